@@ -1,0 +1,22 @@
+// Localized texts of a bundle: string tables `Resources/<language>.lproj/<table>.strings`, each a
+// property list holding one dictionary from key to text.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cf/bundle.h"
+
+namespace cf {
+
+/// The text of `key` in the bundle's string table `table`. The table is the one of the first of
+/// `languages` whose folder has it, else the one in "en.lproj", else the one at the top of
+/// Resources; only that table is asked. None when there is no table, it is no dictionary, or it
+/// does not hold the key as a string.
+std::optional<std::string> localizedString(const Bundle& bundle, std::string_view key,
+                                           const std::vector<std::string>& languages,
+                                           std::string_view table = "Localizable");
+
+}  // namespace cf
