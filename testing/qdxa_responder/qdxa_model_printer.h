@@ -1,0 +1,30 @@
+// The test printer with a QDXA printer model behind its control ports, online and idle, so that
+// the device library's offline check before a job passes and jobs go through LPR.
+#pragma once
+
+#include <memory>
+
+#include "printer/test_printer.h"
+#include "qdxa_printer_hook.h"
+#include "qdxa_responder.h"
+
+namespace qdxa_test {
+
+class ModelPrinter {
+  public:
+    ModelPrinter() {
+        constexpr std::uint32_t kPrinterObject = 601;
+        constexpr std::uint16_t kPrinterState = 282;
+        // Idle, no reason, no status codes, current code 0, printable.
+        responder.objects[kPrinterObject] = {{kPrinterState, {3, 0, 0, 0, 0, 0, 0, 0}}};
+        testsupport::TestPrinterOptions options;
+        options.responder = hook.controlResponder();
+        printer = std::make_unique<testsupport::TestPrinter>(std::move(options));
+    }
+
+    Responder responder;
+    PrinterHook hook{responder};
+    std::unique_ptr<testsupport::TestPrinter> printer;
+};
+
+}  // namespace qdxa_test
