@@ -21,14 +21,22 @@
 #include "setting_groups.h"
 #include "settings/ui_save.h"
 
-/// What the host hands over with its image for the previews; the geometry values are the
-/// caller's and are passed through unchanged.
+/// What the main dialog hands over of the host's image: its name, the preview (thumbnail) pixels,
+/// the image's size, depth, resolution and source profile, and the selection. The image
+/// information dialog shows it.
 struct ExportImageData {
-    std::optional<std::string> fileName;  ///< the export file name
-    std::vector<std::uint8_t> bytes;      ///< the image bytes
-    std::vector<std::int32_t> geometry;   ///< image geometry values, in the caller's order
-    std::optional<std::string> secondName;
-    void* hostObject = nullptr;  ///< the photo application's image object (not owned here)
+    std::optional<std::string> dataFileName;  ///< the document's name
+    std::vector<std::uint8_t> previewData;    ///< the host's preview pixels (a copy)
+    std::int32_t bytesPerRow = 0;             ///< the host image's bits per channel
+    std::int32_t imageHRes = 0;               ///< pixels per inch
+    std::int32_t imageVRes = 0;
+    std::optional<std::string> colorSpaceName;  ///< the source profile's name
+    ProfileTable profileInfo{};                 ///< the host's profile record (not owned here)
+    std::vector<std::uint8_t> profileData;      ///< a copy of the embedded profile's bytes
+    std::int32_t width = 0;                     ///< image pixels
+    std::int32_t height = 0;
+    std::int32_t previewWidth = 0;  ///< preview pixels
+    std::int32_t previewHeight = 0;
     PlgRect selectBox;
 };
 
@@ -375,7 +383,7 @@ class kCommonDataClass_ZORVEX_common_V600_PS {
     // Host image and preview data.
     const CommonInfoTable* getCommonInfoTable() const { return m_commonInfo.get(); }
     const ExportImageData& getExportImageData() const { return m_imageData; }
-    std::optional<std::string> getExportFileName() const { return m_imageData.fileName; }
+    std::optional<std::string> getExportFileName() const { return m_imageData.dataFileName; }
     /// Keeps a copy of the host record and the image data.
     void setExportImageData(const CommonInfoTable* table, ExportImageData data);
     void setSelectBox(const PlgRect& box) { m_imageData.selectBox = box; }

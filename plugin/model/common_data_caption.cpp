@@ -75,7 +75,7 @@ std::string kCommonDataClass_ZORVEX_common_V600_PS::getColorAdjustStrings() cons
 std::string kCommonDataClass_ZORVEX_common_V600_PS::makeCaptionStrings() const {
     std::string caption;
     appendItem(caption, m_captions.number, getJobNumberStrings(getJobNumberCount()));
-    appendItem(caption, m_captions.imFileName, m_imageData.fileName);
+    appendItem(caption, m_captions.imFileName, m_imageData.dataFileName);
     appendItem(caption, m_captions.dateTime, getDateStrings());
     appendItem(caption, m_captions.colorSet, getColorAdjustStrings());
     appendItem(caption, m_captions.printerName, m_cfPopupName);

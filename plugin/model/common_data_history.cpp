@@ -40,9 +40,9 @@ void kCommonDataClass_ZORVEX_common_V600_PS::addPrintHistoryData(std::uint8_t pa
     const std::int32_t number = getJobNumberCount();
     SetDataList entry;
     entry.NameString = getJobNumberStrings(number);
-    if (m_imageData.fileName) {
+    if (m_imageData.dataFileName) {
         entry.FileNameString =
-            pattern != 0 ? patternPrintFileName(*m_imageData.fileName) : *m_imageData.fileName;
+            pattern != 0 ? patternPrintFileName(*m_imageData.dataFileName) : *m_imageData.dataFileName;
     }
     entry.DateString = getDateStrings();
     entry.ColorSetString = getColorAdjustStrings();

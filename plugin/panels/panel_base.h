@@ -53,6 +53,9 @@ class kBaseClass {
     std::uint32_t setPrinterInfo(std::optional<std::string> popupName,
                                  std::optional<std::string> shortName, std::int32_t printerID);
 
+    /// The panel's layout name, by which the port knows it.
+    const std::string& panelName() const { return m_panel; }
+
     /// Fills the panel's pop-up `popUp` from a menu data array (dialogs::fillPopUpFromMenuData):
     /// 0, or KMenu::kBadArgument and the pop-up untouched for no array.
     std::int32_t makeMenu(MenuDataArray menu, std::string_view popUp);

@@ -129,7 +129,7 @@ TEST_F(ColorSummary, TheCaptionJoinsTheItemsThatAreOnAndHaveText) {
     model_.setClock(modeltest::fixedDate);
     model_.setPrinterPopupName("SL-7440 Studio");
     ExportImageData image;
-    image.fileName = "beach.tif";
+    image.dataFileName = "beach.tif";
     model_.setExportImageData(nullptr, image);
     model_.setCaptionComment(std::string("For Anna"));
     EXPECT_EQ(model_.makeCaptionStrings(), "");  // no item on

@@ -43,7 +43,7 @@ TEST_F(ModelHistory, EachPrintAddsAnEntryAtTheFrontWithTheJobsTexts) {
     m->createPrintHistoryData();
     EXPECT_EQ(m->getPrintHistoryData(), nullptr);  // no file yet
     ExportImageData image;
-    image.fileName = "beach.tif";
+    image.dataFileName = "beach.tif";
     m->setExportImageData(nullptr, image);
     m->setCopies(3);
     m->setCaption(1);

@@ -1,0 +1,187 @@
+// The print dialog's main window "PLMainUI" and its controller: it refuses images that cannot be
+// printed, reads the host's preview image under a progress window, chooses the printer, checks
+// the model's tables and media database, fills the settings model and the panels, runs the window
+// modally and, once it has closed, saves the last printer, the custom papers, the dialog settings
+// and the history, in that order. It owns the tabs, the window-size toggle, help and support, the
+// close check and the print action.
+//
+// For the photo application (host type 2) the preview reading and the print run on worker threads
+// over byte copies of the host and job records, while a progress window runs modally on the main
+// thread; the workers touch no control themselves and ask the main thread for every window change.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "cf/bundle.h"
+#include "cf/notification_center.h"
+#include "common_data.h"
+#include "dialogs/progress_window.h"
+#include "main_dialog_parts.h"
+#include "rastercore/common_info_table.h"
+#include "rastercore/core_common_info_tbl.h"
+#include "ui/port.h"
+#include "ui/strings.h"
+
+class UIMain_ZORVEX_common_V600_PS {
+  public:
+    /// The window's layout name and its controls.
+    static constexpr const char* kWindow = "PLMainUI";
+    static constexpr const char* kMainTab = "mainTab";
+    static constexpr const char* kPrintButton = "printButton";
+    static constexpr const char* kCloseButton = "closeButton";
+    static constexpr const char* kWindowMaxButton = "windowMaxButton";
+    static constexpr const char* kHelpButton = "helpButton";
+
+    /// Tab numbers as the settings model keeps them.
+    static constexpr std::int32_t kTabBasic = 1;
+    static constexpr std::int32_t kTabPage = 2;
+    static constexpr std::int32_t kTabColor = 3;
+    static constexpr std::int32_t kTabHistory = 4;
+    static constexpr std::int32_t kTabSupport = 5;
+    static constexpr std::int32_t kTabMaintenance = 6;
+
+    /// The controller of one opening, with its texts `strings` and the plug-in bundle `bundle`
+    /// (neither owned; the bundle may be null in tests that need no file of it) and the maker of
+    /// the panels, the preview and the borderless-medium dialog.
+    UIMain_ZORVEX_common_V600_PS(ui::Port& port, const ui::Strings& strings,
+                                 const cf::Bundle* bundle, main_dialog::MainDialogParts& parts);
+    ~UIMain_ZORVEX_common_V600_PS();
+    UIMain_ZORVEX_common_V600_PS(const UIMain_ZORVEX_common_V600_PS&) = delete;
+    UIMain_ZORVEX_common_V600_PS& operator=(const UIMain_ZORVEX_common_V600_PS&) = delete;
+
+    /// Runs the dialog for the host's record; returns when the window has closed (or did not
+    /// open).
+    void show(CommonInfoTable* table);
+
+    // ---- Opening and closing.
+    /// 0 when the image mode and depth can be printed; else the user has been told.
+    std::int32_t checkImageDataNonCorrespondence(const CommonInfoTable& table);
+    std::int32_t previewImageLoad();
+    std::int32_t previewImageLoad_forVPX();
+    std::int32_t getPrinterInfo();
+    void validateLoadDataCheck();
+    std::int32_t getPreviewImageData();
+    void previewErrorCheck();
+    std::int32_t setPrinterInfoToSubView();
+    void terminateSubViews();
+    void createPlugInStatusFile();
+    void deletePlugInStatusFile();
+
+    // ---- Notifications.
+    void changeColorView();
+    void changePrinter();
+    void changeUnit();
+    void changeUISetting();
+    void changeProgressBar(double percent);
+    void changeProgressBarString(std::int32_t message);
+
+    // ---- Hand-overs the workers ask of the main thread.
+    void checkShowProgressWindow();
+    void setProgressValue();
+    void setProgressStringValue();
+    void closeProgressWindow();
+
+    // ---- Checks before printing; each answers 1 to stop.
+    std::uint8_t checkValues();
+    std::uint8_t checkProfileVersion();
+    std::uint8_t showICCV4Message();
+    std::uint8_t checkNoMarginMedia();
+
+    // ---- Actions.
+    void printButton();
+    std::uint64_t printProcess();
+    std::uint64_t printProcess_forVPX();
+    void closeButton();
+
+    // ---- Tabs, window size, help and support.
+    void setControlString();
+    void selectTab();
+    bool tabViewShouldSelectTabViewItem(std::string_view identifier);
+    void tabViewDidSelectTabViewItem(std::string_view identifier);
+    void removePreviewViews();
+    void changePreviewViews();
+    void updatePreviewArea();
+    void addSetupViews();
+    void winSizeMaxButton();
+    void changeWindowSize();
+    void changeWindow();
+    void previewImageLayoutAdjust();
+    void layoutError();
+    void requestHelp();
+    void disableEnableSupportHelpButton();
+    void setSupportTabString();
+    void requestOnlineManual();
+    void requestSupport();
+    void requestVersionButton();
+
+    /// The settings model of this opening.
+    kCommonDataClass_ZORVEX_common_V600_PS& commonData() { return *cData; }
+
+  private:
+    std::int32_t choosePrinter();
+    std::int32_t probeModelTables();
+    bool loadnib();
+    void fillCommonData();
+    void setNotifications();
+    void connectActions();
+    void saveOnClose();
+    void tearDown();
+    void getDataThread(std::vector<std::uint8_t> table);
+    void printThread_forVPX(std::vector<std::uint8_t> record);
+    /// Runs `call` once after `delay` on the main thread.
+    void runAfter(std::chrono::milliseconds delay, ui::Port::Callback call);
+
+    ui::Port& m_port;
+    const ui::Strings& m_nsBundle;
+    const cf::Bundle* m_cfBundle;
+    main_dialog::MainDialogParts& m_parts;
+
+    std::unique_ptr<kCommonDataClass_ZORVEX_common_V600_PS> cData;
+    std::unique_ptr<main_dialog::ImageController> imageController;
+    std::unique_ptr<main_dialog::PreviewControlStrip> previewCtl;
+    std::unique_ptr<main_dialog::BasicSetupPanel> basicSetupCtl;
+    std::unique_ptr<main_dialog::PageSetupPanel> pageSetupCtl;
+    std::unique_ptr<panels::kBaseClass> colorSetupCtl;
+    std::unique_ptr<panels::kBaseClass> monoSetupCtl;
+    std::unique_ptr<panels::kBaseClass> historySetupCtl;
+    std::unique_ptr<panels::kBaseClass> maintenanceSetupCtl;
+    std::vector<cf::NotificationCenter::Observer> m_observers;
+    std::vector<int> m_pendingTimers;
+
+    // Progress and workers. The flags and results cross threads.
+    std::unique_ptr<kProgress_ZORVEX_common_V600_PS> m_progressCls;
+    std::atomic<std::uint8_t> m_ShowProgWindow{0};
+    std::atomic<std::uint8_t> m_getDataThreadEND{0};
+    std::atomic<std::uint8_t> m_printThreadStart{0};
+    std::atomic<std::uint8_t> m_printThreadEND{0};
+    std::atomic<double> m_percent{0};
+    std::atomic<std::int32_t> m_stringValue{0};
+    std::mutex m_progressLock;
+    std::atomic<std::int32_t> m_getImageErr{0};
+    std::atomic<std::uint8_t> m_getImageCancel{0};
+    std::atomic<std::uint64_t> m_printErr{0};
+    std::thread m_worker;
+
+    // The chosen printer.
+    std::optional<std::string> m_cfConnectionType;
+    std::optional<std::string> m_cfPopupName;
+    std::optional<std::string> m_cfPrinterShortName;
+    std::optional<std::string> m_cfDBName;
+    std::int32_t m_printerID = 0;
+    std::int32_t m_connectionTypeID = 0;
+
+    std::int32_t m_select_tab = 0;
+    std::uint8_t m_closeOK = 0;
+    bool m_windowLoaded = false;
+    CommonInfoTable* m_commonInfo = nullptr;
+    CoreCommonInfoTbl* m_coreCom = nullptr;
+};
