@@ -17,8 +17,9 @@ namespace {
 // Paths and names are handed over in 256-byte buffers: at most 255 bytes and the zero.
 constexpr std::size_t kMaxArgumentBytes = 255;
 constexpr std::uint8_t kHostPhotoApplication = 2;
-// The child's status when the program cannot be executed: nothing to convert.
-constexpr int kExecFailedStatus = 0;
+// The result that starts no conversion; also the child's status when the program cannot be
+// executed.
+constexpr std::int32_t kNothingToConvert = 0;
 
 std::optional<std::string> programPath() {
     const auto bundle = cf::Bundle::containing(reinterpret_cast<const void*>(&RunDataConverter));
@@ -47,14 +48,16 @@ std::string cutToArgument(const std::string& text) {
     return text.substr(0, end);
 }
 
+// The program's exit status; a program that did not exit by itself (killed by a signal) has
+// found nothing to convert.
 std::int32_t waitForChild(pid_t child) {
     int status = 0;
     while (::waitpid(child, &status, 0) < 0) {
         if (errno != EINTR) {
-            return 0;
+            return kNothingToConvert;
         }
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : status;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : kNothingToConvert;
 }
 
 }  // namespace
@@ -83,7 +86,7 @@ std::int32_t RunDataConverter(CommonInfoTable* table, const char* mode) {
     }
     if (child == 0) {
         ::execv(arguments[0], const_cast<char* const*>(arguments));
-        ::_exit(kExecFailedStatus);
+        ::_exit(kNothingToConvert);
     }
     return waitForChild(child);
 }

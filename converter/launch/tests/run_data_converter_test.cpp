@@ -1,7 +1,7 @@
 // The plug-in's call of the migration program: a copy of the stand-in plug-in bundle gets a
 // program in its SharedSupport folder (a script that records its arguments, or the real program),
 // and the call hands over the printer queue and the host's product folder and gives back the
-// exit status.
+// exit status (a program killed by a signal has found nothing to convert).
 #include "launch/run_data_converter.h"
 
 #include <gtest/gtest.h>
@@ -72,13 +72,16 @@ TEST_F(RunDataConverterTest, HandsOverQueueProductFolderAndModeByHostType) {
     }
 }
 
-TEST_F(RunDataConverterTest, GivesTheExitStatusOrTheRawWaitStatus) {
+TEST_F(RunDataConverterTest, GivesTheExitStatusAndNothingToConvertForAKilledProgram) {
     installRecorder("exit 1");
     EXPECT_EQ(run("check"), 1);
     installRecorder("exit 200");
     EXPECT_EQ(run("check"), 200);
-    installRecorder("kill -TERM $$");
-    EXPECT_EQ(run("check"), SIGTERM) << "a program ended by a signal gives the raw wait status";
+    // The raw wait status of a program killed by signal 1 is 1, which would read as "convert".
+    for (const int signal : {SIGHUP, SIGTERM, SIGKILL}) {
+        installRecorder("kill -" + std::to_string(signal) + " $$");
+        EXPECT_EQ(run("check"), 0) << "a program ended by signal " << signal;
+    }
 }
 
 TEST_F(RunDataConverterTest, LongQueueNameIsCutAtACharacter) {
