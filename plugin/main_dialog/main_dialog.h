@@ -49,6 +49,22 @@ class UIMain_ZORVEX_common_V600_PS {
     static constexpr std::int32_t kTabSupport = 5;
     static constexpr std::int32_t kTabMaintenance = 6;
 
+    /// Notifications of the default centre (no object) that the dialog observes.
+    static constexpr const char* kChangeColorNotification = "kChangeColorNotification";
+    static constexpr const char* kChangePrinterNotification = "kChangePrinterNotification";
+    static constexpr const char* kChangeUnitNotification = "kChangeUnitNotification";
+    static constexpr const char* kChangeUISettingNotification = "kChangeUISettingNotification";
+    /// Notifications of the default centre (no object) that the dialog posts.
+    static constexpr const char* kChangePreviewFrameSizeNotification =
+        "kChangePreviewFrameSizeNotification";
+    static constexpr const char* kGetLeftOrCenterPositionNotification =
+        "kGetLeftOrCenterPositionNotification";
+    static constexpr const char* kSetPositionValueNotification = "kSetPositionValueNotification";
+    static constexpr const char* kImageUpdateNotification = "kImageUpdateNotification";
+    static constexpr const char* kGetPreviewErrorNotification = "kGetPreviewErrorNotification";
+    /// The empty file in the temporary folder that tells the job sender a dialog is open.
+    static constexpr const char* kPlugInStateFile = ".PlugInState";
+
     /// The controller of one opening, with its texts `strings` and the plug-in bundle `bundle`
     /// (neither owned; the bundle may be null in tests that need no file of it) and the maker of
     /// the panels, the preview and the borderless-medium dialog.
