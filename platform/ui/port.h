@@ -118,6 +118,9 @@ class Port {
     virtual void setValue(std::string_view window, std::string_view control, double value) = 0;
     virtual double value(std::string_view window, std::string_view control) const = 0;
     virtual Range range(std::string_view window, std::string_view control) const = 0;
+    /// Sets the range of a slider, stepper or progress bar; a value outside it moves inside,
+    /// raising no event.
+    virtual void setRange(std::string_view window, std::string_view control, Range range) = 0;
     virtual void setEnabled(std::string_view window, std::string_view control, bool) = 0;
     virtual bool isEnabled(std::string_view window, std::string_view control) const = 0;
     virtual void setHidden(std::string_view window, std::string_view control, bool) = 0;

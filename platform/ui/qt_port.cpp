@@ -635,6 +635,22 @@ Range QtPort::range(std::string_view window, std::string_view control) const {
     return {};
 }
 
+void QtPort::setRange(std::string_view window, std::string_view control, Range range) {
+    QWidget* widget = require(window, control);
+    const QSignalBlocker quiet(widget);
+    const int minimum = static_cast<int>(range.minimum);
+    const int maximum = static_cast<int>(range.maximum);
+    if (auto* slider = qobject_cast<QAbstractSlider*>(widget)) {
+        slider->setRange(minimum, maximum);
+    } else if (auto* stepper = qobject_cast<QSpinBox*>(widget)) {
+        stepper->setRange(minimum, maximum);
+    } else if (auto* doubleStepper = qobject_cast<QDoubleSpinBox*>(widget)) {
+        doubleStepper->setRange(range.minimum, range.maximum);
+    } else if (auto* bar = qobject_cast<QProgressBar*>(widget)) {
+        bar->setRange(minimum, maximum);
+    }
+}
+
 void QtPort::setEnabled(std::string_view window, std::string_view control, bool enabled) {
     if (QWidget* widget = require(window, control)) {
         widget->setEnabled(enabled);

@@ -72,6 +72,7 @@ class QtPort : public Port {
     void setValue(std::string_view window, std::string_view control, double value) override;
     double value(std::string_view window, std::string_view control) const override;
     Range range(std::string_view window, std::string_view control) const override;
+    void setRange(std::string_view window, std::string_view control, Range range) override;
     void setEnabled(std::string_view window, std::string_view control, bool) override;
     bool isEnabled(std::string_view window, std::string_view control) const override;
     void setHidden(std::string_view window, std::string_view control, bool) override;

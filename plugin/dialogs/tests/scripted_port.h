@@ -371,6 +371,11 @@ class ScriptedPort : public ui::Port {
     ui::Range range(std::string_view window, std::string_view name) const override {
         return find(window, name).range;
     }
+    void setRange(std::string_view window, std::string_view name, ui::Range range) override {
+        Control& entry = control(window, name);
+        entry.range = range;
+        entry.value = std::clamp(entry.value, range.minimum, range.maximum);
+    }
     void setEnabled(std::string_view window, std::string_view name, bool enabled) override {
         control(window, name).enabled = enabled;
     }

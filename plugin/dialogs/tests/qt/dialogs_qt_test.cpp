@@ -250,6 +250,22 @@ TEST_F(QtValueControls, TypingIsClampedAndMovesTheLinks) {
     EXPECT_EQ(handled, 3);  // one per keystroke
 }
 
+TEST_F(QtValueControls, ANarrowerRangeMovesTheValueInsideSilentlyAndClampsTyping) {
+    d.port.setValue(kWindow, "stepper", 80);
+    d.port.setValue(kWindow, "slider", 80);
+    for (const char* control : {"stepper", "slider"}) {
+        SCOPED_TRACE(control);
+        d.port.setRange(kWindow, control, {1, 29});
+        EXPECT_EQ(d.port.range(kWindow, control).minimum, 1);
+        EXPECT_EQ(d.port.range(kWindow, control).maximum, 29);
+        EXPECT_EQ(d.port.value(kWindow, control), 29);
+    }
+    EXPECT_EQ(handled, 0);
+    auto* edit = child<QLineEdit>(d, kWindow, "field");
+    QTest::keyClicks(edit, "30");
+    EXPECT_EQ(edit->text(), "29");
+}
+
 TEST_F(QtValueControls, SliderDragMovesTheLinksAndTheHandlerRunsOnceOnRelease) {
     auto* bar = child<QSlider>(d, kWindow, "slider");
     const int y = bar->height() / 2;
