@@ -29,10 +29,14 @@ class kVersion : public kSubDialogBaseClass {
               std::optional<std::string> plugInVersion);
 
   private:
-    void setVersionString(std::uint8_t* mediaData, const std::optional<std::string>& plugInTitle);
-    void setMediaDatabaseLines(std::uint8_t* mediaData);
+    void setControlString() override;
+    /// Fills every line from the plug-in's texts, its bundle and the media database's header.
+    void setVersionString();
+    void setMediaDatabaseLines();
 
     const cf::Bundle* m_plugInBundle = nullptr;
+    std::uint8_t* m_mediaData = nullptr;
+    std::optional<std::string> m_plugInTitle;
 };
 
 }  // namespace subdialogs

@@ -4,7 +4,8 @@
 a ring on magenta, which the picker makes transparent) and the clock cursor's eight frames
 (clockCursor1.tiff to clockCursor8.tiff, 16 x 16, the hand turned by an eighth each), and the
 history lists' icons (16 x 16): the default favourite's filled star (mark.tiff), the other
-favourites' outlined star (no_mark.tiff) and a past print's sheet (mark2.tiff)."""
+favourites' outlined star (no_mark.tiff) and a past print's sheet (mark2.tiff); and the note
+alert's icon (note.tiff, 64 x 64: a speech balloon with an exclamation mark)."""
 import math
 import pathlib
 import sys
@@ -16,6 +17,8 @@ MARKER_SIZE = 11
 CURSOR_SIZE = 16
 CURSOR_FRAMES = 8
 ICON_SIZE = 16
+NOTE_SIZE = 64
+NOTE_SUPERSAMPLING = 4  # drawn larger, then reduced, for smooth edges
 STAR_POINTS = 5
 GOLD = (230, 170, 20, 255)
 GREY = (120, 120, 120, 255)
@@ -76,6 +79,28 @@ def sheet():
     return picture
 
 
+def note():
+    scale = NOTE_SUPERSAMPLING
+    size = NOTE_SIZE * scale
+    picture = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(picture)
+    balloon = (4 * scale, 4 * scale, 60 * scale, 48 * scale)
+    tail = [(16 * scale, 42 * scale), (30 * scale, 44 * scale), (12 * scale, 60 * scale)]
+    outline = (40, 90, 160, 255)
+    draw.ellipse(balloon, fill=outline)
+    draw.polygon(tail, fill=outline)
+    inner = tuple(edge + (2 * scale if n < 2 else -2 * scale) for n, edge in enumerate(balloon))
+    draw.ellipse(inner, fill=(245, 248, 252, 255))
+    draw.polygon([(x, y - 3 * scale) for x, y in tail[:2]] + [(14 * scale, 55 * scale)],
+                 fill=(245, 248, 252, 255))
+    mark = (32 * scale, 0)
+    draw.rounded_rectangle((mark[0] - 3 * scale, 12 * scale, mark[0] + 3 * scale, 32 * scale),
+                           radius=3 * scale, fill=outline)
+    draw.ellipse((mark[0] - 3.5 * scale, 35 * scale, mark[0] + 3.5 * scale, 42 * scale),
+                 fill=outline)
+    return picture.resize((NOTE_SIZE, NOTE_SIZE), Image.LANCZOS)
+
+
 def main():
     folder = pathlib.Path(sys.argv[1])
     folder.mkdir(parents=True, exist_ok=True)
@@ -86,6 +111,7 @@ def main():
     star(GOLD, (150, 100, 0, 255)).save(folder / "mark.tiff")
     star((0, 0, 0, 0), GREY).save(folder / "no_mark.tiff")
     sheet().save(folder / "mark2.tiff")
+    note().save(folder / "note.tiff")
 
 
 if __name__ == "__main__":
