@@ -16,6 +16,7 @@
 #include <string>
 
 #include "common_data.h"
+#include "dialogs/value_controls.h"
 #include "setting_groups.h"
 #include "subdialogs/sub_dialog_base.h"
 #include "ui/port.h"
@@ -99,12 +100,19 @@ class kEnvironmentSet : public kSubDialogBaseClass {
   private:
     struct ValueControls;
 
+    void makeValueControls(const ui::Strings& bundle);
     void makeExpandMethodMenu();
+    /// Makes the window `height` shorter, its top edge in place.
+    void shortenWindow(double height);
+    /// The radio row that shows `method`.
+    int radioRowOfMethod(std::int32_t method) const;
     void setEnableDisable();
-    void requestOutputMethodRadio();
     void requestSharpness();
-    /// Takes the data name into the working copy: false, after the alert, when it is refused.
-    bool takeSaveDataName();
+    /// Whether the data name fits; after the alert, with the name selected, when it does not.
+    bool checkSaveDataName();
+    /// Whether the field `name` holds a value; after the alert, with `reset` shown in it and its
+    /// links and the field selected, when it is empty.
+    bool checkNotEmpty(myTextField& field, const char* name, int reset);
     bool hasAutoDelete() const { return m_autoDelete != 0; }
     bool hasDisk() const { return m_SupportHDD != 0; }
 
