@@ -1,15 +1,31 @@
 # strato_add_bundle(<target> NAME <Name> IDENTIFIER <id> VERSION <v> [SHORT_VERSION <v>]
-#                   SOURCES <files...> [RESOURCES <files...>] [OUTPUT_DIRECTORY <dir>])
+#                   SOURCES <files...> [RESOURCES <files...>] [OUTPUT_DIRECTORY <dir>]
+#                   [INFO_PLIST <template>] [VERSION_SCRIPT <file>])
 #
 # Builds a loadable module as the bundle folder <dir>/<Name>.bundle/ holding Info.plist, the
-# library <Name>.so and Resources/ with the given files.
+# library <Name>.so and Resources/ with the given files. INFO_PLIST replaces the ordinary
+# Info.plist template (it sees the same @BUNDLE_...@ values); a version script limits what the
+# module exports.
 set(STRATO_INFO_PLIST_TEMPLATE ${CMAKE_CURRENT_LIST_DIR}/Info.plist.in)
 
+# The GNU linker, whatever the build links with: it lets an exact name in the script's local
+# list win over the global pattern, which the hiding of single exports relies on.
+function(_strato_limit_exports target script)
+  if(script)
+    target_link_options(${target} PRIVATE -fuse-ld=bfd -Wl,--version-script=${script})
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
+  endif()
+endfunction()
+
 function(strato_add_bundle target)
-  cmake_parse_arguments(ARG "" "NAME;IDENTIFIER;VERSION;SHORT_VERSION;OUTPUT_DIRECTORY"
+  cmake_parse_arguments(ARG ""
+                        "NAME;IDENTIFIER;VERSION;SHORT_VERSION;OUTPUT_DIRECTORY;INFO_PLIST;VERSION_SCRIPT"
                         "SOURCES;RESOURCES" ${ARGN})
   if(NOT ARG_OUTPUT_DIRECTORY)
     set(ARG_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+  if(NOT ARG_INFO_PLIST)
+    set(ARG_INFO_PLIST ${STRATO_INFO_PLIST_TEMPLATE})
   endif()
   if(NOT ARG_SHORT_VERSION)
     set(ARG_SHORT_VERSION ${ARG_VERSION})
@@ -22,13 +38,14 @@ function(strato_add_bundle target)
     OUTPUT_NAME ${ARG_NAME}
     PREFIX ""
     SUFFIX ".so")
+  _strato_limit_exports(${target} "${ARG_VERSION_SCRIPT}")
 
   set(BUNDLE_EXECUTABLE ${ARG_NAME}.so)
   set(BUNDLE_IDENTIFIER ${ARG_IDENTIFIER})
   set(BUNDLE_NAME ${ARG_NAME})
   set(BUNDLE_VERSION ${ARG_VERSION})
   set(BUNDLE_SHORT_VERSION ${ARG_SHORT_VERSION})
-  configure_file(${STRATO_INFO_PLIST_TEMPLATE} ${bundle_dir}/Info.plist @ONLY)
+  configure_file(${ARG_INFO_PLIST} ${bundle_dir}/Info.plist @ONLY)
 
   file(MAKE_DIRECTORY ${bundle_dir}/Resources)
   foreach(resource ${ARG_RESOURCES})
@@ -60,11 +77,7 @@ function(strato_add_framework target)
     PREFIX ""
     SUFFIX ".so"
     STRATO_BUNDLE_DIR ${folder})
-  if(ARG_VERSION_SCRIPT)
-    # The GNU linker, whatever the build links with: it lets an exact name in the script's local
-    # list win over the global pattern, which the hiding of single exports relies on.
-    target_link_options(${target} PRIVATE -fuse-ld=bfd -Wl,--version-script=${ARG_VERSION_SCRIPT})
-  endif()
+  _strato_limit_exports(${target} "${ARG_VERSION_SCRIPT}")
 
   set(BUNDLE_EXECUTABLE ${ARG_NAME}.so)
   set(BUNDLE_IDENTIFIER ${ARG_IDENTIFIER})

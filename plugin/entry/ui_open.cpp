@@ -1,0 +1,142 @@
+#include "entry/ui_open.h"
+
+#include <optional>
+#include <string>
+
+#include "dialogs/alert.h"
+#include "entry/startup_checks.h"
+#include "helpers/running_applications.h"
+#include "launch/run_data_converter.h"
+#include "loaders/interface_bundle_id.h"
+#include "printers/driver_check.h"
+#include "profiles/color_engine_settings.h"
+#include "subdialogs/version_dialog.h"
+
+namespace plugin_entry {
+namespace {
+
+using Alert = kAlert_ZORVEX_common_V600_PS;
+
+constexpr char kCheckMode[] = "check";
+constexpr char kConvertMode[] = "convert";
+/// What "check" answers when settings files of an earlier version wait to be converted.
+constexpr std::int32_t kFilesToConvert = 1;
+constexpr char kConversionStartAlert[] = "MESS_CONV_START";
+/// Alerts of the entry have no parent window, no informative text and no Cancel button.
+constexpr char kNoWindow[] = "";
+constexpr char kNoInformative[] = "";
+constexpr std::uint8_t kNoCancel = 0;
+
+std::optional<std::string> stringField(const cf::Value* value) {
+    if (value == nullptr || !value->isString()) {
+        return std::nullopt;
+    }
+    return *value->string();
+}
+
+const char* cString(const std::optional<std::string>& text) {
+    return text ? text->c_str() : nullptr;
+}
+
+// The driver and its device framework are asked about only when the host names a printer queue.
+const char* driverRefusal(const CommonInfoTable& table) {
+    if (table.printerQueueName == nullptr) {
+        return nullptr;
+    }
+    if (!isDriverSupported(cString(stringField(table.printerQueueName)))) {
+        return kNoDriverAlert;
+    }
+    return isDeviceFrameworkSupported() ? nullptr : kNoFrameworkAlert;
+}
+
+const char* runningHostRefusal(const CommonInfoTable& table, const RunningHosts& hosts) {
+    constexpr int kOneHost = 1;
+    if (table.hostType == kHostTypeImageEditor) {
+        return hosts.imageEditorCount() > kOneHost ? kTwoImageEditorsAlert : nullptr;
+    }
+    if (table.hostType == kHostTypePhotoApplication) {
+        return hosts.bothPhotoApplicationGenerations() ? kTwoPhotoApplicationsAlert : nullptr;
+    }
+    return nullptr;
+}
+
+// The alert of the first check that refuses the start, in the checks' order; null to go on.
+const char* startRefusal(const CommonInfoTable& table, const EntryContext& context) {
+    if (!isKernelSupported(context.systemVersion)) {
+        return kSystemAlert;
+    }
+    if (const char* refusal = driverRefusal(table)) {
+        return refusal;
+    }
+    if (const char* refusal = runningHostRefusal(table, context.runningHosts)) {
+        return refusal;
+    }
+    return imageSizeAlert(table);
+}
+
+void migrateOldSettings(CommonInfoTable* table, const EntryContext& context) {
+    if (context.runDataConverter(table, kCheckMode) != kFilesToConvert) {
+        return;
+    }
+    Alert::showInfoAlertFromKey(context.port, kNoWindow, context.strings, kConversionStartAlert,
+                                kNoInformative, kNoCancel);
+    context.runDataConverter(table, kConvertMode);
+}
+
+// The host's answer is not used.
+void tellHost(HostDialogProc callback, CommonInfoTable* table) {
+    if (callback != nullptr) {
+        callback(table, table->hostReference, table);
+    }
+}
+
+}  // namespace
+
+EntryContext machineContext(ui::Port& port, const ui::Strings& strings,
+                            const cf::Bundle* plugInBundle, MainDialogRun runMainDialog) {
+    return EntryContext{
+        .port = port,
+        .strings = strings,
+        .plugInBundle = plugInBundle,
+        .runMainDialog = std::move(runMainDialog),
+        .systemVersion = runningKernelVersion(),
+        .runningHosts = {.imageEditorCount = Check_RunningPhotoshopCount,
+                         .bothPhotoApplicationGenerations =
+                             [plugInBundle] {
+                                 return bothPhotoApplicationGenerationsRun(plugInBundle);
+                             }},
+        .runDataConverter = RunDataConverter,
+    };
+}
+
+std::int32_t UIOpen(CommonInfoTable* table, const EntryContext& context) {
+    if (table == nullptr) {
+        return 0;
+    }
+    const std::optional<std::string> shell = stringField(table->shellBundleIdentifier);
+    SetInterfaceBundleID(cString(shell));
+    if (const char* refusal = startRefusal(*table, context)) {
+        Alert::showCriticalAlertFromKey(context.port, kNoWindow, context.strings, refusal,
+                                        kNoInformative, kNoCancel);
+        return 0;
+    }
+    migrateOldSettings(table, context);
+    table->adobeCmmInstalled = isAdobeCMMInstalled() ? 1 : 0;
+    tellHost(table->beforeDialogProc, table);
+    context.runMainDialog(table);
+    tellHost(table->afterDialogProc, table);
+    DeleteInterfaceBundleIDFile(cString(shell));
+    return 0;
+}
+
+std::int64_t VersionUIOpen(CommonInfoTable* table, const EntryContext& context) {
+    subdialogs::kVersion dialog(context.port);
+    constexpr std::uint8_t* kNoMediaData = nullptr;
+    dialog.show(context.strings, context.plugInBundle, kNoMediaData,
+                table != nullptr ? stringField(table->interfaceName) : std::nullopt,
+                table != nullptr ? stringField(table->pluginTitle) : std::nullopt,
+                table != nullptr ? stringField(table->pluginVersion) : std::nullopt);
+    return 0;
+}
+
+}  // namespace plugin_entry
