@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "common_data.h"
 #include "dialogs/small_views.h"
@@ -36,11 +37,15 @@ class kInputImageInfo : public kSubDialogBaseClass {
 
   protected:
     void setControlString() override;
+    /// Gives the thumbnail view the preview pixels.
+    void initControls() override;
+    void setControlValues() override;
 
   private:
+    std::string sizeText() const;
+
     ExportImageData m_imageData;
-    std::uint16_t m_unit = 0;
-    kCommonDataClass_ZORVEX_common_V600_PS* cData = nullptr;
+    std::uint16_t m_unit = 0;  ///< the settings model's unit
     kSmallImageView m_imageView;
 };
 

@@ -60,8 +60,9 @@ class kPrinterSelect : public kSubDialogBaseClass {
 
   protected:
     void setControlString() override;
-    void ok() override;
-    void cancel() override;
+    void initControls() override;
+    /// OK takes the selected row.
+    void readControlValues() override;
 
   private:
     std::int32_t makePrinterMenu(const std::optional<std::string>& printerShortName);
@@ -73,12 +74,10 @@ class kPrinterSelect : public kSubDialogBaseClass {
 
     MenuDataArray m_printerInfoList = nullptr;
     std::optional<std::string> m_cfPopupName;
-    std::optional<std::string> m_cfDBName;
     std::optional<std::string> m_cfPrinterShortName;
     std::optional<std::string> m_cfZoneName;
     std::optional<std::string> m_cfSelectPrinterName;
-    std::int32_t m_connectionType = 0;
-    std::uint8_t m_next = 0;
+    std::int32_t m_connectionType = 0;  ///< the chosen row's kind in the printer list
 };
 
 }  // namespace subdialogs
