@@ -42,7 +42,7 @@ bool isPlain(const QImage& image) {
     return true;
 }
 
-// A sky over hills: 120 × 80 RGB pixels.
+// A sky over hills as RGB rows of `width` × `height` pixels (up to 120 × 80).
 std::vector<std::uint8_t> landscape(int width, int height) {
     std::vector<std::uint8_t> rgb;
     for (int y = 0; y < height; ++y) {
