@@ -90,8 +90,9 @@ class ScriptedPort : public ui::Port {
     std::vector<std::string> log;
     std::vector<std::string> cursors;  // "" for the arrow
     std::map<int, Callback> timers;
-    std::function<void()> userDuringModalRun;       // acts while runModal runs
-    std::function<void()> userDuringProcessEvents;  // acts when processEvents turns
+    std::map<int, std::chrono::milliseconds> timerIntervals;  // of every timer started
+    std::function<void()> userDuringModalRun;                 // acts while runModal runs
+    std::function<void()> userDuringProcessEvents;            // acts when processEvents turns
     std::vector<std::chrono::milliseconds> waits;
     std::deque<std::optional<std::string>> savePanelAnswers;  // empty: cancelled
     std::deque<std::optional<std::string>> openPanelAnswers;  // empty: cancelled
@@ -625,8 +626,9 @@ class ScriptedPort : public ui::Port {
         alertResponses.pop_front();
         return response;
     }
-    int startTimer(std::chrono::milliseconds, Callback callback) override {
+    int startTimer(std::chrono::milliseconds interval, Callback callback) override {
         timers[nextTimer_] = std::move(callback);
+        timerIntervals[nextTimer_] = interval;
         return nextTimer_++;
     }
     void stopTimer(int id) override { timers.erase(id); }
