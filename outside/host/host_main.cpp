@@ -9,12 +9,18 @@
 // window) and ends with the message of the plug-in code: exit status 0 when the print went out, 1
 // when it failed or was cancelled, 2 for bad usage or an image it cannot serve. SIGINT and SIGTERM
 // cancel the print as the progress window's cancel button would.
+//
+// With --dialog (or --version-dialog) it is the shell of the print plug-in instead: it loads the
+// plug-in bundle of the build, fills the record of the image for the dialog and calls the
+// plug-in, which shows its dialog on the display; with --printer that printer is installed for
+// the run. It ends with exit status 0 once the dialog has closed.
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
 
+#include "dialog_session.h"
 #include "host_options.h"
 #include "host_print.h"
 #include "host_progress.h"
@@ -31,6 +37,34 @@ using namespace host;
 constexpr int kExitPrinted = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitDialogClosed = 0;
+
+bool displayNamed() {
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The plug-in's dialog on the shell's image, until it has closed.
+int openDialog(const DialogChoices& choices, HostShell& shell, const ShellBundle& bundle) {
+    if (!displayNamed()) {
+        std::cerr << "stratoline-host: a dialog needs a display (DISPLAY or WAYLAND_DISPLAY)\n";
+        return kExitUsage;
+    }
+    std::string error;
+    const std::unique_ptr<DialogSession> session =
+        DialogSession::open(choices, shell, bundle, PlugInBundle::builtFolder(), &error);
+    if (session == nullptr) {
+        std::cerr << "stratoline-host: " << error << "\n";
+        return kExitUsage;
+    }
+    session->run();
+    return kExitDialogClosed;
+}
 
 }  // namespace
 
@@ -60,6 +94,9 @@ int main(int argc, char** argv) {
     if (!bundle.ready()) {
         std::cerr << "stratoline-host: " << kShellBundle << " is missing beside the program\n";
         return kExitUsage;
+    }
+    if (options->dialog) {
+        return openDialog(*options->dialog, *shell, bundle);
     }
     const std::unique_ptr<JobRecord> job = JobRecord::fill(options->job, shell->table(), &error);
     if (job == nullptr) {

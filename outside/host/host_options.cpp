@@ -35,7 +35,9 @@ bool decimal(const std::string& text, double& value) {
 const char* usageText() {
     return "usage: stratoline-host [options] IMAGE\n"
            "  IMAGE                8- or 16-bit grey, RGB or CMYK TIFF, or grey or RGB PNG\n"
-           "  --printer ADDRESS    the printer's IPv4 address (127.0.0.1)\n"
+           "  --printer ADDRESS    the printer's address (127.0.0.1); with a dialog, installed\n"
+           "                       for the run as a printer of the model (without it, the\n"
+           "                       dialog offers the machine's print queues of the model)\n"
            "  --model NAME         SL-7440, SL-2400 or SL-5170 (SL-7440)\n"
            "  --medium ID          the medium (the model's first roll medium)\n"
            "  --host-type 1|2      1 the image editor, 2 the photo application (1)\n"
@@ -56,7 +58,10 @@ const char* usageText() {
            "  --caption TEXT       print TEXT beside the image\n"
            "  --cancel-at PERCENT  cancel once the progress reaches PERCENT\n"
            "  --describe           print the model, medium and printer profile first\n"
-           "  --quiet              no progress lines\n";
+           "  --quiet              no progress lines\n"
+           "  --dialog             open the print plug-in's dialog on the image (needs a\n"
+           "                       display); the options of a direct print are not used\n"
+           "  --version-dialog     open the print plug-in's version dialog\n";
 }
 
 std::optional<HostOptions> parseOptions(int argc, char** argv, std::string* error) {
@@ -73,10 +78,18 @@ std::optional<HostOptions> parseOptions(int argc, char** argv, std::string* erro
         {"--background", [&] { return j.background = true; }},
         {"--describe", [&] { return o.describe = true; }},
         {"--quiet", [&] { return o.quiet = true; }},
+        {"--dialog", [&] { return o.dialog.emplace().kind = DialogKind::Print, true; }},
+        {"--version-dialog", [&] { return o.dialog.emplace().kind = DialogKind::Version, true; }},
     };
+    bool printerGiven = false;
     std::string value;
     const std::map<std::string, std::function<bool()>> valued = {
-        {"--printer", [&] { return j.printerAddress = value, !value.empty(); }},
+        {"--printer",
+         [&] {
+             j.printerAddress = value;
+             printerGiven = true;
+             return !value.empty();
+         }},
         {"--model", [&] { return j.model = value, !value.empty(); }},
         {"--medium",
          [&] {
@@ -157,6 +170,12 @@ std::optional<HostOptions> parseOptions(int argc, char** argv, std::string* erro
     if (o.image.empty()) {
         *error = "no image file";
         return std::nullopt;
+    }
+    if (o.dialog) {
+        o.dialog->model = j.model;
+        if (printerGiven) {
+            o.dialog->printerAddress = j.printerAddress;
+        }
     }
     return o;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "dialog_choices.h"
 #include "host_shell.h"
 #include "job_record.h"
 
@@ -17,6 +18,8 @@ struct HostOptions {
     std::optional<int> cancelAtPercent;  ///< cancel once the progress reaches it
     bool describe = false;               ///< print the model, medium and printer profile
     bool quiet = false;                  ///< no progress lines
+    /// The plug-in's dialog to open on the image instead of printing it directly.
+    std::optional<DialogChoices> dialog;
 };
 
 /// The options of `argv`; none with the reason in `*error` for a bad command line.

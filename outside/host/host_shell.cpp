@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <span>
+#include <string_view>
 #include <system_error>
 
 #include "cf/folders.h"
@@ -28,6 +30,7 @@ constexpr std::uint32_t kTop8 = 255;
 constexpr double kFixedOne = 65536.0;
 constexpr double kGreyGamma = 2.2;
 constexpr int kRgbChannels = 3;
+constexpr int kSixteenBits = 16;
 constexpr std::int32_t kRequestVersion = 1;
 constexpr std::int32_t kRequest16Bit = 2;
 
@@ -78,6 +81,23 @@ color::Layout layoutOf(int channels) {
 
 std::uint16_t widen(std::uint16_t value, int bits) {
     return bits == 16 ? value : static_cast<std::uint16_t>(value * 257);
+}
+
+// A file URL of an absolute path, every byte but the unreserved ones and the separators escaped.
+std::string fileUrlOf(const std::filesystem::path& path) {
+    constexpr char kHexDigits[] = "0123456789ABCDEF";
+    constexpr std::string_view kKept = "-._~/";
+    std::string url = "file://";
+    for (const unsigned char c : std::filesystem::absolute(path).string()) {
+        if (std::isalnum(c) != 0 || kKept.find(static_cast<char>(c)) != std::string_view::npos) {
+            url += static_cast<char>(c);
+        } else {
+            url += '%';
+            url += kHexDigits[c >> 4];
+            url += kHexDigits[c & 0xF];
+        }
+    }
+    return url;
 }
 
 }  // namespace
@@ -198,7 +218,16 @@ bool HostShell::preparePhotoApplication(std::string* error) {
         profileFile_ = color::standardProfilePath(color::StandardProfile::Srgb);
     }
     profileReference_ = cf::Value(profileFile_.string());
+    profileUrl_ = cf::Value(fileUrlOf(profileFile_));
+    t.profile.fileUrl = &profileUrl_;
     return true;
+}
+
+PreviewSource HostShell::previewSource() const {
+    if (type_ == HostType::PhotoApplication) {
+        return {rgb_.data(), image_.width, image_.height, kRgbChannels, kSixteenBits};
+    }
+    return {image_.samples.data(), image_.width, image_.height, image_.channels, image_.bits};
 }
 
 // Image editor.

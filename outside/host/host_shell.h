@@ -19,10 +19,13 @@
 
 #include "cf/value.h"
 #include "image_file.h"
+#include "preview_image.h"
 #include "rastercore/common_info_table.h"
 #include "rastercore/photo_application_calls.h"
 
 namespace host {
+
+class DialogHost;
 
 enum class HostType : std::uint8_t { ImageEditor = 1, PhotoApplication = 2 };
 
@@ -47,6 +50,14 @@ class HostShell {
     CommonInfoTable* table() { return &table_; }
     HostType type() const { return type_; }
     const Image& image() const { return image_; }
+    /// What the host's preview is made from: the image as the image editor holds it, or the RGB
+    /// lines the photo application hands out.
+    PreviewSource previewSource() const;
+
+    /// The host's side of the print dialog, which the dialog's callbacks reach through the host
+    /// reference; null while no dialog is open.
+    void attachDialog(DialogHost* dialog) { dialog_ = dialog; }
+    DialogHost* dialog() const { return dialog_; }
 
     /// Rows or lines the core asked for, and the photo application's open images.
     std::uint64_t deliveries() const { return deliveries_.load(); }
@@ -98,6 +109,7 @@ class HostShell {
     std::filesystem::path profileFile_;
     bool ownProfileFile_ = false;
     cf::Value profileReference_;
+    cf::Value profileUrl_;  ///< the same file as the record's profile URL
     int openImages_ = 0;
     std::int32_t bytesPerSample_ = 1;
     std::int32_t rectLeft_ = 0;
@@ -108,6 +120,7 @@ class HostShell {
     std::vector<void*> buffers_;
 
     std::atomic<std::uint64_t> deliveries_{0};
+    DialogHost* dialog_ = nullptr;
 };
 
 }  // namespace host

@@ -10,6 +10,7 @@ namespace host {
 namespace {
 
 constexpr char kShellLoadedSymbol[] = "stratolineHostShellLoaded";
+constexpr char kNameKey[] = "CFBundleName";
 
 }  // namespace
 
@@ -20,6 +21,12 @@ ShellBundle::ShellBundle() {
         SetInterfaceBundleID(bundle_->identifier().c_str());
         named_ = true;
     }
+}
+
+std::string ShellBundle::interfaceName() const {
+    const cf::Value* name = bundle_->info().find(kNameKey);
+    return (name != nullptr && name->string() != nullptr ? *name->string() : std::string()) + " " +
+           bundle_->version();
 }
 
 ShellBundle::~ShellBundle() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "cf/bundle.h"
 
@@ -22,6 +23,11 @@ class ShellBundle {
 
     /// True when the bundle was found and named.
     bool ready() const { return named_; }
+
+    /// The bundle's identifier, which the host hands to the plug-in.
+    std::string identifier() const { return bundle_->identifier(); }
+    /// The host as the plug-in's version dialog names it: the bundle's name and version.
+    std::string interfaceName() const;
 
   private:
     std::unique_ptr<cf::Bundle> bundle_;

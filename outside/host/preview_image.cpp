@@ -1,0 +1,72 @@
+// The host's preview, reduced row by row by the imaging library's area-averaging reducer.
+#include "preview_image.h"
+
+#include <algorithm>
+
+#include "imaging/reducer/zoom_mini.h"
+
+namespace host {
+
+namespace {
+
+constexpr int kSourceBitsPerSample = 16;  // the source rows go to the reducer as they are held
+constexpr std::uint32_t kTop16 = 65535;
+constexpr std::uint32_t kTop8 = 255;
+
+// The preview's length of a side, so that the longer side is at most kPreviewLongestSide.
+std::uint32_t reducedSide(std::uint32_t side, std::uint32_t longest) {
+    if (longest <= kPreviewLongestSide) {
+        return side;
+    }
+    const std::uint64_t reduced =
+        (std::uint64_t{side} * kPreviewLongestSide + longest / 2) / longest;
+    return static_cast<std::uint32_t>(std::max<std::uint64_t>(reduced, 1));
+}
+
+}  // namespace
+
+PreviewImage::PreviewImage(PreviewSource source) : source_(source) {
+    const std::uint32_t longest = std::max(source.width, source.height);
+    width_ = reducedSide(source.width, longest);
+    height_ = reducedSide(source.height, longest);
+    pixels_.resize(rowBytes() * height_);
+    reducedRow_.resize(rowBytes());
+    comZoomMini_Open(&reducer_, width_, height_, source.width, source.height,
+                     std::int64_t{kSourceBitsPerSample} * source.channels);
+}
+
+PreviewImage::~PreviewImage() {
+    if (reducer_ != nullptr) {
+        comZoomMini_Close(reducer_);
+    }
+}
+
+bool PreviewImage::makeNextRow() {
+    if (reducer_ == nullptr || rowsMade_ == height_) {
+        return false;
+    }
+    const std::size_t sourceRowSamples = std::size_t{source_.width} * source_.channels;
+    std::int32_t ready = 0;
+    while (ready == 0 && sourceRowsAdded_ < source_.height) {
+        const std::uint16_t* row = source_.samples + sourceRowsAdded_ * sourceRowSamples;
+        comZoomMini_Exec(reducer_, reducedRow_.data(), row, &ready);
+        ++sourceRowsAdded_;
+    }
+    if (ready == 0) {
+        return false;
+    }
+    std::uint8_t* out = pixels_.data() + rowsMade_ * rowBytes();
+    if (source_.bits == kSourceBitsPerSample) {
+        std::transform(reducedRow_.begin(), reducedRow_.end(), out, [](std::uint32_t value) {
+            return static_cast<std::uint8_t>((value * kTop8 + kTop16 / 2) / kTop16);
+        });
+    } else {
+        std::transform(reducedRow_.begin(), reducedRow_.end(), out, [](std::uint32_t value) {
+            return static_cast<std::uint8_t>(std::min(value, kTop8));
+        });
+    }
+    ++rowsMade_;
+    return true;
+}
+
+}  // namespace host
