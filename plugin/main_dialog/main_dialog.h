@@ -138,6 +138,9 @@ class UIMain_ZORVEX_common_V600_PS {
     void requestOnlineManual();
     void requestSupport();
     void requestVersionButton();
+    /// Gives the tab view, the window-size, help, support, online-manual and version buttons
+    /// their actions; a tab the user chose is refused by selecting the previous one again.
+    void connectTabActions();
 
     /// The settings model of this opening.
     kCommonDataClass_ZORVEX_common_V600_PS& commonData() { return *cData; }
