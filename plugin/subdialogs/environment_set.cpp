@@ -164,6 +164,8 @@ void kEnvironmentSet::makeExpandMethodMenu() {
 void kEnvironmentSet::initControls() {
     // The window may have been fitted to another printer before.
     m_port.setHidden(sWindow, kOutputMethodGroupBox, !hasDisk());
+    // Without the box the separators above and below it would meet; one is enough.
+    m_port.setHidden(sWindow, kSeparator0, !hasDisk());
     m_port.setHidden(sWindow, kOutputMethodRow2, hasDisk() && !hasAutoDelete());
     if (!hasDisk()) {
         shortenWindow(m_port.viewSize(sWindow, kOutputMethodGroupBox).height + kSpaceAboveGroupBox);

@@ -168,6 +168,7 @@ TEST_F(EnvironmentSet, TheWindowFitsThePrintersDisk) {
         control(Env::kOutputMethodRow2).text.clear();
         ASSERT_FALSE(run(each.printer, [this] { click(subdialogs::kCancelButton); }));
         EXPECT_EQ(control(Env::kOutputMethodGroupBox).hidden, !each.groupShown);
+        EXPECT_EQ(control(Env::kSeparator0).hidden, !each.groupShown);
         EXPECT_EQ(control(Env::kOutputMethodRow2).hidden, !each.lastRowShown);
         EXPECT_EQ(frameAtRun.height, kFrame.height - each.shorterBy);
         EXPECT_EQ(frameAtRun.y + frameAtRun.height, kFrame.y + kFrame.height);
