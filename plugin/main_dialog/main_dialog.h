@@ -10,6 +10,7 @@
 // thread; the workers touch no control themselves and ask the main thread for every window change.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -144,6 +145,8 @@ class UIMain_ZORVEX_common_V600_PS {
 
     /// The settings model of this opening.
     kCommonDataClass_ZORVEX_common_V600_PS& commonData() { return *cData; }
+    /// The job record of the print that runs; null between prints.
+    const CoreCommonInfoTbl* coreRecord() const { return m_coreCom; }
 
   private:
     std::int32_t choosePrinter();
@@ -154,10 +157,27 @@ class UIMain_ZORVEX_common_V600_PS {
     void connectActions();
     void saveOnClose();
     void tearDown();
+    bool readHostImage();
+    bool prepareWindow();
+    void takePrinterRow(MenuDataArray list);
+    std::array<panels::kBaseClass*, 6> setupPanels() const;
+    void stopPendingTimers();
     void getDataThread(std::vector<std::uint8_t> table);
     void printThread_forVPX(std::vector<std::uint8_t> record);
     /// Runs `call` once after `delay` on the main thread.
     void runAfter(std::chrono::milliseconds delay, ui::Port::Callback call);
+
+    // A worker's run under a progress window.
+    /// A new progress window for the next run.
+    void startProgressRun();
+    /// Asks the main thread, without waiting, for a hand-over to the window of the run that
+    /// runs now; nothing happens when that run is over or the dialog has gone by then.
+    void askMainThread(void (UIMain_ZORVEX_common_V600_PS::*handOver)());
+    /// Waits on the worker until the run's window has been seen; false when the run ended
+    /// before, or `deadline` passed.
+    bool waitForProgressWindow(std::optional<std::chrono::steady_clock::time_point> deadline);
+    /// After the window's modal run: closes a window its ended worker left, and joins the worker.
+    void finishProgressRun(const std::atomic<std::uint8_t>& workerEnded);
 
     ui::Port& m_port;
     const ui::Strings& m_nsBundle;
@@ -189,6 +209,10 @@ class UIMain_ZORVEX_common_V600_PS {
     std::atomic<std::uint8_t> m_getImageCancel{0};
     std::atomic<std::uint64_t> m_printErr{0};
     std::thread m_worker;
+    std::atomic<std::uint8_t> m_progressRunOver{0};  ///< the window's modal run has ended
+    std::atomic<std::uint32_t> m_progressRun{0};     ///< counts the runs
+    // Calls posted to the main thread run only while this is alive.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 
     // The chosen printer.
     std::optional<std::string> m_cfConnectionType;

@@ -1,0 +1,87 @@
+// The checks before a print (and before leaving a tab): the panel's values, version 4 profiles
+// and media that cannot print without margins. Each answers 1 to stop.
+#include "dialogs/alert.h"
+#include "helpers/kstat.h"
+#include "loaders/media_db_loader.h"
+#include "main_dialog.h"
+#include "mediadb/media_hints.h"
+#include "profiles/profile_check.h"
+#include "subdialogs/check_dialogs.h"
+
+using UIMain = UIMain_ZORVEX_common_V600_PS;
+
+namespace {
+
+constexpr std::uint8_t kGoOn = 0;
+constexpr std::uint8_t kStop = 1;
+constexpr std::int32_t kColorModeMono = 2;
+constexpr std::int32_t kColorModeICC = 4;
+constexpr std::int32_t kConvertEngineOwn = 1;
+/// The header version of ICC version 4.0 profiles.
+constexpr std::uint32_t kICCVersion4 = 0x04000000;
+
+bool isVersion4(const std::optional<std::string>& path) {
+    return path && ProfileVersionCheck(path->c_str()) >= kICCVersion4;
+}
+
+}  // namespace
+
+std::uint8_t UIMain::checkValues() {
+    panels::kBaseClass* panel = nullptr;
+    switch (cData->selectTab()) {
+        case kTabBasic:
+            panel = basicSetupCtl.get();
+            break;
+        case kTabPage:
+            panel = pageSetupCtl.get();
+            break;
+        case kTabColor:
+            panel = cData->colorMode() == kColorModeMono ? monoSetupCtl.get() : colorSetupCtl.get();
+            break;
+        default:
+            break;
+    }
+    return panel != nullptr && panel->checkValuesError() ? kStop : kGoOn;
+}
+
+std::uint8_t UIMain::checkProfileVersion() {
+    if (cData->colorMode() != kColorModeICC || cData->convertEngine() != kConvertEngineOwn ||
+        !cData->outputProfilePath()) {
+        return kGoOn;
+    }
+    if (isVersion4(cData->outputProfilePath()) ||
+        (cData->proof() != 0 && isVersion4(cData->proofProfilePath()))) {
+        return showICCV4Message() == 1 ? kGoOn : kStop;
+    }
+    return kGoOn;
+}
+
+std::uint8_t UIMain::showICCV4Message() {
+    if (cData->notICCv4Dialog() != 0) {
+        return 1;
+    }
+    subdialogs::kICCV4Check check(m_port);
+    const std::uint8_t answer = check.show(m_nsBundle);
+    if (answer == 1) {
+        cData->setNotICCv4Dialog(check.getNoDisplayValue());
+    }
+    return answer;
+}
+
+std::uint8_t UIMain::checkNoMarginMedia() {
+    if (cData->noFrame() == 0) {
+        return kGoOn;
+    }
+    std::uint32_t hint = 0;
+    Load_mdb3MediumHint(cData->getMediaData(), cData->mediumID(), &hint);
+    if ((hint & kMediumHintMarked) != 0) {
+        return kGoOn;
+    }
+    const std::unique_ptr<main_dialog::MediaSelectDialog> select =
+        m_parts.makeMediaSelectDialog(m_port);
+    if (select->show(m_nsBundle, m_cfBundle, kStat::Get_RegionCode(), cData->getMediaData()) == 1 &&
+        basicSetupCtl != nullptr) {
+        basicSetupCtl->changeMedium(select->getMediumID(), select->getMediumName().value_or(""));
+    }
+    return kStop;
+}

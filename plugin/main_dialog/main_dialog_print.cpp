@@ -1,0 +1,181 @@
+// The print action: the checks, the job record the settings model fills, the print core under a
+// progress window (on the main thread for the image editor, on a worker over a copy of the record
+// for the photo application), the result's alert, the history entry and the close after printing.
+#include <atomic>
+#include <new>
+#include <thread>
+
+#include "cf/notification_center.h"
+#include "dialogs/alert.h"
+#include "dialogs/modal_windows.h"
+#include "main_dialog.h"
+#include "plugin_error_codes.h"
+#include "print_core.h"
+#include "rastercore/progress.h"
+#include "rastercore/raster_core.h"
+
+using UIMain = UIMain_ZORVEX_common_V600_PS;
+using Progress = kProgress_ZORVEX_common_V600_PS;
+using Alert = kAlert_ZORVEX_common_V600_PS;
+
+namespace main_dialog {
+
+const PrintCore& rasterCorePrintCore() {
+    static const PrintCore core{[](CoreCommonInfoTbl* record, void* progress) {
+        return RasterCore_Process(record, progress);
+    }};
+    return core;
+}
+
+seam::Seam<PrintCore>& printCore() {
+    static seam::Seam<PrintCore> seam(rasterCorePrintCore());
+    return seam;
+}
+
+}  // namespace main_dialog
+
+namespace {
+
+constexpr std::int32_t kFitToRollWidth = 1;
+/// A worker whose progress window has not been seen this long after it started does not print.
+constexpr std::chrono::seconds kProgressWindowWait{5};
+constexpr std::chrono::milliseconds kSettleTime{10};
+/// The job record's cancel byte asks the core to cancel with this value.
+constexpr std::uint8_t kCancelRequested = 1;
+
+/// The job record of one print, filled by the settings model and kept in the dialog's slot while
+/// it lives; its strings are released and the slot cleared when it goes.
+class PrintRecord {
+  public:
+    PrintRecord(kCommonDataClass_ZORVEX_common_V600_PS& model, CoreCommonInfoTbl*& slot)
+        : m_model(model), m_slot(slot), m_record(new (std::nothrow) CoreCommonInfoTbl{}) {
+        m_slot = m_record.get();
+    }
+    ~PrintRecord() {
+        if (m_record != nullptr) {
+            m_model.terminateCoreCommonTable(m_record.get());
+        }
+        m_slot = nullptr;
+    }
+    PrintRecord(const PrintRecord&) = delete;
+    PrintRecord& operator=(const PrintRecord&) = delete;
+
+    /// 0, or the code that stops the print: no record, or what the settings model answered.
+    std::uint32_t fill(CommonInfoTable* host) {
+        if (m_record == nullptr) {
+            return plugin_error_codes::kErrRecordOutOfMemory;
+        }
+        const std::uint32_t result = m_model.setCoreCommonTable(m_record.get(), host);
+        m_record->patternPrint = 0;
+        return result;
+    }
+    CoreCommonInfoTbl* get() const { return m_record.get(); }
+    std::vector<std::uint8_t> bytes() const {
+        const auto* first = reinterpret_cast<const std::uint8_t*>(m_record.get());
+        return std::vector<std::uint8_t>(first, first + sizeof(CoreCommonInfoTbl));
+    }
+
+  private:
+    kCommonDataClass_ZORVEX_common_V600_PS& m_model;
+    CoreCommonInfoTbl*& m_slot;
+    std::unique_ptr<CoreCommonInfoTbl> m_record;
+};
+
+}  // namespace
+
+void UIMain::printButton() {
+    if (checkValues() == 1 || checkProfileVersion() == 1 || checkNoMarginMedia() == 1) {
+        return;
+    }
+    const bool lengthLimited = cData->noFrame() != 0 || (cData->expansionReduction() != 0 &&
+                                                         cData->fitType() == kFitToRollWidth);
+    if (lengthLimited && pageSetupCtl != nullptr &&
+        pageSetupCtl->checkIamgeSize() ==
+            static_cast<std::uint32_t>(plugin_error_codes::kErrImageHeightOver) &&
+        Alert::showAlertFromErrCode(plugin_error_codes::kErrImageHeightOver, m_port, kWindow,
+                                    m_nsBundle, 1) == ui::kAlertSecondButtonReturn) {
+        return;
+    }
+
+    const std::uint64_t result = cData->getCallApplicationType() == kHostTypePhotoApplication
+                                     ? printProcess_forVPX()
+                                     : printProcess();
+    if (result != 0) {
+        Alert::showAlertFromErrCode(static_cast<std::int64_t>(result), m_port, kWindow, m_nsBundle,
+                                    0);
+    }
+    // Failed and cancelled prints are entered too, as not finished.
+    cData->addPrintHistoryData(0, result == 0 ? 1 : 0);
+    if (result == 0 && cData->printAfterEnd() == 1) {
+        m_port.stopModal(kWindow, 0);
+    }
+}
+
+std::uint64_t UIMain::printProcess() {
+    PrintRecord record(*cData, m_coreCom);
+    if (const std::uint32_t result = record.fill(m_commonInfo); result != 0) {
+        return result;
+    }
+    FWindow shield(m_port);
+    shield.setShieldWindow(kWindow, true);
+    Progress progress(m_port, m_nsBundle);
+    progress.setupProgressWindow(Progress::kKindWait, cData->getCallApplicationType());
+    progress.showProgressWindow();
+    const std::uint32_t result = main_dialog::printCore().current().process(
+        record.get(), static_cast<rastercore::ProgressObject*>(&progress));
+    progress.hideProgressWindow();
+    shield.removeShieldWindow(kWindow);
+    return result;
+}
+
+std::uint64_t UIMain::printProcess_forVPX() {
+    m_printErr = 0;
+    PrintRecord record(*cData, m_coreCom);
+    if (const std::uint32_t result = record.fill(m_commonInfo); result != 0) {
+        return result;
+    }
+    startProgressRun();
+    m_progressCls->setupProgressWindow(Progress::kKindWait, cData->getCallApplicationType());
+    m_percent = 0;
+    checkShowProgressWindow();
+    m_printThreadStart = 0;
+    m_printThreadEND = 0;
+    std::this_thread::sleep_for(kSettleTime);
+
+    // The worker prints a copy: the core writes only that (its cancel byte too), while this
+    // record keeps the strings that are released once the worker has ended.
+    m_worker = std::thread(&UIMain::printThread_forVPX, this, record.bytes());
+    m_progressCls->showProgressWindow_forVPX(kWindow);
+    finishProgressRun(m_printThreadEND);
+    m_printThreadStart = 0;
+    m_progressCls.reset();
+    return m_printErr;
+}
+
+void UIMain::printThread_forVPX(std::vector<std::uint8_t> record) {
+    auto* table = reinterpret_cast<CoreCommonInfoTbl*>(record.data());
+    // A cancel from the progress window reaches the copy's cancel byte even before the core
+    // observes the cancel itself, so that a cancel while the job is set up is not lost.
+    cf::NotificationCenter::Observer cancel = cf::NotificationCenter::localCenter().addObserver(
+        rastercore::kRasterCoreCancelNotification, nullptr, [table](const cf::Notification&) {
+            std::atomic_ref<std::uint8_t>(table->cancelRequest)
+                .store(kCancelRequested, std::memory_order_release);
+        });
+    const auto start = std::chrono::steady_clock::now();
+    m_printThreadStart = 1;
+    const bool seen = waitForProgressWindow(start + kProgressWindowWait);
+    {
+        const std::lock_guard lock(m_progressLock);
+        // A window never seen means the user cannot follow or cancel the print: it does not
+        // start, and reports itself cancelled.
+        const std::uint64_t result =
+            seen ? main_dialog::printCore().current().process(table, nullptr)
+                 : plugin_error_codes::kErrPrintCanceled;
+        if (result != 0) {
+            m_printErr = result;
+        }
+    }
+    cancel.reset();
+    askMainThread(&UIMain::closeProgressWindow);
+    m_printThreadEND = 1;
+}

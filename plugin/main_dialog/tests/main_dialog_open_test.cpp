@@ -1,0 +1,411 @@
+// The main dialog's opening and closing: the images it refuses, the printer it chooses from the
+// last-printer file or the machine's print queues, the model tables and media database it needs,
+// the settings model and panels it fills, what it hears from the panels, the marker file of its
+// modal run and the order in which it saves on closing.
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+
+#include "cf/notification_center.h"
+#include "cups_server/cups_server.h"
+#include "main_dialog_fixture.h"
+#include "settings/connect_printer_file.h"
+#include "settings/settings_folders.h"
+#include "subdialogs/printer_select.h"
+
+namespace main_dialog_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+using OpenTest = MainDialogTest;
+
+struct ImageCase {
+    std::uint16_t mode;
+    std::uint16_t bits;
+    const char* refusal;  ///< null: accepted
+};
+
+TEST_F(OpenTest, RefusesImagesItCannotPrintBeforeReadingThem) {
+    const ImageCase cases[] = {
+        {11, 16, nullptr},
+        {11, 32, "MESS_ERR_CANNOT_IMAGEDATA"},
+        {3, 8, nullptr},
+        {1, 32, "MESS_ERR_CANNOT_IMAGEDATA"},
+        {4, 8, nullptr},
+        {10, 16, nullptr},
+        {13, 16, "MESS_ERR_CANNOT_IMAGEDATA"},
+        {16, 16, "MESS_ERR_CANNOT_IMAGEDATA"},
+        {17, 8, "MESS_ERR_CANNOT_IMAGEDATA"},
+        {9, 8, "MESS_ERR_LAUNC_COLOR_MODE_ONLY_RGB"},
+        {2, 8, "MESS_ERR_LAUNC_COLOR_MODE_ONLY_RGB"},
+    };
+    for (const ImageCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", " << c.bits << " bits");
+        port.alerts.clear();
+        CommonInfoTable table{};
+        table.imageMode = c.mode;
+        table.bitsPerChannel = c.bits;
+        EXPECT_EQ(dialog->checkImageDataNonCorrespondence(table), c.refusal != nullptr ? 1 : 0);
+        if (c.refusal == nullptr) {
+            EXPECT_TRUE(port.alerts.empty());
+        } else {
+            ASSERT_EQ(port.alerts.size(), 1u);
+            EXPECT_EQ(port.alerts[0].message, c.refusal);
+            EXPECT_EQ(port.alerts[0].style, ui::AlertStyle::critical);
+        }
+    }
+
+    // A refused image is not read, and no window opens.
+    PreviewHost host(kHostTypeImageEditor, 4);
+    host.table()->imageMode = 11;
+    host.table()->bitsPerChannel = 32;
+    port.alerts.clear();
+    open(host.table());
+    EXPECT_EQ(alertMessages(), std::vector<std::string>{"MESS_ERR_CANNOT_IMAGEDATA"});
+    EXPECT_EQ(host.rowsRead(), 0);
+    EXPECT_FALSE(port.windows.contains(UIMain::kWindow));
+}
+
+TEST_F(OpenTest, FillsTheModelAndThePanelsFromTheHostAndTheLastPrinter) {
+    rememberPrinter(kHostTypePhotoApplication, "127.0.0.9");
+    PreviewHost host(kHostTypePhotoApplication, 3);
+    constexpr std::uint32_t kSharpness = 3;
+    host.table()->files.moreSizes[5] = kSharpness;
+    acts[kProgressWindow] = [this] { serveProgressRun(); };
+    acts[UIMain::kWindow] = [this] {
+        const auto& model = dialog->commonData();
+        EXPECT_EQ(model.getPlugInTitleName(), "Stratoline Print");
+        EXPECT_EQ(model.getPlugInVersion(), "6.0.0");
+        EXPECT_EQ(model.getInterfaceName(), "Stratoline Print Plug-In");
+        EXPECT_EQ(model.getCallApplicationType(), kHostTypePhotoApplication);
+        EXPECT_EQ(model.getVPXSharpness(), static_cast<std::int32_t>(kSharpness));
+        EXPECT_EQ(model.getExportImageMode(), 3);
+        EXPECT_EQ(model.getPrinterID(), kModelID);
+        EXPECT_EQ(model.getPrinterPopupName(), "127.0.0.9");
+        EXPECT_EQ(model.getConnectionTypeName(), "WQS_LPR");
+        EXPECT_NE(model.getMediaData(), nullptr);
+        EXPECT_EQ(port.windows[UIMain::kWindow].title, "Stratoline Print");
+        port.click(UIMain::kWindow, UIMain::kCloseButton);
+    };
+    open(host.table());
+    EXPECT_EQ(alertMessages(), std::vector<std::string>{});
+    EXPECT_EQ(modalRuns("PLPrinterSelect"), 0);
+    EXPECT_EQ(modalRuns(UIMain::kWindow), 1);
+    // Every panel got the printer, in the panels' order, before the strip's controls were set.
+    const std::string printer = "setPrinterInfo " + std::to_string(kModelID);
+    const std::vector<std::string> expected = {
+        "basic." + printer, "page." + printer,    "color." + printer,
+        "mono." + printer,  "history." + printer, "maintenance." + printer,
+    };
+    std::vector<std::string> given;
+    for (const std::string& entry : parts.log.entries()) {
+        if (entry.find(".setPrinterInfo ") != std::string::npos) {
+            given.push_back(entry);
+        }
+    }
+    EXPECT_EQ(given, expected);
+    EXPECT_LT(parts.log.position("maintenance." + printer),
+              parts.log.position("strip.initControls"));
+    // Closing ends every panel, then the strip, then the preview.
+    EXPECT_LT(parts.log.position("maintenance.terminate"), parts.log.position("strip.terminate"));
+    EXPECT_LT(parts.log.position("strip.terminate"), parts.log.position("preview.terminate"));
+}
+
+struct MissingCase {
+    const char* name;
+    std::int32_t printerID;  ///< remembered as the last printer
+    bool databaseGone;       ///< the media database's name is changed to one that is missing
+    const char* alert;
+};
+
+TEST_F(OpenTest, WithoutTheModelsTablesOrMediaDatabaseNoWindowOpens) {
+    const MissingCase cases[] = {
+        {"model without tables", 1234, false, "MESS_NOT_FIND_FILE"},
+        {"media database missing", kModelID, true, "MESS_NONE_DRIVER_ALERT"},
+    };
+    for (const MissingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        port.alerts.clear();
+        port.log.clear();
+        rememberPrinter(kHostTypeImageEditor, "127.0.0.9", c.printerID);
+        if (c.databaseGone) {
+            SaveConnectPrinterFile(5, "WQS_LPR", "127.0.0.9", kModel, "MDB_NONE.mdb", kModelID,
+                                   kProductFolderStratoline);
+        }
+        PreviewHost host(kHostTypeImageEditor, 2);
+        dialog = std::make_unique<UIMain>(port, strings, env.bundle(), parts);
+        open(host.table());
+        EXPECT_EQ(alertMessages(), std::vector<std::string>{c.alert});
+        EXPECT_EQ(modalRuns(UIMain::kWindow), 0);
+    }
+}
+
+// The machine's print queues of the model, on a private scheduler.
+class PrinterChoiceTest : public MainDialogTest {
+  protected:
+    void serve(int queues) {
+        if (!testsupport::CupsServer::installed()) {
+            GTEST_SKIP() << testsupport::CupsServer::kCupsd
+                         << " is not installed (Debian package cups-daemon)";
+        }
+        std::vector<testsupport::CupsQueue> list;
+        for (int queue = 1; queue <= queues; ++queue) {
+            list.push_back({"sl7440_" + std::to_string(queue),
+                            "lpd://127.0.0." + std::to_string(20 + queue) + "/queue",
+                            fs::path(MAIN_DIALOG_PPD_DIR) / "sl7440.ppd"});
+        }
+        // A queue of another model is never offered.
+        list.push_back({"other_model", "lpd://127.0.0.30/queue", std::nullopt});
+        server_ = std::make_unique<testsupport::CupsServer>(list);
+        ASSERT_TRUE(server_->running()) << server_->failure();
+    }
+    std::unique_ptr<testsupport::CupsServer> server_;
+};
+
+TEST_F(PrinterChoiceTest, OneInstalledPrinterIsTakenWithoutAsking) {
+    serve(1);
+    if (IsSkipped()) {
+        return;
+    }
+    PreviewHost host(kHostTypeImageEditor, 2);
+    std::optional<std::string> popup, connection;
+    std::int32_t typeID = 0;
+    acts[UIMain::kWindow] = [&] {
+        popup = dialog->commonData().getPrinterPopupName();
+        connection = dialog->commonData().getConnectionTypeName();
+        typeID = dialog->commonData().getConnectionTypeID();
+        port.click(UIMain::kWindow, UIMain::kCloseButton);
+    };
+    open(host.table());
+    EXPECT_EQ(modalRuns("PLPrinterSelect"), 0);
+    EXPECT_EQ(popup, "127.0.0.21");
+    EXPECT_EQ(connection, "WQS_LPR");
+    EXPECT_EQ(typeID, 5);
+    // Closing remembered it: the next opening asks the machine no more.
+    EXPECT_TRUE(fs::exists(env.printerFolder(kHostTypeImageEditor) / "connect3.xml"));
+}
+
+TEST_F(PrinterChoiceTest, SeveralInstalledPrintersAreOfferedAndCancelOpensNothing) {
+    serve(2);
+    if (IsSkipped()) {
+        return;
+    }
+    {
+        PreviewHost host(kHostTypeImageEditor, 2);
+        acts["PLPrinterSelect"] = [this] {
+            port.click("PLPrinterSelect", subdialogs::kCancelButton);
+        };
+        open(host.table());
+        EXPECT_EQ(modalRuns("PLPrinterSelect"), 1);
+        EXPECT_EQ(modalRuns(UIMain::kWindow), 0);
+        EXPECT_TRUE(port.alerts.empty());
+    }
+    PreviewHost host(kHostTypeImageEditor, 2);
+    std::optional<std::string> popup;
+    acts["PLPrinterSelect"] = [this] { port.click("PLPrinterSelect", subdialogs::kOkButton); };
+    acts[UIMain::kWindow] = [&] {
+        popup = dialog->commonData().getPrinterPopupName();
+        port.click(UIMain::kWindow, UIMain::kCloseButton);
+    };
+    dialog = std::make_unique<UIMain>(port, strings, env.bundle(), parts);
+    open(host.table());
+    EXPECT_EQ(modalRuns("PLPrinterSelect"), 2);
+    EXPECT_EQ(popup, "127.0.0.21");
+}
+
+TEST_F(PrinterChoiceTest, NoInstalledPrinterOfTheModelAsksForOne) {
+    serve(0);
+    if (IsSkipped()) {
+        return;
+    }
+    PreviewHost host(kHostTypeImageEditor, 2);
+    open(host.table());
+    ASSERT_EQ(alertMessages(), std::vector<std::string>{"MESS_PRINTER_SETUP"});
+    EXPECT_EQ(port.alerts[0].style, ui::AlertStyle::informational);
+    EXPECT_EQ(modalRuns(UIMain::kWindow), 0);
+}
+
+TEST_F(OpenTest, TheMarkerFileExistsWhileTheWindowRunsOnly) {
+    rememberPrinter(kHostTypeImageEditor);
+    PreviewHost host(kHostTypeImageEditor, 2);
+    const fs::path marker = env.temporary() / UIMain::kPlugInStateFile;
+    bool duringRun = false;
+    acts[UIMain::kWindow] = [&] {
+        duringRun = fs::exists(marker);
+        port.click(UIMain::kWindow, UIMain::kCloseButton);
+    };
+    EXPECT_FALSE(fs::exists(marker));
+    open(host.table());
+    EXPECT_TRUE(duringRun);
+    EXPECT_FALSE(fs::exists(marker));
+}
+
+TEST_F(OpenTest, TheCloseCheckKeepsTheWindowOpenUnlessConfirmed) {
+    rememberPrinter(kHostTypeImageEditor);
+    PreviewHost host(kHostTypeImageEditor, 2);
+    int closeChecks = 0;
+    acts["PLCloseCheck"] = [&] {
+        // The first close is cancelled, the second confirmed with "do not ask again".
+        ++closeChecks;
+        if (closeChecks == 1) {
+            port.click("PLCloseCheck", subdialogs::kCancelButton);
+        } else {
+            port.control("PLCloseCheck", "noDisplayChk").checked = true;
+            port.click("PLCloseCheck", subdialogs::kOkButton);
+        }
+    };
+    bool stayedOpen = false;
+    acts[UIMain::kWindow] = [&] {
+        port.click(UIMain::kWindow, UIMain::kCloseButton);
+        stayedOpen = std::count(port.log.begin(), port.log.end(), "stopModal PLMainUI") == 0;
+        port.click(UIMain::kWindow, UIMain::kCloseButton);
+        EXPECT_EQ(dialog->commonData().notEndDialog(), 1);
+    };
+    open(host.table());
+    EXPECT_EQ(closeChecks, 2);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(std::count(port.log.begin(), port.log.end(), "stopModal PLMainUI"), 1);
+}
+
+// The files replaced in the watched folders, in the order they were replaced.
+class ReplacedFiles {
+  public:
+    explicit ReplacedFiles(const std::vector<fs::path>& folders) : fd_(inotify_init1(IN_NONBLOCK)) {
+        for (const fs::path& folder : folders) {
+            fs::create_directories(folder);
+            inotify_add_watch(fd_, folder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
+        }
+    }
+    ~ReplacedFiles() { ::close(fd_); }
+    /// The names in event order, each once (at its first event).
+    std::vector<std::string> names() {
+        std::vector<std::string> names;
+        alignas(inotify_event) char buffer[8192];
+        ssize_t length = 0;
+        while ((length = ::read(fd_, buffer, sizeof buffer)) > 0) {
+            for (char* at = buffer; at < buffer + length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                const std::string name = event->len > 0 ? event->name : "";
+                if (!name.empty() && name.ends_with(".xml") &&
+                    std::find(names.begin(), names.end(), name) == names.end()) {
+                    names.push_back(name);
+                }
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return names;
+    }
+
+  private:
+    int fd_;
+};
+
+TEST_F(OpenTest, ClosingSavesPrinterPapersSettingsAndHistoryInThatOrder) {
+    rememberPrinter(kHostTypeImageEditor);
+    PreviewHost host(kHostTypeImageEditor, 2);
+    std::unique_ptr<ReplacedFiles> replaced;
+    acts[UIMain::kWindow] = [&] {
+        replaced = std::make_unique<ReplacedFiles>(std::vector<fs::path>{
+            env.printerFolder(kHostTypeImageEditor), env.preferences() / kCommonFolder});
+        port.click(UIMain::kWindow, UIMain::kCloseButton);
+    };
+    open(host.table());
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_EQ(replaced->names(),
+              (std::vector<std::string>{"connect3.xml", "user3.xml", "ui3.xml", "job3.xml"}));
+}
+
+struct NotificationCase {
+    const char* notification;
+    std::vector<std::string> calls;  ///< the parts' calls it causes, in order
+};
+
+TEST_F(OpenTest, PanelNotificationsReachTheirParts) {
+    rememberPrinter(kHostTypeImageEditor);
+    PreviewHost host(kHostTypeImageEditor, 2);
+    const std::string printer = "setPrinterInfo " + std::to_string(kModelID);
+    const NotificationCase cases[] = {
+        {UIMain::kChangeUnitNotification, {"page.initControls"}},
+        {UIMain::kChangePrinterNotification,
+         {"basic." + printer, "basic.initControls", "page." + printer, "page.initControls",
+          "color." + printer, "color.initControls", "mono." + printer, "mono.initControls",
+          "history." + printer, "history.initControls", "maintenance." + printer,
+          "maintenance.initControls"}},
+        {UIMain::kChangeUISettingNotification,
+         {"strip.initControls", "basic.initControls", "page.initControls", "color.initControls",
+          "mono.initControls", "history.initControls", "maintenance.initControls"}},
+    };
+    int frameChanges = 0;
+    const auto frames = cf::NotificationCenter::defaultCenter().addObserver(
+        UIMain::kChangePreviewFrameSizeNotification, nullptr,
+        [&](const cf::Notification&) { ++frameChanges; });
+    acts[UIMain::kWindow] = [&] {
+        for (const NotificationCase& c : cases) {
+            SCOPED_TRACE(c.notification);
+            parts.log.clear();
+            frameChanges = 0;
+            cf::NotificationCenter::defaultCenter().post(c.notification);
+            EXPECT_EQ(parts.log.entries(), c.calls);
+            EXPECT_EQ(frameChanges,
+                      std::string_view(c.notification) == UIMain::kChangeUISettingNotification);
+        }
+        // The colour mode decides which colour panel shows.
+        for (const std::int32_t mode : {2, 1}) {
+            dialog->commonData().setColorMode(mode);
+            cf::NotificationCenter::defaultCenter().post(UIMain::kChangeColorNotification);
+            EXPECT_EQ(port.isVisible(RecordingParts::kMonoPanel), mode == 2);
+            EXPECT_EQ(port.isVisible(RecordingParts::kColorPanel), mode != 2);
+        }
+        port.click(UIMain::kWindow, UIMain::kCloseButton);
+    };
+    open(host.table());
+    // Once closed, the dialog hears nothing more.
+    parts.log.clear();
+    cf::NotificationCenter::defaultCenter().post(UIMain::kChangeUnitNotification);
+    EXPECT_TRUE(parts.log.entries().empty());
+}
+
+struct LoadedCheckCase {
+    const char* name;
+    std::int32_t convertEngine;
+    std::uint8_t previewProof;
+    std::int32_t colorMode;
+    std::vector<std::string> alerts;
+    std::int32_t convertEngineAfter;
+    std::int32_t colorModeAfter;
+};
+
+TEST_F(OpenTest, LoadedSettingsAreFixedAgainstTheMachine) {
+    // No colour engine of the host is installed here.
+    const LoadedCheckCase cases[] = {
+        {"own engine", 1, 0, 4, {}, 1, 4},
+        {"host engine without it", 2, 0, 4, {"MESS_MSG_NO_APPLY_ADOBE_CMM"}, 1, 4},
+        {"proof without output profile", 1, 1, 4, {"MESS_ERR_NOT_EXIST_COLOR_PROFILE"}, 1, 1},
+        {"monochrome skips the profile", 1, 1, 2, {}, 1, 2},
+    };
+    rememberPrinter(kHostTypeImageEditor);
+    PreviewHost host(kHostTypeImageEditor, 2);
+    acts[UIMain::kWindow] = [&] {
+        auto& model = dialog->commonData();
+        for (const LoadedCheckCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            port.alerts.clear();
+            model.setConvertEngine(c.convertEngine);
+            model.setPreviewProof(c.previewProof);
+            model.setColorMode(c.colorMode);
+            model.setOutputProfilePath(std::nullopt);
+            dialog->validateLoadDataCheck();
+            EXPECT_EQ(alertMessages(), c.alerts);
+            EXPECT_EQ(model.convertEngine(), c.convertEngineAfter);
+            EXPECT_EQ(model.colorMode(), c.colorModeAfter);
+        }
+        port.click(UIMain::kWindow, UIMain::kCloseButton);
+    };
+    open(host.table());
+}
+
+}  // namespace
+}  // namespace main_dialog_test
