@@ -223,8 +223,6 @@ class UIMain_ZORVEX_common_V600_PS {
     std::int32_t m_connectionTypeID = 0;
 
     std::int32_t m_select_tab = 0;
-    std::uint8_t m_closeOK = 0;
-    bool m_windowLoaded = false;
     CommonInfoTable* m_commonInfo = nullptr;
     CoreCommonInfoTbl* m_coreCom = nullptr;
 };

@@ -211,7 +211,6 @@ bool UIMain::loadnib() {
     if (!m_port.loadWindow(kWindow)) {
         return false;
     }
-    m_windowLoaded = true;
     cData = std::make_unique<kCommonDataClass_ZORVEX_common_V600_PS>();
     cData->setPlugInBundle(m_cfBundle);
     const main_dialog::PartContext context{m_port, cData.get(), m_nsBundle, m_cfBundle};
