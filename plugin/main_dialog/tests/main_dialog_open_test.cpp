@@ -5,22 +5,21 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
-#include <array>
-#include <cerrno>
+#include <algorithm>
 
 #include "cf/notification_center.h"
 #include "cups_server/cups_server.h"
 #include "main_dialog_fixture.h"
 #include "settings/connect_printer_file.h"
 #include "settings/settings_folders.h"
-#include "subdialogs/printer_select.h"
+#include "subdialogs/sub_dialog_base.h"
 
 namespace main_dialog_test {
 namespace {
 
 namespace fs = std::filesystem;
 
-using OpenTest = MainDialogTest;
+using MainDialogOpen = MainDialogTest;
 
 struct ImageCase {
     std::uint16_t mode;
@@ -28,7 +27,7 @@ struct ImageCase {
     const char* refusal;  ///< null: accepted
 };
 
-TEST_F(OpenTest, RefusesImagesItCannotPrintBeforeReadingThem) {
+TEST_F(MainDialogOpen, RefusesImagesItCannotPrintBeforeReadingThem) {
     const ImageCase cases[] = {
         {11, 16, nullptr},
         {11, 32, "MESS_ERR_CANNOT_IMAGEDATA"},
@@ -69,7 +68,7 @@ TEST_F(OpenTest, RefusesImagesItCannotPrintBeforeReadingThem) {
     EXPECT_FALSE(port.windows.contains(UIMain::kWindow));
 }
 
-TEST_F(OpenTest, FillsTheModelAndThePanelsFromTheHostAndTheLastPrinter) {
+TEST_F(MainDialogOpen, FillsTheModelAndThePanelsFromTheHostAndTheLastPrinter) {
     rememberPrinter(kHostTypePhotoApplication, "127.0.0.9");
     PreviewHost host(kHostTypePhotoApplication, 3);
     constexpr std::uint32_t kSharpness = 3;
@@ -121,7 +120,7 @@ struct MissingCase {
     const char* alert;
 };
 
-TEST_F(OpenTest, WithoutTheModelsTablesOrMediaDatabaseNoWindowOpens) {
+TEST_F(MainDialogOpen, WithoutTheModelsTablesOrMediaDatabaseNoWindowOpens) {
     const MissingCase cases[] = {
         {"model without tables", 1234, false, "MESS_NOT_FIND_FILE"},
         {"media database missing", kModelID, true, "MESS_NONE_DRIVER_ALERT"},
@@ -144,7 +143,7 @@ TEST_F(OpenTest, WithoutTheModelsTablesOrMediaDatabaseNoWindowOpens) {
 }
 
 // The machine's print queues of the model, on a private scheduler.
-class PrinterChoiceTest : public MainDialogTest {
+class MainDialogPrinterChoice : public MainDialogTest {
   protected:
     void serve(int queues) {
         if (!testsupport::CupsServer::installed()) {
@@ -165,7 +164,7 @@ class PrinterChoiceTest : public MainDialogTest {
     std::unique_ptr<testsupport::CupsServer> server_;
 };
 
-TEST_F(PrinterChoiceTest, OneInstalledPrinterIsTakenWithoutAsking) {
+TEST_F(MainDialogPrinterChoice, OneInstalledPrinterIsTakenWithoutAsking) {
     serve(1);
     if (IsSkipped()) {
         return;
@@ -188,7 +187,7 @@ TEST_F(PrinterChoiceTest, OneInstalledPrinterIsTakenWithoutAsking) {
     EXPECT_TRUE(fs::exists(env.printerFolder(kHostTypeImageEditor) / "connect3.xml"));
 }
 
-TEST_F(PrinterChoiceTest, SeveralInstalledPrintersAreOfferedAndCancelOpensNothing) {
+TEST_F(MainDialogPrinterChoice, SeveralInstalledPrintersAreOfferedAndCancelOpensNothing) {
     serve(2);
     if (IsSkipped()) {
         return;
@@ -216,7 +215,7 @@ TEST_F(PrinterChoiceTest, SeveralInstalledPrintersAreOfferedAndCancelOpensNothin
     EXPECT_EQ(popup, "127.0.0.21");
 }
 
-TEST_F(PrinterChoiceTest, NoInstalledPrinterOfTheModelAsksForOne) {
+TEST_F(MainDialogPrinterChoice, NoInstalledPrinterOfTheModelAsksForOne) {
     serve(0);
     if (IsSkipped()) {
         return;
@@ -228,7 +227,7 @@ TEST_F(PrinterChoiceTest, NoInstalledPrinterOfTheModelAsksForOne) {
     EXPECT_EQ(modalRuns(UIMain::kWindow), 0);
 }
 
-TEST_F(OpenTest, TheMarkerFileExistsWhileTheWindowRunsOnly) {
+TEST_F(MainDialogOpen, TheMarkerFileExistsWhileTheWindowRunsOnly) {
     rememberPrinter(kHostTypeImageEditor);
     PreviewHost host(kHostTypeImageEditor, 2);
     const fs::path marker = env.temporary() / UIMain::kPlugInStateFile;
@@ -243,7 +242,7 @@ TEST_F(OpenTest, TheMarkerFileExistsWhileTheWindowRunsOnly) {
     EXPECT_FALSE(fs::exists(marker));
 }
 
-TEST_F(OpenTest, TheCloseCheckKeepsTheWindowOpenUnlessConfirmed) {
+TEST_F(MainDialogOpen, TheCloseCheckKeepsTheWindowOpenUnlessConfirmed) {
     rememberPrinter(kHostTypeImageEditor);
     PreviewHost host(kHostTypeImageEditor, 2);
     int closeChecks = 0;
@@ -303,7 +302,7 @@ class ReplacedFiles {
     int fd_;
 };
 
-TEST_F(OpenTest, ClosingSavesPrinterPapersSettingsAndHistoryInThatOrder) {
+TEST_F(MainDialogOpen, ClosingSavesPrinterPapersSettingsAndHistoryInThatOrder) {
     rememberPrinter(kHostTypeImageEditor);
     PreviewHost host(kHostTypeImageEditor, 2);
     std::unique_ptr<ReplacedFiles> replaced;
@@ -323,7 +322,7 @@ struct NotificationCase {
     std::vector<std::string> calls;  ///< the parts' calls it causes, in order
 };
 
-TEST_F(OpenTest, PanelNotificationsReachTheirParts) {
+TEST_F(MainDialogOpen, PanelNotificationsReachTheirParts) {
     rememberPrinter(kHostTypeImageEditor);
     PreviewHost host(kHostTypeImageEditor, 2);
     const std::string printer = "setPrinterInfo " + std::to_string(kModelID);
@@ -378,7 +377,7 @@ struct LoadedCheckCase {
     std::int32_t colorModeAfter;
 };
 
-TEST_F(OpenTest, LoadedSettingsAreFixedAgainstTheMachine) {
+TEST_F(MainDialogOpen, LoadedSettingsAreFixedAgainstTheMachine) {
     // No colour engine of the host is installed here.
     const LoadedCheckCase cases[] = {
         {"own engine", 1, 0, 4, {}, 1, 4},

@@ -9,7 +9,7 @@
 namespace main_dialog_test {
 namespace {
 
-using PreviewLoadTest = MainDialogTest;
+using MainDialogPreviewLoad = MainDialogTest;
 using Progress = kProgress_ZORVEX_common_V600_PS;
 
 constexpr std::uint8_t kHostTypes[] = {kHostTypeImageEditor, kHostTypePhotoApplication};
@@ -18,7 +18,7 @@ std::string hostName(std::uint8_t hostType) {
     return hostType == kHostTypePhotoApplication ? "photo application" : "image editor";
 }
 
-TEST_F(PreviewLoadTest, EveryRowIsReadThenTheEndIsCalledOnce) {
+TEST_F(MainDialogPreviewLoad, EveryRowIsReadThenTheEndIsCalledOnce) {
     for (const std::uint8_t hostType : kHostTypes) {
         for (const std::int32_t rows : {0, 1, 37}) {
             SCOPED_TRACE(hostName(hostType) + ", " + std::to_string(rows) + " rows");
@@ -44,7 +44,7 @@ TEST_F(PreviewLoadTest, EveryRowIsReadThenTheEndIsCalledOnce) {
     }
 }
 
-TEST_F(PreviewLoadTest, AFailingRowIsShownAndOpensNothing) {
+TEST_F(MainDialogPreviewLoad, AFailingRowIsShownAndOpensNothing) {
     constexpr std::int32_t kFailure = plugin_error_codes::kErrHostImage;
     const std::string message = dialogs::ErrorAlertForCode(kFailure)->messageKey;
     for (const std::uint8_t hostType : kHostTypes) {
@@ -65,7 +65,7 @@ TEST_F(PreviewLoadTest, AFailingRowIsShownAndOpensNothing) {
     }
 }
 
-TEST_F(PreviewLoadTest, TheUsersCancelEndsReadingSilently) {
+TEST_F(MainDialogPreviewLoad, TheUsersCancelEndsReadingSilently) {
     constexpr std::int32_t kRows = 400;
     for (const std::uint8_t hostType : kHostTypes) {
         SCOPED_TRACE(hostName(hostType));
@@ -93,7 +93,7 @@ TEST_F(PreviewLoadTest, TheUsersCancelEndsReadingSilently) {
     }
 }
 
-TEST_F(PreviewLoadTest, NoPreviewEndsTheOpeningWithoutAMessage) {
+TEST_F(MainDialogPreviewLoad, NoPreviewEndsTheOpeningWithoutAMessage) {
     rememberPrinter(kHostTypeImageEditor);
     PreviewHost host(kHostTypeImageEditor, 4);
     host.table()->preview.data = nullptr;
@@ -109,7 +109,7 @@ struct SelectionCase {
     std::uint8_t rangePrint;
 };
 
-TEST_F(PreviewLoadTest, TheImageGoesToTheModelAndThePreviewWithItsSelection) {
+TEST_F(MainDialogPreviewLoad, TheImageGoesToTheModelAndThePreviewWithItsSelection) {
     const SelectionCase cases[] = {{0, 0, 0}, {0, 5, 1}, {5, 0, 1}, {120, 80, 1}};
     for (const SelectionCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "selection " << c.width << " x " << c.height);

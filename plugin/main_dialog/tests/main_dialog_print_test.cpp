@@ -2,12 +2,10 @@
 // image length question, real prints of both host types through the print core to the test
 // printer, cancelled prints, and the photo application's worker over its own copy of the record.
 #include <lcms2.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 
-#include "dialogs/error_codes.h"
 #include "host_shell.h"
 #include "main_dialog/print_core.h"
 #include "main_dialog_fixture.h"
@@ -69,7 +67,7 @@ std::vector<std::int32_t> finishedFlags(const kCommonDataClass_ZORVEX_common_V60
     return flags;
 }
 
-class PrintTest : public MainDialogTest {
+class MainDialogPrint : public MainDialogTest {
   protected:
     /// Opens the dialog of `hostType` on the gradient, remembering `printer` as the last printer,
     /// and runs `inWindow` in the main window before it is closed.
@@ -119,7 +117,7 @@ struct StopCase {
     std::vector<std::string> calls;  ///< the parts' calls the print causes, in order
 };
 
-TEST_F(PrintTest, AFailingCheckStopsBeforeAnyRecordOrHistoryEntry) {
+TEST_F(MainDialogPrint, AFailingCheckStopsBeforeAnyRecordOrHistoryEntry) {
     const StopCase cases[] = {
         {"basic panel refuses",
          [](RecordingParts& parts, auto& model) {
@@ -192,7 +190,7 @@ struct ProfileCase {
     bool printed;
 };
 
-TEST_F(PrintTest, AVersion4OutputProfileIsPrintedOnlyAfterTheNotice) {
+TEST_F(MainDialogPrint, AVersion4OutputProfileIsPrintedOnlyAfterTheNotice) {
     const ProfileCase cases[] = {
         {"version 2", 2.1, 0, std::nullopt, true},
         {"version 4, cancelled", 4.3, 0, 0, false},
@@ -232,7 +230,7 @@ struct LengthCase {
     bool printed;
 };
 
-TEST_F(PrintTest, AnImageTooLongForTheMediumIsPrintedOnlyWhenTheUserAgrees) {
+TEST_F(MainDialogPrint, AnImageTooLongForTheMediumIsPrintedOnlyWhenTheUserAgrees) {
     const LengthCase cases[] = {
         {kImageHeightOver, ui::kAlertSecondButtonReturn, false},
         {kImageHeightOver, ui::kAlertFirstButtonReturn, true},
@@ -272,10 +270,10 @@ TEST_F(PrintTest, AnImageTooLongForTheMediumIsPrintedOnlyWhenTheUserAgrees) {
 }
 
 // Prints to the test printer, whose control ports answer as an idle printer.
-class RealPrintTest : public PrintTest {
+class MainDialogRealPrint : public MainDialogPrint {
   protected:
     void SetUp() override {
-        PrintTest::SetUp();
+        MainDialogPrint::SetUp();
         qdxa_test::setPrinterState(responder_, qdxa_test::PrinterState::Idle);
         testsupport::TestPrinterOptions options;
         options.responder = hook_.controlResponder();
@@ -313,7 +311,7 @@ std::optional<streamdecoder::PageImage> printedPage(const testsupport::TestPrint
     return streamdecoder::composePage(stream);
 }
 
-TEST_F(RealPrintTest, BothHostsPrintWithTheLoadedSettingsAndEnterTheHistory) {
+TEST_F(MainDialogRealPrint, BothHostsPrintWithTheLoadedSettingsAndEnterTheHistory) {
     for (const std::uint8_t hostType : kHostTypes) {
         for (const std::uint8_t closeAfterPrint : {0, 1}) {
             SCOPED_TRACE(hostName(hostType) + (closeAfterPrint ? ", closing after" : ""));
@@ -355,7 +353,7 @@ TEST_F(RealPrintTest, BothHostsPrintWithTheLoadedSettingsAndEnterTheHistory) {
     }
 }
 
-TEST_F(RealPrintTest, ACancelledPrintIsToldAndEnteredAsNotFinished) {
+TEST_F(MainDialogRealPrint, ACancelledPrintIsToldAndEnteredAsNotFinished) {
     for (const std::uint8_t hostType : kHostTypes) {
         SCOPED_TRACE(hostName(hostType));
         port.log.clear();
@@ -391,7 +389,7 @@ TEST_F(RealPrintTest, ACancelledPrintIsToldAndEnteredAsNotFinished) {
     }
 }
 
-TEST_F(RealPrintTest, ThePhotoApplicationsWorkerPrintsACopyAndIsWaitedFor) {
+TEST_F(MainDialogRealPrint, ThePhotoApplicationsWorkerPrintsACopyAndIsWaitedFor) {
     std::atomic<const CoreCommonInfoTbl*> printed{nullptr};
     std::atomic<bool> differentRecord{false};
     std::atomic<int> copyCancelByte{-1};
@@ -442,7 +440,7 @@ TEST_F(RealPrintTest, ThePhotoApplicationsWorkerPrintsACopyAndIsWaitedFor) {
     EXPECT_EQ(finished.front(), 0);
 }
 
-TEST_F(PrintTest, APhotoApplicationPrintWhoseWindowIsNeverSeenDoesNotPrint) {
+TEST_F(MainDialogPrint, APhotoApplicationPrintWhoseWindowIsNeverSeenDoesNotPrint) {
     countCoreCalls();
     std::vector<std::int32_t> finished;
     openOnGradient(kHostTypePhotoApplication, "127.0.0.9", [&] {
