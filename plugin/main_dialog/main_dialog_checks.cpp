@@ -4,6 +4,7 @@
 #include "helpers/kstat.h"
 #include "loaders/media_db_loader.h"
 #include "main_dialog.h"
+#include "main_dialog_internal.h"
 #include "mediadb/media_hints.h"
 #include "profiles/profile_check.h"
 #include "subdialogs/check_dialogs.h"
@@ -14,9 +15,6 @@ namespace {
 
 constexpr std::uint8_t kGoOn = 0;
 constexpr std::uint8_t kStop = 1;
-constexpr std::int32_t kColorModeMono = 2;
-constexpr std::int32_t kColorModeICC = 4;
-constexpr std::int32_t kConvertEngineOwn = 1;
 /// The header version of ICC version 4.0 profiles.
 constexpr std::uint32_t kICCVersion4 = 0x04000000;
 
@@ -36,7 +34,8 @@ std::uint8_t UIMain::checkValues() {
             panel = pageSetupCtl.get();
             break;
         case kTabColor:
-            panel = cData->colorMode() == kColorModeMono ? monoSetupCtl.get() : colorSetupCtl.get();
+            panel = cData->colorMode() == main_dialog::kColorModeMono ? monoSetupCtl.get()
+                                                                      : colorSetupCtl.get();
             break;
         default:
             break;
@@ -45,8 +44,8 @@ std::uint8_t UIMain::checkValues() {
 }
 
 std::uint8_t UIMain::checkProfileVersion() {
-    if (cData->colorMode() != kColorModeICC || cData->convertEngine() != kConvertEngineOwn ||
-        !cData->outputProfilePath()) {
+    if (cData->colorMode() != main_dialog::kColorModeICC ||
+        cData->convertEngine() != main_dialog::kConvertEngineOwn || !cData->outputProfilePath()) {
         return kGoOn;
     }
     if (isVersion4(cData->outputProfilePath()) ||

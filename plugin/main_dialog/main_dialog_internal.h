@@ -1,5 +1,5 @@
 // What the main dialog's files share and nothing outside them uses: reading the host's record
-// fields, and the folder of the host's settings.
+// fields, the folder of the host's settings and the settings model's values it decides by.
 #pragma once
 
 #include <cmath>
@@ -13,6 +13,13 @@
 #include "settings/settings_folders.h"
 
 namespace main_dialog {
+
+// Values of the settings model that the dialog decides by.
+inline constexpr std::int32_t kColorModeColor = 1;
+inline constexpr std::int32_t kColorModeMono = 2;  ///< monochrome photographs
+inline constexpr std::int32_t kColorModeICC = 4;   ///< matched through the chosen profiles
+inline constexpr std::int32_t kConvertEngineOwn = 1;
+inline constexpr std::int32_t kConvertEngineHost = 2;  ///< the host's colour engine
 
 /// The Preferences folder of the host's settings.
 inline const char* productFolderOf(std::uint8_t hostType) {

@@ -1,14 +1,13 @@
 // What the main dialog hears from its panels and from the print core, and the window changes
 // its workers ask of the main thread.
 #include "main_dialog.h"
+#include "main_dialog_internal.h"
 #include "printer/printer_function.h"
 #include "rastercore/progress.h"
 
 using UIMain = UIMain_ZORVEX_common_V600_PS;
 
 namespace {
-
-constexpr std::int32_t kColorModeMono = 2;
 
 /// A percent from the core as the bar shows it: whole, from 0 to 100.
 int wholePercent(double percent) {
@@ -52,7 +51,7 @@ void UIMain::setNotifications() {
 
 void UIMain::changeColorView() {
     // Both panels sit in the colour tab's host view; the colour mode decides which one shows.
-    const bool mono = cData->colorMode() == kColorModeMono;
+    const bool mono = cData->colorMode() == main_dialog::kColorModeMono;
     if (monoSetupCtl != nullptr) {
         mono ? m_port.showWindow(monoSetupCtl->panelName())
              : m_port.closeWindow(monoSetupCtl->panelName());

@@ -38,11 +38,6 @@ constexpr std::uint16_t kUnprintableBitsPerChannel = 32;
 /// Modes the host delivers that the print cannot take at any depth.
 constexpr std::uint16_t kUnprintableModes[] = {13, 16, 17};
 
-constexpr std::int32_t kColorModeMono = 2;
-constexpr std::int32_t kColorModeColor = 1;
-constexpr std::int32_t kColorModeICC = 4;
-constexpr std::int32_t kConvertEngineOwn = 1;
-constexpr std::int32_t kConvertEngineHost = 2;
 /// The optimise-mode hint bit of media that print monochrome photographs.
 constexpr std::uint32_t kOptimizeHintMonochromePhoto = 0x04;
 
@@ -289,12 +284,12 @@ void UIMain::validateLoadDataCheck() {
     cData->setBlackCorect(blackPoint ? 1 : 0);
     if (cData->getAdobeCMMInstalled() != 0) {
         if (version4) {
-            cData->setConvertEngine(kConvertEngineHost);
+            cData->setConvertEngine(main_dialog::kConvertEngineHost);
         }
-    } else if (cData->convertEngine() == kConvertEngineHost) {
+    } else if (cData->convertEngine() == main_dialog::kConvertEngineHost) {
         Alert::showCriticalAlertFromKey(m_port, "", m_nsBundle, "MESS_MSG_NO_APPLY_ADOBE_CMM",
                                         nullptr, 0);
-        cData->setConvertEngine(kConvertEngineOwn);
+        cData->setConvertEngine(main_dialog::kConvertEngineOwn);
         cData->setFirstBPCValue(0);
         cData->setBlackCorect(0);
     }
@@ -303,10 +298,11 @@ void UIMain::validateLoadDataCheck() {
     if (mode == kModeGrey || mode == kModeGrey16) {
         std::uint32_t hint = 0;
         Load_mdb3OptimizeModeHint(cData->getMediaData(), cData->mediumID(), &hint);
-        if ((hint & kOptimizeHintMonochromePhoto) != 0 && cData->colorMode() != kColorModeMono &&
+        if ((hint & kOptimizeHintMonochromePhoto) != 0 &&
+            cData->colorMode() != main_dialog::kColorModeMono &&
             Alert::showInfoAlertFromKey(m_port, "", m_nsBundle, "MESS_MSG_OUTPUT_PROFILE_CHANGE",
                                         nullptr, 1) == ui::kAlertFirstButtonReturn) {
-            cData->setColorMode(kColorModeMono);
+            cData->setColorMode(main_dialog::kColorModeMono);
         }
     }
     if (cData->mediumName()) {
@@ -315,15 +311,15 @@ void UIMain::validateLoadDataCheck() {
             validatePaperSource(cData->getMediaData(), cData->mediumID(),
                                 static_cast<std::uint16_t>(cData->paperSource())));
     }
-    if (cData->colorMode() == kColorModeMono) {
+    if (cData->colorMode() == main_dialog::kColorModeMono) {
         return;
     }
     const std::optional<std::string> output = cData->outputProfilePath();
     if (cData->previewProof() != 0 && (!output || ProfileExistsCheck(output->c_str()) == 0)) {
         Alert::showCriticalAlertFromKey(m_port, "", m_nsBundle, "MESS_ERR_NOT_EXIST_COLOR_PROFILE",
                                         nullptr, 0);
-        if (cData->colorMode() == kColorModeICC) {
-            cData->setColorMode(kColorModeColor);
+        if (cData->colorMode() == main_dialog::kColorModeICC) {
+            cData->setColorMode(main_dialog::kColorModeColor);
         }
     }
     cData->validatePreviewProof();
