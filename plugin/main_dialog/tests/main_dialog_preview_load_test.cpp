@@ -65,6 +65,36 @@ TEST_F(MainDialogPreviewLoad, AFailingRowIsShownAndOpensNothing) {
     }
 }
 
+TEST_F(MainDialogPreviewLoad, AHostWithoutRowCallbackIsRefusedNotCalled) {
+    const std::string message =
+        dialogs::ErrorAlertForCode(plugin_error_codes::kErrHostImage)->messageKey;
+    for (const std::uint8_t hostType : kHostTypes) {
+        SCOPED_TRACE(hostName(hostType));
+        port.alerts.clear();
+        rememberPrinter(hostType);
+        PreviewHost host(hostType, 20);
+        host.table()->readPreviewProc = nullptr;
+        acts[kProgressWindow] = [this] { serveProgressRun(); };
+        dialog = std::make_unique<UIMain>(port, strings, env.bundle(), parts);
+        open(host.table());
+        EXPECT_EQ(host.endCalls(), 1);
+        EXPECT_EQ(alertMessages(), std::vector<std::string>{message});
+    }
+}
+
+TEST_F(MainDialogPreviewLoad, ThePhotoApplicationsReadingEndsWhenNoWindowCanShow) {
+    // The worker waits for a window that never comes up: it must not wait for ever, and the
+    // opening ends as after a cancel.
+    rememberPrinter(kHostTypePhotoApplication);
+    port.layouts.erase(kProgressWindow);
+    PreviewHost host(kHostTypePhotoApplication, 20);
+    open(host.table());
+    EXPECT_EQ(host.rowsRead(), 0);
+    EXPECT_EQ(host.endCalls(), 1);
+    EXPECT_EQ(alertMessages(), std::vector<std::string>{});
+    EXPECT_EQ(modalRuns(UIMain::kWindow), 0);
+}
+
 TEST_F(MainDialogPreviewLoad, TheUsersCancelEndsReadingSilently) {
     constexpr std::int32_t kRows = 400;
     for (const std::uint8_t hostType : kHostTypes) {
