@@ -1,0 +1,111 @@
+// Shows the version dialog (with a plug-in version and a shipped media database open) and the
+// close and ICC version 4 confirmations on a private X server and writes each as a PNG into the
+// build folder's screenshots/ (SCREENSHOT_DIR), for a person to look at.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QWidget>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "loaders/media_db_loader.h"
+#include "plugin_windows.h"
+#include "qt/xvfb_display.h"
+#include "qt_fixture.h"
+#include "subdialogs/check_dialogs.h"
+#include "subdialogs/version_dialog.h"
+#include "support/scoped_variable.h"
+#include "support/temporary_folder.h"
+
+namespace {
+
+using dialogs_qt_test::QtDialogs;
+
+/// Saves the dialog once it is up and centred, then ends its run as Cancel.
+void saveWhenUp(const std::filesystem::path& file, bool* saved) {
+    dialogs_qt_test::whenModalAppears([file, saved](QWidget* modal) {
+        QCoreApplication::processEvents();
+        *saved = modal->grab().save(QString::fromStdString(file.string()), "PNG");
+        static_cast<QDialog*>(modal)->reject();
+    });
+}
+
+std::vector<std::uint8_t> shippedDatabase() {
+    const std::string file =
+        std::string(MEDIA_DRIVER_ROOT) + "/Orvane/TARN/Frameworks/MDB_SL7000.mdb";
+    std::vector<std::uint8_t> image(
+        static_cast<std::size_t>(std::max(0, Load_mdb3GetMediaData(file.c_str(), nullptr))));
+    if (!image.empty()) {
+        Load_mdb3GetMediaData(file.c_str(), image.data());
+    }
+    return image;
+}
+
+/// A plug-in bundle of version 6.0.2.
+std::unique_ptr<cf::Bundle> plugInBundle(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "Info.plist")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+           "<key>CFBundleIdentifier</key><string>orvane.ZORVEX_common_V600_PS</string>"
+           "<key>PlugInVersionString</key><string>6.0.2</string></dict></plist>\n";
+    return cf::Bundle::open(folder);
+}
+
+TEST(Screenshots, VersionAndConfirmations) {
+    qt_test::XvfbDisplay display;
+    if (display.name().empty()) {
+        GTEST_SKIP() << "Xvfb did not start";
+    }
+    ::setenv("DISPLAY", display.name().c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    // No desktop session here: without a bus address libdbus would start one for the X display.
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/session-bus", 1);
+    testsupport::ScopedVariable root("STRATOLINE_ROOT", MEDIA_DRIVER_ROOT);
+    int argc = 1;
+    char program[] = "screenshot_small_dialogs";
+    char* argv[] = {program, nullptr};
+    auto application = std::make_unique<QApplication>(argc, argv);
+    const std::filesystem::path folder = SCREENSHOT_DIR;
+    std::filesystem::create_directories(folder);
+    plugin_windows::registerPlugInWindows();
+    {
+        QtDialogs d;
+        testsupport::TemporaryFolder temporary;
+        const auto bundle = plugInBundle(temporary / "ZORVEX_common_V600_PS.bundle");
+        std::vector<std::uint8_t> database = shippedDatabase();
+        ASSERT_FALSE(database.empty());
+        bool saved = false;
+        subdialogs::kVersion version(d.port);
+        saveWhenUp(folder / "PLVersionDialog.png", &saved);
+        version.show(d.strings, bundle.get(), database.data(), std::nullopt, std::nullopt,
+                     std::nullopt);
+        EXPECT_TRUE(saved);
+
+        saved = false;
+        subdialogs::kCloseCheck closeCheck(d.port);
+        saveWhenUp(folder / "PLCloseCheck.png", &saved);
+        closeCheck.show(d.strings);
+        EXPECT_TRUE(saved);
+
+        saved = false;
+        subdialogs::kICCV4Check iccCheck(d.port);
+        saveWhenUp(folder / "PLICCV4Check.png", &saved);
+        iccCheck.show(d.strings);
+        EXPECT_TRUE(saved);
+    }
+    application.reset();
+
+    for (const char* name : {"PLVersionDialog.png", "PLCloseCheck.png", "PLICCV4Check.png"}) {
+        SCOPED_TRACE(name);
+        const QImage image(QString::fromStdString((folder / name).string()));
+        ASSERT_FALSE(image.isNull());
+        EXPECT_GE(image.width(), 300);
+        EXPECT_GE(image.height(), 100);
+    }
+}
+
+}  // namespace
