@@ -9,6 +9,7 @@
 #include "dialogs/alert.h"
 #include "dialogs/common_function.h"
 #include "main_dialog.h"
+#include "main_dialog_internal.h"
 #include "main_window_layout.h"
 #include "printer/printer_function.h"
 #include "subdialogs/version_dialog.h"
@@ -18,7 +19,6 @@ using UIMain = UIMain_ZORVEX_common_V600_PS;
 
 namespace {
 
-constexpr std::int32_t kColorModeMono = 2;
 /// The support name of a model whose support site and manual the bundle's library opens.
 constexpr const char* kNewWebLink = "NewWebLink";
 /// The manual's start page of each printer folder, below the driver root.
@@ -39,8 +39,8 @@ const std::optional<std::string>& helpPageOf(const PrinterFunction& record, std:
         case UIMain::kTabPage:
             return record.PageSetupSeetHelp;
         case UIMain::kTabColor:
-            return colorMode == kColorModeMono ? record.ColorSetupMonoSeetHelp
-                                               : record.ColorSetupSeetHelp;
+            return colorMode == main_dialog::kColorModeMono ? record.ColorSetupMonoSeetHelp
+                                                            : record.ColorSetupSeetHelp;
         case UIMain::kTabHistory:
             return record.HistorySetupSeetHelp;
         case UIMain::kTabSupport:

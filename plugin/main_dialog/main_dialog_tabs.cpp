@@ -5,14 +5,13 @@
 
 #include "cf/notification_center.h"
 #include "main_dialog.h"
+#include "main_dialog_internal.h"
 #include "main_window_layout.h"
 #include "printer/printer_function.h"
 
 using UIMain = UIMain_ZORVEX_common_V600_PS;
 
 namespace {
-
-constexpr std::int32_t kLayoutPositioned = 1;  ///< the print layout placed by top and left
 
 /// A tab: its number in the settings model, its identifier in the layout, its label and the
 /// place of the preview strip on it (none on the support tab).
@@ -126,7 +125,7 @@ void UIMain::updatePreviewArea() {
     }
     auto& center = cf::NotificationCenter::defaultCenter();
     center.post(kChangePreviewFrameSizeNotification);
-    if (cData->printLayout() == kLayoutPositioned) {
+    if (cData->printLayout() == main_dialog::kPrintLayoutPositioned) {
         center.post(kGetLeftOrCenterPositionNotification);
         center.post(kSetPositionValueNotification);
     }

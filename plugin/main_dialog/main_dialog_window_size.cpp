@@ -5,13 +5,12 @@
 #include "cf/notification_center.h"
 #include "dialogs/alert.h"
 #include "main_dialog.h"
+#include "main_dialog_internal.h"
 
 using UIMain = UIMain_ZORVEX_common_V600_PS;
 
 namespace {
 
-constexpr std::int32_t kLayoutCentred = 0;
-constexpr std::int32_t kLayoutPositioned = 1;  ///< the print layout placed by top and left
 constexpr double kTransparent = 0.0;
 constexpr double kOpaque = 1.0;
 /// The user sees the window take its final size before the layout alert comes.
@@ -63,7 +62,7 @@ void UIMain::changeWindow() {
 void UIMain::previewImageLayoutAdjust() {
     auto& center = cf::NotificationCenter::defaultCenter();
     center.post(kChangePreviewFrameSizeNotification);
-    if (cData->printLayout() == kLayoutPositioned) {
+    if (cData->printLayout() == main_dialog::kPrintLayoutPositioned) {
         center.post(kGetLeftOrCenterPositionNotification);
     }
     if (imageController != nullptr && !imageController->checkImageInArea()) {
@@ -78,7 +77,7 @@ void UIMain::layoutError() {
         ui::kAlertFirstButtonReturn) {
         return;
     }
-    cData->setPrintLayout(kLayoutCentred);
+    cData->setPrintLayout(main_dialog::kPrintLayoutCentred);
     cData->setDefaultTopPositionValue();
     cData->setDefaultLeftPositionValue();
     auto& center = cf::NotificationCenter::defaultCenter();

@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(SupportLink, LanguagesAreCodedByTheirFirstTwoLetters) {
+TEST(MainDialogSupportLink, LanguagesAreCodedByTheirFirstTwoLetters) {
     struct LanguageCase {
         const char* identifier;
         std::int32_t code;
@@ -42,7 +42,7 @@ TEST(SupportLink, LanguagesAreCodedByTheirFirstTwoLetters) {
     }
 }
 
-class SupportLinkTest : public testing::Test {
+class MainDialogSupportLinkTest : public testing::Test {
   protected:
     /// The lines the stand-in library wrote.
     std::string calls() const {
@@ -61,7 +61,7 @@ class SupportLinkTest : public testing::Test {
     PrinterFunction record_;
 };
 
-TEST_F(SupportLinkTest, CallsTheLibraryWithKindPrinterAndLanguage) {
+TEST_F(MainDialogSupportLinkTest, CallsTheLibraryWithKindPrinterAndLanguage) {
     record_.PrinterName = "SL-7440";
     {
         const testsupport::ScopedVariable language{"LANGUAGE", "ja_JP"};
@@ -79,7 +79,7 @@ TEST_F(SupportLinkTest, CallsTheLibraryWithKindPrinterAndLanguage) {
     EXPECT_EQ(calls(), "1|SL-7440|1\n2|SL-7440|10\n1||2\n");
 }
 
-TEST_F(SupportLinkTest, FailsWhenTheLibraryIsMissingIncompleteOrFails) {
+TEST_F(MainDialogSupportLinkTest, FailsWhenTheLibraryIsMissingIncompleteOrFails) {
     record_.PrinterName = "SL-7440";
     const testsupport::TemporaryFolder empty;
     EXPECT_EQ(supportNewWebLink(main_dialog::kSupportPageKind, &record_, empty.path()), -1);
