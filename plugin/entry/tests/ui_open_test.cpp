@@ -396,6 +396,7 @@ TEST_F(UIOpenTest, EarlyAlertKeepsTheIdentifierFileAndCallsNoHostCallback) {
         ++*static_cast<int*>(counter);
         return 0;
     };
+    table_.afterDialogProc = nullptr;
     table_.hostReference = &identifierChecks;
     open();
     EXPECT_EQ(identifierChecks, 1);
