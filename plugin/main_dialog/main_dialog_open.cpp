@@ -22,6 +22,7 @@
 #include "profiles/profile_check.h"
 #include "settings/connect_printer_file.h"
 #include "subdialogs/icc_v4_check.h"
+#include "subdialogs/printer_connections.h"
 #include "subdialogs/printer_select.h"
 
 using UIMain = UIMain_ZORVEX_common_V600_PS;
@@ -56,38 +57,6 @@ bool localeUsesMetricSystem() {
         }
     }
     return true;
-}
-
-/// What the dialog stores for a connection kind of the printer list.
-struct Connection {
-    std::int32_t kind;
-    std::int32_t typeID;
-    const char* typeName;
-};
-
-constexpr Connection kConnections[] = {
-    {kConnectIp, 5, "WQS_LPR"},
-    {kConnectIpv6, 6, "WQS_LPRV6"},
-    {kConnectDnsSd, 4, "DNSSD"},
-    {kConnectBonjour, 4, "Rendezvous"},
-    {kConnectUsb, 2, "USB"},
-    {kConnectFireWire, 3, "FireWire"},
-    {kConnectAppleTalk, 1, "AppleTalk"},
-};
-
-const Connection* connectionOf(std::int32_t kind) {
-    for (const Connection& connection : kConnections) {
-        if (connection.kind == kind) {
-            return &connection;
-        }
-    }
-    return nullptr;
-}
-
-/// An AppleTalk row names its printer with its zone as the last path component.
-std::string withoutZone(std::string_view name) {
-    const auto separator = name.rfind('/');
-    return std::string(separator == std::string_view::npos ? name : name.substr(0, separator));
 }
 
 /// A printer list of the machine's print queues that disposes of itself.
@@ -172,9 +141,10 @@ void UIMain::takePrinterRow(MenuDataArray list) {
     m_cfPopupName = popupName != nullptr ? std::optional<std::string>(popupName) : std::nullopt;
     m_cfPrinterShortName = std::nullopt;
     if (shortName != nullptr) {
-        m_cfPrinterShortName = kind == kConnectAppleTalk ? withoutZone(shortName) : shortName;
+        m_cfPrinterShortName =
+            kind == kConnectAppleTalk ? subdialogs::splitZone(shortName).shortName : shortName;
     }
-    if (const Connection* connection = connectionOf(kind)) {
+    if (const auto* connection = subdialogs::printerConnectionOf(kind)) {
         m_connectionTypeID = connection->typeID;
         m_cfConnectionType = connection->typeName;
     }

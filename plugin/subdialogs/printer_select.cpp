@@ -6,34 +6,10 @@
 
 #include "printers/make_printer_list.h"
 #include "printers/printer_list.h"
+#include "subdialogs/printer_connections.h"
 
 namespace subdialogs {
 namespace {
-
-/// What the dialog reports for a connection kind of the printer list.
-struct Connection {
-    std::int32_t kind;
-    const char* textKey;  ///< the output field's text
-    std::int32_t type;
-    const char* typeName;
-};
-
-constexpr Connection kConnections[] = {
-    {kConnectIp, "CONNECT_IP", 5, "WQS_LPR"},
-    {kConnectIpv6, "CONNECT_IP_IPV6", 6, "WQS_LPRV6"},
-    {kConnectDnsSd, "CONNECT_IP_AUTO", 4, "DNSSD"},
-    {kConnectBonjour, "CONNECT_IP_AUTO", 4, "Rendezvous"},
-    {kConnectUsb, "CONNECT_USB", 2, "USB"},
-    {kConnectFireWire, "CONNECT_FIREWIRE", 3, "FireWire"},
-    {kConnectAppleTalk, "CONNECT_APPLETALK", 1, "AppleTalk"},
-};
-
-/// The connection of `kind`; null for a kind outside the table.
-const Connection* connectionOf(std::int32_t kind) {
-    const auto found = std::find_if(std::begin(kConnections), std::end(kConnections),
-                                    [kind](const Connection& c) { return c.kind == kind; });
-    return found == std::end(kConnections) ? nullptr : found;
-}
 
 /// A row of the printer list, by its 1-based number.
 struct PrinterRow {
@@ -61,7 +37,6 @@ std::optional<std::string> copyOf(const char* text) {
     return text == nullptr ? std::nullopt : std::optional<std::string>(text);
 }
 
-constexpr char kPathSeparator = '/';
 /// The pop-up index that selects no item.
 constexpr int kNoItem = -1;
 
@@ -104,12 +79,12 @@ std::int32_t kPrinterSelect::getPrinterID() const {
 }
 
 std::int32_t kPrinterSelect::getConnectionType() const {
-    const Connection* connection = connectionOf(m_connectionType);
-    return connection == nullptr ? 0 : connection->type;
+    const PrinterConnection* connection = printerConnectionOf(m_connectionType);
+    return connection == nullptr ? 0 : connection->typeID;
 }
 
 std::optional<std::string> kPrinterSelect::getConnectionTypeName() const {
-    const Connection* connection = connectionOf(m_connectionType);
+    const PrinterConnection* connection = printerConnectionOf(m_connectionType);
     return connection == nullptr ? std::nullopt : copyOf(connection->typeName);
 }
 
@@ -209,15 +184,9 @@ void kPrinterSelect::getSelectData() {
     m_connectionType = row.kind;
     // An AppleTalk printer's short name carries its zone as the last path component.
     if (m_connectionType == kConnectAppleTalk && m_cfPrinterShortName) {
-        const std::string path = std::move(*m_cfPrinterShortName);
-        const std::size_t separator = path.rfind(kPathSeparator);
-        if (separator == std::string::npos) {
-            m_cfPrinterShortName = std::string();
-            m_cfZoneName = path;
-        } else {
-            m_cfPrinterShortName = path.substr(0, separator);
-            m_cfZoneName = path.substr(separator + 1);
-        }
+        ZonedName zoned = splitZone(*m_cfPrinterShortName);
+        m_cfPrinterShortName = std::move(zoned.shortName);
+        m_cfZoneName = std::move(zoned.zone);
     }
 }
 
@@ -227,7 +196,7 @@ void kPrinterSelect::requestPrinterMenu() {
 }
 
 void kPrinterSelect::setConnectionText() {
-    const Connection* connection = connectionOf(m_connectionType);
+    const PrinterConnection* connection = printerConnectionOf(m_connectionType);
     std::string text;
     if (connection != nullptr) {
         text = localized(connection->textKey);
