@@ -41,8 +41,8 @@ void kCommonDataClass_ZORVEX_common_V600_PS::addPrintHistoryData(std::uint8_t pa
     SetDataList entry;
     entry.NameString = getJobNumberStrings(number);
     if (m_imageData.dataFileName) {
-        entry.FileNameString =
-            pattern != 0 ? patternPrintFileName(*m_imageData.dataFileName) : *m_imageData.dataFileName;
+        entry.FileNameString = pattern != 0 ? patternPrintFileName(*m_imageData.dataFileName)
+                                            : *m_imageData.dataFileName;
     }
     entry.DateString = getDateStrings();
     entry.ColorSetString = getColorAdjustStrings();
