@@ -15,8 +15,8 @@
 #include "dialogs/progress_window.h"
 #include "dialogs/small_views.h"
 #include "dialogs/value_controls.h"
-#include "qt/xvfb_display.h"
 #include "qt_fixture.h"
+#include "screenshot_session.h"
 #include "ui/popup_button.h"
 
 namespace {
@@ -154,20 +154,11 @@ void shootSampleLists(QtDialogs& d, const std::filesystem::path& folder) {
 }
 
 TEST(Screenshots, OnePngPerWindow) {
-    qt_test::XvfbDisplay display;
-    if (display.name().empty()) {
+    const dialogs_qt_test::ScreenshotSession session("screenshot_test", SCREENSHOT_DIR);
+    if (!session.ready()) {
         GTEST_SKIP() << "Xvfb did not start";
     }
-    ::setenv("DISPLAY", display.name().c_str(), 1);
-    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-    // No desktop session here: without a bus address libdbus would start one for the X display.
-    ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/session-bus", 1);
-    int argc = 1;
-    char program[] = "screenshot_test";
-    char* argv[] = {program, nullptr};
-    auto application = std::make_unique<QApplication>(argc, argv);
-    const std::filesystem::path folder = SCREENSHOT_DIR;
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path& folder = session.folder();
     {
         QtDialogs d;
 
@@ -238,7 +229,6 @@ TEST(Screenshots, OnePngPerWindow) {
         shootSampleChoices(d, folder);
         shootSampleLists(d, folder);
     }
-    application.reset();
 
     expectPicture(folder / "PLProgress.png", {200, 60});
     expectPicture(folder / "SampleControls.png", {200, 100});

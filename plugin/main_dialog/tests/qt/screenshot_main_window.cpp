@@ -15,9 +15,9 @@
 #include "main_dialog/main_dialog.h"
 #include "main_dialog/main_window_layout.h"
 #include "plugin_windows.h"
-#include "qt/xvfb_display.h"
 #include "qt_fixture.h"
 #include "rastercore/progress.h"
+#include "screenshot_session.h"
 
 namespace {
 
@@ -45,20 +45,11 @@ void expectPicture(const std::filesystem::path& file, QSize atLeast) {
 }
 
 TEST(Screenshots, MainWindowAndTheProgressOfAPrintAboveIt) {
-    qt_test::XvfbDisplay display;
-    if (display.name().empty()) {
+    const dialogs_qt_test::ScreenshotSession session("screenshot_main_window", SCREENSHOT_DIR);
+    if (!session.ready()) {
         GTEST_SKIP() << "Xvfb did not start";
     }
-    ::setenv("DISPLAY", display.name().c_str(), 1);
-    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-    // No desktop session here: without a bus address libdbus would start one for the X display.
-    ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/session-bus", 1);
-    int argc = 1;
-    char program[] = "screenshot_main_window";
-    char* argv[] = {program, nullptr};
-    auto application = std::make_unique<QApplication>(argc, argv);
-    const std::filesystem::path folder = SCREENSHOT_DIR;
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path& folder = session.folder();
     plugin_windows::registerPlugInWindows();
     {
         QtDialogs d;
@@ -89,7 +80,6 @@ TEST(Screenshots, MainWindowAndTheProgressOfAPrintAboveIt) {
         d.port.closeWindow(Progress::kWindow);
         d.port.closeWindow(UIMain::kWindow);
     }
-    application.reset();
 
     expectPicture(folder / "PLMainUI.png", {880, 600});
     expectPicture(folder / "PLMainUI_support.png", {880, 600});

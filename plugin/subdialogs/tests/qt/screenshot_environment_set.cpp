@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "plugin_windows.h"
-#include "qt/xvfb_display.h"
 #include "qt_fixture.h"
+#include "screenshot_session.h"
 #include "subdialogs/environment_set.h"
 #include "support/model_atlas_host.h"
 
@@ -33,20 +33,11 @@ void saveWhenUp(const std::filesystem::path& file, QSize* shown) {
 }
 
 TEST(Screenshots, EnvironmentSettings) {
-    qt_test::XvfbDisplay display;
-    if (display.name().empty()) {
+    const dialogs_qt_test::ScreenshotSession session("screenshot_environment_set", SCREENSHOT_DIR);
+    if (!session.ready()) {
         GTEST_SKIP() << "Xvfb did not start";
     }
-    ::setenv("DISPLAY", display.name().c_str(), 1);
-    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-    // No desktop session here: without a bus address libdbus would start one for the X display.
-    ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/session-bus", 1);
-    int argc = 1;
-    char program[] = "screenshot_environment_set";
-    char* argv[] = {program, nullptr};
-    auto application = std::make_unique<QApplication>(argc, argv);
-    const std::filesystem::path folder = SCREENSHOT_DIR;
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path& folder = session.folder();
     plugin_windows::registerPlugInWindows();
     const testsupport::ModelAtlasHost atlas(ATLAS_SHIPPED_SHELL);
     ASSERT_TRUE(atlas.ready());
@@ -71,7 +62,6 @@ TEST(Screenshots, EnvironmentSettings) {
         saveWhenUp(folder / "PLEnvironmentSet_NoDisk.png", &withoutDisk);
         noDisk.show(d.strings, "SL-2400", 2400, 0, &model, &values);
     }
-    application.reset();
 
     ASSERT_FALSE(withDisk.isEmpty());
     ASSERT_FALSE(withoutDisk.isEmpty());

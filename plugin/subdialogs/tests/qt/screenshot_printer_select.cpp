@@ -12,8 +12,8 @@
 
 #include "plugin_windows.h"
 #include "printers/make_printer_list.h"
-#include "qt/xvfb_display.h"
 #include "qt_fixture.h"
+#include "screenshot_session.h"
 #include "subdialogs/input_image_info.h"
 #include "subdialogs/printer_select.h"
 
@@ -61,20 +61,11 @@ std::vector<std::uint8_t> landscape(int width, int height) {
 }
 
 TEST(Screenshots, PrinterSelectAndImageInformation) {
-    qt_test::XvfbDisplay display;
-    if (display.name().empty()) {
+    const dialogs_qt_test::ScreenshotSession session("screenshot_printer_select", SCREENSHOT_DIR);
+    if (!session.ready()) {
         GTEST_SKIP() << "Xvfb did not start";
     }
-    ::setenv("DISPLAY", display.name().c_str(), 1);
-    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-    // No desktop session here: without a bus address libdbus would start one for the X display.
-    ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/session-bus", 1);
-    int argc = 1;
-    char program[] = "screenshot_printer_select";
-    char* argv[] = {program, nullptr};
-    auto application = std::make_unique<QApplication>(argc, argv);
-    const std::filesystem::path folder = SCREENSHOT_DIR;
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path& folder = session.folder();
     plugin_windows::registerPlugInWindows();
     {
         QtDialogs d;
@@ -111,7 +102,6 @@ TEST(Screenshots, PrinterSelectAndImageInformation) {
         information.show(d.strings, &model, image);
         EXPECT_TRUE(saved);
     }
-    application.reset();
 
     for (const char* name : {"PLPrinterSelect.png", "PLInputImageInfo.png"}) {
         SCOPED_TRACE(name);

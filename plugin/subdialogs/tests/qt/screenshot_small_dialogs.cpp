@@ -14,8 +14,8 @@
 
 #include "loaders/media_db_loader.h"
 #include "plugin_windows.h"
-#include "qt/xvfb_display.h"
 #include "qt_fixture.h"
+#include "screenshot_session.h"
 #include "subdialogs/check_dialogs.h"
 #include "subdialogs/version_dialog.h"
 #include "support/scoped_variable.h"
@@ -56,21 +56,12 @@ std::unique_ptr<cf::Bundle> plugInBundle(const std::filesystem::path& folder) {
 }
 
 TEST(Screenshots, VersionAndConfirmations) {
-    qt_test::XvfbDisplay display;
-    if (display.name().empty()) {
+    const dialogs_qt_test::ScreenshotSession session("screenshot_small_dialogs", SCREENSHOT_DIR);
+    if (!session.ready()) {
         GTEST_SKIP() << "Xvfb did not start";
     }
-    ::setenv("DISPLAY", display.name().c_str(), 1);
-    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-    // No desktop session here: without a bus address libdbus would start one for the X display.
-    ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/session-bus", 1);
+    const std::filesystem::path& folder = session.folder();
     testsupport::ScopedVariable root("STRATOLINE_ROOT", MEDIA_DRIVER_ROOT);
-    int argc = 1;
-    char program[] = "screenshot_small_dialogs";
-    char* argv[] = {program, nullptr};
-    auto application = std::make_unique<QApplication>(argc, argv);
-    const std::filesystem::path folder = SCREENSHOT_DIR;
-    std::filesystem::create_directories(folder);
     plugin_windows::registerPlugInWindows();
     {
         QtDialogs d;
@@ -97,7 +88,6 @@ TEST(Screenshots, VersionAndConfirmations) {
         iccCheck.show(d.strings);
         EXPECT_TRUE(saved);
     }
-    application.reset();
 
     for (const char* name : {"PLVersionDialog.png", "PLCloseCheck.png", "PLICCV4Check.png"}) {
         SCOPED_TRACE(name);
