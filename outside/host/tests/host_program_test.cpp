@@ -15,9 +15,11 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "image_file.h"
 #include "image_fixtures.h"
+#include "support/scoped_variable.h"
 #include "support/temporary_folder.h"
 
 namespace {
@@ -33,10 +35,17 @@ struct HostRun {
     std::string errors;  ///< what it wrote to its standard error (when that is the pipe)
 };
 
-// Runs the host program on `image`, its standard error into a pipe or into `errorFile`, under
-// the file-size limit `fileSizeLimit` when given; kills it after kLongestRun.
+// Runs the host program with `options` on `image`, its standard error into a pipe or into
+// `errorFile`, under the file-size limit `fileSizeLimit` when given; kills it after kLongestRun.
 HostRun runHost(const std::filesystem::path& image, int errorFile = -1,
-                std::optional<rlim_t> fileSizeLimit = std::nullopt) {
+                std::optional<rlim_t> fileSizeLimit = std::nullopt,
+                const std::vector<std::string>& options = {}) {
+    std::vector<char*> arguments{const_cast<char*>("stratoline-host")};
+    for (const std::string& option : options) {
+        arguments.push_back(const_cast<char*>(option.c_str()));
+    }
+    arguments.push_back(const_cast<char*>(image.c_str()));
+    arguments.push_back(nullptr);
     int pipe[2];
     if (::pipe2(pipe, O_CLOEXEC) != 0) {
         return {};
@@ -48,7 +57,7 @@ HostRun runHost(const std::filesystem::path& image, int errorFile = -1,
             ::setrlimit(RLIMIT_FSIZE, &limit);
         }
         ::dup2(errorFile >= 0 ? errorFile : pipe[1], STDERR_FILENO);
-        ::execl(HOST_PROGRAM, "stratoline-host", image.c_str(), nullptr);
+        ::execv(HOST_PROGRAM, arguments.data());
         ::_exit(127);
     }
     ::close(pipe[1]);
@@ -144,6 +153,40 @@ TEST(HostProgram, EndsWithItsExitStatusUnderAFileSizeLimit) {
     EXPECT_EQ(run.signal, 0);
     EXPECT_EQ(run.exitStatus, kExitUsage);
     EXPECT_EQ(std::filesystem::file_size(folder / "errors.txt"), kLimit);
+}
+
+// A dialog the program cannot open ends it at once with one line: without a display, and with a
+// printer to install that has no address.
+TEST(HostProgram, RefusesADialogItCannotOpenWithOneLine) {
+    const testsupport::TemporaryFolder folder;
+    const testsupport::ScopedVariable temporary("TMPDIR", folder.path().c_str());
+    host::Image rgb;
+    rgb.width = rgb.height = 2;
+    rgb.channels = 3;
+    rgb.bits = 16;
+    rgb.samples.assign(2 * 2 * 3, 0x4000);
+    ASSERT_TRUE(host::writeTiff(rgb, folder / "image.tif", nullptr));
+    const struct {
+        const char* display;
+        std::vector<std::string> options;
+        const char* message;
+    } cases[] = {
+        {nullptr, {"--dialog"}, "a dialog needs a display (DISPLAY or WAYLAND_DISPLAY)"},
+        {nullptr, {"--version-dialog"}, "a dialog needs a display (DISPLAY or WAYLAND_DISPLAY)"},
+        {":99",
+         {"--dialog", "--printer", "printer.example"},
+         "printer.example is no IPv4 or IPv6 address"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options.back());
+        const testsupport::ScopedVariable display("DISPLAY", c.display);
+        const testsupport::ScopedVariable wayland("WAYLAND_DISPLAY", nullptr);
+        const HostRun run = runHost(folder / "image.tif", -1, std::nullopt, c.options);
+        EXPECT_TRUE(run.ended);
+        EXPECT_EQ(run.signal, 0);
+        EXPECT_EQ(run.exitStatus, kExitUsage);
+        EXPECT_EQ(run.errors, std::string("stratoline-host: ") + c.message + "\n");
+    }
 }
 
 }  // namespace

@@ -1,0 +1,146 @@
+// Opening the print dialog on a 24-megapixel 16-bit RGB image (6000 × 4000, 144 MB of samples as
+// the host holds them), as the host's shell opens it in this process for the image editor, on a
+// private X server when one starts (else on the offscreen platform), with the test printer
+// installed; a scripted user presses Print once the main window is shown and closes the dialog
+// once the printer has the job.
+//
+// It reports the seconds from the plug-in's call until the main window is shown ("window_s"; the
+// goal is 1 s), the peak resident memory the process added above what it held with the image
+// loaded until then ("window_peak_MB"; the goal is 64 MB) and over the whole run ("run_peak_MB"),
+// and the seconds from Print to the first packet at the printer ("print_to_first_packet_s", its
+// first printer-control message) and until the user sees the whole job received and the progress
+// window gone ("print_to_job_s", to within the user's 20-ms look).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "journey_support.h"
+#include "qt/xvfb_display.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::uint32_t kWidth = 6000;
+constexpr std::uint32_t kHeight = 4000;
+constexpr double kResolution = 300;
+constexpr std::uint32_t kTop16 = 65535;
+constexpr double kMegabyte = 1024.0;  // /proc gives kB
+
+// A field of /proc/self/status in kB.
+double statusKilobytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field + ":", 0) == 0) {
+            return std::stod(line.substr(field.size() + 1));
+        }
+    }
+    return 0;
+}
+
+double seconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+host::Image benchImage() {
+    host::Image image;
+    image.width = kWidth;
+    image.height = kHeight;
+    image.channels = 3;
+    image.bits = 16;
+    image.resolutionX = image.resolutionY = kResolution;
+    image.samples.resize(std::size_t{kWidth} * kHeight * 3);
+    std::size_t at = 0;
+    for (std::uint32_t y = 0; y < kHeight; ++y) {
+        for (std::uint32_t x = 0; x < kWidth; ++x) {
+            image.samples[at++] = static_cast<std::uint16_t>(x * kTop16 / (kWidth - 1));
+            image.samples[at++] = static_cast<std::uint16_t>(y * kTop16 / (kHeight - 1));
+            image.samples[at++] = static_cast<std::uint16_t>((x ^ y) & kTop16);
+        }
+    }
+    return image;
+}
+
+void DialogOpen(benchmark::State& state) {
+    journey::JourneyMachine machine;
+    if (!machine.missing().empty()) {
+        state.SkipWithError(machine.missing().c_str());
+        return;
+    }
+    std::string error;
+    const std::unique_ptr<host::HostShell> shell =
+        host::HostShell::create(benchImage(), host::HostType::ImageEditor, "bench.tif", &error);
+    if (shell == nullptr) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
+        const double residentBefore = statusKilobytes("VmRSS");
+        std::optional<Clock::time_point> shown;
+        std::optional<Clock::time_point> printPressed;
+        double windowPeak = 0;
+        std::optional<Clock::time_point> jobSeen;
+        const journey::ScriptedUser::Step print = journey::pressPrint();
+        const journey::ScriptedUser::Step close = journey::closeAfter(machine.printer(), 1);
+        const journey::ScriptedUser::Step measureAndClose{close.what, close.ready, [&] {
+                                                              jobSeen = Clock::now();
+                                                              close.act();
+                                                          }};
+        const journey::ScriptedUser::Step measureAndPrint{"the main window", print.ready, [&] {
+                                                              shown = Clock::now();
+                                                              windowPeak = statusKilobytes("VmHWM");
+                                                              printPressed = Clock::now();
+                                                              print.act();
+                                                          }};
+        const Clock::time_point start = Clock::now();
+        const journey::DialogRun run =
+            journey::runDialog(machine, *shell, host::DialogKind::Print,
+                               {measureAndPrint, measureAndClose, journey::confirmClose()});
+        if (!run.error.empty() || !run.userDone || !shown || !jobSeen) {
+            state.SkipWithError(
+                ("the dialog did not print: " + run.error + run.waitingFor).c_str());
+            return;
+        }
+        std::optional<Clock::time_point> firstPacket;
+        for (const Clock::time_point contact : machine.contactTimes()) {
+            if (contact >= *printPressed) {
+                firstPacket = contact;
+                break;
+            }
+        }
+        state.counters["window_s"] = seconds(start, *shown);
+        state.counters["window_peak_MB"] = (windowPeak - residentBefore) / kMegabyte;
+        state.counters["run_peak_MB"] = (statusKilobytes("VmHWM") - residentBefore) / kMegabyte;
+        state.counters["print_to_first_packet_s"] =
+            firstPacket ? seconds(*printPressed, *firstPacket) : -1;
+        state.counters["print_to_job_s"] = seconds(*printPressed, *jobSeen);
+    }
+}
+
+BENCHMARK(DialogOpen)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const qt_test::XvfbDisplay display;
+    if (!display.name().empty()) {
+        ::setenv("DISPLAY", display.name().c_str(), 1);
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        // No desktop session here: without a bus address libdbus would start one.
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/session-bus", 1);
+    } else {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

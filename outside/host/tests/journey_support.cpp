@@ -1,0 +1,317 @@
+// A user's journey through the print dialog.
+#include "journey_support.h"
+
+#include <unistd.h>
+
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "cups_server/cups_server.h"
+#include "dialogs/plugin_strings.h"
+#include "host_options.h"
+#include "host_print.h"
+#include "host_progress.h"
+#include "image_file.h"
+#include "job_record.h"
+#include "plugin_bundle.h"
+#include "printed_gradient.h"
+#include "rastercore/result_codes.h"
+#include "settings/ui_setting.h"
+
+namespace journey {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint32_t kImageWidth = 1200;
+constexpr std::uint32_t kImageHeight = 800;
+constexpr double kImagePpi = 300;
+constexpr std::uint32_t kTop16 = 65535;
+constexpr char kModel[] = "SL-7440";
+constexpr std::chrono::seconds kJobArrival{60};
+// The client job number the print core sends its jobs under is the machine's name, cut.
+constexpr std::size_t kClientJobNumberLength = 15;
+constexpr std::uint32_t kListedJob = 1;
+
+constexpr char kMainWindow[] = "PLMainUI";
+constexpr char kProgressWindow[] = "PLProgress";
+constexpr char kCloseCheck[] = "PLCloseCheck";
+constexpr int kHalf = 50;
+constexpr char kCancelledMessage[] = "MESS_PRINT_CANCELED";
+
+// A 16-bit RGB picture with the full range of each channel: red rises to the right, green
+// downwards, and blue along the diagonal.
+host::Image journeyImage() {
+    host::Image image;
+    image.width = kImageWidth;
+    image.height = kImageHeight;
+    image.channels = 3;
+    image.bits = 16;
+    image.resolutionX = image.resolutionY = kImagePpi;
+    image.samples.reserve(std::size_t{kImageWidth} * kImageHeight * 3);
+    for (std::uint32_t y = 0; y < kImageHeight; ++y) {
+        for (std::uint32_t x = 0; x < kImageWidth; ++x) {
+            image.samples.push_back(static_cast<std::uint16_t>(x * kTop16 / (kImageWidth - 1)));
+            image.samples.push_back(static_cast<std::uint16_t>(y * kTop16 / (kImageHeight - 1)));
+            image.samples.push_back(
+                static_cast<std::uint16_t>((x + y) * kTop16 / (kImageWidth + kImageHeight - 2)));
+        }
+    }
+    return image;
+}
+
+std::string clientJobNumber() {
+    char name[256] = {};
+    ::gethostname(name, sizeof name - 1);
+    return std::string(name).substr(0, kClientJobNumberLength);
+}
+
+}  // namespace
+
+JourneyMachine::JourneyMachine() {
+    const std::string shm = "Journey." + std::to_string(::getpid());
+    const std::pair<const char*, std::string> variables[] = {
+        {"TMPDIR", folder_.path()},
+        {"HOME", folder_.path()},
+        {"XDG_CONFIG_HOME", folder_ / "preferences"},
+        {"STRATOLINE_CACHES", folder_ / "caches"},
+        {"STRATOLINE_DESKTOP", folder_ / "desktop"},
+        {"STRATOLINE_SPOOL", folder_ / "spool"},
+        {"STRATOLINE_JOBSENDER", ""},
+        {"STRATOLINE_DOVO_SHM_PREFIX", shm},
+    };
+    for (const auto& [name, value] : variables) {
+        variables_.push_back(std::make_unique<testsupport::ScopedVariable>(name, value.c_str()));
+    }
+    for (const char* made : {"preferences", "caches", "desktop", "spool"}) {
+        fs::create_directories(folder_ / made);
+    }
+    image_ = folder_ / "journey.tif";
+    std::string error;
+    if (!host::writeTiff(journeyImage(), image_, &error)) {
+        missing_ = "the image cannot be written: " + error;
+    }
+    qdxa_test::setPrinterState(responder_, qdxa_test::PrinterState::Idle);
+    responder_.jobs.push_back(
+        {kListedJob,
+         {{qdxa_test::kClientJobAttribute, qdxa_test::clientJobBlock(clientJobNumber())}}});
+    testsupport::TestPrinterOptions options;
+    options.responder =
+        [this, answer = hook_.controlResponder()](const testsupport::ControlMessage& message) {
+            {
+                const std::lock_guard lock(contactMutex_);
+                contactTimes_.push_back(std::chrono::steady_clock::now());
+            }
+            return answer(message);
+        };
+    printer_ = std::make_unique<testsupport::TestPrinter>(options);
+    if (!testsupport::CupsServer::installed()) {
+        missing_ = std::string(testsupport::CupsServer::kCupsd) + " is not installed";
+    } else if (!printer_->start()) {
+        missing_ = "the test printer cannot listen: " + printer_->error();
+    } else if (!fs::exists(host::PlugInBundle::builtFolder() / "Info.plist")) {
+        missing_ = "the plug-in bundle is not built";
+    }
+}
+
+JourneyMachine::~JourneyMachine() = default;
+
+std::unique_ptr<host::HostShell> JourneyMachine::hostShell(host::HostType type,
+                                                           std::string* error) const {
+    std::optional<host::Image> image = host::readImage(image_, error);
+    if (!image) {
+        return nullptr;
+    }
+    return host::HostShell::create(std::move(*image), type, image_.filename().string(), error);
+}
+
+std::vector<std::chrono::steady_clock::time_point> JourneyMachine::contactTimes() const {
+    const std::lock_guard lock(contactMutex_);
+    return contactTimes_;
+}
+
+std::vector<std::uint32_t> JourneyMachine::cancelledJobs() {
+    printer_->stop();
+    return qdxa_test::cancelRequests(responder_.requests);
+}
+
+DialogRun runDialog(JourneyMachine& machine, host::HostShell& shell, host::DialogKind kind,
+                    std::vector<ScriptedUser::Step> steps) {
+    DialogRun run;
+    const host::ShellBundle shellBundle;
+    host::DialogChoices choices;
+    choices.kind = kind;
+    choices.model = kModel;
+    choices.printerAddress = machine.printer().address();
+    const std::unique_ptr<host::DialogSession> session = host::DialogSession::open(
+        choices, shell, shellBundle, host::PlugInBundle::builtFolder(), &run.error);
+    if (session == nullptr) {
+        return run;
+    }
+    const ScriptedUser user(std::move(steps), kPatience);
+    session->run();
+    run.userDone = user.done();
+    run.waitingFor = user.waitingFor();
+    run.unexpectedAlerts = user.unexpectedAlerts();
+    run.calls = session->host().calls();
+    run.previewRowsRead = session->host().preview().rowsMade();
+    run.previewHeight = session->host().preview().height();
+    return run;
+}
+
+ScriptedUser::Step press(const char* window, const char* button) {
+    return {std::string(button) + " of " + window, [=] { return shownButton(window, button); },
+            [=] { clickLater(shownButton(window, button)); }};
+}
+
+ScriptedUser::Step pressPrint() {
+    return press(kMainWindow, "printButton");
+}
+
+ScriptedUser::Step confirmClose() {
+    return press(kCloseCheck, "okButton");
+}
+
+ScriptedUser::Step cancelAt(int percent) {
+    const auto bar = [] {
+        QWidget* progress = shownWindow(kProgressWindow);
+        return progress != nullptr ? progress->findChild<QProgressBar*>("progressBar") : nullptr;
+    };
+    return {"the progress bar at " + std::to_string(percent) + " %",
+            [=] {
+                return bar() != nullptr && bar()->value() >= percent &&
+                       shownButton(kProgressWindow, "cancelButton") != nullptr;
+            },
+            [] { clickLater(shownButton(kProgressWindow, "cancelButton")); }};
+}
+
+ScriptedUser::Step answerAlert(std::string* message) {
+    const auto alert = [] { return qobject_cast<QMessageBox*>(shownAlert()); };
+    return {"an alert", [=] { return alert() != nullptr && alert()->defaultButton() != nullptr; },
+            [=] {
+                *message = alertText(alert());
+                clickLater(alert()->defaultButton());
+            }};
+}
+
+ScriptedUser::Step closeAfter(testsupport::TestPrinter& printer, std::size_t jobs) {
+    return {"Close once the printer has " + std::to_string(jobs) + " job(s)",
+            [&printer, jobs] {
+                return printer.jobs().size() >= jobs && shownWindow(kProgressWindow) == nullptr &&
+                       shownAlert() == nullptr && shownButton(kMainWindow, "closeButton");
+            },
+            [] { clickLater(shownButton(kMainWindow, "closeButton")); }};
+}
+
+streamdecoder::PageImage receivedPage(testsupport::TestPrinter& printer, std::size_t index,
+                                      std::string* error) {
+    if (!printer.waitForJobs(index + 1, kJobArrival)) {
+        *error = "the printer received no job " + std::to_string(index + 1);
+        return {};
+    }
+    const std::string data = printer.jobs()[index].data;
+    const streamdecoder::DecodedStream stream =
+        modeltest::decodedJob(std::vector<std::uint8_t>(data.begin(), data.end()), error);
+    if (!stream.ok) {
+        return {};
+    }
+    streamdecoder::PageImage page = streamdecoder::composePage(stream);
+    if (page.rgb.empty()) {
+        *error = "job " + std::to_string(index + 1) + " holds no raster";
+    }
+    return page;
+}
+
+streamdecoder::PageImage directPrint(JourneyMachine& machine, host::HostType type,
+                                     std::size_t index, std::string* error) {
+    const std::uint8_t photoApplication = type == host::HostType::PhotoApplication ? 1 : 0;
+    const UISavePtr saved(LoadUISetting(photoApplication, kModel));
+    if (saved == nullptr) {
+        *error = "the dialog saved no settings of " + std::string(kModel);
+        return {};
+    }
+    host::JobChoices choices;
+    choices.model = kModel;
+    choices.printerAddress = machine.printer().address();
+    choices.medium = saved->MediaType;
+    choices.inputResolution = saved->InputResolution;
+    choices.inputBit = saved->InputBit;
+    const host::ShellBundle shellBundle;
+    const std::unique_ptr<host::HostShell> shell = machine.hostShell(type, error);
+    const std::unique_ptr<host::JobRecord> job =
+        shell != nullptr ? host::JobRecord::fill(choices, shell->table(), error) : nullptr;
+    if (job == nullptr) {
+        return {};
+    }
+    std::ostringstream terminal;
+    host::ProgressDisplay display(terminal, std::nullopt, true);
+    const std::uint32_t result = host::runPrint(type, *job->record(), display);
+    if (result != rastercore::kPlgSuccess) {
+        *error = host::resultMessage(result);
+        return {};
+    }
+    return receivedPage(machine.printer(), index, error);
+}
+
+namespace {
+
+// The dialog ran: every step taken, no alert that none waited for.
+void expectRun(const DialogRun& run) {
+    EXPECT_EQ(run.error, "");
+    EXPECT_TRUE(run.userDone) << "the user waited in vain for " << run.waitingFor;
+    EXPECT_TRUE(run.unexpectedAlerts.empty()) << "first alert: " << run.unexpectedAlerts.front();
+}
+
+std::string hostLabel(host::HostType type) {
+    return "host type " + std::to_string(static_cast<int>(type));
+}
+
+}  // namespace
+
+void checkPrintJourney(JourneyMachine& machine, host::HostType type) {
+    SCOPED_TRACE(hostLabel(type));
+    std::string error;
+    const std::unique_ptr<host::HostShell> shell = machine.hostShell(type, &error);
+    ASSERT_NE(shell, nullptr) << error;
+    const std::size_t jobsBefore = machine.printer().jobs().size();
+    const DialogRun run =
+        runDialog(machine, *shell, host::DialogKind::Print,
+                  {pressPrint(), closeAfter(machine.printer(), jobsBefore + 1), confirmClose()});
+    expectRun(run);
+    const std::vector<host::DialogCall> calls = {
+        host::DialogCall::BeforeDialog, host::DialogCall::PreviewRows,
+        host::DialogCall::AfterPreview, host::DialogCall::AfterDialog};
+    EXPECT_EQ(run.calls, calls);
+    EXPECT_EQ(run.previewRowsRead, run.previewHeight);
+
+    const streamdecoder::PageImage printed = receivedPage(machine.printer(), jobsBefore, &error);
+    ASSERT_FALSE(printed.rgb.empty()) << error;
+    const streamdecoder::PageImage direct = directPrint(machine, type, jobsBefore + 1, &error);
+    ASSERT_FALSE(direct.rgb.empty()) << error;
+    EXPECT_EQ(printed.width, direct.width);
+    EXPECT_EQ(printed.height, direct.height);
+    EXPECT_TRUE(printed.rgb == direct.rgb) << "the pages differ";
+}
+
+void checkCancelJourney(JourneyMachine& machine, host::HostType type) {
+    SCOPED_TRACE(hostLabel(type));
+    std::string error;
+    const std::unique_ptr<host::HostShell> shell = machine.hostShell(type, &error);
+    ASSERT_NE(shell, nullptr) << error;
+    std::string message;
+    const DialogRun run = runDialog(machine, *shell, host::DialogKind::Print,
+                                    {pressPrint(), cancelAt(kHalf), answerAlert(&message),
+                                     closeAfter(machine.printer(), 0), confirmClose()});
+    expectRun(run);
+    const auto bundle = std::shared_ptr<const cf::Bundle>(
+        cf::Bundle::open(host::PlugInBundle::builtFolder()).release());
+    EXPECT_EQ(message, dialogs::PlugInStrings(bundle).text(kCancelledMessage));
+    EXPECT_EQ(machine.cancelledJobs(), std::vector<std::uint32_t>{kListedJob});
+}
+
+}  // namespace journey

@@ -1,0 +1,120 @@
+// A user's journey through the print dialog, as the host's shell opens it in this process: the
+// machine of the journey (folders and variables of its own, the test printer, the host's shell
+// bundle, a 16-bit RGB TIFF), the dialog's run with a scripted user, the steps such a user takes,
+// and the pages the printer received or the host prints directly with the settings the dialog
+// saved.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dialog_session.h"
+#include "host_shell.h"
+#include "host_shell_bundle.h"
+#include "printer/test_printer.h"
+#include "qdxa_printer_hook.h"
+#include "qdxa_responder.h"
+#include "scripted_user.h"
+#include "stream_decoder/page_image.h"
+#include "support/scoped_variable.h"
+#include "support/temporary_folder.h"
+
+namespace journey {
+
+/// How long the user waits for a window before giving up.
+inline constexpr std::chrono::seconds kPatience{90};
+
+class JourneyMachine {
+  public:
+    JourneyMachine();
+    ~JourneyMachine();
+    JourneyMachine(const JourneyMachine&) = delete;
+    JourneyMachine& operator=(const JourneyMachine&) = delete;
+
+    /// Why a journey cannot be made on this machine (no CUPS scheduler, the test printer cannot
+    /// listen, no plug-in bundle), or empty.
+    const std::string& missing() const { return missing_; }
+
+    testsupport::TestPrinter& printer() { return *printer_; }
+    /// The 16-bit RGB TIFF the user prints.
+    const std::filesystem::path& image() const { return image_; }
+    /// The host's shell on the image, read from its file as the host program reads it.
+    std::unique_ptr<host::HostShell> hostShell(host::HostType type, std::string* error) const;
+
+    /// When the printer received each control message, in order.
+    std::vector<std::chrono::steady_clock::time_point> contactTimes() const;
+
+    /// The handles of the jobs the printer was asked to cancel; stops the printer.
+    std::vector<std::uint32_t> cancelledJobs();
+
+  private:
+    testsupport::TemporaryFolder folder_;
+    std::vector<std::unique_ptr<testsupport::ScopedVariable>> variables_;
+    qdxa_test::Responder responder_;
+    qdxa_test::PrinterHook hook_{responder_};
+    mutable std::mutex contactMutex_;  // the printer's threads note the contacts
+    std::vector<std::chrono::steady_clock::time_point> contactTimes_;
+    std::unique_ptr<testsupport::TestPrinter> printer_;
+    std::filesystem::path image_;
+    std::string missing_;
+};
+
+/// What one run of the plug-in with a scripted user came to.
+struct DialogRun {
+    std::string error;       ///< the shell could not open the dialog
+    bool userDone = false;   ///< every step was taken
+    std::string waitingFor;  ///< the step not taken
+    std::vector<std::string> unexpectedAlerts;
+    std::vector<host::DialogCall> calls;  ///< the dialog's callbacks to the host
+    std::uint32_t previewRowsRead = 0;
+    std::uint32_t previewHeight = 0;
+};
+
+/// Opens the dialog of `kind` on `shell` through the host's shell, with the machine's printer
+/// installed, while `steps` are taken; returns once the plug-in has returned.
+DialogRun runDialog(JourneyMachine& machine, host::HostShell& shell, host::DialogKind kind,
+                    std::vector<ScriptedUser::Step> steps);
+
+// The steps of a user.
+
+/// Presses Print in the main window.
+ScriptedUser::Step pressPrint();
+/// Presses Cancel in the progress window once its bar shows `percent` or more.
+ScriptedUser::Step cancelAt(int percent);
+/// Answers the alert that comes up with its default button, keeping its message.
+ScriptedUser::Step answerAlert(std::string* message);
+/// Presses Close in the main window once the printer has received `jobs` jobs and nothing else
+/// is shown over the window.
+ScriptedUser::Step closeAfter(testsupport::TestPrinter& printer, std::size_t jobs);
+/// Confirms the closing.
+ScriptedUser::Step confirmClose();
+/// Presses `button` of the window `window` once it is shown.
+ScriptedUser::Step press(const char* window, const char* button);
+
+/// The page of the printer's job `index` (from 0), decoded; empty with the reason in `*error`.
+streamdecoder::PageImage receivedPage(testsupport::TestPrinter& printer, std::size_t index,
+                                      std::string* error);
+
+/// The page the host prints directly, as `type`, with the model's settings the dialog saved
+/// (medium, resolution and depth) to the machine's printer, as its job `index`; empty with the
+/// reason in `*error`.
+streamdecoder::PageImage directPrint(JourneyMachine& machine, host::HostType type,
+                                     std::size_t index, std::string* error);
+
+// The journeys, checked with the test framework's expectations.
+
+/// The user presses Print and, once the printer has the job, Close: the dialog read the whole
+/// preview between the host's opening and closing calls, and the printer's page is exactly the
+/// page of the host's direct print with the settings the dialog saved.
+void checkPrintJourney(JourneyMachine& machine, host::HostType type);
+
+/// The user presses Print and Cancel once the bar shows half: the dialog tells that the print
+/// was cancelled, and the printer was asked to cancel the job.
+void checkCancelJourney(JourneyMachine& machine, host::HostType type);
+
+}  // namespace journey

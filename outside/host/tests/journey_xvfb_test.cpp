@@ -1,0 +1,35 @@
+// The user's journey of a print through the real print dialog once on a display: a private X
+// server (Xvfb), on which the dialog's windows are real X windows the scripted user clicks.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <memory>
+
+#include "journey_support.h"
+#include "qt/xvfb_display.h"
+#include "support/scoped_variable.h"
+
+namespace {
+
+TEST(JourneyOnADisplay, PrintFromTheDialogComesOutAsTheDirectPrint) {
+    const qt_test::XvfbDisplay display;
+    if (display.name().empty()) {
+        GTEST_SKIP() << "Xvfb did not start";
+    }
+    journey::JourneyMachine machine;
+    if (!machine.missing().empty()) {
+        GTEST_SKIP() << machine.missing();
+    }
+    const testsupport::ScopedVariable displayVariable("DISPLAY", display.name().c_str());
+    const testsupport::ScopedVariable platform("QT_QPA_PLATFORM", "xcb");
+    // No desktop session here: without a bus address libdbus would start one for the X display.
+    const testsupport::ScopedVariable bus("DBUS_SESSION_BUS_ADDRESS",
+                                          "unix:path=/nonexistent/session-bus");
+    int argc = 1;
+    char program[] = "host_journey_xvfb_test";
+    char* argv[] = {program, nullptr};
+    const auto application = std::make_unique<QApplication>(argc, argv);
+    journey::checkPrintJourney(machine, host::HostType::ImageEditor);
+}
+
+}  // namespace
