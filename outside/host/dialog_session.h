@@ -33,6 +33,8 @@ class DialogSession {
     const DialogHost& host() const { return *host_; }
     /// The printer installed for the run, or null.
     const InstalledPrinter* printer() const { return printer_.get(); }
+    /// Takes the printer installed for the run down at once, for a run ended from outside.
+    void uninstallPrinter() { printer_.reset(); }
 
   private:
     DialogSession() = default;

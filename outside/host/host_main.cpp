@@ -13,7 +13,8 @@
 // With --dialog (or --version-dialog) it is the shell of the print plug-in instead: it loads the
 // plug-in bundle of the build, fills the record of the image for the dialog and calls the
 // plug-in, which shows its dialog on the display; with --printer that printer is installed for
-// the run. It ends with exit status 0 once the dialog has closed.
+// the run. It ends with exit status 0 once the dialog has closed; SIGINT, SIGTERM and SIGHUP end
+// it with 128 + the signal once that printer is taken down.
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +30,7 @@
 #include "host_window.h"
 #include "job_record.h"
 #include "rastercore/result_codes.h"
+#include "termination_watch.h"
 
 namespace {
 
@@ -62,6 +64,8 @@ int openDialog(const DialogChoices& choices, HostShell& shell, const ShellBundle
         std::cerr << "stratoline-host: " << error << "\n";
         return kExitUsage;
     }
+    // A signal ends the run without leaving the printer's scheduler behind.
+    const TerminationWatch watch([&session] { session->uninstallPrinter(); });
     session->run();
     return kExitDialogClosed;
 }

@@ -12,6 +12,8 @@
 
 #include <chrono>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -19,6 +21,7 @@
 
 #include "image_file.h"
 #include "image_fixtures.h"
+#include "qt/xvfb_display.h"
 #include "support/scoped_variable.h"
 #include "support/temporary_folder.h"
 
@@ -186,6 +189,76 @@ TEST(HostProgram, RefusesADialogItCannotOpenWithOneLine) {
         EXPECT_EQ(run.signal, 0);
         EXPECT_EQ(run.exitStatus, kExitUsage);
         EXPECT_EQ(run.errors, std::string("stratoline-host: ") + c.message + "\n");
+    }
+}
+
+// Told to end while its dialog is open, the program takes down the printer it installed for the
+// run (no scheduler left running, no folder left behind) and ends with 128 + the signal.
+TEST(HostProgram, EndsOnASignalDuringADialogWithThePrinterTakenDown) {
+    const qt_test::XvfbDisplay display;
+    if (display.name().empty()) {
+        GTEST_SKIP() << "Xvfb did not start";
+    }
+    const testsupport::TemporaryFolder folder;
+    const std::filesystem::path temporary = folder / "temporary";
+    std::filesystem::create_directories(temporary);
+    const std::pair<const char*, std::string> variables[] = {
+        {"TMPDIR", temporary},
+        {"HOME", folder.path()},
+        {"XDG_CONFIG_HOME", folder / "preferences"},
+        {"STRATOLINE_CACHES", folder.path()},
+        {"STRATOLINE_JOBSENDER", ""},
+        {"DISPLAY", display.name()},
+        {"QT_QPA_PLATFORM", "xcb"},
+        {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/session-bus"},
+    };
+    std::vector<std::unique_ptr<testsupport::ScopedVariable>> scoped;
+    for (const auto& [name, value] : variables) {
+        scoped.push_back(std::make_unique<testsupport::ScopedVariable>(name, value.c_str()));
+    }
+    host::Image rgb;
+    rgb.width = rgb.height = 64;
+    rgb.channels = 3;
+    rgb.bits = 16;
+    rgb.samples.assign(64 * 64 * 3, 0x4000);
+    ASSERT_TRUE(host::writeTiff(rgb, folder / "image.tif", nullptr));
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::execl(HOST_PROGRAM, "stratoline-host", "--dialog", "--printer", "127.0.0.1",
+                (folder / "image.tif").c_str(), nullptr);
+        ::_exit(127);
+    }
+    // The dialog is open while the plug-in's marker file exists.
+    const auto deadline = std::chrono::steady_clock::now() + kLongestRun;
+    while (!std::filesystem::exists(temporary / ".PlugInState") &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(kPollStep);
+    }
+    const bool opened = std::filesystem::exists(temporary / ".PlugInState");
+    ::kill(child, SIGTERM);
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(kPollStep);
+    }
+    if (::waitpid(child, &status, WNOHANG) == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        FAIL() << "the program did not end";
+    }
+    ASSERT_TRUE(opened) << "the dialog did not open";
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+    // The scheduler and the driver mirror lived in folders of the temporary folder.
+    for (const auto& entry : std::filesystem::directory_iterator(temporary)) {
+        EXPECT_EQ(entry.path().filename().string().rfind("strato-test-", 0), std::string::npos)
+            << entry.path() << " was left behind";
+    }
+    for (const auto& process : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream commandLine(process.path() / "cmdline");
+        const std::string text{std::istreambuf_iterator<char>(commandLine), {}};
+        EXPECT_EQ(text.find(temporary.string()), std::string::npos)
+            << "process " << process.path().filename() << " still runs: " << text;
     }
 }
 
