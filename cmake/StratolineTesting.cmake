@@ -1,4 +1,5 @@
-# strato_add_gtest(<name> SOURCES <files...> [LINK <targets...>] [LABELS <labels...>] [TIMEOUT <s>])
+# strato_add_gtest(<name> SOURCES <files...> [LINK <targets...>] [LABELS <labels...>] [TIMEOUT <s>]
+#                  [RESOURCE_LOCK <name>])
 #
 # Builds one GoogleTest program and registers each of its tests with CTest. A parameterised test
 # is registered under the name its suite's name generator gives, never under a dump of the
@@ -6,6 +7,8 @@
 #
 # LeakSanitizer reads the suppressions of system libraries' leaks from lsan_suppressions.txt;
 # STRATO_TEST_ENVIRONMENT holds that setting for tests registered otherwise.
+#
+# Tests that hold the same RESOURCE_LOCK never run at the same time.
 #
 # The GoogleTest and gMock headers are precompiled once, in the tiny program strato_gtest_pch,
 # and every test program reuses that header instead of parsing them again in each source.
@@ -19,7 +22,7 @@ target_compile_options(strato_gtest_pch PRIVATE ${STRATO_TEST_COMPILE_OPTIONS})
 target_precompile_headers(strato_gtest_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
 
 function(strato_add_gtest name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LINK;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;RESOURCE_LOCK" "SOURCES;LINK;LABELS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
@@ -31,5 +34,5 @@ function(strato_add_gtest name)
     DISCOVERY_TIMEOUT 60
     NO_PRETTY_VALUES
     PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT}
-      ENVIRONMENT "${STRATO_TEST_ENVIRONMENT}")
+      ENVIRONMENT "${STRATO_TEST_ENVIRONMENT}" RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
 endfunction()
