@@ -20,6 +20,7 @@
 #include <string>
 
 #include "journey_support.h"
+#include "process_status.h"
 #include "qt/xvfb_display.h"
 
 namespace {
@@ -29,42 +30,12 @@ using Clock = std::chrono::steady_clock;
 constexpr std::uint32_t kWidth = 6000;
 constexpr std::uint32_t kHeight = 4000;
 constexpr double kResolution = 300;
-constexpr std::uint32_t kTop16 = 65535;
 constexpr double kMegabyte = 1024.0;  // /proc gives kB
 
-// A field of /proc/self/status in kB.
-double statusKilobytes(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field + ":", 0) == 0) {
-            return std::stod(line.substr(field.size() + 1));
-        }
-    }
-    return 0;
-}
+using host_bench::statusKilobytes;
 
 double seconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
-}
-
-host::Image benchImage() {
-    host::Image image;
-    image.width = kWidth;
-    image.height = kHeight;
-    image.channels = 3;
-    image.bits = 16;
-    image.resolutionX = image.resolutionY = kResolution;
-    image.samples.resize(std::size_t{kWidth} * kHeight * 3);
-    std::size_t at = 0;
-    for (std::uint32_t y = 0; y < kHeight; ++y) {
-        for (std::uint32_t x = 0; x < kWidth; ++x) {
-            image.samples[at++] = static_cast<std::uint16_t>(x * kTop16 / (kWidth - 1));
-            image.samples[at++] = static_cast<std::uint16_t>(y * kTop16 / (kHeight - 1));
-            image.samples[at++] = static_cast<std::uint16_t>((x ^ y) & kTop16);
-        }
-    }
-    return image;
 }
 
 void DialogOpen(benchmark::State& state) {
@@ -75,7 +46,8 @@ void DialogOpen(benchmark::State& state) {
     }
     std::string error;
     const std::unique_ptr<host::HostShell> shell =
-        host::HostShell::create(benchImage(), host::HostType::ImageEditor, "bench.tif", &error);
+        host::HostShell::create(journey::gradientImage(kWidth, kHeight, kResolution),
+                                host::HostType::ImageEditor, "bench.tif", &error);
     if (shell == nullptr) {
         state.SkipWithError(error.c_str());
         return;

@@ -25,6 +25,7 @@
 #include "host_shell.h"
 #include "host_shell_bundle.h"
 #include "job_record.h"
+#include "process_status.h"
 #include "rastercore/progress.h"
 #include "rastercore/raster_core.h"
 #include "rastercore/result_codes.h"
@@ -59,17 +60,7 @@ double cpuSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-// A field of /proc/self/status in kB.
-double statusKilobytes(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field + ":", 0) == 0) {
-            return std::stod(line.substr(field.size() + 1));
-        }
-    }
-    return 0;
-}
+using host_bench::statusKilobytes;
 
 // Measures the CPU time and the peak resident memory `run` adds.
 class Measure {

@@ -44,27 +44,6 @@ constexpr char kCloseCheck[] = "PLCloseCheck";
 constexpr int kHalf = 50;
 constexpr char kCancelledMessage[] = "MESS_PRINT_CANCELED";
 
-// A 16-bit RGB picture with the full range of each channel: red rises to the right, green
-// downwards, and blue along the diagonal.
-host::Image journeyImage() {
-    host::Image image;
-    image.width = kImageWidth;
-    image.height = kImageHeight;
-    image.channels = 3;
-    image.bits = 16;
-    image.resolutionX = image.resolutionY = kImagePpi;
-    image.samples.reserve(std::size_t{kImageWidth} * kImageHeight * 3);
-    for (std::uint32_t y = 0; y < kImageHeight; ++y) {
-        for (std::uint32_t x = 0; x < kImageWidth; ++x) {
-            image.samples.push_back(static_cast<std::uint16_t>(x * kTop16 / (kImageWidth - 1)));
-            image.samples.push_back(static_cast<std::uint16_t>(y * kTop16 / (kImageHeight - 1)));
-            image.samples.push_back(
-                static_cast<std::uint16_t>((x + y) * kTop16 / (kImageWidth + kImageHeight - 2)));
-        }
-    }
-    return image;
-}
-
 std::string clientJobNumber() {
     char name[256] = {};
     ::gethostname(name, sizeof name - 1);
@@ -72,6 +51,25 @@ std::string clientJobNumber() {
 }
 
 }  // namespace
+
+host::Image gradientImage(std::uint32_t width, std::uint32_t height, double ppi) {
+    host::Image image;
+    image.width = width;
+    image.height = height;
+    image.channels = 3;
+    image.bits = 16;
+    image.resolutionX = image.resolutionY = ppi;
+    image.samples.reserve(std::size_t{width} * height * 3);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            image.samples.push_back(static_cast<std::uint16_t>(x * kTop16 / (width - 1)));
+            image.samples.push_back(static_cast<std::uint16_t>(y * kTop16 / (height - 1)));
+            image.samples.push_back(
+                static_cast<std::uint16_t>((x + y) * kTop16 / (width + height - 2)));
+        }
+    }
+    return image;
+}
 
 JourneyMachine::JourneyMachine() {
     const std::string shm = "Journey." + std::to_string(::getpid());
@@ -93,7 +91,7 @@ JourneyMachine::JourneyMachine() {
     }
     image_ = folder_ / "journey.tif";
     std::string error;
-    if (!host::writeTiff(journeyImage(), image_, &error)) {
+    if (!host::writeTiff(gradientImage(kImageWidth, kImageHeight, kImagePpi), image_, &error)) {
         missing_ = "the image cannot be written: " + error;
     }
     qdxa_test::setPrinterState(responder_, qdxa_test::PrinterState::Idle);

@@ -26,6 +26,10 @@
 
 namespace journey {
 
+/// A 16-bit RGB picture with the full range of each channel: red rises to the right, green
+/// downwards, and blue along the diagonal.
+host::Image gradientImage(std::uint32_t width, std::uint32_t height, double ppi);
+
 /// How long the user waits for a window before giving up.
 inline constexpr std::chrono::seconds kPatience{90};
 

@@ -1,0 +1,21 @@
+// What the benchmarks read of their own process: a memory figure of /proc/self/status.
+#pragma once
+
+#include <fstream>
+#include <string>
+
+namespace host_bench {
+
+/// A field of /proc/self/status ("VmRSS", "VmHWM") in kB; 0 when the field is missing.
+inline double statusKilobytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field + ":", 0) == 0) {
+            return std::stod(line.substr(field.size() + 1));
+        }
+    }
+    return 0;
+}
+
+}  // namespace host_bench
