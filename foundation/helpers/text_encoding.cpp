@@ -56,6 +56,25 @@ std::optional<std::string> convert(std::string_view input, const char* from, con
     return out;
 }
 
+int regionEncoding(int region) {
+    constexpr int kRegionJapan = 14;
+    constexpr int kRegionKorea = 51;
+    constexpr int kRegionChina = 52;
+    constexpr int kRegionTaiwan = 53;
+    switch (region) {
+        case kRegionJapan:
+            return kMacJapanese;
+        case kRegionKorea:
+            return kMacKorean;
+        case kRegionChina:
+            return kMacSimpChinese;
+        case kRegionTaiwan:
+            return kMacTradChinese;
+        default:
+            return kMacRoman;
+    }
+}
+
 int systemEncoding() {
     const std::string language = kStat::Get_LanguageIdentifier();
     if (language == "ko") {

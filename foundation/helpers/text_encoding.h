@@ -26,6 +26,11 @@ std::optional<std::string> convert(std::string_view input, const char* from, con
 /// for simplified Chinese, and so on; Mac Roman for every Western language.
 int systemEncoding();
 
+/// The text encoding of a classic region code, as the system's look-up gives it for any script
+/// and language: Mac Japanese, Korean, Simplified and Traditional Chinese for their regions, Mac
+/// Roman for every other.
+int regionEncoding(int region);
+
 /// UTF-8 text in the system encoding, and back.
 std::optional<std::string> toSystem(std::string_view utf8);
 std::optional<std::string> fromSystem(std::string_view systemBytes);

@@ -35,28 +35,6 @@ constexpr double kRadioRowHeight = 25;
 /// The row of the box without automatic deletion, which has no row for it.
 constexpr int kBoxSaveRowWithoutAutoDelete = 1;
 
-/// Classic region codes whose system encoding is not Mac Roman.
-constexpr int kRegionJapan = 14;
-constexpr int kRegionKorea = 51;
-constexpr int kRegionChina = 52;
-constexpr int kRegionTaiwan = 53;
-
-/// The text encoding of a region, as the system's look-up gives it for any script and language.
-int regionTextEncoding(int region) {
-    switch (region) {
-        case kRegionJapan:
-            return text_encoding::kMacJapanese;
-        case kRegionKorea:
-            return text_encoding::kMacKorean;
-        case kRegionChina:
-            return text_encoding::kMacSimpChinese;
-        case kRegionTaiwan:
-            return text_encoding::kMacTradChinese;
-        default:
-            return text_encoding::kMacRoman;
-    }
-}
-
 std::uint8_t byteOf(std::int32_t value) {
     return static_cast<std::uint8_t>(value);
 }
@@ -263,8 +241,9 @@ bool kEnvironmentSet::checkNotEmpty(myTextField& field, const char* name, int re
 
 bool kEnvironmentSet::checkSaveDataName() {
     const std::string name = m_port.text(sWindow, kSaveDataNameEditText);
-    if (name.empty() || KStr::CharBytesCheck(name, regionTextEncoding(kStat::Get_RegionCode()),
-                                             kSaveDataNameBytes) == 0) {
+    if (name.empty() ||
+        KStr::CharBytesCheck(name, text_encoding::regionEncoding(kStat::Get_RegionCode()),
+                             kSaveDataNameBytes) == 0) {
         return true;
     }
     kAlert_ZORVEX_common_V600_PS::showAlertFromErrCode(plugin_error_codes::kErrInputTextLong,
