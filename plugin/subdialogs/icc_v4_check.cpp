@@ -6,12 +6,10 @@
 #include "cf/value.h"
 #include "color/profile.h"
 #include "profiles/profile_check.h"
+#include "profiles/profile_menu.h"
 
 namespace subdialogs {
 namespace {
-
-/// ICC version 4.0 in the header's version field.
-constexpr std::uint32_t kICCVersion4 = 0x04000000;
 
 /// The file that the host's profile URL names: a "file://" URL or an absolute path; empty for
 /// none.
@@ -30,7 +28,7 @@ bool isSRCorMONProfileICCv4(std::uint8_t hostType, const ProfileTable& profile) 
         hostType == kHostTypePhotoApplication
             ? ProfileVersionCheckFromURL(profileFile(profile.fileUrl))
             : ProfileVersionCheckFromBuffer(profile.bytes, profile.byteCount);
-    return source >= kICCVersion4 || DisplayProfileVersionCheck() >= kICCVersion4;
+    return source >= kProfileVersion4 || DisplayProfileVersionCheck() >= kProfileVersion4;
 }
 
 }  // namespace subdialogs
