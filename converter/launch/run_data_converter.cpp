@@ -16,7 +16,6 @@ namespace {
 
 // Paths and names are handed over in 256-byte buffers: at most 255 bytes and the zero.
 constexpr std::size_t kMaxArgumentBytes = 255;
-constexpr std::uint8_t kHostPhotoApplication = 2;
 // The result that starts no conversion; also the child's status when the program cannot be
 // executed.
 constexpr std::int32_t kNothingToConvert = 0;
@@ -75,7 +74,7 @@ std::int32_t RunDataConverter(CommonInfoTable* table, const char* mode) {
     }
     const std::string printerName = cutToArgument(*queue->string());
     const char* productFolder =
-        table->hostType == kHostPhotoApplication ? kProductFolderVPX : kProductFolderStratoline;
+        table->hostType == kHostTypePhotoApplication ? kProductFolderVPX : kProductFolderStratoline;
     // Everything the child needs is made before the fork: it only executes or exits.
     const char* const arguments[] = {path->c_str(), printerName.c_str(), productFolder,
                                      mode != nullptr ? mode : "", nullptr};
