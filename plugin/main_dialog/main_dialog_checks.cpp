@@ -7,6 +7,7 @@
 #include "main_dialog_internal.h"
 #include "mediadb/media_hints.h"
 #include "profiles/profile_check.h"
+#include "profiles/profile_menu.h"
 #include "subdialogs/check_dialogs.h"
 
 using UIMain = UIMain_ZORVEX_common_V600_PS;
@@ -15,11 +16,9 @@ namespace {
 
 constexpr std::uint8_t kGoOn = 0;
 constexpr std::uint8_t kStop = 1;
-/// The header version of ICC version 4.0 profiles.
-constexpr std::uint32_t kICCVersion4 = 0x04000000;
 
 bool isVersion4(const std::optional<std::string>& path) {
-    return path && ProfileVersionCheck(path->c_str()) >= kICCVersion4;
+    return path && ProfileVersionCheck(path->c_str()) >= kProfileVersion4;
 }
 
 }  // namespace
