@@ -200,7 +200,6 @@ class UIMain_ZORVEX_common_V600_PS {
     std::unique_ptr<kProgress_ZORVEX_common_V600_PS> m_progressCls;
     std::atomic<std::uint8_t> m_ShowProgWindow{0};
     std::atomic<std::uint8_t> m_getDataThreadEND{0};
-    std::atomic<std::uint8_t> m_printThreadStart{0};
     std::atomic<std::uint8_t> m_printThreadEND{0};
     std::atomic<double> m_percent{0};
     std::atomic<std::int32_t> m_stringValue{0};

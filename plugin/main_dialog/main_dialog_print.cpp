@@ -138,7 +138,6 @@ std::uint64_t UIMain::printProcess_forVPX() {
     m_progressCls->setupProgressWindow(Progress::kKindWait, cData->getCallApplicationType());
     m_percent = 0;
     checkShowProgressWindow();
-    m_printThreadStart = 0;
     m_printThreadEND = 0;
     std::this_thread::sleep_for(kSettleTime);
 
@@ -147,7 +146,6 @@ std::uint64_t UIMain::printProcess_forVPX() {
     m_worker = std::thread(&UIMain::printThread_forVPX, this, record.bytes());
     m_progressCls->showProgressWindow_forVPX(kWindow);
     finishProgressRun(m_printThreadEND);
-    m_printThreadStart = 0;
     m_progressCls.reset();
     return m_printErr;
 }
@@ -162,7 +160,6 @@ void UIMain::printThread_forVPX(std::vector<std::uint8_t> record) {
                 .store(kCancelRequested, std::memory_order_release);
         });
     const auto start = std::chrono::steady_clock::now();
-    m_printThreadStart = 1;
     const bool seen = waitForProgressWindow(start + kProgressWindowWait);
     {
         const std::lock_guard lock(m_progressLock);
