@@ -10,7 +10,6 @@ namespace host {
 
 namespace {
 
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr unsigned char kStopWatching = 0;
 constexpr int kSignalExitBase = 128;
 

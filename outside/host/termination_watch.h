@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <functional>
+#include <iterator>
 #include <thread>
 
 namespace host {
@@ -21,11 +22,13 @@ class TerminationWatch {
     TerminationWatch& operator=(const TerminationWatch&) = delete;
 
   private:
+    static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
     void watch();
 
     std::function<void()> takeDown_;
     int pipe_[2] = {-1, -1};
-    struct sigaction earlier_[3] = {};
+    struct sigaction earlier_[std::size(kSignals)] = {};
     std::thread watcher_;
 };
 
