@@ -1,6 +1,7 @@
 // A folder shown through symbolic links, with files of its own added.
 #include "driver_mirror.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace host {
@@ -17,6 +18,12 @@ bool mirrorFolder(const fs::path& original, const fs::path& mirror, const AddedF
     AddedFiles here;
     std::map<fs::path, AddedFiles> below;
     for (const auto& [path, contents] : added) {
+        // An added file lies inside the mirror: a path that is empty, absolute or climbs out of
+        // its folder is refused.
+        if (path.empty() || path.is_absolute() ||
+            std::find(path.begin(), path.end(), fs::path("..")) != path.end()) {
+            return false;
+        }
         auto part = path.begin();
         const fs::path first = *part;
         fs::path rest;
