@@ -25,8 +25,9 @@
 #include "cf/bundle.h"
 #include "cf/notification_center.h"
 #include "common_data.h"
+#include "dialogs/dialog_notifications.h"
 #include "dialogs/progress_window.h"
-#include "main_dialog_parts.h"
+#include "panels/main_dialog_parts.h"
 #include "rastercore/common_info_table.h"
 #include "rastercore/core_common_info_tbl.h"
 #include "ui/port.h"
@@ -51,18 +52,21 @@ class UIMain_ZORVEX_common_V600_PS {
     static constexpr std::int32_t kTabMaintenance = 6;
 
     /// Notifications of the default centre (no object) that the dialog observes.
-    static constexpr const char* kChangeColorNotification = "kChangeColorNotification";
-    static constexpr const char* kChangePrinterNotification = "kChangePrinterNotification";
-    static constexpr const char* kChangeUnitNotification = "kChangeUnitNotification";
-    static constexpr const char* kChangeUISettingNotification = "kChangeUISettingNotification";
+    static constexpr const char* kChangeColorNotification = dialogs::kChangeColorNotification;
+    static constexpr const char* kChangePrinterNotification = dialogs::kChangePrinterNotification;
+    static constexpr const char* kChangeUnitNotification = dialogs::kChangeUnitNotification;
+    static constexpr const char* kChangeUISettingNotification =
+        dialogs::kChangeUISettingNotification;
     /// Notifications of the default centre (no object) that the dialog posts.
     static constexpr const char* kChangePreviewFrameSizeNotification =
-        "kChangePreviewFrameSizeNotification";
+        dialogs::kChangePreviewFrameSizeNotification;
     static constexpr const char* kGetLeftOrCenterPositionNotification =
-        "kGetLeftOrCenterPositionNotification";
-    static constexpr const char* kSetPositionValueNotification = "kSetPositionValueNotification";
-    static constexpr const char* kImageUpdateNotification = "kImageUpdateNotification";
-    static constexpr const char* kGetPreviewErrorNotification = "kGetPreviewErrorNotification";
+        dialogs::kGetLeftOrCenterPositionNotification;
+    static constexpr const char* kSetPositionValueNotification =
+        dialogs::kSetPositionValueNotification;
+    static constexpr const char* kImageUpdateNotification = dialogs::kImageUpdateNotification;
+    static constexpr const char* kGetPreviewErrorNotification =
+        dialogs::kGetPreviewErrorNotification;
     /// The empty file in the temporary folder that tells the job sender a dialog is open.
     static constexpr const char* kPlugInStateFile = ".PlugInState";
 
@@ -187,8 +191,10 @@ class UIMain_ZORVEX_common_V600_PS {
     std::unique_ptr<kCommonDataClass_ZORVEX_common_V600_PS> cData;
     std::unique_ptr<main_dialog::ImageController> imageController;
     std::unique_ptr<main_dialog::PreviewControlStrip> previewCtl;
-    std::unique_ptr<main_dialog::BasicSetupPanel> basicSetupCtl;
+    // The page setup panel keeps the strip, and the basic setup panel both, so each is made
+    // after, and goes before, what it keeps.
     std::unique_ptr<main_dialog::PageSetupPanel> pageSetupCtl;
+    std::unique_ptr<main_dialog::BasicSetupPanel> basicSetupCtl;
     std::unique_ptr<panels::kBaseClass> colorSetupCtl;
     std::unique_ptr<panels::kBaseClass> monoSetupCtl;
     std::unique_ptr<panels::kBaseClass> historySetupCtl;

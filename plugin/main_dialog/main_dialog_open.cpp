@@ -181,8 +181,8 @@ bool UIMain::loadnib() {
     const main_dialog::PartContext context{m_port, cData.get(), m_nsBundle, m_cfBundle};
     imageController = m_parts.makeImageController(context);
     previewCtl = m_parts.makePreviewControlStrip(context);
-    basicSetupCtl = m_parts.makeBasicSetupPanel(context);
-    pageSetupCtl = m_parts.makePageSetupPanel(context);
+    pageSetupCtl = m_parts.makePageSetupPanel(context, *previewCtl);
+    basicSetupCtl = m_parts.makeBasicSetupPanel(context, *previewCtl, *pageSetupCtl);
     colorSetupCtl = m_parts.makeColorSetupPanel(context);
     monoSetupCtl = m_parts.makeMonoSetupPanel(context);
     historySetupCtl = m_parts.makeHistorySetupPanel(context);

@@ -26,6 +26,7 @@ class PendingPageSetupPanel final : public PageSetupPanel {
   public:
     using PageSetupPanel::PageSetupPanel;
     std::uint32_t checkIamgeSize() override { return kNotBuiltYet; }
+    void changePaperSource() override {}
 };
 
 class PendingPreviewControlStrip final : public PreviewControlStrip {
@@ -33,6 +34,8 @@ class PendingPreviewControlStrip final : public PreviewControlStrip {
     using PreviewControlStrip::PreviewControlStrip;
     void placeIn(std::string_view, std::string_view) override {}
     void removeFromHostView() override {}
+    void previewProofEnableDisable() override {}
+    void validatePreviewMenu() override {}
 };
 
 class PendingImageController final : public ImageController {
@@ -61,10 +64,13 @@ std::unique_ptr<Panel> makePanel(const PartContext& context, const char* layout)
 
 class PlugInParts final : public MainDialogParts {
   public:
-    std::unique_ptr<BasicSetupPanel> makeBasicSetupPanel(const PartContext& context) override {
+    std::unique_ptr<BasicSetupPanel> makeBasicSetupPanel(const PartContext& context,
+                                                         PreviewControlStrip&,
+                                                         PageSetupPanel&) override {
         return makePanel<PendingBasicSetupPanel>(context, kBasicSetupPanel);
     }
-    std::unique_ptr<PageSetupPanel> makePageSetupPanel(const PartContext& context) override {
+    std::unique_ptr<PageSetupPanel> makePageSetupPanel(const PartContext& context,
+                                                       PreviewControlStrip&) override {
         return makePanel<PendingPageSetupPanel>(context, kPageSetupPanel);
     }
     std::unique_ptr<panels::kBaseClass> makeColorSetupPanel(const PartContext& context) override {

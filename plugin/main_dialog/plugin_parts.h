@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "main_dialog_parts.h"
+#include "panels/main_dialog_parts.h"
 
 namespace main_dialog {
 

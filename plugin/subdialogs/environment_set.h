@@ -16,6 +16,7 @@
 #include <string>
 
 #include "common_data.h"
+#include "dialogs/dialog_notifications.h"
 #include "dialogs/value_controls.h"
 #include "setting_groups.h"
 #include "subdialogs/sub_dialog_base.h"
@@ -25,7 +26,7 @@
 namespace subdialogs {
 
 /// Posted on the default centre, with no object, when the dialog changed the model's sharpness.
-inline constexpr char kImageUpdateNotification[] = "kImageUpdateNotification";
+using dialogs::kImageUpdateNotification;
 
 class kEnvironmentSet : public kSubDialogBaseClass {
   public:

@@ -44,6 +44,10 @@ std::uint32_t RecordingPagePanel::checkIamgeSize() {
     return calls().answers().checkIamgeSize;
 }
 
+void RecordingPagePanel::changePaperSource() {
+    calls().log("changePaperSource");
+}
+
 void RecordingStrip::placeIn(std::string_view window, std::string_view hostView) {
     m_place = std::string(window) + "/" + std::string(hostView);
     calls().log("placeIn", m_place);
@@ -52,6 +56,14 @@ void RecordingStrip::placeIn(std::string_view window, std::string_view hostView)
 void RecordingStrip::removeFromHostView() {
     m_place.clear();
     calls().log("removeFromHostView");
+}
+
+void RecordingStrip::previewProofEnableDisable() {
+    calls().log("previewProofEnableDisable");
+}
+
+void RecordingStrip::validatePreviewMenu() {
+    calls().log("validatePreviewMenu");
 }
 
 void RecordingImageController::setPreviewImageData(
@@ -116,13 +128,14 @@ std::unique_ptr<Made> keep(Part*& last, Args&&... args) {
 }  // namespace
 
 std::unique_ptr<main_dialog::BasicSetupPanel> RecordingParts::makeBasicSetupPanel(
-    const main_dialog::PartContext& context) {
+    const main_dialog::PartContext& context, main_dialog::PreviewControlStrip&,
+    main_dialog::PageSetupPanel&) {
     return keep<main_dialog::BasicSetupPanel>(basic, context, kBasicPanel, log, "basic",
                                               basicAnswers);
 }
 
 std::unique_ptr<main_dialog::PageSetupPanel> RecordingParts::makePageSetupPanel(
-    const main_dialog::PartContext& context) {
+    const main_dialog::PartContext& context, main_dialog::PreviewControlStrip&) {
     return keep<main_dialog::PageSetupPanel>(page, context, kPagePanel, log, "page", pageAnswers);
 }
 

@@ -7,6 +7,7 @@
 //   "basic.remakeProfile"  "basic.changeMedium 7 Premium Glossy"  "page.checkIamgeSize"
 //   "strip.placeIn PLMainUI/baseView2"  "strip.removeFromHostView"
 //   "preview.setPreviewImageData 640x480"  "preview.checkImageInArea"  "preview.terminate"
+//   "page.changePaperSource"  "strip.previewProofEnableDisable"  "strip.validatePreviewMenu"
 //   "media.show"
 // Parts: basic, page, color, mono, history, maintenance, strip, preview, media.
 //
@@ -23,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-#include "main_dialog/main_dialog_parts.h"
+#include "panels/main_dialog_parts.h"
 
 namespace main_dialog_test {
 
@@ -115,6 +116,7 @@ class RecordingPagePanel : public RecordingPanel<main_dialog::PageSetupPanel> {
   public:
     using RecordingPanel::RecordingPanel;
     std::uint32_t checkIamgeSize() override;
+    void changePaperSource() override;
 };
 
 class RecordingStrip : public RecordingPanel<main_dialog::PreviewControlStrip> {
@@ -123,6 +125,8 @@ class RecordingStrip : public RecordingPanel<main_dialog::PreviewControlStrip> {
     /// Logs "strip.placeIn WINDOW/HOSTVIEW" and remembers the place.
     void placeIn(std::string_view window, std::string_view hostView) override;
     void removeFromHostView() override;
+    void previewProofEnableDisable() override;
+    void validatePreviewMenu() override;
     /// "WINDOW/HOSTVIEW" of the strip's present place, or empty when it is in none.
     const std::string& place() const { return m_place; }
 
@@ -213,9 +217,11 @@ class RecordingParts : public main_dialog::MainDialogParts {
     RecordingMediaSelect* media = nullptr;
 
     std::unique_ptr<main_dialog::BasicSetupPanel> makeBasicSetupPanel(
-        const main_dialog::PartContext& context) override;
+        const main_dialog::PartContext& context, main_dialog::PreviewControlStrip& previewCtl,
+        main_dialog::PageSetupPanel& pageSetupCtl) override;
     std::unique_ptr<main_dialog::PageSetupPanel> makePageSetupPanel(
-        const main_dialog::PartContext& context) override;
+        const main_dialog::PartContext& context,
+        main_dialog::PreviewControlStrip& previewCtl) override;
     std::unique_ptr<panels::kBaseClass> makeColorSetupPanel(
         const main_dialog::PartContext& context) override;
     std::unique_ptr<panels::kBaseClass> makeMonoSetupPanel(

@@ -44,6 +44,9 @@ class PageSetupPanel : public panels::kBaseClass {
     /// kErrImageHeightOver (0x2F012E) when the printed image would be longer than the medium
     /// allows with borderless printing or fit-to-width enlargement; else another code.
     virtual std::uint32_t checkIamgeSize() = 0;
+    /// Shows the settings model's paper source, and what depends on it, after another panel
+    /// changed it or checked it against a new medium.
+    virtual void changePaperSource() = 0;
 };
 
 /// The preview control strip: a panel that moves between the tabs' host views.
@@ -54,6 +57,11 @@ class PreviewControlStrip : public panels::kBaseClass {
     virtual void placeIn(std::string_view window, std::string_view hostView) = 0;
     /// Takes the strip out of its host view.
     virtual void removeFromHostView() = 0;
+    /// Shows the proof preview choice of the settings model, enabled when a proof view is
+    /// available.
+    virtual void previewProofEnableDisable() = 0;
+    /// Rebuilds the choice of what the preview shows after a change of paper source.
+    virtual void validatePreviewMenu() = 0;
 };
 
 /// The preview, as the main dialog hands it the host's preview image and asks about it.
@@ -87,8 +95,15 @@ class MediaSelectDialog {
 class MainDialogParts {
   public:
     virtual ~MainDialogParts() = default;
-    virtual std::unique_ptr<BasicSetupPanel> makeBasicSetupPanel(const PartContext&) = 0;
-    virtual std::unique_ptr<PageSetupPanel> makePageSetupPanel(const PartContext&) = 0;
+    /// The basic setup panel, which keeps the strip and the page setup panel of the same opening
+    /// up to date (both outlive it).
+    virtual std::unique_ptr<BasicSetupPanel> makeBasicSetupPanel(const PartContext&,
+                                                                 PreviewControlStrip& previewCtl,
+                                                                 PageSetupPanel& pageSetupCtl) = 0;
+    /// The page setup panel, which keeps the strip of the same opening up to date (it outlives
+    /// the panel).
+    virtual std::unique_ptr<PageSetupPanel> makePageSetupPanel(const PartContext&,
+                                                               PreviewControlStrip& previewCtl) = 0;
     virtual std::unique_ptr<panels::kBaseClass> makeColorSetupPanel(const PartContext&) = 0;
     virtual std::unique_ptr<panels::kBaseClass> makeMonoSetupPanel(const PartContext&) = 0;
     virtual std::unique_ptr<panels::kBaseClass> makeHistorySetupPanel(const PartContext&) = 0;

@@ -1,0 +1,176 @@
+// The basic setup panel: the first tab of the print dialog. It shows the printer and lets the user
+// choose another, the medium from a menu of media categories, the input resolution and bit depth,
+// the print quality, the colour treatment or printer profile, the proof profile, the matching
+// method and the number of copies; it opens the media detail, colour-matching options,
+// environment and printer selection dialogs and resets its settings to the printer's defaults.
+//
+// Every choice is written at once into the settings model; validateUIValues then brings what
+// depends on it back into agreement with the media database and tells the other panels.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "helpers/kmenu.h"
+#include "panels/main_dialog_parts.h"
+#include "panels/proof_profile_scan.h"
+
+namespace panels {
+
+class kBasicSetupControl final : public main_dialog::BasicSetupPanel {
+  public:
+    /// The panel's layout and its controls' object names.
+    static constexpr char kLayout[] = "PLBasicSetup";
+    static constexpr char kPrinterTitle[] = "printerTitle";
+    static constexpr char kPrinterName[] = "printerName";
+    static constexpr char kPrinterSelectBtn[] = "printerSelectBtn";
+    static constexpr char kMediaTitle[] = "mediaTitle";
+    static constexpr char kMediumPopup[] = "mediumPopup";
+    static constexpr char kMediaDetailButton[] = "mediaDetailButton";
+    static constexpr char kInputResolutionBox[] = "inputResolutionBox";
+    /// A radio matrix of one row: 300 ppi (column 0), 600 ppi (column 1).
+    static constexpr char kInputResolutionRadio[] = "inputResolutionRadio";
+    static constexpr char kInputBitBox[] = "inputBitBox";
+    /// A radio matrix of one row: 8 bits (column 0), 16 bits (column 1).
+    static constexpr char kInputBitRadio[] = "inputBitRadio";
+    static constexpr char kPrintModeTitle[] = "printModeTitle";
+    static constexpr char kPrintModePop[] = "printModePop";
+    static constexpr char kOutputProfileTitle[] = "outputProfileTitle";
+    static constexpr char kOutputProfilePop[] = "outputProfilePop";
+    static constexpr char kProofCheckBox[] = "proofCheckBox";
+    static constexpr char kProofProfilePop[] = "proofProfilePop";
+    static constexpr char kMatchingMethodTitle[] = "matchingMethodTitle";
+    static constexpr char kMatchingMethodPop[] = "matchingMethodPop";
+    static constexpr char kIccOptionButton[] = "iccOptionButton";
+    static constexpr char kCopyTitle[] = "copyTitle";
+    static constexpr char kCopyEditText[] = "copyEditText";
+    static constexpr char kCopyStepper[] = "copyStepper";
+    static constexpr char kCopyRange[] = "copyRange";
+    static constexpr char kEnvironmentButton[] = "environmentButton";
+    static constexpr char kDefaultButton[] = "defaultButton";
+
+    /// What validateUIValues brings back into agreement, by bit.
+    enum ValidateBits : std::uint32_t {
+        kValidatePrintMode = 0x01,
+        kValidateColor = 0x02,
+        kValidateInputResolution = 0x04,
+        kValidateInputBit = 0x08,
+        kValidateMirror = 0x10,
+        kValidateProof = 0x20,
+        kValidateMatchingMethod = 0x40,
+        kValidatePaperSource = 0x80,
+        kValidateImageSize = 0x100,
+        kValidateAll = 0x1FF,
+    };
+
+    /// A panel of the layout kLayout that keeps the strip and the page setup panel of the same
+    /// dialog up to date (both outlive it).
+    kBasicSetupControl(const main_dialog::PartContext& context,
+                       main_dialog::PreviewControlStrip& previewCtl,
+                       main_dialog::PageSetupPanel& pageSetupCtl);
+    ~kBasicSetupControl() override;
+
+    // The panel template.
+    void setControlString() override;
+    void initControls() override;
+    /// Refuses a copies field that is empty or outside 1 to 99, with the alert, and resets it.
+    bool checkValuesError() override;
+    void terminate() override;
+
+    // What the main dialog asks.
+    void remakeProfile() override;
+    void changeMedium(std::int16_t mediumID, const std::string& mediumName) override;
+
+    /// Brings the settings that depend on the changed ones (`bits`, ValidateBits) back into
+    /// agreement with the media database, in a fixed order, with alerts and notifications.
+    void validateUIValues(std::uint32_t bits);
+
+    /// The medium identifier marked last in the media menu.
+    std::int16_t getSelectMediumMenu() const { return m_tag; }
+
+  private:
+    // basic_setup_panel.cpp: wiring of the controls' actions.
+    void connectActions();
+
+    // basic_setup_media.cpp: the media list and its two-level menu.
+    void initMediumList();
+    /// -50 without a media list; else 0.
+    std::int32_t makeMadiumMenu();
+    void selectMediumMenu(std::int16_t mediumID);
+    void eraseMarkMediumMenu();
+    ui::MenuItem createMenuItem(const std::string& title, std::int16_t tag, bool enabled,
+                                std::int32_t inkType) const;
+    void changeMadiaColumns();
+    void madiaConstrains();
+    /// The ink-system alert when the medium needs another black ink than the printer has.
+    void alertInkSystem(std::int32_t mediumInkSystem);
+
+    // basic_setup_quality.cpp: input resolution, input bit depth and print quality.
+    bool validateInputResolution();
+    void validateInputBit();
+    void initPrintModeList();
+    bool selectPrintMode(std::int32_t mode);
+    void setPrintMethodResID();
+    void requestPrintModePop();
+    void requestInputResolutionRadio();
+    void requestInputBitRadio();
+
+    // basic_setup_profiles.cpp: colour treatment, output and proof profiles, matching method.
+    void initColorList();
+    void initOutPutProfileList();
+    void initOutPutProfileMenuList();
+    void makeOutputProfileMenu();
+    void selectOutputProfileMenu();
+    void initProofProfileList();
+    void makeProofProfileMenu();
+    void selectProofProfileMenu();
+    /// Starts the scan of the proof profiles on a worker; its list is taken on the main thread.
+    void makeProofProfileSelectorBack();
+    void remakeOutPutProfileSelector();
+    void remakeProofProfileSelector();
+    void validateProfileSelector();
+    void makeMatchingMethodPop();
+    void enableDisableControls();
+    void setProofCheckBox();
+    void setProofPop();
+    void setICCOptionButton();
+    void setMatchingMethodPop();
+    void requestOutputProfilePop();
+    void requestProofCheckBox();
+    void requestProofProfilePop();
+    void requestMatchingMethodPop();
+    /// Validates the preview-proof flag, updates the strip and posts kImageUpdateNotification.
+    void proofChanged();
+
+    // basic_setup_validation.cpp: the paper source check of validateUIValues and the copies.
+    void validatePaperSource(std::uint32_t mediumHint);
+    void validateInkImpact(std::uint32_t mediumHint, std::uint32_t optimizeHint);
+    void requestCopies();
+
+    // basic_setup_dialogs.cpp: the dialogs the panel opens, and the printer's defaults.
+    void requestPrinterSelect();
+    void requestPaperDetail();
+    void requestICCOption();
+    void requestEnvironmentSet();
+    void requestDefault();
+
+    main_dialog::PreviewControlStrip& m_previewCtl;
+    main_dialog::PageSetupPanel& m_pageSetupCtl;
+
+    std::int16_t m_tag = 0;  ///< the medium identifier marked last in the media menu
+    MenuDataArray m_medium_menuList = nullptr;
+    MenuDataArray m_printMode_menuList = nullptr;
+    MenuDataArray m_color_List = nullptr;
+    MenuDataArray m_outputProf_List = nullptr;
+    MenuDataArray m_outputProf_menuList = nullptr;
+    MenuDataArray m_proofProf_menuList = nullptr;
+    /// The printer whose media m_medium_menuList lists.
+    std::int32_t m_mediumListPrinterID = 0;
+
+    ProofProfileScan m_proofScan;
+};
+
+}  // namespace panels
