@@ -68,11 +68,19 @@ class Port {
     /// Makes the window key and brings it to the front; a shielded window refuses.
     virtual void makeKey(std::string_view window) = 0;
     /// Builds the layout `panel` inside the control `container` of `window` (a plain view or a
-    /// tab's page), filling it. Its controls are then addressed as (panel, control), and
-    /// showWindow, closeWindow and isVisible show, hide and tell of the panel inside its window.
+    /// tab's page), filling it (a panel of fixed height at the bottom, as movePanel places it).
+    /// Its controls are then addressed as (panel, control), and showWindow, closeWindow and
+    /// isVisible show, hide and tell of the panel inside its window.
     /// A panel is placed once; an unknown layout or container places nothing and answers false.
     virtual bool placePanel(std::string_view panel, std::string_view window,
                             std::string_view container) = 0;
+    /// Moves a placed panel into another container of the window it is placed in, appended at the
+    /// bottom of the container's layout: a panel of fixed height keeps its height there, aligned
+    /// to the container's bottom; any other fills what the container leaves it. The panel stays
+    /// shown or hidden as it was. False, and nothing moved, when the panel is not placed in
+    /// `window` or the container is unknown (or lies inside the panel).
+    virtual bool movePanel(std::string_view panel, std::string_view window,
+                           std::string_view container) = 0;
 
     // Window frames, in screen coordinates: the origin at the lower-left corner of the primary
     // screen, y upward. A window not loaded answers the zero rectangle and size.

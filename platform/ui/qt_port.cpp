@@ -85,6 +85,20 @@ class Shield : public QWidget {
     }
 };
 
+/// Appends a panel at the bottom of its container's layout (a vertical one without margins when
+/// the container has none). A panel of fixed height keeps it, aligned to the container's bottom.
+void appendToContainer(QWidget* panel, QWidget* place) {
+    QLayout* layout = place->layout();
+    if (layout == nullptr) {
+        layout = new QVBoxLayout(place);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    layout->addWidget(panel);
+    if (panel->sizePolicy().verticalPolicy() == QSizePolicy::Fixed) {
+        layout->setAlignment(panel, Qt::AlignBottom);
+    }
+}
+
 }  // namespace
 
 struct QtPort::Window {
@@ -356,15 +370,30 @@ bool QtPort::placePanel(std::string_view panel, std::string_view window,
     }
     widget->setObjectName(qText(panel));
     connectControls(widget.get());
-    QLayout* layout = place->layout();
-    if (layout == nullptr) {
-        layout = new QVBoxLayout(place);
-        layout->setContentsMargins(0, 0, 0, 0);
-    }
     auto entry = std::make_unique<Window>();
     entry->widget = widget.get();
-    layout->addWidget(widget.release());  // the container owns the panel now
+    appendToContainer(widget.release(), place);  // the container owns the panel now
     windows_.emplace(std::string(panel), std::move(entry));
+    return true;
+}
+
+bool QtPort::movePanel(std::string_view panel, std::string_view window,
+                       std::string_view container) {
+    requireGuiThread("movePanel");
+    QWidget* widget = windowWidget(panel);
+    const QWidget* host = windowWidget(window);
+    QWidget* place = controlWidget(window, container);
+    if (widget == nullptr || widget->isWindow() || host == nullptr || !host->isAncestorOf(widget) ||
+        place == nullptr || place == widget || widget->isAncestorOf(place)) {
+        return false;
+    }
+    // A change of parent hides a widget: the panel is shown again unless the program hid it.
+    const bool hidden = widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide);
+    if (QLayout* old = widget->parentWidget()->layout()) {
+        old->removeWidget(widget);
+    }
+    appendToContainer(widget, place);
+    widget->setVisible(!hidden);
     return true;
 }
 

@@ -48,6 +48,8 @@ class QtPort : public Port {
     void makeKey(std::string_view window) override;
     bool placePanel(std::string_view panel, std::string_view window,
                     std::string_view container) override;
+    bool movePanel(std::string_view panel, std::string_view window,
+                   std::string_view container) override;
     Rect windowFrame(std::string_view window) const override;
     Rect screenVisibleFrame(std::string_view window) const override;
     bool isResizable(std::string_view window) const override;

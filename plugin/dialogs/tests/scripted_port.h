@@ -282,6 +282,17 @@ class ScriptedPort : public ui::Port {
         entry.visible = true;
         return true;
     }
+    /// Any container of the window is known here; the panel keeps its visibility.
+    bool movePanel(std::string_view panel, std::string_view window,
+                   std::string_view container) override {
+        const auto placed = windows.find(panel);
+        if (placed == windows.end() || placed->second.placedIn.empty() ||
+            placed->second.placedIn != window || container.empty()) {
+            return false;
+        }
+        placed->second.container = container;
+        return true;
+    }
     ui::Rect windowFrame(std::string_view window) const override {
         const auto found = windows.find(window);
         return found == windows.end() ? ui::Rect{} : found->second.frame;

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -371,6 +372,74 @@ TEST_F(QtTabs, PanelPlacedInATabPageIsAddressedByItsOwnName) {
     EXPECT_TRUE(d.port.isVisible(kWindow));
     d.port.showWindow("SamplePanel");
     EXPECT_TRUE(d.port.isVisible("SamplePanel"));
+}
+
+TEST_F(QtTabs, MovedPanelGoesToTheBottomOfItsNewContainerAndKeepsItsHooks) {
+    ASSERT_TRUE(d.port.placePanel("SamplePanel", kWindow, "panelPage"));
+    QWidget* panel = d.port.windowWidget("SamplePanel");
+    QWidget* colourPage = d.port.controlWidget(kWindow, "colourPage");
+    int clicks = 0;
+    d.port.onAction("SamplePanel", "dateCheckBox", [&] { ++clicks; });
+
+    ASSERT_TRUE(d.port.movePanel("SamplePanel", kWindow, "colourPage"));
+    EXPECT_EQ(panel->parentWidget(), colourPage);
+    EXPECT_EQ(d.port.controlWidget(kWindow, "panelPage")->layout()->count(), 0);
+    // Below what the page already held.
+    QLayout* colourLayout = colourPage->layout();
+    ASSERT_EQ(colourLayout->count(), 2);
+    EXPECT_EQ(colourLayout->itemAt(1)->widget(), panel);
+    d.port.selectTab(kWindow, kTabs, "3");
+    d.settle();
+    EXPECT_TRUE(d.port.isVisible("SamplePanel"));
+    EXPECT_GT(panel->y(), d.port.controlWidget(kWindow, "colourNote")->geometry().bottom());
+    clickCheckBox(child<QCheckBox>(d, "SamplePanel", "dateCheckBox"));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(QtTabs, MovedPanelOfFixedHeightSitsAtTheBottomAndStaysHiddenWhenHidden) {
+    constexpr int kStripHeight = 40;
+    ASSERT_TRUE(d.port.placePanel("SamplePanel", kWindow, "panelPage"));
+    QWidget* panel = d.port.windowWidget("SamplePanel");
+    panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    panel->setFixedHeight(kStripHeight);
+    d.port.closeWindow("SamplePanel");
+
+    ASSERT_TRUE(d.port.movePanel("SamplePanel", kWindow, "maintenancePage"));
+    d.port.selectTab(kWindow, kTabs, "4");
+    d.settle();
+    EXPECT_FALSE(d.port.isVisible("SamplePanel"));
+    d.port.showWindow("SamplePanel");
+    d.settle();
+    QWidget* page = d.port.controlWidget(kWindow, "maintenancePage");
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->height(), kStripHeight);
+    EXPECT_EQ(panel->geometry().bottom(), page->rect().bottom());
+    EXPECT_EQ(panel->width(), page->width());
+}
+
+TEST_F(QtTabs, MovingRefusesWhatIsNoPlacedPanelOrNoContainerOfItsWindow) {
+    ASSERT_TRUE(d.port.loadWindow("SampleControls"));
+    ASSERT_TRUE(d.port.placePanel("SamplePanel", kWindow, "panelPage"));
+    QWidget* panelPage = d.port.controlWidget(kWindow, "panelPage");
+    struct Case {
+        const char* name;
+        const char* panel;
+        const char* window;
+        const char* container;
+    };
+    const Case cases[] = {
+        {"unknown container", "SamplePanel", kWindow, "noSuchContainer"},
+        {"a control inside the panel", "SamplePanel", "SamplePanel", "captionField"},
+        {"the panel's control named from its window", "SamplePanel", kWindow, "captionField"},
+        {"another window", "SamplePanel", "SampleControls", "slider"},
+        {"a window is no panel", kWindow, "SampleControls", "slider"},
+        {"a panel never placed", "NoSuchPanel", kWindow, "colourPage"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(d.port.movePanel(c.panel, c.window, c.container));
+        EXPECT_EQ(d.port.windowWidget("SamplePanel")->parentWidget(), panelPage);
+    }
 }
 
 // ---- Tables ---------------------------------------------------------------------------------
