@@ -105,17 +105,33 @@ InstalledPrinter::~InstalledPrinter() = default;
 std::unique_ptr<InstalledPrinter> InstalledPrinter::install(const std::string& address,
                                                             const std::string& model,
                                                             std::string* error) {
-    const std::optional<std::string> uri = lprDeviceUri(address, model);
-    if (!uri) {
-        *error = address + " is no IPv4 or IPv6 address";
+    return install(std::vector<std::string>{address}, model, error);
+}
+
+std::unique_ptr<InstalledPrinter> InstalledPrinter::install(
+    const std::vector<std::string>& addresses, const std::string& model, std::string* error) {
+    if (addresses.empty()) {
+        *error = "no printer address";
         return nullptr;
+    }
+    std::vector<testsupport::CupsQueue> queues;
+    for (const std::string& address : addresses) {
+        const std::string queue =
+            queues.empty() ? model : model + "-" + std::to_string(queues.size() + 1);
+        const std::optional<std::string> uri = lprDeviceUri(address, queue);
+        if (!uri) {
+            *error = address + " is no IPv4 or IPv6 address";
+            return nullptr;
+        }
+        queues.push_back({queue, *uri, std::nullopt});
     }
     if (!testsupport::CupsServer::installed()) {
         *error =
             std::string("a printer needs the CUPS scheduler ") + testsupport::CupsServer::kCupsd;
         return nullptr;
     }
-    std::unique_ptr<InstalledPrinter> printer(new InstalledPrinter(model, *uri));
+    std::unique_ptr<InstalledPrinter> printer(
+        new InstalledPrinter(queues.front().name, queues.front().deviceUri));
     const fs::path root = cf::Folders::driverRoot();
     const fs::path ppd = printing::driverPpdFolder().lexically_relative(root) / (model + ".ppd");
     const AddedFiles added = {
@@ -128,8 +144,10 @@ std::unique_ptr<InstalledPrinter> InstalledPrinter::install(const std::string& a
         return nullptr;
     }
     printer->rootVariable_.emplace("STRATOLINE_ROOT", mirror.c_str());
-    printer->server_ = std::make_unique<testsupport::CupsServer>(
-        std::vector<testsupport::CupsQueue>{{model, *uri, mirror / ppd}});
+    for (testsupport::CupsQueue& queue : queues) {
+        queue.ppd = mirror / ppd;
+    }
+    printer->server_ = std::make_unique<testsupport::CupsServer>(queues);
     if (!printer->server_->running()) {
         *error = "the print queue cannot be served: " + printer->server_->failure();
         return nullptr;

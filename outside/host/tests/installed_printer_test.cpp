@@ -120,13 +120,38 @@ TEST_F(InstalledPrinterTest, TheDialogOffersThePrinterAndItsDriverIsInstalled) {
     }
 }
 
+// Several printers of the model are offered in the order of their addresses, each under its own
+// queue, and leave with the one scheduler.
+TEST_F(InstalledPrinterTest, SeveralPrintersOfTheModelAreOfferedInTheirOrder) {
+    const std::vector<std::string> addresses = {"127.0.0.9", "127.0.0.7", "::1"};
+    {
+        std::string error;
+        const auto printers = host::InstalledPrinter::install(addresses, kModel, &error);
+        ASSERT_NE(printers, nullptr) << error;
+        EXPECT_EQ(printers->queue(), kModel);
+        const std::vector<Row> offered = {{"127.0.0.9", kModel, kConnectIp},
+                                          {"127.0.0.7", kModel, kConnectIp},
+                                          {"::1", kModel, kConnectIpv6}};
+        EXPECT_EQ(printerList(kModel), offered);
+    }
+    EXPECT_TRUE(printerList(kModel).empty());
+}
+
 TEST_F(InstalledPrinterTest, AnAddressThatIsNoneIsRefused) {
     for (const char* address : {"printer.example", "127.0.0", "", "fe80::1%lo", "::g"}) {
         SCOPED_TRACE(address);
         std::string error;
         EXPECT_EQ(host::InstalledPrinter::install(address, kModel, &error), nullptr);
         EXPECT_NE(error.find("no IPv4 or IPv6 address"), std::string::npos) << error;
+        // One bad address among good ones installs none of them.
+        EXPECT_EQ(host::InstalledPrinter::install(std::vector<std::string>{"127.0.0.5", address},
+                                                  kModel, &error),
+                  nullptr);
+        EXPECT_TRUE(printerList(kModel).empty());
     }
+    std::string error;
+    EXPECT_EQ(host::InstalledPrinter::install(std::vector<std::string>{}, kModel, &error), nullptr);
+    EXPECT_EQ(error, "no printer address");
 }
 
 TEST(DriverMirror, ShowsTheOriginalThroughLinksWithTheAddedFilesItLacks) {
