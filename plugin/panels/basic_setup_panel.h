@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "helpers/kmenu.h"
 #include "panels/main_dialog_parts.h"
@@ -144,6 +145,42 @@ class kBasicSetupControl final : public main_dialog::BasicSetupPanel {
     void requestMatchingMethodPop();
     /// Validates the preview-proof flag, updates the strip and posts kImageUpdateNotification.
     void proofChanged();
+    /// The stored medium's optimise-mode hint; 0 when the media database has none.
+    std::uint32_t optimizeModeHint() const;
+    /// The stored medium's hint; 0 when the media database has none.
+    std::uint32_t mediumHint() const;
+    /// The list row (from 1) of the item selected in a profile pop-up whose item rows are
+    /// `itemRows`; 0 for none.
+    std::int32_t selectedProfileRow(std::string_view popUp,
+                                    const std::vector<std::int32_t>& itemRows) const;
+    /// Makes the model's proof profile the one of row `row` of the proof list.
+    void storeProofProfile(std::int32_t row);
+    /// Takes a finished scan's proof list in place of the current one and shows it.
+    void takeProofProfileList(MenuDataArray list);
+
+    /// Colour treatments: the settings model's colour mode.
+    static constexpr std::int32_t kColorModeAuto = 1;
+    static constexpr std::int32_t kColorModeMonoPhoto = 2;
+    static constexpr std::int32_t kColorModeNoCorrection = 3;
+    static constexpr std::int32_t kColorModeProfile = 4;  ///< a printer ICC profile
+    /// Bits of a medium's optimise-mode hint: automatic monochrome photo, the laboratory
+    /// method, ink impact.
+    static constexpr std::uint32_t kOptimizeHintMonoPhoto = 0x04;
+    static constexpr std::uint32_t kOptimizeHintLabo = 0x200;
+    static constexpr std::uint32_t kOptimizeHintInkImpact = 0x8000;
+    /// Bits of a medium's hint: mirror printing wanted, ink impact.
+    static constexpr std::uint32_t kMediumHintMirror = 0x40;
+    static constexpr std::uint32_t kMediumHintInkImpact = 0x400000;
+    /// Matching methods (the keys of the intent menu).
+    static constexpr std::int16_t kMatchingPerceptual = 0;
+    static constexpr std::int16_t kMatchingLabo = 1;
+    static constexpr std::int16_t kMatchingAbsolute = 4;
+
+    /// The list row (from 1) that each item of the output and proof pop-ups shows, by the
+    /// item's position; 0 for a separator. An item's tag is the profile's device model, which
+    /// several profiles share.
+    std::vector<std::int32_t> m_outputProfItemRows;
+    std::vector<std::int32_t> m_proofProfItemRows;
 
     // basic_setup_validation.cpp: the paper source check of validateUIValues and the copies.
     void validatePaperSource(std::uint32_t mediumHint);
