@@ -53,15 +53,18 @@ void kPreviewControlArea::showSettings() {
 
 void kPreviewControlArea::placeIn(std::string_view window, std::string_view hostView) {
     if (m_placed) {
-        m_port.movePanel(m_panel, window, hostView);
-    } else if (m_port.placePanel(m_panel, window, hostView)) {
+        if (!m_port.movePanel(m_panel, window, hostView)) {
+            return;
+        }
+    } else {
+        if (!m_port.placePanel(m_panel, window, hostView)) {
+            return;
+        }
         // The controls exist from here on: what was set before is set again.
         m_placed = true;
         connectActions();
         awakeFromNib();
         showSettings();
-    } else {
-        return;
     }
     m_port.showWindow(m_panel);
 }
