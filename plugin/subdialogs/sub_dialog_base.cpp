@@ -83,8 +83,10 @@ void kSubDialogBaseClass::requestDefault() {
 
 void kSubDialogBaseClass::requestHelp() {
     const PrinterFunctionPtr function(GetPrinterFunctionInfo(m_printerID));
-    const std::optional<std::string> page =
-        function == nullptr ? std::nullopt : helpFileName(*function);
+    openHelpPage(function == nullptr ? std::nullopt : helpFileName(*function));
+}
+
+void kSubDialogBaseClass::openHelpPage(const std::optional<std::string>& page) {
     const bool opened = page && m_printerShortName &&
                         m_port.openFile(dialogs::kCommonFunction::createHelpPath(
                                             *m_nsBundle, *m_printerShortName, *page)

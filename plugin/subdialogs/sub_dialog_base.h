@@ -72,6 +72,10 @@ class kSubDialogBaseClass {
     virtual void requestDefault();
     virtual void requestHelp();
 
+    /// Opens the page `page` of the printer's manual; the alert kNoHelpMessage when there is no
+    /// page or it cannot be opened.
+    void openHelpPage(const std::optional<std::string>& page);
+
     /// Centres the window on its screen and makes it opaque.
     void centeringWindow();
     /// Prepares the window for its run: transparent until centringWindow, which the modal run
