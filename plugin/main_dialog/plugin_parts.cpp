@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "panels/preview_control_strip.h"
+
 namespace main_dialog {
 namespace {
 
@@ -13,7 +15,6 @@ constexpr const char* kColorSetupPanel = "PLColorSetup";
 constexpr const char* kMonoSetupPanel = "PLMonoSetup";
 constexpr const char* kHistorySetupPanel = "PLHistorySetup";
 constexpr const char* kMaintenanceSetupPanel = "PLMaintenanceSetup";
-constexpr const char* kPreviewControlPanel = "PLPreviewControl";
 
 class PendingBasicSetupPanel final : public BasicSetupPanel {
   public:
@@ -27,15 +28,6 @@ class PendingPageSetupPanel final : public PageSetupPanel {
     using PageSetupPanel::PageSetupPanel;
     std::uint32_t checkIamgeSize() override { return kNotBuiltYet; }
     void changePaperSource() override {}
-};
-
-class PendingPreviewControlStrip final : public PreviewControlStrip {
-  public:
-    using PreviewControlStrip::PreviewControlStrip;
-    void placeIn(std::string_view, std::string_view) override {}
-    void removeFromHostView() override {}
-    void previewProofEnableDisable() override {}
-    void validatePreviewMenu() override {}
 };
 
 class PendingImageController final : public ImageController {
@@ -88,7 +80,7 @@ class PlugInParts final : public MainDialogParts {
     }
     std::unique_ptr<PreviewControlStrip> makePreviewControlStrip(
         const PartContext& context) override {
-        return makePanel<PendingPreviewControlStrip>(context, kPreviewControlPanel);
+        return std::make_unique<panels::kPreviewControlArea>(context);
     }
     std::unique_ptr<ImageController> makeImageController(const PartContext&) override {
         return std::make_unique<PendingImageController>();

@@ -140,12 +140,17 @@ std::vector<std::uint32_t> JourneyMachine::cancelledJobs() {
 
 DialogRun runDialog(JourneyMachine& machine, host::HostShell& shell, host::DialogKind kind,
                     std::vector<ScriptedUser::Step> steps) {
-    DialogRun run;
-    const host::ShellBundle shellBundle;
     host::DialogChoices choices;
     choices.kind = kind;
     choices.model = kModel;
     choices.printerAddress = machine.printer().address();
+    return runDialog(shell, choices, std::move(steps));
+}
+
+DialogRun runDialog(host::HostShell& shell, const host::DialogChoices& choices,
+                    std::vector<ScriptedUser::Step> steps) {
+    DialogRun run;
+    const host::ShellBundle shellBundle;
     const std::unique_ptr<host::DialogSession> session = host::DialogSession::open(
         choices, shell, shellBundle, host::PlugInBundle::builtFolder(), &run.error);
     if (session == nullptr) {

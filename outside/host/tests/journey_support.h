@@ -83,6 +83,10 @@ struct DialogRun {
 /// installed, while `steps` are taken; returns once the plug-in has returned.
 DialogRun runDialog(JourneyMachine& machine, host::HostShell& shell, host::DialogKind kind,
                     std::vector<ScriptedUser::Step> steps);
+/// The same with the host's choices as they stand (without a printer address in them, the
+/// printers the caller installed are the machine's).
+DialogRun runDialog(host::HostShell& shell, const host::DialogChoices& choices,
+                    std::vector<ScriptedUser::Step> steps);
 
 // The steps of a user.
 

@@ -3,10 +3,12 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <memory>
 
 namespace journey {
 
@@ -14,6 +16,8 @@ namespace {
 
 constexpr std::chrono::milliseconds kTick{20};
 constexpr char kAlert[] = "alert";
+// The menu a pop-up button opens.
+constexpr char kPopUpMenu[] = "popUpMenu";
 
 }  // namespace
 
@@ -26,10 +30,29 @@ QWidget* shownWindow(const char* window) {
     return nullptr;
 }
 
-QAbstractButton* shownButton(const char* window, const char* button) {
+bool onTop(const QWidget* window) {
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal == nullptr || modal == window;
+}
+
+namespace {
+
+// The enabled, visible control `name` of the shown window `window` when no modal window is above
+// it, or null.
+template <class Control>
+Control* shownControl(const char* window, const char* name) {
     QWidget* shown = shownWindow(window);
-    auto* found = shown != nullptr ? shown->findChild<QAbstractButton*>(button) : nullptr;
+    if (shown == nullptr || !onTop(shown)) {
+        return nullptr;
+    }
+    auto* found = shown->findChild<Control*>(name);
     return found != nullptr && found->isEnabled() && found->isVisible() ? found : nullptr;
+}
+
+}  // namespace
+
+QAbstractButton* shownButton(const char* window, const char* button) {
+    return shownControl<QAbstractButton>(window, button);
 }
 
 QWidget* shownAlert() {
@@ -41,16 +64,117 @@ std::string alertText(QWidget* alert) {
     return box != nullptr ? box->text().toStdString() : std::string();
 }
 
-void clickLater(QAbstractButton* button) {
-    const QPointer<QAbstractButton> target(button);
+void clickLater(QWidget* widget, std::optional<QPoint> point) {
+    const QPointer<QWidget> target(widget);
     QMetaObject::invokeMethod(
         qApp,
-        [target] {
+        [target, point] {
             if (target != nullptr) {
-                QTest::mouseClick(target, Qt::LeftButton);
+                QTest::mouseClick(target, Qt::LeftButton, {}, point.value_or(QPoint()));
             }
         },
         Qt::QueuedConnection);
+}
+
+MenuPick titled(std::string title) {
+    // A menu item's title shows '&' doubled, so that it marks no shortcut letter.
+    const QString shown = QString::fromStdString(title).replace('&', QStringLiteral("&&"));
+    return [shown](const QMenu& menu) -> QAction* {
+        for (QAction* action : menu.actions()) {
+            if (action->isEnabled() && !action->isSeparator() && action->text() == shown) {
+                return action;
+            }
+        }
+        return nullptr;
+    };
+}
+
+MenuPick lastItem() {
+    return [](const QMenu& menu) -> QAction* {
+        const QList<QAction*> actions = menu.actions();
+        for (auto action = actions.rbegin(); action != actions.rend(); ++action) {
+            if ((*action)->isEnabled() && !(*action)->isSeparator()) {
+                return *action;
+            }
+        }
+        return nullptr;
+    };
+}
+
+std::vector<ScriptedUser::Step> chooseFromPopUp(const char* window, const char* popUp,
+                                                std::vector<MenuPick> path) {
+    const auto shownPopUp = [=] { return shownControl<QWidget>(window, popUp); };
+    // The item picked on the level before, whose submenu the next level picks in.
+    const auto picked = std::make_shared<QPointer<QAction>>();
+    const auto openMenu = [=]() -> QMenu* {
+        if (*picked != nullptr) {
+            return (*picked)->menu();
+        }
+        QWidget* button = shownPopUp();
+        return button != nullptr ? button->findChild<QMenu*>(kPopUpMenu, Qt::FindDirectChildrenOnly)
+                                 : nullptr;
+    };
+    const std::string what = std::string(popUp) + " of " + window;
+    std::vector<ScriptedUser::Step> steps = {
+        {"the pop-up " + what,
+         [=] { return shownPopUp() != nullptr && QApplication::activePopupWidget() == nullptr; },
+         [=] {
+             *picked = nullptr;
+             clickLater(shownPopUp());
+         }},
+    };
+    for (std::size_t level = 0; level < path.size(); ++level) {
+        const MenuPick pick = path[level];
+        steps.push_back({"item " + std::to_string(level + 1) + " of the menu of " + what,
+                         [=] {
+                             const QMenu* menu = openMenu();
+                             return menu != nullptr && menu->isVisible() && pick(*menu) != nullptr;
+                         },
+                         [=] {
+                             QMenu* menu = openMenu();
+                             QAction* action = pick(*menu);
+                             *picked = action;
+                             clickLater(menu, menu->actionGeometry(action).center());
+                         }});
+    }
+    return steps;
+}
+
+ScriptedUser::Step pressLabelled(const char* window, std::string text) {
+    const auto labelled = [=]() -> QAbstractButton* {
+        QWidget* shown = shownWindow(window);
+        if (shown == nullptr || !onTop(shown)) {
+            return nullptr;
+        }
+        for (QAbstractButton* button : shown->findChildren<QAbstractButton*>()) {
+            if (button->isEnabled() && button->isVisible() &&
+                button->text() == QString::fromStdString(text)) {
+                return button;
+            }
+        }
+        return nullptr;
+    };
+    return {"the button \"" + text + "\" of " + window, [=] { return labelled() != nullptr; },
+            [=] { clickLater(labelled()); }};
+}
+
+ScriptedUser::Step typeInto(const char* window, const char* field, std::string text) {
+    const auto shownField = [=] { return shownControl<QLineEdit>(window, field); };
+    return {"the field " + std::string(field) + " of " + window,
+            [=] { return shownField() != nullptr; },
+            [=] {
+                clickLater(shownField());
+                const QPointer<QLineEdit> target(shownField());
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [target, text] {
+                        if (target != nullptr) {
+                            QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+                            QTest::keyClicks(target, QString::fromStdString(text));
+                        }
+                    },
+                    Qt::QueuedConnection);
+            }};
 }
 
 ScriptedUser::ScriptedUser(std::vector<Step> steps, std::chrono::milliseconds patience)

@@ -7,11 +7,14 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +23,11 @@ namespace journey {
 /// The shown top-level window of that object name, or null.
 QWidget* shownWindow(const char* window);
 
-/// The enabled, visible button `button` of the shown window `window`, or null.
+/// Whether no modal window other than `window` is shown above it.
+bool onTop(const QWidget* window);
+
+/// The enabled, visible button `button` of the shown window `window` when no modal window is
+/// above it, or null.
 QAbstractButton* shownButton(const char* window, const char* button);
 
 /// The shown alert, or null.
@@ -29,8 +36,8 @@ QWidget* shownAlert();
 /// The message of a shown alert.
 std::string alertText(QWidget* alert);
 
-/// Clicks `button` with the mouse, queued on the event loop.
-void clickLater(QAbstractButton* button);
+/// Clicks `widget` with the mouse (at `point`, else in its middle), queued on the event loop.
+void clickLater(QWidget* widget, std::optional<QPoint> point = std::nullopt);
 
 class ScriptedUser {
   public:
@@ -65,5 +72,26 @@ class ScriptedUser {
     QPointer<QWidget> answeredAlert_;
     QTimer timer_;
 };
+
+/// How a person picks an item in an open menu: the enabled item it answers, or null.
+using MenuPick = std::function<QAction*(const QMenu& menu)>;
+/// The enabled item titled `title`.
+MenuPick titled(std::string title);
+/// The last enabled item.
+MenuPick lastItem();
+
+/// Chooses an item of the pop-up `popUp` of the shown window `window` as a person does: a click
+/// on the pop-up opens its menu, then a click on the item each pick of `path` names in turn, from
+/// the menu into the submenu the item before opened.
+std::vector<ScriptedUser::Step> chooseFromPopUp(const char* window, const char* popUp,
+                                                std::vector<MenuPick> path);
+
+/// Clicks the enabled, visible button or radio button of the shown window `window` that shows
+/// `text`.
+ScriptedUser::Step pressLabelled(const char* window, std::string text);
+
+/// Types `text` into the field `field` of the shown window `window` as a person does: a click
+/// into it, its whole text selected and typed over.
+ScriptedUser::Step typeInto(const char* window, const char* field, std::string text);
 
 }  // namespace journey
