@@ -31,6 +31,9 @@ constexpr char kPop[] = "previewSelPop";
 constexpr char kRange[] = "selRangePrint";
 constexpr char kProof[] = "previewProof";
 
+constexpr std::int32_t kLayoutView = kPreviewControlArea::kLayoutPreview;
+constexpr std::int32_t kImageView = kPreviewControlArea::kImagePreview;
+constexpr std::int32_t kRollView = kPreviewControlArea::kRollPreview;
 constexpr std::int32_t kLayoutLeft = 0;
 constexpr std::int32_t kLayoutCentre = 1;
 constexpr std::int32_t kLayoutCustom = 2;
@@ -83,7 +86,7 @@ class PreviewStrip : public testing::Test {
         port.key = kMainWindow;
         setPage({kLayoutLeft, false, false, kFitToPaper});
         model.setPaperSource(kPaperSourceRollPaper);
-        model.setPreviewSelect(kPreviewControlArea::kLayoutPreview);
+        model.setPreviewSelect(kLayoutView);
     }
     void place() {
         strip.placeIn(kMainWindow, "baseView1");
@@ -121,7 +124,7 @@ class PreviewStrip : public testing::Test {
 };
 
 TEST_F(PreviewStrip, IsBuiltInTheFirstPreviewAreaAndMovedToTheNextWithTheTab) {
-    model.setPreviewSelect(kPreviewControlArea::kImagePreview);
+    model.setPreviewSelect(kImageView);
     model.setPreviewProofEnable(1);
     model.setPreviewProof(1);
     strip.initControls();  // as the main dialog does before the first tab is shown
@@ -136,7 +139,7 @@ TEST_F(PreviewStrip, IsBuiltInTheFirstPreviewAreaAndMovedToTheNextWithTheTab) {
     EXPECT_EQ(control(kProof).text, "Proof Preview");
     EXPECT_EQ(control("infoButton").text, "Image Information");
     EXPECT_EQ(menu(), (Strings{"0:Layout", "1:Image", "2:Roll"}));
-    EXPECT_EQ(port.selectedMenuTag(kStrip, kPop), kPreviewControlArea::kImagePreview);
+    EXPECT_EQ(port.selectedMenuTag(kStrip, kPop), kImageView);
     EXPECT_TRUE(control(kProof).checked);
 
     strip.removeFromHostView();
@@ -146,8 +149,8 @@ TEST_F(PreviewStrip, IsBuiltInTheFirstPreviewAreaAndMovedToTheNextWithTheTab) {
     EXPECT_TRUE(port.isVisible(kStrip));
 
     // Its actions still work from the new place.
-    ASSERT_TRUE(port.chooseMenuItem(kStrip, kPop, {kPreviewControlArea::kLayoutPreview}));
-    EXPECT_EQ(model.previewSelect(), kPreviewControlArea::kLayoutPreview);
+    ASSERT_TRUE(port.chooseMenuItem(kStrip, kPop, {kLayoutView}));
+    EXPECT_EQ(model.previewSelect(), kLayoutView);
 }
 
 TEST_F(PreviewStrip, TheRollItemIsKeptButDisabledWithoutARoll) {
@@ -167,8 +170,8 @@ TEST_F(PreviewStrip, TheRollItemIsKeptButDisabledWithoutARoll) {
         model.setPaperSource(c.paperSource);
         strip.validatePreviewMenu();
         EXPECT_EQ(menu(), (Strings{"0:Layout", "1:Image", c.roll ? "2:Roll" : "2:Roll(off)"}));
-        EXPECT_EQ(port.chooseMenuItem(kStrip, kPop, {kPreviewControlArea::kRollPreview}), c.roll);
-        model.setPreviewSelect(kPreviewControlArea::kLayoutPreview);
+        EXPECT_EQ(port.chooseMenuItem(kStrip, kPop, {kRollView}), c.roll);
+        model.setPreviewSelect(kLayoutView);
     }
 }
 
@@ -183,33 +186,17 @@ TEST_F(PreviewStrip, ValidatingThePopUpAfterAChangeOfPaperSource) {
         std::int32_t selected;
         Strings posts;
     };
+    constexpr std::int32_t kCutSheet = kPaperSourceManual;
+    constexpr std::int32_t kRoll = kPaperSourceRollPaper;
+    const Strings resize{kFrameSize};
+    const Strings recentre{kFrameSize, kCentre, kPosition};
     const Case cases[] = {
-        {"roll preview without a roll: layout preview",
-         kPaperSourceManual,
-         2,
-         kLeft,
-         0,
-         {kFrameSize}},
-        {"and recentred when centred",
-         kPaperSourceManual,
-         2,
-         kCentred,
-         0,
-         {kFrameSize, kCentre, kPosition}},
-        {"roll preview on a roll stays", kPaperSourceRollPaper, 2, kCentred, 2, {}},
-        {"layout preview, left: nothing", kPaperSourceManual, 0, kLeft, 0, {}},
-        {"layout preview, centred",
-         kPaperSourceManual,
-         0,
-         kCentred,
-         0,
-         {kFrameSize, kCentre, kPosition}},
-        {"image preview, centred",
-         kPaperSourceRollPaper,
-         1,
-         kCentred,
-         1,
-         {kFrameSize, kCentre, kPosition}},
+        {"roll preview on cut sheets: layout", kCutSheet, kRollView, kLeft, kLayoutView, resize},
+        {"and recentred when centred", kCutSheet, kRollView, kCentred, kLayoutView, recentre},
+        {"roll preview on a roll stays", kRoll, kRollView, kCentred, kRollView, {}},
+        {"layout preview, left: nothing", kCutSheet, kLayoutView, kLeft, kLayoutView, {}},
+        {"layout preview, centred", kCutSheet, kLayoutView, kCentred, kLayoutView, recentre},
+        {"image preview, centred", kRoll, kImageView, kCentred, kImageView, recentre},
     };
     place();
     for (const Case& c : cases) {
@@ -249,11 +236,11 @@ TEST_F(PreviewStrip, ChoosingAPreviewRecentresACentredImageOnly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setPage(c.page);
-        model.setPreviewSelect(kPreviewControlArea::kLayoutPreview);
+        model.setPreviewSelect(kLayoutView);
         strip.initControls();
         posted.take();
-        ASSERT_TRUE(port.chooseMenuItem(kStrip, kPop, {kPreviewControlArea::kImagePreview}));
-        EXPECT_EQ(model.previewSelect(), kPreviewControlArea::kImagePreview);
+        ASSERT_TRUE(port.chooseMenuItem(kStrip, kPop, {kImageView}));
+        EXPECT_EQ(model.previewSelect(), kImageView);
         Strings expected{kLayout, kFrameSize};
         if (c.recentres) {
             expected.insert(expected.end(), {kCentre, kPosition});
@@ -265,12 +252,12 @@ TEST_F(PreviewStrip, ChoosingAPreviewRecentresACentredImageOnly) {
 TEST_F(PreviewStrip, TheRollPreviewIsNeverRecentredAndTheStoredChoicePostsNothing) {
     setPage({kLayoutCentre, false, false, kFitToPaper});
     place();
-    ASSERT_TRUE(port.chooseMenuItem(kStrip, kPop, {kPreviewControlArea::kRollPreview}));
-    EXPECT_EQ(model.previewSelect(), kPreviewControlArea::kRollPreview);
+    ASSERT_TRUE(port.chooseMenuItem(kStrip, kPop, {kRollView}));
+    EXPECT_EQ(model.previewSelect(), kRollView);
     EXPECT_EQ(posted.take(), (Strings{kLayout, kFrameSize}));
 
-    ASSERT_TRUE(port.chooseMenuItem(kStrip, kPop, {kPreviewControlArea::kRollPreview}));
-    EXPECT_EQ(model.previewSelect(), kPreviewControlArea::kRollPreview);
+    ASSERT_TRUE(port.chooseMenuItem(kStrip, kPop, {kRollView}));
+    EXPECT_EQ(model.previewSelect(), kRollView);
     EXPECT_EQ(posted.take(), Strings{});
 }
 
