@@ -20,8 +20,8 @@ inline constexpr std::int32_t kColorModeMono = 2;  ///< monochrome photographs
 inline constexpr std::int32_t kColorModeICC = 4;   ///< matched through the chosen profiles
 inline constexpr std::int32_t kConvertEngineOwn = 1;
 inline constexpr std::int32_t kConvertEngineHost = 2;  ///< the host's colour engine
-inline constexpr std::int32_t kPrintLayoutCentred = 0;
-inline constexpr std::int32_t kPrintLayoutPositioned = 1;  ///< placed by its top and left
+inline constexpr std::int32_t kPrintLayoutLeft = 0;    ///< at the top left corner of the page
+inline constexpr std::int32_t kPrintLayoutCenter = 1;  ///< centred on the page
 
 /// The Preferences folder of the host's settings.
 inline const char* productFolderOf(std::uint8_t hostType) {

@@ -125,7 +125,7 @@ void UIMain::updatePreviewArea() {
     }
     auto& center = cf::NotificationCenter::defaultCenter();
     center.post(kChangePreviewFrameSizeNotification);
-    if (cData->printLayout() == main_dialog::kPrintLayoutPositioned) {
+    if (cData->printLayout() == main_dialog::kPrintLayoutCenter) {
         center.post(kGetLeftOrCenterPositionNotification);
         center.post(kSetPositionValueNotification);
     }

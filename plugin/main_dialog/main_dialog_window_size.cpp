@@ -62,7 +62,7 @@ void UIMain::changeWindow() {
 void UIMain::previewImageLayoutAdjust() {
     auto& center = cf::NotificationCenter::defaultCenter();
     center.post(kChangePreviewFrameSizeNotification);
-    if (cData->printLayout() == main_dialog::kPrintLayoutPositioned) {
+    if (cData->printLayout() == main_dialog::kPrintLayoutCenter) {
         center.post(kGetLeftOrCenterPositionNotification);
     }
     if (imageController != nullptr && !imageController->checkImageInArea()) {
@@ -77,7 +77,7 @@ void UIMain::layoutError() {
         ui::kAlertFirstButtonReturn) {
         return;
     }
-    cData->setPrintLayout(main_dialog::kPrintLayoutCentred);
+    cData->setPrintLayout(main_dialog::kPrintLayoutLeft);
     cData->setDefaultTopPositionValue();
     cData->setDefaultLeftPositionValue();
     auto& center = cf::NotificationCenter::defaultCenter();
