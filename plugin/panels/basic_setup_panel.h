@@ -95,6 +95,10 @@ class kBasicSetupControl final : public main_dialog::BasicSetupPanel {
   private:
     // basic_setup_panel.cpp: wiring of the controls' actions.
     void connectActions();
+    /// A critical alert of the string-table key `messageKey` over the key window.
+    void showCriticalAlert(const char* messageKey);
+    /// Selects the pop-up's item with `tag`, else its first item.
+    void selectTagOrFirst(std::string_view popUp, int tag);
 
     // basic_setup_media.cpp: the media list and its two-level menu.
     void initMediumList();
@@ -102,6 +106,11 @@ class kBasicSetupControl final : public main_dialog::BasicSetupPanel {
     std::int32_t makeMadiumMenu();
     void selectMediumMenu(std::int16_t mediumID);
     void eraseMarkMediumMenu();
+    /// Marks the medium in its category's submenu and shows it (or `shown`, the item the user
+    /// chose) on the category item, which becomes the selected one; false when the menu has no
+    /// such item.
+    bool markMedium(std::uint16_t category, std::int16_t mediumID,
+                    const std::optional<ui::MenuItem>& shown);
     ui::MenuItem createMenuItem(const std::string& title, std::int16_t tag, bool enabled,
                                 std::int32_t inkType) const;
     void changeMadiaColumns();
@@ -110,8 +119,19 @@ class kBasicSetupControl final : public main_dialog::BasicSetupPanel {
     void alertInkSystem(std::int32_t mediumInkSystem);
 
     // basic_setup_quality.cpp: input resolution, input bit depth and print quality.
+    /// The cells of the input resolution and input bit matrices.
+    static constexpr ui::Cell kFirstColumn{0, 0};
+    static constexpr ui::Cell kSecondColumn{0, 1};
+    /// The settings model's input resolution and input bit depth.
+    static constexpr std::uint16_t kInputResolution300ppi = 1;
+    static constexpr std::uint16_t kInputResolution600ppi = 2;
+    static constexpr std::uint16_t kInputBit8Bits = 0;
+    static constexpr std::uint16_t kInputBit16Bits = 1;
+    static constexpr std::uint16_t kInputBit16BitsSecondKind = 2;
     bool validateInputResolution();
     void validateInputBit();
+    /// Whether the stored medium takes the input bit `kind` at the stored resolution.
+    bool supportsInputBit(std::uint16_t kind) const;
     void initPrintModeList();
     bool selectPrintMode(std::int32_t mode);
     void setPrintMethodResID();
@@ -183,9 +203,21 @@ class kBasicSetupControl final : public main_dialog::BasicSetupPanel {
     std::vector<std::int32_t> m_proofProfItemRows;
 
     // basic_setup_validation.cpp: the paper source check of validateUIValues and the copies.
-    void validatePaperSource(std::uint32_t mediumHint);
+    /// The proof preview's profile check; true when the medium's own profile is missing.
+    bool validateProofProfile();
+    /// Rebuilds the matching-method pop-up and keeps a method that the medium and the colour
+    /// treatment allow.
+    void validateMatchingMethod(std::uint32_t optimizeHint);
+    void validatePaperSource();
+    /// The number of copies a print may have.
+    static constexpr int kCopiesMinimum = 1;
+    static constexpr int kCopiesMaximum = 99;
+    /// Whether the text is a whole number of copies in the range.
+    static bool copiesAcceptable(std::string_view text);
     void validateInkImpact(std::uint32_t mediumHint, std::uint32_t optimizeHint);
     void requestCopies();
+    /// The copies field changed: the stepper follows a number it can take, then the copies.
+    void copyFieldChanged();
 
     // basic_setup_dialogs.cpp: the dialogs the panel opens, and the printer's defaults.
     void requestPrinterSelect();
@@ -206,6 +238,8 @@ class kBasicSetupControl final : public main_dialog::BasicSetupPanel {
     MenuDataArray m_proofProf_menuList = nullptr;
     /// The printer whose media m_medium_menuList lists.
     std::int32_t m_mediumListPrinterID = 0;
+    /// The ink system under which the media database was filtered for m_medium_menuList.
+    std::int32_t m_mediumListInkSystem = 0;
 
     ProofProfileScan m_proofScan;
 };
