@@ -1,31 +1,38 @@
 #include "helpers/unit_conversion.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace {
 
-constexpr double kMmPerInch = 25.4;
+constexpr std::int64_t kTenthsOfMmPerInch = 254;  // 25.4 mm
+constexpr std::int64_t kHundredthsOfInchPerInch = 100;
 
 constexpr std::int32_t kLargest = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t kSmallest = std::numeric_limits<std::int32_t>::min();
 
-// The integer part toward zero, plus 1 when the remaining fraction is 0.5 or more. Values from
-// settings files may be anything: results beyond 32 bits stop at its limits instead of wrapping.
-std::int32_t nearest(double x) {
-    const double whole = std::trunc(x);
-    if (whole >= kLargest) {
-        return kLargest;
+// The quotient's integer part toward zero, plus 1 when the quotient is positive and its remaining
+// fraction is 0.5 or more. Worked out on whole numbers, so that a quotient exactly halfway (63.5)
+// is never taken for one just below it, as binary floating point does with 0.25 x 25.4 x 10.
+// Values from settings files may be anything: results beyond 32 bits stop at its limits instead
+// of wrapping. The denominator is not 0.
+std::int32_t nearest(std::int64_t numerator, std::int64_t denominator) {
+    std::int64_t whole = numerator / denominator;
+    const std::int64_t rest = numerator % denominator;
+    const bool positive = rest != 0 && (rest < 0) == (denominator < 0);
+    if (positive && 2 * std::abs(rest) >= std::abs(denominator)) {
+        ++whole;
     }
-    if (whole <= kSmallest) {
-        return kSmallest;
-    }
-    return static_cast<std::int32_t>(whole) + (x - whole >= 0.5 ? 1 : 0);
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(whole, kSmallest, kLargest));
 }
 
 std::int32_t withSignOf(std::int32_t value, std::int32_t magnitude) {
     return value < 0 ? -magnitude : magnitude;
+}
+
+std::int64_t magnitudeOf(std::int32_t value) {
+    return std::abs(static_cast<std::int64_t>(value));
 }
 
 }  // namespace
@@ -34,30 +41,31 @@ std::int32_t pixel2mm(std::int32_t pixels, std::int32_t dpi) {
     if (dpi == 0) {
         return 0;
     }
-    return nearest(254.0 * pixels / dpi);
+    return nearest(kTenthsOfMmPerInch * pixels, dpi);
 }
 
 std::int32_t pixel2inch(std::int32_t pixels, std::int32_t dpi) {
     if (dpi == 0) {
         return 0;
     }
-    return nearest(static_cast<double>(pixels) / dpi * 100.0);
+    return nearest(kHundredthsOfInchPerInch * pixels, dpi);
 }
 
 std::int32_t mm2inch(std::int32_t tenthsMm) {
-    return withSignOf(tenthsMm,
-                      nearest(10.0 * std::fabs(static_cast<double>(tenthsMm)) / kMmPerInch));
+    return withSignOf(
+        tenthsMm, nearest(kHundredthsOfInchPerInch * magnitudeOf(tenthsMm), kTenthsOfMmPerInch));
 }
 
 std::int32_t inch2mm(std::int32_t hundredthsInch) {
-    const double mm = std::fabs(static_cast<double>(hundredthsInch)) / 100.0 * kMmPerInch;
+    // Whole millimetres first, then tenths.
     constexpr std::int64_t kTenthsPerMm = 10;
-    return withSignOf(hundredthsInch, static_cast<std::int32_t>(std::min<std::int64_t>(
-                                          nearest(mm) * kTenthsPerMm, kLargest)));
+    const std::int64_t mm = nearest(kTenthsOfMmPerInch * magnitudeOf(hundredthsInch),
+                                    kHundredthsOfInchPerInch * kTenthsPerMm);
+    return withSignOf(hundredthsInch, static_cast<std::int32_t>(
+                                          std::min<std::int64_t>(mm * kTenthsPerMm, kLargest)));
 }
 
 std::int32_t inch2mm_tailRound(std::int32_t hundredthsInch) {
-    const double tenths =
-        std::fabs(static_cast<double>(hundredthsInch)) / 100.0 * kMmPerInch * 10.0;
-    return withSignOf(hundredthsInch, nearest(tenths));
+    return withSignOf(hundredthsInch, nearest(kTenthsOfMmPerInch * magnitudeOf(hundredthsInch),
+                                              kHundredthsOfInchPerInch));
 }

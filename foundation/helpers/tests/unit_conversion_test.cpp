@@ -24,6 +24,9 @@ TEST(UnitConversion, RoundsHalfAwayFromZeroAndKeepsTheSign) {
         {"inch2mm_tailRound", inch2mm_tailRound, 1000, 2540},
         {"inch2mm_tailRound", inch2mm_tailRound, 2, 5},
         {"inch2mm_tailRound", inch2mm_tailRound, -2, -5},
+        // Exactly halfway, where binary floating point falls just short: 0.75 in is 19.05 mm.
+        {"inch2mm_tailRound", inch2mm_tailRound, 75, 191},
+        {"inch2mm_tailRound", inch2mm_tailRound, -575, -1461},
         {"mm2inch", mm2inch, -254, -100},
         {"mm2inch", mm2inch, 254, 100},
         {"mm2inch", mm2inch, 127, 50},
@@ -48,6 +51,11 @@ TEST(UnitConversion, PixelsAtAResolution) {
     EXPECT_EQ(pixel2inch(150, 300), 50);
     EXPECT_EQ(pixel2inch(1, 200), 1);  // 0.5 rounds up
     EXPECT_EQ(pixel2inch(-150, 300), -50);
+    // Exactly halfway, where binary floating point falls just short (29 / 200 x 100 = 14.5).
+    EXPECT_EQ(pixel2inch(29, 200), 15);
+    EXPECT_EQ(pixel2inch(87, 600), 15);
+    EXPECT_EQ(pixel2inch(207, 360), 58);
+    EXPECT_EQ(pixel2mm(75, 300), 64);  // 63.5
     EXPECT_EQ(pixel2mm(300, 0), 0) << "a zero resolution divides by nothing";
     EXPECT_EQ(pixel2mm(INT32_MAX, 1), INT32_MAX);
     EXPECT_EQ(pixel2mm(INT32_MIN, 1), INT32_MIN);
