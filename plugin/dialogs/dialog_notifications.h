@@ -9,8 +9,7 @@ inline constexpr char kImageUpdateNotification[] = "kImageUpdateNotification";
 /// Show that the preview's colour conversion failed.
 inline constexpr char kGetPreviewErrorNotification[] = "kGetPreviewErrorNotification";
 /// Resize the preview frame.
-inline constexpr char kChangePreviewFrameSizeNotification[] =
-    "kChangePreviewFrameSizeNotification";
+inline constexpr char kChangePreviewFrameSizeNotification[] = "kChangePreviewFrameSizeNotification";
 /// Compute and store the centred image position.
 inline constexpr char kGetLeftOrCenterPositionNotification[] =
     "kGetLeftOrCenterPositionNotification";
