@@ -1,7 +1,8 @@
 #include "subdialogs/check_dialogs.h"
 
-#include <optional>
 #include <utility>
+
+#include "subdialogs/dialog_icon.h"
 
 namespace subdialogs {
 namespace {
@@ -30,12 +31,7 @@ void kNoDisplayCheck::setControlString() {
 }
 
 void kNoDisplayCheck::initControls() {
-    if (const std::optional<ui::RgbaImage> icon = m_port.loadPicture(kNoteIcon)) {
-        // Centred in the view; the port's views count upward from their lower-left corner.
-        const ui::Size view = m_port.viewSize(sWindow, kIconView);
-        m_port.setMarkedPicture(sWindow, kIconView, {}, *icon,
-                                {(view.width - icon->width) / 2, (view.height - icon->height) / 2});
-    }
+    showDialogIcon(m_port, sWindow, kIconView, kNoteIcon);
     m_port.setChecked(sWindow, kNoDisplayBox, m_NoDisplay != 0);
 }
 

@@ -5,7 +5,8 @@ a ring on magenta, which the picker makes transparent) and the clock cursor's ei
 (clockCursor1.tiff to clockCursor8.tiff, 16 x 16, the hand turned by an eighth each), and the
 history lists' icons (16 x 16): the default favourite's filled star (mark.tiff), the other
 favourites' outlined star (no_mark.tiff) and a past print's sheet (mark2.tiff); and the note
-alert's icon (note.tiff, 64 x 64: a speech balloon with an exclamation mark)."""
+alert's icon (note.tiff, 64 x 64: a speech balloon with an exclamation mark) and the caution
+alert's icon (caution.tiff, 64 x 64: a yellow warning triangle with an exclamation mark)."""
 import math
 import pathlib
 import sys
@@ -101,6 +102,23 @@ def note():
     return picture.resize((NOTE_SIZE, NOTE_SIZE), Image.LANCZOS)
 
 
+def caution():
+    scale = NOTE_SUPERSAMPLING
+    size = NOTE_SIZE * scale
+    picture = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(picture)
+    outer = [(32 * scale, 4 * scale), (61 * scale, 56 * scale), (3 * scale, 56 * scale)]
+    inner = [(32 * scale, 11 * scale), (55 * scale, 52.5 * scale), (9 * scale, 52.5 * scale)]
+    draw.polygon(outer, fill=(150, 100, 0, 255))
+    draw.polygon(inner, fill=(250, 200, 40, 255))
+    mark = 32 * scale
+    draw.rounded_rectangle((mark - 3 * scale, 22 * scale, mark + 3 * scale, 40 * scale),
+                           radius=3 * scale, fill=(30, 30, 30, 255))
+    draw.ellipse((mark - 3.5 * scale, 43 * scale, mark + 3.5 * scale, 50 * scale),
+                 fill=(30, 30, 30, 255))
+    return picture.resize((NOTE_SIZE, NOTE_SIZE), Image.LANCZOS)
+
+
 def main():
     folder = pathlib.Path(sys.argv[1])
     folder.mkdir(parents=True, exist_ok=True)
@@ -112,6 +130,7 @@ def main():
     star((0, 0, 0, 0), GREY).save(folder / "no_mark.tiff")
     sheet().save(folder / "mark2.tiff")
     note().save(folder / "note.tiff")
+    caution().save(folder / "caution.tiff")
 
 
 if __name__ == "__main__":

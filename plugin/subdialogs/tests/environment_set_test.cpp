@@ -6,22 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cf/notification_center.h"
+#include "patched_model_atlas.h"
 #include "scripted_port.h"
 #include "support/model_atlas_host.h"
 #include "support/scoped_variable.h"
-#include "support/temporary_folder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using dialogs_test::ScriptedPort;
 using dialogs_test::TableStrings;
 using subdialogs::kEnvironmentSet;
@@ -40,39 +36,13 @@ constexpr std::int32_t kUnknownPrinter = 4711;
 constexpr ui::Rect kFrame{100, 200, 420, 460};
 constexpr double kGroupBoxHeight = 170;
 
-/// The shipped model-information tables, with the largest box number of the 7440 changed, under
-/// a host-side shell of their own.
-class BoxMaximumHost {
-  public:
-    explicit BoxMaximumHost(int boxMaximum) {
-        const fs::path host = folder_ / "host";
-        fs::copy(fs::path(ATLAS_SHIPPED_SHELL).parent_path(), host, fs::copy_options::recursive);
-        replaceAfter(host / "AtlasShell.bundle/Info.plist", "<key>CFBundleIdentifier</key>",
-                     "<string>com.stratoline.test.atlas.shipped</string>",
-                     "<string>com.stratoline.test.atlas.boxes." +
-                         folder_.path().filename().string() + "</string>");
-        replaceAfter(host / "ModelAtlas.bundle/Resources/SL-7440/SL7440_Function.xml",
-                     "<key>BoxMaxNum</key>", "<integer>29</integer>",
-                     "<integer>" + std::to_string(boxMaximum) + "</integer>");
-        host_ = std::make_unique<testsupport::ModelAtlasHost>(host / "AtlasShell.bundle");
-    }
-    bool ready() const { return host_ && host_->ready(); }
-
-  private:
-    static void replaceAfter(const fs::path& file, const std::string& anchor,
-                             const std::string& old, const std::string& replacement) {
-        std::stringstream text;
-        text << std::ifstream(file).rdbuf();
-        std::string content = text.str();
-        const auto at = content.find(old, content.find(anchor));
-        ASSERT_NE(at, std::string::npos) << file;
-        content.replace(at, old.size(), replacement);
-        std::ofstream(file, std::ios::trunc) << content;
-    }
-
-    testsupport::TemporaryFolder folder_;
-    std::unique_ptr<testsupport::ModelAtlasHost> host_;
-};
+/// The shipped model-information tables, with the largest box number of the 7440 changed.
+dialogs_test::PatchedModelAtlas boxMaximumAtlas(int boxMaximum) {
+    return dialogs_test::PatchedModelAtlas(
+        ATLAS_SHIPPED_SHELL,
+        {{"SL-7440/SL7440_Function.xml", "<key>BoxMaxNum</key>", "<integer>29</integer>",
+          "<integer>" + std::to_string(boxMaximum) + "</integer>"}});
+}
 
 class EnvironmentSet : public testing::Test {
   protected:
@@ -206,7 +176,7 @@ TEST_F(EnvironmentSet, OnlyALargestBoxOf29GetsTheLongRange) {
          {Case{29, 29, "STEXT_BOXNUM_RANGE29"}, Case{30, 9, "STEXT_BOXNUM_RANGE9"},
           Case{9, 9, "STEXT_BOXNUM_RANGE9"}, Case{0, 9, "STEXT_BOXNUM_RANGE9"}}) {
         SCOPED_TRACE(each.boxMaximum);
-        const BoxMaximumHost host(each.boxMaximum);
+        const dialogs_test::PatchedModelAtlas host = boxMaximumAtlas(each.boxMaximum);
         ASSERT_TRUE(host.ready());
         values.boxNumber = 25;
         values.jobOutputMethod = Env::kMethodBoxSave;

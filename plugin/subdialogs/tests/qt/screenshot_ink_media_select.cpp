@@ -1,0 +1,73 @@
+// Shows the black ink dialog and the borderless medium dialog (over a shipped media database) on a
+// private X server and writes each as a PNG into the build folder's screenshots/
+// (SCREENSHOT_DIR), for a person to look at.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QWidget>
+#include <filesystem>
+
+#include "mediadb/media_db.h"
+#include "plugin_windows.h"
+#include "qt_fixture.h"
+#include "screenshot_session.h"
+#include "subdialogs/ink_select.h"
+#include "subdialogs/media_select.h"
+#include "support/model_atlas_host.h"
+#include "support/scoped_variable.h"
+
+namespace {
+
+using dialogs_qt_test::QtDialogs;
+
+constexpr std::int32_t kShippedPrinter = 7440;
+constexpr std::int32_t kRegionEnglish = 0;
+
+/// Saves the dialog once it is up and centred, then ends its run as Cancel.
+void saveWhenUp(const std::filesystem::path& file, bool* saved) {
+    dialogs_qt_test::whenModalAppears([file, saved](QWidget* modal) {
+        QCoreApplication::processEvents();
+        *saved = modal->grab().save(QString::fromStdString(file.string()), "PNG");
+        static_cast<QDialog*>(modal)->reject();
+    });
+}
+
+TEST(Screenshots, InkAndBorderlessMediumDialogs) {
+    const dialogs_qt_test::ScreenshotSession session("screenshot_ink_media_select", SCREENSHOT_DIR);
+    if (!session.ready()) {
+        GTEST_SKIP() << "Xvfb did not start";
+    }
+    const std::filesystem::path& folder = session.folder();
+    testsupport::ScopedVariable root("STRATOLINE_ROOT", MEDIA_DRIVER_ROOT);
+    testsupport::ModelAtlasHost atlas(ATLAS_SHIPPED_SHELL);
+    ASSERT_TRUE(atlas.ready());
+    plugin_windows::registerPlugInWindows();
+    {
+        QtDialogs d;
+        bool saved = false;
+        subdialogs::kInkSelect ink(d.port);
+        saveWhenUp(folder / "PLInkChange.png", &saved);
+        ink.show(d.strings, "SL-7440", kShippedPrinter, 2);
+        EXPECT_TRUE(saved);
+
+        std::uint8_t* database = nullptr;
+        ASSERT_TRUE(OpenMediaDB("MDB_SL7000.mdb", &database));
+        saved = false;
+        subdialogs::kMediaSelect media(d.port);
+        saveWhenUp(folder / "PLMediaSelect.png", &saved);
+        media.show(d.strings, d.bundle.get(), kRegionEnglish, database);
+        EXPECT_TRUE(saved);
+        CloseMediaDB(&database);
+    }
+
+    for (const char* name : {"PLInkChange.png", "PLMediaSelect.png"}) {
+        SCOPED_TRACE(name);
+        const QImage image(QString::fromStdString((folder / name).string()));
+        ASSERT_FALSE(image.isNull());
+        EXPECT_GE(image.width(), 400);
+        EXPECT_GE(image.height(), 100);
+    }
+}
+
+}  // namespace
