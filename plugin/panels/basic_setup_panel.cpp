@@ -125,7 +125,7 @@ void kBasicSetupControl::connectActions() {
     on(kProofProfilePop, &kBasicSetupControl::requestProofProfilePop);
     on(kMatchingMethodPop, &kBasicSetupControl::requestMatchingMethodPop);
     on(kIccOptionButton, &kBasicSetupControl::requestICCOption);
-    on(kCopyStepper, &kBasicSetupControl::requestCopies);
+    on(kCopyStepper, &kBasicSetupControl::copyStepperChanged);
     on(kEnvironmentButton, &kBasicSetupControl::requestEnvironmentSet);
     on(kDefaultButton, &kBasicSetupControl::requestDefault);
     m_port.onTextChanged(m_panel, kCopyEditText, [this] { copyFieldChanged(); });

@@ -218,6 +218,8 @@ class kBasicSetupControl final : public main_dialog::BasicSetupPanel {
     void requestCopies();
     /// The copies field changed: the stepper follows a number it can take, then the copies.
     void copyFieldChanged();
+    /// The copies stepper changed: the field follows, then the copies.
+    void copyStepperChanged();
 
     // basic_setup_dialogs.cpp: the dialogs the panel opens, and the printer's defaults.
     void requestPrinterSelect();

@@ -180,6 +180,12 @@ void kBasicSetupControl::copyFieldChanged() {
     }
 }
 
+void kBasicSetupControl::copyStepperChanged() {
+    m_port.setText(m_panel, kCopyEditText,
+                   std::to_string(static_cast<int>(m_port.value(m_panel, kCopyStepper))));
+    requestCopies();
+}
+
 bool kBasicSetupControl::checkValuesError() {
     if (copiesAcceptable(m_port.text(m_panel, kCopyEditText))) {
         return false;

@@ -24,7 +24,7 @@ constexpr std::uint16_t kDefaultSource = 0;
 
 Machine::Machine() : bundle_(cf::Bundle::open(BASIC_SETUP_RESOURCES_BUNDLE)) {}
 
-void setUpModel(Model& model, const Printer& printer, std::int32_t inkSystem) {
+bool setUpModel(Model& model, const Printer& printer, std::int32_t inkSystem) {
     model.setDefaults();
     model.setPlugInBundle(nullptr);
     model.setCurrent_inksys(inkSystem);
@@ -32,14 +32,19 @@ void setUpModel(Model& model, const Printer& printer, std::int32_t inkSystem) {
     model.setPrinterShortName(printer.name);
     model.setPrinterPopupName(std::string(printer.name) + " 127.0.0.1");
     PrinterFunction* function = GetPrinterFunctionInfo(printer.id);
-    if (function != nullptr && function->MdbDBName) {
+    const bool found = function != nullptr && function->MdbDBName;
+    if (found) {
         model.setDBName(*function->MdbDBName);
     }
     TerminatePrinterFunctionInfo(function);
+    if (!found) {
+        return false;
+    }
     model.openMdbDB(model.getDBName());
     model.createPrintModeTbl();
     model.setMediumID(model.getDefaultMediumID());
     model.setColorMode(1);  // automatic colour, as saved settings give it
+    return model.getMediaData() != nullptr;
 }
 
 std::vector<MediumFacts> mediaOf(const Model& model, std::uint16_t inputResolution) {
@@ -87,7 +92,7 @@ BasicSetupTest::~BasicSetupTest() {
 }
 
 void BasicSetupTest::openFor(const Printer& printer, std::int32_t inkSystem) {
-    setUpModel(model, printer, inkSystem);
+    ASSERT_TRUE(setUpModel(model, printer, inkSystem)) << printer.name;
     if (!panel) {
         panel = std::make_unique<Panel>(context, strip, page);
         panel->awakeFromNib();

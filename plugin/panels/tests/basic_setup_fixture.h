@@ -114,8 +114,9 @@ class Machine {
 };
 
 /// Sets the model up for the printer as the main dialog does: identity, ink system, media
-/// database, print-mode table and the settings' defaults, with the database's first medium.
-void setUpModel(Model& model, const Printer& printer, std::int32_t inkSystem);
+/// database, print-mode table and the settings' defaults, with the database's first medium;
+/// false when the printer's record or media database cannot be read.
+bool setUpModel(Model& model, const Printer& printer, std::int32_t inkSystem);
 
 /// A row of a media database as the tests look for media.
 struct MediumFacts {

@@ -41,8 +41,7 @@ TEST_F(BasicSetupTest, CopiesOutsideOneToNinetyNineAreRefusedAndReset) {
     }
 }
 
-TEST_F(BasicSetupTest, TheStepperAndTheFieldShowTheStoredCopies) {
-    model.setCopies(3);
+TEST_F(BasicSetupTest, TheStepperAndTheFieldShowTheStoredCopiesAndFollowEachOther) {
     openFor(kInkChangePrinter);
     model.setCopies(3);
     panel->initControls();
@@ -50,6 +49,8 @@ TEST_F(BasicSetupTest, TheStepperAndTheFieldShowTheStoredCopies) {
     EXPECT_EQ(port.value(Panel::kLayout, Panel::kCopyStepper), 3);
     port.moveByUser(Panel::kLayout, Panel::kCopyStepper, 4);
     EXPECT_EQ(model.copies(), 4);
+    EXPECT_EQ(port.text(Panel::kLayout, Panel::kCopyEditText), "4");
+    EXPECT_FALSE(panel->checkValuesError());
     port.setTextByUser(Panel::kLayout, Panel::kCopyEditText, "12");
     EXPECT_EQ(model.copies(), 12);
     EXPECT_EQ(port.value(Panel::kLayout, Panel::kCopyStepper), 12);

@@ -24,7 +24,9 @@ struct QtBasicSetup {
             !d.port.placePanel(Panel::kLayout, kMainWindow, main_dialog::kBasicSetupView)) {
             return false;
         }
-        basic_setup_test::setUpModel(model, printer, 1);
+        if (!basic_setup_test::setUpModel(model, printer, 1)) {
+            return false;
+        }
         panel = std::make_unique<Panel>(context, strip, page);
         panel->awakeFromNib();
         const bool taken =
