@@ -7,6 +7,8 @@
 inline constexpr std::uint32_t kMediumHintJapanOnly = 0x02;  ///< listed for region 14 only
 inline constexpr std::uint32_t kMediumHintMarked = 0x04;     ///< borderless printing allowed
 inline constexpr std::uint32_t kMediumHintHidden = 0x10;     ///< never listed
+/// The medium allows ink impact (as does the optimise-mode hint kOptimizeHintInkImpact).
+inline constexpr std::uint32_t kMediumHintInkImpact = 0x400000;
 
 /// Optimise-mode hint bits (mdb3OptimizeModeHint): a medium with both is listable.
 inline constexpr std::uint32_t kOptimizeHintListable = 0x40 | 0x80;
@@ -16,6 +18,8 @@ inline constexpr std::int32_t kRegionJapan = 14;
 
 /// Optimise-mode hint bit: every method of the medium prints one quality finer.
 inline constexpr std::uint32_t kOptimizeHintRaisedModes = 0x100;
+/// Optimise-mode hint bit: the medium's mode allows ink impact.
+inline constexpr std::uint32_t kOptimizeHintInkImpact = 0x8000;
 
 /// Resolution hint bits (mdb3ResolutionHint).
 inline constexpr std::uint16_t kResolutionHintExtraModes = 0x40;         ///< more qualities

@@ -1,0 +1,56 @@
+// What the media detail dialog's tests share: the shipped media database of the test printers,
+// read whole, its media by what they allow, and the change of the shipped model information that
+// makes the 7440 a model without calibration, of the third class.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "loaders/media_db_loader.h"
+#include "mediadb/media_hints.h"
+#include "patched_model_atlas.h"
+
+namespace subdialogs_test {
+
+/// The database image of the SL-7000 series under the driver root MEDIA_DRIVER_ROOT; empty when
+/// it cannot be read.
+inline std::vector<std::uint8_t> shippedDatabase() {
+    const std::string file =
+        std::string(MEDIA_DRIVER_ROOT) + "/Orvane/TARN/Frameworks/MDB_SL7000.mdb";
+    std::vector<std::uint8_t> image(
+        static_cast<std::size_t>(std::max(0, Load_mdb3GetMediaData(file.c_str(), nullptr))));
+    if (!image.empty()) {
+        Load_mdb3GetMediaData(file.c_str(), image.data());
+    }
+    return image;
+}
+
+/// The first medium of the database whose hints allow ink impact (or do not).
+inline std::optional<std::int16_t> mediumWithInkImpact(std::uint8_t* db, bool allowed) {
+    const std::int16_t count = Load_mdb3MediumCount(db);
+    for (std::int16_t index = 1; index <= count; ++index) {
+        std::int16_t medium = 0;
+        std::uint32_t hint = 0;
+        std::uint32_t optimizeHint = 0;
+        Load_mdb3MediumID(db, index, &medium);
+        Load_mdb3MediumHint(db, medium, &hint);
+        Load_mdb3OptimizeModeHint(db, medium, &optimizeHint);
+        const bool hinted =
+            (hint & kMediumHintInkImpact) != 0 || (optimizeHint & kOptimizeHintInkImpact) != 0;
+        if (hinted == allowed) {
+            return medium;
+        }
+    }
+    return std::nullopt;
+}
+
+/// The 7440 without calibration.
+inline dialogs_test::AtlasChange calibrationOff() {
+    return {"SL-7440/SL7440_Function.xml", "<key>CalibrationValue</key>", "<integer>1</integer>",
+            "<integer>0</integer>"};
+}
+
+}  // namespace subdialogs_test
