@@ -203,7 +203,8 @@ void kBasicSetupControl::makeOutputProfileMenu() {
 }
 
 // A stored treatment or profile that no item shows (a profile removed since, or a colour mode
-// the list does not know) falls back to automatic colour, so the pop-up always shows a choice.
+// the list does not know) falls back to automatic colour, so the pop-up always shows a choice;
+// like every change of treatment it drops a matching method that automatic colour cannot take.
 void kBasicSetupControl::selectOutputProfileMenu() {
     const std::int32_t mode = cData->colorMode();
     if (mode != kColorModeProfile) {
@@ -217,6 +218,7 @@ void kBasicSetupControl::selectOutputProfileMenu() {
     }
     cData->setColorMode(kColorModeAuto);
     m_port.selectMenuTag(m_panel, kOutputProfilePop, kColorModeAuto);
+    validateMatchingMethod(optimizeModeHint());
     proofChanged();
 }
 
