@@ -92,11 +92,11 @@ BasicSetupTest::~BasicSetupTest() {
 }
 
 void BasicSetupTest::openFor(const Printer& printer, std::int32_t inkSystem) {
-    ASSERT_TRUE(setUpModel(model, printer, inkSystem)) << printer.name;
     if (!panel) {
         panel = std::make_unique<Panel>(context, strip, page);
         panel->awakeFromNib();
     }
+    ASSERT_TRUE(setUpModel(model, printer, inkSystem)) << printer.name;
     ASSERT_EQ(panel->setPrinterInfo(model.getPrinterPopupName(), printer.name, printer.id), 0u);
     port.runPosted();
     log.clear();

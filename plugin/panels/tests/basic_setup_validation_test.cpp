@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "basic_setup_fixture.h"
 
@@ -139,6 +141,38 @@ TEST_F(BasicSetupTest, InkImpactIsSwitchedOffWhereItCannotBeUsedAtEveryValidatio
     panel->validateUIValues(Panel::kValidateProof);
     EXPECT_EQ(std::count(log.begin(), log.end(), "alert:MESS_MSG_INK_IMPACT_OFF_2"), 1);
     EXPECT_EQ(model.inkImpact(), 0);
+}
+
+TEST_F(BasicSetupTest, AProofPreviewWithoutItsPrinterProfileIsReported) {
+    struct Case {
+        const char* what;
+        std::int32_t colorMode;
+        std::optional<std::string> outputProfile;
+        bool reported;
+    };
+    const std::string installed =
+        std::string(BASIC_SETUP_DRIVER_ROOT) + "/Orvane/TARN/Profiles/SL7K_OTHER.icc";
+    const Case cases[] = {
+        {"printer profile installed", 4, installed, false},
+        {"no printer profile stored", 4, std::nullopt, true},
+        {"printer profile removed", 4, installed + ".removed", true},
+        {"the medium's own profile", 1, std::nullopt, false},
+    };
+    openFor(kInkChangePrinter);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model.setColorMode(c.colorMode);
+        model.setOutputProfilePath(c.outputProfile);
+        model.setPreviewProof(1);
+        model.setPreviewProofEnable(1);
+        log.clear();
+        panel->validateUIValues(Panel::kValidateProof);
+        EventLog expected{"strip:previewProofEnableDisable"};
+        if (c.reported) {
+            expected.insert(expected.begin(), "alert:MESS_ERR_NOT_EXIST_COLOR_PROFILE");
+        }
+        EXPECT_EQ(log, expected);
+    }
 }
 
 TEST_F(BasicSetupTest, AFullValidationSpeaksInItsOrder) {
