@@ -141,12 +141,19 @@ TEST_F(QtMediaDetail, EachClassShowsItsOwnLayoutWholeAndTidy) {
         std::int32_t printerID;
         const char* layout;
         std::size_t columns;
+        // The model lacks items that its layout holds: they stay in place, empty.
+        bool keepsEmptyItems;
     };
     const std::vector<Case> cases{
-        {"legacy", {}, kLegacyModel, kMediaDetail::kLegacyView, 1},
-        {"calibration", {}, kFullModel, kMediaDetail::kType1View, 2},
-        {"calibration, fewer items", {}, kNoCutSpeedModel, kMediaDetail::kType1View, 2},
-        {"neither", {subdialogs_test::calibrationOff()}, kFullModel, kMediaDetail::kType2View, 2},
+        {"legacy", {}, kLegacyModel, kMediaDetail::kLegacyView, 1, false},
+        {"calibration", {}, kFullModel, kMediaDetail::kType1View, 2, false},
+        {"calibration, fewer items", {}, kNoCutSpeedModel, kMediaDetail::kType1View, 2, true},
+        {"neither",
+         {subdialogs_test::calibrationOff()},
+         kFullModel,
+         kMediaDetail::kType2View,
+         2,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,6 +204,18 @@ TEST_F(QtMediaDetail, EachClassShowsItsOwnLayoutWholeAndTidy) {
                                 EXPECT_FALSE(place.intersects(placedIn(window, other)))
                                     << name << " and " << other->objectName().toStdString();
                             }
+                        }
+                    }
+                    // A layout made for its class shows no title without text and no empty menu.
+                    for (QWidget* control : c.keepsEmptyItems ? std::vector<QWidget*>{} : shown) {
+                        const std::string name = control->objectName().toStdString();
+                        if (auto* label = qobject_cast<QLabel*>(control)) {
+                            EXPECT_FALSE(label->text().isEmpty()) << name;
+                        } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
+                            EXPECT_FALSE(box->text().isEmpty()) << name;
+                        } else {
+                            EXPECT_FALSE(dynamic_cast<ui::PopUpButton*>(control)->items().empty())
+                                << name;
                         }
                     }
                     // The titles end, and their menus begin, on one line per column.
