@@ -208,8 +208,12 @@ void kBasicSetupControl::changeMedium(std::int16_t mediumID, const std::string& 
         return;
     }
     cData->setMediumID(mediumID);
+    // Without a name the list's is taken, so the previous medium's name never stays.
+    const std::optional<Medium> listed = findMedium(m_medium_menuList, mediumID);
     if (!mediumName.empty()) {
         cData->setMediumName(mediumName);
+    } else if (listed) {
+        cData->setMediumName(listed->name);
     }
     alertInkSystem(Load_mdb3GetInkSystem(cData->getMediaData(), mediumID));
     makeMadiumMenu();

@@ -192,6 +192,11 @@ TEST_F(MediaTest, TheBorderlessMediumDialogsChoiceIsStoredMarkedAndValidated) {
     EXPECT_EQ(panel->getSelectMediumMenu(), other);
     EXPECT_TRUE(ui::findMenuItem(shownMedium().submenu, {other})->checked);
     EXPECT_NE(std::find(log.begin(), log.end(), "note:kChangeColorNotification"), log.end());
+
+    // Without a name the medium takes the one the media menu shows, never the previous one's.
+    panel->changeMedium(stored, "");
+    EXPECT_EQ(model.mediumID(), stored);
+    EXPECT_EQ(model.mediumName(), storedMediumTitle());
 }
 
 }  // namespace
