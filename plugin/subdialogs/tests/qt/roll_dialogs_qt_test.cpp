@@ -1,0 +1,176 @@
+// The roll options and roll width dialogs on their own layouts, offscreen, with the plug-in's
+// English texts and pictures and the shipped model-information bundle: the user picks from the
+// pop-ups' menus, ticks the box, asks for the defaults, Return takes the default button and
+// Escape cancels; the message is whole and the note icon drawn.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <functional>
+
+#include "plugin_windows.h"
+#include "qt_fixture.h"
+#include "subdialogs/roll_dialogs.h"
+#include "support/model_atlas_host.h"
+#include "ui/popup_button.h"
+
+namespace {
+
+using dialogs_qt_test::QtDialogs;
+using dialogs_qt_test::whenModalAppears;
+using subdialogs::kRollPaperOption;
+using subdialogs::kRollWidthDialog;
+using subdialogs::kRollWidthSelect;
+
+constexpr char kMainWindow[] = "SampleControls";
+/// A shipped model with seven roll widths, four of them borderless.
+constexpr std::int32_t kShippedPrinter = 7440;
+
+template <typename Widget>
+Widget* child(QWidget* window, const char* name) {
+    return window->findChild<Widget*>(name);
+}
+
+/// Whether the widget as drawn holds more than one colour.
+bool drawsSomething(QWidget* widget) {
+    const QImage image = widget->grab().toImage();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != image.pixel(0, 0)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+/// The texts of the menu's items, a disabled one marked.
+QStringList itemTexts(QMenu* menu) {
+    QStringList texts;
+    for (QAction* action : menu->actions()) {
+        texts << action->text() + (action->isEnabled() ? "" : " (disabled)");
+    }
+    return texts;
+}
+
+/// Opens the pop-up's menu, answers its items' texts and clicks the item `chosen` (none: closes
+/// the menu).
+QStringList openAndChoose(ui::PopUpButton* popUp, int chosen = -1) {
+    QMenu* menu = popUp->openMenu();
+    const QStringList texts = itemTexts(menu);
+    if (chosen < 0) {
+        menu->close();
+    } else {
+        QAction* action = menu->actions().at(chosen);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    }
+    return texts;
+}
+
+class QtRollDialogs : public testing::Test {
+  protected:
+    QtRollDialogs() {
+        plugin_windows::registerPlugInWindows();
+        d.port.loadWindow(kMainWindow);
+        d.port.showWindow(kMainWindow);
+        d.port.makeKey(kMainWindow);
+        d.settle();
+    }
+    void SetUp() override { ASSERT_TRUE(atlas_.ready()); }
+    /// `acts` get the modal window once it is up and centred.
+    void whenUp(std::function<void(QDialog*)> acts) {
+        whenModalAppears([acts = std::move(acts)](QWidget* modal) {
+            QCoreApplication::processEvents();
+            acts(static_cast<QDialog*>(modal));
+        });
+    }
+
+    testsupport::ModelAtlasHost atlas_{ATLAS_SHIPPED_SHELL};
+    QtDialogs d;
+};
+
+TEST_F(QtRollDialogs, RollOptionsChosenFromTheMenusAndTheBoxAreTakenByReturn) {
+    kRollPaperOption dialog(d.port);
+    RollWidthValues width{107, 7620};  // 30 in, which borderless printing cannot take
+    RollOptionValues options{.autoCut = 1, .conservePaper = 0};
+    whenUp([](QDialog* window) {
+        EXPECT_EQ(window->windowTitle(), "Roll Paper Options");
+        EXPECT_EQ(child<QLabel>(window, kRollWidthDialog::kRollPaperWidthTitle)->text(),
+                  "Roll width:");
+        EXPECT_EQ(child<QLabel>(window, kRollPaperOption::kAutoCutTitle)->text(), "Auto cut:");
+        auto* box = child<QCheckBox>(window, kRollPaperOption::kNoPrintWhiteSkipChk);
+        EXPECT_FALSE(box->text().startsWith("STEXT_"));
+        auto* widths = child<ui::PopUpButton>(window, kRollWidthDialog::kRollPaperWidthMenu);
+        EXPECT_EQ(widths->selected(), 0);
+        EXPECT_EQ(openAndChoose(widths, 2), (QStringList{"17 in (432 mm)", "24 in (610 mm)",
+                                                         "36 in (914 mm)", "44 in (1118 mm)"}));
+        auto* cuts = child<ui::PopUpButton>(window, kRollPaperOption::kAutoCutMenu);
+        EXPECT_EQ(openAndChoose(cuts, 1),
+                  (QStringList{"Printer Setting", "Off", "Print Cut Line (disabled)"}));
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+        QTest::keyClick(window, Qt::Key_Return);
+    });
+    EXPECT_EQ(dialog.show(d.strings, "SL-7440", kShippedPrinter, 1, &width, &options), 1);
+    EXPECT_EQ(width, (RollWidthValues{110, 9144}));
+    EXPECT_EQ(options, (RollOptionValues{.autoCut = 2, .conservePaper = 1}));
+    d.settle();
+    EXPECT_EQ(d.port.keyWindow(), kMainWindow);
+}
+
+TEST_F(QtRollDialogs, DefaultsShowTheModelsChoicesAndEscapeCancels) {
+    kRollPaperOption dialog(d.port);
+    const RollWidthValues storedWidth{106, 6096};
+    const RollOptionValues storedOptions{.autoCut = 3, .conservePaper = 1};
+    RollWidthValues width = storedWidth;
+    RollOptionValues options = storedOptions;
+    whenUp([](QDialog* window) {
+        auto* widths = child<ui::PopUpButton>(window, kRollWidthDialog::kRollPaperWidthMenu);
+        auto* cuts = child<ui::PopUpButton>(window, kRollPaperOption::kAutoCutMenu);
+        auto* box = child<QCheckBox>(window, kRollPaperOption::kNoPrintWhiteSkipChk);
+        EXPECT_EQ(widths->selected(), 2);  // 24 in
+        EXPECT_EQ(cuts->selected(), 2);
+        EXPECT_TRUE(box->isChecked());
+        child<QPushButton>(window, subdialogs::kDefaultButton)->click();
+        EXPECT_EQ(widths->selected(), 6);  // 44 in
+        EXPECT_EQ(cuts->selected(), 0);
+        EXPECT_FALSE(box->isChecked());
+        EXPECT_TRUE(child<QPushButton>(window, subdialogs::kOkButton)->isDefault());
+        QTest::keyClick(window, Qt::Key_Escape);
+    });
+    EXPECT_EQ(dialog.show(d.strings, "SL-7440", kShippedPrinter, 0, &width, &options), 0);
+    EXPECT_EQ(width, storedWidth);
+    EXPECT_EQ(options, storedOptions);
+}
+
+TEST_F(QtRollDialogs, TheRollWidthDialogShowsTheWholeMessageAndTakesTheFirstWidthByReturn) {
+    kRollWidthSelect dialog(d.port);
+    RollWidthValues width{101, 2032};  // 8 in, which the model does not have
+    whenUp([](QDialog* window) {
+        EXPECT_EQ(window->windowTitle(), "Roll Width");
+        EXPECT_EQ(child<QLabel>(window, kRollWidthDialog::kRollPaperWidthTitle)->text(),
+                  "Roll width:");
+        auto* message = child<QPlainTextEdit>(window, kRollWidthSelect::kMessageView);
+        EXPECT_FALSE(message->toPlainText().startsWith("STEXT_"));
+        EXPECT_TRUE(message->isReadOnly());
+        EXPECT_EQ(message->verticalScrollBar()->maximum(), 0) << "the message is cut off";
+        EXPECT_TRUE(drawsSomething(child<QWidget>(window, kRollWidthSelect::kIconView)));
+        EXPECT_EQ(child<QPushButton>(window, subdialogs::kDefaultButton), nullptr);
+        EXPECT_EQ(child<QPushButton>(window, subdialogs::kHelpButton), nullptr);
+        auto* widths = child<ui::PopUpButton>(window, kRollWidthDialog::kRollPaperWidthMenu);
+        EXPECT_EQ(widths->selected(), 0);
+        EXPECT_EQ(openAndChoose(widths).size(), 7);
+        QTest::keyClick(window, Qt::Key_Return);
+    });
+    EXPECT_EQ(dialog.show(d.strings, "SL-7440", kShippedPrinter, 0, &width), 1);
+    EXPECT_EQ(width, (RollWidthValues{122, 3556}));  // 14 in
+    d.settle();
+    EXPECT_EQ(d.port.keyWindow(), kMainWindow);
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+// Shows the roll options and roll width dialogs of a shipped model on a private X server and
+// writes each as a PNG into the build folder's screenshots/ (SCREENSHOT_DIR), for a person to look
+// at.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QWidget>
+#include <filesystem>
+
+#include "plugin_windows.h"
+#include "qt_fixture.h"
+#include "screenshot_session.h"
+#include "subdialogs/roll_dialogs.h"
+#include "support/model_atlas_host.h"
+
+namespace {
+
+using dialogs_qt_test::QtDialogs;
+
+constexpr std::int32_t kShippedPrinter = 7440;
+
+/// Saves the dialog once it is up and centred, then ends its run as Cancel.
+void saveWhenUp(const std::filesystem::path& file, bool* saved) {
+    dialogs_qt_test::whenModalAppears([file, saved](QWidget* modal) {
+        QCoreApplication::processEvents();
+        *saved = modal->grab().save(QString::fromStdString(file.string()), "PNG");
+        static_cast<QDialog*>(modal)->reject();
+    });
+}
+
+TEST(Screenshots, RollDialogs) {
+    const dialogs_qt_test::ScreenshotSession session("screenshot_roll_dialogs", SCREENSHOT_DIR);
+    if (!session.ready()) {
+        GTEST_SKIP() << "Xvfb did not start";
+    }
+    const std::filesystem::path& folder = session.folder();
+    testsupport::ModelAtlasHost atlas(ATLAS_SHIPPED_SHELL);
+    ASSERT_TRUE(atlas.ready());
+    plugin_windows::registerPlugInWindows();
+    {
+        QtDialogs d;
+        RollWidthValues width{106, 6096};
+        RollOptionValues options{.autoCut = 1, .conservePaper = 1};
+        bool saved = false;
+        subdialogs::kRollPaperOption rollOptions(d.port);
+        saveWhenUp(folder / "PLRollPaperOption.png", &saved);
+        rollOptions.show(d.strings, "SL-7440", kShippedPrinter, 0, &width, &options);
+        EXPECT_TRUE(saved);
+
+        saved = false;
+        subdialogs::kRollWidthSelect rollWidth(d.port);
+        saveWhenUp(folder / "PLRollWidthSelect.png", &saved);
+        rollWidth.show(d.strings, "SL-7440", kShippedPrinter, 0, &width);
+        EXPECT_TRUE(saved);
+    }
+
+    for (const char* name : {"PLRollPaperOption.png", "PLRollWidthSelect.png"}) {
+        SCOPED_TRACE(name);
+        const QImage image(QString::fromStdString((folder / name).string()));
+        ASSERT_FALSE(image.isNull());
+        EXPECT_GE(image.width(), 300);
+        EXPECT_GE(image.height(), 100);
+    }
+}
+
+}  // namespace
