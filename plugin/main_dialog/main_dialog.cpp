@@ -102,9 +102,10 @@ bool UIMain::prepareWindow() {
         return false;
     }
 
+    // The panels are placed, their controls made and titled, before the printer fills them.
+    addSetupViews();
     setPrinterInfoToSubView();
     previewCtl->initControls();
-    addSetupViews();
     m_select_tab = cData->selectTab();
     selectTab();
     const ui::Rect frame = m_port.windowFrame(kWindow);

@@ -2,26 +2,20 @@
 
 #include <string>
 
+#include "panels/basic_setup_panel.h"
+#include "panels/maintenance_setup_panel.h"
 #include "panels/preview_control_strip.h"
+#include "subdialogs/media_select.h"
 
 namespace main_dialog {
 namespace {
 
-// The panels' layout names. No layout of these names is registered yet, so the main dialog's
-// placing of them leaves their host views empty.
-constexpr const char* kBasicSetupPanel = "PLBasicSetup";
+// The layout names of the panels not built yet. No layout of these names is registered yet, so
+// the main dialog's placing of them leaves their host views empty.
 constexpr const char* kPageSetupPanel = "PLPageSetup";
 constexpr const char* kColorSetupPanel = "PLColorSetup";
 constexpr const char* kMonoSetupPanel = "PLMonoSetup";
 constexpr const char* kHistorySetupPanel = "PLHistorySetup";
-constexpr const char* kMaintenanceSetupPanel = "PLMaintenanceSetup";
-
-class PendingBasicSetupPanel final : public BasicSetupPanel {
-  public:
-    using BasicSetupPanel::BasicSetupPanel;
-    void remakeProfile() override {}
-    void changeMedium(std::int16_t, const std::string&) override {}
-};
 
 class PendingPageSetupPanel final : public PageSetupPanel {
   public:
@@ -39,13 +33,19 @@ class PendingImageController final : public ImageController {
     void terminate() override {}
 };
 
-class PendingMediaSelectDialog final : public MediaSelectDialog {
+/// The borderless-medium dialog as the main dialog asks for it.
+class BorderlessMediumDialog final : public MediaSelectDialog {
   public:
-    std::uint8_t show(const ui::Strings&, const cf::Bundle*, std::int32_t, std::uint8_t*) override {
-        return 0;
+    explicit BorderlessMediumDialog(ui::Port& port) : m_dialog(port) {}
+    std::uint8_t show(const ui::Strings& strings, const cf::Bundle* bundle, std::int32_t region,
+                      std::uint8_t* mediaData) override {
+        return m_dialog.show(strings, bundle, region, mediaData);
     }
-    std::int16_t getMediumID() const override { return 0; }
-    std::optional<std::string> getMediumName() const override { return std::nullopt; }
+    std::int16_t getMediumID() const override { return m_dialog.getMediumID(); }
+    std::optional<std::string> getMediumName() const override { return m_dialog.getMediumName(); }
+
+  private:
+    subdialogs::kMediaSelect m_dialog;
 };
 
 template <class Panel>
@@ -57,9 +57,9 @@ std::unique_ptr<Panel> makePanel(const PartContext& context, const char* layout)
 class PlugInParts final : public MainDialogParts {
   public:
     std::unique_ptr<BasicSetupPanel> makeBasicSetupPanel(const PartContext& context,
-                                                         PreviewControlStrip&,
-                                                         PageSetupPanel&) override {
-        return makePanel<PendingBasicSetupPanel>(context, kBasicSetupPanel);
+                                                         PreviewControlStrip& previewCtl,
+                                                         PageSetupPanel& pageSetupCtl) override {
+        return std::make_unique<panels::kBasicSetupControl>(context, previewCtl, pageSetupCtl);
     }
     std::unique_ptr<PageSetupPanel> makePageSetupPanel(const PartContext& context,
                                                        PreviewControlStrip&) override {
@@ -76,7 +76,7 @@ class PlugInParts final : public MainDialogParts {
     }
     std::unique_ptr<panels::kBaseClass> makeMaintenanceSetupPanel(
         const PartContext& context) override {
-        return makePanel<panels::kBaseClass>(context, kMaintenanceSetupPanel);
+        return std::make_unique<panels::kMaintenanceSetupControl>(context);
     }
     std::unique_ptr<PreviewControlStrip> makePreviewControlStrip(
         const PartContext& context) override {
@@ -85,8 +85,8 @@ class PlugInParts final : public MainDialogParts {
     std::unique_ptr<ImageController> makeImageController(const PartContext&) override {
         return std::make_unique<PendingImageController>();
     }
-    std::unique_ptr<MediaSelectDialog> makeMediaSelectDialog(ui::Port&) override {
-        return std::make_unique<PendingMediaSelectDialog>();
+    std::unique_ptr<MediaSelectDialog> makeMediaSelectDialog(ui::Port& port) override {
+        return std::make_unique<BorderlessMediumDialog>(port);
     }
 };
 

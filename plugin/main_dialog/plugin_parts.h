@@ -1,9 +1,10 @@
 // The parts of the plug-in's own dialog: the setup panels, the preview control strip, the preview
 // and the borderless-medium dialog that the main dialog drives.
 //
-// Not built yet: every part is a stand-in that leaves its place in the window empty. Where a
-// value is asked of one it answers kNotBuiltYet, no panel refuses its values, the image counts
-// as lying on the page, and the borderless-medium dialog chooses no medium.
+// Not built yet: the page, colour, monochrome and history panels and the preview are stand-ins
+// that leave their places in the window empty. The page panel's image-length check answers
+// kNotBuiltYet and it shows no change of paper source, the stand-in panels refuse no values, and
+// the image counts as lying on the page.
 #pragma once
 
 #include <cstdint>

@@ -120,8 +120,7 @@ MainDialogTest::MainDialogTest() {
     dialog = std::make_unique<UIMain>(port, strings, env.bundle(), parts);
 }
 
-void MainDialogTest::rememberPrinter(std::uint8_t hostType, const std::string& popupName,
-                                     std::int32_t printerID) {
+void rememberPrinter(std::uint8_t hostType, const std::string& popupName, std::int32_t printerID) {
     const PrinterFunctionPtr function(GetPrinterFunctionInfo(printerID));
     const std::string database =
         function != nullptr && function->MdbDBName ? *function->MdbDBName : std::string();

@@ -113,6 +113,10 @@ class PreviewHost {
     std::atomic<bool> offMainThread_{false};
 };
 
+/// Leaves `popupName` (an address) as the model's last printer, as a closed dialog does.
+void rememberPrinter(std::uint8_t hostType, const std::string& popupName = "127.0.0.1",
+                     std::int32_t printerID = kModelID);
+
 class MainDialogTest : public testing::Test {
   protected:
     MainDialogTest();
@@ -120,7 +124,9 @@ class MainDialogTest : public testing::Test {
 
     /// Leaves `popupName` (an address) as the model's last printer, as a closed dialog does.
     void rememberPrinter(std::uint8_t hostType, const std::string& popupName = "127.0.0.1",
-                         std::int32_t printerID = kModelID);
+                         std::int32_t printerID = kModelID) {
+        main_dialog_test::rememberPrinter(hostType, popupName, printerID);
+    }
     /// Opens the dialog on `table`; returns when it has closed (or did not open).
     void open(CommonInfoTable* table);
     /// While a photo application's progress window runs modally: runs what the workers posted,

@@ -1,19 +1,25 @@
-// Shows the main window on a private X server, centred on its screen with its texts and its
-// still empty places for the preview and the panels, on the basic and on the support tab, then
-// with the progress window of a print above it, and writes each as a PNG into the build folder's
+// Opens the print dialog on a private X server as the plug-in does, with the plug-in's own parts,
+// for the shipped model over the driver root's media databases, and writes PNGs of its main window
+// on the basic tab (the basic setup panel with the preview control strip under the preview) and on
+// the support tab, then with the progress window of a print above it, into the build folder's
 // screenshots/ (SCREENSHOT_DIR), for a person to look at.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QScreen>
-#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "dialogs/common_function.h"
 #include "dialogs/progress_window.h"
 #include "main_dialog/main_dialog.h"
 #include "main_dialog/main_window_layout.h"
+#include "main_dialog/plugin_parts.h"
+#include "main_dialog_fixture.h"
 #include "plugin_windows.h"
 #include "qt_fixture.h"
 #include "rastercore/progress.h"
@@ -24,6 +30,10 @@ namespace {
 using dialogs_qt_test::QtDialogs;
 using UIMain = UIMain_ZORVEX_common_V600_PS;
 using Progress = kProgress_ZORVEX_common_V600_PS;
+
+constexpr std::int32_t kPreviewRows = 2;
+constexpr int kProgressShown = 42;
+constexpr int kPollMilliseconds = 5;
 
 bool save(const QPixmap& picture, const std::filesystem::path& file) {
     return picture.save(QString::fromStdString(file.string()), "PNG");
@@ -44,6 +54,29 @@ void expectPicture(const std::filesystem::path& file, QSize atLeast) {
     EXPECT_GE(image.height(), atLeast.height());
 }
 
+/// Runs `act` on the window `name` once it is the modal widget (the windows that run modally
+/// before it, such as the progress of the preview's reading, are left to themselves), once.
+void whenWindowRuns(const char* name, std::function<void(QWidget*)> act) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, name, act = std::move(act)] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != nullptr && modal->objectName() == QLatin1String(name)) {
+            timer->stop();
+            timer->deleteLater();
+            act(modal);
+        }
+    });
+    timer->start(kPollMilliseconds);
+}
+
+/// Closes the window with its close button and confirms the closing.
+void closeWindow(QWidget* window) {
+    whenWindowRuns("PLCloseCheck", [](QWidget* check) {
+        QTest::mouseClick(check->findChild<QAbstractButton*>("okButton"), Qt::LeftButton);
+    });
+    QTest::mouseClick(window->findChild<QAbstractButton*>(UIMain::kCloseButton), Qt::LeftButton);
+}
+
 TEST(Screenshots, MainWindowAndTheProgressOfAPrintAboveIt) {
     const dialogs_qt_test::ScreenshotSession session("screenshot_main_window", SCREENSHOT_DIR);
     if (!session.ready()) {
@@ -52,33 +85,39 @@ TEST(Screenshots, MainWindowAndTheProgressOfAPrintAboveIt) {
     const std::filesystem::path& folder = session.folder();
     plugin_windows::registerPlugInWindows();
     {
+        const main_dialog_test::DialogEnvironment env;
+        ASSERT_TRUE(env.ready());
+        main_dialog_test::rememberPrinter(kHostTypeImageEditor);
+        main_dialog_test::PreviewHost host(kHostTypeImageEditor, kPreviewRows);
         QtDialogs d;
-        ASSERT_TRUE(d.port.loadWindow(UIMain::kWindow));
-        d.port.setTitle(UIMain::kWindow, "Stratoline Print");  // the host's title
-        dialogs::kCommonFunction::windowCentering(d.port, UIMain::kWindow);
-        d.port.showWindow(UIMain::kWindow);
-        d.port.makeKey(UIMain::kWindow);
-        d.settle(300);
-        QWidget* window = d.port.windowWidget(UIMain::kWindow);
-        EXPECT_TRUE(save(window->grab(), folder / "PLMainUI.png"));
+        const std::unique_ptr<main_dialog::MainDialogParts> parts = main_dialog::makePlugInParts();
+        UIMain dialog(d.port, d.strings, env.bundle(), *parts);
+        bool shown = false;
+        whenWindowRuns(UIMain::kWindow, [&](QWidget* window) {
+            shown = true;
+            d.settle(300);
+            EXPECT_TRUE(save(window->grab(), folder / "PLMainUI.png"));
 
-        d.port.selectTab(UIMain::kWindow, UIMain::kMainTab, main_dialog::kSupportTabIdentifier);
-        d.settle(200);
-        EXPECT_TRUE(save(window->grab(), folder / "PLMainUI_support.png"));
-        d.port.selectTab(UIMain::kWindow, UIMain::kMainTab, main_dialog::kBasicTabIdentifier);
+            d.port.selectTab(UIMain::kWindow, UIMain::kMainTab, main_dialog::kSupportTabIdentifier);
+            d.settle(200);
+            EXPECT_TRUE(save(window->grab(), folder / "PLMainUI_support.png"));
+            d.port.selectTab(UIMain::kWindow, UIMain::kMainTab, main_dialog::kBasicTabIdentifier);
 
-        Progress progress(d.port, d.strings);
-        progress.setupProgressWindow(Progress::kKindPrint, Progress::kHostImageEditor);
-        progress.setStatusMessage(rastercore::kProgressStatusPrinting);
-        progress.setProgressValue(42);
-        d.port.stackAbove(Progress::kWindow, UIMain::kWindow);
-        dialogs::kCommonFunction::windowCentering(d.port, Progress::kWindow);
-        d.port.showWindow(Progress::kWindow);
-        d.settle(300);
-        EXPECT_TRUE(save(screenAt(window), folder / "PLProgress_over_PLMainUI.png"));
-        progress.stopCursorTimer();
-        d.port.closeWindow(Progress::kWindow);
-        d.port.closeWindow(UIMain::kWindow);
+            Progress progress(d.port, d.strings);
+            progress.setupProgressWindow(Progress::kKindPrint, Progress::kHostImageEditor);
+            progress.setStatusMessage(rastercore::kProgressStatusPrinting);
+            progress.setProgressValue(kProgressShown);
+            d.port.stackAbove(Progress::kWindow, UIMain::kWindow);
+            dialogs::kCommonFunction::windowCentering(d.port, Progress::kWindow);
+            d.port.showWindow(Progress::kWindow);
+            d.settle(300);
+            EXPECT_TRUE(save(screenAt(window), folder / "PLProgress_over_PLMainUI.png"));
+            progress.stopCursorTimer();
+            d.port.closeWindow(Progress::kWindow);
+            closeWindow(window);
+        });
+        dialog.show(host.table());
+        ASSERT_TRUE(shown) << "the main window did not run";
     }
 
     expectPicture(folder / "PLMainUI.png", {880, 600});
