@@ -40,7 +40,6 @@ constexpr std::uint16_t kUnprintableBitsPerChannel = 32;
 constexpr std::uint16_t kUnprintableModes[] = {13, 16, 17};
 
 /// The optimise-mode hint bit of media that print monochrome photographs.
-constexpr std::uint32_t kOptimizeHintMonochromePhoto = 0x04;
 
 // Units of the settings model.
 constexpr std::uint16_t kUnitMillimetre = 2;
@@ -268,7 +267,7 @@ void UIMain::validateLoadDataCheck() {
     if (mode == kModeGrey || mode == kModeGrey16) {
         std::uint32_t hint = 0;
         Load_mdb3OptimizeModeHint(cData->getMediaData(), cData->mediumID(), &hint);
-        if ((hint & kOptimizeHintMonochromePhoto) != 0 &&
+        if ((hint & kOptimizeHintMonoPhoto) != 0 &&
             cData->colorMode() != main_dialog::kColorModeMono &&
             Alert::showInfoAlertFromKey(m_port, "", m_nsBundle, "MESS_MSG_OUTPUT_PROFILE_CHANGE",
                                         nullptr, 1) == ui::kAlertFirstButtonReturn) {

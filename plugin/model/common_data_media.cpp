@@ -13,6 +13,7 @@
 #include "loaders/model_atlas_loader.h"
 #include "media/media_list.h"
 #include "mediadb/media_db.h"
+#include "mediadb/media_hints.h"
 #include "paper/paper_size.h"
 #include "printer/printer_function.h"
 #include "profile_optimize.h"
@@ -30,7 +31,6 @@ constexpr std::int32_t kColorModeAuto = 1;
 constexpr std::int32_t kColorModeNoCorrection = 3;
 constexpr std::int32_t kColorModeProfile = 4;
 constexpr std::int16_t kMatchingMethodOne = 1;
-constexpr std::uint32_t kMirrorAllowedHint = 0x40;
 constexpr std::int32_t kMarginToPosition = 10;  // 1/10 mm to 1/100 mm
 constexpr std::int32_t kCaptionRoom = 100;      // 10 mm in 1/10 mm
 constexpr std::int32_t kFitToSize = 2;
@@ -207,7 +207,7 @@ void kCommonDataClass_ZORVEX_common_V600_PS::setDefaultLeftPositionValue() {
 std::int32_t kCommonDataClass_ZORVEX_common_V600_PS::checkMirrorAlert() {
     std::uint32_t hint = 0;
     Load_mdb3MediumHint(m_mediaData, m_mediumID, &hint);
-    if ((hint & kMirrorAllowedHint) == 0) {
+    if ((hint & kMediumHintMirror) == 0) {
         m_mediaDetails.mirror = 0;
         return 0;
     }

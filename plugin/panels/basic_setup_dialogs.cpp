@@ -148,8 +148,7 @@ void kBasicSetupControl::requestDefault() {
         cData->convertFromUISaveBasicSetup(*defaults);
     }
     const std::uint32_t medium = mediumHint();
-    if ((optimizeModeHint() & kOptimizeHintInkImpact) == 0 &&
-        (medium & kMediumHintInkImpact) == 0 && cData->inkImpact() != 0) {
+    if (!inkImpactAllowed(medium, optimizeModeHint()) && cData->inkImpact() != 0) {
         cData->setInkImpact(0);
     }
     if ((medium & kMediumHintMirror) != 0 && cData->mirror() == 0) {

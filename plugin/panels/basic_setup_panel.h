@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "helpers/kmenu.h"
+#include "mediadb/media_hints.h"
 #include "panels/main_dialog_parts.h"
 #include "panels/proof_profile_scan.h"
 
@@ -183,14 +184,6 @@ class kBasicSetupControl final : public main_dialog::BasicSetupPanel {
     static constexpr std::int32_t kColorModeMonoPhoto = 2;
     static constexpr std::int32_t kColorModeNoCorrection = 3;
     static constexpr std::int32_t kColorModeProfile = 4;  ///< a printer ICC profile
-    /// Bits of a medium's optimise-mode hint: automatic monochrome photo, the laboratory
-    /// method, ink impact.
-    static constexpr std::uint32_t kOptimizeHintMonoPhoto = 0x04;
-    static constexpr std::uint32_t kOptimizeHintLabo = 0x200;
-    static constexpr std::uint32_t kOptimizeHintInkImpact = 0x8000;
-    /// Bits of a medium's hint: mirror printing wanted, ink impact.
-    static constexpr std::uint32_t kMediumHintMirror = 0x40;
-    static constexpr std::uint32_t kMediumHintInkImpact = 0x400000;
     /// Matching methods (the keys of the intent menu).
     static constexpr std::int16_t kMatchingPerceptual = 0;
     static constexpr std::int16_t kMatchingLabo = 1;

@@ -152,8 +152,7 @@ void kBasicSetupControl::validatePaperSource() {
 }
 
 void kBasicSetupControl::validateInkImpact(std::uint32_t mediumHint, std::uint32_t optimizeHint) {
-    if ((optimizeHint & kOptimizeHintInkImpact) == 0 && (mediumHint & kMediumHintInkImpact) == 0 &&
-        cData->inkImpact() != 0) {
+    if (!inkImpactAllowed(mediumHint, optimizeHint) && cData->inkImpact() != 0) {
         showCriticalAlert("MESS_MSG_INK_IMPACT_OFF_2");
         cData->setInkImpact(0);
     }

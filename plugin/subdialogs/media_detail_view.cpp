@@ -235,7 +235,7 @@ void kMediaDetailView::applyInkImpactHints() {
     std::uint32_t optimizeHint = 0;
     Load_mdb3MediumHint(m_mediaData, m_mediumID, &mediumHint);
     Load_mdb3OptimizeModeHint(m_mediaData, m_mediumID, &optimizeHint);
-    if ((optimizeHint & kOptimizeHintInkImpact) != 0 || (mediumHint & kMediumHintInkImpact) != 0) {
+    if (inkImpactAllowed(mediumHint, optimizeHint)) {
         m_port.setEnabled(m_layout, kInkImpactChk, true);
         return;
     }
