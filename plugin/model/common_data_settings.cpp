@@ -9,6 +9,7 @@
 #include "hundredths.h"
 #include "loaders/media_db_loader.h"
 #include "loaders/model_atlas_loader.h"
+#include "media_detail_record.h"
 #include "model_codes.h"
 #include "paper/paper_size.h"
 #include "printmode/print_mode_query.h"
@@ -347,21 +348,7 @@ void kCommonDataClass_ZORVEX_common_V600_PS::convertFromUISaveBasicSetup(const U
 }
 
 void kCommonDataClass_ZORVEX_common_V600_PS::convertFromUISaveMediaDetail(const UISave& record) {
-    MediaDetailValues& d = m_mediaDetails;
-    d.pageWaitTime = record.DryingTime_BetweenPages;
-    d.bandWaitTime = record.DryingTime_BetweenScans;
-    d.tipSpace = record.SafetyMargin_NearEndMargin;
-    d.backendSpace = record.SafetyMargin_FarEndMargin;
-    d.cutspeed = record.CutSpeed;
-    d.calibration = record.CalibrationValue;
-    d.forceOneDirection = lowByte(record.UnidirectionalPrinting);
-    d.inkImpact = lowByte(record.DotPlacement);
-    d.paperThick = record.MediaThickness;
-    d.paperSuction = record.VacuumStrength;
-    d.ssc = lowByte(record.SSCCheck);
-    d.sscLevel = record.SSCAdjustment;
-    d.grazeGurd = lowByte(record.BlurPrevention);
-    d.mirror = lowByte(record.Mirror);
+    m_mediaDetails = mediaDetailsFromUISave(record);
 }
 
 void kCommonDataClass_ZORVEX_common_V600_PS::convertFromUISaveEnvironment(const UISave& record) {

@@ -3,6 +3,8 @@
 #include <string_view>
 #include <utility>
 
+#include "media_detail_record.h"
+
 namespace subdialogs {
 
 kMediaDetail::kMediaDetail(ui::Port& port) : kSubDialogBaseClass(port, kLayout) {}
@@ -71,21 +73,11 @@ void kMediaDetail::commitWorkingCopy() {
     *m_ioDetails = m_details;
 }
 
+// Blur prevention is not the dialog's: it stays as the caller gave it.
 void kMediaDetail::takeDefaults(const UISave& defaults) {
-    const auto byteOf = [](std::int32_t value) { return static_cast<std::uint8_t>(value); };
-    m_details.pageWaitTime = defaults.DryingTime_BetweenPages;
-    m_details.bandWaitTime = defaults.DryingTime_BetweenScans;
-    m_details.tipSpace = defaults.SafetyMargin_NearEndMargin;
-    m_details.backendSpace = defaults.SafetyMargin_FarEndMargin;
-    m_details.cutspeed = defaults.CutSpeed;
-    m_details.calibration = defaults.CalibrationValue;
-    m_details.forceOneDirection = byteOf(defaults.UnidirectionalPrinting);
-    m_details.inkImpact = byteOf(defaults.DotPlacement);
-    m_details.paperThick = defaults.MediaThickness;
-    m_details.paperSuction = defaults.VacuumStrength;
-    m_details.ssc = byteOf(defaults.SSCCheck);
-    m_details.sscLevel = defaults.SSCAdjustment;
-    m_details.mirror = byteOf(defaults.Mirror);
+    const std::uint8_t grazeGurd = m_details.grazeGurd;
+    m_details = mediaDetailsFromUISave(defaults);
+    m_details.grazeGurd = grazeGurd;
 }
 
 std::optional<std::string> kMediaDetail::helpFileName(const PrinterFunction& function) const {
