@@ -8,6 +8,7 @@
 #include "media/media_list.h"
 #include "panels/basic_setup_panel.h"
 #include "printer/printer_function.h"
+#include "subdialogs/dialog_icon.h"
 
 namespace panels {
 namespace {
@@ -17,7 +18,6 @@ constexpr std::uint16_t kOtherMediaCategory = 9;
 /// Ink systems of media that need one black ink: photo black, matte black.
 constexpr std::int32_t kPhotoBlackInkSystem = 2;
 constexpr std::int32_t kMatteBlackInkSystem = 3;
-constexpr char kCautionPicture[] = "caution.tiff";
 // ConstructMediaList: only enabled media, not marked by their hint.
 constexpr std::int32_t kOnlyEnabledMedia = 1;
 constexpr std::uint8_t kNotMarkedByHint = 0;
@@ -112,7 +112,7 @@ ui::MenuItem kBasicSetupControl::createMenuItem(const std::string& title, std::i
     if (Check_SupportInkChange_Printer(m_printerID) == 1 &&
         (inkType == kPhotoBlackInkSystem || inkType == kMatteBlackInkSystem) &&
         cData->current_inksys() != inkType) {
-        item.picture = kCautionPicture;
+        item.picture = subdialogs::kCautionIcon;
     }
     return item;
 }

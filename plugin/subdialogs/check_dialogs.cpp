@@ -10,8 +10,6 @@ namespace {
 constexpr char kMessageText[] = "messText";
 constexpr char kIconView[] = "iconView";
 constexpr char kNoDisplayBox[] = "noDisplayChk";
-/// The note alert's icon among the plug-in's pictures.
-constexpr char kNoteIcon[] = "note.tiff";
 
 }  // namespace
 

@@ -8,6 +8,11 @@
 
 namespace subdialogs {
 
+/// The pictures of the plug-in's resources that mark a message (and a menu item that asks for
+/// care).
+inline constexpr char kNoteIcon[] = "note.tiff";
+inline constexpr char kCautionIcon[] = "caution.tiff";
+
 /// Shows the picture `resource` ("name.type") centred in the picture view `view` of `window`; a
 /// missing picture shows nothing.
 inline void showDialogIcon(ui::Port& port, std::string_view window, std::string_view view,

@@ -8,8 +8,6 @@
 namespace subdialogs {
 namespace {
 
-/// The caution alert's icon among the plug-in's pictures.
-constexpr char kCautionIcon[] = "caution.tiff";
 /// What ConstructMediaList is asked for: enabled rows only, enabled when the medium prints
 /// borderless.
 constexpr std::int32_t kOnlyEnabled = 1;
