@@ -161,11 +161,4 @@ void kICCOption::requestHelp() {
     openPrinterHelp(&PrinterFunction::ICCOptionDLGHelp);
 }
 
-void kICCOption::openPrinterHelp(std::optional<std::string> PrinterFunction::*page) {
-    const PrinterFunctionPtr function(GetPrinterFunctionInfo(m_printerID));
-    if (function != nullptr) {
-        openHelpPage((*function).*page);
-    }
-}
-
 }  // namespace subdialogs

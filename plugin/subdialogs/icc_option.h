@@ -71,9 +71,6 @@ class kICCOption : public kSubDialogBaseClass {
     /// Asks whether to use a black point setting other than the host's; true unless the user
     /// cancels.
     bool confirmBlackPointChange();
-    /// Opens the help page that `page` names in the model's capability record; nothing when the
-    /// model has none.
-    void openPrinterHelp(std::optional<std::string> PrinterFunction::*page);
     bool hostEngineInstalled() const { return m_installAdobeCMM == 1; }
 
     ICCOptionValues* m_ioIccOptions = nullptr;

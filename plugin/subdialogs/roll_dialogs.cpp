@@ -13,8 +13,6 @@
 namespace subdialogs {
 namespace {
 
-/// The note alert's icon among the plug-in's pictures.
-constexpr char kNoteIcon[] = "note.tiff";
 constexpr int kFirstItem = 0;
 
 }  // namespace
@@ -141,10 +139,7 @@ void kRollPaperOption::takeDefaults(const UISave& defaults) {
 }
 
 void kRollPaperOption::requestHelp() {
-    const PrinterFunctionPtr function(GetPrinterFunctionInfo(m_printerID));
-    if (function != nullptr) {
-        openHelpPage(function->RollOptionDLGHelp);
-    }
+    openPrinterHelp(&PrinterFunction::RollOptionDLGHelp);
 }
 
 kRollWidthSelect::kRollWidthSelect(ui::Port& port) : kRollWidthDialog(port, kLayout) {}

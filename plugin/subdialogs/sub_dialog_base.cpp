@@ -97,6 +97,13 @@ void kSubDialogBaseClass::openHelpPage(const std::optional<std::string>& page) {
     }
 }
 
+void kSubDialogBaseClass::openPrinterHelp(std::optional<std::string> PrinterFunction::*page) {
+    const PrinterFunctionPtr function(GetPrinterFunctionInfo(m_printerID));
+    if (function != nullptr) {
+        openHelpPage((*function).*page);
+    }
+}
+
 void kSubDialogBaseClass::centeringWindow() {
     dialogs::kCommonFunction::windowCentering(m_port, sWindow);
     m_port.setAlphaValue(sWindow, kOpaque);

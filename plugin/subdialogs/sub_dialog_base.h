@@ -75,6 +75,9 @@ class kSubDialogBaseClass {
     /// Opens the page `page` of the printer's manual; the alert kNoHelpMessage when there is no
     /// page or it cannot be opened.
     void openHelpPage(const std::optional<std::string>& page);
+    /// Opens the page `page` of the printer's capability record through openHelpPage; nothing
+    /// when the model has no capability record.
+    void openPrinterHelp(std::optional<std::string> PrinterFunction::*page);
 
     /// Centres the window on its screen and makes it opaque.
     void centeringWindow();
