@@ -210,17 +210,11 @@ void UIMain::fillCommonData() {
     cData->setVPXSharpness(table.hostType == kHostTypePhotoApplication
                                ? static_cast<std::int32_t>(table.files.moreSizes[5])
                                : 0);
-    cData->setPrinterID(m_printerID);
-    cData->setConnectionTypeID(m_connectionTypeID);
-    if (m_cfConnectionType) {
-        cData->setConnectionTypeName(*m_cfConnectionType);
-    }
-    if (m_cfPopupName) {
-        cData->setPrinterPopupName(*m_cfPopupName);
-    }
-    if (m_cfPrinterShortName) {
-        cData->setPrinterShortName(*m_cfPrinterShortName);
-    }
+    cData->setPrinterChoice({.printerID = m_printerID,
+                             .connectionTypeID = m_connectionTypeID,
+                             .connectionTypeName = m_cfConnectionType,
+                             .popupName = m_cfPopupName,
+                             .shortName = m_cfPrinterShortName});
     if (m_cfDBName) {
         cData->setDBName(*m_cfDBName);
     }

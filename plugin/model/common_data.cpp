@@ -189,6 +189,20 @@ void kCommonDataClass_ZORVEX_common_V600_PS::terminate() {
     }
 }
 
+void kCommonDataClass_ZORVEX_common_V600_PS::setPrinterChoice(const PrinterChoice& choice) {
+    m_printerID = choice.printerID;
+    m_connectionTypeID = choice.connectionTypeID;
+    if (choice.connectionTypeName) {
+        m_cfConnectionType = choice.connectionTypeName;
+    }
+    if (choice.popupName) {
+        m_cfPopupName = choice.popupName;
+    }
+    if (choice.shortName) {
+        m_cfPrinterShortName = choice.shortName;
+    }
+}
+
 void kCommonDataClass_ZORVEX_common_V600_PS::setMethodResolutionHT(std::int16_t method,
                                                                    std::int16_t resolution,
                                                                    std::int16_t ht) {

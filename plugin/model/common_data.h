@@ -40,6 +40,15 @@ struct ExportImageData {
     PlgRect selectBox;
 };
 
+/// The printer that the print dialog works for, as a row of the printer list gives it.
+struct PrinterChoice {
+    std::int32_t printerID = 0;
+    std::int32_t connectionTypeID = 0;
+    std::optional<std::string> connectionTypeName;
+    std::optional<std::string> popupName;
+    std::optional<std::string> shortName;
+};
+
 /// A preview or part image: the bytes and the three values given with them.
 struct ModelImageData {
     std::vector<std::uint8_t> bytes;
@@ -94,6 +103,9 @@ class kCommonDataClass_ZORVEX_common_V600_PS {
     void setPrinterShortName(const std::string& name) { m_cfPrinterShortName = name; }
     std::optional<std::string> getDBName() const { return m_cfDBName; }
     void setDBName(const std::string& name) { m_cfDBName = name; }
+    /// Takes the printer's model id and connection, and each of its names that is given (a name
+    /// that is none leaves the one kept).
+    void setPrinterChoice(const PrinterChoice& choice);
     std::uint8_t getAdobeCMMInstalled() const { return m_adobeCMMInstalled; }
     void setAdobeCMMInstalled(std::uint8_t installed) { m_adobeCMMInstalled = installed; }
 

@@ -60,17 +60,11 @@ void kBasicSetupControl::requestPrinterSelect() {
     m_cfPopupName = select.getPrinterPopupName();
     m_cfPrinterShortName = select.getPrinterShortName();
 
-    cData->setPrinterID(m_printerID);
-    cData->setConnectionTypeID(select.getConnectionType());
-    if (m_cfConnectionType) {
-        cData->setConnectionTypeName(*m_cfConnectionType);
-    }
-    if (m_cfPopupName) {
-        cData->setPrinterPopupName(*m_cfPopupName);
-    }
-    if (m_cfPrinterShortName) {
-        cData->setPrinterShortName(*m_cfPrinterShortName);
-    }
+    cData->setPrinterChoice({.printerID = m_printerID,
+                             .connectionTypeID = select.getConnectionType(),
+                             .connectionTypeName = m_cfConnectionType,
+                             .popupName = m_cfPopupName,
+                             .shortName = m_cfPrinterShortName});
     // The media database is the one of the printer just chosen; the panel's capability record
     // is still the previous printer's until the main dialog hands the new printer round.
     const PrinterFunctionPtr chosen(GetPrinterFunctionInfo(m_printerID));
