@@ -232,3 +232,11 @@ std::int32_t KMenu::GetMenuIndexFromValue(MenuDataArray array, std::int32_t valu
     }
     return 0;
 }
+
+std::int32_t menuDataCount(MenuDataArray array) {
+    return isMenu(array) ? static_cast<std::int32_t>(array->array()->size()) : 0;
+}
+
+std::optional<std::string> menuDataString(const char* text) {
+    return text == nullptr ? std::nullopt : std::optional<std::string>(text);
+}

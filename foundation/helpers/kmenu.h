@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "cf/value.h"
 
@@ -42,3 +44,8 @@ class KMenu {
     static std::int32_t GetMenuIndexFromValue(MenuDataArray array, std::int32_t value1,
                                               std::int32_t value2);
 };
+
+/// The number of items of `array`; 0 for no array.
+std::int32_t menuDataCount(MenuDataArray array);
+/// A copy of a string that a reader handed out (it points into its array); none for no string.
+std::optional<std::string> menuDataString(const char* text);

@@ -56,11 +56,6 @@ PrinterProfiles installedPrinterProfiles() {
     return found;
 }
 
-std::int32_t itemCount(MenuDataArray array) {
-    return array != nullptr && array->isArray() ? static_cast<std::int32_t>(array->array()->size())
-                                                : 0;
-}
-
 void addAll(MenuDataArray array, const std::vector<ProfileItem>& items) {
     for (const ProfileItem& item : items) {
         append(array, item);
@@ -72,20 +67,20 @@ void addAll(MenuDataArray array, const std::vector<ProfileItem>& items) {
 void ConstructICCPrinterProfileMenu(std::int32_t* count, MenuDataArray array) {
     addAll(array, installedPrinterProfiles().rgb);
     if (count != nullptr) {
-        *count = itemCount(array);
+        *count = menuDataCount(array);
     }
 }
 
 void ConstructProofProfileMenu(std::int32_t* count, MenuDataArray array) {
     const PrinterProfiles profiles = installedPrinterProfiles();
     addAll(array, profiles.cmyk);
-    if (itemCount(array) > 0) {
+    if (menuDataCount(array) > 0) {
         KMenu::AddMenuData2(array, kProfileMenuSeparator, kProfileMenuSeparator,
                             kProfileMenuSeparator, kProfileMenuSeparatorValue, 0, 1);
     }
     addAll(array, profiles.rgb);
     if (count != nullptr) {
-        *count = itemCount(array);
+        *count = menuDataCount(array);
     }
 }
 

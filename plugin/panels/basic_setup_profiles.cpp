@@ -40,15 +40,6 @@ ProfileRow rowAt(MenuDataArray list, std::int32_t number) {
     return row;
 }
 
-std::int32_t rowCount(MenuDataArray list) {
-    return list != nullptr && list->isArray() ? static_cast<std::int32_t>(list->array()->size())
-                                              : 0;
-}
-
-std::optional<std::string> copyOf(const char* text) {
-    return text == nullptr ? std::nullopt : std::optional<std::string>(text);
-}
-
 /// Puts `list` in the place of the list in `slot`, which is disposed of.
 void replaceList(MenuDataArray& slot, MenuDataArray list) {
     KMenu::DisposeMenuData(&slot);
@@ -73,7 +64,7 @@ std::vector<std::int32_t> fillProfilePopUp(ui::Port& port, std::string_view pane
                                            const ItemOfRow& itemOf) {
     port.clearMenu(panel, popUp);
     std::vector<std::int32_t> itemRows;
-    const std::int32_t count = rowCount(list);
+    const std::int32_t count = menuDataCount(list);
     for (std::int32_t number = 1; number <= count; ++number) {
         const ProfileRow row = rowAt(list, number);
         if (row.name == nullptr) {
@@ -187,7 +178,7 @@ void kBasicSetupControl::initOutPutProfileMenuList() {
         return;
     }
     for (const MenuDataArray source : {m_color_List, m_outputProf_List}) {
-        const std::int32_t count = rowCount(source);
+        const std::int32_t count = menuDataCount(source);
         for (std::int32_t number = 1; number <= count; ++number) {
             const ProfileRow row = rowAt(source, number);
             KMenu::AddMenuData2(list, row.name, row.file, row.path, row.value1, row.value2,
@@ -238,8 +229,8 @@ void kBasicSetupControl::requestOutputProfilePop() {
                                  row.path, row.value1);
         cData->setColorMode(kColorModeProfile);
         cData->setOutputProfileModelID(row.value1);
-        cData->setOutputProfileName(copyOf(row.name));
-        cData->setOutputProfilePath(copyOf(row.path));
+        cData->setOutputProfileName(menuDataString(row.name));
+        cData->setOutputProfilePath(menuDataString(row.path));
     }
     if (cData->colorMode() != oldMode) {
         bits |= kValidateMatchingMethod;
@@ -310,8 +301,8 @@ void kBasicSetupControl::storeProofProfile(std::int32_t number) {
     }
     const ProfileRow row = rowAt(m_proofProf_menuList, number);
     cData->setProofProfileModelID(row.value1);
-    cData->setProofProfileName(copyOf(row.name));
-    cData->setProofProfilePath(copyOf(row.path));
+    cData->setProofProfileName(menuDataString(row.name));
+    cData->setProofProfilePath(menuDataString(row.path));
 }
 
 void kBasicSetupControl::proofChanged() {

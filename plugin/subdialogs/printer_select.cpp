@@ -28,15 +28,6 @@ PrinterRow rowAt(MenuDataArray list, std::int32_t number) {
     return row;
 }
 
-std::int32_t rowCount(MenuDataArray list) {
-    return list != nullptr && list->isArray() ? static_cast<std::int32_t>(list->array()->size())
-                                              : 0;
-}
-
-std::optional<std::string> copyOf(const char* text) {
-    return text == nullptr ? std::nullopt : std::optional<std::string>(text);
-}
-
 /// The pop-up index that selects no item.
 constexpr int kNoItem = -1;
 
@@ -85,7 +76,7 @@ std::int32_t kPrinterSelect::getConnectionType() const {
 
 std::optional<std::string> kPrinterSelect::getConnectionTypeName() const {
     const PrinterConnection* connection = printerConnectionOf(m_connectionType);
-    return connection == nullptr ? std::nullopt : copyOf(connection->typeName);
+    return connection == nullptr ? std::nullopt : menuDataString(connection->typeName);
 }
 
 std::optional<std::string> kPrinterSelect::getPrinterPopupName() const {
@@ -128,7 +119,7 @@ std::int32_t kPrinterSelect::makePrinterMenu(const std::optional<std::string>& p
     if (status != 0) {
         return status;
     }
-    const std::int32_t count = rowCount(m_printerInfoList);
+    const std::int32_t count = menuDataCount(m_printerInfoList);
     for (std::int32_t number = 1; number <= count; ++number) {
         const PrinterRow row = rowAt(m_printerInfoList, number);
         if (row.popupName == nullptr) {
@@ -146,7 +137,7 @@ std::int32_t kPrinterSelect::makePrinterMenu(const std::optional<std::string>& p
 // Items carry their row's number as their tag, so rows left out of the menu never shift the
 // rows that the items name.
 void kPrinterSelect::selectPrinterMenu() {
-    const std::int32_t count = rowCount(m_printerInfoList);
+    const std::int32_t count = menuDataCount(m_printerInfoList);
     const auto select = [this](std::int32_t number) {
         m_port.selectMenuTag(sWindow, kPrinterSelectPopup, number);
     };
@@ -170,7 +161,7 @@ void kPrinterSelect::selectPrinterMenu() {
 void kPrinterSelect::getSelectData() {
     const std::optional<int> number = m_port.selectedMenuTag(sWindow, kPrinterSelectPopup);
     m_cfZoneName.reset();
-    if (!number || *number < 1 || *number > rowCount(m_printerInfoList)) {
+    if (!number || *number < 1 || *number > menuDataCount(m_printerInfoList)) {
         m_cfPopupName.reset();
         m_cfPrinterShortName.reset();
         m_printerID = 0;
@@ -178,8 +169,8 @@ void kPrinterSelect::getSelectData() {
         return;
     }
     const PrinterRow row = rowAt(m_printerInfoList, *number);
-    m_cfPopupName = copyOf(row.popupName);
-    m_cfPrinterShortName = copyOf(row.shortName);
+    m_cfPopupName = menuDataString(row.popupName);
+    m_cfPrinterShortName = menuDataString(row.shortName);
     m_printerID = row.printerID;
     m_connectionType = row.kind;
     // An AppleTalk printer's short name carries its zone as the last path component.
