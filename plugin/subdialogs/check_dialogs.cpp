@@ -22,10 +22,10 @@ std::uint8_t kNoDisplayCheck::show(const ui::Strings& bundle) {
 }
 
 void kNoDisplayCheck::setControlString() {
-    m_port.setText(sWindow, kOkButton, localized("STEXT_OK_BUTTON"));
-    m_port.setText(sWindow, kCancelButton, localized("STEXT_CANCEL_BUTTON"));
-    m_port.setText(sWindow, kNoDisplayBox, localized("STEXT_NEXT_NOTDISPLAY"));
-    m_port.setText(sWindow, kMessageText, localized(m_messageKey));
+    setLocalizedText(kOkButton, "STEXT_OK_BUTTON");
+    setLocalizedText(kCancelButton, "STEXT_CANCEL_BUTTON");
+    setLocalizedText(kNoDisplayBox, "STEXT_NEXT_NOTDISPLAY");
+    setLocalizedText(kMessageText, m_messageKey);
 }
 
 void kNoDisplayCheck::initControls() {

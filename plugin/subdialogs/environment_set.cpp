@@ -102,35 +102,32 @@ void kEnvironmentSet::makeValueControls(const ui::Strings& bundle) {
 }
 
 void kEnvironmentSet::setControlString() {
-    const auto setText = [this](const char* control, const char* key) {
-        m_port.setText(sWindow, control, localized(key));
-    };
     m_port.setTitle(sWindow, localized("STEXT_ENVIRONMENT_CAP"));
-    setText(kOkButton, "STEXT_OK_BUTTON");
-    setText(kCancelButton, "STEXT_CANCEL_BUTTON");
-    setText(kDefaultButton, "STEXT_DEFAULT_BUTTON");
-    setText(kSharpnessTitle, "STEXT_SHARPNESS_TITLE");
-    setText(kSharpnessRange, "STEXT_SHARPNESS_RANGE");
-    setText(kExpandMethodTitle, "STEXT_EXPANDMETHOD_TITLE");
-    setText(kBackgroundPrintChk, "STEXT_BACKGROUNDPRINT");
-    setText(kPrintAfterEndChk, "STEXT_PRINTAFTER_END");
-    setText(kOutputMethodGroupBox, "STEXT_OUTPUT_METHOD");
-    setText(kOutputMethodRow0, "STEXT_JOB_PRINT");
+    setLocalizedText(kOkButton, "STEXT_OK_BUTTON");
+    setLocalizedText(kCancelButton, "STEXT_CANCEL_BUTTON");
+    setLocalizedText(kDefaultButton, "STEXT_DEFAULT_BUTTON");
+    setLocalizedText(kSharpnessTitle, "STEXT_SHARPNESS_TITLE");
+    setLocalizedText(kSharpnessRange, "STEXT_SHARPNESS_RANGE");
+    setLocalizedText(kExpandMethodTitle, "STEXT_EXPANDMETHOD_TITLE");
+    setLocalizedText(kBackgroundPrintChk, "STEXT_BACKGROUNDPRINT");
+    setLocalizedText(kPrintAfterEndChk, "STEXT_PRINTAFTER_END");
+    setLocalizedText(kOutputMethodGroupBox, "STEXT_OUTPUT_METHOD");
+    setLocalizedText(kOutputMethodRow0, "STEXT_JOB_PRINT");
     if (hasAutoDelete()) {
-        setText(kOutputMethodRow1, "STEXT_JOB_PRINT_AUTO_DELETE");
-        setText(kOutputMethodRow2, "STEXT_JOB_BOXSAVE");
+        setLocalizedText(kOutputMethodRow1, "STEXT_JOB_PRINT_AUTO_DELETE");
+        setLocalizedText(kOutputMethodRow2, "STEXT_JOB_BOXSAVE");
     } else {
-        setText(kOutputMethodRow1, "STEXT_JOB_BOXSAVE");
+        setLocalizedText(kOutputMethodRow1, "STEXT_JOB_BOXSAVE");
     }
-    setText(kBoxNumberTitle, "STEXT_BOXNUM_TITLE");
+    setLocalizedText(kBoxNumberTitle, "STEXT_BOXNUM_TITLE");
     const bool largeBoxes = GerBoxMaxNum(m_printerID) == kLargeBoxMaximum;
-    setText(kBoxNumberRange, largeBoxes ? "STEXT_BOXNUM_RANGE29" : "STEXT_BOXNUM_RANGE9");
+    setLocalizedText(kBoxNumberRange, largeBoxes ? "STEXT_BOXNUM_RANGE29" : "STEXT_BOXNUM_RANGE9");
     m_port.setRange(sWindow, kBoxNumberSpin,
                     {kFirstBox, largeBoxes ? kLargeBoxMaximum : kSmallBoxMaximum});
-    setText(kSaveDataNameTitle, "STEXT_SAVE_DATANAME_TITLE");
-    setText(kPrintAlldataRecevedChk,
-            hasAutoDelete() ? "STEXT_ALLDATA_SAVE_PRINT" : "STEXT_ALLDATA_RECEVE_PRINT");
-    setText(kDefaultAlertDialogChk, "STEXT_DEFAULT_ALERTDIALOG");
+    setLocalizedText(kSaveDataNameTitle, "STEXT_SAVE_DATANAME_TITLE");
+    setLocalizedText(kPrintAlldataRecevedChk,
+                     hasAutoDelete() ? "STEXT_ALLDATA_SAVE_PRINT" : "STEXT_ALLDATA_RECEVE_PRINT");
+    setLocalizedText(kDefaultAlertDialogChk, "STEXT_DEFAULT_ALERTDIALOG");
     makeExpandMethodMenu();
 }
 

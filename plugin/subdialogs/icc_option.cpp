@@ -55,17 +55,14 @@ std::uint8_t kICCOption::show(const ui::Strings& bundle,
 }
 
 void kICCOption::setControlString() {
-    const auto setText = [this](const char* control, const char* key) {
-        m_port.setText(sWindow, control, localized(key));
-    };
     m_port.setTitle(sWindow, localized("STEXT_ICCOPTION_CAP"));
-    setText(kOkButton, "STEXT_OK_BUTTON");
-    setText(kCancelButton, "STEXT_CANCEL_BUTTON");
-    setText(kDefaultButton, "STEXT_DEFAULT_BUTTON");
-    setText(kConvertEngineTitle, "STEXT_CONVERTENGINE_TITLE");
-    setText(kBlackCorectChk, "STEXT_BLACK_CORECT");
-    setText(kProofOptionGroupBox, "STEXT_PROOF_OPTION");
-    setText(kPaperColorSimulationChk, "STEXT_PAPERCOLOR_SIMULATION");
+    setLocalizedText(kOkButton, "STEXT_OK_BUTTON");
+    setLocalizedText(kCancelButton, "STEXT_CANCEL_BUTTON");
+    setLocalizedText(kDefaultButton, "STEXT_DEFAULT_BUTTON");
+    setLocalizedText(kConvertEngineTitle, "STEXT_CONVERTENGINE_TITLE");
+    setLocalizedText(kBlackCorectChk, "STEXT_BLACK_CORECT");
+    setLocalizedText(kProofOptionGroupBox, "STEXT_PROOF_OPTION");
+    setLocalizedText(kPaperColorSimulationChk, "STEXT_PAPERCOLOR_SIMULATION");
     makeConvertEngineMenu();
 }
 

@@ -18,15 +18,12 @@ std::uint8_t kInkSelect::show(const ui::Strings& bundle,
 }
 
 void kInkSelect::setControlString() {
-    const auto setText = [this](const char* control, const char* key) {
-        m_port.setText(sWindow, control, localized(key));
-    };
     m_port.setTitle(sWindow, localized("STEXT_INKCHANGE_CAP"));
-    setText(kOkButton, "STEXT_OK_BUTTON");
-    setText(kCancelButton, "STEXT_CANCEL_BUTTON");
-    setText(kDefaultButton, "STEXT_DEFAULT_BUTTON");
-    setText(kInkSelectText, "STEXT_INKSELECT_TEXT");
-    setText(kInkKindTitle, "STEXT_INKKIND_TITLE");
+    setLocalizedText(kOkButton, "STEXT_OK_BUTTON");
+    setLocalizedText(kCancelButton, "STEXT_CANCEL_BUTTON");
+    setLocalizedText(kDefaultButton, "STEXT_DEFAULT_BUTTON");
+    setLocalizedText(kInkSelectText, "STEXT_INKSELECT_TEXT");
+    setLocalizedText(kInkKindTitle, "STEXT_INKKIND_TITLE");
     makeInkKindMenu();
 }
 

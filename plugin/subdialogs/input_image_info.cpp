@@ -65,11 +65,11 @@ void kInputImageInfo::show(const ui::Strings& bundle, kCommonDataClass_ZORVEX_co
 
 void kInputImageInfo::setControlString() {
     m_port.setTitle(sWindow, localized("STEXT_IMAGE_PROPERTY_CAP"));
-    m_port.setText(sWindow, kOkButton, localized("STEXT_CLOSE_BUTTON"));
-    m_port.setText(sWindow, kImageSizeTitle, localized("STEXT_IMAGESIZE_TITLE"));
-    m_port.setText(sWindow, kImageResolutionTitle, localized("STEXT_IMAGERESOLUTION_TITLE"));
-    m_port.setText(sWindow, kImageBitTitle, localized("STEXT_IMAGEBIT_TITLE"));
-    m_port.setText(sWindow, kImageColorSpaceTitle, localized("STEXT_IMAGECOLORSPACE_TITLE"));
+    setLocalizedText(kOkButton, "STEXT_CLOSE_BUTTON");
+    setLocalizedText(kImageSizeTitle, "STEXT_IMAGESIZE_TITLE");
+    setLocalizedText(kImageResolutionTitle, "STEXT_IMAGERESOLUTION_TITLE");
+    setLocalizedText(kImageBitTitle, "STEXT_IMAGEBIT_TITLE");
+    setLocalizedText(kImageColorSpaceTitle, "STEXT_IMAGECOLORSPACE_TITLE");
 }
 
 void kInputImageInfo::initControls() {

@@ -56,9 +56,9 @@ void kMediaDetail::placeLayout(const char* layout) {
 
 void kMediaDetail::setControlString() {
     m_port.setTitle(sWindow, localized("STEXT_MEDIADETAIL_CAP"));
-    m_port.setText(sWindow, kOkButton, localized("STEXT_OK_BUTTON"));
-    m_port.setText(sWindow, kCancelButton, localized("STEXT_CANCEL_BUTTON"));
-    m_port.setText(sWindow, kDefaultButton, localized("STEXT_DEFAULT_BUTTON"));
+    setLocalizedText(kOkButton, "STEXT_OK_BUTTON");
+    setLocalizedText(kCancelButton, "STEXT_CANCEL_BUTTON");
+    setLocalizedText(kDefaultButton, "STEXT_DEFAULT_BUTTON");
 }
 
 void kMediaDetail::setControlValues() {

@@ -37,9 +37,9 @@ std::uint8_t kMediaSelect::show(const ui::Strings& bundle, const cf::Bundle* cfB
 }
 
 void kMediaSelect::setControlString() {
-    m_port.setText(sWindow, kOkButton, localized("STEXT_OK_BUTTON"));
-    m_port.setText(sWindow, kCancelButton, localized("STEXT_CANCEL_BUTTON"));
-    m_port.setText(sWindow, kMessText, localized("MESS_NOT_SUPPORTED_RIMLESS"));
+    setLocalizedText(kOkButton, "STEXT_OK_BUTTON");
+    setLocalizedText(kCancelButton, "STEXT_CANCEL_BUTTON");
+    setLocalizedText(kMessText, "MESS_NOT_SUPPORTED_RIMLESS");
 }
 
 void kMediaSelect::initControls() {

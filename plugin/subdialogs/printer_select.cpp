@@ -89,10 +89,10 @@ std::optional<std::string> kPrinterSelect::getPrinterShortName() const {
 
 void kPrinterSelect::setControlString() {
     m_port.setTitle(sWindow, localized("STEXT_PRINTER_SELECT_CAP"));
-    m_port.setText(sWindow, kOkButton, localized("STEXT_OK_BUTTON"));
-    m_port.setText(sWindow, kCancelButton, localized("STEXT_CANCEL_BUTTON"));
-    m_port.setText(sWindow, kPrinterSelectTitle, localized("STEXT_PRINTER_LIST_TITLE"));
-    m_port.setText(sWindow, kPrinterOutputTitle, localized("STEXT_PRINTER_OUTPUT_TITLE"));
+    setLocalizedText(kOkButton, "STEXT_OK_BUTTON");
+    setLocalizedText(kCancelButton, "STEXT_CANCEL_BUTTON");
+    setLocalizedText(kPrinterSelectTitle, "STEXT_PRINTER_LIST_TITLE");
+    setLocalizedText(kPrinterOutputTitle, "STEXT_PRINTER_OUTPUT_TITLE");
 }
 
 // A list that cannot be built leaves the pop-up empty, so that the selection below clears the

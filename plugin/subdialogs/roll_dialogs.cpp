@@ -85,16 +85,13 @@ std::uint8_t kRollPaperOption::show(const ui::Strings& bundle,
 }
 
 void kRollPaperOption::setControlString() {
-    const auto setText = [this](const char* control, const char* key) {
-        m_port.setText(sWindow, control, localized(key));
-    };
     m_port.setTitle(sWindow, localized("STEXT_ROLLOPTION_CAP"));
-    setText(kOkButton, "STEXT_OK_BUTTON");
-    setText(kCancelButton, "STEXT_CANCEL_BUTTON");
-    setText(kDefaultButton, "STEXT_DEFAULT_BUTTON");
-    setText(kRollPaperWidthTitle, "STEXT_ROLLWIDTH_TITLE");
-    setText(kAutoCutTitle, "STEXT_AUTOCUT_TITLE");
-    setText(kNoPrintWhiteSkipChk, "STEXT_NOPRINT_WS");
+    setLocalizedText(kOkButton, "STEXT_OK_BUTTON");
+    setLocalizedText(kCancelButton, "STEXT_CANCEL_BUTTON");
+    setLocalizedText(kDefaultButton, "STEXT_DEFAULT_BUTTON");
+    setLocalizedText(kRollPaperWidthTitle, "STEXT_ROLLWIDTH_TITLE");
+    setLocalizedText(kAutoCutTitle, "STEXT_AUTOCUT_TITLE");
+    setLocalizedText(kNoPrintWhiteSkipChk, "STEXT_NOPRINT_WS");
 }
 
 void kRollPaperOption::initControls() {
@@ -157,10 +154,10 @@ std::uint8_t kRollWidthSelect::show(const ui::Strings& bundle,
 
 void kRollWidthSelect::setControlString() {
     m_port.setTitle(sWindow, localized("STEXT_ROLLWIDTHSELECT_CAP"));
-    m_port.setText(sWindow, kOkButton, localized("STEXT_OK_BUTTON"));
-    m_port.setText(sWindow, kCancelButton, localized("STEXT_CANCEL_BUTTON"));
-    m_port.setText(sWindow, kRollPaperWidthTitle, localized("STEXT_ROLLWIDTH_TITLE"));
-    m_port.setText(sWindow, kMessageView, localized("STEXT_ROLLWIDTHSELECT_TITLE"));
+    setLocalizedText(kOkButton, "STEXT_OK_BUTTON");
+    setLocalizedText(kCancelButton, "STEXT_CANCEL_BUTTON");
+    setLocalizedText(kRollPaperWidthTitle, "STEXT_ROLLWIDTH_TITLE");
+    setLocalizedText(kMessageView, "STEXT_ROLLWIDTHSELECT_TITLE");
 }
 
 void kRollWidthSelect::initControls() {

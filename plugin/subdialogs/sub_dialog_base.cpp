@@ -130,4 +130,8 @@ std::string kSubDialogBaseClass::localized(std::string_view key) const {
     return m_nsBundle->text(key);
 }
 
+void kSubDialogBaseClass::setLocalizedText(std::string_view control, std::string_view key) {
+    m_port.setText(sWindow, control, localized(key));
+}
+
 }  // namespace subdialogs

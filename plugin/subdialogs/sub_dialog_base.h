@@ -90,6 +90,8 @@ class kSubDialogBaseClass {
 
     /// The plug-in's text of `key` (during a run).
     std::string localized(std::string_view key) const;
+    /// Shows the plug-in's text of `key` in the control `control` of the window.
+    void setLocalizedText(std::string_view control, std::string_view key);
 
     ui::Port& m_port;
     const std::string sWindow;  ///< the window's layout name

@@ -63,7 +63,7 @@ void kVersion::setControlString() {
 
 void kVersion::setVersionString() {
     m_port.setTitle(sWindow, localized("STEXT_VERSION_CAP"));
-    m_port.setText(sWindow, kOkButton, localized("STEXT_OK_BUTTON"));
+    setLocalizedText(kOkButton, "STEXT_OK_BUTTON");
     m_port.setText(sWindow, kProductLine,
                    m_plugInTitle ? *m_plugInTitle : localized("STEXT_VER_FOR_PHOTOSHOP"));
     const cf::Value* version =
