@@ -20,37 +20,24 @@
 #include <vector>
 
 #include "cf/notification_center.h"
-#include "plugin_windows.h"
-#include "qt_fixture.h"
+#include "sub_dialog_qt_fixture.h"
 #include "subdialogs/environment_set.h"
 #include "support/model_atlas_host.h"
 
 namespace {
 
-using dialogs_qt_test::QtDialogs;
 using dialogs_qt_test::whenModalAppears;
+using subdialogs_qt_test::child;
+using subdialogs_qt_test::QtSubDialogTest;
 using Env = subdialogs::kEnvironmentSet;
 
-constexpr char kMainWindow[] = "SampleControls";
 constexpr std::int32_t kNoDisk = 2400;
 constexpr std::int32_t kDiskOnly = 5170;
 constexpr std::int32_t kAutoDelete = 7440;
 
-template <typename Widget>
-Widget* child(QWidget* window, const char* name) {
-    Widget* found = window->findChild<Widget*>(name);
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
-
-class QtEnvironmentSet : public testing::Test {
+class QtEnvironmentSet : public QtSubDialogTest {
   protected:
     QtEnvironmentSet() {
-        plugin_windows::registerPlugInWindows();
-        d.port.loadWindow(kMainWindow);
-        d.port.showWindow(kMainWindow);
-        d.port.makeKey(kMainWindow);
-        d.settle();
         values.sharpness = 20;
         values.expandMethod = 1;
         values.jobOutputMethod = Env::kMethodPrint;
@@ -60,10 +47,7 @@ class QtEnvironmentSet : public testing::Test {
     /// Runs the dialog for `printerID`; `acts` get its window once it is up and centred.
     bool run(std::int32_t printerID, std::function<void(QDialog*)> acts) {
         Env dialog(d.port);
-        whenModalAppears([acts = std::move(acts)](QWidget* modal) {
-            QCoreApplication::processEvents();
-            acts(static_cast<QDialog*>(modal));
-        });
+        whenUp(std::move(acts));
         const std::uint8_t disk = printerID == kNoDisk ? 0 : 1;
         return dialog.show(d.strings, "SL-" + std::to_string(printerID), printerID, disk, &model,
                            &values);
@@ -80,7 +64,6 @@ class QtEnvironmentSet : public testing::Test {
     }
 
     const testsupport::ModelAtlasHost atlas_{ATLAS_SHIPPED_SHELL};
-    QtDialogs d;
     kCommonDataClass_ZORVEX_common_V600_PS model;
     EnvironmentValues values;
 };

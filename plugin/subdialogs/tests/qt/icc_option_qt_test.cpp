@@ -19,8 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin_windows.h"
-#include "qt_fixture.h"
+#include "sub_dialog_qt_fixture.h"
 #include "subdialogs/icc_option.h"
 #include "support/model_atlas_host.h"
 #include "support/scoped_variable.h"
@@ -29,19 +28,12 @@
 
 namespace {
 
-using dialogs_qt_test::QtDialogs;
-using dialogs_qt_test::whenModalAppears;
+using subdialogs_qt_test::child;
+using subdialogs_qt_test::kMainWindow;
+using subdialogs_qt_test::QtSubDialogTest;
 using Icc = subdialogs::kICCOption;
 
-constexpr char kMainWindow[] = "SampleControls";
 constexpr std::int32_t kPrinter = 7440;
-
-template <typename Widget>
-Widget* child(QWidget* window, const char* name) {
-    Widget* found = window->findChild<Widget*>(name);
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
 
 /// Answers the next `count` alerts with `key`, collecting their messages.
 void answerAlerts(int count, Qt::Key key, QStringList* messages) {
@@ -75,23 +67,13 @@ void chooseFromMenu(ui::PopUpButton* popUp, const QString& title) {
     ADD_FAILURE() << "no item " << title.toStdString();
 }
 
-class QtIccOption : public testing::Test {
+class QtIccOption : public QtSubDialogTest {
   protected:
-    QtIccOption() {
-        plugin_windows::registerPlugInWindows();
-        d.port.loadWindow(kMainWindow);
-        d.port.showWindow(kMainWindow);
-        d.port.makeKey(kMainWindow);
-        d.settle();
-    }
     /// Runs the dialog; `acts` get its window once it is up and centred.
     std::uint8_t run(std::uint8_t installed, std::uint8_t firstBPC,
                      std::function<void(QDialog*)> acts) {
         Icc dialog(d.port);
-        whenModalAppears([acts = std::move(acts)](QWidget* modal) {
-            QCoreApplication::processEvents();
-            acts(static_cast<QDialog*>(modal));
-        });
+        whenUp(std::move(acts));
         return dialog.show(d.strings, "SL-7440", kPrinter, kHostTypeImageEditor, installed,
                            firstBPC, {}, &values);
     }
@@ -99,7 +81,6 @@ class QtIccOption : public testing::Test {
     const testsupport::ModelAtlasHost atlas_{ATLAS_SHIPPED_SHELL};
     // No display profile: it counts as an earlier version than 4.
     const testsupport::ScopedVariable display_{"STRATOLINE_DISPLAY_PROFILE", "/nonexistent.icc"};
-    QtDialogs d;
     ICCOptionValues values{.convertEngine = 1, .blackCorect = 1, .paperColor = 0, .reserved = 0};
 };
 

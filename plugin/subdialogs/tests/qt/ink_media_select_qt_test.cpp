@@ -13,8 +13,7 @@
 #include <functional>
 
 #include "mediadb/media_db.h"
-#include "plugin_windows.h"
-#include "qt_fixture.h"
+#include "sub_dialog_qt_fixture.h"
 #include "subdialogs/ink_select.h"
 #include "subdialogs/media_select.h"
 #include "support/model_atlas_host.h"
@@ -24,39 +23,19 @@
 
 namespace {
 
-using dialogs_qt_test::QtDialogs;
-using dialogs_qt_test::whenModalAppears;
 using subdialogs::kInkSelect;
 using subdialogs::kMediaSelect;
+using subdialogs_qt_test::child;
+using subdialogs_qt_test::drawsSomething;
+using subdialogs_qt_test::kMainWindow;
+using subdialogs_qt_test::labelText;
+using subdialogs_qt_test::QtSubDialogTest;
 
-constexpr char kMainWindow[] = "SampleControls";
 constexpr std::int32_t kShippedPrinter = 7440;
 constexpr std::int32_t kRegionEnglish = 0;
 /// An ink system that no medium of the shipped databases is made for.
 constexpr std::uint32_t kUnusedInkSystem = 4;
 constexpr std::uint16_t kInkFilterMode = 2;
-
-template <typename Widget>
-Widget* child(QWidget* window, const char* name) {
-    return window->findChild<Widget*>(name);
-}
-
-QString labelText(QWidget* window, const char* name) {
-    return child<QLabel>(window, name)->text();
-}
-
-/// Whether the widget as drawn holds more than one colour.
-bool drawsSomething(QWidget* widget) {
-    const QImage image = widget->grab().toImage();
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y) != image.pixel(0, 0)) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
 
 /// A media database opened as the settings model opens it, closed with the scope.
 class Database {
@@ -73,27 +52,12 @@ class Database {
     std::uint8_t* data_ = nullptr;
 };
 
-class QtInkMediaSelect : public testing::Test {
+class QtInkMediaSelect : public QtSubDialogTest {
   protected:
-    QtInkMediaSelect() {
-        plugin_windows::registerPlugInWindows();
-        d.port.loadWindow(kMainWindow);
-        d.port.showWindow(kMainWindow);
-        d.port.makeKey(kMainWindow);
-        d.settle();
-    }
     void SetUp() override { ASSERT_TRUE(atlas_.ready()); }
-    /// `acts` get the modal window once it is up and centred.
-    void whenUp(std::function<void(QDialog*)> acts) {
-        whenModalAppears([acts = std::move(acts)](QWidget* modal) {
-            QCoreApplication::processEvents();
-            acts(static_cast<QDialog*>(modal));
-        });
-    }
 
     testsupport::ScopedVariable root_{"STRATOLINE_ROOT", MEDIA_DRIVER_ROOT};
     testsupport::ModelAtlasHost atlas_{ATLAS_SHIPPED_SHELL};
-    QtDialogs d;
 };
 
 TEST_F(QtInkMediaSelect, TheInkChosenFromTheMenuIsTakenByReturn) {

@@ -22,22 +22,21 @@
 
 #include "media_detail_fixture.h"
 #include "patched_model_atlas.h"
-#include "plugin_windows.h"
-#include "qt_fixture.h"
+#include "sub_dialog_qt_fixture.h"
 #include "subdialogs/media_detail.h"
 #include "support/model_atlas_host.h"
 #include "ui/popup_button.h"
 
 namespace {
 
-using dialogs_qt_test::QtDialogs;
 using dialogs_qt_test::whenModalAppears;
 using dialogs_test::AtlasChange;
 using dialogs_test::PatchedModelAtlas;
 using subdialogs::kMediaDetail;
+using subdialogs_qt_test::child;
+using subdialogs_qt_test::QtSubDialogTest;
 using View = subdialogs::kMediaDetailView;
 
-constexpr char kMainWindow[] = "SampleControls";
 constexpr std::int32_t kLegacyModel = 2400;
 constexpr std::int32_t kFullModel = 7440;
 constexpr std::int32_t kNoCutSpeedModel = 5170;
@@ -54,13 +53,6 @@ constexpr const char* kMenus[] = {
     View::kCutSpeedMenu,      View::kCalibrationMenu,  View::kSscPopUp};
 constexpr const char* kCheckBoxes[] = {View::kMirrorChk, View::kForceOneDirectionChk,
                                        View::kInkImpactChk, View::kSscChk};
-
-template <typename Widget>
-Widget* child(QWidget* window, const char* name) {
-    Widget* found = window->findChild<Widget*>(name);
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
 
 QRect placedIn(QWidget* window, QWidget* control) {
     return {control->mapTo(window, QPoint(0, 0)), control->size()};
@@ -79,14 +71,9 @@ void chooseItem(QWidget* window, const char* menu, int tag) {
     QCoreApplication::processEvents();
 }
 
-class QtMediaDetail : public testing::Test {
+class QtMediaDetail : public QtSubDialogTest {
   protected:
     QtMediaDetail() {
-        plugin_windows::registerPlugInWindows();
-        d.port.loadWindow(kMainWindow);
-        d.port.showWindow(kMainWindow);
-        d.port.makeKey(kMainWindow);
-        d.settle();
         values = MediaDetailValues{.tipSpace = 4,
                                    .backendSpace = 2,
                                    .pageWaitTime = 3,
@@ -106,16 +93,12 @@ class QtMediaDetail : public testing::Test {
     /// is up and centred.
     std::uint8_t run(std::int32_t printerID, std::function<void(QDialog*)> acts) {
         kMediaDetail dialog(d.port);
-        whenModalAppears([acts = std::move(acts)](QWidget* modal) {
-            QCoreApplication::processEvents();
-            acts(static_cast<QDialog*>(modal));
-        });
+        whenUp(std::move(acts));
         return dialog.show(d.strings, nullptr, nullptr, "SL-" + std::to_string(printerID), nullptr,
                            printerID, 0, 0, kFineQuality, 0, 0, kRollSource, 0, &values);
     }
 
     const testsupport::ModelAtlasHost atlas_{ATLAS_SHIPPED_SHELL};
-    QtDialogs d;
     MediaDetailValues values;
 };
 

@@ -10,9 +10,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "plugin_windows.h"
 #include "printers/make_printer_list.h"
-#include "qt_fixture.h"
+#include "sub_dialog_qt_fixture.h"
 #include "subdialogs/input_image_info.h"
 #include "subdialogs/printer_select.h"
 #include "ui/picture_view.h"
@@ -20,43 +19,14 @@
 
 namespace {
 
-using dialogs_qt_test::QtDialogs;
-using dialogs_qt_test::whenModalAppears;
 using subdialogs::kInputImageInfo;
 using subdialogs::kPrinterSelect;
+using subdialogs_qt_test::child;
+using subdialogs_qt_test::kMainWindow;
+using subdialogs_qt_test::labelText;
+using subdialogs_qt_test::QtSubDialogTest;
 
-constexpr char kMainWindow[] = "SampleControls";
-
-template <typename Widget>
-Widget* child(QWidget* window, const char* name) {
-    return window->findChild<Widget*>(name);
-}
-
-QString labelText(QWidget* window, const char* name) {
-    return child<QLabel>(window, name)->text();
-}
-
-class QtSubDialogs : public testing::Test {
-  protected:
-    QtSubDialogs() {
-        plugin_windows::registerPlugInWindows();
-        d.port.loadWindow(kMainWindow);
-        d.port.showWindow(kMainWindow);
-        d.port.makeKey(kMainWindow);
-        d.settle();
-    }
-    /// `acts` get the modal window once it is up and centred.
-    void whenUp(std::function<void(QDialog*)> acts) {
-        whenModalAppears([acts = std::move(acts)](QWidget* modal) {
-            QCoreApplication::processEvents();
-            acts(static_cast<QDialog*>(modal));
-        });
-    }
-
-    QtDialogs d;
-};
-
-class QtPrinterSelect : public QtSubDialogs {
+class QtPrinterSelect : public QtSubDialogTest {
   protected:
     const subdialogs::PrinterListSource source_{[](MenuDataArray array, const char*) {
         KMenu::AddMenuData2(array, "Desk Printer", "SL-7440", "SL-7440", 7440, kConnectUsb, 1);
@@ -108,7 +78,7 @@ TEST_F(QtPrinterSelect, EscapeCancelsAndTabWalksTheControls) {
     EXPECT_EQ(dialog.getPrinterPopupName(), "Studio");
 }
 
-class QtInputImageInfo : public QtSubDialogs {
+class QtInputImageInfo : public QtSubDialogTest {
   protected:
     QtInputImageInfo() {
         image.width = 3000;

@@ -14,41 +14,23 @@
 #include <QTest>
 #include <functional>
 
-#include "plugin_windows.h"
-#include "qt_fixture.h"
+#include "sub_dialog_qt_fixture.h"
 #include "subdialogs/roll_dialogs.h"
 #include "support/model_atlas_host.h"
 #include "ui/popup_button.h"
 
 namespace {
 
-using dialogs_qt_test::QtDialogs;
-using dialogs_qt_test::whenModalAppears;
 using subdialogs::kRollPaperOption;
 using subdialogs::kRollWidthDialog;
 using subdialogs::kRollWidthSelect;
+using subdialogs_qt_test::child;
+using subdialogs_qt_test::drawsSomething;
+using subdialogs_qt_test::kMainWindow;
+using subdialogs_qt_test::QtSubDialogTest;
 
-constexpr char kMainWindow[] = "SampleControls";
 /// A shipped model with seven roll widths, four of them borderless.
 constexpr std::int32_t kShippedPrinter = 7440;
-
-template <typename Widget>
-Widget* child(QWidget* window, const char* name) {
-    return window->findChild<Widget*>(name);
-}
-
-/// Whether the widget as drawn holds more than one colour.
-bool drawsSomething(QWidget* widget) {
-    const QImage image = widget->grab().toImage();
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y) != image.pixel(0, 0)) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
 
 /// The texts of the menu's items, a disabled one marked.
 QStringList itemTexts(QMenu* menu) {
@@ -73,26 +55,11 @@ QStringList openAndChoose(ui::PopUpButton* popUp, int chosen = -1) {
     return texts;
 }
 
-class QtRollDialogs : public testing::Test {
+class QtRollDialogs : public QtSubDialogTest {
   protected:
-    QtRollDialogs() {
-        plugin_windows::registerPlugInWindows();
-        d.port.loadWindow(kMainWindow);
-        d.port.showWindow(kMainWindow);
-        d.port.makeKey(kMainWindow);
-        d.settle();
-    }
     void SetUp() override { ASSERT_TRUE(atlas_.ready()); }
-    /// `acts` get the modal window once it is up and centred.
-    void whenUp(std::function<void(QDialog*)> acts) {
-        whenModalAppears([acts = std::move(acts)](QWidget* modal) {
-            QCoreApplication::processEvents();
-            acts(static_cast<QDialog*>(modal));
-        });
-    }
 
     testsupport::ModelAtlasHost atlas_{ATLAS_SHIPPED_SHELL};
-    QtDialogs d;
 };
 
 TEST_F(QtRollDialogs, RollOptionsChosenFromTheMenusAndTheBoxAreTakenByReturn) {
@@ -160,8 +127,8 @@ TEST_F(QtRollDialogs, TheRollWidthDialogShowsTheWholeMessageAndTakesTheFirstWidt
         EXPECT_TRUE(message->isReadOnly());
         EXPECT_EQ(message->verticalScrollBar()->maximum(), 0) << "the message is cut off";
         EXPECT_TRUE(drawsSomething(child<QWidget>(window, kRollWidthSelect::kIconView)));
-        EXPECT_EQ(child<QPushButton>(window, subdialogs::kDefaultButton), nullptr);
-        EXPECT_EQ(child<QPushButton>(window, subdialogs::kHelpButton), nullptr);
+        EXPECT_EQ(window->findChild<QPushButton*>(subdialogs::kDefaultButton), nullptr);
+        EXPECT_EQ(window->findChild<QPushButton*>(subdialogs::kHelpButton), nullptr);
         auto* widths = child<ui::PopUpButton>(window, kRollWidthDialog::kRollPaperWidthMenu);
         EXPECT_EQ(widths->selected(), 0);
         EXPECT_EQ(openAndChoose(widths).size(), 7);

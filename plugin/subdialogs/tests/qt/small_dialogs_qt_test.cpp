@@ -10,35 +10,17 @@
 #include <functional>
 #include <memory>
 
-#include "plugin_windows.h"
-#include "qt_fixture.h"
+#include "sub_dialog_qt_fixture.h"
 #include "subdialogs/check_dialogs.h"
 #include "subdialogs/version_dialog.h"
 
 namespace {
 
-using dialogs_qt_test::QtDialogs;
 using dialogs_qt_test::whenModalAppears;
-
-constexpr char kMainWindow[] = "SampleControls";
-
-template <typename Widget>
-Widget* child(QWidget* window, const char* name) {
-    return window->findChild<Widget*>(name);
-}
-
-/// Whether the widget as drawn holds more than one colour.
-bool drawsSomething(QWidget* widget) {
-    const QImage image = widget->grab().toImage();
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y) != image.pixel(0, 0)) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
+using subdialogs_qt_test::child;
+using subdialogs_qt_test::drawsSomething;
+using subdialogs_qt_test::kMainWindow;
+using subdialogs_qt_test::QtSubDialogTest;
 
 /// The control that Tab moves the focus to from `from`, by the window's focus chain.
 QWidget* nextByTab(QWidget* from) {
@@ -50,17 +32,8 @@ QWidget* nextByTab(QWidget* from) {
     return next;
 }
 
-class QtSmallDialogs : public testing::Test {
+class QtSmallDialogs : public QtSubDialogTest {
   protected:
-    QtSmallDialogs() {
-        plugin_windows::registerPlugInWindows();
-        d.port.loadWindow(kMainWindow);
-        d.port.showWindow(kMainWindow);
-        d.port.makeKey(kMainWindow);
-        d.settle();
-    }
-
-    QtDialogs d;
 };
 
 TEST_F(QtSmallDialogs, VersionDialogHidesTheMediaLinesWithoutADatabaseAndReturnCloses) {
