@@ -16,6 +16,7 @@
 #include "dialogs/small_views.h"
 #include "dialogs/value_controls.h"
 #include "qt_fixture.h"
+#include "screenshot_pictures.h"
 #include "screenshot_session.h"
 #include "ui/popup_button.h"
 
@@ -23,14 +24,16 @@ namespace {
 
 using dialogs_qt_test::QtDialogs;
 using dialogs_qt_test::SamplePictures;
+using dialogs_qt_test::savePicture;
 
 // A picture's look: size, and whether it holds more than one colour.
-void expectPicture(const std::filesystem::path& file, QSize atLeast) {
+void expectVariedPicture(const std::filesystem::path& file, QSize atLeast) {
+    dialogs_qt_test::expectPicture(file, atLeast);
     SCOPED_TRACE(file.string());
     const QImage image(QString::fromStdString(file.string()));
-    ASSERT_FALSE(image.isNull());
-    EXPECT_GE(image.width(), atLeast.width());
-    EXPECT_GE(image.height(), atLeast.height());
+    if (image.isNull()) {
+        return;
+    }
     const QRgb first = image.pixel(0, 0);
     bool varied = false;
     for (int y = 0; y < image.height() && !varied; y += 3) {
@@ -39,10 +42,6 @@ void expectPicture(const std::filesystem::path& file, QSize atLeast) {
         }
     }
     EXPECT_TRUE(varied);
-}
-
-bool save(QWidget* window, const std::filesystem::path& file) {
-    return window->grab().save(QString::fromStdString(file.string()), "PNG");
 }
 
 ui::MenuItem item(std::string title, int tag, bool enabled = true) {
@@ -89,7 +88,7 @@ void shootSampleChoices(QtDialogs& d, const std::filesystem::path& folder) {
     d.port.showWindow(kWindow);
     d.settle(200);
     QWidget* window = d.port.windowWidget(kWindow);
-    EXPECT_TRUE(save(window, folder / "SampleChoices.png"));
+    EXPECT_TRUE(savePicture(window, folder / "SampleChoices.png"));
 
     auto* popUp = dynamic_cast<ui::PopUpButton*>(d.port.controlWidget(kWindow, "mediumPopup"));
     QMenu* menu = popUp->openMenu();
@@ -99,10 +98,9 @@ void shootSampleChoices(QtDialogs& d, const std::filesystem::path& folder) {
     d.settle(200);
     const QRect shown =
         window->frameGeometry().united(menu->geometry()).united(submenu->geometry());
-    EXPECT_TRUE(
-        QGuiApplication::primaryScreen()
-            ->grabWindow(0, shown.x(), shown.y(), shown.width(), shown.height())
-            .save(QString::fromStdString((folder / "SampleChoices_menu.png").string()), "PNG"));
+    EXPECT_TRUE(savePicture(QGuiApplication::primaryScreen()->grabWindow(
+                                0, shown.x(), shown.y(), shown.width(), shown.height()),
+                            folder / "SampleChoices_menu.png"));
     menu->close();
     d.port.closeWindow(kWindow);
 }
@@ -146,10 +144,10 @@ void shootSampleLists(QtDialogs& d, const std::filesystem::path& folder) {
     d.port.showWindow(kWindow);
     d.port.focus(kWindow, "favoriteList");
     d.settle(200);
-    EXPECT_TRUE(save(d.port.windowWidget(kWindow), folder / "SampleLists.png"));
+    EXPECT_TRUE(savePicture(d.port.windowWidget(kWindow), folder / "SampleLists.png"));
     d.port.selectTab(kWindow, "settingTab", "2");
     d.settle(200);
-    EXPECT_TRUE(save(d.port.windowWidget("SamplePanel"), folder / "SamplePanel.png"));
+    EXPECT_TRUE(savePicture(d.port.windowWidget("SamplePanel"), folder / "SamplePanel.png"));
     d.port.closeWindow(kWindow);
 }
 
@@ -168,8 +166,8 @@ TEST(Screenshots, OnePngPerWindow) {
         progress.setProgressValue(42);
         d.port.showWindow(kProgress_ZORVEX_common_V600_PS::kWindow);
         d.settle(200);
-        EXPECT_TRUE(save(d.port.windowWidget(kProgress_ZORVEX_common_V600_PS::kWindow),
-                         folder / "PLProgress.png"));
+        EXPECT_TRUE(savePicture(d.port.windowWidget(kProgress_ZORVEX_common_V600_PS::kWindow),
+                                folder / "PLProgress.png"));
         progress.stopCursorTimer();
         d.port.closeWindow(kProgress_ZORVEX_common_V600_PS::kWindow);
 
@@ -188,7 +186,8 @@ TEST(Screenshots, OnePngPerWindow) {
         position.setDoubleValue("%.1f", -12.5);
         d.port.showWindow("SampleControls");
         d.settle(200);
-        EXPECT_TRUE(save(d.port.windowWidget("SampleControls"), folder / "SampleControls.png"));
+        EXPECT_TRUE(
+            savePicture(d.port.windowWidget("SampleControls"), folder / "SampleControls.png"));
 
         ASSERT_TRUE(d.port.loadWindow("SampleViews"));
         d.port.showWindow("SampleViews");
@@ -208,12 +207,12 @@ TEST(Screenshots, OnePngPerWindow) {
         picker.awakeFromNib(nullptr);
         picker.setValue(30, 10);
         d.settle(200);
-        EXPECT_TRUE(save(d.port.windowWidget("SampleViews"), folder / "SampleViews.png"));
+        EXPECT_TRUE(savePicture(d.port.windowWidget("SampleViews"), folder / "SampleViews.png"));
 
         bool alertSaved = false;
         dialogs_qt_test::whenModalAppears([&](QWidget* modal) {
             QCoreApplication::processEvents();
-            alertSaved = save(modal, folder / "alert.png");
+            alertSaved = savePicture(modal, folder / "alert.png");
             for (auto* button : modal->findChildren<QPushButton*>()) {
                 if (button->text() == "Cancel") {
                     button->click();
@@ -230,14 +229,14 @@ TEST(Screenshots, OnePngPerWindow) {
         shootSampleLists(d, folder);
     }
 
-    expectPicture(folder / "PLProgress.png", {200, 60});
-    expectPicture(folder / "SampleControls.png", {200, 100});
-    expectPicture(folder / "SampleViews.png", {200, 150});
-    expectPicture(folder / "alert.png", {100, 50});
-    expectPicture(folder / "SampleChoices.png", {300, 200});
-    expectPicture(folder / "SampleChoices_menu.png", {300, 200});
-    expectPicture(folder / "SampleLists.png", {300, 200});
-    expectPicture(folder / "SamplePanel.png", {200, 60});
+    expectVariedPicture(folder / "PLProgress.png", {200, 60});
+    expectVariedPicture(folder / "SampleControls.png", {200, 100});
+    expectVariedPicture(folder / "SampleViews.png", {200, 150});
+    expectVariedPicture(folder / "alert.png", {100, 50});
+    expectVariedPicture(folder / "SampleChoices.png", {300, 200});
+    expectVariedPicture(folder / "SampleChoices_menu.png", {300, 200});
+    expectVariedPicture(folder / "SampleLists.png", {300, 200});
+    expectVariedPicture(folder / "SamplePanel.png", {200, 60});
 }
 
 }  // namespace

@@ -23,11 +23,14 @@
 #include "plugin_windows.h"
 #include "qt_fixture.h"
 #include "rastercore/progress.h"
+#include "screenshot_pictures.h"
 #include "screenshot_session.h"
 
 namespace {
 
+using dialogs_qt_test::expectPicture;
 using dialogs_qt_test::QtDialogs;
+using dialogs_qt_test::savePicture;
 using UIMain = UIMain_ZORVEX_common_V600_PS;
 using Progress = kProgress_ZORVEX_common_V600_PS;
 
@@ -35,23 +38,11 @@ constexpr std::int32_t kPreviewRows = 2;
 constexpr int kProgressShown = 42;
 constexpr int kPollMilliseconds = 5;
 
-bool save(const QPixmap& picture, const std::filesystem::path& file) {
-    return picture.save(QString::fromStdString(file.string()), "PNG");
-}
-
 /// The screen where the window lies with what is stacked above it.
 QPixmap screenAt(QWidget* window) {
     const QRect frame = window->frameGeometry();
     return QGuiApplication::primaryScreen()->grabWindow(0, frame.x(), frame.y(), frame.width(),
                                                         frame.height());
-}
-
-void expectPicture(const std::filesystem::path& file, QSize atLeast) {
-    SCOPED_TRACE(file.string());
-    const QImage image(QString::fromStdString(file.string()));
-    ASSERT_FALSE(image.isNull());
-    EXPECT_GE(image.width(), atLeast.width());
-    EXPECT_GE(image.height(), atLeast.height());
 }
 
 /// Runs `act` on the window `name` once it is the modal widget (the windows that run modally
@@ -96,11 +87,11 @@ TEST(Screenshots, MainWindowAndTheProgressOfAPrintAboveIt) {
         whenWindowRuns(UIMain::kWindow, [&](QWidget* window) {
             shown = true;
             d.settle(300);
-            EXPECT_TRUE(save(window->grab(), folder / "PLMainUI.png"));
+            EXPECT_TRUE(savePicture(window, folder / "PLMainUI.png"));
 
             d.port.selectTab(UIMain::kWindow, UIMain::kMainTab, main_dialog::kSupportTabIdentifier);
             d.settle(200);
-            EXPECT_TRUE(save(window->grab(), folder / "PLMainUI_support.png"));
+            EXPECT_TRUE(savePicture(window, folder / "PLMainUI_support.png"));
             d.port.selectTab(UIMain::kWindow, UIMain::kMainTab, main_dialog::kBasicTabIdentifier);
 
             Progress progress(d.port, d.strings);
@@ -111,7 +102,7 @@ TEST(Screenshots, MainWindowAndTheProgressOfAPrintAboveIt) {
             dialogs::kCommonFunction::windowCentering(d.port, Progress::kWindow);
             d.port.showWindow(Progress::kWindow);
             d.settle(300);
-            EXPECT_TRUE(save(screenAt(window), folder / "PLProgress_over_PLMainUI.png"));
+            EXPECT_TRUE(savePicture(screenAt(window), folder / "PLProgress_over_PLMainUI.png"));
             progress.stopCursorTimer();
             d.port.closeWindow(Progress::kWindow);
             closeWindow(window);

@@ -6,26 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
-#include <QImage>
 #include <QMenu>
 #include <QScreen>
 #include <filesystem>
 
 #include "basic_setup_qt_fixture.h"
-#include "dialogs/common_function.h"
+#include "main_window_shot.h"
 #include "screenshot_session.h"
 #include "ui/popup_button.h"
 
 namespace basic_setup_qt_test {
 namespace {
 
-void expectPicture(const std::filesystem::path& file, QSize atLeast) {
-    SCOPED_TRACE(file.string());
-    const QImage image(QString::fromStdString(file.string()));
-    ASSERT_FALSE(image.isNull());
-    EXPECT_GE(image.width(), atLeast.width());
-    EXPECT_GE(image.height(), atLeast.height());
-}
+using dialogs_qt_test::expectPicture;
+using dialogs_qt_test::savePicture;
 
 TEST(Screenshots, BasicSetupPanelAndItsMediaMenu) {
     const dialogs_qt_test::ScreenshotSession session("screenshot_basic_setup", SCREENSHOT_DIR);
@@ -42,12 +36,8 @@ TEST(Screenshots, BasicSetupPanelAndItsMediaMenu) {
         s.model.setMediumID(basic_setup_test::kMatteMedium);
         s.panel->initControls();
         s.d.port.setTitle(kMainWindow, "Stratoline Print");  // the host's title
-        dialogs::kCommonFunction::windowCentering(s.d.port, kMainWindow);
-        s.d.port.showWindow(kMainWindow);
-        s.d.port.makeKey(kMainWindow);
-        s.d.settle(300);
+        EXPECT_TRUE(panels_qt_test::showAndSave(s.d, kMainWindow, panelFile));
         QWidget* window = s.d.port.windowWidget(kMainWindow);
-        EXPECT_TRUE(window->grab().save(QString::fromStdString(panelFile.string()), "PNG"));
 
         auto* popUp = dynamic_cast<ui::PopUpButton*>(s.widget(Panel::kMediumPopup));
         ASSERT_NE(popUp, nullptr);
@@ -62,9 +52,9 @@ TEST(Screenshots, BasicSetupPanelAndItsMediaMenu) {
         s.d.settle(200);
         const QRect shown =
             window->frameGeometry().united(menu->geometry()).united(submenu->geometry());
-        EXPECT_TRUE(QGuiApplication::primaryScreen()
-                        ->grabWindow(0, shown.x(), shown.y(), shown.width(), shown.height())
-                        .save(QString::fromStdString(menuFile.string()), "PNG"));
+        EXPECT_TRUE(savePicture(QGuiApplication::primaryScreen()->grabWindow(
+                                    0, shown.x(), shown.y(), shown.width(), shown.height()),
+                                menuFile));
         menu->close();
         s.d.port.closeWindow(kMainWindow);
     }

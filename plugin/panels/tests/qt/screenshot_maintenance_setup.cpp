@@ -3,23 +3,24 @@
 // (SCREENSHOT_DIR), for a person to look at.
 #include <gtest/gtest.h>
 
-#include <QImage>
-#include <QWidget>
 #include <filesystem>
 
-#include "dialogs/common_function.h"
 #include "main_window_layout.h"
+#include "main_window_shot.h"
 #include "panels/maintenance_setup_panel.h"
 #include "plugin_windows.h"
-#include "qt_fixture.h"
 #include "screenshot_session.h"
 
 namespace {
 
+using dialogs_qt_test::expectPicture;
 using dialogs_qt_test::QtDialogs;
 using panels::kMaintenanceSetupControl;
+using panels_qt_test::showAndSave;
 
 constexpr char kMainWindow[] = "PLMainUI";
+/// The main window's width at its default size.
+constexpr int kMainWindowWidth = 880;
 constexpr char kMainTab[] = "mainTab";
 
 TEST(Screenshots, MaintenanceTab) {
@@ -40,18 +41,10 @@ TEST(Screenshots, MaintenanceTab) {
         ASSERT_TRUE(d.port.placePanel(kMaintenanceSetupControl::kLayout, kMainWindow,
                                       main_dialog::kMaintenanceSetupView));
         panel.awakeFromNib();
-        dialogs::kCommonFunction::windowCentering(d.port, kMainWindow);
-        d.port.showWindow(kMainWindow);
-        d.port.makeKey(kMainWindow);
-        d.settle(300);
-        EXPECT_TRUE(d.port.windowWidget(kMainWindow)
-                        ->grab()
-                        .save(QString::fromStdString(file.string()), "PNG"));
+        EXPECT_TRUE(showAndSave(d, kMainWindow, file));
         d.port.closeWindow(kMainWindow);
     }
-    const QImage image(QString::fromStdString(file.string()));
-    EXPECT_FALSE(image.isNull());
-    EXPECT_GE(image.width(), 880);
+    expectPicture(file, {kMainWindowWidth, 0});
 }
 
 }  // namespace

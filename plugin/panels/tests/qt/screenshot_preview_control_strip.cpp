@@ -4,24 +4,25 @@
 // (SCREENSHOT_DIR), for a person to look at.
 #include <gtest/gtest.h>
 
-#include <QImage>
-#include <QWidget>
 #include <filesystem>
 
-#include "dialogs/common_function.h"
 #include "main_window_layout.h"
+#include "main_window_shot.h"
 #include "panels/preview_control_strip.h"
 #include "paper/paper_source.h"
 #include "plugin_windows.h"
-#include "qt_fixture.h"
 #include "screenshot_session.h"
 
 namespace {
 
+using dialogs_qt_test::expectPicture;
 using dialogs_qt_test::QtDialogs;
 using panels::kPreviewControlArea;
+using panels_qt_test::showAndSave;
 
 constexpr char kMainWindow[] = "PLMainUI";
+/// The main window's width at its default size.
+constexpr int kMainWindowWidth = 880;
 
 TEST(Screenshots, PreviewControlStripUnderThePreview) {
     const dialogs_qt_test::ScreenshotSession session("screenshot_preview_control_strip",
@@ -44,19 +45,11 @@ TEST(Screenshots, PreviewControlStripUnderThePreview) {
         kPreviewControlArea strip({d.port, &model, d.strings, nullptr});
         strip.initControls();
         strip.placeIn(kMainWindow, main_dialog::kBaseView1);
-        dialogs::kCommonFunction::windowCentering(d.port, kMainWindow);
-        d.port.showWindow(kMainWindow);
-        d.port.makeKey(kMainWindow);
-        d.settle(300);
-        EXPECT_TRUE(d.port.windowWidget(kMainWindow)
-                        ->grab()
-                        .save(QString::fromStdString(file.string()), "PNG"));
+        EXPECT_TRUE(showAndSave(d, kMainWindow, file));
         strip.terminate();
         d.port.closeWindow(kMainWindow);
     }
-    const QImage image(QString::fromStdString(file.string()));
-    EXPECT_FALSE(image.isNull());
-    EXPECT_GE(image.width(), 880);
+    expectPicture(file, {kMainWindowWidth, 0});
 }
 
 }  // namespace

@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDialog>
 #include <QWidget>
 #include <filesystem>
 
 #include "mediadb/media_db.h"
 #include "plugin_windows.h"
 #include "qt_fixture.h"
+#include "screenshot_pictures.h"
 #include "screenshot_session.h"
 #include "subdialogs/ink_select.h"
 #include "subdialogs/media_select.h"
@@ -19,19 +19,12 @@
 
 namespace {
 
+using dialogs_qt_test::expectPicture;
 using dialogs_qt_test::QtDialogs;
+using dialogs_qt_test::saveWhenUp;
 
 constexpr std::int32_t kShippedPrinter = 7440;
 constexpr std::int32_t kRegionEnglish = 0;
-
-/// Saves the dialog once it is up and centred, then ends its run as Cancel.
-void saveWhenUp(const std::filesystem::path& file, bool* saved) {
-    dialogs_qt_test::whenModalAppears([file, saved](QWidget* modal) {
-        QCoreApplication::processEvents();
-        *saved = modal->grab().save(QString::fromStdString(file.string()), "PNG");
-        static_cast<QDialog*>(modal)->reject();
-    });
-}
 
 TEST(Screenshots, InkAndBorderlessMediumDialogs) {
     const dialogs_qt_test::ScreenshotSession session("screenshot_ink_media_select", SCREENSHOT_DIR);
@@ -62,11 +55,7 @@ TEST(Screenshots, InkAndBorderlessMediumDialogs) {
     }
 
     for (const char* name : {"PLInkChange.png", "PLMediaSelect.png"}) {
-        SCOPED_TRACE(name);
-        const QImage image(QString::fromStdString((folder / name).string()));
-        ASSERT_FALSE(image.isNull());
-        EXPECT_GE(image.width(), 400);
-        EXPECT_GE(image.height(), 100);
+        expectPicture(folder / name, {400, 100});
     }
 }
 

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDialog>
-#include <QImage>
 #include <QWidget>
 #include <algorithm>
 #include <filesystem>
@@ -18,6 +16,7 @@
 #include "patched_model_atlas.h"
 #include "plugin_windows.h"
 #include "qt_fixture.h"
+#include "screenshot_pictures.h"
 #include "screenshot_session.h"
 #include "subdialogs/media_detail.h"
 #include "support/model_atlas_host.h"
@@ -25,19 +24,12 @@
 
 namespace {
 
+using dialogs_qt_test::expectPicture;
 using dialogs_qt_test::QtDialogs;
+using dialogs_qt_test::saveWhenUp;
 
 constexpr std::int32_t kRollSource = 1;
 constexpr std::int32_t kFineQuality = 8;
-
-/// Saves the dialog once it is up and centred, then ends its run as Cancel.
-void saveWhenUp(const std::filesystem::path& file, bool* saved) {
-    dialogs_qt_test::whenModalAppears([file, saved](QWidget* modal) {
-        QCoreApplication::processEvents();
-        *saved = modal->grab().save(QString::fromStdString(file.string()), "PNG");
-        static_cast<QDialog*>(modal)->reject();
-    });
-}
 
 TEST(Screenshots, MediaDetailLayouts) {
     const dialogs_qt_test::ScreenshotSession session("screenshot_media_detail", SCREENSHOT_DIR);
@@ -99,11 +91,7 @@ TEST(Screenshots, MediaDetailLayouts) {
     }
 
     for (const Shot& shot : shots) {
-        SCOPED_TRACE(shot.file);
-        const QImage image(QString::fromStdString((folder / shot.file).string()));
-        ASSERT_FALSE(image.isNull());
-        EXPECT_GE(image.width(), 300);
-        EXPECT_GE(image.height(), 200);
+        expectPicture(folder / shot.file, {300, 200});
     }
 }
 

@@ -13,6 +13,7 @@
 #include "plugin_windows.h"
 #include "printers/make_printer_list.h"
 #include "qt_fixture.h"
+#include "screenshot_pictures.h"
 #include "screenshot_session.h"
 #include "subdialogs/input_image_info.h"
 #include "subdialogs/printer_select.h"
@@ -20,15 +21,7 @@
 namespace {
 
 using dialogs_qt_test::QtDialogs;
-
-/// Saves the dialog once it is up, then ends its run with Escape's answer.
-void saveWhenUp(const std::filesystem::path& file, bool* saved) {
-    dialogs_qt_test::whenModalAppears([file, saved](QWidget* modal) {
-        QCoreApplication::processEvents();
-        *saved = modal->grab().save(QString::fromStdString(file.string()), "PNG");
-        static_cast<QDialog*>(modal)->reject();
-    });
-}
+using dialogs_qt_test::saveWhenUp;
 
 bool isPlain(const QImage& image) {
     const QRgb first = image.pixel(0, 0);

@@ -4,30 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDialog>
 #include <QWidget>
 #include <filesystem>
 
 #include "plugin_windows.h"
 #include "qt_fixture.h"
+#include "screenshot_pictures.h"
 #include "screenshot_session.h"
 #include "subdialogs/roll_dialogs.h"
 #include "support/model_atlas_host.h"
 
 namespace {
 
+using dialogs_qt_test::expectPicture;
 using dialogs_qt_test::QtDialogs;
+using dialogs_qt_test::saveWhenUp;
 
 constexpr std::int32_t kShippedPrinter = 7440;
-
-/// Saves the dialog once it is up and centred, then ends its run as Cancel.
-void saveWhenUp(const std::filesystem::path& file, bool* saved) {
-    dialogs_qt_test::whenModalAppears([file, saved](QWidget* modal) {
-        QCoreApplication::processEvents();
-        *saved = modal->grab().save(QString::fromStdString(file.string()), "PNG");
-        static_cast<QDialog*>(modal)->reject();
-    });
-}
 
 TEST(Screenshots, RollDialogs) {
     const dialogs_qt_test::ScreenshotSession session("screenshot_roll_dialogs", SCREENSHOT_DIR);
@@ -56,11 +49,7 @@ TEST(Screenshots, RollDialogs) {
     }
 
     for (const char* name : {"PLRollPaperOption.png", "PLRollWidthSelect.png"}) {
-        SCOPED_TRACE(name);
-        const QImage image(QString::fromStdString((folder / name).string()));
-        ASSERT_FALSE(image.isNull());
-        EXPECT_GE(image.width(), 300);
-        EXPECT_GE(image.height(), 100);
+        expectPicture(folder / name, {300, 100});
     }
 }
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDialog>
 #include <QWidget>
 #include <algorithm>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "loaders/media_db_loader.h"
 #include "plugin_windows.h"
 #include "qt_fixture.h"
+#include "screenshot_pictures.h"
 #include "screenshot_session.h"
 #include "subdialogs/check_dialogs.h"
 #include "subdialogs/version_dialog.h"
@@ -23,16 +23,9 @@
 
 namespace {
 
+using dialogs_qt_test::expectPicture;
 using dialogs_qt_test::QtDialogs;
-
-/// Saves the dialog once it is up and centred, then ends its run as Cancel.
-void saveWhenUp(const std::filesystem::path& file, bool* saved) {
-    dialogs_qt_test::whenModalAppears([file, saved](QWidget* modal) {
-        QCoreApplication::processEvents();
-        *saved = modal->grab().save(QString::fromStdString(file.string()), "PNG");
-        static_cast<QDialog*>(modal)->reject();
-    });
-}
+using dialogs_qt_test::saveWhenUp;
 
 std::vector<std::uint8_t> shippedDatabase() {
     const std::string file =
@@ -90,11 +83,7 @@ TEST(Screenshots, VersionAndConfirmations) {
     }
 
     for (const char* name : {"PLVersionDialog.png", "PLCloseCheck.png", "PLICCV4Check.png"}) {
-        SCOPED_TRACE(name);
-        const QImage image(QString::fromStdString((folder / name).string()));
-        ASSERT_FALSE(image.isNull());
-        EXPECT_GE(image.width(), 300);
-        EXPECT_GE(image.height(), 100);
+        expectPicture(folder / name, {300, 100});
     }
 }
 
