@@ -3,30 +3,16 @@
 // makes the 7440 a model without calibration, of the third class.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "loaders/media_db_loader.h"
 #include "mediadb/media_hints.h"
 #include "patched_model_atlas.h"
+#include "shipped_database.h"
 
 namespace subdialogs_test {
-
-/// The database image of the SL-7000 series under the driver root MEDIA_DRIVER_ROOT; empty when
-/// it cannot be read.
-inline std::vector<std::uint8_t> shippedDatabase() {
-    const std::string file =
-        std::string(MEDIA_DRIVER_ROOT) + "/Orvane/TARN/Frameworks/MDB_SL7000.mdb";
-    std::vector<std::uint8_t> image(
-        static_cast<std::size_t>(std::max(0, Load_mdb3GetMediaData(file.c_str(), nullptr))));
-    if (!image.empty()) {
-        Load_mdb3GetMediaData(file.c_str(), image.data());
-    }
-    return image;
-}
 
 /// The first medium of the database whose hints allow ink impact (or do not).
 inline std::optional<std::int16_t> mediumWithInkImpact(std::uint8_t* db, bool allowed) {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "loaders/media_db_loader.h"
 #include "scripted_port.h"
+#include "shipped_database.h"
 #include "support/scoped_variable.h"
 #include "support/temporary_folder.h"
 
@@ -19,6 +19,7 @@ namespace {
 
 using dialogs_test::ScriptedPort;
 using dialogs_test::TableStrings;
+using subdialogs_test::shippedDatabase;
 
 constexpr char kDialog[] = "PLVersionDialog";
 constexpr char kMainWindow[] = "PLMainUI";
@@ -44,18 +45,6 @@ const TableStrings kTexts{{"STEXT_VERSION_CAP", "About"},
                           {"STEXT_MDBVERSION", "Media database:"},
                           {"STEXT_DATE", "Date: "},
                           {"STEXT_PRIOD", "."}};
-
-/// A shipped media database, loaded as the settings model loads it.
-std::vector<std::uint8_t> shippedDatabase() {
-    const std::string file =
-        std::string(MEDIA_DRIVER_ROOT) + "/Orvane/TARN/Frameworks/MDB_SL7000.mdb";
-    std::vector<std::uint8_t> image(
-        static_cast<std::size_t>(std::max(0, Load_mdb3GetMediaData(file.c_str(), nullptr))));
-    if (!image.empty()) {
-        Load_mdb3GetMediaData(file.c_str(), image.data());
-    }
-    return image;
-}
 
 /// Writes `bytes` over the header at `offset`, without a terminator.
 void overwrite(std::vector<std::uint8_t>& image, std::size_t offset, std::string_view bytes) {

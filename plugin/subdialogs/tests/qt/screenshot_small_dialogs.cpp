@@ -5,17 +5,16 @@
 
 #include <QApplication>
 #include <QWidget>
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <vector>
 
-#include "loaders/media_db_loader.h"
 #include "plugin_windows.h"
 #include "qt_fixture.h"
 #include "screenshot_pictures.h"
 #include "screenshot_session.h"
+#include "shipped_database.h"
 #include "subdialogs/check_dialogs.h"
 #include "subdialogs/version_dialog.h"
 #include "support/scoped_variable.h"
@@ -26,17 +25,7 @@ namespace {
 using dialogs_qt_test::expectPicture;
 using dialogs_qt_test::QtDialogs;
 using dialogs_qt_test::saveWhenUp;
-
-std::vector<std::uint8_t> shippedDatabase() {
-    const std::string file =
-        std::string(MEDIA_DRIVER_ROOT) + "/Orvane/TARN/Frameworks/MDB_SL7000.mdb";
-    std::vector<std::uint8_t> image(
-        static_cast<std::size_t>(std::max(0, Load_mdb3GetMediaData(file.c_str(), nullptr))));
-    if (!image.empty()) {
-        Load_mdb3GetMediaData(file.c_str(), image.data());
-    }
-    return image;
-}
+using subdialogs_test::shippedDatabase;
 
 /// A plug-in bundle of version 6.0.2.
 std::unique_ptr<cf::Bundle> plugInBundle(const std::filesystem::path& folder) {
