@@ -6,17 +6,16 @@
 #include "subdialogs/icc_option.h"
 
 #include <gtest/gtest.h>
-#include <lcms2.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "cf/value.h"
 #include "scripted_port.h"
+#include "srgb_profiles.h"
 #include "support/model_atlas_host.h"
 #include "support/scoped_variable.h"
 #include "support/temporary_folder.h"
@@ -26,7 +25,9 @@ namespace {
 using dialogs_test::ScriptedPort;
 using dialogs_test::TableStrings;
 using Icc = subdialogs::kICCOption;
-using Bytes = std::vector<std::uint8_t>;
+using subdialogs_test::Bytes;
+using subdialogs_test::srgbProfile;
+using subdialogs_test::writeFile;
 
 constexpr char kMainWindow[] = "PLMainUI";
 constexpr char kDialog[] = "PLICCOption";
@@ -38,29 +39,11 @@ constexpr char kPhotoApplicationConfirmation[] = "MESS_CHANGE_BLACKSPOT_CORRECT_
 constexpr int kOk = ui::kAlertFirstButtonReturn;
 constexpr int kCancel = ui::kAlertSecondButtonReturn;
 
-/// An sRGB profile of ICC `version` as its file's bytes.
-Bytes srgbProfile(double version) {
-    cmsHPROFILE profile = cmsCreate_sRGBProfile();
-    cmsSetProfileVersion(profile, version);
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(profile, nullptr, &size);
-    Bytes bytes(size);
-    cmsSaveProfileToMem(profile, bytes.data(), &size);
-    cmsCloseProfile(profile);
-    return bytes;
-}
-
 /// The version field of an ICC header: bytes 8 to 11, big-endian.
 std::uint32_t headerVersion(const Bytes& bytes) {
     return static_cast<std::uint32_t>(bytes.at(8)) << 24 |
            static_cast<std::uint32_t>(bytes.at(9)) << 16 |
            static_cast<std::uint32_t>(bytes.at(10)) << 8 | bytes.at(11);
-}
-
-void writeFile(const std::filesystem::path& file, const Bytes& bytes) {
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
 }
 
 /// What the opener hands the dialog besides the record.

@@ -3,39 +3,22 @@
 #include "subdialogs/icc_v4_check.h"
 
 #include <gtest/gtest.h>
-#include <lcms2.h>
 
 #include <cstdint>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cf/value.h"
+#include "srgb_profiles.h"
 #include "support/scoped_variable.h"
 #include "support/temporary_folder.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-/// An sRGB profile of ICC `version` as its file's bytes.
-Bytes srgbProfile(double version) {
-    cmsHPROFILE profile = cmsCreate_sRGBProfile();
-    cmsSetProfileVersion(profile, version);
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(profile, nullptr, &size);
-    Bytes bytes(size);
-    cmsSaveProfileToMem(profile, bytes.data(), &size);
-    cmsCloseProfile(profile);
-    return bytes;
-}
-
-void writeFile(const std::filesystem::path& file, const Bytes& bytes) {
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-}
+using subdialogs_test::Bytes;
+using subdialogs_test::srgbProfile;
+using subdialogs_test::writeFile;
 
 /// An ICC header shorter than a profile: the bytes of `bytes` up to its version field and a bit
 /// beyond, which no reader takes as a profile.
