@@ -39,4 +39,15 @@ inline dialogs_test::AtlasChange calibrationOff() {
             "<integer>0</integer>"};
 }
 
+/// Puts into `edited` the shipped model information with `edits` made, when there are any; false
+/// when the changed copy cannot be read.
+inline bool editModelInformation(std::optional<dialogs_test::PatchedModelAtlas>& edited,
+                                 const std::vector<dialogs_test::AtlasChange>& edits) {
+    if (edits.empty()) {
+        return true;
+    }
+    edited.emplace(ATLAS_SHIPPED_SHELL, edits);
+    return edited->ready();
+}
+
 }  // namespace subdialogs_test

@@ -214,10 +214,7 @@ TEST_F(MediaDetail, ShowsTheLayoutAndMenusOfThePrintersClass) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::optional<PatchedModelAtlas> edited;
-        if (!c.edits.empty()) {
-            edited.emplace(ATLAS_SHIPPED_SHELL, c.edits);
-            ASSERT_TRUE(edited->ready());
-        }
+        ASSERT_TRUE(subdialogs_test::editModelInformation(edited, c.edits));
         EXPECT_EQ(runAndPress(forModel(c.printerID), subdialogs::kCancelButton), 0);
 
         EXPECT_EQ(layout, c.layout);

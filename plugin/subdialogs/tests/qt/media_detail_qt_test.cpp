@@ -141,10 +141,7 @@ TEST_F(QtMediaDetail, EachClassShowsItsOwnLayoutWholeAndTidy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::optional<PatchedModelAtlas> edited;
-        if (!c.edits.empty()) {
-            edited.emplace(ATLAS_SHIPPED_SHELL, c.edits);
-            ASSERT_TRUE(edited->ready());
-        }
+        ASSERT_TRUE(subdialogs_test::editModelInformation(edited, c.edits));
         EXPECT_EQ(
             run(c.printerID,
                 [&c](QDialog* window) {

@@ -49,23 +49,18 @@ TEST(Screenshots, MediaDetailLayouts) {
     struct Shot {
         const char* file;
         std::int32_t printerID;
-        bool withoutCalibration;
+        std::vector<dialogs_test::AtlasChange> edits;
     };
-    const std::vector<Shot> shots{{"PLMediaDetail_legacy.png", 2400, false},
-                                  {"PLMediaDetail_type1.png", 7440, false},
-                                  {"PLMediaDetail_type2.png", 7440, true}};
+    const std::vector<Shot> shots{
+        {"PLMediaDetail_legacy.png", 2400, {}},
+        {"PLMediaDetail_type1.png", 7440, {}},
+        {"PLMediaDetail_type2.png", 7440, {subdialogs_test::calibrationOff()}}};
     {
         QtDialogs d;
         for (const Shot& shot : shots) {
             SCOPED_TRACE(shot.file);
             std::optional<dialogs_test::PatchedModelAtlas> edited;
-            if (shot.withoutCalibration) {
-                edited.emplace(ATLAS_SHIPPED_SHELL,
-                               std::vector<dialogs_test::AtlasChange>{
-                                   {"SL-7440/SL7440_Function.xml", "<key>CalibrationValue</key>",
-                                    "<integer>1</integer>", "<integer>0</integer>"}});
-                ASSERT_TRUE(edited->ready());
-            }
+            ASSERT_TRUE(subdialogs_test::editModelInformation(edited, shot.edits));
             MediaDetailValues values{.tipSpace = 3,
                                      .backendSpace = 2,
                                      .pageWaitTime = 4,
