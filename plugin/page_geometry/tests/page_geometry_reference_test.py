@@ -46,15 +46,25 @@ def inch2mm_tail_round(thousandths):
     return -magnitude if thousandths < 0 else magnitude
 
 
-def output_size(c):
-    """The size on paper, in the case's unit."""
-    dpi = 600 if c["res"] == 2 else 300
+def image_pixels(c):
+    """The pixels printed: the selection's when a range is printed; none for an empty image or
+    no resolution."""
     if c["range"]:
         w, h = math.trunc(Fraction(c["cropW"])), math.trunc(Fraction(c["cropH"]))
     else:
         w, h = c["width"], c["height"]
     if w <= 0 or h <= 0 or c["hres"] <= 0 or c["vres"] <= 0:
+        return None
+    return w, h
+
+
+def output_size(c):
+    """The size on paper, in the case's unit."""
+    dpi = 600 if c["res"] == 2 else 300
+    pixels = image_pixels(c)
+    if pixels is None:
         return 0, 0
+    w, h = pixels
     k = Fraction(dpi, c["hres"])
     top, left, bottom, right = c["top"], c["left"], c["bottom"], c["right"]
     if top < bottom:
@@ -101,12 +111,10 @@ def in_unit(w10, h10, c):
 
 
 def input_size(c):
-    if c["range"]:
-        w, h = math.trunc(Fraction(c["cropW"])), math.trunc(Fraction(c["cropH"]))
-    else:
-        w, h = c["width"], c["height"]
-    if w <= 0 or h <= 0 or c["hres"] <= 0 or c["vres"] <= 0:
+    pixels = image_pixels(c)
+    if pixels is None:
         return 0, 0
+    w, h = pixels
     return in_unit(w * 10, h * 10, c)
 
 
