@@ -93,22 +93,19 @@ void kCustomPaperSetting::makeFields(const ui::Strings& bundle) {
 }
 
 void kCustomPaperSetting::setControlString() {
-    const auto setText = [this](const char* control, const char* key) {
-        m_port.setText(sWindow, control, localized(key));
-    };
     m_port.setTitle(sWindow, localized("STEXT_CUSTOMSIZESETTING_CAP"));
-    setText(kOkButton, "STEXT_OK_BUTTON");
-    setText(kCancelButton, "STEXT_CANCEL_BUTTON");
-    setText(kSizeDeleateButton, "STEXT_DELETE");
-    setText(kSizeRegistButton, "STEXT_REGIST");
-    setText(kUnitGroupBox, "STEXT_UNIT");
-    setText(kUnitRadioMM, "STEXT_UNITRADIO_MM");
-    setText(kUnitRadioINCH, "STEXT_UNITRADIO_INCH");
-    setText(kPaperSizeGroupBox, "STEXT_PAPERSIZE");
-    setText(kPaperWidthTitle, "STEXT_WIDTH_TITLE");
-    setText(kPaperHeightTitle, "STEXT_HEIGHT_TITLE");
-    setText(kSizeListTitle, "STEXT_SIZELIST_TITLE");
-    setText(kCustomPaperNameTitle, "STEXT_USERSIZE_NAME_TITLE");
+    setLocalizedText(kOkButton, "STEXT_OK_BUTTON");
+    setLocalizedText(kCancelButton, "STEXT_CANCEL_BUTTON");
+    setLocalizedText(kSizeDeleateButton, "STEXT_DELETE");
+    setLocalizedText(kSizeRegistButton, "STEXT_REGIST");
+    setLocalizedText(kUnitGroupBox, "STEXT_UNIT");
+    setLocalizedText(kUnitRadioMM, "STEXT_UNITRADIO_MM");
+    setLocalizedText(kUnitRadioINCH, "STEXT_UNITRADIO_INCH");
+    setLocalizedText(kPaperSizeGroupBox, "STEXT_PAPERSIZE");
+    setLocalizedText(kPaperWidthTitle, "STEXT_WIDTH_TITLE");
+    setLocalizedText(kPaperHeightTitle, "STEXT_HEIGHT_TITLE");
+    setLocalizedText(kSizeListTitle, "STEXT_SIZELIST_TITLE");
+    setLocalizedText(kCustomPaperNameTitle, "STEXT_USERSIZE_NAME_TITLE");
     m_port.setColumnTitle(sWindow, kSizeListView, kNameColumn, localized("COL_PAPERNAME"));
     m_port.setColumnTitle(sWindow, kSizeListView, kSizeColumn, localized("COL_PAPERSIZE"));
 }
@@ -475,10 +472,7 @@ void kCustomPaperSetting::ok() {
 }
 
 void kCustomPaperSetting::requestHelp() {
-    const PrinterFunctionPtr function(GetPrinterFunctionInfo(m_printerID));
-    if (function != nullptr) {
-        openHelpPage(helpFileName(*function));
-    }
+    openPrinterHelp(&PrinterFunction::CustomPaperDLGHelp);
 }
 
 std::optional<std::string> kCustomPaperSetting::helpFileName(

@@ -1,5 +1,6 @@
 #include "subdialogs/sub_dialog_base.h"
 
+#include <memory>
 #include <utility>
 
 #include "dialogs/alert.h"
@@ -111,8 +112,13 @@ void kSubDialogBaseClass::centeringWindow() {
 
 void kSubDialogBaseClass::setupWindow() {
     m_port.setAlphaValue(sWindow, kTransparent);
-    // Runs once the modal run has put the window on screen, where its frame is final.
-    m_port.postToMainThread([this] { centeringWindow(); });
+    // Runs once the modal run has put the window on screen, where its frame is final; a dialog
+    // whose run ended before that (its window could not be shown) is left alone.
+    m_port.postToMainThread([this, alive = std::weak_ptr<const bool>(m_alive)] {
+        if (alive.lock() != nullptr) {
+            centeringWindow();
+        }
+    });
 }
 
 void kSubDialogBaseClass::runWindow(const std::string& parent) {

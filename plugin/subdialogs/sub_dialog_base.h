@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -103,6 +104,8 @@ class kSubDialogBaseClass {
 
   private:
     bool m_loaded = false;
+    /// Lives as long as the dialog: what is posted for later finds by it whether the dialog is.
+    std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);
 };
 
 }  // namespace subdialogs

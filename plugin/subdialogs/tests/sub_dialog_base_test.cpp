@@ -146,6 +146,21 @@ TEST_F(SubDialog, UnseenUntilCentredInItsRun) {
     EXPECT_EQ(port.key, kMainWindow);
 }
 
+TEST_F(SubDialog, ACentringStillPostedWhenTheDialogIsGoneIsDropped) {
+    // A run that ended before the posted calls were delivered leaves the centring queued.
+    port.userDuringModalRun = [this] {
+        port.key = kSampleDialog;
+        click(subdialogs::kCancelButton);
+    };
+    {
+        SampleSubDialog dialog(port);
+        dialog.show(strings, kShortName, kShippedPrinter, &record);
+    }
+    port.log.clear();
+    EXPECT_EQ(port.runPosted(), 1U);
+    EXPECT_TRUE(port.log.empty());  // no frame set for a dialog that is gone
+}
+
 TEST_F(SubDialog, WithNoKeyWindowItRunsWithoutAParent) {
     port.key.clear();
     SampleSubDialog dialog(port);
