@@ -235,6 +235,9 @@ std::int32_t UIMain::getPrinterInfo() {
         if (cData->getMediaData() == nullptr) {
             return plugin_error_codes::kErrNoDriver;
         }
+        // The print-mode table describes the media of the database it was made from: made again,
+        // the media that another printer or ink system shows have their qualities.
+        cData->createPrintModeTbl();
     }
     return 0;
 }

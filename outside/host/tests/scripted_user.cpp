@@ -7,8 +7,10 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 #include <memory>
+#include <utility>
 
 namespace journey {
 
@@ -156,6 +158,29 @@ ScriptedUser::Step pressLabelled(const char* window, std::string text) {
     };
     return {"the button \"" + text + "\" of " + window, [=] { return labelled() != nullptr; },
             [=] { clickLater(labelled()); }};
+}
+
+ScriptedUser::Step chooseTab(const char* window, std::string label) {
+    // The tab bar that shows the tab, with the tab's position.
+    const auto labelled = [=]() -> std::pair<QTabBar*, int> {
+        QWidget* shown = shownWindow(window);
+        if (shown == nullptr || !onTop(shown)) {
+            return {nullptr, -1};
+        }
+        for (QTabBar* bar : shown->findChildren<QTabBar*>()) {
+            for (int tab = 0; bar->isVisible() && tab < bar->count(); ++tab) {
+                if (bar->isTabEnabled(tab) && bar->tabText(tab) == QString::fromStdString(label)) {
+                    return {bar, tab};
+                }
+            }
+        }
+        return {nullptr, -1};
+    };
+    return {"the tab \"" + label + "\" of " + window, [=] { return labelled().first != nullptr; },
+            [=] {
+                const auto [bar, tab] = labelled();
+                clickLater(bar, bar->tabRect(tab).center());
+            }};
 }
 
 ScriptedUser::Step typeInto(const char* window, const char* field, std::string text) {

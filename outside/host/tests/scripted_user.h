@@ -90,6 +90,9 @@ std::vector<ScriptedUser::Step> chooseFromPopUp(const char* window, const char* 
 /// `text`.
 ScriptedUser::Step pressLabelled(const char* window, std::string text);
 
+/// Clicks the tab labelled `label` of the shown window `window`.
+ScriptedUser::Step chooseTab(const char* window, std::string label);
+
 /// Types `text` into the field `field` of the shown window `window` as a person does: a click
 /// into it, its whole text selected and typed over.
 ScriptedUser::Step typeInto(const char* window, const char* field, std::string text);
