@@ -10,6 +10,7 @@
 #include "cf/notification_center.h"
 #include "cups_server/cups_server.h"
 #include "main_dialog_fixture.h"
+#include "printmode/print_mode_table.h"
 #include "settings/connect_printer_file.h"
 #include "settings/settings_folders.h"
 #include "subdialogs/sub_dialog_base.h"
@@ -376,6 +377,33 @@ struct LoadedCheckCase {
     std::int32_t convertEngineAfter;
     std::int32_t colorModeAfter;
 };
+
+// Another ink system opens the media database again, and the print-mode table is made again
+// from it: a medium that only the new ink system shows has its print qualities.
+TEST_F(MainDialogOpen, ANewInkSystemGetsThePrintQualitiesOfItsMedia) {
+    rememberPrinter(kHostTypeImageEditor);
+    PreviewHost host(kHostTypeImageEditor, 2);
+    constexpr std::int16_t kGlossy = 103;  // shown with matte black ink, not with photo black
+    constexpr std::int32_t kMatteBlack = 3;
+    const auto hasQualities = [this](std::int16_t medium) {
+        const PrintModeTbl table = dialog->commonData().getPrintModeTblHdl();
+        for (std::int16_t index = 0; index < PrintModeEntryCount(table); ++index) {
+            if (PrintModeEntryAt(table, index)->mediumID == medium) {
+                return true;
+            }
+        }
+        return false;
+    };
+    acts[UIMain::kWindow] = [&] {
+        EXPECT_FALSE(hasQualities(kGlossy));
+        dialog->commonData().setCurrent_inksys(kMatteBlack);
+        cf::NotificationCenter::defaultCenter().post(UIMain::kChangePrinterNotification);
+        EXPECT_TRUE(hasQualities(kGlossy));
+        port.click(UIMain::kWindow, UIMain::kCloseButton);
+    };
+    open(host.table());
+    EXPECT_EQ(alertMessages(), std::vector<std::string>{});
+}
 
 TEST_F(MainDialogOpen, LoadedSettingsAreFixedAgainstTheMachine) {
     // No colour engine of the host is installed here.
