@@ -8,10 +8,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "cf/notification_center.h"
+#include "dialogs/value_controls.h"
 #include "helpers/kmenu.h"
 #include "panels/main_dialog_parts.h"
 
@@ -147,6 +149,39 @@ class kPageSetupControl final : public main_dialog::PageSetupPanel {
     void changeMagnificationValue();
     void changePositionValue();
     void changeImageSize();
+    /// Connects the magnification field and stepper and the top and left fields to their
+    /// actions, with the keystroke filters of their value controls (connectActions calls it).
+    void connectSizeControls();
+    /// Registers the four observed notifications (the constructor calls it); stopObserving, which
+    /// terminate calls, removes them, as destroying the panel does.
+    void observeNotifications();
+    void stopObserving();
+    /// "width <w><unit> x height <h><unit>" with the sizes cut to the unit's decimals.
+    std::string imageSizeText(std::int32_t width, std::int32_t height) const;
+    /// Stores a magnification in hundredths of a percent.
+    void storeMagnification(std::int32_t hundredths);
+    /// Fit type 2, with its radio and the preview frame told, unless it is already.
+    void switchToMagnification();
+    /// The output size, the preview and a centred position after a new magnification.
+    void magnificationChanged();
+    void showPosition(const char* field, std::int32_t hundredthsMm);
+    /// The position typed into `field` (hundredths of a millimetre), the field rewritten with
+    /// the limit it passes unless the image is centred; none for text that is no number.
+    std::optional<std::int32_t> typedPosition(const char* field);
+    /// The top or the left position field, with its value in the model.
+    enum class PositionSide { top, left };
+    std::int32_t storedPosition(PositionSide side) const;
+    /// Stores the side's field; a changed position makes the layout custom.
+    void requestLayoutPosition(PositionSide side);
+    /// The check of the side's field; a left value beyond the limits also resizes the preview.
+    std::int32_t checkLayoutValue(PositionSide side, bool alert);
+
+    myDoubleStepper m_magnificationStepperControl{m_port, m_panel, kMagnificationStepper,
+                                                  &m_magnificationField};
+    magnificationTextField m_magnificationField{m_port, m_panel, kMagnificationEText, m_nsBundle,
+                                                &m_magnificationStepperControl};
+    positionTextField m_topLayoutField{m_port, m_panel, kTopLayoutEText, m_nsBundle};
+    positionTextField m_leftLayoutField{m_port, m_panel, kLeftLayoutEText, m_nsBundle};
 
     main_dialog::PreviewControlStrip& m_previewCtl;
 
