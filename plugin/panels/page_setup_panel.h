@@ -100,6 +100,8 @@ class kPageSetupControl final : public main_dialog::PageSetupPanel {
     void requestFitPaperSizeRadio();
     void requestFitRollWidthRadio();
     void requestFitMagnificationRadio();
+    /// Takes the print direction `direction` (0 lengthwise, 1 sideways) when it is another.
+    void requestPrintDirection(std::int32_t direction);
     void requestPrintSideRadio();
     void requestPrintLengthRadio();
     void requestLayoutMenu();
@@ -114,6 +116,18 @@ class kPageSetupControl final : public main_dialog::PageSetupPanel {
     void selectOutPutPaperMenu(bool alert);
     void requestPaperSource();
     void requestOutputMenu();
+    /// A row of the output paper list; sizes in tenths of a millimetre.
+    struct PaperRow {
+        std::int32_t sizeID = 0;
+        std::string name;
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+        bool enabled = true;
+    };
+    /// The output paper list's row `row` (from 0); none beyond the list.
+    std::optional<PaperRow> outputPaperRow(std::int32_t row) const;
+    /// The title of a paper's menu item: its name and its size in the model's unit.
+    std::string outputPaperTitle(const PaperRow& paper) const;
 
     // page_setup_dialogs.cpp: borderless printing, the roll and custom paper dialogs, defaults.
     /// Runs the roll width dialog on `rollWidth`; true when it was confirmed.
