@@ -1,0 +1,181 @@
+// The dialogs the page setup panel opens, with the scripted user answering them: borderless
+// printing through the roll width dialog, the roll options, the custom paper sizes with the unit
+// chosen there, and the printer's default page settings for either host.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "page_setup_fixture.h"
+#include "patched_model_atlas.h"
+#include "subdialogs/custom_paper_setting.h"
+#include "subdialogs/roll_dialogs.h"
+
+namespace page_setup_test {
+namespace {
+
+using basic_setup_test::kInkChangePrinter;
+using subdialogs::kCustomPaperSetting;
+using subdialogs::kRollPaperOption;
+using subdialogs::kRollWidthSelect;
+
+constexpr char kMainWindow[] = "PLMainUI";
+constexpr int kRoll = 512;
+constexpr std::uint8_t kPhotoApplication = 2;
+
+class PageSetupDialogs : public PageSetupTest {
+  protected:
+    PageSetupDialogs() {
+        for (const char* layout : {kMainWindow, kRollWidthSelect::kLayout,
+                                   kRollPaperOption::kLayout, kCustomPaperSetting::kLayout}) {
+            port.layouts.insert(layout);
+        }
+        port.loadWindow(kMainWindow);
+        port.key = kMainWindow;
+    }
+    /// What the user does in the dialog `window` once it runs.
+    void whileRunning(const char* window, std::function<void()> acts) {
+        port.userDuringModalRun = [this, window, acts = std::move(acts)] {
+            port.runPosted();
+            port.key = window;
+            acts();
+        };
+    }
+    /// The tag of the last item of a dialog's pop-up.
+    int lastTag(const char* window, const char* popUp) {
+        return port.control(window, popUp).menu.back().tag;
+    }
+    void closeWith(const char* window, bool ok) {
+        port.click(window, ok ? subdialogs::kOkButton : subdialogs::kCancelButton);
+    }
+};
+
+TEST_F(PageSetupDialogs, BorderlessPrintingNeedsARollWidthFromItsDialog) {
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        openFor(kInkChangePrinter, [](Model& m) {
+            m.setPaperSource(kRoll);
+            m.setAutoCut(kRollPaperOption::kAutoCutLinePrint);
+        });
+        const RollWidthValues before = [&] {
+            RollWidthValues width;
+            model.getRollPaperWidth(&width);
+            return width;
+        }();
+        int chosen = 0;
+        whileRunning(kRollWidthSelect::kLayout, [&] {
+            chosen = lastTag(kRollWidthSelect::kLayout, kRollWidthSelect::kRollPaperWidthMenu);
+            EXPECT_TRUE(port.chooseMenuItem(kRollWidthSelect::kLayout,
+                                            kRollWidthSelect::kRollPaperWidthMenu, {chosen}));
+            closeWith(kRollWidthSelect::kLayout, ok);
+        });
+        port.clickCheckBox(Panel::kLayout, Panel::kNoFrameChk);
+
+        EXPECT_EQ(model.noFrame(), ok ? 1 : 0);
+        EXPECT_EQ(port.control(Panel::kLayout, Panel::kNoFrameChk).checked, ok);
+        RollWidthValues after;
+        model.getRollPaperWidth(&after);
+        EXPECT_EQ(after.rollPaperWidthID, ok ? chosen : before.rollPaperWidthID);
+        // A cut line cannot be printed without margins.
+        EXPECT_EQ(model.autoCut(),
+                  ok ? kRollPaperOption::kAutoCutPanel : kRollPaperOption::kAutoCutLinePrint);
+        EXPECT_EQ(port.control(Panel::kLayout, Panel::kExpansionReductionChk).enabled, !ok);
+        const std::vector<std::string> announced{"note:kChangeCaptionEnableNotification",
+                                                 "note:kChangePreviewFrameSizeNotification"};
+        EXPECT_EQ(logged("note:"), ok ? announced : std::vector<std::string>{});
+    }
+    // Turning it off again needs no dialog.
+    port.userDuringModalRun = [] { ADD_FAILURE() << "no dialog"; };
+    port.clickCheckBox(Panel::kLayout, Panel::kNoFrameChk);
+    EXPECT_EQ(model.noFrame(), 0);
+}
+
+TEST_F(PageSetupDialogs, RollOptionsAreStoredOnlyWhenConfirmed) {
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        openFor(kInkChangePrinter, [](Model& m) {
+            m.setPaperSource(kRoll);
+            m.setAutoCut(kRollPaperOption::kAutoCutPanel);
+        });
+        whileRunning(kRollPaperOption::kLayout, [&] {
+            EXPECT_TRUE(port.chooseMenuItem(kRollPaperOption::kLayout,
+                                            kRollPaperOption::kAutoCutMenu,
+                                            {kRollPaperOption::kAutoCutNone}));
+            closeWith(kRollPaperOption::kLayout, ok);
+        });
+        port.click(Panel::kLayout, Panel::kRollOptionButton);
+        EXPECT_EQ(model.autoCut(),
+                  ok ? kRollPaperOption::kAutoCutNone : kRollPaperOption::kAutoCutPanel);
+        EXPECT_EQ(logged("note:"),
+                  ok ? std::vector<std::string>{"note:kChangePreviewFrameSizeNotification"}
+                     : std::vector<std::string>{});
+    }
+}
+
+TEST_F(PageSetupDialogs, CustomSizesReachTheMenuAndTheUnitOnlyAfterOK) {
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        openFor(kInkChangePrinter, [](Model& m) {
+            m.setPaperSource(kRoll);
+            m.setUnit(2);
+            m.createCustomPaper();
+        });
+        whileRunning(kCustomPaperSetting::kLayout, [&] {
+            // The dialog edits the model's list in place; a size registered there stays.
+            KMenu::AddMenuData(model.getCustomPaper(), "Panorama", 30000, 3000, 9000, 1);
+            // The inch radio clicked, which turns the millimetre one off, as on the screen.
+            port.control(kCustomPaperSetting::kLayout, kCustomPaperSetting::kUnitRadioMM).checked =
+                false;
+            port.control(kCustomPaperSetting::kLayout, kCustomPaperSetting::kUnitRadioINCH)
+                .checked = true;
+            port.click(kCustomPaperSetting::kLayout, kCustomPaperSetting::kUnitRadioINCH);
+            closeWith(kCustomPaperSetting::kLayout, ok);
+        });
+        port.click(Panel::kLayout, Panel::kCustomSizeButton);
+        const auto tags = paperMenuTags();
+        EXPECT_NE(std::find(tags.begin(), tags.end(), 30000), tags.end());
+        EXPECT_EQ(model.unit(), ok ? 4 : 2);
+        EXPECT_EQ(logged("note:"), ok ? std::vector<std::string>{"note:kChangeUnitNotification"}
+                                      : std::vector<std::string>{});
+    }
+}
+
+TEST_F(PageSetupDialogs, DefaultsTakeThePhotoApplicationsOwnEnlargement) {
+    // The 7440's defaults with an enlargement of their own for the photo application.
+    const std::string file = "SL-7440/SL7440_UIDefault.xml";
+    dialogs_test::PatchedModelAtlas patched(ATLAS_SHIPPED_SHELL,
+                                            {{file, "<key>Enlarged_ReducedPrinting_VPX</key>",
+                                              "<integer>0</integer>", "<integer>1</integer>"},
+                                             {file, "<key>Enlarged_ReducedMethod_VPX</key>",
+                                              "<integer>0</integer>", "<integer>2</integer>"}});
+    ASSERT_TRUE(patched.ready());
+    struct Case {
+        std::uint8_t host;
+        std::uint8_t expansion;
+        std::int32_t fitType;
+    };
+    for (const Case& c : {Case{1, 0, 0}, Case{kPhotoApplication, 1, 2}}) {
+        SCOPED_TRACE(static_cast<int>(c.host));
+        openFor(kInkChangePrinter, [&](Model& m) {
+            m.setCallApplicationType(c.host);
+            m.setExpansionReduction(1);
+            m.setFitType(1);
+        });
+        port.click(Panel::kLayout, Panel::kDefaultButton);
+        EXPECT_EQ(model.expansionReduction(), c.expansion);
+        EXPECT_EQ(model.fitType(), c.fitType);
+        EXPECT_EQ(port.control(Panel::kLayout, Panel::kExpansionReductionChk).checked,
+                  c.expansion != 0);
+        EXPECT_EQ(logged("strip:"), std::vector<std::string>{"strip:validatePreviewMenu"});
+        const auto notes = logged("note:");
+        ASSERT_GE(notes.size(), 2u);
+        EXPECT_EQ(std::vector(notes.end() - 2, notes.end()),
+                  (std::vector<std::string>{"note:kChangeCaptionEnableNotification",
+                                            "note:kChangePreviewFrameSizeNotification"}));
+    }
+}
+
+}  // namespace
+}  // namespace page_setup_test
