@@ -4,6 +4,7 @@
 
 #include "panels/basic_setup_panel.h"
 #include "panels/maintenance_setup_panel.h"
+#include "panels/page_setup_panel.h"
 #include "panels/preview_control_strip.h"
 #include "subdialogs/media_select.h"
 
@@ -12,17 +13,9 @@ namespace {
 
 // The layout names of the panels not built yet. No layout of these names is registered yet, so
 // the main dialog's placing of them leaves their host views empty.
-constexpr const char* kPageSetupPanel = "PLPageSetup";
 constexpr const char* kColorSetupPanel = "PLColorSetup";
 constexpr const char* kMonoSetupPanel = "PLMonoSetup";
 constexpr const char* kHistorySetupPanel = "PLHistorySetup";
-
-class PendingPageSetupPanel final : public PageSetupPanel {
-  public:
-    using PageSetupPanel::PageSetupPanel;
-    std::uint32_t checkIamgeSize() override { return kNotBuiltYet; }
-    void changePaperSource() override {}
-};
 
 class PendingImageController final : public ImageController {
   public:
@@ -62,8 +55,8 @@ class PlugInParts final : public MainDialogParts {
         return std::make_unique<panels::kBasicSetupControl>(context, previewCtl, pageSetupCtl);
     }
     std::unique_ptr<PageSetupPanel> makePageSetupPanel(const PartContext& context,
-                                                       PreviewControlStrip&) override {
-        return makePanel<PendingPageSetupPanel>(context, kPageSetupPanel);
+                                                       PreviewControlStrip& previewCtl) override {
+        return std::make_unique<panels::kPageSetupControl>(context, previewCtl);
     }
     std::unique_ptr<panels::kBaseClass> makeColorSetupPanel(const PartContext& context) override {
         return makePanel<panels::kBaseClass>(context, kColorSetupPanel);
