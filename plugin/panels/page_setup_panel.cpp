@@ -275,26 +275,32 @@ void kPageSetupControl::requestExpansionReduction() {
     }
 }
 
-void kPageSetupControl::requestFitPaperSizeRadio() {
-    if (cData->fitType() == page_geometry::kFitToPaper) {
-        return;
+bool kPageSetupControl::takeFitType(std::int32_t fitType, const char* fieldToSelect) {
+    if (cData->fitType() == fitType) {
+        return false;
     }
-    cData->setFitType(page_geometry::kFitToPaper);
+    cData->setFitType(fitType);
+    if (fieldToSelect != nullptr) {
+        m_port.selectText(m_panel, fieldToSelect);
+    }
     setFitTypeRadio();
     checkMagnificationValue(false);
     setEnableDisable();
+    return true;
+}
+
+void kPageSetupControl::requestFitPaperSizeRadio() {
+    if (!takeFitType(page_geometry::kFitToPaper)) {
+        return;
+    }
     setOutputImageSize();
     post(dialogs::kChangePreviewFrameSizeNotification);
 }
 
 void kPageSetupControl::requestFitRollWidthRadio() {
-    if (cData->fitType() == page_geometry::kFitToRollWidth) {
+    if (!takeFitType(page_geometry::kFitToRollWidth)) {
         return;
     }
-    cData->setFitType(page_geometry::kFitToRollWidth);
-    setFitTypeRadio();
-    checkMagnificationValue(false);
-    setEnableDisable();
     RollWidthValues rollWidth;
     cData->getRollPaperWidth(&rollWidth);
     if (showRollWidthSelectDialog(&rollWidth)) {
@@ -305,14 +311,9 @@ void kPageSetupControl::requestFitRollWidthRadio() {
 }
 
 void kPageSetupControl::requestFitMagnificationRadio() {
-    if (cData->fitType() == page_geometry::kFitToMagnification) {
+    if (!takeFitType(page_geometry::kFitToMagnification, kMagnificationEText)) {
         return;
     }
-    cData->setFitType(page_geometry::kFitToMagnification);
-    m_port.selectText(m_panel, kMagnificationEText);
-    setFitTypeRadio();
-    checkMagnificationValue(false);
-    setEnableDisable();
     setOutputImageSize();
     post(dialogs::kChangePreviewFrameSizeNotification);
     if (cData->printLayout() == kPrintLayoutCentre) {

@@ -97,6 +97,10 @@ class kPageSetupControl final : public main_dialog::PageSetupPanel {
     void makePrintLayoutMenu();
     void makeRollLayoutMenu();
     void requestExpansionReduction();
+    /// Takes the fit type `fitType` unless it is already chosen, selecting `fieldToSelect` when
+    /// given, then shows the radios, the magnification within its limits and the enabling; false
+    /// when it was already chosen.
+    bool takeFitType(std::int32_t fitType, const char* fieldToSelect = nullptr);
     void requestFitPaperSizeRadio();
     void requestFitRollWidthRadio();
     void requestFitMagnificationRadio();

@@ -39,12 +39,7 @@ PageSetupTest::~PageSetupTest() {
 void PageSetupTest::openFor(const Printer& printer, const std::function<void(Model&)>& prepare,
                             const cf::Bundle* bundle) {
     ASSERT_TRUE(basic_setup_test::setUpModel(model, printer, 1)) << printer.name;
-    ExportImageData image;
-    image.width = kImageWidth;
-    image.height = kImageHeight;
-    image.imageHRes = kImageResolution;
-    image.imageVRes = kImageResolution;
-    model.setExportImageData(nullptr, image);
+    setHostImage(model, kImageWidth, kImageHeight, kImageResolution);
     if (prepare) {
         prepare(model);
     }

@@ -23,6 +23,17 @@ using basic_setup_test::Model;
 using basic_setup_test::Printer;
 using Panel = panels::kPageSetupControl;
 
+/// Gives the model a host image of `width` x `height` pixels at `resolution` ppi both ways.
+inline void setHostImage(Model& model, std::int32_t width, std::int32_t height,
+                         std::int32_t resolution) {
+    ExportImageData image;
+    image.width = width;
+    image.height = height;
+    image.imageHRes = resolution;
+    image.imageVRes = resolution;
+    model.setExportImageData(nullptr, image);
+}
+
 class PageSetupTest : public testing::Test {
   protected:
     PageSetupTest();

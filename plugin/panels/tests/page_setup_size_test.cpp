@@ -12,6 +12,7 @@
 #include "basic_setup_fixture.h"
 #include "cf/notification_center.h"
 #include "dialogs/dialog_notifications.h"
+#include "page_setup_fixture.h"
 #include "panels/page_setup_panel.h"
 #include "paper/paper_size.h"
 
@@ -66,7 +67,7 @@ class PageSetupSizeTest : public testing::Test {
         ASSERT_TRUE(basic_setup_test::setUpModel(model, basic_setup_test::kInkChangePrinter, 1));
         model.setUnit(kMillimetres);
         model.setOutputPaper(kA4, "A4", 2100, 2970);
-        setImage(3000, 2000, 300);
+        page_setup_test::setHostImage(model, 3000, 2000, 300);
         panel = std::make_unique<Panel>(context, strip);
         panel->awakeFromNib();
         ASSERT_EQ(panel->setPrinterInfo(model.getPrinterPopupName(),
@@ -78,14 +79,6 @@ class PageSetupSizeTest : public testing::Test {
         log.clear();
     }
 
-    void setImage(std::int32_t width, std::int32_t height, std::int32_t resolution) {
-        ExportImageData image;
-        image.width = width;
-        image.height = height;
-        image.imageHRes = resolution;
-        image.imageVRes = resolution;
-        model.setExportImageData(nullptr, image);
-    }
     /// Sets the unit and lets the panel show it, as the main dialog does after a change of unit.
     void useUnit(std::int32_t unit) {
         model.setUnit(static_cast<std::uint16_t>(unit));
@@ -205,7 +198,7 @@ TEST_F(PageSetupSizeTest, ImagesWithoutSizeOrResolutionShowNoSizeAndPassTheLengt
         {0, 2000, 300, 0}, {3000, 0, 300, 0}, {3000, 2000, 0, 0}, {3000, 2000, 300, 0.5}};
     model.setNoFrame(1);
     for (const auto& c : cases) {
-        setImage(c.width, c.height, c.resolution);
+        page_setup_test::setHostImage(model, c.width, c.height, c.resolution);
         ExportImageData image = model.getExportImageData();
         image.selectBox = {0, 0, c.cropWidth, 100};
         model.setExportImageData(nullptr, image);
@@ -261,7 +254,7 @@ TEST_F(PageSetupSizeTest, ImageLengthIsCheckedAgainstTheLongestRollOnlyWhenFitte
         model.setExpansionReduction(c.expansion ? 1 : 0);
         model.setFitType(c.fitType);
         model.setPrintDirection(c.direction);
-        setImage(c.width, c.height, 300);
+        page_setup_test::setHostImage(model, c.width, c.height, 300);
         EXPECT_EQ(panel->checkIamgeSize(), c.expected) << c.what;
     }
 }

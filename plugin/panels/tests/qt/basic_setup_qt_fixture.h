@@ -5,52 +5,37 @@
 
 #include <memory>
 
-#include "basic_setup_fixture.h"
 #include "main_window_layout.h"
-#include "plugin_windows.h"
-#include "qt_fixture.h"
+#include "setup_panel_qt.h"
 
 namespace basic_setup_qt_test {
 
 using basic_setup_test::Panel;
+using panels_qt_test::kMainWindow;
 
-inline constexpr char kMainWindow[] = "PLMainUI";
+/// How long the panel is left after it takes the printer, for the proof profiles' scan to land.
+inline constexpr int kProofScanMilliseconds = 100;
 
-struct QtBasicSetup {
-    /// Places the panel and gives it the printer; false when the window or panel is missing.
-    bool open(const basic_setup_test::Printer& printer) {
-        plugin_windows::registerPlugInWindows();
-        if (!d.port.loadWindow(kMainWindow) ||
-            !d.port.placePanel(Panel::kLayout, kMainWindow, main_dialog::kBasicSetupView)) {
-            return false;
-        }
-        if (!basic_setup_test::setUpModel(model, printer, 1)) {
-            return false;
-        }
-        panel = std::make_unique<Panel>(context, strip, page);
-        panel->awakeFromNib();
-        const bool taken =
-            panel->setPrinterInfo(model.getPrinterPopupName(), printer.name, printer.id) == 0;
-        d.settle(100);  // the proof profiles' scan lands
-        return taken;
-    }
+struct QtBasicSetup : panels_qt_test::QtPanelStage {
+    QtBasicSetup() : QtPanelStage(Panel::kLayout) {}
     ~QtBasicSetup() {
         if (panel) {
             panel->terminate();
         }
-        model.closeMdbDB();
+    }
+    QtBasicSetup(const QtBasicSetup&) = delete;
+    QtBasicSetup& operator=(const QtBasicSetup&) = delete;
+
+    /// Places the panel and gives it the printer; false when the window or panel is missing.
+    bool open(const basic_setup_test::Printer& printer) {
+        if (!place(main_dialog::kBasicSetupView) ||
+            !basic_setup_test::setUpModel(model, printer, 1)) {
+            return false;
+        }
+        panel = std::make_unique<Panel>(context, strip, page);
+        return givePrinter(*panel, printer, kProofScanMilliseconds);
     }
 
-    QWidget* widget(const char* control) const {
-        return d.port.controlWidget(Panel::kLayout, control);
-    }
-
-    basic_setup_test::Machine machine;  // the folders and model information, before all else
-    dialogs_qt_test::QtDialogs d;
-    basic_setup_test::Model model;
-    basic_setup_test::EventLog log;
-    main_dialog::PartContext context{d.port, &model, d.strings, d.bundle.get()};
-    basic_setup_test::RecordingStrip strip{context, log};
     basic_setup_test::RecordingPage page{context, log};
     std::unique_ptr<Panel> panel;
 };

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QSpinBox>
 
 #include "basic_setup_qt_fixture.h"
 #include "ui/popup_button.h"
@@ -34,52 +33,21 @@ constexpr const char* kControls[] = {
     Panel::kCopyRange,           Panel::kEnvironmentButton,
     Panel::kDefaultButton,
 };
-constexpr int kUsablePopUpWidth = 120;
+constexpr int kUsablePopUpWidth = 120;  // long medium and profile names are cut short
 constexpr const char* kTitles[] = {Panel::kPrinterTitle,        Panel::kMediaTitle,
                                    Panel::kPrintModeTitle,      Panel::kOutputProfileTitle,
                                    Panel::kMatchingMethodTitle, Panel::kCopyTitle};
+
+constexpr panels_qt_test::PanelLayout kLayout{kControls, kTitles, kUsablePopUpWidth};
 
 class QtBasicSetupPanel : public testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(s.machine.ready());
         ASSERT_TRUE(s.open(kInkChangePrinter));
-        s.d.port.showWindow(kMainWindow);
-        s.d.settle(50);
+        s.showMainWindow();
     }
     void TearDown() override { s.d.port.closeWindow(kMainWindow); }
-
-    /// Fails unless every control is shown whole inside the panel, and the titles' right edges
-    /// line up.
-    void expectNothingCut() const {
-        QWidget* panel = s.d.port.windowWidget(Panel::kLayout);
-        const QRect area = panel->rect();
-        for (const char* name : kControls) {
-            SCOPED_TRACE(name);
-            QWidget* control = s.widget(name);
-            ASSERT_NE(control, nullptr);
-            EXPECT_TRUE(control->isVisible());
-            const QRect placed(control->mapTo(panel, QPoint(0, 0)), control->size());
-            EXPECT_TRUE(area.contains(placed));
-            EXPECT_GE(control->height(), control->minimumSizeHint().height());
-            if (dynamic_cast<ui::PopUpButton*>(control) != nullptr) {
-                // Long medium and profile names are cut short with an ellipsis.
-                EXPECT_GE(control->width(), kUsablePopUpWidth);
-            } else if (qobject_cast<QSpinBox*>(control) == nullptr) {  // arrows only
-                EXPECT_GE(control->width(), control->minimumSizeHint().width());
-            }
-            if (qobject_cast<QLabel*>(control) != nullptr ||
-                qobject_cast<QAbstractButton*>(control) != nullptr) {
-                EXPECT_GE(control->width(), control->sizeHint().width());
-            }
-        }
-        const int right = s.widget(kTitles[0])->geometry().right();
-        for (const char* title : kTitles) {
-            SCOPED_TRACE(title);
-            EXPECT_EQ(s.widget(title)->geometry().right(), right);
-            EXPECT_TRUE(qobject_cast<QLabel*>(s.widget(title))->alignment() & Qt::AlignRight);
-        }
-    }
 
     QtBasicSetup s;
 };
@@ -89,13 +57,7 @@ TEST_F(QtBasicSetupPanel, ShowsItsTextsAndCutsNothingAtTheWindowsSizes) {
     EXPECT_EQ(qobject_cast<QPushButton*>(s.widget(Panel::kDefaultButton))->text(), "Defaults");
     EXPECT_EQ(s.d.port.text(Panel::kLayout, Panel::kPrinterName), "SL-7440 127.0.0.1");
     EXPECT_EQ(s.d.port.text(Panel::kLayout, Panel::kCopyEditText), "1");
-    QWidget* window = s.d.port.windowWidget(kMainWindow);
-    for (const QSize size : {window->size(), window->minimumSize()}) {
-        SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
-        window->resize(size);
-        s.d.settle(50);
-        expectNothingCut();
-    }
+    panels_qt_test::expectNothingCutAtTheWindowsSizes(s, kLayout);
 }
 
 TEST_F(QtBasicSetupPanel, AMediumChosenFromTheRealMenuIsStoredAndShown) {

@@ -5,26 +5,31 @@
 
 #include <memory>
 
-#include "basic_setup_fixture.h"
 #include "main_window_layout.h"
 #include "panels/page_setup_panel.h"
-#include "plugin_windows.h"
-#include "qt_fixture.h"
+#include "setup_panel_qt.h"
 
 namespace page_setup_qt_test {
 
 using Panel = panels::kPageSetupControl;
+using panels_qt_test::kMainWindow;
 
-inline constexpr char kMainWindow[] = "PLMainUI";
 inline constexpr char kMainTab[] = "mainTab";
 
-struct QtPageSetup {
+struct QtPageSetup : panels_qt_test::QtPanelStage {
+    QtPageSetup() : QtPanelStage(Panel::kLayout) {}
+    ~QtPageSetup() {
+        if (panel) {
+            panel->terminate();
+        }
+    }
+    QtPageSetup(const QtPageSetup&) = delete;
+    QtPageSetup& operator=(const QtPageSetup&) = delete;
+
     /// Places the panel on the page tab and gives it the printer, in the unit `unit`; false when
     /// the window or panel is missing.
     bool open(const basic_setup_test::Printer& printer, std::uint16_t unit) {
-        plugin_windows::registerPlugInWindows();
-        if (!d.port.loadWindow(kMainWindow) ||
-            !d.port.placePanel(Panel::kLayout, kMainWindow, main_dialog::kPageSetupView)) {
+        if (!place(main_dialog::kPageSetupView)) {
             return false;
         }
         d.port.selectTab(kMainWindow, kMainTab, main_dialog::kPageTabIdentifier);
@@ -46,29 +51,9 @@ struct QtPageSetup {
         model.setPrintLayoutTop(2000);
         model.setPrintLayoutLeft(3000);
         panel = std::make_unique<Panel>(context, strip);
-        panel->awakeFromNib();
-        const bool taken =
-            panel->setPrinterInfo(model.getPrinterPopupName(), printer.name, printer.id) == 0;
-        d.settle(50);
-        return taken;
-    }
-    ~QtPageSetup() {
-        if (panel) {
-            panel->terminate();
-        }
-        model.closeMdbDB();
+        return givePrinter(*panel, printer, panels_qt_test::kLayOutMilliseconds);
     }
 
-    QWidget* widget(const char* control) const {
-        return d.port.controlWidget(Panel::kLayout, control);
-    }
-
-    basic_setup_test::Machine machine;  // the folders and model information, before all else
-    dialogs_qt_test::QtDialogs d;
-    basic_setup_test::Model model;
-    basic_setup_test::EventLog log;
-    main_dialog::PartContext context{d.port, &model, d.strings, d.bundle.get()};
-    basic_setup_test::RecordingStrip strip{context, log};
     std::unique_ptr<Panel> panel;
 };
 
