@@ -1,0 +1,316 @@
+// A user's journey through the print dialog's page setup tab, on the offscreen platform. The
+// first shipped model starts on the roll with a medium fed only from it: the user chooses a
+// medium that cut sheets take as well (the basic tab tells it needs matte black ink), then, in
+// the page setup tab, the cut-sheet source, A3, the sideways
+// direction, enlargement at 80 %, the custom position 20 mm from the top and 30 mm from the left,
+// reads the output size the tab shows and presses Print.
+//
+// The print core measures a custom position from the printable area: the position less the
+// margin, in whole dots of the print resolution. Printed sideways, the image is turned: its top
+// lies along the paper's right edge and its left along the paper's top edge, so the left position
+// is measured down from the top margin and the top position in from the right margin, and the
+// image's left edge then moves right onto a multiple of 8 dots. The page's raster starts where
+// that rule puts it, and its sides are the size the tab showed (cut to 0.1 mm) at the print
+// resolution: the image's width down the paper, its height across.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "dialogs/plugin_strings.h"
+#include "image_file.h"
+#include "journey_support.h"
+#include "plugin_bundle.h"
+#include "printed_gradient.h"
+#include "settings/ui_setting.h"
+#include "stream_decoder/page_image.h"
+#include "stream_decoder/stream_decoder.h"
+
+namespace {
+
+constexpr char kModel[] = "SL-7440";
+constexpr char kMainWindow[] = "PLMainUI";
+constexpr std::uint8_t kImageEditorFlag = 0;
+
+// The user's choices, as the string table and the paper table name them.
+constexpr char kCutSheetMedium[] = "Custom Paper à la carte";
+constexpr char kInkNotice[] = "MESS_ERR_INK_NEED_MATTE";
+constexpr char kPageTab[] = "STEXT_PAGE_SETUP_TAB";
+constexpr char kCutSheet[] = "FEED_CUTPAPER";
+constexpr char kCutSheetNotice[] = "MESS_CUT_PAPER_SELECT";
+constexpr char kA3[] = "A3";
+constexpr char kSideways[] = "STEXT_PRINT_SIDE";
+constexpr char kCustomPosition[] = "MENU_PRINTLAYOUT_CUSTOM";
+constexpr char kDecimalMark[] = "STEXT_PRIOD";
+constexpr int kMagnification = 80;
+constexpr char kTopMm[] = "20";
+constexpr char kLeftMm[] = "30";
+
+// The settings the dialog saves for them.
+constexpr std::int32_t kSidewaysDirection = 1;
+constexpr std::int32_t kCustomLayout = 2;
+constexpr std::int32_t kTopHundredthsMm = 2000;
+constexpr std::int32_t kLeftHundredthsMm = 3000;
+
+// Units and the print core's rules.
+constexpr double kTenthsPerInch = 254.0;
+constexpr double kMmPerInch = 25.4;
+constexpr std::int32_t kHundredthsPerTenth = 10;
+constexpr double kShownCutMm = 0.1;  // the tab cuts millimetres to one decimal
+constexpr std::int64_t kDotAlignment = 8;
+constexpr double kPercent = 100.0;
+constexpr std::int16_t kInputResolution600 = 2;
+constexpr double kPrintResolution300 = 300;
+constexpr double kPrintResolution600 = 600;
+
+// The item of an open menu whose title begins with `name` and a blank.
+journey::MenuPick namedPaper(std::string name) {
+    const QString prefix = QString::fromStdString(name + " ");
+    return [prefix](const QMenu& menu) -> QAction* {
+        for (QAction* action : menu.actions()) {
+            if (action->isEnabled() && !action->isSeparator() &&
+                action->text().startsWith(prefix)) {
+                return action;
+            }
+        }
+        return nullptr;
+    };
+}
+
+// The enabled item of an open menu whose submenu holds an item titled `name`.
+journey::MenuPick categoryHolding(std::string name) {
+    return [holds = journey::titled(std::move(name))](const QMenu& menu) -> QAction* {
+        for (QAction* action : menu.actions()) {
+            if (action->isEnabled() && action->menu() != nullptr && holds(*action->menu())) {
+                return action;
+            }
+        }
+        return nullptr;
+    };
+}
+
+// Clicks the check box or radio button `button` of the main window on its indicator, at its
+// left end: a button wider than its text takes no click in its middle.
+void clickOnIndicator(QAbstractButton* button) {
+    journey::clickLater(button, QPoint(button->height() / 2, button->height() / 2));
+}
+
+journey::ScriptedUser::Step clickIndicator(const char* name) {
+    return {std::string("the button ") + name,
+            [name] { return journey::shownButton(kMainWindow, name) != nullptr; },
+            [name] { clickOnIndicator(journey::shownButton(kMainWindow, name)); }};
+}
+
+// Types `text` over the whole text of the field `field` of the main window: a click into it, its
+// text selected and typed over. The number fields filter the keys typed into them, and a
+// select-all shortcut with them.
+journey::ScriptedUser::Step typeOver(const char* field, std::string text) {
+    const auto shownField = [field] {
+        QWidget* window = journey::shownWindow(kMainWindow);
+        auto* edit = window != nullptr ? window->findChild<QLineEdit*>(field) : nullptr;
+        return edit != nullptr && edit->isEnabled() && edit->isVisible() ? edit : nullptr;
+    };
+    return {std::string("the field ") + field, [=] { return shownField() != nullptr; },
+            [=] {
+                journey::clickLater(shownField());
+                const QPointer<QLineEdit> target(shownField());
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [target, text] {
+                        if (target != nullptr) {
+                            target->selectAll();
+                            QTest::keyClicks(target, QString::fromStdString(text));
+                        }
+                    },
+                    Qt::QueuedConnection);
+            }};
+}
+
+// Switches the check box `box` of the main window on, unless it is on already.
+journey::ScriptedUser::Step switchOn(const char* box) {
+    return {std::string("the check box ") + box,
+            [box] { return journey::shownButton(kMainWindow, box) != nullptr; },
+            [box] {
+                QAbstractButton* button = journey::shownButton(kMainWindow, box);
+                if (!button->isChecked()) {
+                    clickOnIndicator(button);
+                }
+            }};
+}
+
+// Notes the text of the label `label` of the main window once the field `field` shows `typed`.
+journey::ScriptedUser::Step readLabelAfter(const char* field, std::string typed, const char* label,
+                                           std::string* text) {
+    const auto shownText = [](const char* name) -> QString {
+        QWidget* window = journey::shownWindow(kMainWindow);
+        if (window == nullptr) {
+            return {};
+        }
+        if (const auto* edit = window->findChild<QLineEdit*>(name)) {
+            return edit->text();
+        }
+        const auto* shown = window->findChild<QLabel*>(name);
+        return shown != nullptr ? shown->text() : QString();
+    };
+    return {std::string("the label ") + label,
+            [=] { return shownText(field) == QString::fromStdString(typed); },
+            [=] { *text = shownText(label).toStdString(); }};
+}
+
+// The lengths of a size text ("Width 81.2 mm × Height 54.1 mm"), in millimetres.
+std::vector<double> shownLengths(std::string text, const std::string& decimalMark) {
+    for (std::size_t at = text.find(decimalMark); !decimalMark.empty() && at != std::string::npos;
+         at = text.find(decimalMark, at + 1)) {
+        text.replace(at, decimalMark.size(), ".");
+    }
+    std::vector<double> lengths;
+    const std::regex number(R"([0-9]+\.[0-9])");
+    for (auto match = std::sregex_iterator(text.begin(), text.end(), number);
+         match != std::sregex_iterator(); ++match) {
+        lengths.push_back(std::stod(match->str()));
+    }
+    return lengths;
+}
+
+// A whole number of dots of a length in tenths of a millimetre, truncated as the print core does.
+double wholeDots(double tenths, double resolution) {
+    return std::trunc(tenths * resolution / kTenthsPerInch);
+}
+
+// The length the tab showed, cut to 0.1 mm, holds `dots` at `resolution`: the printed length lies
+// between the shown length and the shown length plus the cut, each within one dot of truncation.
+void expectShownLength(std::int64_t dots, double shownMm, double resolution) {
+    EXPECT_GE(static_cast<double>(dots) + 1, shownMm * resolution / kMmPerInch) << shownMm;
+    EXPECT_LE(static_cast<double>(dots), (shownMm + kShownCutMm) * resolution / kMmPerInch + 1)
+        << shownMm;
+}
+
+class JourneyPage : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (!machine_.missing().empty()) {
+            GTEST_SKIP() << machine_.missing();
+        }
+    }
+
+    std::string text(const char* key) const { return strings_.text(key); }
+
+    journey::JourneyMachine machine_;
+    const dialogs::PlugInStrings strings_{std::shared_ptr<const cf::Bundle>(
+        cf::Bundle::open(host::PlugInBundle::builtFolder()).release())};
+};
+
+TEST_F(JourneyPage, TheImageLandsAtTheCustomPositionInTheSizeTheTabShowed) {
+    std::string error;
+    const std::optional<host::Image> image = host::readImage(machine_.image(), &error);
+    ASSERT_TRUE(image.has_value()) << error;
+    const auto shell = machine_.hostShell(host::HostType::ImageEditor, &error);
+    ASSERT_NE(shell, nullptr) << error;
+
+    std::string inkNotice;
+    std::string cutSheetNotice;
+    std::string outputSize;
+    std::vector<journey::ScriptedUser::Step> steps = journey::chooseFromPopUp(
+        kMainWindow, "mediumPopup",
+        {categoryHolding(kCutSheetMedium), journey::titled(kCutSheetMedium)});
+    const auto add = [&steps](std::vector<journey::ScriptedUser::Step> more) {
+        steps.insert(steps.end(), more.begin(), more.end());
+    };
+    // The medium is one of those made for matte black ink: the basic tab says so.
+    add({journey::answerAlert(&inkNotice), journey::chooseTab(kMainWindow, text(kPageTab))});
+    add(journey::chooseFromPopUp(kMainWindow, "paperSourcePopup",
+                                 {journey::titled(text(kCutSheet))}));
+    add({journey::answerAlert(&cutSheetNotice)});
+    add(journey::chooseFromPopUp(kMainWindow, "outputSizePopup", {namedPaper(kA3)}));
+    add({journey::pressLabelled(kMainWindow, text(kSideways)), switchOn("expansionReductionChk"),
+         clickIndicator("fitMagnificationRadio"),
+         typeOver("magnificationEText", std::to_string(kMagnification))});
+    add(journey::chooseFromPopUp(kMainWindow, "printLayoutPopup",
+                                 {journey::titled(text(kCustomPosition))}));
+    add({typeOver("topLayoutEText", kTopMm), typeOver("leftLayoutEText", kLeftMm),
+         readLabelAfter("leftLayoutEText", kLeftMm, "outputImageSize", &outputSize),
+         journey::pressPrint(), journey::closeAfter(machine_.printer(), 1),
+         journey::confirmClose()});
+
+    host::DialogChoices choices;
+    choices.model = kModel;
+    choices.printerAddress = machine_.printer().address();
+    const journey::DialogRun run = journey::runDialog(*shell, choices, std::move(steps));
+    EXPECT_EQ(run.error, "");
+    ASSERT_TRUE(run.userDone) << "the user waited in vain for " << run.waitingFor;
+    EXPECT_TRUE(run.unexpectedAlerts.empty()) << "first alert: " << run.unexpectedAlerts.front();
+    EXPECT_EQ(inkNotice, text(kInkNotice));
+    EXPECT_EQ(cutSheetNotice, text(kCutSheetNotice));
+
+    // What the tab stored: A3 sideways at 80 % and the typed position.
+    const UISavePtr saved(LoadUISetting(kImageEditorFlag, kModel));
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->PaperSizeName, std::optional<std::string>(kA3));
+    EXPECT_EQ(saved->Orientation, kSidewaysDirection);
+    EXPECT_EQ(saved->Layout, kCustomLayout);
+    EXPECT_EQ(saved->FromTopMargin, kTopHundredthsMm);
+    EXPECT_EQ(saved->FromLeftMargin, kLeftHundredthsMm);
+
+    const std::vector<double> shown = shownLengths(outputSize, text(kDecimalMark));
+    ASSERT_EQ(shown.size(), 2u) << outputSize;
+
+    ASSERT_EQ(machine_.printer().jobs().size(), 1u);
+    const std::string data = machine_.printer().jobs().front().data;
+    const streamdecoder::DecodedStream stream =
+        modeltest::decodedJob(std::vector<std::uint8_t>(data.begin(), data.end()), &error);
+    ASSERT_TRUE(stream.ok) << error;
+    ASSERT_FALSE(stream.rasters.empty());
+    const streamdecoder::PageImage page = streamdecoder::composePage(stream);
+    ASSERT_FALSE(page.rgb.empty());
+    const auto margin = [&stream](const char* side) {
+        for (const auto& [name, value] : stream.pjlSettings) {
+            if (name == std::string(side) + "MARGIN") {
+                return std::stod(value);
+            }
+        }
+        ADD_FAILURE() << "the job states no " << side << " margin";
+        return 0.0;
+    };
+
+    // The printed image's rectangle by the print core's rule for a turned image at the user's
+    // position, from the printable area's top-right corner.
+    const double resolution =
+        saved->InputResolution == kInputResolution600 ? kPrintResolution600 : kPrintResolution300;
+    const double leftTenths = static_cast<double>(kLeftHundredthsMm) / kHundredthsPerTenth;
+    const double topTenths = static_cast<double>(kTopHundredthsMm) / kHundredthsPerTenth;
+    // Positions inside the margin follow another rule.
+    ASSERT_GE(leftTenths, margin("TOP"));
+    ASSERT_GE(topTenths, margin("RIGHT"));
+    const double printableWidth = wholeDots(saved->PaperSizeWidth, resolution) -
+                                  (margin("LEFT") + margin("RIGHT")) * resolution / kTenthsPerInch;
+    const double scale = kMagnification / kPercent * resolution / image->resolutionX;
+    const auto right = static_cast<std::int64_t>(
+        std::trunc(printableWidth - wholeDots(topTenths - margin("RIGHT"), resolution)));
+    std::int64_t left = static_cast<std::int64_t>(std::trunc(right - image->height * scale));
+    left += (kDotAlignment - left % kDotAlignment) % kDotAlignment;
+    const auto top = static_cast<std::int64_t>(wholeDots(leftTenths - margin("TOP"), resolution));
+
+    std::int64_t originX = stream.rasters.front().x;
+    std::int64_t originY = stream.rasters.front().y;
+    for (const streamdecoder::Raster& raster : stream.rasters) {
+        originX = std::min(originX, raster.x);
+        originY = std::min(originY, raster.y);
+    }
+    EXPECT_EQ(originX, left);
+    EXPECT_EQ(originY, top);
+    // Turned: the shown width runs down the paper, the shown height across it.
+    expectShownLength(page.height, shown[0], resolution);
+    expectShownLength(page.width, shown[1], resolution);
+}
+
+}  // namespace
