@@ -30,9 +30,16 @@ function(strato_add_gtest name)
   target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_options(${name} PRIVATE ${STRATO_TEST_COMPILE_OPTIONS})
   target_precompile_headers(${name} REUSE_FROM strato_gtest_pch)
+  # The discovered tests' properties reach CTest as one flat list of names and values, in which a
+  # second label would be a word of its own and shift the timeout, environment and lock out of
+  # place; so the tests carry the first label only.
+  set(label "")
+  if(ARG_LABELS)
+    list(GET ARG_LABELS 0 label)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     NO_PRETTY_VALUES
-    PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT}
+    PROPERTIES LABELS "${label}" TIMEOUT ${ARG_TIMEOUT}
       ENVIRONMENT "${STRATO_TEST_ENVIRONMENT}" RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
 endfunction()
