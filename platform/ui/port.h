@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ui/control_types.h"
+#include "ui/drawing.h"
 #include "ui/pictures.h"
 
 namespace ui {
@@ -264,6 +265,17 @@ class Port {
     /// A picture of the resources ("name.type"), or none when it is missing or unreadable.
     virtual std::optional<RgbaImage> loadPicture(std::string_view resource) const = 0;
 
+    // Drawing views and the scroll areas around them.
+    /// A drawing view shows `drawing` until the next call.
+    virtual void setDrawing(std::string_view window, std::string_view control, Drawing drawing) = 0;
+    /// The document view of a scroll area takes that size; the area shows the document's top.
+    virtual void setDocumentSize(std::string_view window, std::string_view scrollArea,
+                                 Size size) = 0;
+    /// The part of its document view that a scroll area shows, in the document view's
+    /// coordinates; its size is the area's visible size.
+    virtual Rect visibleDocumentRect(std::string_view window,
+                                     std::string_view scrollArea) const = 0;
+
     virtual int runAlert(const Alert& alert) = 0;
 
     /// A repeating timer, also firing during modal runs; answers its id.
@@ -271,6 +283,8 @@ class Port {
     virtual void stopTimer(int id) = 0;
     /// The mouse cursor: a picture of the resources with its hot spot, or the arrow.
     virtual void setCursorPicture(std::string_view resource, Point hotSpot) = 0;
+    /// Sets the pointer's shape over every window until restoreCursor.
+    virtual void setCursor(const Cursor& cursor) = 0;
     virtual void restoreCursor() = 0;
 
     // File panels, application-modal above the key window, with no file type restriction.

@@ -41,6 +41,10 @@ class ScriptedPort : public ui::Port {
         ui::Point markerOrigin;
         double swatch[3] = {-1, -1, -1};
         int drawings = 0;
+        // A drawing view, and a scroll area's document size and visible part.
+        ui::Drawing drawing;
+        ui::Size documentSize;
+        ui::Rect visibleRect{0, 0, 201, 81};
         bool checked = false;
         bool greyText = false;
         // A pop-up button.
@@ -89,6 +93,7 @@ class ScriptedPort : public ui::Port {
     std::vector<std::string> modal;
     std::vector<std::string> log;
     std::vector<std::string> cursors;  // "" for the arrow
+    std::vector<ui::Cursor> shapes;    // what setCursor set, in order
     std::map<int, Callback> timers;
     std::map<int, std::chrono::milliseconds> timerIntervals;  // of every timer started
     std::function<void()> userDuringModalRun;                 // acts while runModal runs
@@ -643,6 +648,22 @@ class ScriptedPort : public ui::Port {
         return nextTimer_++;
     }
     void stopTimer(int id) override { timers.erase(id); }
+    void setDrawing(std::string_view window, std::string_view name, ui::Drawing drawing) override {
+        Control& view = control(window, name);
+        view.drawing = std::move(drawing);
+        ++view.drawings;
+    }
+    void setDocumentSize(std::string_view window, std::string_view name, ui::Size size) override {
+        Control& area = control(window, name);
+        area.documentSize = size;
+        // Scrolled to the document's top.
+        area.visibleRect.y = std::max(0.0, size.height - area.visibleRect.height);
+        area.visibleRect.x = 0;
+    }
+    ui::Rect visibleDocumentRect(std::string_view window, std::string_view name) const override {
+        return find(window, name).visibleRect;
+    }
+    void setCursor(const ui::Cursor& cursor) override { shapes.push_back(cursor); }
     void setCursorPicture(std::string_view resource, ui::Point) override {
         cursors.emplace_back(resource);
     }
