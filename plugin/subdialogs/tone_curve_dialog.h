@@ -1,0 +1,62 @@
+// The tone-curve dialog: one curve for all colours and one each for red, green and blue in the
+// colour modes, one grey curve in the monochrome mode, shaped with the mouse in the curve view or
+// typed as the selected point's input and output.
+//
+// Every change goes to the settings model at once and asks the preview to follow, so the model
+// holds the edited curves while the dialog is open. OK hands the curves to the caller's record;
+// Cancel answers 0, and the opener puts its own copy of the curves back into the model and asks
+// the preview to redraw. The curves can be saved to a small text file and loaded from one.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "common_data.h"
+#include "setting_groups.h"
+#include "subdialogs/sub_dialog_base.h"
+#include "ui/port.h"
+#include "ui/strings.h"
+
+namespace subdialogs {
+
+class kToneCurve : public kSubDialogBaseClass {
+  public:
+    /// The window's layout and its controls' object names.
+    static constexpr char kLayout[] = "PLToneCurve";
+    static constexpr char kChannelTitle[] = "channelTitle";
+    static constexpr char kChannelPopup[] = "channelPopup";
+    static constexpr char kInputTitle[] = "inputTitle";
+    static constexpr char kInputEText[] = "inputEText";
+    static constexpr char kInputRange[] = "inputRange";
+    static constexpr char kInputStepper[] = "inputStepper";
+    static constexpr char kOutputTitle[] = "outputTitle";
+    static constexpr char kOutputEText[] = "outputEText";
+    static constexpr char kOutputRange[] = "outputRange";
+    static constexpr char kOutputStepper[] = "outputStepper";
+    static constexpr char kCurveLoadButton[] = "curveLoadButton";
+    static constexpr char kCurveSaveButton[] = "curveSaveButton";
+    static constexpr char kToneCurveView[] = "toneCurveView";
+
+    /// The settings' colour mode in which the dialog edits the grey curve alone.
+    static constexpr std::int32_t kMonochromeMode = 2;
+
+    explicit kToneCurve(ui::Port& port);
+    ~kToneCurve() override;
+
+    /// Runs the dialog modally above the key window for the printer `printerShortName` of model
+    /// `printerID`, over a copy of `*values`, in the settings' colour mode `colorMode`, writing
+    /// every change to `cData` (not owned). 1 when OK stored the curves into `*values`; 0 on
+    /// Cancel, with `*values` untouched (the model then still holds the edits).
+    std::uint8_t show(const ui::Strings& bundle, std::optional<std::string> printerShortName,
+                      std::int32_t printerID, ToneCurveValues* values, std::int32_t colorMode,
+                      kCommonDataClass_ZORVEX_common_V600_PS* cData);
+
+  private:
+    ToneCurveValues* m_ioToneValues = nullptr;
+    ToneCurveValues m_toneValues;
+    std::int32_t m_colorMode = 0;
+    kCommonDataClass_ZORVEX_common_V600_PS* cData = nullptr;
+};
+
+}  // namespace subdialogs
