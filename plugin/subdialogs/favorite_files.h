@@ -4,10 +4,10 @@
 //
 // A current favourite file is an XML property list with the extension "pjb2". An old favourite
 // file is one record group of the earlier versions (2.00, 1.02 or 1.00, told apart by the file's
-// length); it is recognised by its type 'JOB ' and creator 'Hvlk', which a copy keeps in its
-// "com.apple.FinderInfo" extended attribute. A copy without that attribute is read as a current
-// file. An old file must hold exactly one record for this printer; anything else is refused and
-// never adds an empty favourite.
+// length); it is recognised by its type 'JOB ' and creator 'Hvlk', which a copy made with its
+// attributes keeps in its "com.apple.FinderInfo" extended attribute (in the user namespace on
+// Linux). A plain copy without that attribute is read as a current file. An old file must hold
+// exactly one record for this printer; anything else is refused and never adds an empty favourite.
 //
 // Both operations run inside the dialog's modal run and hand a new favourites list to the
 // settings model at once; the dialog then rebuilds its rows.
@@ -30,16 +30,16 @@ inline constexpr char kFavoriteFileExtension[] = "pjb2";
 /// Import refuses to add to a favourites list that already holds more than this many entries.
 inline constexpr std::size_t kFavoriteImportLimit = 200;
 
-/// The extended attribute that carries an old file's type and creator codes (bytes 0-3 and 4-7,
-/// as written).
-inline constexpr char kFinderInfoAttribute[] = "com.apple.FinderInfo";
+/// The extended attribute that carries an old file's type and creator codes (big-endian, bytes
+/// 0-3 and 4-7): "com.apple.FinderInfo", as a copy made with its attributes keeps it on Linux.
+inline constexpr char kFinderInfoAttribute[] = "user.com.apple.FinderInfo";
 /// The type and creator codes of an old favourite file: 'JOB ' and 'Hvlk'.
 inline constexpr std::uint32_t kOldFavoriteFileType = 0x4A4F4220;
 inline constexpr std::uint32_t kOldFavoriteFileCreator = 0x48766C6B;
 
-/// `proposed` when it can be used as a file name as it stands, else the empty string: a name
-/// whose component a file system would show otherwise (a "/" inside it, a control character, an
-/// empty or dot component, or one longer than a file name may be) is refused.
+/// `proposed` when it can be used as a file name as it stands, else the empty string: a name that
+/// a file manager would show otherwise is refused (one with a "/" or a control character, "."
+/// or "..", the empty name, or one longer than a file name may be).
 std::string checkFileName(std::string_view proposed);
 
 /// The file name proposed for exporting `favorite`: its name with ".pjb2", through checkFileName.

@@ -1,0 +1,208 @@
+#include "subdialogs/favorite_files.h"
+
+#include <sys/xattr.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "bytes/byte_order.h"
+#include "cf/folders.h"
+#include "dialogs/alert.h"
+#include "helpers/log.h"
+#include "history/old_records.h"
+#include "settings/file_permission.h"
+
+namespace subdialogs {
+namespace {
+
+using Alert = kAlert_ZORVEX_common_V600_PS;
+
+constexpr char kFavoriteLimitMessage[] = "MESS_ERR_FAV_LIMIT";
+constexpr char kSameNameMessage[] = "MESS_MSG_EXIST_SAME_NAME_FAV";
+constexpr std::uint8_t kNoCancel = 0;
+constexpr std::uint8_t kWithCancel = 1;
+constexpr std::uint8_t kReadTest = 0;
+/// The log level at which the import notes an old file.
+constexpr int kOldFileLogLevel = 1;
+
+/// The longest name a file can have, in bytes.
+constexpr std::size_t kMaxFileNameBytes = 255;
+/// The first byte that is no control character, and the one control character above it.
+constexpr unsigned char kFirstPrintable = 0x20;
+constexpr unsigned char kDelete = 0x7F;
+
+/// The bytes of a whole old favourite file of the newest version: a group of one record.
+constexpr std::size_t kOldFavoriteFileBytes = kRGroupCountSize + kRegistRecSize;
+/// The record count of every old favourite file.
+constexpr std::int16_t kOldFavoriteRecords = 1;
+/// The bytes of the FinderInfo attribute that hold the type and the creator.
+constexpr std::size_t kFinderInfoCodesBytes = 8;
+constexpr std::size_t kFinderInfoCreatorOffset = 4;
+
+bool isControlCharacter(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < kFirstPrintable || byte == kDelete;
+}
+
+std::string homeFolder() {
+    return cf::Folders::home().string();
+}
+
+// The first kOldFavoriteFileBytes bytes of the file (fewer when it is shorter; none when it
+// cannot be opened).
+std::vector<std::uint8_t> leadingBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes(kOldFavoriteFileBytes);
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(file.gcount(), 0)));
+    return bytes;
+}
+
+bool canOpenForReading(const std::string& path) {
+    return std::ifstream(path, std::ios::binary).is_open();
+}
+
+// The favourite read from the file at `path` for the model's printer into `entry`: 0, else the
+// code of the alert to show.
+std::int32_t readFavorite(const std::string& path,
+                          const kCommonDataClass_ZORVEX_common_V600_PS& cData, SetDataList* entry) {
+    const std::filesystem::path file(path);
+    bool old = false;
+    std::int32_t code = 0;
+    std::int32_t oldPrinterID = 0;
+    if (std::filesystem::exists(file)) {
+        if (CheckPermission(&file, kReadTest) != 0) {
+            return kFavoriteFileNotRead;
+        }
+        if (IsOldFavoriteFile(path)) {
+            Log(kOldFileLogLevel, "OLD File\n");
+            old = true;
+            code = ReadOldFavoriteFile(path, entry, &oldPrinterID);
+        }
+    }
+    if (old) {
+        return code == 0 && oldPrinterID != cData.getPrinterID() ? kFavoriteFileNotForPrinter
+                                                                 : code;
+    }
+    if (!canOpenForReading(path)) {
+        return kFavoriteFileNotRead;
+    }
+    const std::string shortName = cData.getPrinterShortName().value_or(std::string());
+    return LoadFavoriteFile(path.c_str(), shortName.c_str(), cData.getPrinterID(), entry);
+}
+
+// The row (from 0) of the first favourite named as `entry`, or none (also for a nameless entry).
+std::optional<std::size_t> rowOfSameName(const PrintJobs* favorites, const SetDataList& entry) {
+    if (favorites == nullptr || !entry.NameString) {
+        return std::nullopt;
+    }
+    const auto found = std::find_if(
+        favorites->entries.begin(), favorites->entries.end(),
+        [&](const SetDataList& favorite) { return favorite.NameString == entry.NameString; });
+    if (found == favorites->entries.end()) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(std::distance(favorites->entries.begin(), found));
+}
+
+// The favourite at `row` replaced by `entry`, which takes the row's number and is, as an
+// appended favourite is, no default and no finished print.
+PrintJobsPtr overwritten(const PrintJobs& favorites, std::size_t row, const SetDataList& entry) {
+    PrintJobsPtr list = GetCopyPrintJobs(&favorites);
+    SetDataList& target = list->entries[row];
+    const std::int32_t listNumber = target.listNumber;
+    CopySetDataList(&target, entry);
+    target.listNumber = listNumber;
+    target.DefaultFlg = 0;
+    target.PrintFinish = 0;
+    return list;
+}
+
+}  // namespace
+
+std::string checkFileName(std::string_view proposed) {
+    const bool dots = proposed == "." || proposed == "..";
+    const bool usable = !proposed.empty() && !dots && proposed.size() <= kMaxFileNameBytes &&
+                        proposed.find('/') == std::string_view::npos &&
+                        std::none_of(proposed.begin(), proposed.end(), isControlCharacter);
+    return usable ? std::string(proposed) : std::string();
+}
+
+std::string FavoriteFileNameProposal(const SetDataList& favorite) {
+    return checkFileName(favorite.NameString.value_or(std::string()) + "." +
+                         kFavoriteFileExtension);
+}
+
+bool IsOldFavoriteFile(const std::string& path) {
+    std::array<std::uint8_t, kFinderInfoCodesBytes> codes{};
+    const ssize_t read = getxattr(path.c_str(), kFinderInfoAttribute, codes.data(), codes.size());
+    if (read < static_cast<ssize_t>(codes.size())) {
+        return false;
+    }
+    return bytes::loadBE32(codes.data()) == kOldFavoriteFileType &&
+           bytes::loadBE32(codes.data() + kFinderInfoCreatorOffset) == kOldFavoriteFileCreator;
+}
+
+std::int32_t ReadOldFavoriteFile(const std::string& path, SetDataList* entry,
+                                 std::int32_t* printerID) {
+    const std::vector<std::uint8_t> bytes = leadingBytes(path);
+    if (bytes.size() < kRGroupCountSize ||
+        static_cast<std::int16_t>(bytes::loadBE16(bytes.data())) != kOldFavoriteRecords) {
+        return kFavoriteFileNotForPrinter;
+    }
+    const std::optional<OldRegistGroup> group = ReadOldRegistGroup(bytes);
+    const RegistRec* record = group ? Regist_Get(group->group, kOldFavoriteRecords) : nullptr;
+    if (record == nullptr) {
+        return kFavoriteFileNotForPrinter;
+    }
+    change_SetDataListFromRegistRec(entry, record, printerID);
+    return 0;
+}
+
+void ExportFavoriteFile(ui::Port& port, std::string_view window, const ui::Strings& bundle,
+                        const kCommonDataClass_ZORVEX_common_V600_PS& cData,
+                        const SetDataList& favorite) {
+    const std::optional<std::string> path =
+        port.runSavePanel(homeFolder(), FavoriteFileNameProposal(favorite));
+    if (!path) {
+        return;
+    }
+    const std::int32_t code = WriteFavoriteFile(path->c_str(), cData.getPrinterID(), favorite);
+    Alert::showAlertFromErrCode(code, port, window, bundle, kNoCancel);
+}
+
+std::optional<std::int16_t> ImportFavoriteFile(ui::Port& port, std::string_view window,
+                                               const ui::Strings& bundle,
+                                               kCommonDataClass_ZORVEX_common_V600_PS& cData) {
+    const PrintJobs* favorites = cData.getFavoriteData();
+    if (favorites != nullptr && favorites->entries.size() > kFavoriteImportLimit) {
+        Alert::showCriticalAlertFromKey(port, window, bundle, kFavoriteLimitMessage, nullptr,
+                                        kNoCancel);
+        return std::nullopt;
+    }
+    const std::optional<std::string> path = port.runOpenPanel(homeFolder());
+    if (!path || path->empty() || !cData.getPrinterShortName()) {
+        return std::nullopt;
+    }
+    SetDataList entry;
+    if (const std::int32_t code = readFavorite(*path, cData, &entry); code != 0) {
+        Alert::showAlertFromErrCode(code, port, window, bundle, kNoCancel);
+        return std::nullopt;
+    }
+    if (const auto row = rowOfSameName(favorites, entry)) {
+        if (Alert::showCriticalAlertFromKey(port, window, bundle, kSameNameMessage, nullptr,
+                                            kWithCancel) != ui::kAlertFirstButtonReturn) {
+            return std::nullopt;
+        }
+        cData.setFavoriteData(overwritten(*favorites, *row, entry));
+        return static_cast<std::int16_t>(*row);
+    }
+    cData.setFavoriteData(AddPrintJobs(GetCopyPrintJobs(favorites), entry, kAddAtEnd, nullptr, 0));
+    return static_cast<std::int16_t>(cData.getFavoriteData()->entries.size() - 1);
+}
+
+}  // namespace subdialogs
