@@ -867,15 +867,7 @@ void QtPort::stopTimer(int id) {
 }
 
 void QtPort::setCursorPicture(std::string_view resource, Point hotSpot) {
-    requireGuiThread("setCursorPicture");
-    const QPixmap picture(QString::fromStdString((resources_ / std::string(resource)).string()));
-    const QCursor cursor(picture, static_cast<int>(hotSpot.x), static_cast<int>(hotSpot.y));
-    if (cursorSet_) {
-        QGuiApplication::changeOverrideCursor(cursor);
-    } else {
-        QGuiApplication::setOverrideCursor(cursor);
-        cursorSet_ = true;
-    }
+    setCursor(Cursor{StandardCursor::arrow, std::string(resource), hotSpot});
 }
 
 void QtPort::restoreCursor() {

@@ -16,6 +16,7 @@
 #include "ui/port.h"
 #include "ui/strings.h"
 
+class QCursor;
 class QWidget;
 class QObject;
 class QEventLoop;
@@ -195,6 +196,8 @@ class QtPort : public Port {
     PopUpButton* popUp(std::string_view window, std::string_view control) const;
     TableView* table(std::string_view window, std::string_view control) const;
     QTabWidget* tabView(std::string_view window, std::string_view control) const;
+    /// The pointer shape in the toolkit's form: a picture of the resources, else the standard one.
+    QCursor toolkitCursor(const Cursor& cursor) const;
 
     const Strings& strings_;
     const std::filesystem::path resources_;
