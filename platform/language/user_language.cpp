@@ -25,6 +25,9 @@ constexpr std::array<std::pair<std::string_view, int>, 9> kRegionByLanguage{{
     {"zh-Hant", kRegionTraditionalChinese},
 }};
 
+/// The countries whose locales measure in inches.
+constexpr std::array<std::string_view, 3> kNonMetricCountries{"US", "LR", "MM"};
+
 // The value of the first of `names` that is set and not empty.
 std::string_view firstSet(std::initializer_list<const char*> names) {
     for (const char* name : names) {
@@ -91,6 +94,12 @@ std::string identifier() {
 
 std::string localeCountry() {
     return std::string(splitLocale(localeEntry()).second);
+}
+
+bool localeUsesMetricSystem() {
+    const std::string country = localeCountry();
+    return std::find(kNonMetricCountries.begin(), kNonMetricCountries.end(), country) ==
+           kNonMetricCountries.end();
 }
 
 int regionCodeFor(std::string_view languageIdentifier, std::string_view countryCode) {

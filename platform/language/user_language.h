@@ -25,6 +25,10 @@ std::string identifier();
 /// empty when it names none.
 std::string localeCountry();
 
+/// Whether the locale's country measures in the metric system: every country but the United
+/// States, Liberia and Myanmar (and a locale that names no country).
+bool localeUsesMetricSystem();
+
 /// The classic region code of a language identifier, cut before its last "-": "ja" 14, "en" 0,
 /// "fr" 1, "de" 3, "it" 4, "es" 8, "ko" 51, "zh-Hans" 52, "zh-Hant" 53, plain "zh" 53 when
 /// `countryCode` is "TW" and 52 otherwise; any other language, or none, 0.

@@ -45,19 +45,6 @@ constexpr std::uint16_t kUnprintableModes[] = {13, 16, 17};
 constexpr std::uint16_t kUnitMillimetre = 2;
 constexpr std::uint16_t kUnitInch = 4;
 
-/// The countries whose locales measure in inches.
-constexpr std::string_view kNonMetricCountries[] = {"US", "LR", "MM"};
-
-bool localeUsesMetricSystem() {
-    const std::string country = language::localeCountry();
-    for (const std::string_view nonMetric : kNonMetricCountries) {
-        if (country == nonMetric) {
-            return false;
-        }
-    }
-    return true;
-}
-
 /// A printer list of the machine's print queues that disposes of itself.
 class PrinterList {
   public:
@@ -184,7 +171,7 @@ bool UIMain::loadnib() {
     basicSetupCtl = m_parts.makeBasicSetupPanel(context, *previewCtl, *pageSetupCtl);
     colorSetupCtl = m_parts.makeColorSetupPanel(context);
     monoSetupCtl = m_parts.makeMonoSetupPanel(context);
-    historySetupCtl = m_parts.makeHistorySetupPanel(context);
+    historySetupCtl = m_parts.makeHistorySetupPanel(context, *previewCtl);
     maintenanceSetupCtl = m_parts.makeMaintenanceSetupPanel(context);
     return true;
 }
@@ -218,7 +205,7 @@ void UIMain::fillCommonData() {
     if (m_cfDBName) {
         cData->setDBName(*m_cfDBName);
     }
-    const std::uint16_t unit = localeUsesMetricSystem() ? kUnitMillimetre : kUnitInch;
+    const std::uint16_t unit = language::localeUsesMetricSystem() ? kUnitMillimetre : kUnitInch;
     cData->setDefaultUnit(unit);
     cData->setUnit(unit);
     cData->setAdobeCMMInstalled(table.adobeCmmInstalled);

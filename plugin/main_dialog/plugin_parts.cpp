@@ -3,6 +3,7 @@
 #include <string>
 
 #include "panels/basic_setup_panel.h"
+#include "panels/history_setup_panel.h"
 #include "panels/maintenance_setup_panel.h"
 #include "panels/page_setup_panel.h"
 #include "panels/preview_control_strip.h"
@@ -15,7 +16,6 @@ namespace {
 // the main dialog's placing of them leaves their host views empty.
 constexpr const char* kColorSetupPanel = "PLColorSetup";
 constexpr const char* kMonoSetupPanel = "PLMonoSetup";
-constexpr const char* kHistorySetupPanel = "PLHistorySetup";
 
 class PendingImageController final : public ImageController {
   public:
@@ -64,8 +64,9 @@ class PlugInParts final : public MainDialogParts {
     std::unique_ptr<panels::kBaseClass> makeMonoSetupPanel(const PartContext& context) override {
         return makePanel<panels::kBaseClass>(context, kMonoSetupPanel);
     }
-    std::unique_ptr<panels::kBaseClass> makeHistorySetupPanel(const PartContext& context) override {
-        return makePanel<panels::kBaseClass>(context, kHistorySetupPanel);
+    std::unique_ptr<panels::kBaseClass> makeHistorySetupPanel(
+        const PartContext& context, PreviewControlStrip& previewCtl) override {
+        return std::make_unique<panels::kHistorySetupControl>(context, previewCtl);
     }
     std::unique_ptr<panels::kBaseClass> makeMaintenanceSetupPanel(
         const PartContext& context) override {

@@ -106,7 +106,10 @@ class MainDialogParts {
                                                                PreviewControlStrip& previewCtl) = 0;
     virtual std::unique_ptr<panels::kBaseClass> makeColorSetupPanel(const PartContext&) = 0;
     virtual std::unique_ptr<panels::kBaseClass> makeMonoSetupPanel(const PartContext&) = 0;
-    virtual std::unique_ptr<panels::kBaseClass> makeHistorySetupPanel(const PartContext&) = 0;
+    /// The history panel, which has the strip of the same opening revalidate its preview menu
+    /// after an apply (the strip outlives it).
+    virtual std::unique_ptr<panels::kBaseClass> makeHistorySetupPanel(
+        const PartContext&, PreviewControlStrip& previewCtl) = 0;
     virtual std::unique_ptr<panels::kBaseClass> makeMaintenanceSetupPanel(const PartContext&) = 0;
     virtual std::unique_ptr<PreviewControlStrip> makePreviewControlStrip(const PartContext&) = 0;
     virtual std::unique_ptr<ImageController> makeImageController(const PartContext&) = 0;

@@ -102,4 +102,17 @@ TEST(UserLanguage, IdentifierIsCutBeforeItsLastDash) {
     }
 }
 
+TEST(UserLanguage, OnlyTheUnitedStatesLiberiaAndMyanmarMeasureInInches) {
+    ScopedVariable messages("LC_MESSAGES", nullptr);
+    for (const auto& [locale, metric] : {std::pair{"en_US.UTF-8", false},
+                                         {"en_LR", false},
+                                         {"my_MM.UTF-8", false},
+                                         {"en_GB.UTF-8", true},
+                                         {"ja_JP.UTF-8", true},
+                                         {"C", true}}) {
+        ScopedVariable all("LC_ALL", locale);
+        EXPECT_EQ(language::localeUsesMetricSystem(), metric) << locale;
+    }
+}
+
 }  // namespace

@@ -150,7 +150,7 @@ std::unique_ptr<panels::kBaseClass> RecordingParts::makeMonoSetupPanel(
 }
 
 std::unique_ptr<panels::kBaseClass> RecordingParts::makeHistorySetupPanel(
-    const main_dialog::PartContext& context) {
+    const main_dialog::PartContext& context, main_dialog::PreviewControlStrip& /*previewCtl*/) {
     return keep<panels::kBaseClass>(history, context, kHistoryPanel, log, "history",
                                     historyAnswers);
 }

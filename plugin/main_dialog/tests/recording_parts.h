@@ -227,7 +227,7 @@ class RecordingParts : public main_dialog::MainDialogParts {
     std::unique_ptr<panels::kBaseClass> makeMonoSetupPanel(
         const main_dialog::PartContext& context) override;
     std::unique_ptr<panels::kBaseClass> makeHistorySetupPanel(
-        const main_dialog::PartContext& context) override;
+        const main_dialog::PartContext& context, main_dialog::PreviewControlStrip&) override;
     std::unique_ptr<panels::kBaseClass> makeMaintenanceSetupPanel(
         const main_dialog::PartContext& context) override;
     std::unique_ptr<main_dialog::PreviewControlStrip> makePreviewControlStrip(

@@ -1,0 +1,122 @@
+// The history tab's caption: whether it is printed, its position, its six items and the job
+// comment, each written into the settings model at once, after which the preview makes room for
+// it; the controls are enabled only while a caption can be printed.
+#include <array>
+#include <string>
+
+#include "cf/notification_center.h"
+#include "helpers/pop_menu.h"
+#include "panels/history_setup_panel.h"
+#include "subdialogs/comment_edit.h"
+
+namespace panels {
+namespace {
+
+using Model = kCommonDataClass_ZORVEX_common_V600_PS;
+
+/// The position pop-up's tags: above (1) and below (2) the image.
+constexpr dialogs::MenuKeyRange kPositionKeys{1, 2};
+constexpr std::int32_t kLayoutLeft = 0;
+
+/// A caption check box and the model's property it shows and sets.
+struct CaptionCheck {
+    const char* control;
+    std::uint8_t (Model::*get)() const;
+    void (Model::*set)(std::uint8_t);
+};
+
+constexpr std::array<CaptionCheck, 6> kCaptionChecks{{
+    {kHistorySetupControl::kPrintHistoryNumChk, &Model::number, &Model::setNumber},
+    {kHistorySetupControl::kPrintFileNameChk, &Model::imFileName, &Model::setImFileName},
+    {kHistorySetupControl::kPrintDateTimeChk, &Model::dateTime, &Model::setDateTime},
+    {kHistorySetupControl::kPrintColorAdjustChk, &Model::colorSet, &Model::setColorSet},
+    {kHistorySetupControl::kPrintPrinterNameChk, &Model::printerName, &Model::setPrinterName},
+    {kHistorySetupControl::kPrintCommentChk, &Model::jobComment, &Model::setJobComment},
+}};
+
+std::uint8_t byteOf(bool value) {
+    return value ? 1 : 0;
+}
+
+}  // namespace
+
+void kHistorySetupControl::makeInfoPrintPositionMenu() {
+    makeTableMenu(kInfoPrintPositonMenu, HISTORY_PRINTPOSITON_MENU,
+                  sizeof(HISTORY_PRINTPOSITON_MENU), kPositionKeys);
+}
+
+void kHistorySetupControl::showCaptionValues() {
+    m_port.selectMenuTag(m_panel, kInfoPrintPositonMenu, cData->infoPosition());
+    m_port.setChecked(m_panel, kInfoPrintChk, cData->caption() != 0);
+    for (const CaptionCheck& check : kCaptionChecks) {
+        m_port.setChecked(m_panel, check.control, (cData->*check.get)() != 0);
+    }
+    m_cfCaptionComment = cData->captionComment();
+    m_port.setText(m_panel, kPrintCommentTextView, m_cfCaptionComment.value_or(std::string()));
+}
+
+void kHistorySetupControl::setEnableDisable() {
+    const bool borderless = cData->noFrame() != 0;
+    m_port.setEnabled(m_panel, kInfoPrintChk, !borderless);
+    const bool caption = !borderless && cData->caption() != 0;
+    const bool comment = caption && cData->jobComment() != 0;
+    m_port.setGreyText(m_panel, kInfoPrintPositonTitle, !caption);
+    m_port.setEnabled(m_panel, kInfoPrintPositonMenu, caption);
+    for (const CaptionCheck& check : kCaptionChecks) {
+        m_port.setEnabled(m_panel, check.control, caption);
+    }
+    m_port.setGreyText(m_panel, kPrintCommentListTitle, !comment);
+    m_port.setGreyText(m_panel, kPrintCommentTextView, !comment);
+    m_port.setEnabled(m_panel, kPrintCommentEditButton, comment);
+}
+
+void kHistorySetupControl::requestInfoPrintChk() {
+    cData->setCaption(byteOf(m_port.isChecked(m_panel, kInfoPrintChk)));
+    setEnableDisable();
+    captionChanged();
+}
+
+void kHistorySetupControl::requestCaptionChecks(std::string_view sender) {
+    for (const CaptionCheck& check : kCaptionChecks) {
+        if (sender == check.control) {
+            (cData->*check.set)(byteOf(m_port.isChecked(m_panel, check.control)));
+        }
+    }
+    if (sender == kPrintCommentChk) {
+        setEnableDisable();
+    }
+    captionChanged();
+}
+
+void kHistorySetupControl::requestPrintPositonMenu() {
+    if (const std::optional<int> tag = m_port.selectedMenuTag(m_panel, kInfoPrintPositonMenu)) {
+        cData->setInfoPosition(*tag);
+    }
+    captionChanged();
+}
+
+void kHistorySetupControl::requestCommentEdit() {
+    subdialogs::kCommentEdit dialog(m_port);
+    if (dialog.show(m_nsBundle, m_cfCaptionComment) != 1) {
+        return;
+    }
+    m_cfCaptionComment = dialog.getComment();
+    cData->setCaptionComment(m_cfCaptionComment);
+    m_port.setText(m_panel, kPrintCommentTextView, *m_cfCaptionComment);
+    captionChanged();
+}
+
+void kHistorySetupControl::addCaptionMargin() {
+    if (cData->printLayout() != kLayoutLeft) {
+        return;
+    }
+    cData->setDefaultTopPositionValue();
+    cf::NotificationCenter::defaultCenter().post(dialogs::kSetPositionValueNotification);
+}
+
+void kHistorySetupControl::captionChanged() {
+    addCaptionMargin();
+    cf::NotificationCenter::defaultCenter().post(dialogs::kChangePreviewFrameSizeNotification);
+}
+
+}  // namespace panels
