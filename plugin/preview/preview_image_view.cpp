@@ -1,6 +1,64 @@
+// The preview view's set-up, its copy of the settings, its passes through the image pipeline and
+// the sizes it gives the scroll area's document.
 #include "preview/preview_image_view.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "paper/paper_size.h"
+#include "preview/preview_geometry.h"
+#include "preview/preview_pipeline.h"
+#include "preview/preview_rect.h"
+#include "preview/preview_settings.h"
+#include "settings/ui_save.h"
+
 namespace preview {
+
+namespace {
+
+constexpr std::int32_t kPreviewLayout = 0;
+constexpr std::int32_t kPreviewImage = 1;
+constexpr std::int32_t kPreviewRoll = 2;
+constexpr std::int32_t kDirectionAcross = 1;
+constexpr std::uint8_t kPhotoApplication = 2;
+constexpr double kHundredthsPerMillimetre = 100;
+constexpr std::uint32_t kRgbBytes = 3;
+constexpr ui::Point kCursorHotSpot{8, 8};
+
+PlgRect plgRect(const ui::Rect& rect) {
+    return {rect.x, rect.y, rect.width, rect.height};
+}
+
+}  // namespace
+
+/// What a converted image depends on: the settings of the pass (with the placement, which does
+/// not change colours, left out) and the pixels it was made from.
+struct PreviewImageView::ConversionKey {
+    UISave settings;
+    std::int32_t printerID = 0;
+    std::int32_t colorMode = 0;
+    std::uint8_t previewProof = 0;
+    ConversionSettings conversion;
+    std::vector<std::uint8_t> pixels;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+
+    bool operator==(const ConversionKey& other) const {
+        return settings == other.settings && printerID == other.printerID &&
+               colorMode == other.colorMode && previewProof == other.previewProof &&
+               conversion.imageMode == other.conversion.imageMode &&
+               conversion.mirror == other.conversion.mirror &&
+               conversion.strength == other.conversion.strength &&
+               conversion.recordFilled == other.conversion.recordFilled && width == other.width &&
+               height == other.height && pixels == other.pixels;
+    }
+};
+
+struct PreviewImageView::CachedConversion {
+    ConversionKey key;
+    Conversion result;
+};
 
 PreviewImageView::PreviewImageView(ui::Port& port, kCommonDataClass_ZORVEX_common_V600_PS* model,
                                    std::string panel)
@@ -9,32 +67,319 @@ PreviewImageView::PreviewImageView(ui::Port& port, kCommonDataClass_ZORVEX_commo
       m_panel(std::move(panel)),
       m_coreCom(std::make_unique<CoreCommonInfoTbl>()) {}
 
-PreviewImageView::~PreviewImageView() = default;
+PreviewImageView::~PreviewImageView() {
+    terminate();
+}
 
-void PreviewImageView::awakeFromNib() {}
-void PreviewImageView::getBaseRect() {}
-void PreviewImageView::terminate() {}
+void PreviewImageView::awakeFromNib() {
+    m_state.m_arrowCursorA = {ui::StandardCursor::arrow, "arrowCursorA.tiff", kCursorHotSpot};
+    m_state.m_arrowCursorB = {ui::StandardCursor::arrow, "arrowCursorB.tiff", kCursorHotSpot};
+    m_state.m_zoomOutCursor = {ui::StandardCursor::arrow, "zoomOutCursor.tiff", kCursorHotSpot};
+    m_port.onMouse(m_panel, kPreviewView, [this](ui::MousePhase phase, ui::Point point) {
+        switch (phase) {
+            case ui::MousePhase::down:
+                mouseDown(point);
+                break;
+            case ui::MousePhase::dragged:
+                mouseDragged(point);
+                break;
+            case ui::MousePhase::up:
+                mouseUp(point);
+                break;
+        }
+    });
+    getBaseRect();
+    m_state.bounds = m_state.m_frameRect;
+}
+
+void PreviewImageView::getBaseRect() {
+    m_state.m_visibleRect = m_port.visibleDocumentRect(m_panel, kPreviewScroll);
+    m_state.m_frameRect =
+        PreviewMakeRect(0, 0, m_state.m_visibleRect.width, m_state.m_visibleRect.height);
+}
+
+void PreviewImageView::terminate() {
+    if (m_coreCom) {
+        terminateCoreCommonTable();
+        m_coreCom.reset();
+    }
+    m_state.m_partData.clear();
+    m_state.m_data.clear();
+    m_state.m_CGImageRef.reset();
+    m_state.m_partCGImageRef.reset();
+    for (auto& cached : m_conversions) {
+        cached.reset();
+    }
+}
+
 void PreviewImageView::setCommonInfo(CommonInfoTable* commonInfo) {
     m_commonInfo = commonInfo;
 }
-void PreviewImageView::setValues() {}
-void PreviewImageView::terminateCoreCommonTable() {}
-void PreviewImageView::setImageDataToView(const void*, std::uint32_t, std::uint32_t, std::uint32_t,
-                                          std::uint32_t, std::uint32_t, double, double,
-                                          const ui::Rect&) {}
-void PreviewImageView::getImageSize() {}
-void PreviewImageView::getPreviewFrame() {}
-bool PreviewImageView::checkImageInArea() const {
-    return true;
+
+void PreviewImageView::setValues() {
+    PreviewState& s = m_state;
+    s.m_errCode = 0;
+    s.m_selRangePrint = cData->selRangePrint();
+    s.m_clopFlag = cData->clopFlag();
+    s.m_printerID = cData->getPrinterID();
+    s.m_inputHRes = s.m_inputVRes = inputResolutionDpi(cData->inputResolution());
+    s.m_colorMode = cData->colorMode();
+    s.m_mirror = cData->mirror();
+    s.m_noFrame = cData->noFrame();
+    s.m_expansionReduction = cData->expansionReduction();
+    s.m_fitType = cData->fitType();
+    s.m_magnification = cData->getMagnification();
+    s.m_printDirection = cData->printDirection();
+    s.m_printLayout = cData->printLayout();
+    s.m_layout_Top = cData->printLayoutTop() / kHundredthsPerMillimetre;
+    s.m_layout_Left = cData->printLayoutLeft() / kHundredthsPerMillimetre;
+    s.m_rollLayout = cData->rollLayout();
+    s.m_previewSelect = cData->previewSelect();
+    s.m_paperSource = cData->paperSource();
+    s.m_sharpness = cData->sharpness();
+    cData->getPaperSize(&s.m_paperWidth_mm, &s.m_paperHeight_mm);
+    cData->getRollPaperWidth(&s.m_rollWidth);
+
+    std::string caption = cData->makeCaptionStrings();
+    if (!caption.empty()) {
+        s.m_showCaption = cData->caption();
+        s.capTextView.m_captionText = std::move(caption);
+    } else {
+        s.m_showCaption = 0;
+    }
+
+    if (!m_coreCom) {
+        m_coreCom = std::make_unique<CoreCommonInfoTbl>();
+    }
+    const std::uint32_t filled = cData->setCoreCommonTable(m_coreCom.get(), m_commonInfo);
+    s.m_errCode = filled;
+    m_recordFilled = filled == 0;
 }
+
+void PreviewImageView::terminateCoreCommonTable() {
+    if (m_coreCom) {
+        cData->terminateCoreCommonTable(m_coreCom.get());
+    }
+    m_recordFilled = false;
+}
+
+void PreviewImageView::setImageDataToView(const void* previewData, std::uint32_t size,
+                                          std::uint32_t previewWidth, std::uint32_t previewHeight,
+                                          std::uint32_t imageWidth, std::uint32_t imageHeight,
+                                          double horizontalResolution, double verticalResolution,
+                                          const ui::Rect& selection) {
+    PreviewState& s = m_state;
+    s.m_imageHRes = horizontalResolution;
+    s.m_imageVRes = verticalResolution;
+    s.m_baseClopRect = selection;
+    s.m_base_image_width = imageWidth;
+    s.m_base_image_height = imageHeight;
+    s.m_previewImage_width = previewWidth;
+    s.m_previewImage_height = previewHeight;
+    s.m_previewImageDataSize = previewWidth * previewHeight * kRgbBytes;
+
+    getBaseRect();
+    recomputeGeometry();
+    getPreviewFrame();
+    placeCaption();
+    cData->setImagePreviewRect(plgRect(s.m_originImageRect_imagePV));
+
+    const auto* bytes = static_cast<const std::uint8_t*>(previewData);
+    s.m_data.assign(bytes, bytes == nullptr ? bytes : bytes + size);
+    rebuildImages();
+    setNeedsDisplay();
+}
+
+void PreviewImageView::getImageSize() {
+    PreviewState& s = m_state;
+    if (croppingApplies()) {
+        const auto width = static_cast<std::uint32_t>(std::max(0.0, s.m_baseClopRect.width));
+        const auto height = static_cast<std::uint32_t>(std::max(0.0, s.m_baseClopRect.height));
+        s.m_image_width_imagePV = width;
+        s.m_image_height_imagePV = height;
+        const bool range = s.m_selRangePrint == 1;
+        s.m_image_width = range ? width : s.m_base_image_width;
+        s.m_image_height = range ? height : s.m_base_image_height;
+        return;
+    }
+    s.m_image_width = s.m_image_width_imagePV = s.m_base_image_width;
+    s.m_image_height = s.m_image_height_imagePV = s.m_base_image_height;
+}
+
+void PreviewImageView::getPreviewFrame() {
+    PreviewState& s = m_state;
+    ui::Rect wanted = s.m_frameRect;
+    if (s.m_previewSelect == kPreviewRoll) {
+        wanted.height += s.m_scrollDiff_rollPV;
+        if (s.bounds.height == wanted.height) {
+            return;
+        }
+        if (s.m_scrollDiff_rollPV <= 0) {
+            wanted = s.m_frameRect;
+        }
+    }
+    s.bounds = PreviewMakeRect(0, 0, wanted.width, wanted.height);
+    m_port.setDocumentSize(m_panel, kPreviewScroll, {wanted.width, wanted.height});
+}
+
+bool PreviewImageView::checkImageInArea() const {
+    const PreviewState& s = m_state;
+    if (s.m_layout_printPosition == kPositionCentred ||
+        s.m_layout_printPosition == kPositionAcrossRoll) {
+        return true;
+    }
+    return !previewIntersectRect(s.m_imageRect_layoutPV, s.m_pageRect_layoutPV).empty();
+}
+
 std::uint64_t PreviewImageView::getLastError() const {
     return m_state.m_errCode;
 }
-void PreviewImageView::writeLeftOrCenterPosition() {}
-void PreviewImageView::recomputeGeometry() {}
-void PreviewImageView::rebuildImages() {}
-void PreviewImageView::placeCaption() {}
+
+void PreviewImageView::writeLeftOrCenterPosition() {
+    if (!previewDecidesPosition(cData->printLayout(), cData->noFrame(), cData->expansionReduction(),
+                                cData->fitType())) {
+        return;
+    }
+    double left = 0;
+    double top = 0;
+    getPositionMMValue(&left, &top);
+    cData->setPrintLayoutTop(wholeTenthsInHundredths(top));
+    cData->setPrintLayoutLeft(wholeTenthsInHundredths(left));
+}
+
+GeometryInputs PreviewImageView::geometryInputs() const {
+    GeometryInputs inputs;
+    inputs.infoPosition = cData->infoPosition();
+    std::uint32_t top = 0;
+    std::uint32_t left = 0;
+    std::uint32_t bottom = 0;
+    std::uint32_t right = 0;
+    GetPrinterMarginSize(m_state.m_printerID, m_state.m_paperSource, &top, &left, &bottom, &right);
+    inputs.printerMargins = {static_cast<std::int32_t>(top), static_cast<std::int32_t>(left),
+                             static_cast<std::int32_t>(bottom), static_cast<std::int32_t>(right)};
+    MarginTenths& borderless = inputs.borderlessMargins;
+    GetBorderlessMarginSize(m_state.m_printerID, &borderless.top, &borderless.left,
+                            &borderless.bottom, &borderless.right);
+    std::uint32_t maxWidth = 0;
+    std::uint32_t minWidth = 0;
+    inputs.customPaperSizeKnown =
+        GetSupportCustomPaperSize(m_state.m_printerID, &inputs.maxCustomLength,
+                                  &inputs.minCustomLength, &maxWidth, &minWidth) != 0;
+    return inputs;
+}
+
+void PreviewImageView::recomputeGeometry() {
+    getImageSize();
+    const GeometryInputs inputs = geometryInputs();
+    getMarginAndPosition(m_state, inputs);
+    getPixelPaperSize(m_state);
+    getOffsetFromPositionValue(m_state);
+    getPreviewPaperRect(m_state, inputs);
+    getPreviewImageRect(m_state);
+    cData->setClopRect(plgRect(getClopRect(m_state)));
+}
+
+void PreviewImageView::rebuildImages() {
+    PreviewState& s = m_state;
+    s.m_CGImageRef =
+        getPreviewCGImage(false, s.m_data, s.m_previewImage_width, s.m_previewImage_height);
+    s.m_partCGImageRef.reset();
+    s.m_partData.clear();
+    if (!croppingApplies()) {
+        return;
+    }
+    std::optional<PartImage> part =
+        cutPart(s.m_data, s.m_previewImage_width, s.m_previewImage_height, hostImageMode(),
+                s.m_base_image_width, s.m_base_image_height, s.m_baseClopRect);
+    if (!part) {
+        return;
+    }
+    s.m_partImage_width = part->width;
+    s.m_partImage_height = part->height;
+    s.m_partImageDataSize = static_cast<std::uint32_t>(part->bytes.size());
+    s.m_partData = std::move(part->bytes);
+    ModelImageData data;
+    data.bytes = s.m_partData;
+    data.values[0] = static_cast<std::int32_t>(s.m_partImage_width);
+    data.values[1] = static_cast<std::int32_t>(s.m_partImage_height);
+    data.values[2] = static_cast<std::int32_t>(s.m_partImageDataSize);
+    cData->setPartImageData(std::move(data));
+    s.m_partCGImageRef =
+        getPreviewCGImage(true, s.m_partData, s.m_partImage_width, s.m_partImage_height);
+}
+
+void PreviewImageView::placeCaption() {
+    setupCaptionRect(m_state, geometryInputs());
+}
+
 void PreviewImageView::setNeedsDisplay() {}
+
 void PreviewImageView::setHandCursor(bool) {}
+
+bool PreviewImageView::croppingApplies() const {
+    const PreviewState& s = m_state;
+    return s.m_previewSelect == kPreviewImage ? s.m_clopFlag == 1 : s.m_selRangePrint == 1;
+}
+
+std::uint16_t PreviewImageView::hostImageMode() const {
+    constexpr std::uint16_t kRgbMode = 3;
+    return m_commonInfo != nullptr ? m_commonInfo->imageMode : kRgbMode;
+}
+
+PreviewPicture PreviewImageView::getPreviewCGImage(bool part,
+                                                   const std::vector<std::uint8_t>& pixels,
+                                                   std::uint32_t width, std::uint32_t height) {
+    const Conversion& conversion = convert(part, pixels, width, height);
+    if (m_state.m_errCode == 0) {
+        m_state.m_errCode = conversion.errCode;
+    }
+    if (!conversion.rgb) {
+        return nullptr;
+    }
+    if (!part) {
+        ModelImageData data;
+        data.bytes = *conversion.rgb;
+        data.values[0] = static_cast<std::int32_t>(width);
+        data.values[1] = static_cast<std::int32_t>(height);
+        data.values[2] = static_cast<std::int32_t>(conversion.rgb->size());
+        cData->setPreviewImageData(std::move(data));
+    }
+    const bool turned =
+        m_state.m_previewSelect == kPreviewRoll && m_state.m_printDirection == kDirectionAcross;
+    return std::make_shared<const ui::RgbImage>(
+        displayImage(*conversion.rgb, width, height, turned));
+}
+
+const Conversion& PreviewImageView::convert(bool part, const std::vector<std::uint8_t>& pixels,
+                                            std::uint32_t width, std::uint32_t height) {
+    ConversionKey key;
+    cData->convertToUISave(&key.settings);
+    // Where the image lies and which tab or preview shows it changes no colour.
+    key.settings.Layout = key.settings.FromTopMargin = key.settings.FromLeftMargin = 0;
+    key.settings.ScalingValue = key.settings.RoolPaperLayout = key.settings.Preview = 0;
+    key.settings.SelectTab = key.settings.MaximizeDialogBox = 0;
+    key.printerID = cData->getPrinterID();
+    key.colorMode = cData->colorMode();
+    key.previewProof = cData->previewProof();
+    key.conversion.imageMode = hostImageMode();
+    key.conversion.mirror = m_state.m_mirror == 1;
+    key.conversion.strength = m_state.m_sharpness;
+    if (cData->getCallApplicationType() == kPhotoApplication) {
+        key.conversion.strength += cData->getVPXSharpness();
+    }
+    key.conversion.recordFilled = m_recordFilled;
+    key.width = width;
+    key.height = height;
+    key.pixels = pixels;
+
+    std::unique_ptr<CachedConversion>& cached = m_conversions[part ? 1 : 0];
+    if (!cached || !(cached->key == key)) {
+        Conversion result =
+            convertPreviewPixels(pixels, width, height, key.conversion, coreSteps(m_coreCom.get()));
+        cached =
+            std::make_unique<CachedConversion>(CachedConversion{std::move(key), std::move(result)});
+    }
+    return cached->result;
+}
 
 }  // namespace preview

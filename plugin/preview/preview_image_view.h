@@ -9,12 +9,14 @@
 // through the print core runs inside such a pass.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "common_data.h"
+#include "preview/preview_pipeline.h"
 #include "preview/preview_state.h"
 #include "rastercore/common_info_table.h"
 #include "rastercore/core_common_info_tbl.h"
@@ -106,6 +108,24 @@ class PreviewImageView {
     void changePreviewFrame();
 
   private:
+    struct ConversionKey;
+    struct CachedConversion;
+
+    // preview_image_view.cpp
+    /// Whether the crop part is shown: range print in the layout and roll previews, a crop
+    /// rectangle in the image preview.
+    bool croppingApplies() const;
+    /// The host's image mode (RGB without a host record).
+    std::uint16_t hostImageMode() const;
+    /// The pixels converted and made displayable (turned in the roll preview printed across);
+    /// the whole preview's RGB is handed to the settings model. Null when no image can be made.
+    PreviewPicture getPreviewCGImage(bool part, const std::vector<std::uint8_t>& pixels,
+                                     std::uint32_t width, std::uint32_t height);
+    /// The conversion of the pixels with the settings of the pass; the last one of each kind
+    /// (whole, part) is kept and reused while nothing it depends on has changed.
+    const Conversion& convert(bool part, const std::vector<std::uint8_t>& pixels,
+                              std::uint32_t width, std::uint32_t height);
+
     ui::Port& m_port;
     kCommonDataClass_ZORVEX_common_V600_PS* cData;
     std::string m_panel;
@@ -113,6 +133,9 @@ class PreviewImageView {
     /// The preview's own job record for the print core.
     std::unique_ptr<CoreCommonInfoTbl> m_coreCom;
     CommonInfoTable* m_commonInfo = nullptr;
+    /// The job record was filled by the last setValues and not yet released.
+    bool m_recordFilled = false;
+    std::array<std::unique_ptr<CachedConversion>, 2> m_conversions;
 };
 
 }  // namespace preview
