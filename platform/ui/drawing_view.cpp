@@ -168,7 +168,13 @@ void Painter::operator()(const draw::StrokeLines& op) {
     if (op.closed) {
         corners.push_back(corners.front());
     }
-    const QPen pen(qColor(op.color), op.width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    QPen pen(qColor(op.color), op.width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    // Without anti-aliasing a line thinner than a pixel may cover no pixel's centre: it is drawn
+    // one pixel wide instead, as a hairline.
+    const double scale = std::sqrt(std::abs(painter_.transform().determinant()));
+    if (!painter_.testRenderHint(QPainter::Antialiasing) && op.width * scale < 1) {
+        pen.setWidthF(0);
+    }
     for (const std::vector<QPointF>& dash : dashes(corners, op.dash, op.dashPhase)) {
         QPainterPath path(dash.front());
         for (std::size_t i = 1; i < dash.size(); ++i) {

@@ -132,6 +132,12 @@ TEST(DrawingView, LinesAreSolidOrDashedInPointsAndAntialiasedOnlyWhenAsked) {
     EXPECT_TRUE(isColor(at(outline, 25, 10), 0, 0, 0, 0));  // the closing edge
     EXPECT_TRUE(isWhite(at(outline, 25, 20)));
 
+    // A line thinner than a pixel still shows, one pixel wide, on a pixel's edge too.
+    const QImage thin =
+        render({draw::StrokeLines{{{0, 20}, {kWidth, 20}}, false, kBlack, 0.5, {}, 0}});
+    EXPECT_EQ(ink(thin).height(), 1);
+    EXPECT_EQ(ink(thin).width(), kWidth);
+
     // Dashes of 3 on, 3 off along a line of width 0.5, then the same shifted by a phase of 3.
     for (const double phase : {0.0, 3.0}) {
         SCOPED_TRACE("phase " + std::to_string(phase));
