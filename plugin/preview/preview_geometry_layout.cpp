@@ -195,13 +195,13 @@ void getLayoutPVPaperAndImageSizeFitRoll(PreviewState& state, const GeometryInpu
                   static_cast<std::int32_t>(extents.imageAreaWidth),
                   static_cast<std::int32_t>(extents.imageAreaHeight));
     const ui::Rect& page = state.m_pageRect_layoutPV;
+    const double width = atLeastOne(size.width);
     if (borderless(state)) {
-        state.m_ioImageRect_layoutPV =
-            PreviewMakeRect(page.x + margins.left, page.y + page.height - size.height - margins.top,
-                            size.width, size.height);
+        const double height = atLeastOne(size.height);
+        state.m_ioImageRect_layoutPV = PreviewMakeRect(
+            page.x + margins.left, page.y + page.height - height - margins.top, width, height);
         return;
     }
-    const double width = atLeastOne(size.width);
     const double height = atLeastOne(size.height - bandPoints);
     const double top = page.y + page.height;
     state.m_ioImageRect_layoutPV =

@@ -125,11 +125,12 @@ void getRollPVPaperAndImageSizeFitRoll(PreviewState& state, const GeometryInputs
     const double longest = pixelsOfTenths(kLongestSheetTenths, state.m_inputHRes) / scale;
 
     // The image spans the printable width; its length follows its aspect, up to 18 m.
-    const double across = std::trunc(roll.width - (l + r));
+    const double across = atLeastOne(std::trunc(roll.width - (l + r)));
     const double imageWidth = countOf(state.m_image_width);
     const double imageHeight = countOf(state.m_image_height);
-    const double along = turned(state) ? std::trunc(std::trunc(across * imageWidth) / imageHeight)
-                                       : std::trunc(std::trunc(across * imageHeight) / imageWidth);
+    const double along =
+        atLeastOne(turned(state) ? std::trunc(std::trunc(across * imageWidth) / imageHeight)
+                                 : std::trunc(std::trunc(across * imageHeight) / imageWidth));
     bool limited = along > longest;
     const double length = limited ? std::trunc(longest) : along;
     state.m_scrollDiff_rollPV = 0;
