@@ -436,6 +436,7 @@ class kCommonDataClass_ZORVEX_common_V600_PS {
     void convertFromUISavePageSetup(const UISave& record);
     void convertFromUISaveColorSetup(const UISave& record);
     void convertFromUISavePatternPrintDialog(const UISave& record);
+    void convertFromUISaveToneCurves(const UISave& record);
     /// The printer's saved settings, else the model's defaults: 0, or kPlgFileNotFound.
     std::uint32_t loadUISettingToCommonData();
     void saveUISettingFromCommonData() const;
@@ -487,7 +488,6 @@ class kCommonDataClass_ZORVEX_common_V600_PS {
     void convertFromUISaveMediaDetail(const UISave& record);
     void convertFromUISaveEnvironment(const UISave& record);
     void convertFromUISaveRollWidth(const UISave& record);
-    void convertFromUISaveToneCurves(const UISave& record);
     void convertFromUISaveCaptionsAndDialog(const UISave& record);
 
     const cf::Bundle* m_plugInBundle = nullptr;
