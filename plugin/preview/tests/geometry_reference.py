@@ -727,6 +727,15 @@ class NamedCases(unittest.TestCase):
         self.assertTrue(close(top, bottom))
         self.assertGreater(bottom, 10)  # 23 mm
 
+    def test_direction_1_turns_the_sheet_and_shows_its_top_margin_on_the_left(self):
+        _, a = self.answer(dir=1, pm=(100, 30, 50, 40))  # top, left, bottom, right
+        sheet, page = a["paperLayout"], a["pageLayout"]
+        self.assertGreater(sheet[2], sheet[3])  # A4 lying on its side
+        s = F(math.trunc(F(2970) * 300 / 254)) / sheet[2]  # at most a point off the whole size
+        self.assertLess(abs((page[0] - sheet[0]) * s - F(100) * 300 / 254), s)
+        self.assertLess(abs((sheet[1] + sheet[3] - page[1] - page[3]) * s - F(30) * 300 / 254),
+                        s)
+
     def test_magnification_is_held_at_600_and_5_percent(self):
         c = dict(expansion=1, fit=2, mag=100, layout=1, frame=(0, 0, 500, 400), **A4)
         for width, percent in ((10000, 600), (0.5, 5)):
