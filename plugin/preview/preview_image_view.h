@@ -126,6 +126,17 @@ class PreviewImageView {
     const Conversion& convert(bool part, const std::vector<std::uint8_t>& pixels,
                               std::uint32_t width, std::uint32_t height);
 
+    // preview_interaction.cpp
+    /// One step of a move: the image follows the pointer and snaps to the stored position.
+    void moveImage(ui::Point point);
+    /// One step of a corner drag: the width follows the pointer, the opposite corner stays.
+    void resizeImage(ui::Point point);
+    /// The crop selection of the image preview: begun at a press (an earlier one cleared first),
+    /// extended while dragged, kept at the release when it has an area.
+    void beginCropSelection(ui::Point point);
+    void extendCropSelection(ui::Point point);
+    void endCropSelection();
+
     ui::Port& m_port;
     kCommonDataClass_ZORVEX_common_V600_PS* cData;
     std::string m_panel;
