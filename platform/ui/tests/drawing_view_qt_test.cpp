@@ -209,6 +209,22 @@ TEST(DrawingView, ATextWiderThanItsMaximumIsCutAtItsTail) {
     EXPECT_EQ(whole.copy(0, 0, 40, 30), cut.copy(0, 0, 40, 30));
 }
 
+TEST(DrawingView, ATextCutToTheWidthMeasuredInTheInterfaceFontStaysWhole) {
+    // Controllers measure with the graphics library and give that width as the maximum: the
+    // painter must not cut what they measured to fit.
+    for (const char* text :
+         {"A4", "Roll 24 in", "Letter 8.5 x 11 in", "Super A3 / B 329 x 483 mm", "WWWWWWW iiiii"}) {
+        for (const double size : {10.0, 9.0, 7.3}) {
+            SCOPED_TRACE(std::string(text) + " at " + std::to_string(size));
+            const auto measured = gfx::measureLine(gfx::FontStyle{size}, text);
+            ASSERT_TRUE(measured);
+            EXPECT_EQ(
+                render({draw::Text{text, Point{5, 5}, size, kBlack, 0}}, 300, 30),
+                render({draw::Text{text, Point{5, 5}, size, kBlack, measured->width}}, 300, 30));
+        }
+    }
+}
+
 TEST(DrawingView, TheLastRegionHoldingThePointGivesItsCursor) {
     const std::vector<ui::CursorRegion> regions = {
         {Rect{0, 0, 100, 100}, {ui::StandardCursor::openHand, "", {}}},
