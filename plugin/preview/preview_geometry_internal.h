@@ -2,8 +2,10 @@
 // minimums that keep every size positive.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "preview/preview_state.h"
 
@@ -31,6 +33,13 @@ inline constexpr std::int32_t kInfoAboveImage = 1;
 /// The value, or 1 when it is smaller: a size that must stay positive.
 inline double atLeastOne(double value) {
     return value < 1 ? 1 : value;
+}
+
+/// A length truncated to a whole 32-bit number, held within that type's range.
+inline std::int32_t truncatedInt32(double value) {
+    constexpr double kLowest = std::numeric_limits<std::int32_t>::min();
+    constexpr double kHighest = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(std::clamp(std::trunc(value), kLowest, kHighest));
 }
 
 /// A margin strictly between 0 and 1 point is shown as 1 point.

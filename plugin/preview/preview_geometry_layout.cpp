@@ -126,8 +126,8 @@ PaperFit getPaperSizeAndRatio(const PreviewState& state) {
         height = width * paperHeight / paperWidth;
         scale = paperWidth / width;
     }
-    return {static_cast<std::int32_t>(atLeastOne(std::trunc(height))),
-            static_cast<std::int32_t>(atLeastOne(std::trunc(width))), scale};
+    return {truncatedInt32(atLeastOne(std::trunc(height))),
+            truncatedInt32(atLeastOne(std::trunc(width))), scale};
 }
 
 void getLayoutPVPaperRect(PreviewState& state, const GeometryInputs& inputs) {
@@ -191,9 +191,8 @@ void getLayoutPVPaperAndImageSizeFitRoll(PreviewState& state, const GeometryInpu
     }
 
     ui::Size size;
-    calcImageSize(state, PreviewKind::layout, size, scale,
-                  static_cast<std::int32_t>(extents.imageAreaWidth),
-                  static_cast<std::int32_t>(extents.imageAreaHeight));
+    calcImageSize(state, PreviewKind::layout, size, scale, truncatedInt32(extents.imageAreaWidth),
+                  truncatedInt32(extents.imageAreaHeight));
     const ui::Rect& page = state.m_pageRect_layoutPV;
     const double width = atLeastOne(size.width);
     if (borderless(state)) {

@@ -48,17 +48,17 @@ RollSection getRollPaperSize(const PreviewState& state) {
     std::int32_t length = 0;
     std::int32_t width = 0;
     if (frameWidth > frameHeight) {
-        length = static_cast<std::int32_t>(std::trunc(frameHeight - kSectionTopRoom));
+        length = truncatedInt32(frameHeight - kSectionTopRoom);
         width = widthOf(length);
         if (frameWidth < width) {
-            width = static_cast<std::int32_t>(std::trunc(frameWidth - kSectionSideRoom));
+            width = truncatedInt32(frameWidth - kSectionSideRoom);
             length = lengthOf(width);
         }
     } else {
-        width = static_cast<std::int32_t>(std::trunc(frameWidth - kSectionSideRoom));
+        width = truncatedInt32(frameWidth - kSectionSideRoom);
         length = lengthOf(width);
         if (frameHeight < length) {
-            length = static_cast<std::int32_t>(std::trunc(frameHeight - kSectionTopRoom));
+            length = truncatedInt32(frameHeight - kSectionTopRoom);
             width = widthOf(length);
         }
     }
@@ -66,7 +66,8 @@ RollSection getRollPaperSize(const PreviewState& state) {
 }
 
 double getRollRatio(const PreviewState& state, const ui::Rect& roll) {
-    return getRollPaperWidth(state, state.m_inputHRes) / atLeastOne(roll.width);
+    // At least one pixel across, so that every length divided by the scale stays finite.
+    return atLeastOne(getRollPaperWidth(state, state.m_inputHRes)) / atLeastOne(roll.width);
 }
 
 void getRollPVPaperRect(PreviewState& state, const GeometryInputs& inputs) {
@@ -87,7 +88,7 @@ void getRollPVPaperRect(PreviewState& state, const GeometryInputs& inputs) {
     const double overhang = std::trunc(sheet.height - roll.height);
     state.m_scrollDiff_rollPV = 0;
     if (overhang > 0) {
-        state.m_scrollDiff_rollPV = static_cast<std::int32_t>(std::trunc(overhang + kScrollRoom));
+        state.m_scrollDiff_rollPV = truncatedInt32(overhang + kScrollRoom);
         roll.height += state.m_scrollDiff_rollPV;
     }
     sheet.y = roll.y + roll.height - sheet.height;
@@ -135,8 +136,7 @@ void getRollPVPaperAndImageSizeFitRoll(PreviewState& state, const GeometryInputs
     const double length = limited ? std::trunc(longest) : along;
     state.m_scrollDiff_rollPV = 0;
     if (length > roll.height) {
-        state.m_scrollDiff_rollPV =
-            static_cast<std::int32_t>(std::trunc(length - roll.height + band + kScrollRoom));
+        state.m_scrollDiff_rollPV = truncatedInt32(length - roll.height + band + kScrollRoom);
         roll.height = length + band + kScrollRoom;
         if (roll.height > longest) {
             limited = true;

@@ -118,10 +118,8 @@ void getMarginAndPosition(PreviewState& state, const GeometryInputs& inputs) {
 }
 
 void getPixelPaperSize(PreviewState& state) {
-    state.m_paperHeight =
-        static_cast<std::int32_t>(pixelsOfTenths(state.m_paperHeight_mm, state.m_inputVRes));
-    state.m_paperWidth =
-        static_cast<std::int32_t>(pixelsOfTenths(state.m_paperWidth_mm, state.m_inputHRes));
+    state.m_paperHeight = truncatedInt32(pixelsOfTenths(state.m_paperHeight_mm, state.m_inputVRes));
+    state.m_paperWidth = truncatedInt32(pixelsOfTenths(state.m_paperWidth_mm, state.m_inputHRes));
 }
 
 double getRollPaperWidth(const PreviewState& state, double dpi) {

@@ -381,7 +381,7 @@ class Case:
             self.caption_size_roll = 9 * self.roll_paper_rect[2] / at_least_one(self.roll_px(72))
             return
         roll = list(self.roll_rect())
-        s = self.roll_px(self.res) / roll[2]
+        s = at_least_one(self.roll_px(self.res)) / roll[2]
         sw, sh = self.paper_w / s, self.paper_h / s
         sx = roll[0]
         if self.roll_layout != 0 and not roll[2] < sw:
@@ -411,7 +411,7 @@ class Case:
         else:
             M = [trunc(v) for v in (self.L, self.T, self.R, self.B)]
         roll = list(self.roll_rect())
-        s = self.roll_px(self.res) / roll[2]
+        s = at_least_one(self.roll_px(self.res)) / roll[2]
         l, t, r, b = (F(1) if v > 0 and trunc(v / s) < 1 else trunc(v / s) for v in M)
         c = trunc(self.res * 100 / 254 / s) if (self.no_frame == 0 and self.caption == 1
                                                 and self.dir == 0) else F(0)
@@ -477,7 +477,7 @@ class Case:
         if self.code == 4:
             self.image_roll = self.io_roll
             return
-        s = self.roll_px(self.res) / self.roll_paper_rect[2]
+        s = at_least_one(self.roll_px(self.res)) / self.roll_paper_rect[2]
         w, h = self.image_size("roll", s, self.paper_w, self.paper_h)
         w, h = at_least_one(w), at_least_one(h)
         sheet = self.paper_roll

@@ -76,16 +76,40 @@ bool finite(const ui::Rect& r) {
            std::isfinite(r.height);
 }
 
-// Frames smaller than the insets around the sheet, the roll and the image, and images of one
-// pixel at a resolution far above the input's, in every kind of placement: nothing wraps,
-// nothing divides by zero, and the sheets and images keep at least one point.
+struct Placement {
+    const char* name;
+    std::uint8_t expansion;
+    std::int32_t fit;
+    std::uint8_t noFrame;
+};
+
+// Every size that must stay positive and finite after a refresh of the state.
+void expectPositiveSizes(PreviewState& s, const std::string& where) {
+    refresh(s, fallbackInputs());
+    const RollSection section = getRollPaperSize(s);
+    EXPECT_GE(section.length, 1) << where;
+    EXPECT_GE(section.width, 1) << where;
+    const PaperFit fit = getPaperSizeAndRatio(s);
+    EXPECT_GE(fit.width, 1) << where;
+    EXPECT_GE(fit.height, 1) << where;
+    EXPECT_TRUE(std::isfinite(fit.scale) && fit.scale > 0) << where;
+    for (const auto& [name, r] : images(s)) {
+        EXPECT_TRUE(finite(r)) << where << " " << name;
+        EXPECT_GE(r.width, 1) << where << " " << name;
+        EXPECT_GE(r.height, 1) << where << " " << name;
+    }
+    for (const auto& [name, r] : sheets(s)) {
+        EXPECT_TRUE(finite(r)) << where << " " << name;
+        EXPECT_GT(r.width, 0) << where << " " << name;
+        EXPECT_GT(r.height, 0) << where << " " << name;
+    }
+}
+
+// Frames smaller than the insets around the sheet, the roll and the image, images of one pixel
+// at a resolution far above the input's, and a roll of no width, in every kind of placement:
+// nothing wraps, nothing divides by zero, the images keep at least one point and the sheets
+// stay finite and not empty.
 TEST(PreviewGeometryGuards, DegenerateFramesAndImagesKeepPositiveFiniteSizes) {
-    struct Placement {
-        const char* name;
-        std::uint8_t expansion;
-        std::int32_t fit;
-        std::uint8_t noFrame;
-    };
     const Placement placements[] = {{"actual size", 0, 0, 0},
                                     {"fit to paper", 1, 0, 0},
                                     {"fit to roll", 1, 1, 0},
@@ -94,41 +118,28 @@ TEST(PreviewGeometryGuards, DegenerateFramesAndImagesKeepPositiveFiniteSizes) {
     const ui::Rect frames[] = {{0, 0, 0, 0}, {0, 0, 5, 5}, {10, 10, 14, 40}, {0, 0, 60, 6}};
     for (const Placement& p : placements) {
         for (const ui::Rect& frame : frames) {
-            for (const std::uint32_t pixels : {0u, 1u}) {
+            for (const bool onePixel : {false, true}) {
                 for (const std::int32_t direction : {0, 1}) {
-                    PreviewState s = a4State(frame);
-                    s.m_expansionReduction = p.expansion;
-                    s.m_fitType = p.fit;
-                    s.m_noFrame = p.noFrame;
-                    s.m_printDirection = direction;
-                    s.m_paperSource = kRollSource;
-                    s.m_showCaption = 1;
-                    if (pixels == 1) {  // one pixel at 2400 ppi is an eighth of an input pixel
-                        s.m_image_width = s.m_image_height = 1;
-                        s.m_imageHRes = s.m_imageVRes = 2400;
-                    } else {
-                        s.m_image_width_imagePV = s.m_image_height_imagePV = 0;
-                    }
-                    refresh(s, fallbackInputs());
-                    const RollSection section = getRollPaperSize(s);
-                    EXPECT_GE(section.length, 1);
-                    EXPECT_GE(section.width, 1);
-                    const PaperFit fit = getPaperSizeAndRatio(s);
-                    EXPECT_GE(fit.width, 1);
-                    EXPECT_GE(fit.height, 1);
-                    EXPECT_TRUE(std::isfinite(fit.scale) && fit.scale > 0);
-                    const std::string where =
-                        std::string(p.name) + " frame " + std::to_string(frame.width) + " pixels " +
-                        std::to_string(pixels) + " direction " + std::to_string(direction);
-                    for (const auto& [name, r] : images(s)) {
-                        EXPECT_TRUE(finite(r)) << where << " " << name;
-                        EXPECT_GE(r.width, 1) << where << " " << name;
-                        EXPECT_GE(r.height, 1) << where << " " << name;
-                    }
-                    for (const auto& [name, r] : sheets(s)) {
-                        EXPECT_TRUE(finite(r)) << where << " " << name;
-                        EXPECT_GT(r.width, 0) << where << " " << name;
-                        EXPECT_GT(r.height, 0) << where << " " << name;
+                    for (const std::int32_t rollTenths : {0, 6096}) {
+                        PreviewState s = a4State(frame);
+                        s.m_expansionReduction = p.expansion;
+                        s.m_fitType = p.fit;
+                        s.m_noFrame = p.noFrame;
+                        s.m_printDirection = direction;
+                        s.m_paperSource = kRollSource;
+                        s.m_showCaption = 1;
+                        s.m_rollWidth.rollPaperWidth = rollTenths;
+                        if (onePixel) {  // at 2400 ppi an eighth of an input pixel
+                            s.m_image_width = s.m_image_height = 1;
+                            s.m_imageHRes = s.m_imageVRes = 2400;
+                        } else {
+                            s.m_image_width_imagePV = s.m_image_height_imagePV = 0;
+                        }
+                        expectPositiveSizes(s, std::string(p.name) + " frame " +
+                                                   std::to_string(frame.width) +
+                                                   (onePixel ? " one pixel" : " no crop size") +
+                                                   " direction " + std::to_string(direction) +
+                                                   " roll " + std::to_string(rollTenths));
                     }
                 }
             }
