@@ -9,12 +9,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "cf/notification_center.h"
 #include "common_data.h"
 #include "setting_groups.h"
 #include "subdialogs/sub_dialog_base.h"
+#include "subdialogs/tone_curve_editor_view.h"
 #include "ui/port.h"
 #include "ui/strings.h"
 
@@ -36,10 +40,13 @@ class kToneCurve : public kSubDialogBaseClass {
     static constexpr char kOutputStepper[] = "outputStepper";
     static constexpr char kCurveLoadButton[] = "curveLoadButton";
     static constexpr char kCurveSaveButton[] = "curveSaveButton";
-    static constexpr char kToneCurveView[] = "toneCurveView";
+    static constexpr char kCurveView[] = "toneCurveView";
 
     /// The settings' colour mode in which the dialog edits the grey curve alone.
     static constexpr std::int32_t kMonochromeMode = 2;
+
+    /// The string-table key of the message shown when a file cannot be loaded.
+    static constexpr char kToneCurveFileError[] = "MESS_MSG_ERR_TONE_CURVE_FILE";
 
     explicit kToneCurve(ui::Port& port);
     ~kToneCurve() override;
@@ -52,11 +59,56 @@ class kToneCurve : public kSubDialogBaseClass {
                       std::int32_t printerID, ToneCurveValues* values, std::int32_t colorMode,
                       kCommonDataClass_ZORVEX_common_V600_PS* cData);
 
+  protected:
+    void setControlString() override;
+    /// Chooses the channel: grey alone in the monochrome mode, else all colours.
+    void initControls() override;
+    /// Loads the working copy into the curve view and shows the selected channel's point.
+    void setControlValues() override;
+    std::optional<std::string> helpFileName(const PrinterFunction& function) const override;
+    void ok() override;
+    /// The interface defaults of the printer's curves (in a colour mode the grey curve stays).
+    void requestDefault() override;
+
   private:
+    struct ValueControls;
+    /// The four controls of the selected point, as they send their actions.
+    enum class Sender { inputStepper, inputField, outputStepper, outputField };
+
+    bool monochrome() const { return m_colorMode == kMonochromeMode; }
+    std::int32_t selectedChannel() const;
+    void makeChannelMenu();
+    void makeValueControls(const ui::Strings& bundle);
+    void observe();
+
+    /// Shows the view's current input and output of the channel in the steppers and fields.
+    void showCurrentPoint(std::int32_t channel);
+    /// Refills an emptied field from the view; true when one was empty.
+    bool refillEmptyFields();
+    /// Reads the five channels' points back from the view into the working copy.
+    void readPointsFromView();
+    /// Writes the working copy, with the view's points, to the settings model and asks the
+    /// preview to redraw.
+    void commit();
+    /// Applies `input` to the selected point of `channel`, rounding a refused value: true when the
+    /// view refused it.
+    bool applyInput(std::int32_t input, std::int32_t channel);
+
+    // Actions and observers.
+    void requestChannel();
+    void requestStepper(Sender sender);
+    void requestToneCurveSave();
+    void requestToneCurveLoad();
+    void changeToneCurveView();
+    void validateToneCurve();
+
     ToneCurveValues* m_ioToneValues = nullptr;
     ToneCurveValues m_toneValues;
     std::int32_t m_colorMode = 0;
     kCommonDataClass_ZORVEX_common_V600_PS* cData = nullptr;
+    std::unique_ptr<kToneCurveView> toneCurveView;
+    std::unique_ptr<ValueControls> m_controls;
+    std::vector<cf::NotificationCenter::Observer> m_observers;
 };
 
 }  // namespace subdialogs

@@ -111,8 +111,10 @@ std::int32_t ToneCurveEditor::roundInputCurve(std::int32_t, std::int32_t channel
             std::clamp(target.m_inputCurve, target.m_PointX[static_cast<std::size_t>(i - 1)] + 1,
                        target.m_PointX[static_cast<std::size_t>(i + 1)] - 1);
     }
+    // Told once the point is there, so that what the dialog stores holds the rounded point.
+    const std::int32_t code = moveCurve(channel);
     notify();
-    return moveCurve(channel);
+    return code;
 }
 
 std::int32_t ToneCurveEditor::getInputCurve(std::int32_t channel) const {

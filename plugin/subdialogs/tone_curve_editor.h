@@ -77,7 +77,7 @@ class ToneCurveEditor {
     std::int32_t setOutputCurve(std::int32_t value, std::int32_t channel);
     /// After a refused move: brings the channel's current input just inside the selected point's
     /// neighbours (the first point one before the second, the last one after the last but one),
-    /// tells the dialog and moves the point there; the spline's code.
+    /// moves the point there and tells the dialog; the spline's code.
     std::int32_t roundInputCurve(std::int32_t value, std::int32_t channel);
     std::int32_t getInputCurve(std::int32_t channel) const;
     std::int32_t getOutputCurve(std::int32_t channel) const;
