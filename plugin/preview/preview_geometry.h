@@ -137,7 +137,9 @@ void getPreviewPaperRect(PreviewState& state, const GeometryInputs& inputs);
 void getPreviewImageRect(PreviewState& state);
 
 /// `m_clopRect` from `m_baseClopRect` while a crop selection or range print is on; returns the
-/// rectangle the settings model is to hold: that one, else the zero rectangle.
+/// rectangle the settings model is to hold: that one, else the zero rectangle (so a cleared
+/// selection never comes back at the next refresh). With mirror printing the base rectangle's x
+/// stays as stored, in the unmirrored image, where the print cuts its part.
 ui::Rect getClopRect(PreviewState& state);
 
 /// Sizes, shows or hides and places the caption overlay `capTextView` for the preview mode: its
