@@ -6,7 +6,10 @@ a ring on magenta, which the picker makes transparent) and the clock cursor's ei
 history lists' icons (16 x 16): the default favourite's filled star (mark.tiff), the other
 favourites' outlined star (no_mark.tiff) and a past print's sheet (mark2.tiff); and the note
 alert's icon (note.tiff, 64 x 64: a speech balloon with an exclamation mark) and the caution
-alert's icon (caution.tiff, 64 x 64: a yellow warning triangle with an exclamation mark)."""
+alert's icon (caution.tiff, 64 x 64: a yellow warning triangle with an exclamation mark); and the
+colour tab's end icons beside its scales (16 x 16 PNGs: a disc of each balance colour, dark and
+bright, weak and strong contrast, pale and vivid colour, cool and warm grey) with the crossed-out
+disc of a saturation that a grey image cannot take (notuse_sat.png)."""
 import math
 import pathlib
 import sys
@@ -119,6 +122,45 @@ def caution():
     return picture.resize((NOTE_SIZE, NOTE_SIZE), Image.LANCZOS)
 
 
+ICON_DISC = (2, 2, 13, 13)
+ICON_RIM = (60, 60, 60, 255)
+# The colour tab's end icons: each a disc of one colour, or a disc cut in two halves.
+BALANCE_ICONS = {
+    "color_red.png": (220, 40, 40),
+    "color_cyan.png": (0, 170, 220),
+    "color_green.png": (40, 170, 60),
+    "color_magenta.png": (210, 40, 170),
+    "color_blue.png": (40, 70, 220),
+    "color_yellow.png": (235, 210, 30),
+    "color_dark.png": (50, 50, 50),
+    "color_bright.png": (250, 250, 240),
+    "color_cool.png": (150, 165, 190),
+    "color_warm.png": (195, 170, 140),
+}
+HALF_ICONS = {
+    "color_weak.png": ((150, 150, 150), (110, 110, 110)),
+    "color_strong.png": ((255, 255, 255), (0, 0, 0)),
+    "color_pale.png": ((190, 150, 150), (150, 160, 190)),
+    "color_vivid.png": ((240, 30, 30), (30, 60, 240)),
+}
+
+
+def disc_icon(fill, other=None):
+    picture = Image.new("RGBA", (ICON_SIZE, ICON_SIZE), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(picture)
+    draw.ellipse(ICON_DISC, fill=fill + (255,), outline=ICON_RIM)
+    if other is not None:
+        draw.pieslice(ICON_DISC, 90, 270, fill=other + (255,), outline=ICON_RIM)
+    return picture
+
+
+def not_used_icon():
+    picture = disc_icon((200, 200, 200))
+    draw = ImageDraw.Draw(picture)
+    draw.line((3, 12, 12, 3), fill=(200, 30, 30, 255), width=2)
+    return picture
+
+
 def main():
     folder = pathlib.Path(sys.argv[1])
     folder.mkdir(parents=True, exist_ok=True)
@@ -131,6 +173,11 @@ def main():
     sheet().save(folder / "mark2.tiff")
     note().save(folder / "note.tiff")
     caution().save(folder / "caution.tiff")
+    for name, fill in BALANCE_ICONS.items():
+        disc_icon(fill).save(folder / name)
+    for name, (fill, other) in HALF_ICONS.items():
+        disc_icon(fill, other).save(folder / name)
+    not_used_icon().save(folder / "notuse_sat.png")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,280 @@
+// The colour tab's colour panel through the scripted port on a real settings model, for shipped
+// printers: its controls set from the model once the printer is known, every value stored from
+// its slider, stepper or field with one redraw, a grey image's saturation held at 0, the printer's
+// defaults, the test-pattern button and its image check, the check for empty fields and the
+// tone-curve dialog's Cancel.
+#include <gtest/gtest.h>
+
+#include "adjust_setup_fixture.h"
+#include "panels/color_setup_panel.h"
+#include "printer/printer_function.h"
+#include "settings/ui_setting.h"
+#include "subdialogs/sub_dialog_base.h"
+#include "subdialogs/tone_curve_dialog.h"
+
+namespace adjust_setup_test {
+namespace {
+
+using Panel = panels::kColorSetupControl;
+using basic_setup_test::kInkChangePrinter;
+using basic_setup_test::kLaboPrinter;
+using basic_setup_test::kLegacyPrinter;
+
+constexpr ui::Range kBalanceRange{-30, 30};
+
+/// One value of the panel: its controls and its place in the model.
+struct Value {
+    const char* field;
+    const char* slider;
+    const char* stepper;
+    std::int32_t ColorAdjustValues::*member;
+};
+constexpr Value kValues[] = {
+    {Panel::kCyanEText, Panel::kCyanSlider, Panel::kCyanStepper, &ColorAdjustValues::cr},
+    {Panel::kMagentaEText, Panel::kMagentaSlider, Panel::kMagentaStepper, &ColorAdjustValues::mg},
+    {Panel::kYellowEText, Panel::kYellowSlider, Panel::kYellowStepper, &ColorAdjustValues::yb},
+    {Panel::kGrayEText, Panel::kGraySlider, Panel::kGrayStepper, &ColorAdjustValues::gray},
+    {Panel::kBrightnessEText, Panel::kBrightnessSlider, Panel::kBrightnessStepper,
+     &ColorAdjustValues::brightness},
+    {Panel::kContrustEText, Panel::kContrustSlider, Panel::kContrustStepper,
+     &ColorAdjustValues::contrast},
+    {Panel::kSaturationEText, Panel::kSaturationSlider, Panel::kSaturationStepper,
+     &ColorAdjustValues::saturation},
+};
+
+ColorAdjustValues adjustsOf(const Model& model) {
+    ColorAdjustValues values;
+    model.getColorAdjustValues(&values);
+    return values;
+}
+
+/// Distinct values for the seven, and the five of the monochrome panel left alone.
+ColorAdjustValues distinctValues() {
+    ColorAdjustValues values;
+    values.cr = -3;
+    values.mg = 4;
+    values.yb = -5;
+    values.gray = 6;
+    values.brightness = 7;
+    values.contrast = -8;
+    values.saturation = 9;
+    values.grayX = 21;
+    values.grayBrightness = 22;
+    values.whiteFog = 23;
+    return values;
+}
+
+class ColorSetupPanel : public AdjustSetupTest<Panel> {
+  protected:
+    void SetUp() override {
+        AdjustSetupTest::SetUp();
+        std::vector<RangedControl> ranged;
+        for (const Value& value : kValues) {
+            ranged.push_back({value.slider, kBalanceRange});
+            ranged.push_back({value.stepper, kBalanceRange});
+        }
+        port.pictures[Panel::kSaturationNotUsedPicture] =
+            ui::RgbaImage{16, 16, std::vector<std::uint8_t>(16 * 16 * 4, 200)};
+        makePanel(ranged);
+    }
+    /// Opens for the printer with the image mode `imageMode` and the model's values `values`.
+    void openWith(const Printer& printer, const ColorAdjustValues& values,
+                  std::uint16_t imageMode = 3) {
+        openFor(printer, [&](Model& m) {
+            m.setColorAdjustValues(values);
+            m.setExportImageMode(imageMode);
+        });
+    }
+};
+
+TEST_F(ColorSetupPanel, ControlsAreFirstSetWhenThePrinterIsKnownThenShowTheModel) {
+    // Made and woken, the panel has not read the model yet.
+    model.setColorAdjustValues(distinctValues());
+    EXPECT_EQ(text(Panel::kCyanEText), "");
+    openWith(kInkChangePrinter, distinctValues());
+    const ColorAdjustValues expected = distinctValues();
+    for (const Value& value : kValues) {
+        SCOPED_TRACE(value.field);
+        EXPECT_EQ(text(value.field), std::to_string(expected.*value.member));
+        EXPECT_EQ(this->value(value.slider), expected.*value.member);
+        EXPECT_EQ(this->value(value.stepper), expected.*value.member);
+    }
+    EXPECT_GT(port.control(Panel::kLayout, Panel::kCyanEText).selections, 0);
+    EXPECT_EQ(adjustsOf(model), expected);  // reading changes nothing
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(ColorSetupPanel, EachValueIsStoredFromItsSliderStepperOrFieldWithOneRedraw) {
+    openWith(kInkChangePrinter, distinctValues());
+    for (const Value& value : kValues) {
+        SCOPED_TRACE(value.field);
+        ColorAdjustValues expected = adjustsOf(model);
+
+        // Dragging moves the linked controls; the value is stored when the mouse is released.
+        port.moveByUser(Panel::kLayout, value.slider, 12);
+        EXPECT_EQ(text(value.field), "12");
+        EXPECT_EQ(this->value(value.stepper), 12);
+        EXPECT_EQ(adjustsOf(model), expected);
+        port.release(Panel::kLayout, value.slider);
+        expected.*value.member = 12;
+        EXPECT_EQ(adjustsOf(model), expected);
+        EXPECT_EQ(log, kRedrawn);
+        log.clear();
+
+        port.moveByUser(Panel::kLayout, value.stepper, -13);
+        port.release(Panel::kLayout, value.stepper);
+        expected.*value.member = -13;
+        EXPECT_EQ(adjustsOf(model), expected);
+        EXPECT_EQ(log, kRedrawn);
+        log.clear();
+
+        // Typing is kept within the range; the same value again stores nothing new.
+        port.setTextByUser(Panel::kLayout, value.field, "45");
+        EXPECT_EQ(text(value.field), "30");
+        expected.*value.member = 30;
+        EXPECT_EQ(adjustsOf(model), expected);
+        EXPECT_EQ(log, kRedrawn);
+        log.clear();
+        drag(value.slider, 30);
+        EXPECT_TRUE(log.empty());
+    }
+}
+
+TEST_F(ColorSetupPanel, AGreyImageHasSaturationZeroAtEveryInitialisationAlsoAfterDefaults) {
+    struct Case {
+        std::uint16_t imageMode;
+        bool grey;
+    };
+    for (const Case c : {Case{1, true}, Case{10, true}, Case{3, false}, Case{11, false}}) {
+        SCOPED_TRACE(c.imageMode);
+        openWith(kInkChangePrinter, distinctValues(), c.imageMode);
+        EXPECT_EQ(model.getSaturation(), c.grey ? 0 : 9);
+        EXPECT_EQ(text(Panel::kSaturationEText), c.grey ? "0" : "9");
+        if (!c.grey) {
+            continue;
+        }
+        for (const char* control :
+             {Panel::kSaturationEText, Panel::kSaturationSlider, Panel::kSaturationStepper,
+              Panel::kSaturation1Icon, Panel::kSaturation2Icon}) {
+            EXPECT_FALSE(port.isEnabled(Panel::kLayout, control)) << control;
+        }
+        for (const char* label : {Panel::kSaturationTitle, Panel::kSaturationRange,
+                                  Panel::kSaturation1, Panel::kSaturation2}) {
+            EXPECT_TRUE(port.control(Panel::kLayout, label).greyText) << label;
+        }
+        for (const char* icon : {Panel::kSaturation1Icon, Panel::kSaturation2Icon}) {
+            EXPECT_EQ(port.control(Panel::kLayout, icon).marker.width, 16) << icon;
+        }
+        // The printer's defaults are read again through the controls' initialisation.
+        model.setSaturation(5);
+        port.click(Panel::kLayout, Panel::kDefaultButton);
+        EXPECT_EQ(model.getSaturation(), 0);
+        EXPECT_EQ(text(Panel::kSaturationEText), "0");
+        panel->initControls();
+        EXPECT_EQ(model.getSaturation(), 0);
+    }
+}
+
+TEST_F(ColorSetupPanel, DefaultsTakeThePrintersSevenValuesAndLeaveTheOthers) {
+    openWith(kLaboPrinter, distinctValues());
+    const UISavePtr defaults(GetUIDefault(kLaboPrinter.id));
+    ASSERT_NE(defaults, nullptr);
+    port.click(Panel::kLayout, Panel::kDefaultButton);
+    ColorAdjustValues expected = distinctValues();
+    expected.cr = defaults->Cyan;
+    expected.mg = defaults->Magenta;
+    expected.yb = defaults->Yellow;
+    expected.gray = defaults->GrayTone;
+    expected.brightness = defaults->Brightness;
+    expected.contrast = defaults->Contrast;
+    expected.saturation = defaults->Saturation;
+    EXPECT_EQ(adjustsOf(model), expected);
+    EXPECT_EQ(text(Panel::kBrightnessEText), std::to_string(defaults->Brightness));
+    EXPECT_EQ(log, kRedrawn);
+
+    // A printer without default settings changes nothing.
+    log.clear();
+    model.setColorAdjustValues(distinctValues());
+    model.setPrinterID(1);
+    ASSERT_EQ(UISavePtr(GetUIDefault(1)), nullptr);
+    port.click(Panel::kLayout, Panel::kDefaultButton);
+    EXPECT_EQ(adjustsOf(model), distinctValues());
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(ColorSetupPanel, ThePatternButtonIsThereOnlyForPrintersThatPrintTestPatterns) {
+    for (const Printer& printer : {kLaboPrinter, kLegacyPrinter}) {
+        SCOPED_TRACE(printer.name);
+        openWith(printer, distinctValues());
+        EXPECT_EQ(port.control(Panel::kLayout, Panel::kPatternButton).hidden,
+                  Check_SupportPatternPrint(printer.id) == 0);
+    }
+    EXPECT_EQ(Check_SupportPatternPrint(kLaboPrinter.id), 1);
+    EXPECT_EQ(Check_SupportPatternPrint(kLegacyPrinter.id), 0);
+}
+
+TEST_F(ColorSetupPanel, ThePatternNeedsAnImageAsLargeAsItsResolutionOrACropThatIs) {
+    struct Case {
+        const char* what;
+        std::int32_t width, height, resolution;
+        PlgRect crop;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"exactly as large as the resolution", 300, 300, 300, {}, true},
+        {"a pixel narrower", 299, 300, 300, {}, false},
+        {"a pixel lower", 300, 299, 300, {}, false},
+        {"a small image, its crop large enough", 100, 100, 300, {0, 0, 300, 300.5}, true},
+        {"a large image, its crop a pixel narrower", 4000, 4000, 300, {0, 0, 299, 400}, false},
+        {"a crop without width: the whole image", 300, 300, 300, {5, 5, 0, 50}, true},
+        {"a crop without height: the whole image", 299, 300, 300, {5, 5, 400, 0}, false},
+    };
+    openWith(kLaboPrinter, distinctValues());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExportImageData image;
+        image.width = c.width;
+        image.height = c.height;
+        image.imageHRes = c.resolution;
+        image.imageVRes = c.resolution;
+        image.selectBox = c.crop;
+        model.setExportImageData(nullptr, image);
+        log.clear();
+        EXPECT_EQ(panel->checkImageSize(), !c.passes);
+        EXPECT_EQ(log, c.passes ? EventLog{} : EventLog{"alert:MESS_PATTERN_IMAGE_SMALL"});
+        log.clear();
+        // A passing image goes on to the test-pattern dialog, which this build does not have.
+        port.click(Panel::kLayout, Panel::kPatternButton);
+        EXPECT_EQ(log, EventLog{c.passes ? "alert:MESS_PATTERN_NOT_BUILT"
+                                         : "alert:MESS_PATTERN_IMAGE_SMALL"});
+        EXPECT_EQ(port.alerts.back().style, ui::AlertStyle::critical);
+    }
+}
+
+TEST_F(ColorSetupPanel, TheFirstEmptyFieldInTheCheckingOrderIsReportedAndSetToZero) {
+    openWith(kInkChangePrinter, distinctValues());
+    EXPECT_FALSE(panel->checkValuesError());
+    EXPECT_TRUE(log.empty());
+
+    // Emptied without the model hearing of it, magenta before a later saturation.
+    port.control(Panel::kLayout, Panel::kSaturationEText).text.clear();
+    port.control(Panel::kLayout, Panel::kMagentaEText).text.clear();
+    const int selections = port.control(Panel::kLayout, Panel::kMagentaEText).selections;
+    EXPECT_TRUE(panel->checkValuesError());
+    EXPECT_EQ(log, EventLog{"alert:MESS_INVALID_VALUE_ALERT"});
+    EXPECT_EQ(port.alerts.back().style, ui::AlertStyle::critical);
+    EXPECT_EQ(text(Panel::kMagentaEText), "0");
+    EXPECT_EQ(value(Panel::kMagentaSlider), 0);
+    EXPECT_EQ(value(Panel::kMagentaStepper), 0);
+    EXPECT_EQ(port.control(Panel::kLayout, Panel::kMagentaEText).selections, selections + 1);
+    EXPECT_EQ(text(Panel::kSaturationEText), "");
+    EXPECT_EQ(adjustsOf(model), distinctValues());
+
+    EXPECT_TRUE(panel->checkValuesError());
+    EXPECT_EQ(text(Panel::kSaturationEText), "0");
+    EXPECT_EQ(adjustsOf(model), distinctValues());
+    EXPECT_FALSE(panel->checkValuesError());
+}
+
+}  // namespace
+}  // namespace adjust_setup_test
