@@ -39,7 +39,8 @@ constexpr unsigned char kDelete = 0x7F;
 constexpr std::size_t kOldFavoriteFileBytes = kRGroupCountSize + kRegistRecSize;
 /// The record count of every old favourite file.
 constexpr std::int16_t kOldFavoriteRecords = 1;
-/// The bytes of the FinderInfo attribute that hold the type and the creator.
+/// The bytes of the FinderInfo attribute, the first of which hold the type and the creator.
+constexpr std::size_t kFinderInfoBytes = 32;
 constexpr std::size_t kFinderInfoCodesBytes = 8;
 constexpr std::size_t kFinderInfoCreatorOffset = 4;
 
@@ -138,9 +139,9 @@ std::string FavoriteFileNameProposal(const SetDataList& favorite) {
 }
 
 bool IsOldFavoriteFile(const std::string& path) {
-    std::array<std::uint8_t, kFinderInfoCodesBytes> codes{};
+    std::array<std::uint8_t, kFinderInfoBytes> codes{};
     const ssize_t read = getxattr(path.c_str(), kFinderInfoAttribute, codes.data(), codes.size());
-    if (read < static_cast<ssize_t>(codes.size())) {
+    if (read < static_cast<ssize_t>(kFinderInfoCodesBytes)) {
         return false;
     }
     return bytes::loadBE32(codes.data()) == kOldFavoriteFileType &&

@@ -1,0 +1,295 @@
+// Favourite files through the scripted port's file panels and alerts, on a real settings model:
+// the export's proposed name and the file it writes (read back by plistlib), and the import of
+// current and old files written by an independent Python writer (make_favorite_files.py) with
+// plistlib and struct, the old ones marked by their FinderInfo attribute: what is appended or
+// replaced, and every file that is refused with nothing added.
+#include "subdialogs/favorite_files.h"
+
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "scripted_port.h"
+#include "support/python_oracle.h"
+#include "support/scoped_variable.h"
+#include "support/temporary_folder.h"
+
+namespace {
+
+using dialogs_test::ScriptedPort;
+using dialogs_test::TableStrings;
+using Model = kCommonDataClass_ZORVEX_common_V600_PS;
+
+constexpr char kWindow[] = "PLPrintHistory";
+/// The printer the fixtures' files are made for (old printer code 28).
+constexpr std::int32_t kPrinterID = 26;
+constexpr char kPrinterShortName[] = "SL-old";
+
+constexpr char kJobEntry[] = "MESS_ERR_JOB_ENTRY";
+constexpr char kJobRead[] = "MESS_ERR_JOB_READ";
+constexpr char kFavoriteLimit[] = "MESS_ERR_FAV_LIMIT";
+constexpr char kSameName[] = "MESS_MSG_EXIST_SAME_NAME_FAV";
+
+SetDataList favorite(const std::string& name, std::int32_t copies) {
+    SetDataList entry;
+    entry.NameString = name;
+    entry.CommentString = "kept as it was";
+    entry.settings = UISave{};
+    entry.settings->UISaveVersion = kUISaveVersion;
+    entry.settings->Copies = copies;
+    return entry;
+}
+
+/// A list of favourites named `names`, numbered from 1 as a list numbers them.
+PrintJobsPtr favoritesNamed(const std::vector<std::string>& names) {
+    PrintJobsPtr list;
+    for (const std::string& name : names) {
+        list = AddPrintJobs(std::move(list), favorite(name, 1), kAddAtEnd, nullptr, 0);
+    }
+    return list;
+}
+
+std::vector<std::string> alertMessages(const ScriptedPort& port) {
+    std::vector<std::string> messages;
+    for (const ui::Alert& alert : port.alerts) {
+        messages.push_back(alert.message);
+    }
+    return messages;
+}
+
+class FavoriteFiles : public testing::Test {
+  protected:
+    FavoriteFiles() {
+        model.setPrinterChoice({.printerID = kPrinterID,
+                                .connectionTypeID = 0,
+                                .connectionTypeName = std::nullopt,
+                                .popupName = std::nullopt,
+                                .shortName = kPrinterShortName});
+        model.setFavoriteData(favoritesNamed({"Matte 24", "Old Baryta"}));
+    }
+    void SetUp() override {
+        ASSERT_EQ(testsupport::runPython(FAVORITE_FILES_WRITER, {"write", fixtures_.path()}), 0);
+    }
+
+    std::string fixture(const char* name) const { return (fixtures_ / name).string(); }
+    PrintJobs favorites() const { return *model.getFavoriteData(); }
+    /// Imports `file`, chosen in the open panel.
+    std::optional<std::int16_t> importFile(const std::string& file) {
+        port.openPanelAnswers.push_back(file);
+        return subdialogs::ImportFavoriteFile(port, kWindow, strings, model);
+    }
+
+    testsupport::TemporaryFolder home_;
+    testsupport::ScopedVariable homeVariable_{"HOME", home_.path().c_str()};
+    testsupport::TemporaryFolder fixtures_;
+    ScriptedPort port;
+    TableStrings strings;
+    Model model;
+};
+
+TEST_F(FavoriteFiles, ExportProposesTheNameInTheHomeFolderAndWritesAPropertyList) {
+    const SetDataList matte = model.getFavoriteData()->entries.front();
+    const std::string file = (home_ / "chosen.pjb2").string();
+    port.savePanelAnswers.push_back(file);
+    subdialogs::ExportFavoriteFile(port, kWindow, strings, model, matte);
+
+    EXPECT_EQ(port.log.back(), "savePanel " + home_.path().string() + " Matte 24.pjb2");
+    EXPECT_TRUE(port.alerts.empty());
+    EXPECT_EQ(
+        testsupport::runPython(FAVORITE_FILES_WRITER,
+                               {"check", file, "100", std::to_string(kPrinterID), "Matte 24"}),
+        0);
+    // Deleted, the favourite comes back from its file whole, as the last of the list.
+    model.setFavoriteData(DeletePrintJob(GetCopyPrintJobs(model.getFavoriteData()), 0));
+    ASSERT_EQ(importFile(file), 1);
+    SetDataList expected = matte;
+    expected.listNumber = 2;
+    const PrintJobs list = favorites();
+    const SetDataList& back = list.entries.back();
+    EXPECT_EQ(back, expected);
+}
+
+TEST_F(FavoriteFiles, ExportFailuresAreShownAndACancelledPanelWritesNothing) {
+    const SetDataList matte = model.getFavoriteData()->entries.front();
+    // A file its owner may not write is locked.
+    const std::filesystem::path locked = home_ / "locked.pjb2";
+    std::ofstream(locked) << "kept";
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
+    const std::filesystem::path missingFolder = home_ / "missing" / "Matte 24.pjb2";
+    const struct {
+        std::optional<std::string> chosen;
+        std::vector<std::string> alerts;
+    } cases[] = {
+        {std::nullopt, {}},
+        {missingFolder.string(), {"MESS_ERR_WRITE_FILE"}},
+        {locked.string(), {"MESS_FILE_LOCK_ALERT"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen.value_or("cancelled"));
+        port.alerts.clear();
+        port.savePanelAnswers.push_back(c.chosen);
+        subdialogs::ExportFavoriteFile(port, kWindow, strings, model, matte);
+        EXPECT_EQ(alertMessages(port), c.alerts);
+    }
+    EXPECT_FALSE(std::filesystem::exists(missingFolder));
+    EXPECT_EQ(std::filesystem::file_size(locked), 4u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home_.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST(FavoriteFileName, IsRefusedWhereAFileManagerWouldShowItOtherwise) {
+    const struct {
+        std::string proposed;
+        std::string result;
+    } cases[] = {
+        {"Matte 24.pjb2", "Matte 24.pjb2"},
+        {"Caf\u00e9 \u5199\u771f.pjb2", "Caf\u00e9 \u5199\u771f.pjb2"},
+        {"A3/A4.pjb2", ""},
+        {"tab\there.pjb2", ""},
+        {".", ""},
+        {"..", ""},
+        {"", ""},
+        {std::string(250, 'x') + ".pjb2", std::string(250, 'x') + ".pjb2"},
+        {std::string(251, 'x') + ".pjb2", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(subdialogs::checkFileName(c.proposed), c.result) << c.proposed;
+    }
+    SetDataList nameless;
+    EXPECT_EQ(subdialogs::FavoriteFileNameProposal(nameless), ".pjb2");
+}
+
+TEST_F(FavoriteFiles, ImportAppendsWhatEachVersionHolds) {
+    const struct {
+        const char* file;
+        const char* name;
+        std::optional<std::string> mediumName;  // read only from records of version 1.02 and 2.00
+        std::int32_t copies;
+    } cases[] = {
+        {"current.pjb2", "Night Sky", std::nullopt, 2},
+        // 2054 bytes marked as an old file: version 1.02, with the medium's name of that version.
+        {"old_v102.fav", "Old Glossy", "Glossy Fine", 4},
+        // 6000 bytes: version 2.00; the 364 bytes after the group are ignored.
+        {"old_v200_long.fav", "Old Matte", "Matte", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::size_t before = favorites().entries.size();
+        const auto row = importFile(fixture(c.file));
+        ASSERT_EQ(row, static_cast<std::int16_t>(before));
+        const PrintJobs list = favorites();
+        const SetDataList& added = list.entries.back();
+        EXPECT_EQ(added.NameString, c.name);
+        EXPECT_EQ(added.listNumber, static_cast<std::int32_t>(before + 1));
+        EXPECT_EQ(added.DefaultFlg, 0);  // the current file says 1: an import is never the default
+        EXPECT_EQ(added.PrintFinish, 0);
+        ASSERT_TRUE(added.settings);
+        EXPECT_EQ(added.settings->Copies, c.copies);
+        if (c.mediumName) {
+            EXPECT_EQ(added.settings->MediaTypeName, c.mediumName);
+        }
+    }
+    EXPECT_TRUE(port.alerts.empty());
+}
+
+TEST_F(FavoriteFiles, RefusedFilesAddNothing) {
+    const std::string unreadable = fixture("current.pjb2");
+    ::chmod(unreadable.c_str(), 0);
+    const struct {
+        std::string file;
+        const char* alert;
+    } cases[] = {
+        {fixture("current_v99.pjb2"), kJobEntry},
+        {fixture("current_other_printer.pjb2"), kJobEntry},
+        // The bytes of an old file without its attribute are read as a current file.
+        {fixture("old_v102_plain.fav"), kJobEntry},
+        {fixture("old_count0.fav"), kJobEntry},
+        {fixture("old_count2.fav"), kJobEntry},
+        {fixture("old_short.fav"), kJobEntry},
+        {fixture("old_other_printer.fav"), kJobEntry},
+        {unreadable, kJobRead},
+        {fixture("no_such_file.pjb2"), kJobRead},
+    };
+    const PrintJobs before = favorites();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        port.alerts.clear();
+        EXPECT_EQ(importFile(c.file), std::nullopt);
+        EXPECT_EQ(alertMessages(port), std::vector<std::string>{c.alert});
+        EXPECT_EQ(favorites(), before);
+    }
+}
+
+TEST_F(FavoriteFiles, TheOldFileMarkIsTheTypeAndCreatorOfItsAttribute) {
+    EXPECT_TRUE(subdialogs::IsOldFavoriteFile(fixture("old_v102.fav")));
+    EXPECT_FALSE(subdialogs::IsOldFavoriteFile(fixture("old_v102_plain.fav")));
+    const std::string otherCreator = fixture("old_v100.fav");
+    const std::string codes = "JOB Xxxx";
+    ASSERT_EQ(::setxattr(otherCreator.c_str(), subdialogs::kFinderInfoAttribute, codes.data(),
+                         codes.size(), 0),
+              0);
+    EXPECT_FALSE(subdialogs::IsOldFavoriteFile(otherCreator));
+}
+
+TEST_F(FavoriteFiles, ASameNamedFavoriteIsReplacedInPlaceOnlyWhenTheUserAgrees) {
+    const PrintJobs before = favorites();
+    port.alertResponses.push_back(ui::kAlertSecondButtonReturn);
+    EXPECT_EQ(importFile(fixture("old_v100.fav")), std::nullopt);
+    EXPECT_EQ(alertMessages(port), std::vector<std::string>{kSameName});
+    EXPECT_EQ(favorites(), before);
+
+    // The old record is flagged as a default: in the list it is an ordinary favourite of its row.
+    port.alertResponses.push_back(ui::kAlertFirstButtonReturn);
+    EXPECT_EQ(importFile(fixture("old_v100.fav")), 1);
+    const PrintJobs after = favorites();
+    ASSERT_EQ(after.entries.size(), before.entries.size());
+    EXPECT_EQ(after.entries[0], before.entries[0]);
+    const SetDataList& replaced = after.entries[1];
+    EXPECT_EQ(replaced.NameString, "Old Baryta");
+    EXPECT_EQ(replaced.CommentString, "old comment");
+    EXPECT_EQ(replaced.listNumber, 2);
+    EXPECT_EQ(replaced.DefaultFlg, 0);
+    EXPECT_EQ(replaced.PrintFinish, 0);
+    EXPECT_EQ(replaced.settings->Copies, 4);
+}
+
+TEST_F(FavoriteFiles, TheLimitIsCheckedBeforeAnyPanelOpens) {
+    std::vector<std::string> names;
+    for (int n = 1; n <= 200; ++n) {
+        names.push_back("Favourite " + std::to_string(n));
+    }
+    model.setFavoriteData(favoritesNamed(names));
+    EXPECT_EQ(subdialogs::ImportFavoriteFile(port, kWindow, strings, model), std::nullopt);
+    EXPECT_EQ(port.log.back(), "openPanel " + home_.path().string());  // 200: the panel opens
+    EXPECT_TRUE(port.alerts.empty());
+
+    EXPECT_EQ(importFile(fixture("current.pjb2")), 200);
+    port.log.clear();
+    port.openPanelAnswers.clear();
+    EXPECT_EQ(importFile(fixture("old_v102.fav")), std::nullopt);
+    EXPECT_EQ(alertMessages(port), std::vector<std::string>{kFavoriteLimit});
+    EXPECT_TRUE(port.log.empty());
+    EXPECT_EQ(favorites().entries.size(), 201u);
+}
+
+TEST_F(FavoriteFiles, WithoutThePrintersShortNameTheImportEndsSilently) {
+    Model unnamed;
+    unnamed.setPrinterChoice({.printerID = kPrinterID,
+                              .connectionTypeID = 0,
+                              .connectionTypeName = std::nullopt,
+                              .popupName = std::nullopt,
+                              .shortName = std::nullopt});
+    port.openPanelAnswers.push_back(fixture("current.pjb2"));
+    EXPECT_EQ(subdialogs::ImportFavoriteFile(port, kWindow, strings, unnamed), std::nullopt);
+    EXPECT_TRUE(port.alerts.empty());
+    EXPECT_EQ(unnamed.getFavoriteData(), nullptr);
+}
+
+}  // namespace
