@@ -11,10 +11,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cf/bundle.h"
+#include "cf/notification_center.h"
 #include "common_data.h"
+#include "history_lists/detail_list_data_source.h"
+#include "history_lists/favorite_array_controller.h"
 #include "printer/printer_function.h"
+#include "subdialogs/print_history_rows.h"
 #include "subdialogs/sub_dialog_base.h"
 #include "ui/port.h"
 #include "ui/strings.h"
@@ -22,9 +27,30 @@
 namespace subdialogs {
 
 inline constexpr char kPrintHistoryLayout[] = "PLPrintHistory";
+/// Adding to a favourites list that already holds more than this many entries is refused.
+inline constexpr std::size_t kFavoriteAddLimit = 200;
 
 class kPrintHistory final : public kSubDialogBaseClass {
   public:
+    // The layout's controls.
+    static constexpr char kPrintHistoryTitle[] = "printHistoryTitle";
+    static constexpr char kFavoriteTitle[] = "favoriteTitle";
+    static constexpr char kSettingTitle[] = "settingTitle";
+    static constexpr char kPrintHistoryList[] = "printHistoryList";
+    static constexpr char kFavoriteList[] = "favoriteList";
+    static constexpr char kPrintHistoryDelButton[] = "printHistoryDelButton";
+    static constexpr char kFavoriteAddButton[] = "favoriteAddButton";
+    static constexpr char kFavoriteLoadButton[] = "favoriteLoadButton";
+    static constexpr char kFavoriteSaveButton[] = "favoriteSaveButton";
+    static constexpr char kFavoriteDelButton[] = "favoriteDelButton";
+    static constexpr char kSettingTab[] = "settingTab";
+    static constexpr char kBasicSettingList[] = "basicSettingList";
+    static constexpr char kPageSettingList[] = "pageSettingList";
+    static constexpr char kColorSettingList[] = "colorSettingList";
+    static constexpr char kMaintenanceList[] = "maintenanceList";
+    /// The tab of the maintenance settings, which only printers of type 2 have.
+    static constexpr char kMaintenanceTab[] = "4";
+
     explicit kPrintHistory(ui::Port& port);
     ~kPrintHistory() override;
 
@@ -36,6 +62,71 @@ class kPrintHistory final : public kSubDialogBaseClass {
     std::uint8_t show(const ui::Strings& bundle, const cf::Bundle* cfBundle,
                       std::optional<std::string> printerShortName, const PrinterFunction* function,
                       kCommonDataClass_ZORVEX_common_V600_PS* cData, std::int32_t selectFavorite);
+
+  private:
+    void setControlString() override;
+    void setColumnTitles();
+    /// Fills both lists, selects history row 0 and the opener's favourite, and details it.
+    void initControls() override;
+    void requestDefault() override;
+    void requestHelp() override;
+
+    // The buttons and the two lists.
+    void requestADDFavorite();
+    void requestDelPrintHistory();
+    void requestDelFavorite();
+    void requestFavoriteFileSave();
+    void requestFavoriteFileLoad();
+    void requestPrintHistoryList();
+    void requestFavoriteList();
+    /// A favourite moved by dragging: the moved row is selected; it is detailed.
+    void swapFavoriteList();
+
+    void enableDisableButtons();
+    /// Shows the selected entry of its list in the detail pane; nothing without a list or a
+    /// selected row.
+    void loadPrintHistoryData();
+    void loadFavoriteData();
+    /// Fills the four detail lists from a copy of `entry`; nothing for an entry without settings.
+    void showEntry(const SetDataList& entry);
+    void makePrintHistoryListView();
+    void makeFavoriteListView();
+    /// Selects the favourites row, shows it, focuses the favourites list, details the favourite
+    /// and applies the enable rules.
+    void focusFavoriteRow(int row);
+    /// The selected favourite, or null.
+    const SetDataList* selectedFavorite() const;
+    bool hasMaintenanceTab() const;
+    /// The history list's cell of `column` at `row`.
+    ui::TableCell historyCell(std::string_view column, int row) const;
+
+    const cf::Bundle* m_cfBundle = nullptr;
+    const PrinterFunction* m_Func = nullptr;
+    kCommonDataClass_ZORVEX_common_V600_PS* cData = nullptr;
+    std::int32_t m_selectFavorite = 0;
+
+    history_lists::kBaseListDataSource base_DataSource;
+    history_lists::kPageListDataSource page_DataSource;
+    history_lists::kColorListDataSource color_DataSource;
+    history_lists::kMaintenanceListDataSource maintenance_DataSource;
+    kFavoriteArrayController fArrayControl;
+
+    // The history list's columns, one element per entry.
+    std::vector<std::string> m_arrayICON_PH;
+    std::vector<std::string> m_arrayHistNum_PH;
+    std::vector<std::string> m_arrayFileName_PH;
+    std::vector<std::string> m_arrayPrintDate_PH;
+    std::vector<std::string> m_arrayColorSet_PH;
+    std::vector<std::string> m_arrayPrintName_PH;
+    std::vector<std::string> m_arrayComment_PH;
+
+    // The rows of the four detail lists.
+    DetailRows m_Base;
+    DetailRows m_Page;
+    DetailRows m_Color;
+    DetailRows m_Mainte;
+
+    cf::NotificationCenter::Observer m_swapObserver;
 };
 
 }  // namespace subdialogs
