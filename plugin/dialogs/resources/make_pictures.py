@@ -9,7 +9,10 @@ alert's icon (note.tiff, 64 x 64: a speech balloon with an exclamation mark) and
 alert's icon (caution.tiff, 64 x 64: a yellow warning triangle with an exclamation mark); and the
 colour tab's end icons beside its scales (16 x 16 PNGs: a disc of each balance colour, dark and
 bright, weak and strong contrast, pale and vivid colour, cool and warm grey) with the crossed-out
-disc of a saturation that a grey image cannot take (notuse_sat.png)."""
+disc of a saturation that a grey image cannot take (notuse_sat.png); and the tone-curve editor's
+background (toneCurveBack.tiff, 262 x 262: a white square of the curve's values 3 points in from
+the lower-left corner, with quarter lines and the identity dotted) and its cursor
+(toneCursor2.tiff, 16 x 16: a ringed cross, its centre at (7, 7))."""
 import math
 import pathlib
 import sys
@@ -161,6 +164,45 @@ def not_used_icon():
     return picture
 
 
+CURVE_BACK_SIZE = 262
+CURVE_OFFSET = 3  # the value 0 lies this many points in from the lower-left corner
+CURVE_TOP = 255
+CURVE_QUARTERS = (64, 128, 192)
+CURVE_CURSOR_CENTRE = 7
+
+
+def curve_back():
+    picture = Image.new("RGB", (CURVE_BACK_SIZE, CURVE_BACK_SIZE), (232, 232, 232))
+    draw = ImageDraw.Draw(picture)
+
+    def row(value):  # the picture's rows run downward, the values upward
+        return CURVE_BACK_SIZE - 1 - (CURVE_OFFSET + value)
+
+    def column(value):
+        return CURVE_OFFSET + value
+
+    draw.rectangle((column(0), row(CURVE_TOP), column(CURVE_TOP), row(0)), fill=(255, 255, 255),
+                   outline=(150, 150, 150))
+    for value in CURVE_QUARTERS:
+        draw.line((column(value), row(CURVE_TOP), column(value), row(0)), fill=(215, 215, 215))
+        draw.line((column(0), row(value), column(CURVE_TOP), row(value)), fill=(215, 215, 215))
+    for value in range(0, CURVE_TOP + 1, 4):
+        draw.point((column(value), row(value)), fill=(185, 185, 185))
+    return picture
+
+
+def curve_cursor():
+    size = CURSOR_SIZE
+    picture = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(picture)
+    c = CURVE_CURSOR_CENTRE
+    draw.ellipse((c - 4, c - 4, c + 4, c + 4), outline=(255, 255, 255, 255), width=3)
+    draw.ellipse((c - 4, c - 4, c + 4, c + 4), outline=(0, 0, 0, 255), width=1)
+    draw.line((c, 0, c, 2 * c), fill=(0, 0, 0, 255))
+    draw.line((0, c, 2 * c, c), fill=(0, 0, 0, 255))
+    return picture
+
+
 def main():
     folder = pathlib.Path(sys.argv[1])
     folder.mkdir(parents=True, exist_ok=True)
@@ -178,6 +220,8 @@ def main():
     for name, (fill, other) in HALF_ICONS.items():
         disc_icon(fill, other).save(folder / name)
     not_used_icon().save(folder / "notuse_sat.png")
+    curve_back().save(folder / "toneCurveBack.tiff")
+    curve_cursor().save(folder / "toneCursor2.tiff")
 
 
 if __name__ == "__main__":
