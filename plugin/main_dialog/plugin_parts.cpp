@@ -3,19 +3,16 @@
 #include <string>
 
 #include "panels/basic_setup_panel.h"
+#include "panels/color_setup_panel.h"
 #include "panels/history_setup_panel.h"
 #include "panels/maintenance_setup_panel.h"
+#include "panels/mono_setup_panel.h"
 #include "panels/page_setup_panel.h"
 #include "panels/preview_control_strip.h"
 #include "subdialogs/media_select.h"
 
 namespace main_dialog {
 namespace {
-
-// The layout names of the panels not built yet. No layout of these names is registered yet, so
-// the main dialog's placing of them leaves their host views empty.
-constexpr const char* kColorSetupPanel = "PLColorSetup";
-constexpr const char* kMonoSetupPanel = "PLMonoSetup";
 
 class PendingImageController final : public ImageController {
   public:
@@ -41,12 +38,6 @@ class BorderlessMediumDialog final : public MediaSelectDialog {
     subdialogs::kMediaSelect m_dialog;
 };
 
-template <class Panel>
-std::unique_ptr<Panel> makePanel(const PartContext& context, const char* layout) {
-    return std::make_unique<Panel>(context.port, layout, context.cData, context.strings,
-                                   context.bundle);
-}
-
 class PlugInParts final : public MainDialogParts {
   public:
     std::unique_ptr<BasicSetupPanel> makeBasicSetupPanel(const PartContext& context,
@@ -59,10 +50,10 @@ class PlugInParts final : public MainDialogParts {
         return std::make_unique<panels::kPageSetupControl>(context, previewCtl);
     }
     std::unique_ptr<panels::kBaseClass> makeColorSetupPanel(const PartContext& context) override {
-        return makePanel<panels::kBaseClass>(context, kColorSetupPanel);
+        return std::make_unique<panels::kColorSetupControl>(context);
     }
     std::unique_ptr<panels::kBaseClass> makeMonoSetupPanel(const PartContext& context) override {
-        return makePanel<panels::kBaseClass>(context, kMonoSetupPanel);
+        return std::make_unique<panels::kMonoSetupControl>(context);
     }
     std::unique_ptr<panels::kBaseClass> makeHistorySetupPanel(
         const PartContext& context, PreviewControlStrip& previewCtl) override {
