@@ -1,0 +1,518 @@
+// The history and favourites dialog through the scripted port over settings models of the shipped
+// printers: what it shows when it opens, the enable rules, adding a print to the favourites (at
+// the limit, over an existing name, without a selected print), deleting prints and favourites,
+// the maintenance tab of type 2 printers, viewing that changes no entry, reordering, help, and
+// a favourite exported, deleted and imported again.
+#include "subdialogs/print_history_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "history/print_jobs.h"
+#include "model_test_support.h"
+#include "scripted_port.h"
+#include "subdialogs/add_favorite.h"
+
+namespace {
+
+using dialogs_test::ScriptedPort;
+using dialogs_test::TableStrings;
+using subdialogs::kPrintHistory;
+using Strings = std::vector<std::string>;
+
+constexpr char kMainWindow[] = "PLMainUI";
+constexpr char kDialog[] = "PLPrintHistory";
+constexpr char kNameDialog[] = "PLAddFavorite";
+constexpr std::int32_t kNotType2 = 7440;
+constexpr std::int32_t kType2 = 2400;
+
+/// An entry named `name` whose copies count tells it apart in the detail pane.
+SetDataList entryNamed(const std::string& name, std::int32_t copies, std::int16_t medium) {
+    SetDataList entry;
+    entry.NameString = name;
+    entry.FileNameString = name + ".tif";
+    entry.DateString = "2024/03/05 14:07";
+    entry.ColorSetString = "C:0 M:0 Y:0";
+    entry.PrinterNameString = "SL printer";
+    entry.CommentString = "about " + name;
+    entry.settings.emplace();
+    entry.settings->MediaType = medium;
+    entry.settings->Copies = copies;
+    entry.settings->ColorMode = 1;
+    entry.settings->PrintMode = 2;
+    return entry;
+}
+
+class PrintHistoryDialog : public testing::Test {
+  protected:
+    PrintHistoryDialog() {
+        for (const char* layout : {kMainWindow, kDialog, kNameDialog}) {
+            port.layouts.insert(layout);
+        }
+        port.loadWindow(kMainWindow);
+        port.key = kMainWindow;
+        port.userDuringModalRun = [this] {
+            port.runPosted();
+            const std::string window = port.modal.back();
+            port.key = window;
+            if (const auto user = users.find(window); user != users.end() && user->second) {
+                user->second();
+            }
+        };
+    }
+    void SetUp() override { ASSERT_TRUE(env.ready()); }
+
+    /// A model of `printerID` with `prints` history entries ("1", "2", ...; every second one
+    /// unfinished) and favourites: the default one, then `favorites` - 1 named "F1", "F2", ...
+    modeltest::Model& makeModel(std::int32_t printerID, int prints, int favorites) {
+        for (const auto& shipped : modeltest::kShippedModels) {
+            if (shipped.printerID == printerID) {
+                model = modeltest::modelFor(shipped, env);
+            }
+        }
+        const std::int16_t medium = model->getDefaultMediumID();
+        auto history = std::make_unique<PrintJobs>();
+        for (int i = 0; i < prints; ++i) {
+            SetDataList entry = entryNamed(std::to_string(i + 1), 10 + i, medium);
+            entry.listNumber = i + 1;
+            entry.PrintFinish = i % 2;
+            history->entries.push_back(entry);
+        }
+        model->setPrintHistoryData(std::move(history));
+        auto list = std::make_unique<PrintJobs>();
+        for (int i = 0; i < favorites; ++i) {
+            SetDataList entry = entryNamed("F" + std::to_string(i), 30 + i, medium);
+            entry.listNumber = i + 1;
+            entry.DefaultFlg = i == 0 ? 1 : 0;
+            list->entries.push_back(entry);
+        }
+        model->setFavoriteData(std::move(list));
+        return *model;
+    }
+
+    /// Opens the dialog on the favourites row `favorite`; `acts` while it runs. Its answer.
+    std::uint8_t run(std::function<void()> acts, std::int32_t favorite = 0,
+                     bool withFunction = true) {
+        users[kDialog] = std::move(acts);
+        port.control(kDialog, kPrintHistory::kSettingTab).tabs = {
+            {"1", ""}, {"2", ""}, {"3", ""}, {"4", ""}};
+        const PrinterFunctionPtr function(GetPrinterFunctionInfo(model->getPrinterID()));
+        kPrintHistory dialog(port);
+        return dialog.show(strings, nullptr, model->getPrinterShortName(),
+                           withFunction ? function.get() : nullptr, model.get(), favorite);
+    }
+
+    ScriptedPort::Control& control(const char* name) { return port.control(kDialog, name); }
+    void click(const char* name) { port.click(kDialog, name); }
+    bool enabled(const char* name) { return control(name).enabled; }
+    /// The names of a detail list, and the value of its row `item`.
+    std::string detail(const char* table, const char* item) {
+        const ScriptedPort::Control& list = control(table);
+        const std::string column(1, table[0]);  // "b", "p", "c" or "m"
+        for (int row = 0; row < list.rowCount; ++row) {
+            if (port.shownCell(kDialog, table, column + "item", row).text == item) {
+                return port.shownCell(kDialog, table, column + "content", row).text;
+            }
+        }
+        return "<no row>";
+    }
+    std::string copiesShown() { return detail(kPrintHistory::kBasicSettingList, "HIST_ITEM_COPY"); }
+    Strings favoriteNames() const {
+        Strings names;
+        for (const SetDataList& entry : model->getFavoriteData()->entries) {
+            names.push_back(entry.NameString.value_or("<none>"));
+        }
+        return names;
+    }
+    Strings alertMessages() const {
+        Strings messages;
+        for (const ui::Alert& alert : port.alerts) {
+            messages.push_back(alert.message);
+        }
+        return messages;
+    }
+    /// The favourite name dialog, when it runs, takes `name` and ends with OK.
+    void nameFavorite(const std::string& name) {
+        users[kNameDialog] = [this, name] {
+            port.control(kNameDialog, subdialogs::kAddFavorite::kNameField).text = name;
+            port.click(kNameDialog, subdialogs::kOkButton);
+        };
+    }
+    /// What the lists show, taken while the dialog runs.
+    struct Shown {
+        int favoriteRow = ui::kNoRow;
+        int favoriteScroll = ui::kNoRow;
+        std::string focus;
+        std::vector<ui::TableCell> history;  // hmark, hnumber, hfile, hcomment of each row
+    };
+    Shown shown() {
+        Shown s;
+        s.favoriteRow = control(kPrintHistory::kFavoriteList).selectedRow;
+        s.favoriteScroll = control(kPrintHistory::kFavoriteList).scrolledTo;
+        s.focus = port.windows[kDialog].focus;
+        const char* list = kPrintHistory::kPrintHistoryList;
+        for (int row = 0; row < control(list).rowCount; ++row) {
+            for (const char* column : {"hmark", "hnumber", "hfile", "hcomment"}) {
+                s.history.push_back(port.shownCell(kDialog, list, column, row));
+            }
+        }
+        return s;
+    }
+    /// Ends the dialog with OK once it has taken what the lists show.
+    void okAfter(Shown* taken) {
+        *taken = shown();
+        click(subdialogs::kOkButton);
+    }
+
+    int runsOf(const std::string& window) const {
+        return static_cast<int>(std::count(port.log.begin(), port.log.end(), "runModal " + window));
+    }
+
+    modeltest::ModelEnvironment env;
+    std::unique_ptr<modeltest::Model> model;
+    ScriptedPort port;
+    TableStrings strings;
+    std::map<std::string, std::function<void()>> users;
+};
+
+TEST_F(PrintHistoryDialog, OpensOnTheCallersFavouriteWithTheFirstPrintSelected) {
+    makeModel(kNotType2, 3, 5);
+    auto history = std::make_unique<PrintJobs>(*model->getPrintHistoryData());
+    history->entries[2].CommentString.reset();
+    model->setPrintHistoryData(std::move(history));
+    std::string shownCopies;
+    int historyRow = ui::kNoRow;
+    Shown taken;
+    ASSERT_EQ(run(
+                  [&] {
+                      shownCopies = copiesShown();
+                      historyRow = control(kPrintHistory::kPrintHistoryList).selectedRow;
+                      okAfter(&taken);
+                  },
+                  3),
+              1);
+    EXPECT_EQ(shownCopies, "33");
+    EXPECT_EQ(taken.favoriteRow, 3);
+    EXPECT_EQ(taken.favoriteScroll, 3);
+    EXPECT_EQ(taken.focus, kPrintHistory::kFavoriteList);
+    EXPECT_EQ(historyRow, 0);
+    EXPECT_EQ(port.windows[kDialog].title, "STEXT_PRINTHISTORYDETAIL_CAP");
+
+    // The mark shows whether a print ended without error; a missing text shows a blank.
+    const std::vector<ui::TableCell> rows = {
+        {"", "mark2.tiff"},   {"1", ""}, {"1.tif", ""}, {"about 1", ""},
+        {"", "no_mark.tiff"}, {"2", ""}, {"2.tif", ""}, {"about 2", ""},
+        {"", "mark2.tiff"},   {"3", ""}, {"3.tif", ""}, {" ", ""},
+    };
+    EXPECT_EQ(taken.history, rows);
+    const char* list = kPrintHistory::kPrintHistoryList;
+    EXPECT_EQ(control(list).columnTitles["hmark"], "");
+    EXPECT_EQ(control(list).columnTitles["hnumber"], "COL_PRINT_HISTORY_NUM");
+    EXPECT_EQ(control(kPrintHistory::kFavoriteList).columnTitles["fname"], "COL_NAME");
+    EXPECT_EQ(control(kPrintHistory::kColorSettingList).columnTitles["ccontent"], "COL_CONTENT");
+
+    // Cancel answers 0; the model keeps what the dialog did (its opener restores the lists).
+    EXPECT_EQ(run([&] { click(subdialogs::kCancelButton); }), 0);
+}
+
+TEST_F(PrintHistoryDialog, TheMaintenanceTabBelongsToType2PrintersOnly) {
+    makeModel(kNotType2, 1, 2);
+    run([&] { click(subdialogs::kOkButton); });
+    const auto& tabs = control(kPrintHistory::kSettingTab).tabs;
+    EXPECT_EQ(tabs.size(), 3u);
+    EXPECT_EQ(control(kPrintHistory::kMaintenanceList).rowCount, 0);
+
+    makeModel(kType2, 2, 2);
+    auto history = std::make_unique<PrintJobs>(*model->getPrintHistoryData());
+    history->entries[1].settings->InkSystem = 3;
+    model->setPrintHistoryData(std::move(history));
+    std::string ink;
+    std::string matteInk;
+    run([&] {
+        ink = detail(kPrintHistory::kMaintenanceList, "HIST_ITEM_INKKIND");
+        port.clickRow(kDialog, kPrintHistory::kPrintHistoryList, 1);
+        matteInk = detail(kPrintHistory::kMaintenanceList, "HIST_ITEM_INKKIND");
+        click(subdialogs::kOkButton);
+    });
+    EXPECT_EQ(control(kPrintHistory::kSettingTab).tabs.size(), 4u);
+    EXPECT_EQ(control(kPrintHistory::kSettingTab).tabs[3].second, "STEXT_MAINTENANCE_TAB");
+    EXPECT_EQ(ink, "MENU_INK_PHOTOBLACK");
+    EXPECT_EQ(matteInk, "MENU_INK_MATBLACK");
+}
+
+TEST_F(PrintHistoryDialog, ButtonsFollowTheListsAndTheSelectedFavourite) {
+    struct Case {
+        const char* name;
+        int prints, favorites, favorite;
+        bool historyButtons, favoriteButtons;
+    };
+    const Case cases[] = {
+        {"default favourite", 2, 3, 0, true, false},
+        {"user's favourite", 2, 3, 2, true, true},
+        {"empty history", 0, 3, 1, false, true},
+        {"no favourites", 1, 0, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeModel(kNotType2, c.prints, c.favorites);
+        run([&] { click(subdialogs::kOkButton); }, c.favorite);
+        EXPECT_EQ(enabled(kPrintHistory::kPrintHistoryDelButton), c.historyButtons);
+        EXPECT_EQ(enabled(kPrintHistory::kFavoriteAddButton), c.historyButtons);
+        EXPECT_EQ(enabled(kPrintHistory::kFavoriteDelButton), c.favoriteButtons);
+        EXPECT_EQ(enabled(kPrintHistory::kFavoriteSaveButton), c.favoriteButtons);
+        EXPECT_TRUE(enabled(kPrintHistory::kFavoriteLoadButton));
+    }
+    // Choosing another favourite applies the rules again.
+    makeModel(kNotType2, 1, 3);
+    bool afterDefault = true;
+    bool afterUser = false;
+    run(
+        [&] {
+            port.clickRow(kDialog, kPrintHistory::kFavoriteList, 0);
+            afterDefault = enabled(kPrintHistory::kFavoriteDelButton);
+            port.clickRow(kDialog, kPrintHistory::kFavoriteList, 2);
+            afterUser = enabled(kPrintHistory::kFavoriteDelButton);
+            click(subdialogs::kOkButton);
+        },
+        1);
+    EXPECT_FALSE(afterDefault);
+    EXPECT_TRUE(afterUser);
+}
+
+TEST_F(PrintHistoryDialog, APrintIsAddedUpToTheLimitOf201Favourites) {
+    for (const auto& [favorites, added] : {std::pair{200, true}, std::pair{201, false}}) {
+        SCOPED_TRACE(favorites);
+        makeModel(kNotType2, 2, favorites);
+        port.alerts.clear();
+        port.log.clear();
+        nameFavorite("Gallery A3");
+        Shown taken;
+        run([&] {
+            port.clickRow(kDialog, kPrintHistory::kPrintHistoryList, 1);
+            click(kPrintHistory::kFavoriteAddButton);
+            okAfter(&taken);
+        });
+        const auto& entries = model->getFavoriteData()->entries;
+        if (added) {
+            ASSERT_EQ(entries.size(), 201u);
+            const SetDataList& last = entries.back();
+            EXPECT_EQ(last.NameString, "Gallery A3");
+            EXPECT_EQ(last.settings, model->getPrintHistoryData()->entries[1].settings);
+            EXPECT_EQ(last.listNumber, 201);
+            EXPECT_EQ(last.DefaultFlg, 0);
+            EXPECT_EQ(last.PrintFinish, 0);
+            EXPECT_EQ(taken.favoriteRow, 200);
+            EXPECT_EQ(taken.favoriteScroll, 200);
+            EXPECT_EQ(taken.focus, kPrintHistory::kFavoriteList);
+            EXPECT_TRUE(port.alerts.empty());
+        } else {
+            EXPECT_EQ(entries.size(), 201u);
+            EXPECT_EQ(alertMessages(), Strings{"MESS_ERR_FAV_LIMIT"});
+            EXPECT_EQ(port.alerts[0].style, ui::AlertStyle::critical);
+            EXPECT_EQ(runsOf(kNameDialog), 0);
+        }
+    }
+}
+
+TEST_F(PrintHistoryDialog, AnExistingNameIsReplacedInPlaceAsAUsersFavourite) {
+    makeModel(kNotType2, 2, 4);
+    auto list = std::make_unique<PrintJobs>(*model->getFavoriteData());
+    list->entries[2].listNumber = 77;  // a number from elsewhere
+    list->entries[2].PrintFinish = 1;
+    model->setFavoriteData(std::move(list));
+    nameFavorite("F2");  // the user agrees to replace it (the alert's first button)
+    Shown taken;
+    run([&] {
+        port.clickRow(kDialog, kPrintHistory::kPrintHistoryList, 1);
+        click(kPrintHistory::kFavoriteAddButton);
+        okAfter(&taken);
+    });
+    EXPECT_EQ(alertMessages(), Strings{"MESS_MSG_EXIST_SAME_NAME_FAV"});
+    EXPECT_EQ(favoriteNames(), (Strings{"F0", "F1", "F2", "F3"}));
+    const SetDataList& replaced = model->getFavoriteData()->entries[2];
+    const SetDataList& print = model->getPrintHistoryData()->entries[1];
+    EXPECT_EQ(replaced.settings, print.settings);
+    EXPECT_EQ(replaced.FileNameString, print.FileNameString);
+    EXPECT_EQ(replaced.CommentString, print.CommentString);
+    EXPECT_EQ(replaced.listNumber, 3);
+    EXPECT_EQ(replaced.DefaultFlg, 0);
+    EXPECT_EQ(replaced.PrintFinish, 0);
+    EXPECT_EQ(taken.favoriteRow, 2);
+}
+
+TEST_F(PrintHistoryDialog, NothingIsAddedWithoutASelectedPrintOrWhenTheNameIsCancelled) {
+    makeModel(kNotType2, 2, 2);
+    const PrintJobs before = *model->getFavoriteData();
+    users[kNameDialog] = [this] { port.click(kNameDialog, subdialogs::kCancelButton); };
+    run([&] {
+        click(kPrintHistory::kFavoriteAddButton);  // cancelled
+        port.selectRow(kDialog, kPrintHistory::kPrintHistoryList, ui::kNoRow);
+        click(kPrintHistory::kFavoriteAddButton);  // no print to add
+        click(subdialogs::kOkButton);
+    });
+    EXPECT_EQ(runsOf(kNameDialog), 1);
+    EXPECT_EQ(*model->getFavoriteData(), before);
+}
+
+TEST_F(PrintHistoryDialog, DeletingPrintsRenumbersAndKeepsARowSelected) {
+    makeModel(kNotType2, 4, 2);
+    std::vector<int> selected;
+    std::vector<std::string> shown;
+    port.alertResponses = {ui::kAlertSecondButtonReturn};  // the first deletion is cancelled
+    run([&] {
+        port.clickRow(kDialog, kPrintHistory::kPrintHistoryList, 1);
+        click(kPrintHistory::kPrintHistoryDelButton);
+        click(kPrintHistory::kPrintHistoryDelButton);
+        selected.push_back(control(kPrintHistory::kPrintHistoryList).selectedRow);
+        shown.push_back(copiesShown());
+        port.clickRow(kDialog, kPrintHistory::kPrintHistoryList, 2);
+        click(kPrintHistory::kPrintHistoryDelButton);  // the last row
+        selected.push_back(control(kPrintHistory::kPrintHistoryList).selectedRow);
+        shown.push_back(copiesShown());
+        click(subdialogs::kOkButton);
+    });
+    EXPECT_EQ(alertMessages(),
+              (Strings{"MESS_MSG_DELETE_JOB", "MESS_MSG_DELETE_JOB", "MESS_MSG_DELETE_JOB"}));
+    Strings names;
+    std::vector<std::int32_t> numbers;
+    for (const SetDataList& entry : model->getPrintHistoryData()->entries) {
+        names.push_back(*entry.NameString);
+        numbers.push_back(entry.listNumber);
+    }
+    EXPECT_EQ(names, (Strings{"1", "3"}));
+    EXPECT_EQ(numbers, (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(selected, (std::vector<int>{1, 1}));
+    EXPECT_EQ(shown, (Strings{"12", "12"}));
+
+    // The last print deleted leaves the history buttons disabled.
+    makeModel(kNotType2, 1, 2);
+    run([&] {
+        click(kPrintHistory::kPrintHistoryDelButton);
+        click(subdialogs::kOkButton);
+    });
+    EXPECT_TRUE(model->getPrintHistoryData()->entries.empty());
+    EXPECT_FALSE(enabled(kPrintHistory::kPrintHistoryDelButton));
+    EXPECT_FALSE(enabled(kPrintHistory::kFavoriteAddButton));
+}
+
+TEST_F(PrintHistoryDialog, DeletingFavouritesSparesTheDefaultOne) {
+    makeModel(kNotType2, 1, 4);
+    Shown taken;
+    run([&] {
+        click(kPrintHistory::kFavoriteDelButton);  // the default one: nothing, not even asked
+        port.clickRow(kDialog, kPrintHistory::kFavoriteList, 3);
+        click(kPrintHistory::kFavoriteDelButton);
+        okAfter(&taken);
+    });
+    EXPECT_EQ(alertMessages(), Strings{"MESS_MSG_DELETE_FAVORITE"});
+    EXPECT_EQ(favoriteNames(), (Strings{"F0", "F1", "F2"}));
+    EXPECT_EQ(taken.favoriteRow, 2);
+}
+
+TEST_F(PrintHistoryDialog, ViewingEveryEntryChangesNone) {
+    makeModel(kType2, 3, 3);
+    // Entries on the model's default medium with inputs it may not support, as the dialog
+    // adjusts what it shows of such entries.
+    auto history = std::make_unique<PrintJobs>(*model->getPrintHistoryData());
+    auto favorites = std::make_unique<PrintJobs>(*model->getFavoriteData());
+    for (PrintJobs* list : {history.get(), favorites.get()}) {
+        for (std::size_t i = 0; i < list->entries.size(); ++i) {
+            UISave& s = *list->entries[i].settings;
+            s.MediaType = 0;
+            s.InputResolution = static_cast<std::int16_t>(1 + i % 2);
+            s.InputBit = static_cast<std::int16_t>(i % 3);
+        }
+    }
+    model->setPrintHistoryData(std::move(history));
+    model->setFavoriteData(std::move(favorites));
+    const PrintJobs historyBefore = *model->getPrintHistoryData();
+    const PrintJobs favoritesBefore = *model->getFavoriteData();
+    run([&] {
+        for (int row = 0; row < 3; ++row) {
+            port.clickRow(kDialog, kPrintHistory::kPrintHistoryList, row);
+            port.clickRow(kDialog, kPrintHistory::kFavoriteList, row);
+        }
+        click(subdialogs::kOkButton);
+    });
+    EXPECT_EQ(*model->getPrintHistoryData(), historyBefore);
+    EXPECT_EQ(*model->getFavoriteData(), favoritesBefore);
+}
+
+TEST_F(PrintHistoryDialog, AFavouriteDraggedElsewhereIsDetailed) {
+    makeModel(kNotType2, 1, 4);
+    std::string copies;
+    bool deletable = false;
+    Shown taken;
+    run(
+        [&] {
+            ASSERT_TRUE(port.dragRow(kDialog, kPrintHistory::kFavoriteList, 0, 3));
+            copies = copiesShown();
+            deletable = enabled(kPrintHistory::kFavoriteDelButton);
+            okAfter(&taken);
+        },
+        1);
+    EXPECT_EQ(favoriteNames(), (Strings{"F1", "F2", "F0", "F3"}));
+    EXPECT_EQ(taken.favoriteRow, 2);
+    EXPECT_EQ(copies, "30");
+    EXPECT_FALSE(deletable);  // the default favourite moved and is selected
+}
+
+TEST_F(PrintHistoryDialog, HelpOpensTheHistoryPageOrSaysThereIsNone) {
+    makeModel(kNotType2, 1, 1);
+    run([&] {
+        click(subdialogs::kHelpButton);
+        click(subdialogs::kOkButton);
+    });
+    ASSERT_FALSE(port.log.empty());
+    const auto opened = std::find_if(port.log.begin(), port.log.end(),
+                                     [](const std::string& l) { return l.starts_with("open "); });
+    ASSERT_NE(opened, port.log.end());
+    EXPECT_TRUE(opened->ends_with("/SL-7440/STEXT_HELP_RES_LOCALE/job_history.html")) << *opened;
+    EXPECT_TRUE(port.alerts.empty());
+
+    run(
+        [&] {
+            click(subdialogs::kHelpButton);
+            click(subdialogs::kOkButton);
+        },
+        0, false);
+    EXPECT_EQ(alertMessages(), Strings{"MESS_NO_HELP"});
+}
+
+TEST_F(PrintHistoryDialog, AFavouriteExportedDeletedAndImportedComesBackWhole) {
+    makeModel(kNotType2, 1, 3);
+    auto list = std::make_unique<PrintJobs>(*model->getFavoriteData());
+    list->entries[2].settings->Sharpen = 4;
+    list->entries[2].settings->Curves_RGB_PointNum = 2;
+    list->entries[2].settings->Curves_RGB_Y = {5, 250};
+    list->entries[2].settings->UISaveVersion = kUISaveVersion;  // as every file holds it
+    model->setFavoriteData(std::move(list));
+    const SetDataList exported = model->getFavoriteData()->entries[2];
+    const std::string file = (env.folder() / "F2.pjb2").string();
+    port.savePanelAnswers = {file};
+    port.openPanelAnswers = {file};
+    Shown taken;
+    run([&] {
+        port.clickRow(kDialog, kPrintHistory::kFavoriteList, 2);
+        click(kPrintHistory::kFavoriteSaveButton);
+        click(kPrintHistory::kFavoriteDelButton);
+        click(kPrintHistory::kFavoriteLoadButton);
+        okAfter(&taken);
+    });
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(favoriteNames(), (Strings{"F0", "F1", "F2"}));
+    const SetDataList& imported = model->getFavoriteData()->entries[2];
+    EXPECT_EQ(imported.settings, exported.settings);
+    EXPECT_EQ(imported.CommentString, exported.CommentString);
+    EXPECT_EQ(taken.favoriteRow, 2);
+    EXPECT_EQ(taken.focus, kPrintHistory::kFavoriteList);
+}
+
+}  // namespace
