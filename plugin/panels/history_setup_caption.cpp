@@ -12,26 +12,23 @@
 namespace panels {
 namespace {
 
-using Model = kCommonDataClass_ZORVEX_common_V600_PS;
-
 /// The position pop-up's tags: above (1) and below (2) the image.
 constexpr dialogs::MenuKeyRange kPositionKeys{1, 2};
 constexpr std::int32_t kLayoutLeft = 0;
 
-/// A caption check box and the model's property it shows and sets.
+/// A caption check box and the caption value it shows and sets.
 struct CaptionCheck {
     const char* control;
-    std::uint8_t (Model::*get)() const;
-    void (Model::*set)(std::uint8_t);
+    std::uint8_t CaptionValues::*value;
 };
 
 constexpr std::array<CaptionCheck, 6> kCaptionChecks{{
-    {kHistorySetupControl::kPrintHistoryNumChk, &Model::number, &Model::setNumber},
-    {kHistorySetupControl::kPrintFileNameChk, &Model::imFileName, &Model::setImFileName},
-    {kHistorySetupControl::kPrintDateTimeChk, &Model::dateTime, &Model::setDateTime},
-    {kHistorySetupControl::kPrintColorAdjustChk, &Model::colorSet, &Model::setColorSet},
-    {kHistorySetupControl::kPrintPrinterNameChk, &Model::printerName, &Model::setPrinterName},
-    {kHistorySetupControl::kPrintCommentChk, &Model::jobComment, &Model::setJobComment},
+    {kHistorySetupControl::kPrintHistoryNumChk, &CaptionValues::number},
+    {kHistorySetupControl::kPrintFileNameChk, &CaptionValues::imFileName},
+    {kHistorySetupControl::kPrintDateTimeChk, &CaptionValues::dateTime},
+    {kHistorySetupControl::kPrintColorAdjustChk, &CaptionValues::colorSet},
+    {kHistorySetupControl::kPrintPrinterNameChk, &CaptionValues::printerName},
+    {kHistorySetupControl::kPrintCommentChk, &CaptionValues::jobComment},
 }};
 
 std::uint8_t byteOf(bool value) {
@@ -48,8 +45,10 @@ void kHistorySetupControl::makeInfoPrintPositionMenu() {
 void kHistorySetupControl::showCaptionValues() {
     m_port.selectMenuTag(m_panel, kInfoPrintPositonMenu, cData->infoPosition());
     m_port.setChecked(m_panel, kInfoPrintChk, cData->caption() != 0);
+    CaptionValues captions;
+    cData->getCaptionAllValues(&captions);
     for (const CaptionCheck& check : kCaptionChecks) {
-        m_port.setChecked(m_panel, check.control, (cData->*check.get)() != 0);
+        m_port.setChecked(m_panel, check.control, captions.*check.value != 0);
     }
     m_cfCaptionComment = cData->captionComment();
     m_port.setText(m_panel, kPrintCommentTextView, m_cfCaptionComment.value_or(std::string()));
@@ -77,11 +76,14 @@ void kHistorySetupControl::requestInfoPrintChk() {
 }
 
 void kHistorySetupControl::requestCaptionChecks(std::string_view sender) {
+    CaptionValues captions;
+    cData->getCaptionAllValues(&captions);
     for (const CaptionCheck& check : kCaptionChecks) {
         if (sender == check.control) {
-            (cData->*check.set)(byteOf(m_port.isChecked(m_panel, check.control)));
+            captions.*check.value = byteOf(m_port.isChecked(m_panel, check.control));
         }
     }
+    cData->setCaptionAllValues(captions);
     if (sender == kPrintCommentChk) {
         setEnableDisable();
     }
