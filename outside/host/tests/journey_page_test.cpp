@@ -73,32 +73,6 @@ constexpr std::int16_t kInputResolution600 = 2;
 constexpr double kPrintResolution300 = 300;
 constexpr double kPrintResolution600 = 600;
 
-// The item of an open menu whose title begins with `name` and a blank.
-journey::MenuPick namedPaper(std::string name) {
-    const QString prefix = QString::fromStdString(name + " ");
-    return [prefix](const QMenu& menu) -> QAction* {
-        for (QAction* action : menu.actions()) {
-            if (action->isEnabled() && !action->isSeparator() &&
-                action->text().startsWith(prefix)) {
-                return action;
-            }
-        }
-        return nullptr;
-    };
-}
-
-// The enabled item of an open menu whose submenu holds an item titled `name`.
-journey::MenuPick categoryHolding(std::string name) {
-    return [holds = journey::titled(std::move(name))](const QMenu& menu) -> QAction* {
-        for (QAction* action : menu.actions()) {
-            if (action->isEnabled() && action->menu() != nullptr && holds(*action->menu())) {
-                return action;
-            }
-        }
-        return nullptr;
-    };
-}
-
 // Clicks the check box or radio button `button` of the main window on its indicator, at its
 // left end: a button wider than its text takes no click in its middle.
 void clickOnIndicator(QAbstractButton* button) {
@@ -222,7 +196,7 @@ TEST_F(JourneyPage, TheImageLandsAtTheCustomPositionInTheSizeTheTabShowed) {
     std::string outputSize;
     std::vector<journey::ScriptedUser::Step> steps = journey::chooseFromPopUp(
         kMainWindow, "mediumPopup",
-        {categoryHolding(kCutSheetMedium), journey::titled(kCutSheetMedium)});
+        {journey::holding(kCutSheetMedium), journey::titled(kCutSheetMedium)});
     const auto add = [&steps](std::vector<journey::ScriptedUser::Step> more) {
         steps.insert(steps.end(), more.begin(), more.end());
     };
@@ -231,7 +205,7 @@ TEST_F(JourneyPage, TheImageLandsAtTheCustomPositionInTheSizeTheTabShowed) {
     add(journey::chooseFromPopUp(kMainWindow, "paperSourcePopup",
                                  {journey::titled(text(kCutSheet))}));
     add({journey::answerAlert(&cutSheetNotice)});
-    add(journey::chooseFromPopUp(kMainWindow, "outputSizePopup", {namedPaper(kA3)}));
+    add(journey::chooseFromPopUp(kMainWindow, "outputSizePopup", {journey::titledFirst(kA3)}));
     add({journey::pressLabelled(kMainWindow, text(kSideways)), switchOn("expansionReductionChk"),
          clickIndicator("fitMagnificationRadio"),
          typeOver("magnificationEText", std::to_string(kMagnification))});

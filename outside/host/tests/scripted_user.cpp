@@ -103,6 +103,30 @@ MenuPick lastItem() {
     };
 }
 
+MenuPick titledFirst(std::string name) {
+    const QString prefix = QString::fromStdString(name + " ");
+    return [prefix](const QMenu& menu) -> QAction* {
+        for (QAction* action : menu.actions()) {
+            if (action->isEnabled() && !action->isSeparator() &&
+                action->text().startsWith(prefix)) {
+                return action;
+            }
+        }
+        return nullptr;
+    };
+}
+
+MenuPick holding(std::string name) {
+    return [holds = titled(std::move(name))](const QMenu& menu) -> QAction* {
+        for (QAction* action : menu.actions()) {
+            if (action->isEnabled() && action->menu() != nullptr && holds(*action->menu())) {
+                return action;
+            }
+        }
+        return nullptr;
+    };
+}
+
 std::vector<ScriptedUser::Step> chooseFromPopUp(const char* window, const char* popUp,
                                                 std::vector<MenuPick> path) {
     const auto shownPopUp = [=] { return shownControl<QWidget>(window, popUp); };

@@ -79,6 +79,10 @@ using MenuPick = std::function<QAction*(const QMenu& menu)>;
 MenuPick titled(std::string title);
 /// The last enabled item.
 MenuPick lastItem();
+/// The enabled item whose title begins with `name` and a blank (a paper shown with its size).
+MenuPick titledFirst(std::string name);
+/// The enabled item whose submenu holds an item titled `name`.
+MenuPick holding(std::string name);
 
 /// Chooses an item of the pop-up `popUp` of the shown window `window` as a person does: a click
 /// on the pop-up opens its menu, then a click on the item each pick of `path` names in turn, from
