@@ -204,6 +204,9 @@ void PreviewImageView::mouseUp(ui::Point point) {
     if (s.m_previewSelect != kPreviewLayout || s.m_dragging == kDragNone) {
         return;
     }
+    if (isResize(s.m_dragging)) {
+        m_port.restoreCursor();  // the corner's arrow set for the drag
+    }
     s.m_diff_x = s.m_diff_y = 0;
     s.m_dragging = kDragNone;
     setHandCursor(false);

@@ -392,7 +392,15 @@ TEST_F(PreviewMouse, ACornerDragResizesByTheWidthAndKeepsTheOppositeCorner) {
         EXPECT_EQ(model.printLayout(), c.storedLayout) << c.drag;
         EXPECT_NEAR(model.getMagnification(), width / before.width * 100, 0.01) << c.drag;
         EXPECT_EQ(posted.take(), (Names{kPosition, kMagnification})) << c.drag;
+        const bool firstDiagonal =
+            c.drag == preview::kDragTopLeft || c.drag == preview::kDragBottomRight;
+        ASSERT_FALSE(port.shapes.empty());
+        EXPECT_EQ(port.shapes.back(),
+                  firstDiagonal ? state().m_arrowCursorA : state().m_arrowCursorB);
+        // The arrow goes with the release: the view's pointer areas rule again.
+        port.cursors.clear();
         release(moved(grab, c.dx, 0));
+        EXPECT_EQ(port.cursors, std::vector<std::string>{""}) << c.drag;
     }
 }
 
