@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -92,14 +93,16 @@ class PreviewMouse : public testing::Test {
     }
 
     /// The dialog hands the host's preview over, as at the dialog's opening.
-    void open() {
-        const std::vector<std::uint8_t> pixels(kPreviewWidth * kPreviewHeight * 3, 0x80);
+    void open(const std::vector<std::uint8_t>& pixels = grey(), const ui::Rect& selection = {}) {
         view.setValues();
         view.setImageDataToView(pixels.data(), static_cast<std::uint32_t>(pixels.size()),
                                 kPreviewWidth, kPreviewHeight, kImageWidth, kImageHeight, kImagePpi,
-                                kImagePpi, ui::Rect{});
+                                kImagePpi, selection);
         view.terminateCoreCommonTable();
         posted.take();
+    }
+    static std::vector<std::uint8_t> grey() {
+        return std::vector<std::uint8_t>(kPreviewWidth * kPreviewHeight * 3, 0x80);
     }
     /// A panel changed the settings: a pass as the controller runs it.
     void update() {
@@ -613,6 +616,44 @@ TEST_F(PreviewMouse, ASettingsChangeShowsTheImageAtTheNewPosition) {
     EXPECT_EQ(state().m_paperRect_layoutPV, sheet);
     EXPECT_EQ(model.clopRect(), PlgRect{});
     EXPECT_GT(drawings(), drawn);
+}
+
+TEST_F(PreviewMouse, BothRefreshesConvertThePixelsAgainWithTheSettingsOfTheMoment) {
+    // The host's preview: a dark left half and a light right half (RGB, converted without a
+    // job record: mirrored and sharpened, not colour-managed).
+    std::vector<std::uint8_t> pixels = grey();
+    for (std::size_t pixel = 0; pixel < pixels.size() / 3; ++pixel) {
+        const bool left = pixel % kPreviewWidth < kPreviewWidth / 2;
+        std::fill_n(pixels.begin() + static_cast<std::ptrdiff_t>(pixel * 3), 3, left ? 0x10 : 0xF0);
+    }
+    const auto firstRed = [this] {
+        return state().m_CGImageRef ? int(state().m_CGImageRef->pixels.at(0)) : -1;
+    };
+    for (const bool frameChanged : {false, true}) {
+        model.setMirror(0);
+        open(pixels);
+        EXPECT_EQ(firstRed(), 0x10) << frameChanged;
+        model.setMirror(1);
+        view.setValues();
+        frameChanged ? view.changePreviewFrame() : view.updatePreview();
+        view.terminateCoreCommonTable();
+        EXPECT_EQ(firstRed(), 0xF0) << frameChanged;
+    }
+}
+
+TEST_F(PreviewMouse, ARefreshCutsTheRangeWhileRangePrintIsOnAndDropsItWhenItIsOff) {
+    model.setSelRangePrint(1);
+    open(grey(), {0, 0, kImageWidth / 2.0, kImageHeight / 3.0});
+    ASSERT_NE(state().m_partCGImageRef, nullptr);
+    EXPECT_EQ(model.getPartImageData().values[0], static_cast<std::int32_t>(kPreviewWidth / 2));
+    EXPECT_EQ(model.getPartImageData().values[1], static_cast<std::int32_t>(kPreviewHeight / 3));
+    EXPECT_EQ(state().m_image_width, kImageWidth / 2);
+
+    model.setSelRangePrint(0);
+    update();
+    EXPECT_EQ(state().m_partCGImageRef, nullptr);
+    EXPECT_NE(state().m_CGImageRef, nullptr);
+    EXPECT_EQ(state().m_image_width, kImageWidth);
 }
 
 }  // namespace
