@@ -11,6 +11,7 @@
 
 #include "basic_setup_fixture.h"
 #include "dialogs/dialog_notifications.h"
+#include "history_favorites.h"
 #include "main_window_layout.h"
 #include "subdialogs/comment_edit.h"
 #include "subdialogs/print_history_dialog.h"
@@ -89,18 +90,9 @@ class HistorySetup : public testing::Test {
         log.clear();
     }
 
-    /// Appends a favourite made from the model's current settings, changed by `change`.
     template <class Change>
     void addFavorite(std::optional<std::string> name, std::int16_t medium, Change change) {
-        SetDataList entry;
-        entry.NameString = std::move(name);
-        UISave settings;
-        model.convertToUISave(&settings);
-        settings.MediaType = medium;
-        change(settings);
-        entry.settings = settings;
-        model.setFavoriteData(
-            AddPrintJobs(GetCopyPrintJobs(model.getFavoriteData()), entry, kAddAtEnd, nullptr, 0));
+        history_test::addFavorite(model, std::move(name), medium, change);
     }
     void rebuildList() { panel.initControls(); }
     std::vector<std::string> shownNames() {
