@@ -13,6 +13,7 @@
 
 #include "basic_setup_fixture.h"
 #include "dialogs/dialog_notifications.h"
+#include "subdialogs/tone_curve_dialog.h"
 
 namespace adjust_setup_test {
 
@@ -23,6 +24,8 @@ using basic_setup_test::Printer;
 inline const std::string kImageUpdate = std::string("note:") + dialogs::kImageUpdateNotification;
 inline const std::string kPreviewError =
     std::string("note:") + dialogs::kGetPreviewErrorNotification;
+/// Where the curve view's units start in its points.
+inline constexpr double kCurveViewOffset = 2;
 /// What the panels post after every change.
 inline const EventLog kRedrawn{kImageUpdate, kPreviewError};
 
@@ -80,6 +83,26 @@ class AdjustSetupTest : public testing::Test {
         port.moveByUser(Panel::kLayout, slider, to);
         port.release(Panel::kLayout, slider);
     }
+    /// Opens the tone-curve dialog with the panel's button; `acts` runs while it is shown.
+    void openToneCurves(std::function<void()> acts) {
+        port.layouts.insert(subdialogs::kToneCurve::kLayout);
+        port.userDuringModalRun = [this, acts = std::move(acts)] {
+            port.runPosted();
+            port.key = subdialogs::kToneCurve::kLayout;
+            acts();
+        };
+        port.click(Panel::kLayout, Panel::kToneCurveButton);
+    }
+    /// The mouse on the tone-curve dialog's curve view, at curve units.
+    void mouseOnCurve(ui::MousePhase phase, double input, double output) {
+        port.mouse(subdialogs::kToneCurve::kLayout, subdialogs::kToneCurve::kCurveView, phase,
+                   {input + kCurveViewOffset, output + kCurveViewOffset});
+    }
+    ToneCurveValues modelCurves() const {
+        ToneCurveValues curves;
+        model.getToneCurveAllValues(&curves);
+        return curves;
+    }
     /// The messages of the alerts shown so far.
     std::vector<std::string> alertMessages() const {
         std::vector<std::string> messages;
@@ -92,13 +115,15 @@ class AdjustSetupTest : public testing::Test {
     basic_setup_test::Machine machine;
     EventLog log;
     basic_setup_test::RecordingPort port{log};
-    /// The menus' texts; every other key shows itself.
+    /// The menus' texts, the tone-curve dialog's too; every other key shows itself.
     dialogs_test::TableStrings strings{
         {"STEXT_MPH_TONE_MENU1", "Lightest"},  {"STEXT_MPH_TONE_MENU2", "Lighter"},
         {"STEXT_MPH_TONE_MENU3", "Light"},     {"STEXT_MPH_TONE_MENU4", "Normal"},
         {"STEXT_MPH_TONE_MENU5", "Darker"},    {"STEXT_MPH_PRESET_MENU1", "Cool"},
         {"STEXT_MPH_PRESET_MENU2", "Neutral"}, {"STEXT_MPH_PRESET_MENU3", "Warm"},
-        {"STEXT_MPH_PRESET_MENU4", "Custom"}};
+        {"STEXT_MPH_PRESET_MENU4", "Custom"},  {"MENU_CHANNEL_RGB", "RGB"},
+        {"MENU_CHANNEL_RED", "Red"},           {"MENU_CHANNEL_GREEN", "Green"},
+        {"MENU_CHANNEL_BLUE", "Blue"},         {"MENU_CHANNEL_GLAY", "Grey"}};
     Model model;
     main_dialog::PartContext context{port, &model, strings, machine.bundle()};
     std::unique_ptr<Panel> panel;

@@ -10,7 +10,6 @@
 #include "printer/printer_function.h"
 #include "settings/ui_setting.h"
 #include "subdialogs/sub_dialog_base.h"
-#include "subdialogs/tone_curve_dialog.h"
 
 namespace adjust_setup_test {
 namespace {
@@ -274,6 +273,36 @@ TEST_F(ColorSetupPanel, TheFirstEmptyFieldInTheCheckingOrderIsReportedAndSetToZe
     EXPECT_EQ(text(Panel::kSaturationEText), "0");
     EXPECT_EQ(adjustsOf(model), distinctValues());
     EXPECT_FALSE(panel->checkValuesError());
+}
+
+TEST_F(ColorSetupPanel, ToneCurvesEditedAndCancelledArePutBackOkKeepsThem) {
+    using ui::MousePhase;
+    struct Case {
+        const char* button;
+        bool kept;
+    };
+    for (const Case& c :
+         {Case{subdialogs::kCancelButton, false}, Case{subdialogs::kOkButton, true}}) {
+        SCOPED_TRACE(c.button);
+        openWith(kInkChangePrinter, distinctValues());
+        const ToneCurveValues opened = modelCurves();
+        ToneCurveValues duringEdit;
+        openToneCurves([&] {
+            // A point added on the master curve and dragged up; the model follows at once.
+            mouseOnCurve(MousePhase::down, 100, 100);
+            mouseOnCurve(MousePhase::dragged, 100, 140);
+            mouseOnCurve(MousePhase::up, 100, 140);
+            duringEdit = modelCurves();
+            port.click(subdialogs::kToneCurve::kLayout, c.button);
+        });
+        ASSERT_EQ(duringEdit.pointCount[0], 3);
+        EXPECT_EQ(duringEdit.y[0][1], 140);
+        EXPECT_EQ(modelCurves(), c.kept ? duringEdit : opened);
+        // Whatever the answer, the preview redraws from the model's curves last.
+        ASSERT_GE(log.size(), 2u);
+        EXPECT_EQ(EventLog(log.end() - 2, log.end()), kRedrawn);
+        EXPECT_EQ(adjustsOf(model), distinctValues());
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "adjust_setup_fixture.h"
 #include "panels/mono_setup_panel.h"
 #include "settings/ui_setting.h"
+#include "subdialogs/sub_dialog_base.h"
 
 namespace adjust_setup_test {
 namespace {
@@ -287,6 +288,21 @@ TEST_F(MonoSetupPanel, TheFirstEmptyFieldInTheCheckingOrderIsReported) {
     EXPECT_TRUE(panel->checkValuesError());
     EXPECT_EQ(text(Panel::kShadowEText), "0");
     EXPECT_FALSE(panel->checkValuesError());
+}
+
+TEST_F(MonoSetupPanel, TheToneCurveDialogOpensOnTheGreyCurveAlone) {
+    openWith(userPoint());
+    std::optional<int> channel;
+    bool channelChoice = true;
+    openToneCurves([&] {
+        const char* dialog = subdialogs::kToneCurve::kLayout;
+        channel = port.selectedMenuTag(dialog, subdialogs::kToneCurve::kChannelPopup);
+        channelChoice = port.control(dialog, subdialogs::kToneCurve::kChannelPopup).enabled;
+        port.click(dialog, subdialogs::kCancelButton);
+    });
+    EXPECT_EQ(channel, 4);
+    EXPECT_FALSE(channelChoice);
+    EXPECT_EQ(log, kRedrawn);
 }
 
 }  // namespace
