@@ -152,8 +152,8 @@ void kToneCurve::setControlValues() {
     showCurrentPoint(channel);
 }
 
-std::optional<std::string> kToneCurve::helpFileName(const PrinterFunction& function) const {
-    return function.ToneCurveDLGHelp;
+void kToneCurve::requestHelp() {
+    openPrinterHelp(&PrinterFunction::ToneCurveDLGHelp);
 }
 
 // The selected point

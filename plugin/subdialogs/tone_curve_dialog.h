@@ -65,10 +65,11 @@ class kToneCurve : public kSubDialogBaseClass {
     void initControls() override;
     /// Loads the working copy into the curve view and shows the selected channel's point.
     void setControlValues() override;
-    std::optional<std::string> helpFileName(const PrinterFunction& function) const override;
     void ok() override;
     /// The interface defaults of the printer's curves (in a colour mode the grey curve stays).
     void requestDefault() override;
+    /// Opens the dialog's help page; nothing when the model has no capability record.
+    void requestHelp() override;
 
   private:
     struct ValueControls;

@@ -17,6 +17,7 @@
 #include "cf/folders.h"
 #include "cf/notification_center.h"
 #include "dialogs/dialog_notifications.h"
+#include "printer/printer_function.h"
 #include "scripted_port.h"
 #include "settings/ui_setting.h"
 #include "support/model_atlas_host.h"
@@ -125,9 +126,10 @@ class ToneCurveDialog : public testing::Test {
     testsupport::ModelAtlasHost atlas_{ATLAS_SHIPPED_SHELL};
     testsupport::TemporaryFolder folder;
     ScriptedPort port;
-    TableStrings strings{{"MENU_CHANNEL_RGB", "RGB"},     {"MENU_CHANNEL_RED", "Red"},
-                         {"MENU_CHANNEL_GREEN", "Green"}, {"MENU_CHANNEL_BLUE", "Blue"},
-                         {"MENU_CHANNEL_GLAY", "Grey"},   {"TONEPCV_FILENAME", "ToneCurve.txt"}};
+    TableStrings strings{{"MENU_CHANNEL_RGB", "RGB"},         {"MENU_CHANNEL_RED", "Red"},
+                         {"MENU_CHANNEL_GREEN", "Green"},     {"MENU_CHANNEL_BLUE", "Blue"},
+                         {"MENU_CHANNEL_GLAY", "Grey"},       {"TONEPCV_FILENAME", "ToneCurve.txt"},
+                         {"STEXT_HELP_RES_LOCALE", "English"}};
     kCommonDataClass_ZORVEX_common_V600_PS model;
     ToneCurveValues record;
     int imageUpdates = 0;
@@ -442,6 +444,46 @@ TEST_F(ToneCurveDialog, SaveAppliesTheTypedValueFirstAndShowsWhatFailed) {
         EXPECT_EQ(alertMessages(), std::vector<std::string>{c.message});
     }
     EXPECT_EQ(contents(folder / "locked.txt"), "kept");
+}
+
+TEST_F(ToneCurveDialog, HelpOpensTheToneCurvePageAndNothingWithoutACapabilityRecord) {
+    const PrinterFunctionPtr function(GetPrinterFunctionInfo(kPrinter));
+    ASSERT_NE(function, nullptr);
+    ASSERT_TRUE(function->ToneCurveDLGHelp.has_value());
+    struct Case {
+        const char* name;
+        std::int32_t printer;
+        bool workspaceOpens;
+        std::size_t pages;
+        std::vector<std::string> alerts;
+    };
+    const Case cases[] = {
+        {"page opened", kPrinter, true, 1, {}},
+        {"page that cannot be opened", kPrinter, false, 1, {"MESS_NO_HELP"}},
+        {"no capability record", 4711, true, 0, {}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        port.alerts.clear();
+        port.log.clear();
+        port.workspaceOpens = each.workspaceOpens;
+        Tone dialog(port);
+        port.userDuringModalRun = [this] {
+            port.runPosted();
+            click(subdialogs::kHelpButton);
+            click(subdialogs::kCancelButton);
+        };
+        ASSERT_EQ(dialog.show(strings, "SL-7440", each.printer, &record, kColourMode, &model), 0);
+        std::vector<std::string> pages;
+        std::copy_if(port.log.begin(), port.log.end(), std::back_inserter(pages),
+                     [](const std::string& line) { return line.starts_with("open "); });
+        ASSERT_EQ(pages.size(), each.pages);
+        if (!pages.empty()) {
+            EXPECT_TRUE(pages[0].ends_with("/SL-7440/English/" + *function->ToneCurveDLGHelp))
+                << pages[0];
+        }
+        EXPECT_EQ(alertMessages(), each.alerts);
+    }
 }
 
 }  // namespace
