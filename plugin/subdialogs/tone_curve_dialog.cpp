@@ -287,15 +287,14 @@ void kToneCurve::requestDefault() {
     }
     kCommonDataClass_ZORVEX_common_V600_PS scratch;
     scratch.convertFromUISaveToneCurves(*defaults);
-    ToneCurveValues taken;
-    scratch.getToneCurveAllValues(&taken);
-    const std::int32_t first = monochrome() ? kToneGreyChannel : kToneMasterChannel;
-    const std::int32_t last = monochrome() ? kToneGreyChannel : kToneGreyChannel - 1;
-    for (std::int32_t c = first; c <= last; ++c) {
-        m_toneValues.pointCount[c] = taken.pointCount[c];
-        m_toneValues.selectedPoint[c] = taken.selectedPoint[c];
-        std::copy_n(taken.x[c], kModelCurvePoints, m_toneValues.x[c]);
-        std::copy_n(taken.y[c], kModelCurvePoints, m_toneValues.y[c]);
+    ToneCurveValues defaultCurves;
+    scratch.getToneCurveAllValues(&defaultCurves);
+    const dialogs::MenuKeyRange taken = monochrome() ? kMonochromeChannels : kColourChannels;
+    for (std::int32_t c = taken.first; c <= taken.last; ++c) {
+        m_toneValues.pointCount[c] = defaultCurves.pointCount[c];
+        m_toneValues.selectedPoint[c] = defaultCurves.selectedPoint[c];
+        std::copy_n(defaultCurves.x[c], kModelCurvePoints, m_toneValues.x[c]);
+        std::copy_n(defaultCurves.y[c], kModelCurvePoints, m_toneValues.y[c]);
     }
     initControls();
     setControlValues();

@@ -34,6 +34,8 @@ constexpr std::size_t kLineBufferSize = 1024;
 /// The digits a number may have.
 constexpr std::size_t kNumberDigits = 15;
 constexpr std::int32_t kTopValue = 255;
+/// The grey curve, which the first line holds in the monochrome mode.
+constexpr int kGreyChannel = kModelCurveChannels - 1;
 constexpr std::int32_t kFewestPoints = 2;
 constexpr int kTemporaryNameAttempts = 100;
 constexpr mode_t kNewFileMode = 0666;
@@ -174,9 +176,8 @@ std::string toneCurveFileText(const ToneCurveValues& values, bool monochrome) {
         if (!monochrome) {
             appendLine(text, kKeys[line], values.x[c], values.y[c], values.pointCount[c]);
         } else if (line == 0) {
-            appendLine(text, kKeys[line], values.x[kModelCurveChannels - 1],
-                       values.y[kModelCurveChannels - 1],
-                       values.pointCount[kModelCurveChannels - 1]);
+            appendLine(text, kKeys[line], values.x[kGreyChannel], values.y[kGreyChannel],
+                       values.pointCount[kGreyChannel]);
         } else {
             appendLine(text, kKeys[line], kIdentityX, kIdentityY, kFewestPoints);
         }
@@ -197,7 +198,7 @@ bool parseToneCurveText(std::string_view text, bool monochrome, ToneCurveValues&
     ToneCurveValues parsed = values;
     const std::size_t parsedLines = monochrome ? 1 : kLineCount;
     for (std::size_t line = 0; line < parsedLines; ++line) {
-        const int c = monochrome ? kModelCurveChannels - 1 : static_cast<int>(line);
+        const int c = monochrome ? kGreyChannel : static_cast<int>(line);
         if (!parsePoints((*lines)[line].substr(kKeys[line].size()), parsed, c)) {
             return false;
         }
