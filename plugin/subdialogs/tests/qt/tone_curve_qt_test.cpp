@@ -85,6 +85,9 @@ TEST_F(QtToneCurve, EveryTextFitsAndTheViewPaintsTheCurve) {
                   EXPECT_EQ(window->windowTitle(), "Tone Curve");
                   auto* view = child<ui::DrawingView>(window, Tone::kCurveView);
                   EXPECT_EQ(view->size(), QSize(262, 262));
+                  // The crosshair covers the whole view.
+                  ASSERT_FALSE(view->drawing().cursors.empty());
+                  EXPECT_EQ(view->drawing().cursors.front().area, (ui::Rect{0, 0, 262, 262}));
                   auto* popUp = child<ui::PopUpButton>(window, Tone::kChannelPopup);
                   ASSERT_EQ(popUp->items().size(), 4u);
                   EXPECT_EQ(popUp->items().at(0).title, "RGB");
