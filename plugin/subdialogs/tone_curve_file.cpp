@@ -128,7 +128,8 @@ bool parsePoints(std::string_view points, ToneCurveValues& values, int c) {
     std::size_t digits = 0;
     std::int32_t number = 0;
     bool awaitingOutput = false;
-    for (const char ch : points.substr(0, points.find('\n'))) {
+    // Bytes count by their unsigned values: those from 0x80 up end an input.
+    for (const unsigned char ch : points.substr(0, points.find('\n'))) {
         if (ch >= '0' && ch <= '9') {
             if (++digits > kNumberDigits) {
                 return false;
@@ -240,9 +241,14 @@ std::optional<std::string> readToneCurveFile(const std::filesystem::path& path) 
     return text;
 }
 
-std::int32_t saveToneCurveFile(const std::filesystem::path& path, const ToneCurveValues& values,
+std::int32_t saveToneCurveFile(const std::filesystem::path& chosen, const ToneCurveValues& values,
                                bool monochrome) {
     std::error_code error;
+    // A link to the user's file stays a link: the file it leads to is replaced.
+    const std::filesystem::path linked = std::filesystem::is_symlink(chosen, error)
+                                             ? std::filesystem::canonical(chosen, error)
+                                             : std::filesystem::path();
+    const std::filesystem::path& path = linked.empty() ? chosen : linked;
     const bool exists = std::filesystem::exists(path, error);
     const std::filesystem::path folder = path.parent_path();
     const std::filesystem::path& permissionItem = exists ? path : folder;

@@ -218,6 +218,10 @@ TEST(ToneCurveFile, TheLoaderTakesWhatItsRulesAllow) {
         {"tabs and other separators", "0;3\t100,90!255,250", {{0, 3}, {100, 90}, {255, 250}}},
         {"inputs need not reach the ends", "10,20 200,180", {{10, 20}, {200, 180}}},
         {"an empty output reads 0", "0, 255,255", {{0, 0}, {255, 255}}},
+        {"a byte above 0x7F ends an input",
+         "0,0 128\xe9"
+         "90 255,255",
+         {{0, 0}, {128, 90}, {255, 255}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -327,6 +331,14 @@ TEST(ToneCurveFile, ASaveReplacesTheFileKeepingItsPermissions) {
     EXPECT_EQ(fs::status(path).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+
+    // Saved through a link, the file it leads to is replaced and the link stays.
+    fs::create_directory(folder / "elsewhere");
+    write(folder / "elsewhere" / "real.txt", "older");
+    fs::create_symlink(folder / "elsewhere" / "real.txt", folder / "link.txt");
+    ASSERT_EQ(saveToneCurveFile(folder / "link.txt", identities(), false), 0);
+    EXPECT_TRUE(fs::is_symlink(folder / "link.txt"));
+    EXPECT_EQ(contents(folder / "elsewhere" / "real.txt"), kIdentityColour);
 }
 
 }  // namespace
