@@ -144,15 +144,20 @@ void kPrintHistory::setControlString() {
         {"1", "STEXT_BASIC_SETUP_TAB"},
         {"2", "STEXT_PAGE_SETUP_TAB"},
         {"3", "STEXT_COLOR_SETUP_TAB"},
-        {kMaintenanceTab, "STEXT_MAINTENANCE_TAB"},
     };
     for (const auto& [tab, key] : tabs) {
         m_port.setTabLabel(sWindow, kSettingTab, tab, localized(key));
     }
-    setColumnTitles();
-    if (!hasMaintenanceTab()) {
+    // The window outlives the dialog: an earlier opening for another printer may have taken
+    // the maintenance tab away.
+    if (hasMaintenanceTab()) {
+        m_port.addTab(sWindow, kSettingTab, kMaintenanceTab, localized("STEXT_MAINTENANCE_TAB"));
+        m_port.setTabLabel(sWindow, kSettingTab, kMaintenanceTab,
+                           localized("STEXT_MAINTENANCE_TAB"));
+    } else {
         m_port.removeTab(sWindow, kSettingTab, kMaintenanceTab);
     }
+    setColumnTitles();
 }
 
 void kPrintHistory::setColumnTitles() {

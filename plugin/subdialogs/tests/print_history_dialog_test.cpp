@@ -101,8 +101,11 @@ class PrintHistoryDialog : public testing::Test {
     std::uint8_t run(std::function<void()> acts, std::int32_t favorite = 0,
                      bool withFunction = true) {
         users[kDialog] = std::move(acts);
-        port.control(kDialog, kPrintHistory::kSettingTab).tabs = {
-            {"1", ""}, {"2", ""}, {"3", ""}, {"4", ""}};
+        // The layout's tabs, the first time; the window keeps them from one opening to the next.
+        ScriptedPort::Control& tabs = port.control(kDialog, kPrintHistory::kSettingTab);
+        if (tabs.tabs.empty() && tabs.removedTabs.empty()) {
+            tabs.tabs = {{"1", ""}, {"2", ""}, {"3", ""}, {"4", ""}};
+        }
         const PrinterFunctionPtr function(GetPrinterFunctionInfo(model->getPrinterID()));
         kPrintHistory dialog(port);
         return dialog.show(strings, nullptr, model->getPrinterShortName(),
@@ -223,6 +226,7 @@ TEST_F(PrintHistoryDialog, OpensOnTheCallersFavouriteWithTheFirstPrintSelected) 
 }
 
 TEST_F(PrintHistoryDialog, TheMaintenanceTabBelongsToType2PrintersOnly) {
+    // The second opening, for a printer of type 2, gets back the tab the first took away.
     makeModel(kNotType2, 1, 2);
     run([&] { click(subdialogs::kOkButton); });
     const auto& tabs = control(kPrintHistory::kSettingTab).tabs;

@@ -1,0 +1,166 @@
+// The history and favourites dialog and its favourite name and comment dialogs on real widgets,
+// offscreen, with their own layouts and the plug-in's English texts: the lists filled and the
+// opener's favourite selected and focused, nothing cut, a print chosen with the mouse shown in the
+// details, and the keys: Return for OK, Escape for Cancel, Tab through the fields.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+#include "print_history_qt_fixture.h"
+#include "sub_dialog_qt_fixture.h"
+#include "subdialogs/add_favorite.h"
+#include "subdialogs/comment_edit.h"
+#include "subdialogs/print_history_dialog.h"
+
+namespace {
+
+using subdialogs::kAddFavorite;
+using subdialogs::kCommentEdit;
+using subdialogs::kPrintHistory;
+using subdialogs_qt_test::child;
+using subdialogs_qt_test::QtSubDialogTest;
+
+constexpr std::int32_t kNotType2 = 7440;
+
+/// The text of `table`'s cell at `row` and `column`.
+QString cellText(QWidget* window, const char* table, int row, int column) {
+    QTableView* view = child<QTableView>(window, table);
+    return view->model()->index(row, column).data().toString();
+}
+
+/// The content shown beside the item `item` of the basic settings.
+QString basicValue(QWidget* window, const QString& item) {
+    QTableView* view = child<QTableView>(window, kPrintHistory::kBasicSettingList);
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        if (view->model()->index(row, 0).data().toString() == item) {
+            return view->model()->index(row, 1).data().toString();
+        }
+    }
+    return {};
+}
+
+/// Fails unless `control` is shown whole inside its window, at least as large as it asks.
+void expectWhole(QWidget* window, const char* name) {
+    SCOPED_TRACE(name);
+    QWidget* control = child<QWidget>(window, name);
+    ASSERT_NE(control, nullptr);
+    EXPECT_TRUE(control->isVisible());
+    EXPECT_TRUE(
+        window->rect().contains(QRect(control->mapTo(window, QPoint(0, 0)), control->size())));
+    EXPECT_GE(control->width(), control->minimumSizeHint().width());
+    EXPECT_GE(control->height(), control->minimumSizeHint().height());
+}
+
+class QtPrintHistory : public QtSubDialogTest {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(env.ready());
+        model = subdialogs_qt_test::historyModel(env, kNotType2);
+        ASSERT_NE(model->getMediaData(), nullptr);
+    }
+    std::uint8_t show(std::int32_t favorite) {
+        kPrintHistory dialog(d.port);
+        const PrinterFunctionPtr function(GetPrinterFunctionInfo(model->getPrinterID()));
+        return dialog.show(d.strings, d.bundle.get(), model->getPrinterShortName(), function.get(),
+                           model.get(), favorite);
+    }
+
+    modeltest::ModelEnvironment env;
+    std::unique_ptr<modeltest::Model> model;
+};
+
+TEST_F(QtPrintHistory, OpensFilledAndWholeAndReturnEndsWithOk) {
+    bool seen = false;
+    whenUp([&](QDialog* window) {
+        seen = true;
+        QTableView* history = child<QTableView>(window, kPrintHistory::kPrintHistoryList);
+        QTableView* favorites = child<QTableView>(window, kPrintHistory::kFavoriteList);
+        EXPECT_EQ(history->model()->rowCount(), 4);
+        EXPECT_EQ(favorites->model()->rowCount(), 4);
+        EXPECT_EQ(cellText(window, kPrintHistory::kPrintHistoryList, 1, 2), "market_street.psd");
+        EXPECT_EQ(cellText(window, kPrintHistory::kFavoriteList, 2, 0), "Gallery A3");
+        EXPECT_EQ(favorites->currentIndex().row(), 2);
+        EXPECT_EQ(QApplication::focusWidget(), favorites);
+        EXPECT_EQ(history->currentIndex().row(), 0);
+        EXPECT_EQ(basicValue(window, "Copies"), "2");
+        EXPECT_EQ(child<QTabWidget>(window, kPrintHistory::kSettingTab)->count(), 3);
+        for (const char* name :
+             {kPrintHistory::kPrintHistoryList, kPrintHistory::kFavoriteList,
+              kPrintHistory::kPrintHistoryDelButton, kPrintHistory::kFavoriteAddButton,
+              kPrintHistory::kFavoriteLoadButton, kPrintHistory::kFavoriteSaveButton,
+              kPrintHistory::kFavoriteDelButton, kPrintHistory::kSettingTab,
+              kPrintHistory::kBasicSettingList, kPrintHistory::kPrintHistoryTitle,
+              kPrintHistory::kFavoriteTitle, kPrintHistory::kSettingTitle, subdialogs::kHelpButton,
+              subdialogs::kCancelButton, subdialogs::kOkButton}) {
+            expectWhole(window, name);
+        }
+
+        // A print chosen with the mouse is detailed.
+        const QRect row = history->visualRect(history->model()->index(3, 2));
+        QTest::mouseClick(history->viewport(), Qt::LeftButton, {}, row.center());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(history->currentIndex().row(), 3);
+        EXPECT_EQ(basicValue(window, "Copies"), "3");
+        QTest::keyClick(window, Qt::Key_Return);
+    });
+    EXPECT_EQ(show(2), 1);
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(QtPrintHistory, EscapeEndsWithCancel) {
+    whenUp([](QDialog* window) { QTest::keyClick(window, Qt::Key_Escape); });
+    EXPECT_EQ(show(0), 0);
+}
+
+TEST_F(QtPrintHistory, TheNameDialogByTheKeyboard) {
+    SetDataList print = model->getPrintHistoryData()->entries[0];
+    whenUp([&](QDialog* window) {
+        QLineEdit* name = child<QLineEdit>(window, kAddFavorite::kNameField);
+        EXPECT_EQ(QApplication::focusWidget(), name);
+        EXPECT_EQ(child<QLineEdit>(window, kAddFavorite::kFileNameField)->text(),
+                  "harbour_dawn.tif");
+        name->selectAll();
+        QTest::keyClicks(name, "Harbour matte");
+        QTest::keyClick(name, Qt::Key_Tab);
+        QLineEdit* comment = child<QLineEdit>(window, kAddFavorite::kCommentField);
+        EXPECT_EQ(QApplication::focusWidget(), comment);
+        comment->selectAll();
+        QTest::keyClicks(comment, "For the 24 in roll");
+        QTest::keyClick(comment, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(),
+                  child<QPushButton>(window, subdialogs::kCancelButton));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), child<QPushButton>(window, subdialogs::kOkButton));
+        QTest::keyClick(window, Qt::Key_Return);
+    });
+    kAddFavorite dialog(d.port);
+    EXPECT_EQ(dialog.show(d.strings, model->getFavoriteData(), &print), kAddFavorite::kEndAdd);
+    EXPECT_EQ(print.NameString, "Harbour matte");
+    EXPECT_EQ(print.CommentString, "For the 24 in roll");
+}
+
+TEST_F(QtPrintHistory, TheCommentDialogByTheKeyboard) {
+    whenUp([](QDialog* window) {
+        QLineEdit* field = child<QLineEdit>(window, kCommentEdit::kEditField);
+        EXPECT_EQ(field->text(), "Proof");
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        field->selectAll();
+        QTest::keyClicks(field, "Gallery proof, 2nd run");
+        QTest::keyClick(window, Qt::Key_Return);
+    });
+    kCommentEdit dialog(d.port);
+    EXPECT_EQ(dialog.show(d.strings, "Proof"), 1);
+    EXPECT_EQ(dialog.getComment(), "Gallery proof, 2nd run");
+
+    whenUp([](QDialog* window) { QTest::keyClick(window, Qt::Key_Escape); });
+    kCommentEdit cancelled(d.port);
+    EXPECT_EQ(cancelled.show(d.strings, std::nullopt), 0);
+}
+
+}  // namespace
