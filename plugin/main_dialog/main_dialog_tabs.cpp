@@ -114,7 +114,14 @@ void UIMain::removePreviewViews() {
 
 void UIMain::changePreviewViews() {
     const TabEntry* tab = tabOfNumber(m_select_tab);
-    if (previewCtl != nullptr && tab != nullptr && tab->previewPlace != nullptr) {
+    if (tab == nullptr || tab->previewPlace == nullptr) {
+        return;
+    }
+    // A part is appended to its host view's layout: the preview first stands above the strip.
+    if (imageController != nullptr) {
+        imageController->placeIn(kWindow, tab->previewPlace);
+    }
+    if (previewCtl != nullptr) {
         previewCtl->placeIn(kWindow, tab->previewPlace);
     }
 }

@@ -9,19 +9,11 @@
 #include "panels/mono_setup_panel.h"
 #include "panels/page_setup_panel.h"
 #include "panels/preview_control_strip.h"
+#include "preview/image_controller.h"
 #include "subdialogs/media_select.h"
 
 namespace main_dialog {
 namespace {
-
-class PendingImageController final : public ImageController {
-  public:
-    void setPreviewImageData(const CommonInfoTable*, const void*, std::int32_t, std::int32_t,
-                             std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                             const double[4]) override {}
-    bool checkImageInArea() override { return true; }
-    void terminate() override {}
-};
 
 /// The borderless-medium dialog as the main dialog asks for it.
 class BorderlessMediumDialog final : public MediaSelectDialog {
@@ -67,8 +59,8 @@ class PlugInParts final : public MainDialogParts {
         const PartContext& context) override {
         return std::make_unique<panels::kPreviewControlArea>(context);
     }
-    std::unique_ptr<ImageController> makeImageController(const PartContext&) override {
-        return std::make_unique<PendingImageController>();
+    std::unique_ptr<ImageController> makeImageController(const PartContext& context) override {
+        return std::make_unique<preview::kImageController>(context);
     }
     std::unique_ptr<MediaSelectDialog> makeMediaSelectDialog(ui::Port& port) override {
         return std::make_unique<BorderlessMediumDialog>(port);

@@ -1,9 +1,8 @@
 // The parts of the plug-in's own dialog: the setup panels, the preview control strip, the preview
 // and the borderless-medium dialog that the main dialog drives.
 //
-// Not built yet: the colour, monochrome and history panels and the preview are stand-ins that
-// leave their places in the window empty. The stand-in panels refuse no values, and the image
-// counts as lying on the page.
+// Not built yet: the colour, monochrome and history panels are stand-ins that leave their places
+// in the window empty and refuse no values.
 #pragma once
 
 #include <memory>

@@ -68,6 +68,9 @@ class PreviewControlStrip : public panels::kBaseClass {
 class ImageController {
   public:
     virtual ~ImageController() = default;
+    /// Puts the preview into the host view `hostView` of `window`, above what is placed there
+    /// after it.
+    virtual void placeIn(std::string_view window, std::string_view hostView) = 0;
     virtual void setPreviewImageData(const CommonInfoTable* table, const void* previewData,
                                      std::int32_t size, std::int32_t previewWidth,
                                      std::int32_t previewHeight, std::int32_t imageWidth,

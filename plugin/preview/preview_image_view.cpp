@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "paper/paper_size.h"
+#include "preview/preview_drawing.h"
 #include "preview/preview_geometry.h"
 #include "preview/preview_pipeline.h"
 #include "preview/preview_rect.h"
@@ -67,9 +68,7 @@ PreviewImageView::PreviewImageView(ui::Port& port, kCommonDataClass_ZORVEX_commo
       m_panel(std::move(panel)),
       m_coreCom(std::make_unique<CoreCommonInfoTbl>()) {}
 
-PreviewImageView::~PreviewImageView() {
-    terminate();
-}
+PreviewImageView::~PreviewImageView() = default;
 
 void PreviewImageView::awakeFromNib() {
     m_state.m_arrowCursorA = {ui::StandardCursor::arrow, "arrowCursorA.tiff", kCursorHotSpot};
@@ -88,12 +87,14 @@ void PreviewImageView::awakeFromNib() {
                 break;
         }
     });
+    m_awake = true;
     getBaseRect();
     m_state.bounds = m_state.m_frameRect;
 }
 
 void PreviewImageView::getBaseRect() {
-    m_state.m_visibleRect = m_port.visibleDocumentRect(m_panel, kPreviewScroll);
+    m_state.m_visibleRect =
+        m_awake ? m_port.visibleDocumentRect(m_panel, kPreviewScroll) : ui::Rect{};
     m_state.m_frameRect =
         PreviewMakeRect(0, 0, m_state.m_visibleRect.width, m_state.m_visibleRect.height);
 }
@@ -219,6 +220,9 @@ void PreviewImageView::getPreviewFrame() {
         }
     }
     s.bounds = PreviewMakeRect(0, 0, wanted.width, wanted.height);
+    if (!m_awake) {
+        return;
+    }
     m_port.setDocumentSize(m_panel, kPreviewScroll, {wanted.width, wanted.height});
 }
 
@@ -312,9 +316,35 @@ void PreviewImageView::placeCaption() {
     setupCaptionRect(m_state, geometryInputs());
 }
 
-void PreviewImageView::setNeedsDisplay() {}
+void PreviewImageView::setNeedsDisplay() {
+    if (!m_awake) {
+        return;
+    }
+    PreviewDrawingInputs inputs;
+    inputs.paperSizeName = cData->getPaperSizeName();
+    inputs.rollWidthName = cData->getRollPaperWidthName();
+    inputs.firstSelect = cData->firstSelect() == 1;
+    inputs.caption.previewSelect = cData->previewSelect();
+    inputs.caption.mirror = cData->mirror();
+    inputs.caption.printDirection = cData->printDirection();
+    inputs.caption.infoPosition = cData->infoPosition();
+    m_port.setDrawing(m_panel, kPreviewView, previewDrawing(m_state, inputs));
+}
 
-void PreviewImageView::setHandCursor(bool) {}
+void PreviewImageView::setHandCursor(bool held) {
+    const std::optional<ui::Cursor> cursor = handCursor(m_state, held);
+    if (!cursor) {
+        return;
+    }
+    if (held) {
+        m_port.setCursor(*cursor);
+        m_holdingCursor = true;
+    } else if (m_holdingCursor) {
+        // Released: the view's cursor regions give the open hand over the image again.
+        m_port.restoreCursor();
+        m_holdingCursor = false;
+    }
+}
 
 bool PreviewImageView::croppingApplies() const {
     const PreviewState& s = m_state;

@@ -48,7 +48,7 @@ class PreviewImageView {
     void awakeFromNib();
     /// m_visibleRect and m_frameRect from the scroll area.
     void getBaseRect();
-    /// Releases the job record's strings and the record, the pixels and the images.
+    /// Releases the job record's strings and the record, the pixels and the images; once.
     void terminate();
     /// Keeps the host's record (not owned) for filling the job record.
     void setCommonInfo(CommonInfoTable* commonInfo);
@@ -144,6 +144,10 @@ class PreviewImageView {
     /// The preview's own job record for the print core.
     std::unique_ptr<CoreCommonInfoTbl> m_coreCom;
     CommonInfoTable* m_commonInfo = nullptr;
+    /// Placed in the window: its controls exist.
+    bool m_awake = false;
+    /// The closed hand is set over every window until the image is released.
+    bool m_holdingCursor = false;
     /// The job record was filled by the last setValues and not yet released.
     bool m_recordFilled = false;
     std::array<std::unique_ptr<CachedConversion>, 2> m_conversions;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <iterator>
 
 #include "printer/printer_function.h"
 #include "settings/connect_printer_file.h"
@@ -62,6 +64,13 @@ PreviewHost::PreviewHost(std::uint8_t hostType, std::int32_t rows)
 PreviewHost::~PreviewHost() {
     PreviewHost* self = this;
     g_previewHost.compare_exchange_strong(self, nullptr);
+}
+
+void PreviewHost::embedProfile(const std::filesystem::path& profile) {
+    std::ifstream file(profile, std::ios::binary);
+    profile_.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    table_.profile.bytes = profile_.data();
+    table_.profile.byteCount = static_cast<std::uint32_t>(profile_.size());
 }
 
 void PreviewHost::attachTo(CommonInfoTable& table) {

@@ -82,6 +82,9 @@ class PreviewHost {
     /// Puts the preview, its callbacks and the host's names onto another host's record (the host
     /// stand-in's, which serves the rows of a print).
     void attachTo(CommonInfoTable& table);
+    /// Hands over the image's profile, read from `profile`, as its embedded profile (without
+    /// one, an RGB preview cannot be colour-managed and the dialog shows the profile alert).
+    void embedProfile(const std::filesystem::path& profile);
 
     // What the host does: the row callback fails with `failure` when asked for row `failAtRow`,
     // and waits `rowDelay` before each row.
@@ -102,6 +105,7 @@ class PreviewHost {
 
     CommonInfoTable table_{};
     std::vector<std::uint8_t> preview_;
+    std::vector<std::uint8_t> profile_;
     cf::Value title_{"Stratoline Print"};
     cf::Value version_{"6.0.0"};
     cf::Value interfaceName_{"Stratoline Print Plug-In"};

@@ -144,6 +144,7 @@ TEST_F(MainDialogTabs, LeavingTheSupportTabPlacesTheStripAgainBeforeThePreviewMe
             EXPECT_EQ(parts.log.entries(), (std::vector<std::string>{
                                                "basic.checkValuesError",
                                                "strip.removeFromHostView",
+                                               "preview.placeIn PLMainUI/baseView2",
                                                "strip.placeIn PLMainUI/baseView2",
                                            }));
             ASSERT_TRUE(
@@ -152,6 +153,7 @@ TEST_F(MainDialogTabs, LeavingTheSupportTabPlacesTheStripAgainBeforeThePreviewMe
             ASSERT_TRUE(
                 port.chooseTab(UIMain::kWindow, UIMain::kMainTab, layout::kHistoryTabIdentifier));
             std::vector<std::string> expected{"strip.removeFromHostView",
+                                              "preview.placeIn PLMainUI/baseView4",
                                               "strip.placeIn PLMainUI/baseView4"};
             expected.insert(expected.end(), c.posted.begin(), c.posted.end());
             EXPECT_EQ(parts.log.entries(), expected);

@@ -91,6 +91,10 @@ void RecordingImageController::setPreviewImageData(
               std::to_string(previewHeight));
 }
 
+void RecordingImageController::placeIn(std::string_view window, std::string_view hostView) {
+    m_log.add("preview.placeIn " + std::string(window) + "/" + std::string(hostView));
+}
+
 bool RecordingImageController::checkImageInArea() {
     m_log.add("preview.checkImageInArea");
     return m_imageInArea;

@@ -6,9 +6,9 @@
 //   "basic.setPrinterInfo 12"  "page.initControls"  "color.checkValuesError"  "history.terminate"
 //   "basic.remakeProfile"  "basic.changeMedium 7 Premium Glossy"  "page.checkIamgeSize"
 //   "strip.placeIn PLMainUI/baseView2"  "strip.removeFromHostView"
-//   "preview.setPreviewImageData 640x480"  "preview.checkImageInArea"  "preview.terminate"
-//   "page.changePaperSource"  "strip.previewProofEnableDisable"  "strip.validatePreviewMenu"
-//   "media.show"
+//   "preview.placeIn PLMainUI/baseView2"  "preview.setPreviewImageData 640x480"
+//   "preview.checkImageInArea"  "preview.terminate" "page.changePaperSource"
+//   "strip.previewProofEnableDisable"  "strip.validatePreviewMenu" "media.show"
 // Parts: basic, page, color, mono, history, maintenance, strip, preview, media.
 //
 // setPrinterInfo is the panel base's own (not virtual) call: a panel logs it from the
@@ -139,6 +139,8 @@ class RecordingImageController : public main_dialog::ImageController {
   public:
     RecordingImageController(CallLog& log, const bool& imageInArea)
         : m_log(log), m_imageInArea(imageInArea) {}
+    /// Logs "preview.placeIn WINDOW/HOSTVIEW".
+    void placeIn(std::string_view window, std::string_view hostView) override;
     void setPreviewImageData(const CommonInfoTable* table, const void* previewData,
                              std::int32_t size, std::int32_t previewWidth,
                              std::int32_t previewHeight, std::int32_t imageWidth,

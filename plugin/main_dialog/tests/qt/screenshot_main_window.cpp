@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "color/standard_profiles.h"
 #include "dialogs/common_function.h"
 #include "dialogs/progress_window.h"
 #include "main_dialog/main_dialog.h"
@@ -80,6 +81,7 @@ TEST(Screenshots, MainWindowAndTheProgressOfAPrintAboveIt) {
         ASSERT_TRUE(env.ready());
         main_dialog_test::rememberPrinter(kHostTypeImageEditor);
         main_dialog_test::PreviewHost host(kHostTypeImageEditor, kPreviewRows);
+        host.embedProfile(color::standardProfilePath(color::StandardProfile::Srgb));
         QtDialogs d;
         const std::unique_ptr<main_dialog::MainDialogParts> parts = main_dialog::makePlugInParts();
         UIMain dialog(d.port, d.strings, env.bundle(), *parts);
