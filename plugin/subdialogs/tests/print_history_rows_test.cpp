@@ -176,6 +176,22 @@ TEST_F(HistoryRows, InputDepthsAndResolutions) {
     }
 }
 
+TEST_F(HistoryRows, TheDefaultMediumShowsTheInputItSupportsOnACopy) {
+    // The shipped database takes only 300 ppi at 8 bits on the printer's first medium, Plain Paper.
+    model();
+    SetDataList e = entry();
+    e.settings->MediaType = 0;
+    e.settings->MediaTypeName = "stored name";  // not read for the default medium
+    e.settings->InputResolution = 2;
+    e.settings->InputBit = 2;
+    const SetDataList before = e;
+    const DetailRows rows = basic(e);
+    EXPECT_EQ(valueOf(rows, "STEXT_INPUTRES_TITLE"), "STEXT_INPUTRES_300PPI");
+    EXPECT_EQ(valueOf(rows, "STEXT_INPUTBIT_TITLE"), "STEXT_INPUTBIT_8BIT");
+    EXPECT_EQ(valueOf(rows, "HIST_ITEM_MEDIA"), "Plain Paper");
+    EXPECT_EQ(e, before);
+}
+
 TEST_F(HistoryRows, BasicRowsFollowTheModelsCapabilities) {
     struct Case {
         std::int32_t printer;
