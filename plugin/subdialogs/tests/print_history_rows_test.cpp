@@ -8,13 +8,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "cf/property_list.h"
 #include "helpers/kstat.h"
 #include "model_test_support.h"
 #include "scripted_port.h"
+#include "support/scoped_variable.h"
+#include "support/temporary_folder.h"
 
 namespace {
 
@@ -378,6 +383,48 @@ TEST_F(HistoryRows, PageRowsOfCutSheetsRollsAndFits) {
             shown.push_back(valueOf(rows, item).value_or("<no row>"));
         }
         EXPECT_EQ(shown, c.expected);
+    }
+}
+
+/// A plug-in bundle whose strings table is Japanese.
+std::unique_ptr<cf::Bundle> japaneseBundle(const std::filesystem::path& folder) {
+    cf::Value info = cf::Value::emptyDictionary();
+    info.set("CFBundleIdentifier", cf::Value("com.stratoline.test.history.ja"));
+    std::filesystem::create_directories(folder / "Resources/ja.lproj");
+    cf::writePropertyListFile(folder / "Info.plist", info);
+    cf::writePropertyListFile(folder / "Resources/ja.lproj/Localizable.strings",
+                              cf::Value::emptyDictionary());
+    return cf::Bundle::open(folder);
+}
+
+TEST_F(HistoryRows, ThePaperWithItsSizeInTheModelsUnit) {
+    model(kAllCapabilities);
+    testsupport::TemporaryFolder folder;
+    const auto japanese = japaneseBundle(folder / "ja.bundle");
+    ASSERT_NE(japanese, nullptr);
+    struct Case {
+        std::uint16_t unit;
+        bool inJapanese;
+        std::int32_t paperSize;  // 0: the model's default paper, A4
+        const char* text;
+    };
+    const Case cases[] = {
+        {2, false, 5, "A3 (297.0STEXT_UNIT_MM STEXT_X 420.0STEXT_UNIT_MM)"},
+        // 2970 and 4200 tenths of a millimetre are 1169.3 and 1653.5 hundredths of an inch.
+        {4, false, 5, "A3 (11.69STEXT_UNIT_INCH STEXT_X 16.54STEXT_UNIT_INCH)"},
+        {2, true, 5, "A3 (STEXT_WIDTH297.0STEXT_UNIT_MM STEXT_X STEXT_HEIGHT420.0STEXT_UNIT_MM)"},
+        {2, false, 0, "A4 (210.0STEXT_UNIT_MM STEXT_X 297.0STEXT_UNIT_MM)"},
+    };
+    const testsupport::ScopedVariable language("LANGUAGE", "ja");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        model_->setUnit(c.unit);
+        SetDataList e = entry();
+        e.settings->PaperSize = c.paperSize;
+        const DetailContext japaneseContext{strings_, c.inJapanese ? japanese.get() : nullptr,
+                                            kStat::Get_RegionCode(), *model_};
+        EXPECT_EQ(valueOf(makePageSettingRows(japaneseContext, e), "HIST_ITEM_OUTPUT_PAPER"),
+                  c.text);
     }
 }
 
