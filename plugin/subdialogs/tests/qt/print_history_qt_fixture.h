@@ -30,6 +30,13 @@ inline std::unique_ptr<modeltest::Model> historyModel(const modeltest::ModelEnvi
     model->loadUIDefaultToCommonData();
     UISave settings;
     model->convertToUISave(&settings);
+    // The media details as the media detail dialog stores them: the printer's own settings.
+    for (std::int32_t UISave::*detail :
+         {&UISave::DryingTime_BetweenPages, &UISave::DryingTime_BetweenScans,
+          &UISave::SafetyMargin_NearEndMargin, &UISave::SafetyMargin_FarEndMargin,
+          &UISave::MediaThickness, &UISave::VacuumStrength, &UISave::CutSpeed}) {
+        settings.*detail = 1;
+    }
     const auto entryOf = [&](const Print& print, std::int32_t number) {
         SetDataList entry;
         entry.NameString = model->getJobNumberStrings(number);
