@@ -280,8 +280,7 @@ void kPrintHistory::requestFavoriteList() {
 }
 
 void kPrintHistory::swapFavoriteList() {
-    loadFavoriteData();
-    enableDisableButtons();
+    requestFavoriteList();
 }
 
 void kPrintHistory::loadPrintHistoryData() {
@@ -323,10 +322,9 @@ void kPrintHistory::requestADDFavorite() {
                                         kOkOnly);
         return;
     }
-    // With no history row selected there is no print to add.
-    const PrintJobsPtr history = GetCopyPrintJobs(cData->getPrintHistoryData());
+    // With no history row selected there is no print to add. The name dialog edits a copy.
     const SetDataList* selected =
-        entryAt(history.get(), m_port.selectedRow(sWindow, kPrintHistoryList));
+        entryAt(cData->getPrintHistoryData(), m_port.selectedRow(sWindow, kPrintHistoryList));
     if (selected == nullptr) {
         return;
     }
