@@ -38,6 +38,8 @@ PlgRect plgRect(const ui::Rect& rect) {
 struct PreviewImageView::ConversionKey {
     UISave settings;
     std::int32_t printerID = 0;
+    const void* hostProfile = nullptr;
+    std::uint32_t hostProfileSize = 0;
     std::int32_t colorMode = 0;
     std::uint8_t previewProof = 0;
     ConversionSettings conversion;
@@ -47,6 +49,7 @@ struct PreviewImageView::ConversionKey {
 
     bool operator==(const ConversionKey& other) const {
         return settings == other.settings && printerID == other.printerID &&
+               hostProfile == other.hostProfile && hostProfileSize == other.hostProfileSize &&
                colorMode == other.colorMode && previewProof == other.previewProof &&
                conversion.imageMode == other.conversion.imageMode &&
                conversion.mirror == other.conversion.mirror &&
@@ -59,6 +62,9 @@ struct PreviewImageView::ConversionKey {
 struct PreviewImageView::CachedConversion {
     ConversionKey key;
     Conversion result;
+    /// The result made displayable, turned or not; null until asked for.
+    PreviewPicture picture;
+    bool turned = false;
 };
 
 PreviewImageView::PreviewImageView(ui::Port& port, kCommonDataClass_ZORVEX_common_V600_PS* model,
@@ -359,7 +365,8 @@ std::uint16_t PreviewImageView::hostImageMode() const {
 PreviewPicture PreviewImageView::getPreviewCGImage(bool part,
                                                    const std::vector<std::uint8_t>& pixels,
                                                    std::uint32_t width, std::uint32_t height) {
-    const Conversion& conversion = convert(part, pixels, width, height);
+    CachedConversion& cached = convert(part, pixels, width, height);
+    const Conversion& conversion = cached.result;
     if (m_state.m_errCode == 0) {
         m_state.m_errCode = conversion.errCode;
     }
@@ -376,12 +383,16 @@ PreviewPicture PreviewImageView::getPreviewCGImage(bool part,
     }
     const bool turned =
         m_state.m_previewSelect == kPreviewRoll && m_state.m_printDirection == kDirectionAcross;
-    return std::make_shared<const ui::RgbImage>(
-        displayImage(*conversion.rgb, width, height, turned));
+    if (cached.picture == nullptr || cached.turned != turned) {
+        cached.picture = std::make_shared<const ui::RgbImage>(
+            displayImage(*conversion.rgb, width, height, turned));
+        cached.turned = turned;
+    }
+    return cached.picture;
 }
 
-const Conversion& PreviewImageView::convert(bool part, const std::vector<std::uint8_t>& pixels,
-                                            std::uint32_t width, std::uint32_t height) {
+PreviewImageView::CachedConversion& PreviewImageView::convert(
+    bool part, const std::vector<std::uint8_t>& pixels, std::uint32_t width, std::uint32_t height) {
     ConversionKey key;
     cData->convertToUISave(&key.settings);
     // Where the image lies and which tab or preview shows it changes no colour.
@@ -389,6 +400,10 @@ const Conversion& PreviewImageView::convert(bool part, const std::vector<std::ui
     key.settings.ScalingValue = key.settings.RoolPaperLayout = key.settings.Preview = 0;
     key.settings.SelectTab = key.settings.MaximizeDialogBox = 0;
     key.printerID = cData->getPrinterID();
+    if (m_commonInfo != nullptr) {
+        key.hostProfile = m_commonInfo->profile.bytes;
+        key.hostProfileSize = m_commonInfo->profile.byteCount;
+    }
     key.colorMode = cData->colorMode();
     key.previewProof = cData->previewProof();
     key.conversion.imageMode = hostImageMode();
@@ -406,10 +421,10 @@ const Conversion& PreviewImageView::convert(bool part, const std::vector<std::ui
     if (!cached || !(cached->key == key)) {
         Conversion result =
             convertPreviewPixels(pixels, width, height, key.conversion, coreSteps(m_coreCom.get()));
-        cached =
-            std::make_unique<CachedConversion>(CachedConversion{std::move(key), std::move(result)});
+        cached = std::make_unique<CachedConversion>(
+            CachedConversion{std::move(key), std::move(result), nullptr, false});
     }
-    return cached->result;
+    return *cached;
 }
 
 }  // namespace preview

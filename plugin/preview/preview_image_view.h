@@ -122,8 +122,9 @@ class PreviewImageView {
     PreviewPicture getPreviewCGImage(bool part, const std::vector<std::uint8_t>& pixels,
                                      std::uint32_t width, std::uint32_t height);
     /// The conversion of the pixels with the settings of the pass; the last one of each kind
-    /// (whole, part) is kept and reused while nothing it depends on has changed.
-    const Conversion& convert(bool part, const std::vector<std::uint8_t>& pixels,
+    /// (whole, part) is kept, with its displayable image, and reused while nothing it depends
+    /// on has changed, so that moving the image converts no colours.
+    CachedConversion& convert(bool part, const std::vector<std::uint8_t>& pixels,
                               std::uint32_t width, std::uint32_t height);
 
     // preview_interaction.cpp
