@@ -2,6 +2,7 @@
 #include "preview/image_controller.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "dialogs/alert.h"
@@ -12,6 +13,7 @@ namespace preview {
 namespace {
 
 constexpr std::uint8_t kOkOnly = 0;
+constexpr std::chrono::milliseconds kAtOnce{0};
 constexpr char kMainWindow[] = "PLMainUI";
 
 }  // namespace
@@ -31,7 +33,9 @@ kImageController::kImageController(const main_dialog::PartContext& context)
     observe(dialogs::kGetPreviewErrorNotification, &kImageController::getPreviewLastError);
 }
 
-kImageController::~kImageController() = default;
+kImageController::~kImageController() {
+    stopFrameTimer();
+}
 
 void kImageController::placeIn(std::string_view window, std::string_view hostView) {
     if (m_placed) {
@@ -43,6 +47,19 @@ void kImageController::placeIn(std::string_view window, std::string_view hostVie
     }
     m_placed = true;
     imageView_->awakeFromNib();
+    // A window lays its views out when it shows: the preview measures its frame again then, in
+    // the first turn of the window's run.
+    m_frameTimer = m_context.port.startTimer(kAtOnce, [this] {
+        stopFrameTimer();
+        changePreviewSize();
+    });
+}
+
+void kImageController::stopFrameTimer() {
+    if (m_frameTimer >= 0) {
+        m_context.port.stopTimer(m_frameTimer);
+        m_frameTimer = -1;
+    }
 }
 
 void kImageController::setPreviewImageData(const CommonInfoTable* table, const void* previewData,
@@ -76,6 +93,7 @@ bool kImageController::checkImageInArea() {
 }
 
 void kImageController::terminate() {
+    stopFrameTimer();
     m_observers.clear();
     imageView_->terminate();
 }

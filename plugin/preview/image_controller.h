@@ -42,10 +42,14 @@ class kImageController final : public main_dialog::ImageController {
     void getPreviewLastError();
 
   private:
+    void stopFrameTimer();
+
     main_dialog::PartContext m_context;
     std::unique_ptr<PreviewImageView> imageView_;
     std::vector<cf::NotificationCenter::Observer> m_observers;
     bool m_placed = false;
+    /// The timer that measures the frame once the window shows; -1 when none runs.
+    int m_frameTimer = -1;
 };
 
 }  // namespace preview
