@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -254,6 +255,106 @@ TEST_F(HistorySetup, AFavoriteOfTheAdobeEngineFallsBackToTheBuiltInEngineWithAnA
     EXPECT_EQ(log.front(), "alert:MESS_MSG_NO_APPLY_ADOBE_CMM");
     EXPECT_EQ(model.convertEngine(), kEngineBuiltIn);
     EXPECT_EQ(model.blackCorect(), 1);  // the current black point compensation
+}
+
+TEST_F(HistorySetup, ColourChoicesThatCannotBeHonouredHereFallBackWithTheirAlerts) {
+    constexpr std::int32_t kColorModeColor = 1;
+    constexpr std::int32_t kColorModeProfile = 4;
+    constexpr std::uint8_t kHostPhotoApplication = 2;
+    constexpr std::uint8_t kHostImageEditor = 1;
+    const std::string missingProfile = "/nonexistent/profiles/gone.icc";
+    const struct Case {
+        const char* name;
+        std::function<void(Model&)> machine;  // this computer and the current settings
+        std::function<void(UISave&)> favorite;
+        int answer;  // to an alert with Cancel
+        EventLog alerts;
+        std::function<void(const Model&)> check;
+    } cases[] = {
+        {"a missing proof profile turns the proof off",
+         [](Model&) {},
+         [&](UISave& s) {
+             s.Proof = 1;
+             s.ProofProfilePath = missingProfile;
+         },
+         ui::kAlertFirstButtonReturn,
+         {"alert:MESS_MSG_NO_APPLY_PROOF_PROFILE"},
+         [](const Model& m) { EXPECT_EQ(m.proof(), 0); }},
+        {"a missing output profile turns matching through it into colour",
+         [](Model& m) { m.setPreviewProof(1); },
+         [&](UISave& s) {
+             s.ColorMode = kColorModeProfile;
+             s.OutputProfilePath = missingProfile;
+         },
+         ui::kAlertFirstButtonReturn,
+         {},
+         [=](const Model& m) { EXPECT_EQ(m.colorMode(), kColorModeColor); }},
+        {"no output profile with the proof preview on is told",
+         [](Model& m) { m.setPreviewProof(1); },
+         [](UISave& s) {
+             s.ColorMode = kColorModeColor;
+             s.OutputProfilePath.reset();
+         },
+         ui::kAlertFirstButtonReturn,
+         {"alert:MESS_ERR_NOT_EXIST_COLOR_PROFILE"},
+         [](const Model&) {}},
+        {"another black point: Cancel keeps the current one",
+         [=](Model& m) {
+             m.setAdobeCMMInstalled(1);
+             m.setFirstBPCValue(0);
+             m.setBlackCorect(0);
+             m.setCallApplicationType(kHostPhotoApplication);
+         },
+         [=](UISave& s) {
+             s.ColorMode = kColorModeProfile;
+             s.ConversionEngine = kEngineAdobe;
+             s.BlackPointCompensation = 1;
+         },
+         ui::kAlertSecondButtonReturn,
+         {"alert:MESS_CHANGE_BLACKSPOT_CORRECT_VPX"},
+         [](const Model& m) { EXPECT_EQ(m.blackCorect(), 0); }},
+        {"another black point: OK takes the favourite's",
+         [=](Model& m) {
+             m.setAdobeCMMInstalled(1);
+             m.setFirstBPCValue(0);
+             m.setBlackCorect(0);
+             m.setCallApplicationType(kHostImageEditor);
+         },
+         [=](UISave& s) {
+             s.ColorMode = kColorModeProfile;
+             s.ConversionEngine = kEngineAdobe;
+             s.BlackPointCompensation = 1;
+         },
+         ui::kAlertFirstButtonReturn,
+         {"alert:MESS_CHANGE_BLACKSPOT_CORRECT_PH"},
+         [](const Model& m) { EXPECT_EQ(m.blackCorect(), 1); }},
+    };
+    int row = static_cast<int>(shownNames().size());
+    for (const Case& c : cases) {
+        addFavorite(c.name, kMatteMedium, [&](UISave& s) {
+            s.ConversionEngine = kEngineBuiltIn;
+            s.Proof = 0;
+            c.favorite(s);
+        });
+    }
+    rebuildList();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model.setAdobeCMMInstalled(0);
+        model.setPreviewProof(0);
+        c.machine(model);
+        port.alertResponses.push_back(c.answer);
+        apply(row++);
+        port.alertResponses.clear();
+        EventLog alerts;
+        for (const std::string& entry : log) {
+            if (entry.starts_with("alert:")) {
+                alerts.push_back(entry);
+            }
+        }
+        EXPECT_EQ(alerts, c.alerts);
+        c.check(model);
+    }
 }
 
 TEST_F(HistorySetup, CustomPlacementKeepsItsMarginsLeftAndCentreAreRecomputed) {
