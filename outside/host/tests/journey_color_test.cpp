@@ -1,0 +1,323 @@
+// A user's journey through the print dialog's colour tab, on the offscreen platform: the user
+// types a brightness of +10, opens the tone curves, chooses the red channel, clicks the middle of
+// its curve and types 160 as that point's output, confirms, and presses Print.
+//
+// The settings the dialog saves hold both adjustments, and the page the printer received matches
+// an independent rendering of the image with them: the red channel through a natural cubic spline
+// over (0, 0), (128, 160), (255, 255) on the print core's 4096-step scale, then every channel
+// through the colour framework's brightness curve x^(2^(-b/60)), then lcms2's perceptual transform
+// from sRGB into the medium's printer profile, evaluated exactly; within the whole-print test's
+// tolerance of 40 dB.
+#include <gtest/gtest.h>
+#include <lcms2.h>
+
+#include <QAbstractButton>
+#include <QWidget>
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dialogs/plugin_strings.h"
+#include "host_shell_bundle.h"
+#include "image_file.h"
+#include "job_record.h"
+#include "journey_support.h"
+#include "plugin_bundle.h"
+#include "settings/ui_setting.h"
+
+namespace {
+
+constexpr char kModel[] = "SL-7440";
+constexpr char kMainWindow[] = "PLMainUI";
+constexpr char kToneCurveWindow[] = "PLToneCurve";
+constexpr std::uint8_t kImageEditorFlag = 0;
+
+// The user's choices, as the string table names them.
+constexpr char kColourTab[] = "STEXT_COLOR_SETUP_TAB";
+constexpr char kRedChannel[] = "MENU_CHANNEL_RED";
+constexpr int kBrightness = 10;
+constexpr int kMiddleInput = 128;
+constexpr int kMiddleOutput = 160;
+constexpr int kLargest8 = 255;
+
+constexpr char kBrightnessField[] = "color_BrightnessEText";
+/// How long a click on a tab is given to show the tab.
+constexpr std::chrono::seconds kClickAgainAfter{1};
+
+// The tone-curve view: a curve value stands 2 points above the view point's, and the widget's
+// rows run downward.
+constexpr int kCurveViewOffset = 2;
+
+// The colour framework's brightness: the exponent halves or doubles at the full amount of 30.
+constexpr double kAdjustRange = 30;
+constexpr double kBrightnessOctaves = 0.5;
+// The print core's tone-curve scale: 0 ... 255 onto 4096 steps, outputs onto 16 bits.
+constexpr double kCurveLast = 4095;
+constexpr double kOutputPer8 = 257;
+constexpr double kLargest16 = 65535;
+
+constexpr double kMinimumPsnr = 40;
+constexpr char kSrgbProfile[] = "/usr/share/color/icc/colord/sRGB.icc";
+
+/// The curve view's widget position of the curve values (x, y).
+QPoint curvePoint(const QWidget* view, int x, int y) {
+    return {x + kCurveViewOffset, view->height() - 1 - (y + kCurveViewOffset)};
+}
+
+/// Clicks the curve view of the tone-curve dialog at the curve values (x, y).
+journey::ScriptedUser::Step clickOnCurve(int x, int y) {
+    const auto view = [] {
+        QWidget* window = journey::shownWindow(kToneCurveWindow);
+        return window != nullptr && journey::onTop(window)
+                   ? window->findChild<QWidget*>("toneCurveView")
+                   : nullptr;
+    };
+    return {"the tone curve view", [=] { return view() != nullptr; },
+            [=] { journey::clickLater(view(), curvePoint(view(), x, y)); }};
+}
+
+/// Chooses the colour tab and waits until its brightness field shows. A click on the tab that
+/// a window coming up at the dialog's opening takes from the main window is made again.
+journey::ScriptedUser::Step showColourTab(std::string label) {
+    const auto field = [] {
+        QWidget* window = journey::shownWindow(kMainWindow);
+        QWidget* shown =
+            window != nullptr ? window->findChild<QWidget*>(kBrightnessField) : nullptr;
+        return shown != nullptr && shown->isVisible() ? shown : nullptr;
+    };
+    const journey::ScriptedUser::Step choose = journey::chooseTab(kMainWindow, std::move(label));
+    return {"the colour tab",
+            [=, lastClick = std::make_shared<std::chrono::steady_clock::time_point>()] {
+                if (field() != nullptr) {
+                    return true;
+                }
+                const auto now = std::chrono::steady_clock::now();
+                if (now - *lastClick >= kClickAgainAfter && choose.ready()) {
+                    *lastClick = now;
+                    choose.act();
+                }
+                return false;
+            },
+            [] {}};
+}
+
+/// Presses the shown button `button` of the main window, where the hidden monochrome panel has
+/// a button of the same name.
+journey::ScriptedUser::Step pressShown(const char* button) {
+    const auto shown = [=]() -> QAbstractButton* {
+        QWidget* window = journey::shownWindow(kMainWindow);
+        if (window == nullptr || !journey::onTop(window)) {
+            return nullptr;
+        }
+        for (QAbstractButton* found : window->findChildren<QAbstractButton*>(button)) {
+            if (found->isVisible() && found->isEnabled()) {
+                return found;
+            }
+        }
+        return nullptr;
+    };
+    return {std::string("the shown ") + button, [=] { return shown() != nullptr; },
+            [=] { journey::clickLater(shown()); }};
+}
+
+/// A natural cubic spline through points with ascending x.
+class NaturalSpline {
+  public:
+    NaturalSpline(std::vector<double> x, std::vector<double> y)
+        : x_(std::move(x)), y_(std::move(y)), m_(x_.size(), 0.0) {
+        // The second derivatives, zero at both ends: a tridiagonal system solved by elimination.
+        const std::size_t n = x_.size();
+        std::vector<double> diagonal(n, 1.0), right(n, 0.0), upper(n, 0.0);
+        for (std::size_t i = 1; i + 1 < n; ++i) {
+            const double h0 = x_[i] - x_[i - 1];
+            const double h1 = x_[i + 1] - x_[i];
+            const double lower = h0 / diagonal[i - 1];
+            diagonal[i] = 2 * (h0 + h1) - lower * upper[i - 1];
+            upper[i] = h1;
+            right[i] =
+                6 * ((y_[i + 1] - y_[i]) / h1 - (y_[i] - y_[i - 1]) / h0) - lower * right[i - 1];
+        }
+        for (std::size_t i = n - 2; i >= 1; --i) {
+            m_[i] = (right[i] - upper[i] * m_[i + 1]) / diagonal[i];
+        }
+    }
+    double operator()(double at) const {
+        std::size_t i = 0;
+        while (i + 2 < x_.size() && at > x_[i + 1]) {
+            ++i;
+        }
+        const double h = x_[i + 1] - x_[i];
+        const double a = (x_[i + 1] - at) / h;
+        const double b = (at - x_[i]) / h;
+        return a * y_[i] + b * y_[i + 1] +
+               ((a * a * a - a) * m_[i] + (b * b * b - b) * m_[i + 1]) * h * h / 6;
+    }
+
+  private:
+    std::vector<double> x_, y_, m_;
+};
+
+/// The red channel's curve from 0 ... 1 onto 0 ... 1, as the print core's table holds it: the
+/// points' inputs at x * 16 + x / 16 of 4096 steps, their outputs at y * 257 of 16 bits.
+double redCurve(double value) {
+    const auto scaled = [](int x) { return static_cast<double>(x * 16 + x / 16); };
+    static const NaturalSpline spline({0, scaled(kMiddleInput), scaled(kLargest8)},
+                                      {0, kMiddleOutput * kOutputPer8, kLargest8 * kOutputPer8});
+    return std::clamp(spline(value * kCurveLast), 0.0, kLargest16) / kLargest16;
+}
+
+double brightened(double value) {
+    return std::pow(std::clamp(value, 0.0, 1.0),
+                    std::exp2(-kBrightness / kAdjustRange * kBrightnessOctaves));
+}
+
+/// The image, with the adjustments when `adjusted`, matched into the printer profile, 8 bits a
+/// sample.
+std::vector<std::uint8_t> rendering(const host::Image& image,
+                                    const std::filesystem::path& printerProfile, bool adjusted,
+                                    std::string* error) {
+    const std::unique_ptr<void, decltype(&cmsCloseProfile)> source(
+        cmsOpenProfileFromFile(kSrgbProfile, "r"), &cmsCloseProfile);
+    const std::unique_ptr<void, decltype(&cmsCloseProfile)> target(
+        cmsOpenProfileFromFile(printerProfile.c_str(), "r"), &cmsCloseProfile);
+    if (source == nullptr || target == nullptr) {
+        *error = "a profile cannot be read: " + printerProfile.string();
+        return {};
+    }
+    const std::unique_ptr<void, decltype(&cmsDeleteTransform)> transform(
+        cmsCreateTransform(source.get(), TYPE_RGB_DBL, target.get(), TYPE_RGB_8, INTENT_PERCEPTUAL,
+                           cmsFLAGS_NOOPTIMIZE),
+        &cmsDeleteTransform);
+    if (transform == nullptr) {
+        *error = "no transform into " + printerProfile.string();
+        return {};
+    }
+    const std::size_t pixels = std::size_t{image.width} * image.height;
+    std::vector<double> samples(pixels * 3);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double value = image.samples[i] / kLargest16;
+        const bool red = i % 3 == 0;
+        samples[i] = !adjusted ? value : brightened(red ? redCurve(value) : value);
+    }
+    std::vector<std::uint8_t> matched(pixels * 3);
+    cmsDoTransform(transform.get(), samples.data(), matched.data(),
+                   static_cast<cmsUInt32Number>(pixels));
+    return matched;
+}
+
+/// The PSNR of the page's image area against the rendering, the page holding the image at a
+/// whole number of dots per pixel.
+double psnr(const streamdecoder::PageImage& page, const host::Image& image,
+            const std::vector<std::uint8_t>& rendered) {
+    const std::uint32_t dots = std::max<std::uint32_t>(1, page.height / image.height);
+    double squares = 0;
+    std::size_t samples = 0;
+    for (std::uint32_t y = 0; y < image.height * dots && y < page.height; ++y) {
+        for (std::uint32_t x = 0; x < image.width * dots && x < page.width; ++x) {
+            const std::size_t printed = (std::size_t{y} * page.width + x) * 3;
+            const std::size_t expected = (std::size_t{y / dots} * image.width + x / dots) * 3;
+            for (std::size_t c = 0; c < 3; ++c) {
+                const double difference =
+                    static_cast<double>(page.rgb[printed + c]) - rendered[expected + c];
+                squares += difference * difference;
+                ++samples;
+            }
+        }
+    }
+    const double mse = squares / static_cast<double>(samples);
+    return mse == 0 ? INFINITY : 10 * std::log10(kLargest8 * kLargest8 / mse);
+}
+
+class JourneyColour : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (!machine_.missing().empty()) {
+            GTEST_SKIP() << machine_.missing();
+        }
+    }
+
+    std::string text(const char* key) const { return strings_.text(key); }
+
+    journey::JourneyMachine machine_;
+    const dialogs::PlugInStrings strings_{std::shared_ptr<const cf::Bundle>(
+        cf::Bundle::open(host::PlugInBundle::builtFolder()).release())};
+};
+
+TEST_F(JourneyColour, ABrighterPrintWithARedToneCurveMatchesAnIndependentRendering) {
+    std::string error;
+    const std::optional<host::Image> image = host::readImage(machine_.image(), &error);
+    ASSERT_TRUE(image.has_value()) << error;
+    const auto shell = machine_.hostShell(host::HostType::ImageEditor, &error);
+    ASSERT_NE(shell, nullptr) << error;
+
+    std::vector<journey::ScriptedUser::Step> steps = {
+        showColourTab(text(kColourTab)),
+        journey::typeInto(kMainWindow, kBrightnessField, std::to_string(kBrightness)),
+        pressShown("toneCurveButton")};
+    const auto add = [&steps](std::vector<journey::ScriptedUser::Step> more) {
+        steps.insert(steps.end(), more.begin(), more.end());
+    };
+    add(journey::chooseFromPopUp(kToneCurveWindow, "channelPopup",
+                                 {journey::titled(text(kRedChannel))}));
+    add({clickOnCurve(kMiddleInput, kMiddleInput),
+         journey::typeInto(kToneCurveWindow, "outputEText", std::to_string(kMiddleOutput)),
+         journey::press(kToneCurveWindow, "okButton"), journey::pressPrint(),
+         journey::closeAfter(machine_.printer(), 1), journey::confirmClose()});
+
+    host::DialogChoices choices;
+    choices.model = kModel;
+    choices.printerAddress = machine_.printer().address();
+    const journey::DialogRun run = journey::runDialog(*shell, choices, std::move(steps));
+    EXPECT_EQ(run.error, "");
+    ASSERT_TRUE(run.userDone) << "the user waited in vain for " << run.waitingFor;
+    EXPECT_TRUE(run.unexpectedAlerts.empty()) << "first alert: " << run.unexpectedAlerts.front();
+
+    // What the dialog saved: the brightness and the red curve, the other curves as they were.
+    const UISavePtr saved(LoadUISetting(kImageEditorFlag, kModel));
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->Brightness, kBrightness);
+    ASSERT_EQ(saved->Curves_R_PointNum, 3);
+    EXPECT_EQ((std::array{saved->Curves_R_X[0], saved->Curves_R_X[1], saved->Curves_R_X[2]}),
+              (std::array{0, kMiddleInput, kLargest8}));
+    EXPECT_EQ((std::array{saved->Curves_R_Y[0], saved->Curves_R_Y[1], saved->Curves_R_Y[2]}),
+              (std::array{0, kMiddleOutput, kLargest8}));
+    for (const std::int32_t count :
+         {saved->Curves_RGB_PointNum, saved->Curves_G_PointNum, saved->Curves_B_PointNum}) {
+        EXPECT_EQ(count, 2);
+    }
+
+    // The medium's printer profile, as the print core finds it for the saved settings.
+    host::JobChoices job;
+    job.model = kModel;
+    job.printerAddress = machine_.printer().address();
+    job.medium = saved->MediaType;
+    job.inputResolution = saved->InputResolution;
+    job.inputBit = saved->InputBit;
+    const host::ShellBundle shellBundle;
+    const std::unique_ptr<host::JobRecord> record =
+        host::JobRecord::fill(job, shell->table(), &error);
+    ASSERT_NE(record, nullptr) << error;
+    ASSERT_FALSE(record->printerProfile().empty());
+    const std::filesystem::path profile =
+        std::filesystem::path(JOURNEY_PRINTER_PROFILES) / record->printerProfile();
+
+    const streamdecoder::PageImage page = journey::receivedPage(machine_.printer(), 0, &error);
+    ASSERT_FALSE(page.rgb.empty()) << error;
+    ASSERT_GE(page.height, image->height);
+    ASSERT_GE(page.width, image->width * (page.height / image->height));
+    const std::vector<std::uint8_t> rendered = rendering(*image, profile, true, &error);
+    ASSERT_FALSE(rendered.empty()) << error;
+    EXPECT_GE(psnr(page, *image, rendered), kMinimumPsnr);
+    // The adjustments count: without them the rendering is farther from the page.
+    const std::vector<std::uint8_t> plain = rendering(*image, profile, false, &error);
+    ASSERT_FALSE(plain.empty()) << error;
+    EXPECT_LT(psnr(page, *image, plain), kMinimumPsnr);
+}
+
+}  // namespace
