@@ -33,35 +33,43 @@ PlgRect plgRect(const ui::Rect& rect) {
 
 }  // namespace
 
-/// What a converted image depends on: the settings of the pass (with the placement, which does
-/// not change colours, left out) and the pixels it was made from.
-struct PreviewImageView::ConversionKey {
+/// What the display transforms depend on: the profiles, intents and proof the settings choose,
+/// the host's image and its profile. Placement, adjustments, tone curves and sharpening are left
+/// out: they change no transform.
+struct PreviewImageView::TransformKey {
     UISave settings;
     std::int32_t printerID = 0;
     const void* hostProfile = nullptr;
     std::uint32_t hostProfileSize = 0;
+    std::uint16_t imageMode = 0;
     std::int32_t colorMode = 0;
     std::uint8_t previewProof = 0;
-    ConversionSettings conversion;
+    std::uint8_t previewProofEnable = 0;
+    bool operator==(const TransformKey&) const = default;
+};
+
+/// What a converted image depends on: the transforms, every setting of the pass that changes
+/// colours (the placement left out) and the pixels it was made from.
+struct PreviewImageView::ConversionKey {
+    TransformKey transforms;
+    UISave settings;
+    std::int32_t strength = 0;
+    bool mirror = false;
+    bool recordFilled = false;
+    /// The host's pixels by their taking (the whole preview) or as they are (the crop part).
+    std::uint64_t pixelsTaken = 0;
     std::vector<std::uint8_t> pixels;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
-
-    bool operator==(const ConversionKey& other) const {
-        return settings == other.settings && printerID == other.printerID &&
-               hostProfile == other.hostProfile && hostProfileSize == other.hostProfileSize &&
-               colorMode == other.colorMode && previewProof == other.previewProof &&
-               conversion.imageMode == other.conversion.imageMode &&
-               conversion.mirror == other.conversion.mirror &&
-               conversion.strength == other.conversion.strength &&
-               conversion.recordFilled == other.conversion.recordFilled && width == other.width &&
-               height == other.height && pixels == other.pixels;
-    }
+    bool operator==(const ConversionKey&) const = default;
 };
 
 struct PreviewImageView::CachedConversion {
     ConversionKey key;
-    Conversion result;
+    std::uint64_t errCode = 0;
+    bool made = false;  ///< an image could be made
+    /// The converted RGB while no upright picture holds it.
+    std::vector<std::uint8_t> rgb;
     /// The result made displayable, turned or not; null until asked for.
     PreviewPicture picture;
     bool turned = false;
@@ -117,6 +125,8 @@ void PreviewImageView::terminate() {
     for (auto& cached : m_conversions) {
         cached.reset();
     }
+    m_transforms.close();
+    m_transformKey.reset();
 }
 
 void PreviewImageView::setCommonInfo(CommonInfoTable* commonInfo) {
@@ -193,6 +203,7 @@ void PreviewImageView::setImageDataToView(const void* previewData, std::uint32_t
 
     const auto* bytes = static_cast<const std::uint8_t*>(previewData);
     s.m_data.assign(bytes, bytes == nullptr ? bytes : bytes + size);
+    ++m_pixelsTaken;
     rebuildImages();
     setNeedsDisplay();
 }
@@ -365,64 +376,116 @@ std::uint16_t PreviewImageView::hostImageMode() const {
 PreviewPicture PreviewImageView::getPreviewCGImage(bool part,
                                                    const std::vector<std::uint8_t>& pixels,
                                                    std::uint32_t width, std::uint32_t height) {
-    CachedConversion& cached = convert(part, pixels, width, height);
-    const Conversion& conversion = cached.result;
+    bool fresh = false;
+    CachedConversion& cached = convert(part, pixels, width, height, fresh);
     if (m_state.m_errCode == 0) {
-        m_state.m_errCode = conversion.errCode;
+        m_state.m_errCode = cached.errCode;
     }
-    if (!conversion.rgb) {
+    if (!cached.made) {
         return nullptr;
-    }
-    if (!part) {
-        ModelImageData data;
-        data.bytes = *conversion.rgb;
-        data.values[0] = static_cast<std::int32_t>(width);
-        data.values[1] = static_cast<std::int32_t>(height);
-        data.values[2] = static_cast<std::int32_t>(conversion.rgb->size());
-        cData->setPreviewImageData(std::move(data));
     }
     const bool turned =
         m_state.m_previewSelect == kPreviewRoll && m_state.m_printDirection == kDirectionAcross;
     if (cached.picture == nullptr || cached.turned != turned) {
+        // The upright RGB: kept, or held by the upright picture.
+        std::vector<std::uint8_t> rgb = cached.picture != nullptr && !cached.turned
+                                            ? cached.picture->pixels
+                                            : std::move(cached.rgb);
+        if (turned) {
+            cached.rgb = rgb;
+        }
         cached.picture = std::make_shared<const ui::RgbImage>(
-            displayImage(*conversion.rgb, width, height, turned));
+            displayImage(std::move(rgb), width, height, turned));
         cached.turned = turned;
+    }
+    if (!part && fresh) {
+        // The model keeps the upright preview for the test-pattern dialog.
+        ModelImageData data;
+        data.bytes = turned ? cached.rgb : cached.picture->pixels;
+        data.values[0] = static_cast<std::int32_t>(width);
+        data.values[1] = static_cast<std::int32_t>(height);
+        data.values[2] = static_cast<std::int32_t>(data.bytes.size());
+        cData->setPreviewImageData(std::move(data));
     }
     return cached.picture;
 }
 
+PreviewImageView::TransformKey PreviewImageView::transformKey(const UISave& settings) const {
+    TransformKey key;
+    key.settings = settings;
+    UISave& s = key.settings;
+    s.Sharpen = s.Cyan = s.Magenta = s.Yellow = s.GrayTone = s.Brightness = s.Contrast = 0;
+    s.Saturation = s.Gamma = s.Gradation = s.ColorBalance = s.Point_X = s.Point_Y = 0;
+    s.Mono_Brightness = s.Mono_Contrast = s.Mono_Highlight = s.Mono_Shadow = s.Mono_WhiteFog = 0;
+    s.Curves_SelChannel = 0;
+    for (auto curve :
+         {&UISave::Curves_RGB_X, &UISave::Curves_RGB_Y, &UISave::Curves_R_X, &UISave::Curves_R_Y,
+          &UISave::Curves_G_X, &UISave::Curves_G_Y, &UISave::Curves_B_X, &UISave::Curves_B_Y,
+          &UISave::Curves_Gray_X, &UISave::Curves_Gray_Y}) {
+        (s.*curve).fill(0);
+    }
+    for (auto count :
+         {&UISave::Curves_RGB_PointNum, &UISave::Curves_RGB_SelPoint, &UISave::Curves_R_PointNum,
+          &UISave::Curves_R_SelPoint, &UISave::Curves_G_PointNum, &UISave::Curves_G_SelPoint,
+          &UISave::Curves_B_PointNum, &UISave::Curves_B_SelPoint, &UISave::Curves_Gray_PointNum,
+          &UISave::Curves_Gray_SelPoint}) {
+        s.*count = 0;
+    }
+    key.printerID = cData->getPrinterID();
+    if (m_commonInfo != nullptr) {
+        key.hostProfile = m_commonInfo->profile.bytes;
+        key.hostProfileSize = m_commonInfo->profile.byteCount;
+    }
+    key.imageMode = hostImageMode();
+    key.colorMode = cData->colorMode();
+    key.previewProof = cData->previewProof();
+    key.previewProofEnable = cData->previewProofEnable();
+    return key;
+}
+
 PreviewImageView::CachedConversion& PreviewImageView::convert(
-    bool part, const std::vector<std::uint8_t>& pixels, std::uint32_t width, std::uint32_t height) {
+    bool part, const std::vector<std::uint8_t>& pixels, std::uint32_t width, std::uint32_t height,
+    bool& fresh) {
     ConversionKey key;
     cData->convertToUISave(&key.settings);
     // Where the image lies and which tab or preview shows it changes no colour.
     key.settings.Layout = key.settings.FromTopMargin = key.settings.FromLeftMargin = 0;
     key.settings.ScalingValue = key.settings.RoolPaperLayout = key.settings.Preview = 0;
     key.settings.SelectTab = key.settings.MaximizeDialogBox = 0;
-    key.printerID = cData->getPrinterID();
-    if (m_commonInfo != nullptr) {
-        key.hostProfile = m_commonInfo->profile.bytes;
-        key.hostProfileSize = m_commonInfo->profile.byteCount;
-    }
-    key.colorMode = cData->colorMode();
-    key.previewProof = cData->previewProof();
-    key.conversion.imageMode = hostImageMode();
-    key.conversion.mirror = m_state.m_mirror == 1;
-    key.conversion.strength = m_state.m_sharpness;
+    key.transforms = transformKey(key.settings);
+    key.strength = m_state.m_sharpness;
     if (cData->getCallApplicationType() == kPhotoApplication) {
-        key.conversion.strength += cData->getVPXSharpness();
+        key.strength += cData->getVPXSharpness();
     }
-    key.conversion.recordFilled = m_recordFilled;
+    key.mirror = m_state.m_mirror == 1;
+    key.recordFilled = m_recordFilled;
     key.width = width;
     key.height = height;
-    key.pixels = pixels;
+    if (part) {
+        key.pixels = pixels;
+    } else {
+        key.pixelsTaken = m_pixelsTaken;
+    }
 
     std::unique_ptr<CachedConversion>& cached = m_conversions[part ? 1 : 0];
-    if (!cached || !(cached->key == key)) {
-        Conversion result =
-            convertPreviewPixels(pixels, width, height, key.conversion, coreSteps(m_coreCom.get()));
-        cached = std::make_unique<CachedConversion>(
-            CachedConversion{std::move(key), std::move(result), nullptr, false});
+    fresh = !cached || !(cached->key == key);
+    if (!fresh) {
+        return *cached;
+    }
+    if (m_recordFilled && (!m_transformKey || !(*m_transformKey == key.transforms))) {
+        m_transforms.open(*m_coreCom);
+        m_transformKey = std::make_unique<TransformKey>(key.transforms);
+    }
+    const ConversionSettings settings{key.transforms.imageMode, key.mirror, key.strength,
+                                      m_recordFilled};
+    Conversion result = convertPreviewPixels(pixels, width, height, settings,
+                                             coreSteps(m_coreCom.get(), m_transforms));
+    cached = std::make_unique<CachedConversion>();
+    cached->key = std::move(key);
+    cached->errCode = result.errCode;
+    cached->made = result.rgb.has_value();
+    if (result.rgb) {
+        cached->rgb = std::move(*result.rgb);
     }
     return *cached;
 }

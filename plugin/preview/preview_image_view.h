@@ -16,10 +16,12 @@
 #include <string_view>
 
 #include "common_data.h"
+#include "preview/preview_display_transforms.h"
 #include "preview/preview_pipeline.h"
 #include "preview/preview_state.h"
 #include "rastercore/common_info_table.h"
 #include "rastercore/core_common_info_tbl.h"
+#include "settings/ui_save.h"
 #include "ui/port.h"
 
 namespace preview {
@@ -108,6 +110,7 @@ class PreviewImageView {
     void changePreviewFrame();
 
   private:
+    struct TransformKey;
     struct ConversionKey;
     struct CachedConversion;
 
@@ -121,11 +124,14 @@ class PreviewImageView {
     /// the whole preview's RGB is handed to the settings model. Null when no image can be made.
     PreviewPicture getPreviewCGImage(bool part, const std::vector<std::uint8_t>& pixels,
                                      std::uint32_t width, std::uint32_t height);
+    /// What the display transforms depend on, from the pass's settings.
+    TransformKey transformKey(const UISave& settings) const;
     /// The conversion of the pixels with the settings of the pass; the last one of each kind
     /// (whole, part) is kept, with its displayable image, and reused while nothing it depends
-    /// on has changed, so that moving the image converts no colours.
+    /// on has changed, so that moving the image converts no colours. `fresh` tells whether the
+    /// conversion was made now.
     CachedConversion& convert(bool part, const std::vector<std::uint8_t>& pixels,
-                              std::uint32_t width, std::uint32_t height);
+                              std::uint32_t width, std::uint32_t height, bool& fresh);
 
     // preview_interaction.cpp
     /// One step of a move: the image follows the pointer and snaps to the stored position.
@@ -152,6 +158,11 @@ class PreviewImageView {
     /// The job record was filled by the last setValues and not yet released.
     bool m_recordFilled = false;
     std::array<std::unique_ptr<CachedConversion>, 2> m_conversions;
+    /// Counts the host's pixels taken, so that a conversion knows the pixels it was made from.
+    std::uint64_t m_pixelsTaken = 0;
+    /// The print core's display transforms and the settings they were made for.
+    DisplayTransforms m_transforms;
+    std::unique_ptr<TransformKey> m_transformKey;
 };
 
 }  // namespace preview

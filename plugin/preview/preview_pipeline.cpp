@@ -37,15 +37,12 @@ void keepFirstError(std::uint64_t& errCode, std::int32_t result) {
     }
 }
 
-// The host's pixels as RGB: a copy for RGB images, else through the core.
+// The host's pixels converted into RGB through the core (for images that are not RGB).
 std::optional<std::vector<std::uint8_t>> toRgb(std::span<const std::uint8_t> pixels,
                                                std::uint32_t width, std::uint32_t height,
                                                std::uint32_t rgbSize,
                                                const ConversionSettings& settings,
                                                const PipelineSteps& steps, std::uint64_t& errCode) {
-    if (isRgbHostMode(settings.imageMode)) {
-        return std::vector<std::uint8_t>(pixels.begin(), pixels.begin() + rgbSize);
-    }
     if (!settings.recordFilled) {
         return std::nullopt;
     }
@@ -64,15 +61,16 @@ std::optional<std::vector<std::uint8_t>> toRgb(std::span<const std::uint8_t> pix
     return rgb;
 }
 
+bool sharpens(std::uint32_t height, std::int32_t strength) {
+    constexpr std::uint32_t kWindowRows = 3;
+    return height >= kWindowRows && strength >= 1;
+}
+
 // Each row sharpened between its neighbours; none when a row fails.
-std::optional<std::vector<std::uint8_t>> sharpen(const std::vector<std::uint8_t>& rgb,
+std::optional<std::vector<std::uint8_t>> sharpen(std::span<const std::uint8_t> rgb,
                                                  std::uint32_t width, std::uint32_t height,
                                                  std::int32_t strength,
                                                  const PipelineSteps& steps) {
-    constexpr std::uint32_t kWindowRows = 3;
-    if (height < kWindowRows || strength < 1) {
-        return rgb;
-    }
     const std::size_t rowBytes = std::size_t{width} * kRgbBytes;
     std::vector<std::uint8_t> sharpened(rgb.size());
     for (std::uint32_t row = 0; row < height; ++row) {
@@ -116,6 +114,14 @@ PipelineSteps coreSteps(const CoreCommonInfoTbl* record) {
     return steps;
 }
 
+PipelineSteps coreSteps(const CoreCommonInfoTbl* record, const DisplayTransforms& transforms) {
+    PipelineSteps steps = coreSteps(record);
+    steps.colorManage = [record, &transforms](ColorDataRec& data) {
+        return transforms.colorManage(*record, data);
+    };
+    return steps;
+}
+
 Conversion convertPreviewPixels(std::span<const std::uint8_t> pixels, std::uint32_t width,
                                 std::uint32_t height, const ConversionSettings& settings,
                                 const PipelineSteps& steps) {
@@ -125,32 +131,49 @@ Conversion convertPreviewPixels(std::span<const std::uint8_t> pixels, std::uint3
     if (!rgbSize || !hostSize || pixels.size() < *hostSize) {
         return conversion;
     }
-    auto rgb = toRgb(pixels.first(*hostSize), width, height, *rgbSize, settings, steps,
-                     conversion.errCode);
-    if (!rgb) {
-        return conversion;
+    // Each step reads the last one's pixels, the host's own for RGB images, and writes new ones.
+    std::span<const std::uint8_t> current = pixels.first(*rgbSize);
+    std::vector<std::uint8_t> converted;
+    if (!isRgbHostMode(settings.imageMode)) {
+        auto rgb = toRgb(pixels.first(*hostSize), width, height, *rgbSize, settings, steps,
+                         conversion.errCode);
+        if (!rgb) {
+            return conversion;
+        }
+        converted = std::move(*rgb);
+        current = converted;
     }
     if (settings.mirror) {
-        *rgb = mirrorRows(*rgb, width, height);
+        converted = mirrorRows(current, width, height);
+        current = converted;
     }
-    auto sharpened = sharpen(*rgb, width, height, settings.strength, steps);
-    if (!sharpened) {
-        return conversion;
+    if (sharpens(height, settings.strength)) {
+        auto sharpened = sharpen(current, width, height, settings.strength, steps);
+        if (!sharpened) {
+            return conversion;
+        }
+        converted = std::move(*sharpened);
+        current = converted;
     }
-    if (!settings.recordFilled) {
-        conversion.rgb = std::move(sharpened);
-        return conversion;
+    if (settings.recordFilled) {
+        std::vector<std::uint8_t> managed(*rgbSize, 0);
+        ColorDataRec data{};
+        data.source = current.data();
+        data.destination = managed.data();
+        data.width = width;
+        data.height = height;
+        data.destinationSize = *rgbSize;
+        const std::int32_t result = steps.colorManage(data);
+        keepFirstError(conversion.errCode, result);
+        if (result == 0) {
+            conversion.rgb = std::move(managed);
+            return conversion;
+        }
     }
-    std::vector<std::uint8_t> managed(*rgbSize, 0);
-    ColorDataRec data{};
-    data.source = sharpened->data();
-    data.destination = managed.data();
-    data.width = width;
-    data.height = height;
-    data.destinationSize = *rgbSize;
-    const std::int32_t result = steps.colorManage(data);
-    keepFirstError(conversion.errCode, result);
-    conversion.rgb = result == 0 ? std::move(managed) : std::move(*sharpened);
+    // Shown without colour management.
+    conversion.rgb = current.data() == converted.data()
+                         ? std::move(converted)
+                         : std::vector<std::uint8_t>(current.begin(), current.end());
     return conversion;
 }
 

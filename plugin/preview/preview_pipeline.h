@@ -13,6 +13,7 @@
 #include <span>
 #include <vector>
 
+#include "preview/preview_display_transforms.h"
 #include "rastercore/core_common_info_tbl.h"
 #include "rastercore/preview_color.h"
 #include "ui/pictures.h"
@@ -44,6 +45,9 @@ struct PipelineSteps {
 /// The core's functions over the job record (filled, and kept by the caller while the steps
 /// run), and the imaging library's unsharp mask.
 PipelineSteps coreSteps(const CoreCommonInfoTbl* record);
+
+/// The same, matching through display transforms kept for the record's settings.
+PipelineSteps coreSteps(const CoreCommonInfoTbl* record, const DisplayTransforms& transforms);
 
 /// What a conversion depends on besides the pixels.
 struct ConversionSettings {
