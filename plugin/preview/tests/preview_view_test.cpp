@@ -96,6 +96,34 @@ TEST_F(PreviewController, AnUnfilledJobRecordIsThePassErrorAndAnRgbPreviewShowsU
     EXPECT_EQ(controller.imageView().getLastError(), fillCode);
 }
 
+TEST_F(PreviewController, ThePhotoApplicationAddsItsSharpnessAndASumBelowOneSharpensNothing) {
+    struct Case {
+        std::uint8_t host;
+        std::int32_t sharpness;
+        std::int32_t photoApplicationSharpness;
+        bool sharpened;
+    };
+    constexpr std::uint8_t kImageEditor = 1;
+    constexpr std::uint8_t kPhotoApplication = 2;
+    const Case cases[] = {
+        {kImageEditor, 0, 50, false},        {kImageEditor, 20, -100, true},
+        {kPhotoApplication, 0, 50, true},    {kPhotoApplication, 30, -30, false},
+        {kPhotoApplication, 30, -40, false}, {kPhotoApplication, -10, 40, true},
+    };
+    // Without the model information the preview is shown unmanaged: what differs from the
+    // host's pixels was sharpened.
+    const Bytes rgb = photo();
+    for (const Case& c : cases) {
+        model.setCallApplicationType(c.host);
+        model.setSharpness(c.sharpness);
+        model.setVPXSharpness(c.photoApplicationSharpness);
+        open(rgb);
+        ASSERT_NE(state().m_CGImageRef, nullptr);
+        EXPECT_EQ(state().m_CGImageRef->pixels != rgb, c.sharpened)
+            << int{c.host} << " " << c.sharpness << " " << c.photoApplicationSharpness;
+    }
+}
+
 TEST_F(PreviewController, HostDataThatCannotBeReadGivesNoImageAndNoCrash) {
     struct Case {
         const char* what;
