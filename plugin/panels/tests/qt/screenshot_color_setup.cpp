@@ -1,7 +1,8 @@
 // Shows the main window on a private X server at its default size on the colour tab, once with
 // the colour panel ("PLColorSetup.png": a warmer, brighter print with less saturation) and once
-// with the monochrome panel ("PLMonoSetup.png": a warm grey point set on the picker, the preset
-// turned into the user's own), and writes them as PNGs into the build folder's screenshots/
+// with the colour panel for a grey image ("PLColorSetup_grey.png": the saturation disabled) and
+// once with the monochrome panel ("PLMonoSetup.png": a warm grey point set on the picker, the
+// preset turned into the user's own), and writes them as PNGs into the build folder's screenshots/
 // (SCREENSHOT_DIR) for a person to look at.
 #include <gtest/gtest.h>
 
@@ -51,6 +52,16 @@ TEST(Screenshots, ColourTabWithTheColourAndTheMonochromePanel) {
             model.setGray(8);
             model.setBrightness(10);
             model.setSaturation(-5);
+        },
+        [](auto&) {});
+    // A grey image: no saturation to adjust.
+    shoot<panels::kColorSetupControl>(
+        session, "PLColorSetup_grey.png",
+        [](Model& model) {
+            model.setColorMode(1);
+            model.setExportImageMode(panels::kColorSetupControl::kGreyImageMode);
+            model.setBrightness(-6);
+            model.setContrast(4);
         },
         [](auto&) {});
     shoot<panels::kMonoSetupControl>(
