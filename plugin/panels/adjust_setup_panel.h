@@ -64,8 +64,9 @@ class kAdjustSetupBase : public kBaseClass {
 
     /// The model's value `index`, and the integer held by its slider.
     std::int32_t modelValue(std::size_t index) const;
-    void storeModelValue(std::size_t index, std::int32_t value);
     std::int32_t sliderValue(std::size_t index) const;
+    /// Stores `value` as the model's value `index`.
+    void storeModelValue(std::size_t index, std::int32_t value);
     /// Stores the slider's integer as the model's value `index` when they differ; true when it
     /// stored.
     bool storeSliderValue(std::size_t index);
@@ -86,7 +87,10 @@ class kAdjustSetupBase : public kBaseClass {
     /// Opens the tone-curve dialog on the model's curves; Cancel puts the curves back as they
     /// were. Either way the model holds the result and the preview redraws.
     void requestToneCurve();
+    /// Takes the printer's default values, when it has any, and shows them.
     void requestDefault();
+    /// Checks the image for a test pattern; one that passes is told that this build prints
+    /// none.
     void requestPattern();
     void showCriticalAlert(const char* messageKey);
 
