@@ -14,6 +14,7 @@
 #include <string>
 
 #include "graphics/text.h"
+#include "support/temporary_folder.h"
 #include "ui/drawing_view.h"
 #include "ui/qt_port.h"
 #include "ui/window_layouts.h"
@@ -285,7 +286,8 @@ class DrawingPort : public ::testing::Test {
     }
 
     NoStrings strings_;
-    ui::QtPort port_{strings_, std::filesystem::temp_directory_path()};
+    testsupport::TemporaryFolder resources_;
+    ui::QtPort port_{strings_, resources_.path()};
     QWidget* window_ = nullptr;
     QScrollArea* area_ = nullptr;
     ui::DrawingView* view_ = nullptr;
@@ -346,6 +348,31 @@ TEST_F(DrawingPort, TheOverrideCursorLastsUntilRestored) {
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::OpenHandCursor);
     port_.restoreCursor();
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(DrawingPort, APictureCursorOfTheResourcesHasItsHotSpotAndAMissingOneItsStandardShape) {
+    QImage picture(16, 16, QImage::Format_ARGB32);
+    picture.fill(Qt::black);
+    ASSERT_TRUE(picture.save(QString::fromStdString((resources_.path() / "arrow.png").string())));
+
+    port_.setCursor(ui::Cursor{ui::StandardCursor::arrow, "arrow.png", {8, 8}});
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BitmapCursor);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->hotSpot(), QPoint(8, 8));
+    port_.setCursor(ui::Cursor{ui::StandardCursor::crosshair, "missing.png", {8, 8}});
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
+    port_.restoreCursor();
+
+    // Over a drawing's region the view takes the picture too.
+    port_.setDocumentSize("DrawingTest", "scroll", ui::Size{100, 80});
+    Drawing drawing;
+    drawing.cursors = {{Rect{0, 0, 100, 80}, {ui::StandardCursor::arrow, "arrow.png", {8, 8}}}};
+    port_.setDrawing("DrawingTest", "view", drawing);
+    QMouseEvent move(QEvent::MouseMove, QPointF(50, 40), view_->mapToGlobal(QPointF(50, 40)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view_, &move);
+    EXPECT_EQ(view_->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(view_->cursor().hotSpot(), QPoint(8, 8));
 }
 
 }  // namespace
