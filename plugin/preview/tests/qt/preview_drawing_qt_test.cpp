@@ -283,6 +283,30 @@ TEST(PreviewDrawing, TheRollCaptionIsFullInsideItsEnableRectangleAndHalfOutside)
     }
 }
 
+TEST(PreviewDrawing, ARollCaptionAcrossTheRollRunsDownOrUpTheCaptionAreasEdge) {
+    for (const std::uint8_t mirror : {0, 1}) {
+        SCOPED_TRACE("mirror " + std::to_string(mirror));
+        PreviewState s = captionState(mirror);
+        s.capTextView.m_pageRect = {40, 60, 30, 200};  // a tall area: the sheet turned
+        s.capTextView.m_enableRect = s.capTextView.m_pageRect;
+        const QImage shown = render(s, {std::nullopt, std::nullopt, false, {2, mirror, 1, 0}});
+        QRect ink;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                if (near(at(shown, x, y), grey(0), 0)) {
+                    ink = ink.united(QRect(x, y, 1, 1));
+                }
+            }
+        }
+        // Along the area's left edge, turned: long upward, one line thick, inside the area.
+        EXPECT_GT(ink.height(), 150);
+        EXPECT_LT(ink.width(), 25);
+        EXPECT_GE(ink.left(), 40);
+        EXPECT_GE(ink.top(), 60);
+        EXPECT_LE(ink.bottom(), 260);
+    }
+}
+
 TEST(PreviewDrawing, TheLayoutCaptionStandsAtTheFramesLeftOrMirroredAtItsRight) {
     PreviewState s = layoutState();
     preview::CaptionViewState& caption = s.capTextView;
