@@ -95,6 +95,23 @@ PreviewState layoutState() {
     return s;
 }
 
+/// A roll preview of 300 × 400: the sheet runs on below the visible roll section, the image
+/// past the sheet's top.
+PreviewState rollState() {
+    PreviewState s;
+    s.m_previewSelect = 2;
+    s.bounds = {0, 0, 300, 400};
+    s.m_frameRect = s.bounds;
+    s.m_rollPaperRect = {30, 20, 240, 340};
+    s.m_rollPageRect = {35, 20, 230, 340};
+    s.m_paperRect_rollPV = {30, 5, 240, 300};  // the sheet runs on below the visible section
+    s.m_pageRect_rollPV = {35, 10, 230, 290};
+    s.m_imageRect_rollPV = {60, 100, 150, 230};  // past the sheet's top
+    s.m_CGImageRef = picture();
+    s.m_layout_printPosition = 1;
+    return s;
+}
+
 TEST(PreviewDrawing, TheLayoutShowsTheImageFullInsideThePageAndHalfOutside) {
     const QImage shown = render(layoutState());
     EXPECT_TRUE(near(at(shown, 10, 10), grey(kGround)));
@@ -152,6 +169,17 @@ TEST(PreviewDrawing, WithoutAnImageOnlyTheGroundAndThePaperOrRollAreDrawn) {
     image.m_imageRect_imagePV = {50, 40, 200, 140};
     EXPECT_EQ(countOf(render(image), grey(kGround), all), 300 * 220);
 
+    // The roll: the ground, the sheet's grey and the white section, without outlines or labels.
+    PreviewState roll = rollState();
+    roll.m_CGImageRef.reset();
+    const QImage rollShown = render(roll, {"A4", "Roll 24 in", false, {}});
+    const QRect wholeRoll(0, 0, 300, 400);
+    EXPECT_EQ(countOf(rollShown, grey(0), wholeRoll), 0);
+    EXPECT_EQ(countOf(rollShown, grey(kShadowGrey), wholeRoll), 0);
+    EXPECT_EQ(countOf(rollShown, grey(kSheetArea), wholeRoll), 240 * 14);  // below the section
+    EXPECT_EQ(countOf(rollShown, grey(255), wholeRoll), 242 * 342);
+    EXPECT_EQ(countOf(rollShown, grey(kGround), wholeRoll), 300 * 400 - 240 * 14 - 242 * 342);
+
     // A range print whose part could not be made: no image, but the outlines.
     PreviewState part = layoutState();
     part.m_selRangePrint = 1;
@@ -173,21 +201,6 @@ TEST(PreviewDrawing, ARangePrintDrawsTheSelectedPartIntoTheImageRectangle) {
     EXPECT_TRUE(near(at(render(s), 180, 100), {250, 10, 10}));
 }
 
-PreviewState rollState() {
-    PreviewState s;
-    s.m_previewSelect = 2;
-    s.bounds = {0, 0, 300, 400};
-    s.m_frameRect = s.bounds;
-    s.m_rollPaperRect = {30, 20, 240, 340};
-    s.m_rollPageRect = {35, 20, 230, 340};
-    s.m_paperRect_rollPV = {30, 5, 240, 300};  // the sheet runs on below the visible section
-    s.m_pageRect_rollPV = {35, 10, 230, 290};
-    s.m_imageRect_rollPV = {60, 100, 150, 230};  // past the sheet's top
-    s.m_CGImageRef = picture();
-    s.m_layout_printPosition = 1;
-    return s;
-}
-
 TEST(PreviewDrawing, TheRollShowsItsSectionTheSheetTheImageAndItsLabels) {
     const preview::PreviewDrawingInputs names{"A4", "Roll 24 in", false, {}};
     const QImage shown = render(rollState(), names);
@@ -207,10 +220,14 @@ TEST(PreviewDrawing, TheRollShowsItsSectionTheSheetTheImageAndItsLabels) {
     EXPECT_LT(countOf(shown, grey(kGround), left), 60 * 12);
     EXPECT_LT(countOf(shown, grey(kGround), right), 60 * 12);
 
+    // The sheet's grey outline one point above its top edge.
+    EXPECT_TRUE(near(at(shown, 250, 305), grey(kShadowGrey), 1));
+
     // Across the roll: no paper label and no sheet outline, the roll width still.
     PreviewState across = rollState();
     across.m_layout_printPosition = 4;
     const QImage acrossShown = render(across, names);
+    EXPECT_TRUE(near(at(acrossShown, 250, 305), grey(255), 0));
     EXPECT_EQ(countOf(acrossShown, grey(kGround), left), 60 * 12);
     EXPECT_LT(countOf(acrossShown, grey(kGround), right), 60 * 12);
 
