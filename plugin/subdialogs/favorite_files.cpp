@@ -110,14 +110,13 @@ std::optional<std::size_t> rowOfSameName(const PrintJobs* favorites, const SetDa
     return static_cast<std::size_t>(std::distance(favorites->entries.begin(), found));
 }
 
-// The favourite at `row` replaced by `entry`, which takes the row's number and is, as an
-// appended favourite is, no default and no finished print.
+// The favourite at `row` (from 0) replaced by `entry`, which takes the row's number and is, as
+// an appended favourite is, no default and no finished print.
 PrintJobsPtr overwritten(const PrintJobs& favorites, std::size_t row, const SetDataList& entry) {
     PrintJobsPtr list = GetCopyPrintJobs(&favorites);
     SetDataList& target = list->entries[row];
-    const std::int32_t listNumber = target.listNumber;
     CopySetDataList(&target, entry);
-    target.listNumber = listNumber;
+    target.listNumber = static_cast<std::int32_t>(row) + 1;
     target.DefaultFlg = 0;
     target.PrintFinish = 0;
     return list;
