@@ -6,10 +6,13 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "color/standard_profiles.h"
 #include "cups_server/cups_server.h"
 #include "dialogs/plugin_strings.h"
 #include "host_options.h"
@@ -90,8 +93,15 @@ JourneyMachine::JourneyMachine() {
         fs::create_directories(folder_ / made);
     }
     image_ = folder_ / "journey.tif";
+    // A document of an image editor always carries its working space: the photo is tagged with
+    // the desktop's sRGB profile, which the preview's colour management starts from.
+    host::Image photo = gradientImage(kImageWidth, kImageHeight, kImagePpi);
+    std::ifstream srgb(color::standardProfilePath(color::StandardProfile::Srgb), std::ios::binary);
+    photo.iccProfile.assign(std::istreambuf_iterator<char>(srgb), std::istreambuf_iterator<char>());
     std::string error;
-    if (!host::writeTiff(gradientImage(kImageWidth, kImageHeight, kImagePpi), image_, &error)) {
+    if (photo.iccProfile.empty()) {
+        missing_ = "the desktop's sRGB profile is not installed";
+    } else if (!host::writeTiff(photo, image_, &error)) {
         missing_ = "the image cannot be written: " + error;
     }
     qdxa_test::setPrinterState(responder_, qdxa_test::PrinterState::Idle);

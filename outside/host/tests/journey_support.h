@@ -1,8 +1,8 @@
 // A user's journey through the print dialog, as the host's shell opens it in this process: the
 // machine of the journey (folders and variables of its own, the test printer, the host's shell
-// bundle, a 16-bit RGB TIFF), the dialog's run with a scripted user, the steps such a user takes,
-// and the pages the printer received or the host prints directly with the settings the dialog
-// saved.
+// bundle, a 16-bit RGB TIFF tagged with sRGB), the dialog's run with a scripted user, the steps
+// such a user takes, and the pages the printer received or the host prints directly with the
+// settings the dialog saved.
 #pragma once
 
 #include <chrono>
@@ -45,7 +45,7 @@ class JourneyMachine {
     const std::string& missing() const { return missing_; }
 
     testsupport::TestPrinter& printer() { return *printer_; }
-    /// The 16-bit RGB TIFF the user prints.
+    /// The 16-bit RGB TIFF the user prints, tagged with the desktop's sRGB profile.
     const std::filesystem::path& image() const { return image_; }
     /// The host's shell on the image, read from its file as the host program reads it.
     std::unique_ptr<host::HostShell> hostShell(host::HostType type, std::string* error) const;

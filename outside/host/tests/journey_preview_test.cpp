@@ -1,0 +1,300 @@
+// A user's journey through the print dialog's preview, on the offscreen platform. The user
+// chooses a medium that cut sheets take, A3 printed sideways, then moves the image with the mouse
+// in the preview, as a person does: a press on the image, the pointer dragged right while the
+// page setup tab's left position follows, a release. A first print is made there; then the image
+// is dragged 20 mm further right and printed again.
+//
+// Printed sideways, the preview shows the sheet turned and its left position runs down the
+// paper: the second page's image starts 20 mm further down at the print resolution than the
+// first one's (within the one dot each start is truncated to), at the same place across.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QRect>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dialogs/plugin_strings.h"
+#include "journey_support.h"
+#include "plugin_bundle.h"
+#include "printed_gradient.h"
+#include "settings/ui_setting.h"
+#include "stream_decoder/stream_decoder.h"
+
+namespace {
+
+constexpr char kModel[] = "SL-7440";
+constexpr char kMainWindow[] = "PLMainUI";
+constexpr char kPreviewView[] = "previewView";
+constexpr char kLeftField[] = "leftLayoutEText";
+constexpr char kTopField[] = "topLayoutEText";
+constexpr std::uint8_t kImageEditorFlag = 0;
+
+// The user's choices, as the string table and the paper table name them.
+constexpr char kCutSheetMedium[] = "Custom Paper à la carte";
+constexpr char kPageTab[] = "STEXT_PAGE_SETUP_TAB";
+constexpr char kCutSheet[] = "FEED_CUTPAPER";
+constexpr char kA3[] = "A3";
+constexpr char kSideways[] = "STEXT_PRINT_SIDE";
+constexpr char kDecimalMark[] = "STEXT_PRIOD";
+constexpr double kA3LengthMm = 420;  // across the preview when printed sideways
+
+// The moves, in tenths of a millimetre: a first one that makes the position the user's own, and
+// the one the second print shows.
+constexpr int kFirstMoveTenths = 50;
+constexpr int kMoveTenths = 200;
+constexpr int kMoveAttempts = 6;
+
+constexpr std::int32_t kCustomLayout = 2;
+constexpr std::int32_t kHundredthsPerTenth = 10;
+constexpr double kTenthsPerMm = 10;
+constexpr double kMmPerInch = 25.4;
+constexpr std::int16_t kInputResolution600 = 2;
+constexpr double kPrintResolution300 = 300;
+constexpr double kPrintResolution600 = 600;
+
+/// The preview as a person sees it: the white sheet and the image on it, in the view's pixels.
+struct PreviewPicture {
+    QRect sheet;
+    QRect image;
+};
+
+bool white(QRgb pixel) {
+    return qRed(pixel) == 255 && qGreen(pixel) == 255 && qBlue(pixel) == 255;
+}
+
+// The bounding box of the pixels of `picture` within `area` that `take` accepts.
+template <class Take>
+QRect boxOf(const QImage& picture, const QRect& area, Take take) {
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (take(picture.pixel(x, y))) {
+                box |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return box;
+}
+
+QWidget* shownPreview() {
+    QWidget* window = journey::shownWindow(kMainWindow);
+    if (window == nullptr || !journey::onTop(window)) {
+        return nullptr;
+    }
+    auto* view = window->findChild<QWidget*>(kPreviewView);
+    return view != nullptr && view->isVisible() ? view : nullptr;
+}
+
+/// The sheet and the image the preview shows, once it shows both with the sheet turned.
+std::optional<PreviewPicture> seenPreview() {
+    QWidget* view = shownPreview();
+    if (view == nullptr) {
+        return std::nullopt;
+    }
+    const QImage picture = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    PreviewPicture seen;
+    seen.sheet = boxOf(picture, picture.rect(), white);
+    if (seen.sheet.isEmpty() || seen.sheet.width() <= seen.sheet.height()) {
+        return std::nullopt;
+    }
+    seen.image = boxOf(picture, seen.sheet, [](QRgb pixel) { return !white(pixel); });
+    if (seen.image.isEmpty()) {
+        return std::nullopt;
+    }
+    return seen;
+}
+
+/// A position field of the main window in tenths of a millimetre, or none.
+std::optional<int> shownTenths(const char* field, const std::string& decimalMark) {
+    QWidget* window = journey::shownWindow(kMainWindow);
+    const auto* edit = window != nullptr ? window->findChild<QLineEdit*>(field) : nullptr;
+    if (edit == nullptr) {
+        return std::nullopt;
+    }
+    std::string text = edit->text().toStdString();
+    if (const std::size_t mark = text.find(decimalMark);
+        !decimalMark.empty() && mark != std::string::npos) {
+        text.replace(mark, decimalMark.size(), ".");
+    }
+    try {
+        return static_cast<int>(std::lround(std::stod(text) * kTenthsPerMm));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+void sendMouse(QWidget* view, QEvent::Type type, QPointF where) {
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, where, view->mapToGlobal(where), Qt::LeftButton, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &event);
+}
+
+/// What a drag came to: the left position before and after it, in tenths of a millimetre.
+struct Drag {
+    int before = 0;
+    int after = 0;
+};
+
+// The user drags the image `tenths` to the right, watching the left position that the page setup
+// tab shows: the pointer goes by the sheet's size first, then by what the field tells, until the
+// field shows the aim. The pointer goes a twentieth of a millimetre beyond the aim, as the
+// position is kept in whole tenths.
+journey::ScriptedUser::Step dragRight(int tenths, std::string decimalMark, Drag* drag) {
+    return {
+        "the image in the preview, to drag it " + std::to_string(tenths) + " tenths right",
+        [] { return seenPreview().has_value(); },
+        [tenths, decimalMark, drag] {
+            QMetaObject::invokeMethod(
+                qApp,
+                [tenths, decimalMark, drag] {
+                    const std::optional<PreviewPicture> seen = seenPreview();
+                    const QPointer<QWidget> view(shownPreview());
+                    const std::optional<int> start = shownTenths(kLeftField, decimalMark);
+                    if (!seen || view == nullptr || !start) {
+                        return;
+                    }
+                    drag->before = *start;
+                    const double pixelsPerTenth =
+                        (seen->sheet.width() - 2) / (kA3LengthMm * kTenthsPerMm);
+                    const QPointF grab = QRectF(seen->image).center();
+                    sendMouse(view, QEvent::MouseButtonPress, grab);
+                    QPointF pointer = grab;
+                    double aim = tenths + 0.5;
+                    for (int attempt = 0; attempt < kMoveAttempts && view != nullptr; ++attempt) {
+                        pointer.setX(grab.x() + aim * pixelsPerTenth);
+                        sendMouse(view, QEvent::MouseMove, pointer);
+                        const int moved = shownTenths(kLeftField, decimalMark).value_or(0) - *start;
+                        if (moved == tenths) {
+                            break;
+                        }
+                        aim += tenths - moved;
+                    }
+                    if (view != nullptr) {
+                        sendMouse(view, QEvent::MouseButtonRelease, pointer);
+                    }
+                    drag->after = shownTenths(kLeftField, decimalMark).value_or(0);
+                },
+                Qt::QueuedConnection);
+        }};
+}
+
+// Waits until the printer has `jobs` jobs and the main window is back on top.
+journey::ScriptedUser::Step waitForJobs(testsupport::TestPrinter& printer, std::size_t jobs) {
+    return {"the printer to have " + std::to_string(jobs) + " job(s)",
+            [&printer, jobs] {
+                return printer.jobs().size() >= jobs && journey::shownAlert() == nullptr &&
+                       journey::shownButton(kMainWindow, "printButton") != nullptr;
+            },
+            [] {}};
+}
+
+struct Origin {
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+};
+
+// Where the page's raster starts: the smallest left and top of its raster blocks.
+std::optional<Origin> rasterOrigin(testsupport::TestPrinter& printer, std::size_t job,
+                                   std::string* error) {
+    const std::string data = printer.jobs().at(job).data;
+    const streamdecoder::DecodedStream stream =
+        modeltest::decodedJob(std::vector<std::uint8_t>(data.begin(), data.end()), error);
+    if (!stream.ok || stream.rasters.empty()) {
+        return std::nullopt;
+    }
+    Origin origin{stream.rasters.front().x, stream.rasters.front().y};
+    for (const streamdecoder::Raster& raster : stream.rasters) {
+        origin.x = std::min(origin.x, raster.x);
+        origin.y = std::min(origin.y, raster.y);
+    }
+    return origin;
+}
+
+class JourneyPreview : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (!machine_.missing().empty()) {
+            GTEST_SKIP() << machine_.missing();
+        }
+    }
+
+    std::string text(const char* key) const { return strings_.text(key); }
+
+    journey::JourneyMachine machine_;
+    const dialogs::PlugInStrings strings_{std::shared_ptr<const cf::Bundle>(
+        cf::Bundle::open(host::PlugInBundle::builtFolder()).release())};
+};
+
+TEST_F(JourneyPreview, TheImageDraggedTwentyMillimetresPrintsTwentyMillimetresFurther) {
+    std::string error;
+    const auto shell = machine_.hostShell(host::HostType::ImageEditor, &error);
+    ASSERT_NE(shell, nullptr) << error;
+
+    const std::string decimalMark = text(kDecimalMark);
+    std::string notice;
+    Drag first;
+    Drag second;
+    std::optional<int> topBefore;
+    std::vector<journey::ScriptedUser::Step> steps = journey::chooseFromPopUp(
+        kMainWindow, "mediumPopup",
+        {journey::holding(kCutSheetMedium), journey::titled(kCutSheetMedium)});
+    const auto add = [&steps](std::vector<journey::ScriptedUser::Step> more) {
+        steps.insert(steps.end(), more.begin(), more.end());
+    };
+    add({journey::answerAlert(&notice), journey::chooseTab(kMainWindow, text(kPageTab))});
+    add(journey::chooseFromPopUp(kMainWindow, "paperSourcePopup",
+                                 {journey::titled(text(kCutSheet))}));
+    add({journey::answerAlert(&notice)});
+    add(journey::chooseFromPopUp(kMainWindow, "outputSizePopup", {journey::titledFirst(kA3)}));
+    add({journey::pressLabelled(kMainWindow, text(kSideways)),
+         dragRight(kFirstMoveTenths, decimalMark, &first),
+         {"the top position", [] { return true; },
+          [&] { topBefore = shownTenths(kTopField, decimalMark); }},
+         journey::pressPrint(),
+         waitForJobs(machine_.printer(), 1),
+         dragRight(kMoveTenths, decimalMark, &second),
+         journey::pressPrint(),
+         journey::closeAfter(machine_.printer(), 2),
+         journey::confirmClose()});
+
+    host::DialogChoices choices;
+    choices.model = kModel;
+    choices.printerAddress = machine_.printer().address();
+    const journey::DialogRun run = journey::runDialog(*shell, choices, std::move(steps));
+    EXPECT_EQ(run.error, "");
+    ASSERT_TRUE(run.userDone) << "the user waited in vain for " << run.waitingFor;
+    EXPECT_TRUE(run.unexpectedAlerts.empty()) << "first alert: " << run.unexpectedAlerts.front();
+
+    // The page setup tab followed the drags in whole tenths of a millimetre.
+    EXPECT_EQ(first.after - first.before, kFirstMoveTenths);
+    EXPECT_EQ(second.after, first.after + kMoveTenths);
+    const UISavePtr saved(LoadUISetting(kImageEditorFlag, kModel));
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->Layout, kCustomLayout);
+    EXPECT_EQ(saved->FromLeftMargin, second.after * kHundredthsPerTenth);
+    ASSERT_TRUE(topBefore.has_value());
+    EXPECT_EQ(saved->FromTopMargin, *topBefore * kHundredthsPerTenth);
+
+    ASSERT_EQ(machine_.printer().jobs().size(), 2u);
+    const std::optional<Origin> before = rasterOrigin(machine_.printer(), 0, &error);
+    ASSERT_TRUE(before.has_value()) << error;
+    const std::optional<Origin> after = rasterOrigin(machine_.printer(), 1, &error);
+    ASSERT_TRUE(after.has_value()) << error;
+    const double resolution =
+        saved->InputResolution == kInputResolution600 ? kPrintResolution600 : kPrintResolution300;
+    const double movedDots = kMoveTenths / kTenthsPerMm / kMmPerInch * resolution;
+    EXPECT_NEAR(static_cast<double>(after->y - before->y), movedDots, 1.0);
+    EXPECT_EQ(after->x, before->x);
+}
+
+}  // namespace
