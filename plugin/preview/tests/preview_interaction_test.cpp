@@ -262,8 +262,12 @@ TEST_F(PreviewMouse, MovingACentredImageMakesTheLayoutCustomInWholeTenthsOfAMill
     const ui::Point grab = middleOf(before);
     constexpr double kRight = 23.7;  // points
     constexpr double kDown = 11.3;
+    const preview::PreviewPicture picture = state().m_CGImageRef;
+    ASSERT_NE(picture, nullptr);
     press(grab);
     drag(moved(grab, kRight, -kDown));
+    // Moving draws the image it has: no conversion while the pointer moves.
+    EXPECT_EQ(state().m_CGImageRef, picture);
 
     EXPECT_EQ(model.printLayout(), kLayoutCustom);
     EXPECT_EQ(model.printLayoutLeft() % 10, 0);
