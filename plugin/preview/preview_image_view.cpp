@@ -165,6 +165,12 @@ void PreviewImageView::setValues() {
         s.m_showCaption = 0;
     }
 
+    // Before the host's pixels are handed over there is nothing to convert and no record to
+    // fill: a pass then reports no error.
+    m_recordFilled = false;
+    if (m_commonInfo == nullptr) {
+        return;
+    }
     if (!m_coreCom) {
         m_coreCom = std::make_unique<CoreCommonInfoTbl>();
     }

@@ -124,6 +124,18 @@ TEST_F(PreviewController, ThePhotoApplicationAddsItsSharpnessAndASumBelowOneShar
     }
 }
 
+TEST_F(PreviewController, PassesBeforeTheHostsPixelsShowNothingAndReportNoError) {
+    // The panels post their notifications while the dialog is still being filled.
+    for (const char* name :
+         {dialogs::kImageUpdateNotification, dialogs::kChangePreviewFrameSizeNotification,
+          dialogs::kGetPreviewErrorNotification}) {
+        post(name);
+    }
+    EXPECT_EQ(state().m_CGImageRef, nullptr);
+    EXPECT_EQ(controller.imageView().getLastError(), 0u);
+    EXPECT_TRUE(port.alerts.empty());
+}
+
 TEST_F(PreviewController, HostDataThatCannotBeReadGivesNoImageAndNoCrash) {
     struct Case {
         const char* what;
