@@ -12,7 +12,10 @@ bright, weak and strong contrast, pale and vivid colour, cool and warm grey) wit
 disc of a saturation that a grey image cannot take (notuse_sat.png); and the tone-curve editor's
 background (toneCurveBack.tiff, 262 x 262: a white square of the curve's values 3 points in from
 the lower-left corner, with quarter lines and the identity dotted) and its cursor
-(toneCursor2.tiff, 16 x 16: a ringed cross, its centre at (7, 7))."""
+(toneCursor2.tiff, 16 x 16: a ringed cross, its centre at (7, 7)); and the preview's cursors
+(16 x 16, their hot spot at (8, 8)): the resize arrows along the upper-left to lower-right
+diagonal (arrowCursorA.tiff) and along the other one (arrowCursorB.tiff), and the magnifier with
+a minus (zoomOutCursor.tiff)."""
 import math
 import pathlib
 import sys
@@ -203,6 +206,37 @@ def curve_cursor():
     return picture
 
 
+def diagonal_arrows(falling):
+    """A two-headed arrow through the centre (8, 8), white with a black core."""
+    picture = Image.new("RGBA", (CURSOR_SIZE, CURSOR_SIZE), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(picture)
+    near, far = 2, CURSOR_SIZE - 2
+
+    def point(x, y):
+        return (x, y) if falling else (x, CURSOR_SIZE - y)
+
+    head = 5
+    for colour, width in (((255, 255, 255, 255), 4), ((0, 0, 0, 255), 2)):
+        draw.line(point(near, near) + point(far, far), fill=colour, width=width)
+        for tip, sign in ((near, 1), (far, -1)):
+            draw.line(point(tip, tip) + point(tip + sign * head, tip), fill=colour, width=width)
+            draw.line(point(tip, tip) + point(tip, tip + sign * head), fill=colour, width=width)
+    return picture
+
+
+def zoom_out():
+    """A magnifier whose lens, centred on (8, 8), holds a minus."""
+    picture = Image.new("RGBA", (CURSOR_SIZE, CURSOR_SIZE), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(picture)
+    centre, radius = 8, 5
+    draw.line((centre + 4, centre + 4, CURSOR_SIZE - 1, CURSOR_SIZE - 1), fill=(0, 0, 0, 255),
+              width=3)
+    draw.ellipse((centre - radius, centre - radius, centre + radius, centre + radius),
+                 fill=(255, 255, 255, 255), outline=(0, 0, 0, 255), width=2)
+    draw.line((centre - 3, centre, centre + 3, centre), fill=(0, 0, 0, 255), width=2)
+    return picture
+
+
 def main():
     folder = pathlib.Path(sys.argv[1])
     folder.mkdir(parents=True, exist_ok=True)
@@ -222,6 +256,9 @@ def main():
     not_used_icon().save(folder / "notuse_sat.png")
     curve_back().save(folder / "toneCurveBack.tiff")
     curve_cursor().save(folder / "toneCursor2.tiff")
+    diagonal_arrows(True).save(folder / "arrowCursorA.tiff")
+    diagonal_arrows(False).save(folder / "arrowCursorB.tiff")
+    zoom_out().save(folder / "zoomOutCursor.tiff")
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -249,6 +250,19 @@ TEST_F(PreviewController, TheControllerStopsListeningWhenItEnds) {
     post(dialogs::kGetPreviewErrorNotification);
     EXPECT_EQ(state().m_CGImageRef, nullptr);
     EXPECT_TRUE(port.alerts.empty());
+}
+
+TEST_F(PreviewController, TheCursorsArePicturesOfTheResourcesWithTheirHotSpotAtTheirCentre) {
+    controller.imageView().awakeFromNib();
+    const std::filesystem::path resources =
+        std::filesystem::path(MAIN_DIALOG_RESOURCES_BUNDLE) / "Resources";
+    for (const ui::Cursor* cursor :
+         {&state().m_arrowCursorA, &state().m_arrowCursorB, &state().m_zoomOutCursor}) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(resources / cursor->picture))
+            << cursor->picture;
+        EXPECT_EQ(cursor->hotSpot, (ui::Point{8, 8})) << cursor->picture;
+    }
+    EXPECT_NE(state().m_arrowCursorA.picture, state().m_arrowCursorB.picture);
 }
 
 /// The same with the shipped model information, so that the job record is filled and the print
