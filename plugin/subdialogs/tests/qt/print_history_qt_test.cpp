@@ -1,13 +1,16 @@
 // The history and favourites dialog and its favourite name and comment dialogs on real widgets,
 // offscreen, with their own layouts and the plug-in's English texts: the lists filled and the
-// opener's favourite selected and focused, nothing cut, a print chosen with the mouse shown in the
-// details, and the keys: Return for OK, Escape for Cancel, Tab through the fields.
+// opener's favourite selected and focused, nothing cut (no column's header or fixed-width cells), a
+// print chosen with the mouse shown in the details, and the keys: Return for OK, Escape for Cancel,
+// Tab through the fields.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -27,6 +30,8 @@ using subdialogs_qt_test::child;
 using subdialogs_qt_test::QtSubDialogTest;
 
 constexpr std::int32_t kNotType2 = 7440;
+/// The smallest desktop the dialog opens whole on.
+constexpr QSize kSmallScreen(1280, 800);
 
 /// The text of `table`'s cell at `row` and `column`.
 QString cellText(QWidget* window, const char* table, int row, int column) {
@@ -55,6 +60,24 @@ void expectWhole(QWidget* window, const char* name) {
         window->rect().contains(QRect(control->mapTo(window, QPoint(0, 0)), control->size())));
     EXPECT_GE(control->width(), control->minimumSizeHint().width());
     EXPECT_GE(control->height(), control->minimumSizeHint().height());
+}
+
+/// Fails unless every column of `table` shows its header whole, and its cells too but in the last
+/// column (free text taking the rest), all side by side in the view with no scrolling sideways.
+void expectColumnsWhole(QWidget* window, const char* table) {
+    SCOPED_TRACE(table);
+    QTableView* view = child<QTableView>(window, table);
+    const QHeaderView* header = view->horizontalHeader();
+    const QAbstractItemView* cells = view;  // the cells' width hint, public on the base
+    for (int column = 0; column < header->count(); ++column) {
+        SCOPED_TRACE(view->model()->headerData(column, Qt::Horizontal).toString().toStdString());
+        EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column));
+        if (column + 1 < header->count()) {
+            EXPECT_GE(header->sectionSize(column), cells->sizeHintForColumn(column));
+        }
+    }
+    EXPECT_LE(header->length(), view->viewport()->width());
+    EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
 }
 
 class QtPrintHistory : public QtSubDialogTest {
@@ -99,6 +122,12 @@ TEST_F(QtPrintHistory, OpensFilledAndWholeAndReturnEndsWithOk) {
               kPrintHistory::kFavoriteTitle, kPrintHistory::kSettingTitle, subdialogs::kHelpButton,
               subdialogs::kCancelButton, subdialogs::kOkButton}) {
             expectWhole(window, name);
+        }
+        EXPECT_LE(window->frameGeometry().width(), kSmallScreen.width());
+        EXPECT_LE(window->frameGeometry().height(), kSmallScreen.height());
+        for (const char* table : {kPrintHistory::kPrintHistoryList, kPrintHistory::kFavoriteList,
+                                  kPrintHistory::kBasicSettingList}) {
+            expectColumnsWhole(window, table);
         }
 
         // A print chosen with the mouse is detailed.
