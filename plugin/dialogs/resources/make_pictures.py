@@ -4,9 +4,10 @@
 a ring on magenta, which the picker makes transparent) and the clock cursor's eight frames
 (clockCursor1.tiff to clockCursor8.tiff, 16 x 16, the hand turned by an eighth each), and the
 history lists' icons (16 x 16): the default favourite's filled star (mark.tiff), the other
-favourites' outlined star (no_mark.tiff) and a past print's sheet (mark2.tiff); and the note
-alert's icon (note.tiff, 64 x 64: a speech balloon with an exclamation mark) and the caution
-alert's icon (caution.tiff, 64 x 64: a yellow warning triangle with an exclamation mark); and the
+favourites' white star outlined in grey, readable on a selected row too (no_mark.tiff), and a
+past print's sheet (mark2.tiff); and the note alert's icon (note.tiff, 64 x 64: a speech balloon
+with an exclamation mark) and the caution alert's icon (caution.tiff, 64 x 64: a yellow warning
+triangle with an exclamation mark); and the
 colour tab's end icons beside its scales (16 x 16 PNGs: a disc of each balance colour, dark and
 bright, weak and strong contrast, pale and vivid colour, cool and warm grey) with the crossed-out
 disc of a saturation that a grey image cannot take (notuse_sat.png); and the tone-curve editor's
@@ -32,6 +33,7 @@ NOTE_SUPERSAMPLING = 4  # drawn larger, then reduced, for smooth edges
 STAR_POINTS = 5
 GOLD = (230, 170, 20, 255)
 GREY = (120, 120, 120, 255)
+WHITE = (255, 255, 255, 255)
 MAGENTA = (255, 0, 255)
 
 
@@ -245,7 +247,7 @@ def main():
     for frame in range(CURSOR_FRAMES):
         cursor_frame(frame).save(folder / f"clockCursor{frame + 1}.tiff")
     star(GOLD, (150, 100, 0, 255)).save(folder / "mark.tiff")
-    star((0, 0, 0, 0), GREY).save(folder / "no_mark.tiff")
+    star(WHITE, GREY).save(folder / "no_mark.tiff")
     sheet().save(folder / "mark2.tiff")
     note().save(folder / "note.tiff")
     caution().save(folder / "caution.tiff")
