@@ -1,5 +1,6 @@
 #include "preview/preview_chain.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -10,6 +11,12 @@ namespace {
 using color::Depth;
 using color::Layout;
 using color::RowForm;
+
+// Pixels a strip of the chain converts at once; a multiple of the eight pixels the vector
+// lattice path takes together.
+constexpr std::size_t kStripPixels = 4096;
+// The most channels a layout between two steps has (CMYK).
+constexpr std::size_t kMostChannels = 4;
 
 // The steps that run, each with the row forms it converts between; false when a missing step
 // would change the layout.
@@ -59,20 +66,29 @@ std::int32_t matchChain(std::span<const ChainStep> steps, const void* source, La
         }
         return 0;
     }
-    // Two buffers of 16-bit samples, in turn the output of one step and the input of the next.
-    std::vector<std::uint16_t> between[2];
-    const void* in = source;
-    for (std::size_t i = 0; i < run.size(); ++i) {
-        const bool last = i + 1 == run.size();
-        std::vector<std::uint16_t>& buffer = between[i % 2];
-        if (!last) {
-            buffer.resize(rowBytes(run[i].into, pixels) / sizeof(std::uint16_t));
+    // The pixels go through the chain a strip at a time, so that the 16-bit samples between two
+    // steps stay in the cache and no image-sized buffer is taken for them: two strip buffers, in
+    // turn the output of one step and the input of the next, each wide enough for four channels.
+    thread_local std::vector<std::uint16_t> between[2];
+    for (std::vector<std::uint16_t>& buffer : between) {
+        buffer.resize(kStripPixels * kMostChannels);
+    }
+    const std::size_t sourceBytes = color::bytesPerPixel(from, Depth::Eight);
+    const std::size_t destinationBytes = color::bytesPerPixel(Layout::Rgb, Depth::Eight);
+    for (std::size_t first = 0; first < pixels; first += kStripPixels) {
+        const std::size_t count = std::min(kStripPixels, pixels - first);
+        const void* in = static_cast<const std::uint8_t*>(source) + first * sourceBytes;
+        for (std::size_t i = 0; i < run.size(); ++i) {
+            const bool last = i + 1 == run.size();
+            void* out = between[i % 2].data();
+            if (last) {
+                out = static_cast<std::uint8_t*>(destination) + first * destinationBytes;
+            }
+            if (!run[i].transform->convert(in, run[i].from, out, run[i].into, count)) {
+                return kColorSyncTransformError;
+            }
+            in = out;
         }
-        void* out = last ? destination : buffer.data();
-        if (!run[i].transform->convert(in, run[i].from, out, run[i].into, pixels)) {
-            return kColorSyncTransformError;
-        }
-        in = out;
     }
     return 0;
 }
