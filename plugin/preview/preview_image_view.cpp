@@ -127,6 +127,7 @@ void PreviewImageView::terminate() {
     }
     m_transforms.close();
     m_transformKey.reset();
+    m_buffers = PipelineBuffers{};
 }
 
 void PreviewImageView::setCommonInfo(CommonInfoTable* commonInfo) {
@@ -485,7 +486,7 @@ PreviewImageView::CachedConversion& PreviewImageView::convert(
     const ConversionSettings settings{key.transforms.imageMode, key.mirror, key.strength,
                                       m_recordFilled};
     Conversion result = convertPreviewPixels(pixels, width, height, settings,
-                                             coreSteps(m_coreCom.get(), m_transforms));
+                                             coreSteps(m_coreCom.get(), m_transforms), m_buffers);
     cached = std::make_unique<CachedConversion>();
     cached->key = std::move(key);
     cached->errCode = result.errCode;

@@ -163,6 +163,8 @@ class PreviewImageView {
     /// The print core's display transforms and the settings they were made for.
     DisplayTransforms m_transforms;
     std::unique_ptr<TransformKey> m_transformKey;
+    /// The pipeline's work memory, kept between passes.
+    PipelineBuffers m_buffers;
 };
 
 }  // namespace preview

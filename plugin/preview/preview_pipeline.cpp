@@ -66,23 +66,22 @@ bool sharpens(std::uint32_t height, std::int32_t strength) {
     return height >= kWindowRows && strength >= 1;
 }
 
-// Each row sharpened between its neighbours; none when a row fails.
-std::optional<std::vector<std::uint8_t>> sharpen(std::span<const std::uint8_t> rgb,
-                                                 std::uint32_t width, std::uint32_t height,
-                                                 std::int32_t strength,
-                                                 const PipelineSteps& steps) {
+// Each row sharpened between its neighbours into `sharpened`; false when a row fails.
+bool sharpen(std::span<const std::uint8_t> rgb, std::uint32_t width, std::uint32_t height,
+             std::int32_t strength, const PipelineSteps& steps,
+             std::vector<std::uint8_t>& sharpened) {
     const std::size_t rowBytes = std::size_t{width} * kRgbBytes;
-    std::vector<std::uint8_t> sharpened(rgb.size());
+    sharpened.resize(rgb.size());
     for (std::uint32_t row = 0; row < height; ++row) {
         const std::uint8_t* current = rgb.data() + row * rowBytes;
         const std::uint8_t* previous = row > 0 ? current - rowBytes : nullptr;
         const std::uint8_t* next = row + 1 < height ? current + rowBytes : nullptr;
         if (steps.unsharp(strength, sharpened.data() + row * rowBytes, previous, current, next,
                           width) == 0) {
-            return std::nullopt;
+            return false;
         }
     }
-    return sharpened;
+    return true;
 }
 
 }  // namespace
@@ -125,6 +124,13 @@ PipelineSteps coreSteps(const CoreCommonInfoTbl* record, const DisplayTransforms
 Conversion convertPreviewPixels(std::span<const std::uint8_t> pixels, std::uint32_t width,
                                 std::uint32_t height, const ConversionSettings& settings,
                                 const PipelineSteps& steps) {
+    PipelineBuffers buffers;
+    return convertPreviewPixels(pixels, width, height, settings, steps, buffers);
+}
+
+Conversion convertPreviewPixels(std::span<const std::uint8_t> pixels, std::uint32_t width,
+                                std::uint32_t height, const ConversionSettings& settings,
+                                const PipelineSteps& steps, PipelineBuffers& buffers) {
     Conversion conversion;
     const auto rgbSize = byteCount(width, height, kRgbBytes);
     const auto hostSize = byteCount(width, height, hostBytesPerPixel(settings.imageMode));
@@ -148,12 +154,10 @@ Conversion convertPreviewPixels(std::span<const std::uint8_t> pixels, std::uint3
         current = converted;
     }
     if (sharpens(height, settings.strength)) {
-        auto sharpened = sharpen(current, width, height, settings.strength, steps);
-        if (!sharpened) {
+        if (!sharpen(current, width, height, settings.strength, steps, buffers.sharpened)) {
             return conversion;
         }
-        converted = std::move(*sharpened);
-        current = converted;
+        current = buffers.sharpened;
     }
     if (settings.recordFilled) {
         std::vector<std::uint8_t> managed(*rgbSize, 0);

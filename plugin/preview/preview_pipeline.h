@@ -66,9 +66,20 @@ struct Conversion {
     std::uint64_t errCode = 0;
 };
 
+/// Memory a caller keeps between conversions, so that a pass writes its sharpened pixels into
+/// pages it already has instead of taking and faulting in a new image-sized buffer.
+struct PipelineBuffers {
+    std::vector<std::uint8_t> sharpened;
+};
+
 /// The host's pixels as sharpened, colour-managed RGB of the same width and height. A failed
 /// conversion into RGB or a failed sharpening gives no image; a failed colour management gives
 /// the image without it.
+Conversion convertPreviewPixels(std::span<const std::uint8_t> pixels, std::uint32_t width,
+                                std::uint32_t height, const ConversionSettings& settings,
+                                const PipelineSteps& steps, PipelineBuffers& buffers);
+
+/// The same with buffers of its own.
 Conversion convertPreviewPixels(std::span<const std::uint8_t> pixels, std::uint32_t width,
                                 std::uint32_t height, const ConversionSettings& settings,
                                 const PipelineSteps& steps);
