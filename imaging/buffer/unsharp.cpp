@@ -141,69 +141,71 @@ Neighbourhood edgeNeighbourhood(const Luma* const rows[3], std::size_t x, std::s
 /// The damping of a pixel's gain: stronger at a strict local extremum, less so the more unequal
 /// its differences to the neighbours. Only the neighbours' extremes are needed: at a strict
 /// maximum the largest difference is to the lowest neighbour and the smallest to the highest,
-/// at a strict minimum the other way round.
-inline std::int64_t damping(std::int64_t centre, const Neighbourhood& around) {
-    std::int64_t largest;
-    std::int64_t smallest;
-    if (centre > around.highest) {
-        largest = centre - around.lowest;
-        smallest = centre - around.highest;
-    } else if (centre < around.lowest) {
-        largest = around.highest - centre;
-        smallest = around.lowest - centre;
-    } else {
-        return kUndampedFactor;
-    }
-    smallest = std::min(smallest, kMinimumSearchStart);
-    return (largest - smallest) / kExtremumSpreadDivisor + kExtremumFactor;
+/// at a strict minimum the other way round. Worked out without branches, since on a photograph's
+/// grain whether a pixel is an extremum cannot be foreseen.
+template <typename Wide>
+inline Wide damping(Wide centre, Wide lowest, Wide highest) {
+    const bool maximum = centre > highest;
+    const bool minimum = centre < lowest;
+    const Wide largest = maximum ? centre - lowest : highest - centre;
+    const Wide smallest = std::min<Wide>(maximum ? centre - highest : lowest - centre,
+                                         static_cast<Wide>(kMinimumSearchStart));
+    const Wide damped = (largest - smallest) / static_cast<Wide>(kExtremumSpreadDivisor) +
+                        static_cast<Wide>(kExtremumFactor);
+    return maximum || minimum ? damped : static_cast<Wide>(kUndampedFactor);
 }
 
-/// The change of the pixel's samples, of T. The divisor is a constant of the sample type, so
-/// that the compiler turns every division by a constant into a multiply.
-template <typename T>
-inline std::int64_t correction(std::int64_t centre, const Neighbourhood& around,
-                               const Settings& settings) {
-    constexpr std::int64_t divisor =
-        sizeof(T) == 1 ? kNarrowCorrectionDivisor : kWideCorrectionDivisor;
+/// The change of the pixel's samples, of T, worked out in Wide. The divisor is a constant of the
+/// sample type, so that the compiler turns every division by a constant into a multiply.
+template <typename T, typename Wide>
+inline Wide correction(Luma centreValue, const Neighbourhood& around, const Settings& settings) {
+    constexpr auto divisor =
+        static_cast<Wide>(sizeof(T) == 1 ? kNarrowCorrectionDivisor : kWideCorrectionDivisor);
+    const Wide centre = centreValue;
+    const auto sum = static_cast<Wide>(around.sum);
     // Inside the image the mean's divisor is the constant 9.
-    const std::int64_t mean = around.count == kInteriorNeighbours
-                                  ? (centre + around.sum) / (kInteriorNeighbours + 1)
-                                  : (centre + around.sum) / (around.count + 1);
-    std::int64_t detail = centre - mean;
-    const std::int64_t magnitude = std::abs(detail);
-    const std::int64_t gain =
-        magnitude >= static_cast<std::int64_t>(kSharpnessTableSize)
-            ? settings.strength
-            : (settings.strength * sharpnessTable[static_cast<std::size_t>(magnitude)]) >>
+    const Wide mean = around.count == kInteriorNeighbours
+                          ? (centre + sum) / static_cast<Wide>(kInteriorNeighbours + 1)
+                          : (centre + sum) / static_cast<Wide>(around.count + 1);
+    Wide detail = centre - mean;
+    const Wide magnitude = detail < 0 ? -detail : detail;
+    const auto strength = static_cast<Wide>(settings.strength);
+    const Wide gain =
+        magnitude >= static_cast<Wide>(kSharpnessTableSize)
+            ? strength
+            : (strength * static_cast<Wide>(sharpnessTable[static_cast<std::size_t>(magnitude)])) >>
                   kGainShift;
     if (magnitude < settings.threshold) {
-        detail /= kNoiseDivisor;
+        detail /= static_cast<Wide>(kNoiseDivisor);
     }
-    return ((gain * damping(centre, around)) / kUndampedFactor) * detail / divisor;
+    const Wide damp =
+        damping<Wide>(centre, static_cast<Wide>(around.lowest), static_cast<Wide>(around.highest));
+    return ((gain * damp) / static_cast<Wide>(kUndampedFactor)) * detail / divisor;
 }
 
 /// Writes pixel x of `in`, moved by `change` and clamped, to pixel x of `out` (which may be
 /// `in`).
-template <typename T>
-void applyCorrection(const std::uint8_t* in, std::uint8_t* out, std::size_t x,
-                     std::int64_t change) {
-    constexpr std::int64_t kMax = std::numeric_limits<T>::max();
+/// Writes pixel x of `in`, moved by `change` and clamped, to pixel x of `out` (which may be
+/// `in`).
+template <typename T, typename Wide>
+void applyCorrection(const std::uint8_t* in, std::uint8_t* out, std::size_t x, Wide change) {
+    constexpr Wide kMax = std::numeric_limits<T>::max();
     for (int channel = 0; channel < kChannels; ++channel) {
         const std::size_t i = x * kChannels + channel;
-        storeSample<T>(
-            out, i,
-            static_cast<T>(std::clamp<std::int64_t>(loadSample<T>(in, i) + change, 0, kMax)));
+        storeSample<T>(out, i,
+                       static_cast<T>(std::clamp<Wide>(loadSample<T>(in, i) + change, 0, kMax)));
     }
 }
 
 /// Sharpens one row of `width` pixels from `in` into `out`, measured on the luminance of the
-/// rows above, at and below it (a missing row is null).
-template <typename T>
-void sharpenRow(const Luma* const rows[3], std::size_t width, const std::uint8_t* in,
-                std::uint8_t* out, const Settings& settings) {
+/// rows above, at and below it (a missing row is null), with the corrections worked out in Wide.
+template <typename T, typename Wide>
+void sharpenRowIn(const Luma* const rows[3], std::size_t width, const std::uint8_t* in,
+                  std::uint8_t* out, const Settings& settings) {
     const auto edgePixel = [&](std::size_t x) {
-        applyCorrection<T>(in, out, x,
-                           correction<T>(rows[1][x], edgeNeighbourhood(rows, x, width), settings));
+        applyCorrection<T, Wide>(
+            in, out, x,
+            correction<T, Wide>(rows[1][x], edgeNeighbourhood(rows, x, width), settings));
     };
     if (rows[0] == nullptr || rows[2] == nullptr) {
         for (std::size_t x = 0; x < width; ++x) {
@@ -213,10 +215,27 @@ void sharpenRow(const Luma* const rows[3], std::size_t width, const std::uint8_t
     }
     edgePixel(0);
     for (std::size_t x = 1; x + 1 < width; ++x) {
-        applyCorrection<T>(in, out, x,
-                           correction<T>(rows[1][x], interiorNeighbourhood(rows, x), settings));
+        applyCorrection<T, Wide>(
+            in, out, x, correction<T, Wide>(rows[1][x], interiorNeighbourhood(rows, x), settings));
     }
     edgePixel(width - 1);
+}
+
+/// The largest strength, either way, whose corrections stay within 32 bits: the gain reaches
+/// the strength, the damping 3843, the detail 65535, and ((gain x damping) / 3840) x detail must
+/// stay below 2^31.
+constexpr std::int64_t kNarrowArithmeticStrength = 16384;
+
+/// Sharpens one row as sharpenRowIn does, in 32-bit arithmetic when the strength lets every
+/// intermediate value fit (the same results, faster), else in 64 bits.
+template <typename T>
+void sharpenRow(const Luma* const rows[3], std::size_t width, const std::uint8_t* in,
+                std::uint8_t* out, const Settings& settings) {
+    if (std::abs(settings.strength) <= kNarrowArithmeticStrength) {
+        sharpenRowIn<T, std::int32_t>(rows, width, in, out, settings);
+    } else {
+        sharpenRowIn<T, std::int64_t>(rows, width, in, out, settings);
+    }
 }
 
 /// Sharpens every row of the buffer, all measured on the luminance before any change.

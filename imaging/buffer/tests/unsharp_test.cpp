@@ -94,7 +94,15 @@ INSTANTIATE_TEST_SUITE_P(
         // C = (12 x 3072 / 3840) x 256 / 100 = 9 x 256 / 100 = 23.
         GreyCase{"table", kVifBgr16, 3, 3, 1000, 1, 1, 1288, 0, kStrength, 1, 1, 1311},
         // The same detail below the threshold counts a tenth: C = 9 x 25 / 100 = 2.
-        GreyCase{"noise", kVifRgb16, 3, 3, 1000, 1, 1, 1288, 300, kStrength, 1, 1, 1290}),
+        GreyCase{"noise", kVifRgb16, 3, 3, 1000, 1, 1, 1288, 300, kStrength, 1, 1, 1290},
+        // Strengths far outside the percentages: a detail of 1 on 30000, M = 270001 / 9 = 30000,
+        // gain (16384 x 41) >> 10 = 656, C = (656 x 3072 / 3840) x 1 / 100 = 524 / 100 = 5, and
+        // negated -5, rounded towards zero.
+        GreyCase{"strongest", kVifRgb16, 3, 3, 30000, 1, 1, 30001, 0, 16384, 1, 1, 30006},
+        GreyCase{"strongest negative", kVifRgb16, 3, 3, 30000, 1, 1, 30001, 0, -16384, 1, 1, 29996},
+        // gain (20000000 x 41) >> 10 = 800781, whose product with F = 3072 needs more than 32
+        // bits: C = (800781 x 3072 / 3840) x 1 / 100 = 640624 / 100 = 6406.
+        GreyCase{"huge", kVifRgb16, 3, 3, 1000, 1, 1, 1001, 0, 20000000, 1, 1, 7407}),
     [](const testing::TestParamInfo<GreyCase>& info) {
         std::string name = info.param.what;
         std::replace(name.begin(), name.end(), ' ', '_');
