@@ -1,5 +1,7 @@
 // The job's colour adjustments and tone curves applied to preview pixels through the colour
-// framework, which is bound by name for each call.
+// framework, bound by name. Each thread keeps the last object of each kind it made, with the
+// values it was made from, so that a call with the same adjustments and curves (after a change
+// of sharpening or placement) converts without filling the object's tables again.
 #pragma once
 
 #include <cstdint>
