@@ -142,25 +142,31 @@ TEST_F(JourneyChoices, TheSecondPrinterReceivesThreeCopiesOfTheChosenMediumResol
         showsPrinter(firstPrinter_.address()),
         journey::press(kMainWindow, "printerSelectBtn"),
     };
-    const auto add = [&steps](std::vector<journey::ScriptedUser::Step> more) {
-        steps.insert(steps.end(), more.begin(), more.end());
-    };
-    add(journey::chooseFromPopUp(kPrinterSelect, "printerSelectPopup",
-                                 {journey::titled(machine_.printer().address())}));
-    add({journey::press(kPrinterSelect, "okButton"), showsPrinter(machine_.printer().address()),
+    journey::append(steps,
+                    journey::chooseFromPopUp(kPrinterSelect, "printerSelectPopup",
+                                             {journey::titled(machine_.printer().address())}));
+    journey::append(
+        steps,
+        {journey::press(kPrinterSelect, "okButton"), showsPrinter(machine_.printer().address()),
          journey::chooseTab(kMainWindow, text(kMaintenanceTab)),
          journey::press(kMainWindow, "kInkChangeButton"), journey::answerAlert(&inkQuestion)});
-    add(journey::chooseFromPopUp(kInkChange, "inkKindPopup", {journey::titled(text(kMatteBlack))}));
-    add({journey::press(kInkChange, "okButton"), journey::chooseTab(kMainWindow, text(kBasicTab))});
-    add(journey::chooseFromPopUp(
-        kMainWindow, "mediumPopup",
-        {journey::titled(text(kPhotoCategory, kPhotoCategory)), journey::titled(kGlossyMedium)}));
+    journey::append(steps, journey::chooseFromPopUp(kInkChange, "inkKindPopup",
+                                                    {journey::titled(text(kMatteBlack))}));
+    journey::append(steps, {journey::press(kInkChange, "okButton"),
+                            journey::chooseTab(kMainWindow, text(kBasicTab))});
+    journey::append(steps,
+                    journey::chooseFromPopUp(kMainWindow, "mediumPopup",
+                                             {journey::titled(text(kPhotoCategory, kPhotoCategory)),
+                                              journey::titled(kGlossyMedium)}));
     // The glossy medium is printed on its back: the dialog says that it turns mirror printing on.
-    add({journey::answerAlert(&mirrorNotice), journey::pressLabelled(kMainWindow, text(k600Ppi)),
-         journey::pressLabelled(kMainWindow, text(k16Bits))});
-    add(journey::chooseFromPopUp(kMainWindow, "printModePop", {journey::lastItem()}));
-    add({journey::typeInto(kMainWindow, "copyEditText", kCopies), journey::pressPrint(),
-         journey::closeAfter(machine_.printer(), 1), journey::confirmClose()});
+    journey::append(steps, {journey::answerAlert(&mirrorNotice),
+                            journey::pressLabelled(kMainWindow, text(k600Ppi)),
+                            journey::pressLabelled(kMainWindow, text(k16Bits))});
+    journey::append(steps,
+                    journey::chooseFromPopUp(kMainWindow, "printModePop", {journey::lastItem()}));
+    journey::append(steps,
+                    {journey::typeInto(kMainWindow, "copyEditText", kCopies), journey::pressPrint(),
+                     journey::closeAfter(machine_.printer(), 1), journey::confirmClose()});
 
     host::DialogChoices choices;
     choices.model = kSecondShippedModel;

@@ -23,12 +23,10 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/plugin_strings.h"
 #include "host_shell_bundle.h"
 #include "image_file.h"
 #include "job_record.h"
 #include "journey_support.h"
-#include "plugin_bundle.h"
 #include "settings/ui_setting.h"
 
 namespace {
@@ -234,20 +232,7 @@ double psnr(const streamdecoder::PageImage& page, const host::Image& image,
     return mse == 0 ? INFINITY : 10 * std::log10(kLargest8 * kLargest8 / mse);
 }
 
-class JourneyColour : public testing::Test {
-  protected:
-    void SetUp() override {
-        if (!machine_.missing().empty()) {
-            GTEST_SKIP() << machine_.missing();
-        }
-    }
-
-    std::string text(const char* key) const { return strings_.text(key); }
-
-    journey::JourneyMachine machine_;
-    const dialogs::PlugInStrings strings_{std::shared_ptr<const cf::Bundle>(
-        cf::Bundle::open(host::PlugInBundle::builtFolder()).release())};
-};
+using JourneyColour = journey::JourneyTest;
 
 TEST_F(JourneyColour, ABrighterPrintWithARedToneCurveMatchesAnIndependentRendering) {
     std::string error;
@@ -260,15 +245,13 @@ TEST_F(JourneyColour, ABrighterPrintWithARedToneCurveMatchesAnIndependentRenderi
         showColourTab(text(kColourTab)),
         journey::typeInto(kMainWindow, kBrightnessField, std::to_string(kBrightness)),
         pressShown("toneCurveButton")};
-    const auto add = [&steps](std::vector<journey::ScriptedUser::Step> more) {
-        steps.insert(steps.end(), more.begin(), more.end());
-    };
-    add(journey::chooseFromPopUp(kToneCurveWindow, "channelPopup",
-                                 {journey::titled(text(kRedChannel))}));
-    add({clickOnCurve(kMiddleInput, kMiddleInput),
-         journey::typeInto(kToneCurveWindow, "outputEText", std::to_string(kMiddleOutput)),
-         journey::press(kToneCurveWindow, "okButton"), journey::pressPrint(),
-         journey::closeAfter(machine_.printer(), 1), journey::confirmClose()});
+    journey::append(steps, journey::chooseFromPopUp(kToneCurveWindow, "channelPopup",
+                                                    {journey::titled(text(kRedChannel))}));
+    journey::append(
+        steps, {clickOnCurve(kMiddleInput, kMiddleInput),
+                journey::typeInto(kToneCurveWindow, "outputEText", std::to_string(kMiddleOutput)),
+                journey::press(kToneCurveWindow, "okButton"), journey::pressPrint(),
+                journey::closeAfter(machine_.printer(), 1), journey::confirmClose()});
 
     host::DialogChoices choices;
     choices.model = kModel;

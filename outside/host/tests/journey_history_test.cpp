@@ -16,10 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/plugin_strings.h"
 #include "history/print_jobs.h"
 #include "journey_support.h"
-#include "plugin_bundle.h"
 #include "settings/settings_folders.h"
 #include "settings/ui_setting.h"
 #include "stream_decoder/page_image.h"
@@ -148,20 +146,9 @@ std::optional<SetDataList> savedFavorite(const char* name) {
     return std::nullopt;
 }
 
-class JourneyHistory : public testing::Test {
+class JourneyHistory : public journey::JourneyTest {
   protected:
-    void SetUp() override {
-        if (!machine_.missing().empty()) {
-            GTEST_SKIP() << machine_.missing();
-        }
-    }
-
-    std::string text(const char* key) const { return strings_.text(key); }
-
-    journey::JourneyMachine machine_;
     testsupport::TemporaryFolder exports_;
-    const dialogs::PlugInStrings strings_{std::shared_ptr<const cf::Bundle>(
-        cf::Bundle::open(host::PlugInBundle::builtFolder()).release())};
 };
 
 TEST_F(JourneyHistory, AFavoriteComesBackFromItsFileAndPrintsTheSamePageOnAnotherMachine) {
@@ -239,18 +226,16 @@ TEST_F(JourneyHistory, AFavoriteComesBackFromItsFileAndPrintsTheSamePageOnAnothe
         journey::typeInto(kMainWindow, "copyEditText", kOtherCopies),
         journey::chooseTab(kMainWindow, text(kPageTab)),
     };
-    const auto add = [&steps](std::vector<journey::ScriptedUser::Step> more) {
-        steps.insert(steps.end(), more.begin(), more.end());
-    };
-    add(journey::chooseFromPopUp(kMainWindow, "rollLayoutPopup",
-                                 {journey::titled(text(kCentred))}));
-    add({journey::chooseTab(kMainWindow, text(kHistoryTab)),
-         journey::press(kMainWindow, "presetDetailButton"),
-         journey::press(kHistoryDialog, "favoriteLoadButton"),
-         chooseFile("openPanel", exported, nullptr), journey::press(kHistoryDialog, "okButton"),
-         clickRow(kMainWindow, "historyPresetList", kFavoriteRow),
-         journey::press(kMainWindow, "presetAPPButton"), journey::pressPrint(),
-         journey::closeAfter(another.printer(), 1), journey::confirmClose()});
+    journey::append(steps, journey::chooseFromPopUp(kMainWindow, "rollLayoutPopup",
+                                                    {journey::titled(text(kCentred))}));
+    journey::append(steps, {journey::chooseTab(kMainWindow, text(kHistoryTab)),
+                            journey::press(kMainWindow, "presetDetailButton"),
+                            journey::press(kHistoryDialog, "favoriteLoadButton"),
+                            chooseFile("openPanel", exported, nullptr),
+                            journey::press(kHistoryDialog, "okButton"),
+                            clickRow(kMainWindow, "historyPresetList", kFavoriteRow),
+                            journey::press(kMainWindow, "presetAPPButton"), journey::pressPrint(),
+                            journey::closeAfter(another.printer(), 1), journey::confirmClose()});
     ASSERT_TRUE(open(another, std::move(steps)));
 
     // The favourite's settings replaced the changed ones.

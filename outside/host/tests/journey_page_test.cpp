@@ -27,10 +27,8 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/plugin_strings.h"
 #include "image_file.h"
 #include "journey_support.h"
-#include "plugin_bundle.h"
 #include "printed_gradient.h"
 #include "settings/ui_setting.h"
 #include "stream_decoder/page_image.h"
@@ -169,20 +167,7 @@ void expectShownLength(std::int64_t dots, double shownMm, double resolution) {
         << shownMm;
 }
 
-class JourneyPage : public testing::Test {
-  protected:
-    void SetUp() override {
-        if (!machine_.missing().empty()) {
-            GTEST_SKIP() << machine_.missing();
-        }
-    }
-
-    std::string text(const char* key) const { return strings_.text(key); }
-
-    journey::JourneyMachine machine_;
-    const dialogs::PlugInStrings strings_{std::shared_ptr<const cf::Bundle>(
-        cf::Bundle::open(host::PlugInBundle::builtFolder()).release())};
-};
+using JourneyPage = journey::JourneyTest;
 
 TEST_F(JourneyPage, TheImageLandsAtTheCustomPositionInTheSizeTheTabShowed) {
     std::string error;
@@ -197,24 +182,25 @@ TEST_F(JourneyPage, TheImageLandsAtTheCustomPositionInTheSizeTheTabShowed) {
     std::vector<journey::ScriptedUser::Step> steps = journey::chooseFromPopUp(
         kMainWindow, "mediumPopup",
         {journey::holding(kCutSheetMedium), journey::titled(kCutSheetMedium)});
-    const auto add = [&steps](std::vector<journey::ScriptedUser::Step> more) {
-        steps.insert(steps.end(), more.begin(), more.end());
-    };
     // The medium is one of those made for matte black ink: the basic tab says so.
-    add({journey::answerAlert(&inkNotice), journey::chooseTab(kMainWindow, text(kPageTab))});
-    add(journey::chooseFromPopUp(kMainWindow, "paperSourcePopup",
-                                 {journey::titled(text(kCutSheet))}));
-    add({journey::answerAlert(&cutSheetNotice)});
-    add(journey::chooseFromPopUp(kMainWindow, "outputSizePopup", {journey::titledFirst(kA3)}));
-    add({journey::pressLabelled(kMainWindow, text(kSideways)), switchOn("expansionReductionChk"),
-         clickIndicator("fitMagnificationRadio"),
-         typeOver("magnificationEText", std::to_string(kMagnification))});
-    add(journey::chooseFromPopUp(kMainWindow, "printLayoutPopup",
-                                 {journey::titled(text(kCustomPosition))}));
-    add({typeOver("topLayoutEText", kTopMm), typeOver("leftLayoutEText", kLeftMm),
-         readLabelAfter("leftLayoutEText", kLeftMm, "outputImageSize", &outputSize),
-         journey::pressPrint(), journey::closeAfter(machine_.printer(), 1),
-         journey::confirmClose()});
+    journey::append(
+        steps, {journey::answerAlert(&inkNotice), journey::chooseTab(kMainWindow, text(kPageTab))});
+    journey::append(steps, journey::chooseFromPopUp(kMainWindow, "paperSourcePopup",
+                                                    {journey::titled(text(kCutSheet))}));
+    journey::append(steps, {journey::answerAlert(&cutSheetNotice)});
+    journey::append(steps, journey::chooseFromPopUp(kMainWindow, "outputSizePopup",
+                                                    {journey::titledFirst(kA3)}));
+    journey::append(steps,
+                    {journey::pressLabelled(kMainWindow, text(kSideways)),
+                     switchOn("expansionReductionChk"), clickIndicator("fitMagnificationRadio"),
+                     typeOver("magnificationEText", std::to_string(kMagnification))});
+    journey::append(steps, journey::chooseFromPopUp(kMainWindow, "printLayoutPopup",
+                                                    {journey::titled(text(kCustomPosition))}));
+    journey::append(steps,
+                    {typeOver("topLayoutEText", kTopMm), typeOver("leftLayoutEText", kLeftMm),
+                     readLabelAfter("leftLayoutEText", kLeftMm, "outputImageSize", &outputSize),
+                     journey::pressPrint(), journey::closeAfter(machine_.printer(), 1),
+                     journey::confirmClose()});
 
     host::DialogChoices choices;
     choices.model = kModel;

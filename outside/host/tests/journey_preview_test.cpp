@@ -22,9 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/plugin_strings.h"
 #include "journey_support.h"
-#include "plugin_bundle.h"
 #include "printed_gradient.h"
 #include "settings/ui_setting.h"
 #include "stream_decoder/stream_decoder.h"
@@ -220,20 +218,7 @@ std::optional<Origin> rasterOrigin(testsupport::TestPrinter& printer, std::size_
     return origin;
 }
 
-class JourneyPreview : public testing::Test {
-  protected:
-    void SetUp() override {
-        if (!machine_.missing().empty()) {
-            GTEST_SKIP() << machine_.missing();
-        }
-    }
-
-    std::string text(const char* key) const { return strings_.text(key); }
-
-    journey::JourneyMachine machine_;
-    const dialogs::PlugInStrings strings_{std::shared_ptr<const cf::Bundle>(
-        cf::Bundle::open(host::PlugInBundle::builtFolder()).release())};
-};
+using JourneyPreview = journey::JourneyTest;
 
 TEST_F(JourneyPreview, TheImageDraggedTwentyMillimetresPrintsTwentyMillimetresFurther) {
     std::string error;
@@ -248,24 +233,23 @@ TEST_F(JourneyPreview, TheImageDraggedTwentyMillimetresPrintsTwentyMillimetresFu
     std::vector<journey::ScriptedUser::Step> steps = journey::chooseFromPopUp(
         kMainWindow, "mediumPopup",
         {journey::holding(kCutSheetMedium), journey::titled(kCutSheetMedium)});
-    const auto add = [&steps](std::vector<journey::ScriptedUser::Step> more) {
-        steps.insert(steps.end(), more.begin(), more.end());
-    };
-    add({journey::answerAlert(&notice), journey::chooseTab(kMainWindow, text(kPageTab))});
-    add(journey::chooseFromPopUp(kMainWindow, "paperSourcePopup",
-                                 {journey::titled(text(kCutSheet))}));
-    add({journey::answerAlert(&notice)});
-    add(journey::chooseFromPopUp(kMainWindow, "outputSizePopup", {journey::titledFirst(kA3)}));
-    add({journey::pressLabelled(kMainWindow, text(kSideways)),
-         dragRight(kFirstMoveTenths, decimalMark, &first),
-         {"the top position", [] { return true; },
-          [&] { topBefore = shownTenths(kTopField, decimalMark); }},
-         journey::pressPrint(),
-         waitForJobs(machine_.printer(), 1),
-         dragRight(kMoveTenths, decimalMark, &second),
-         journey::pressPrint(),
-         journey::closeAfter(machine_.printer(), 2),
-         journey::confirmClose()});
+    journey::append(
+        steps, {journey::answerAlert(&notice), journey::chooseTab(kMainWindow, text(kPageTab))});
+    journey::append(steps, journey::chooseFromPopUp(kMainWindow, "paperSourcePopup",
+                                                    {journey::titled(text(kCutSheet))}));
+    journey::append(steps, {journey::answerAlert(&notice)});
+    journey::append(steps, journey::chooseFromPopUp(kMainWindow, "outputSizePopup",
+                                                    {journey::titledFirst(kA3)}));
+    journey::append(steps, {journey::pressLabelled(kMainWindow, text(kSideways)),
+                            dragRight(kFirstMoveTenths, decimalMark, &first),
+                            {"the top position", [] { return true; },
+                             [&] { topBefore = shownTenths(kTopField, decimalMark); }},
+                            journey::pressPrint(),
+                            waitForJobs(machine_.printer(), 1),
+                            dragRight(kMoveTenths, decimalMark, &second),
+                            journey::pressPrint(),
+                            journey::closeAfter(machine_.printer(), 2),
+                            journey::confirmClose()});
 
     host::DialogChoices choices;
     choices.model = kModel;

@@ -311,6 +311,16 @@ void checkPrintJourney(JourneyMachine& machine, host::HostType type) {
     EXPECT_TRUE(printed.rgb == direct.rgb) << "the pages differ";
 }
 
+JourneyTest::JourneyTest()
+    : strings_(std::shared_ptr<const cf::Bundle>(
+          cf::Bundle::open(host::PlugInBundle::builtFolder()).release())) {}
+
+void JourneyTest::SetUp() {
+    if (!machine_.missing().empty()) {
+        GTEST_SKIP() << machine_.missing();
+    }
+}
+
 void checkCancelJourney(JourneyMachine& machine, host::HostType type) {
     SCOPED_TRACE(hostLabel(type));
     std::string error;

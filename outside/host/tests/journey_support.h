@@ -13,7 +13,10 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "dialog_session.h"
+#include "dialogs/plugin_strings.h"
 #include "host_shell.h"
 #include "host_shell_bundle.h"
 #include "printer/test_printer.h"
@@ -66,6 +69,21 @@ class JourneyMachine {
     std::unique_ptr<testsupport::TestPrinter> printer_;
     std::filesystem::path image_;
     std::string missing_;
+};
+
+/// A journey's test: skipped on a machine where journeys cannot be made, with the interface's
+/// texts of the built plug-in at hand.
+class JourneyTest : public testing::Test {
+  protected:
+    JourneyTest();
+
+    void SetUp() override;
+
+    /// The interface's text of `key`.
+    std::string text(const char* key) const { return strings_.text(key); }
+
+    JourneyMachine machine_;
+    const dialogs::PlugInStrings strings_;
 };
 
 /// What one run of the plug-in with a scripted user came to.

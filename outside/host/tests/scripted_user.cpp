@@ -226,6 +226,11 @@ ScriptedUser::Step typeInto(const char* window, const char* field, std::string t
             }};
 }
 
+void append(std::vector<ScriptedUser::Step>& steps, std::vector<ScriptedUser::Step> more) {
+    steps.insert(steps.end(), std::make_move_iterator(more.begin()),
+                 std::make_move_iterator(more.end()));
+}
+
 ScriptedUser::ScriptedUser(std::vector<Step> steps, std::chrono::milliseconds patience)
     : steps_(std::move(steps)), patience_(patience), lastStep_(std::chrono::steady_clock::now()) {
     QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });

@@ -73,6 +73,9 @@ class ScriptedUser {
     QTimer timer_;
 };
 
+/// Adds `more` to the end of `steps`.
+void append(std::vector<ScriptedUser::Step>& steps, std::vector<ScriptedUser::Step> more);
+
 /// How a person picks an item in an open menu: the enabled item it answers, or null.
 using MenuPick = std::function<QAction*(const QMenu& menu)>;
 /// The enabled item titled `title`.
