@@ -72,6 +72,19 @@ std::uint8_t CheckNoMarginRollWidth(std::int32_t rollWidthID, std::int32_t print
     return Load_FullBleedSupportChk(printerTypeID, rollWidthID);
 }
 
+std::optional<std::int32_t> supportedRollWidthAt(std::int32_t printerTypeID,
+                                                 std::int32_t position) {
+    cf::Value* list = nullptr;
+    Load_GetSupportRollWidthIDArray(printerTypeID, &list);
+    const std::unique_ptr<cf::Value> owned(list);
+    if (owned == nullptr || owned->array() == nullptr || position < 1 ||
+        static_cast<std::size_t>(position) > owned->array()->size()) {
+        return std::nullopt;
+    }
+    const auto id = (*owned->array())[static_cast<std::size_t>(position - 1)].integer();
+    return id ? std::optional<std::int32_t>(static_cast<std::int32_t>(*id)) : std::nullopt;
+}
+
 std::int32_t ConstructRollPaperWidthList(std::int32_t printerTypeID, std::uint8_t borderlessOnly,
                                          MenuDataArray menu) {
     if (menu == nullptr)

@@ -2,11 +2,16 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "helpers/kmenu.h"
 
 /// 1 when the model prints the roll width without margins (its full-bleed table lists it).
 std::uint8_t CheckNoMarginRollWidth(std::int32_t rollWidthID, std::int32_t printerTypeID);
+
+/// The roll width id at `position`, counted from 1, in the model's roll widths; none outside the
+/// list or where the element there is no number.
+std::optional<std::int32_t> supportedRollWidthAt(std::int32_t printerTypeID, std::int32_t position);
 
 /// Appends one row (name, roll width id, 0, 0, enabled) per roll width of the model that has a
 /// name, in the model's order; with `borderlessOnly` only the widths printed without margins.

@@ -11,6 +11,7 @@
 #include "loaders/model_atlas_loader.h"
 #include "media_detail_record.h"
 #include "model_codes.h"
+#include "paper/paper_lists.h"
 #include "paper/paper_size.h"
 #include "printmode/print_mode_query.h"
 #include "profiles/color_engine_settings.h"
@@ -134,19 +135,6 @@ void patternFromRecord(const UISave& record, const PatternKeys& keys, PatternUIS
         *values[i] = record.*keys.values[i];
     }
     settings->appliesAdjust = record.*keys.appliesAdjust;
-}
-
-// The roll width ID at a position counted from 1 in the printer's supported roll widths.
-std::optional<std::int32_t> supportedRollWidthAt(std::int32_t printerID, std::int32_t position) {
-    cf::Value* array = nullptr;
-    Load_GetSupportRollWidthIDArray(printerID, &array);
-    const std::unique_ptr<cf::Value> owned(array);
-    if (owned == nullptr || owned->array() == nullptr || position < 1 ||
-        static_cast<std::size_t>(position) > owned->array()->size()) {
-        return std::nullopt;
-    }
-    const auto id = (*owned->array())[static_cast<std::size_t>(position - 1)].integer();
-    return id ? std::optional<std::int32_t>(static_cast<std::int32_t>(*id)) : std::nullopt;
 }
 
 }  // namespace

@@ -1,11 +1,9 @@
-#include <memory>
-
-#include "cf/value.h"
 #include "dialogs/common_function.h"
 #include "loaders/media_db_loader.h"
 #include "loaders/model_atlas_loader.h"
 #include "page_geometry/image_size.h"
 #include "page_geometry/length_texts.h"
+#include "paper/paper_lists.h"
 #include "paper/paper_source.h"
 #include "subdialogs/print_history_rows_internal.h"
 
@@ -113,19 +111,6 @@ std::optional<std::string> directionText(const RowWriter& rows, std::int32_t ori
         default:
             return std::nullopt;
     }
-}
-
-/// The roll width id at a position counted from 1 in the model's supported roll widths.
-std::optional<std::int32_t> supportedRollWidthAt(std::int32_t printerID, std::int32_t position) {
-    cf::Value* array = nullptr;
-    Load_GetSupportRollWidthIDArray(printerID, &array);
-    const std::unique_ptr<cf::Value> owned(array);
-    if (owned == nullptr || owned->array() == nullptr || position < 1 ||
-        static_cast<std::size_t>(position) > owned->array()->size()) {
-        return std::nullopt;
-    }
-    const auto id = (*owned->array())[static_cast<std::size_t>(position - 1)].integer();
-    return id ? std::optional<std::int32_t>(static_cast<std::int32_t>(*id)) : std::nullopt;
 }
 
 /// The name of the entry's roll width. An entry read from an old favourite file holds a position

@@ -73,6 +73,14 @@ TEST_F(ShippedLists, RollWidthsInTheModelsOrderAndTheBorderlessOnes) {
     EXPECT_EQ(ConstructRollPaperWidthList(kLegacy, 0, nullptr), KMenu::kBadArgument);
 }
 
+TEST_F(ShippedLists, RollWidthAtAPositionCountedFromOne) {
+    EXPECT_EQ(supportedRollWidthAt(kMediumFormat, 1), 103);
+    EXPECT_EQ(supportedRollWidthAt(kMediumFormat, 4), 101);
+    EXPECT_EQ(supportedRollWidthAt(kMediumFormat, 0), std::nullopt);
+    EXPECT_EQ(supportedRollWidthAt(kMediumFormat, 5), std::nullopt);
+    EXPECT_EQ(supportedRollWidthAt(kMediumFormat, -1), std::nullopt);
+}
+
 TEST_F(ShippedLists, ManualFeedListsOnlyPapersWithinTheCutSheetLimits) {
     // Cut sheets 27900 to 160000 long and 20320 to 43200 wide: 8 x 10 in is too short, Letter
     // (27940) and 17 x 24 in (43180 wide) just fit.
@@ -112,6 +120,7 @@ TEST(FixtureLists, PapersExactlyAtTheLimitsAreListedAndNamelessIDsAreNot) {
 TEST(ListsWithoutBundle, AddNothing) {
     foundationtest::NoModelAtlas none;
     EXPECT_TRUE(rollWidths(kLargeFormat, 0).empty());
+    EXPECT_EQ(supportedRollWidthAt(kLargeFormat, 1), std::nullopt);
     EXPECT_TRUE(outputPapers(kLargeFormat, 512).empty());
     EXPECT_TRUE(outputPapers(kLargeFormat, 128).empty());
     EXPECT_EQ(ConstructOutPutPaperList(kLargeFormat, 512, nullptr), KMenu::kBadArgument);
