@@ -179,7 +179,7 @@ std::optional<std::int16_t> ImportFavoriteFile(ui::Port& port, std::string_view 
                                                const ui::Strings& bundle,
                                                kCommonDataClass_ZORVEX_common_V600_PS& cData) {
     const PrintJobs* favorites = cData.getFavoriteData();
-    if (favorites != nullptr && favorites->entries.size() > kFavoriteImportLimit) {
+    if (favorites != nullptr && favorites->entries.size() > kFavoriteListLimit) {
         Alert::showCriticalAlertFromKey(port, window, bundle, kFavoriteLimitMessage, nullptr,
                                         kNoCancel);
         return std::nullopt;

@@ -27,8 +27,9 @@ namespace subdialogs {
 
 /// The extension of a current favourite file.
 inline constexpr char kFavoriteFileExtension[] = "pjb2";
-/// Import refuses to add to a favourites list that already holds more than this many entries.
-inline constexpr std::size_t kFavoriteImportLimit = 200;
+/// Neither adding nor importing adds to a favourites list that already holds more than this many
+/// entries.
+inline constexpr std::size_t kFavoriteListLimit = 200;
 
 /// The extended attribute that carries an old file's type and creator codes (big-endian, bytes
 /// 0-3 and 4-7): "com.apple.FinderInfo", as a copy made with its attributes keeps it on Linux.

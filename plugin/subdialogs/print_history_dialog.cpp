@@ -317,7 +317,7 @@ void kPrintHistory::showEntry(const SetDataList& entry) {
 }
 
 void kPrintHistory::requestADDFavorite() {
-    if (countOf(cData->getFavoriteData()) > kFavoriteAddLimit) {
+    if (countOf(cData->getFavoriteData()) > kFavoriteListLimit) {
         Alert::showCriticalAlertFromKey(m_port, sWindow, *m_nsBundle, "MESS_ERR_FAV_LIMIT", nullptr,
                                         kOkOnly);
         return;

@@ -27,8 +27,6 @@
 namespace subdialogs {
 
 inline constexpr char kPrintHistoryLayout[] = "PLPrintHistory";
-/// Adding to a favourites list that already holds more than this many entries is refused.
-inline constexpr std::size_t kFavoriteAddLimit = 200;
 
 class kPrintHistory final : public kSubDialogBaseClass {
   public:
