@@ -39,11 +39,6 @@ constexpr double kCropDash = 3.0;
 
 constexpr std::int32_t kCropDrag = 1;  // m_dragging while a crop rectangle is drawn
 
-bool croppingApplies(const PreviewState& state) {
-    return state.m_previewSelect == kPreviewImage ? state.m_clopFlag == 1
-                                                  : state.m_selRangePrint == 1;
-}
-
 ui::Rect grown(const ui::Rect& rect) {
     return previewInsetRect(rect, -kOutlineOffset, -kOutlineOffset);
 }

@@ -96,6 +96,11 @@ ui::Rect getClopRect(PreviewState& state) {
     return state.m_clopRect;
 }
 
+bool croppingApplies(const PreviewState& state) {
+    return state.m_previewSelect == kPreviewImage ? state.m_clopFlag == 1
+                                                  : state.m_selRangePrint == 1;
+}
+
 void setupCaptionRect(PreviewState& state, const GeometryInputs& inputs) {
     CaptionViewState& caption = state.capTextView;
     const bool hidden = state.m_showCaption != 1 || borderless(state);

@@ -142,6 +142,10 @@ void getPreviewImageRect(PreviewState& state);
 /// stays as stored, in the unmirrored image, where the print cuts its part.
 ui::Rect getClopRect(PreviewState& state);
 
+/// Whether the crop part is shown: range print in the layout and roll previews, a crop rectangle
+/// in the image preview.
+bool croppingApplies(const PreviewState& state);
+
 /// Sizes, shows or hides and places the caption overlay `capTextView` for the preview mode: its
 /// text size, frame and enable rectangle, and in the roll preview its page rectangle.
 void setupCaptionRect(PreviewState& state, const GeometryInputs& inputs);

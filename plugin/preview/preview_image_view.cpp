@@ -9,6 +9,7 @@
 #include "paper/paper_size.h"
 #include "preview/preview_drawing.h"
 #include "preview/preview_geometry.h"
+#include "preview/preview_geometry_internal.h"
 #include "preview/preview_pipeline.h"
 #include "preview/preview_rect.h"
 #include "preview/preview_settings.h"
@@ -16,20 +17,15 @@
 
 namespace preview {
 
+using geometry_detail::kPreviewRoll;
+
 namespace {
 
-constexpr std::int32_t kPreviewLayout = 0;
-constexpr std::int32_t kPreviewImage = 1;
-constexpr std::int32_t kPreviewRoll = 2;
 constexpr std::int32_t kDirectionAcross = 1;
 constexpr std::uint8_t kPhotoApplication = 2;
 constexpr double kHundredthsPerMillimetre = 100;
 constexpr std::uint32_t kRgbBytes = 3;
 constexpr ui::Point kCursorHotSpot{8, 8};
-
-PlgRect plgRect(const ui::Rect& rect) {
-    return {rect.x, rect.y, rect.width, rect.height};
-}
 
 }  // namespace
 
@@ -217,7 +213,7 @@ void PreviewImageView::setImageDataToView(const void* previewData, std::uint32_t
 
 void PreviewImageView::getImageSize() {
     PreviewState& s = m_state;
-    if (croppingApplies()) {
+    if (croppingApplies(m_state)) {
         const auto width = static_cast<std::uint32_t>(std::max(0.0, s.m_baseClopRect.width));
         const auto height = static_cast<std::uint32_t>(std::max(0.0, s.m_baseClopRect.height));
         s.m_image_width_imagePV = width;
@@ -313,7 +309,7 @@ void PreviewImageView::rebuildImages() {
         getPreviewCGImage(false, s.m_data, s.m_previewImage_width, s.m_previewImage_height);
     s.m_partCGImageRef.reset();
     s.m_partData.clear();
-    if (!croppingApplies()) {
+    if (!croppingApplies(m_state)) {
         return;
     }
     std::optional<PartImage> part =
@@ -368,11 +364,6 @@ void PreviewImageView::setHandCursor(bool held) {
         m_port.restoreCursor();
         m_holdingCursor = false;
     }
-}
-
-bool PreviewImageView::croppingApplies() const {
-    const PreviewState& s = m_state;
-    return s.m_previewSelect == kPreviewImage ? s.m_clopFlag == 1 : s.m_selRangePrint == 1;
 }
 
 std::uint16_t PreviewImageView::hostImageMode() const {

@@ -115,9 +115,6 @@ class PreviewImageView {
     struct CachedConversion;
 
     // preview_image_view.cpp
-    /// Whether the crop part is shown: range print in the layout and roll previews, a crop
-    /// rectangle in the image preview.
-    bool croppingApplies() const;
     /// The host's image mode (RGB without a host record).
     std::uint16_t hostImageMode() const;
     /// The pixels converted and made displayable (turned in the roll preview printed across);

@@ -30,10 +30,6 @@ void post(const char* name) {
     cf::NotificationCenter::defaultCenter().post(name);
 }
 
-PlgRect plgRect(const ui::Rect& rect) {
-    return {rect.x, rect.y, rect.width, rect.height};
-}
-
 double settledTenths(double tenths) {
     const double whole = std::round(tenths);
     return std::abs(tenths - whole) < kWholeTenthTolerance ? whole : tenths;

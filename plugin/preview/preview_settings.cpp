@@ -33,6 +33,10 @@ std::int32_t wholeTenthsInHundredths(double tenths) {
            kHundredthsPerTenth;
 }
 
+PlgRect plgRect(const ui::Rect& rect) {
+    return {rect.x, rect.y, rect.width, rect.height};
+}
+
 bool previewDecidesPosition(std::int32_t printLayout, std::uint8_t noFrame,
                             std::uint8_t expansionReduction, std::int32_t fitType) {
     if (printLayout == kLayoutLeft) {

@@ -1,9 +1,12 @@
 // What the preview makes of single settings: the input resolution's pixels per inch, the
-// positions written back in whole tenths of a millimetre, and the layouts whose position the
-// preview computes.
+// positions written back in whole tenths of a millimetre, the layouts whose position the preview
+// computes, and rectangles as the settings model keeps them.
 #pragma once
 
 #include <cstdint>
+
+#include "setting_groups.h"
+#include "ui/drawing.h"
 
 namespace preview {
 
@@ -19,5 +22,8 @@ std::int32_t wholeTenthsInHundredths(double tenths);
 /// back: the upper-left layout, or the centred one with margins whose size is not fitted.
 bool previewDecidesPosition(std::int32_t printLayout, std::uint8_t noFrame,
                             std::uint8_t expansionReduction, std::int32_t fitType);
+
+/// A rectangle as the settings model keeps it.
+PlgRect plgRect(const ui::Rect& rect);
 
 }  // namespace preview
