@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <type_traits>
 
 #include "imaging/buffer/sharpness_table.h"
 #include "imaging/buffer/vif_internal.h"
@@ -197,6 +198,122 @@ void applyCorrection(const std::uint8_t* in, std::uint8_t* out, std::size_t x, W
     }
 }
 
+/// The largest strength, either way, whose corrections stay within 32 bits: the gain reaches
+/// the strength, the damping 3843, the detail 65535, and ((gain x damping) / 3840) x detail must
+/// stay below 2^31.
+constexpr std::int64_t kNarrowArithmeticStrength = 16384;
+
+/// Working arrays of the staged interior of a row, one value a pixel; the memory is kept and
+/// grown only when a wider row comes.
+class InteriorStages {
+  public:
+    static constexpr std::size_t kArrays = 5;
+    bool reserve(std::size_t width) {
+        if (width > capacity_) {
+            values_.reset(new (std::nothrow) std::uint32_t[width * kArrays]);
+            capacity_ = values_ ? width : 0;
+        }
+        return values_ != nullptr;
+    }
+    std::uint32_t* array(std::size_t index) { return values_.get() + index * capacity_; }
+
+  private:
+    std::unique_ptr<std::uint32_t[]> values_;
+    std::size_t capacity_ = 0;
+};
+
+/// The first stage of the staged interior: for pixels 1 ... count of the rows (luminance values
+/// of the rows above, at and below them), the detail's magnitude, that magnitude after the noise
+/// cut below `noiseBelow`, whether the detail is negative, and the damping. Element i is pixel
+/// i + 1, whose neighbours are columns i to i + 2. The arrays never overlap, which the compiler
+/// is told so that it vectorises the loop.
+void detailsAndDampings(const std::uint32_t* __restrict above, const std::uint32_t* __restrict at,
+                        const std::uint32_t* __restrict below, std::size_t count,
+                        std::uint32_t noiseBelow, std::uint32_t* __restrict magnitude,
+                        std::uint32_t* __restrict size, std::uint32_t* __restrict negative,
+                        std::uint32_t* __restrict damp) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t centre = at[i + 1];
+        const std::uint32_t a = above[i], b = above[i + 1], c = above[i + 2];
+        const std::uint32_t d = at[i], e = at[i + 2];
+        const std::uint32_t f = below[i], g = below[i + 1], h = below[i + 2];
+        const std::uint32_t lowest = std::min(std::min(std::min(a, b), std::min(c, d)),
+                                              std::min(std::min(e, f), std::min(g, h)));
+        const std::uint32_t highest = std::max(std::max(std::max(a, b), std::max(c, d)),
+                                               std::max(std::max(e, f), std::max(g, h)));
+        const std::uint32_t mean = (centre + a + b + c + d + e + f + g + h) /
+                                   static_cast<std::uint32_t>(kInteriorNeighbours + 1);
+        const std::uint32_t m = centre < mean ? mean - centre : centre - mean;
+        magnitude[i] = m;
+        size[i] = m < noiseBelow ? m / static_cast<std::uint32_t>(kNoiseDivisor) : m;
+        negative[i] = centre < mean ? 1 : 0;
+        const bool maximum = centre > highest;
+        const bool minimum = centre < lowest;
+        const std::uint32_t largest = maximum ? centre - lowest : highest - centre;
+        const std::uint32_t smallest = std::min(maximum ? centre - highest : lowest - centre,
+                                                static_cast<std::uint32_t>(kMinimumSearchStart));
+        const std::uint32_t damped =
+            (largest - smallest) / static_cast<std::uint32_t>(kExtremumSpreadDivisor) +
+            static_cast<std::uint32_t>(kExtremumFactor);
+        damp[i] = maximum || minimum ? damped : static_cast<std::uint32_t>(kUndampedFactor);
+    }
+}
+
+/// The interior pixels of a row (1 ... width - 2, all with eight neighbours) for strengths from
+/// 0 to kNarrowArithmeticStrength, worked out in stages over whole arrays that the compiler
+/// turns into vector code: details and dampings, gains from the table, changes, samples. Every
+/// value stays unsigned within 32 bits; a signed division's quotient, rounded towards zero, is
+/// that of the magnitude with the sign put back, so the results are those of `correction`.
+/// False, with nothing written, when the working memory cannot be had.
+template <typename T>
+bool sharpenInteriorInStages(const Luma* const rows[3], std::size_t width, const std::uint8_t* in,
+                             std::uint8_t* out, const Settings& settings) {
+    thread_local InteriorStages stages;
+    if (!stages.reserve(width)) {
+        return false;
+    }
+    constexpr std::uint32_t divisor =
+        sizeof(T) == 1 ? kNarrowCorrectionDivisor : kWideCorrectionDivisor;
+    constexpr std::int64_t kLargestMagnitude = std::numeric_limits<std::uint16_t>::max() + 1;
+    const auto noiseBelow = static_cast<std::uint32_t>(
+        std::clamp<std::int64_t>(settings.threshold, 0, kLargestMagnitude));
+    const auto strength = static_cast<std::uint32_t>(settings.strength);
+    std::uint32_t* magnitude = stages.array(0);
+    std::uint32_t* size = stages.array(1);  // the detail's magnitude after the noise cut
+    std::uint32_t* negative = stages.array(2);
+    std::uint32_t* damp = stages.array(3);
+    std::uint32_t* gain = stages.array(4);
+    const std::size_t count = width - 2;
+    detailsAndDampings(reinterpret_cast<const std::uint32_t*>(rows[0]),
+                       reinterpret_cast<const std::uint32_t*>(rows[1]),
+                       reinterpret_cast<const std::uint32_t*>(rows[2]), count, noiseBelow,
+                       magnitude, size, negative, damp);
+    for (std::size_t i = 0; i < count; ++i) {
+        gain[i] = magnitude[i] >= kSharpnessTableSize
+                      ? strength
+                      : (strength * static_cast<std::uint32_t>(sharpnessTable[magnitude[i]])) >>
+                            kGainShift;
+    }
+    // The changes, signed, in place of the gains.
+    auto* change = reinterpret_cast<std::int32_t*>(gain);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t factor =
+            gain[i] * damp[i] / static_cast<std::uint32_t>(kUndampedFactor);
+        const auto moved = static_cast<std::int32_t>(factor * size[i] / divisor);
+        change[i] = negative[i] != 0 ? -moved : moved;
+    }
+    constexpr std::int32_t kMax = std::numeric_limits<T>::max();
+    for (std::size_t i = 0; i < count; ++i) {
+        for (int channel = 0; channel < kChannels; ++channel) {
+            const std::size_t s = (i + 1) * kChannels + channel;
+            storeSample<T>(out, s,
+                           static_cast<T>(std::clamp<std::int32_t>(loadSample<T>(in, s) + change[i],
+                                                                   0, kMax)));
+        }
+    }
+    return true;
+}
+
 /// Sharpens one row of `width` pixels from `in` into `out`, measured on the luminance of the
 /// rows above, at and below it (a missing row is null), with the corrections worked out in Wide.
 template <typename T, typename Wide>
@@ -214,17 +331,17 @@ void sharpenRowIn(const Luma* const rows[3], std::size_t width, const std::uint8
         return;
     }
     edgePixel(0);
+    edgePixel(width - 1);
+    if constexpr (std::is_same_v<Wide, std::int32_t>) {
+        if (settings.strength >= 0 && sharpenInteriorInStages<T>(rows, width, in, out, settings)) {
+            return;
+        }
+    }
     for (std::size_t x = 1; x + 1 < width; ++x) {
         applyCorrection<T, Wide>(
             in, out, x, correction<T, Wide>(rows[1][x], interiorNeighbourhood(rows, x), settings));
     }
-    edgePixel(width - 1);
 }
-
-/// The largest strength, either way, whose corrections stay within 32 bits: the gain reaches
-/// the strength, the damping 3843, the detail 65535, and ((gain x damping) / 3840) x detail must
-/// stay below 2^31.
-constexpr std::int64_t kNarrowArithmeticStrength = 16384;
 
 /// Sharpens one row as sharpenRowIn does, in 32-bit arithmetic when the strength lets every
 /// intermediate value fit (the same results, faster), else in 64 bits.

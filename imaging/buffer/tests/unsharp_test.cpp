@@ -1,14 +1,19 @@
-// Unsharp mask: flat images, refusals, hand-computed corrections and the three-row window.
+// Unsharp mask: flat images, refusals, hand-computed corrections, the three-row window and whole
+// images against the mask written out pixel by pixel.
 #include "imaging/buffer/unsharp.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "imaging/buffer/sharpness_table.h"
 #include "vif_fixture.h"
 
 using namespace imaging;
@@ -230,3 +235,132 @@ TEST(UnsharpL, RefusalsWriteNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+/// The unsharp mask written out pixel by pixel in 64 bits from its description, as the
+/// reference for UnsharpST on whole images.
+struct ReferenceMask {
+    std::int64_t threshold;
+    std::int64_t strength;
+
+    static std::int64_t luminance(const Pixel& p, bool redFirst, bool narrow) {
+        const std::int64_t red = redFirst ? p[0] : p[2];
+        const std::int64_t blue = redFirst ? p[2] : p[0];
+        return (306 * red + 601 * std::int64_t{p[1]} + 117 * blue) >> (narrow ? 2 : 10);
+    }
+
+    std::int64_t change(const std::vector<std::vector<std::int64_t>>& lum, std::uint32_t x,
+                        std::uint32_t y, bool narrow) const {
+        const std::int64_t centre = lum[y][x];
+        std::int64_t sum = 0, count = 0;
+        std::int64_t lowest = std::numeric_limits<std::int64_t>::max();
+        std::int64_t highest = std::numeric_limits<std::int64_t>::min();
+        for (std::int64_t dy = -1; dy <= 1; ++dy) {
+            for (std::int64_t dx = -1; dx <= 1; ++dx) {
+                const std::int64_t ny = y + dy, nx = x + dx;
+                if ((dx == 0 && dy == 0) || ny < 0 || nx < 0 ||
+                    ny >= static_cast<std::int64_t>(lum.size()) ||
+                    nx >= static_cast<std::int64_t>(lum[0].size())) {
+                    continue;
+                }
+                const std::int64_t v = lum[ny][nx];
+                sum += v;
+                ++count;
+                lowest = std::min(lowest, v);
+                highest = std::max(highest, v);
+            }
+        }
+        std::int64_t detail = centre - (centre + sum) / (count + 1);
+        const std::int64_t magnitude = std::abs(detail);
+        const std::int64_t gain =
+            magnitude >= 1280 ? strength : (strength * sharpnessTable[magnitude]) >> 10;
+        if (magnitude < threshold) {
+            detail /= 10;
+        }
+        std::int64_t damping = 3840;
+        if (centre > highest) {
+            damping =
+                (centre - lowest - std::min<std::int64_t>(centre - highest, 65280)) / 85 + 3072;
+        } else if (centre < lowest) {
+            damping =
+                (highest - centre - std::min<std::int64_t>(lowest - centre, 65280)) / 85 + 3072;
+        }
+        return ((gain * damping) / 3840) * detail / (narrow ? 25600 : 100);
+    }
+
+    // The image sharpened, every change measured on the image before any change.
+    std::vector<Pixel> apply(const _vif& image) const {
+        const bool narrow = image.type == kVifRgb8 || image.type == kVifBgr8;
+        const bool redFirst = image.type == kVifRgb8 || image.type == kVifRgb16;
+        const std::int64_t largest = narrow ? 255 : 65535;
+        std::vector<std::vector<std::int64_t>> lum(image.height,
+                                                   std::vector<std::int64_t>(image.width));
+        for (std::uint32_t y = 0; y < image.height; ++y) {
+            for (std::uint32_t x = 0; x < image.width; ++x) {
+                lum[y][x] = luminance(vif_test::pixelAt(image, x, y), redFirst, narrow);
+            }
+        }
+        std::vector<Pixel> out;
+        for (std::uint32_t y = 0; y < image.height; ++y) {
+            for (std::uint32_t x = 0; x < image.width; ++x) {
+                const std::int64_t moved = change(lum, x, y, narrow);
+                Pixel p = vif_test::pixelAt(image, x, y);
+                for (auto& sample : p) {
+                    sample = static_cast<std::uint32_t>(
+                        std::clamp<std::int64_t>(sample + moved, 0, largest));
+                }
+                out.push_back(p);
+            }
+        }
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST(UnsharpST, WholeImagesEqualTheMaskWrittenOutPixelByPixel) {
+    // Photograph-like grain on smooth ramps, at strengths from none to far outside the
+    // percentages and either way, with and without a noise threshold.
+    constexpr std::uint32_t kWidth = 37;
+    constexpr std::uint32_t kHeight = 9;
+    const std::int32_t strengths[] = {0, 1, 60, 100, 1000, 16384, 16385, 20000000, -1, -60};
+    const std::int32_t thresholds[] = {0, 300, -5};
+    for (std::uint16_t type : {kVifRgb8, kVifBgr8, kVifRgb16, kVifBgr16}) {
+        const bool narrow = type == kVifRgb8 || type == kVifBgr8;
+        std::mt19937 random(type);
+        VifPtr image = vif_test::filled(type, kWidth, kHeight, {0, 0, 0});
+        ASSERT_TRUE(image);
+        for (std::uint32_t y = 0; y < kHeight; ++y) {
+            for (std::uint32_t x = 0; x < kWidth; ++x) {
+                Pixel p;
+                for (std::size_t c = 0; c < p.size(); ++c) {
+                    const std::uint32_t ramp = (x * 7 + y * 11 + c * 50) % 256;
+                    const std::uint32_t grain = random() % 24;
+                    const std::uint32_t value = std::min<std::uint32_t>(ramp + grain, 255);
+                    p[c] = narrow ? value : value * 257 + random() % 257;
+                }
+                vif_test::setPixel(*image, x, y, p);
+            }
+        }
+        for (const std::int32_t strength : strengths) {
+            for (const std::int32_t threshold : thresholds) {
+                VifPtr sharpened = vif_test::filled(type, kWidth, kHeight, {0, 0, 0});
+                ASSERT_TRUE(sharpened);
+                std::memcpy(sharpened->data, image->data,
+                            std::size_t{image->rowBytes} * image->height);
+                ASSERT_EQ(UnsharpST(sharpened.get(), threshold, strength), 1);
+                const std::vector<Pixel> expected =
+                    ReferenceMask{threshold, strength}.apply(*image);
+                std::size_t wrong = 0;
+                for (std::uint32_t y = 0; y < kHeight; ++y) {
+                    for (std::uint32_t x = 0; x < kWidth; ++x) {
+                        wrong += vif_test::pixelAt(*sharpened, x, y) != expected[y * kWidth + x];
+                    }
+                }
+                EXPECT_EQ(wrong, 0U)
+                    << "type " << type << ", strength " << strength << ", threshold " << threshold;
+            }
+        }
+    }
+}
