@@ -15,7 +15,6 @@ namespace color_setup_qt_test {
 
 using panels_qt_test::kMainWindow;
 
-inline constexpr char kMainTab[] = "mainTab";
 /// A shipped printer that prints test patterns.
 inline constexpr basic_setup_test::Printer kPatternPrinter = basic_setup_test::kLaboPrinter;
 
@@ -35,19 +34,11 @@ struct QtAdjustSetup : panels_qt_test::QtPanelStage {
     /// `prepare` leaves them; false when the window, the panel or the printer is missing.
     template <class Prepare>
     bool open(Prepare prepare) {
-        if (!place(main_dialog::kColorSetupView)) {
+        if (!placeOnTab(main_dialog::kColorSetupView, main_dialog::kColorTabIdentifier,
+                        kPatternPrinter)) {
             return false;
         }
-        d.port.selectTab(kMainWindow, kMainTab, main_dialog::kColorTabIdentifier);
-        if (!basic_setup_test::setUpModel(model, kPatternPrinter, 1)) {
-            return false;
-        }
-        ExportImageData image;
-        image.width = 3000;
-        image.height = 2000;
-        image.imageHRes = 300;
-        image.imageVRes = 300;
-        model.setExportImageData(nullptr, image);
+        giveHostImage();
         prepare(model);
         panel = std::make_unique<Panel>(context);
         return givePrinter(*panel, kPatternPrinter, panels_qt_test::kLayOutMilliseconds);

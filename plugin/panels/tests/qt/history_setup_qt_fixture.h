@@ -16,7 +16,6 @@ namespace history_setup_qt_test {
 using Panel = panels::kHistorySetupControl;
 using panels_qt_test::kMainWindow;
 
-inline constexpr char kMainTab[] = "mainTab";
 /// A medium that no media database has.
 inline constexpr std::int16_t kUnknownMedium = 9999;
 
@@ -33,11 +32,8 @@ struct QtHistorySetup : panels_qt_test::QtPanelStage {
     /// Places the panel on the history tab and gives it the printer; false when the window or
     /// panel is missing.
     bool open(const basic_setup_test::Printer& printer) {
-        if (!place(main_dialog::kHistorySetupView)) {
-            return false;
-        }
-        d.port.selectTab(kMainWindow, kMainTab, main_dialog::kHistoryTabIdentifier);
-        if (!basic_setup_test::setUpModel(model, printer, 1)) {
+        if (!placeOnTab(main_dialog::kHistorySetupView, main_dialog::kHistoryTabIdentifier,
+                        printer)) {
             return false;
         }
         model.createFavoriteData();

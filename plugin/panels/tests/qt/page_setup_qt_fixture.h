@@ -14,8 +14,6 @@ namespace page_setup_qt_test {
 using Panel = panels::kPageSetupControl;
 using panels_qt_test::kMainWindow;
 
-inline constexpr char kMainTab[] = "mainTab";
-
 struct QtPageSetup : panels_qt_test::QtPanelStage {
     QtPageSetup() : QtPanelStage(Panel::kLayout) {}
     ~QtPageSetup() {
@@ -29,19 +27,10 @@ struct QtPageSetup : panels_qt_test::QtPanelStage {
     /// Places the panel on the page tab and gives it the printer, in the unit `unit`; false when
     /// the window or panel is missing.
     bool open(const basic_setup_test::Printer& printer, std::uint16_t unit) {
-        if (!place(main_dialog::kPageSetupView)) {
+        if (!placeOnTab(main_dialog::kPageSetupView, main_dialog::kPageTabIdentifier, printer)) {
             return false;
         }
-        d.port.selectTab(kMainWindow, kMainTab, main_dialog::kPageTabIdentifier);
-        if (!basic_setup_test::setUpModel(model, printer, 1)) {
-            return false;
-        }
-        ExportImageData image;
-        image.width = 3000;
-        image.height = 2000;
-        image.imageHRes = 300;
-        image.imageVRes = 300;
-        model.setExportImageData(nullptr, image);
+        giveHostImage();
         model.setUnit(unit);
         model.setPreviewSelect(0);  // the sheet's layout, with the position fields
         model.setExpansionReduction(1);

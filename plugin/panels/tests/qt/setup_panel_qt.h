@@ -19,6 +19,8 @@
 namespace panels_qt_test {
 
 inline constexpr char kMainWindow[] = "PLMainUI";
+/// The main window's tab view.
+inline constexpr char kMainTab[] = "mainTab";
 /// How long the main window is left to lay out after it is shown or resized.
 inline constexpr int kLayOutMilliseconds = 50;
 
@@ -52,6 +54,24 @@ class QtPanelStage {
     bool place(const char* view) {
         plugin_windows::registerPlugInWindows();
         return d.port.loadWindow(kMainWindow) && d.port.placePanel(layout_, kMainWindow, view);
+    }
+    /// Places the panel in the view `view`, shows the main window's tab `tab` and sets the model
+    /// up for `printer`; false when the window, the panel or the printer is missing.
+    bool placeOnTab(const char* view, const char* tab, const basic_setup_test::Printer& printer) {
+        if (!place(view)) {
+            return false;
+        }
+        d.port.selectTab(kMainWindow, kMainTab, tab);
+        return basic_setup_test::setUpModel(model, printer, 1);
+    }
+    /// Hands the model the host's image: 3000 x 2000 pixels at 300 ppi.
+    void giveHostImage() {
+        ExportImageData image;
+        image.width = 3000;
+        image.height = 2000;
+        image.imageHRes = 300;
+        image.imageVRes = 300;
+        model.setExportImageData(nullptr, image);
     }
     /// Wakes the panel and gives it the printer, then lets it settle for `settleMilliseconds`;
     /// false when the panel refuses the printer.
