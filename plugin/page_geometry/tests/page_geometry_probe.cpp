@@ -9,30 +9,18 @@
 //   -> value=V entry=ENTRY
 #include <cstdlib>
 #include <iostream>
-#include <map>
 #include <sstream>
 #include <string>
 
 #include "page_geometry/field_values.h"
 #include "page_geometry/image_size.h"
 #include "page_geometry/length_texts.h"
+#include "support/probe_fields.h"
 
 namespace {
 
 using namespace page_geometry;
-using Fields = std::map<std::string, std::string>;
-
-Fields readFields(std::istringstream& line) {
-    Fields fields;
-    std::string token;
-    while (line >> token) {
-        const std::size_t equals = token.find('=');
-        if (equals != std::string::npos) {
-            fields[token.substr(0, equals)] = token.substr(equals + 1);
-        }
-    }
-    return fields;
-}
+using Fields = testsupport::ProbeFields;
 
 std::int32_t integer(const Fields& fields, const std::string& key) {
     const auto found = fields.find(key);
@@ -107,7 +95,7 @@ int main() {
         std::istringstream line(text);
         std::string command;
         line >> command;
-        const Fields fields = readFields(line);
+        const Fields fields = testsupport::readProbeFields(line);
         if (command == "size") {
             answerSize(fields);
         } else if (command == "position") {

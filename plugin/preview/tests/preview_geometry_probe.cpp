@@ -11,29 +11,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "preview/preview_geometry.h"
+#include "support/probe_fields.h"
 
 namespace {
 
 using namespace preview;
-using Fields = std::map<std::string, std::string>;
-
-Fields readFields(std::istringstream& line) {
-    Fields fields;
-    std::string token;
-    while (line >> token) {
-        const std::size_t equals = token.find('=');
-        if (equals != std::string::npos) {
-            fields[token.substr(0, equals)] = token.substr(equals + 1);
-        }
-    }
-    return fields;
-}
+using Fields = testsupport::ProbeFields;
 
 std::vector<double> numbers(const Fields& fields, const std::string& key) {
     std::vector<double> values;
@@ -212,7 +200,7 @@ int main() {
         std::istringstream words(line);
         std::string command;
         words >> command;
-        answer(command, readFields(words));
+        answer(command, testsupport::readProbeFields(words));
         std::fflush(stdout);
     }
     return 0;
