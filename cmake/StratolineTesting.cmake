@@ -43,3 +43,35 @@ function(strato_add_gtest name)
     PROPERTIES LABELS "${label}" TIMEOUT ${ARG_TIMEOUT}
       ENVIRONMENT "${STRATO_TEST_ENVIRONMENT}" RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
 endfunction()
+
+# strato_add_qt_dialog_tests(<name> LINK <targets...> [SOURCES <files...>] [SHOT_LINK <targets...>]
+#                            [INCLUDES <folders...>] [DEFINITIONS <definitions...>]
+#                            [DEPENDS <targets...>])
+#
+# A dialog's or panel's tests on real widgets, offscreen, and its screenshot test that writes PNGs
+# into the build folder's screenshots/: <name>_qt_tests from <name>_qt_test.cpp and
+# <name>_screenshot_test from screenshot_<name>.cpp, each with the further SOURCES, linked with
+# LINK (the screenshot test also with SHOT_LINK) and built with INCLUDES, DEFINITIONS and after
+# DEPENDS. Qt builds position-independent programs, so neither takes the shared precompiled header.
+function(strato_add_qt_dialog_tests name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINK;SHOT_LINK;INCLUDES;DEFINITIONS;DEPENDS" ${ARGN})
+  strato_add_gtest(${name}_qt_tests
+    SOURCES ${name}_qt_test.cpp ${ARG_SOURCES}
+    LINK qt_test_main dialogs_qt_fixture ${ARG_LINK} Qt6::Test
+    LABELS plugin qt)
+  strato_add_gtest(${name}_screenshot_test
+    SOURCES screenshot_${name}.cpp ${ARG_SOURCES}
+    LINK dialogs_qt_fixture dialogs_screenshot_session ${ARG_LINK} ${ARG_SHOT_LINK}
+    LABELS plugin qt
+    TIMEOUT 120)
+  target_compile_definitions(${name}_screenshot_test PRIVATE
+    SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+  foreach(target ${name}_qt_tests ${name}_screenshot_test)
+    set_target_properties(${target} PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)
+    target_include_directories(${target} PRIVATE ${ARG_INCLUDES})
+    if(ARG_DEFINITIONS)
+      target_compile_definitions(${target} PRIVATE ${ARG_DEFINITIONS})
+    endif()
+    add_dependencies(${target} ${ARG_DEPENDS})
+  endforeach()
+endfunction()
