@@ -24,9 +24,10 @@
 
 namespace {
 
+using journey::kMainWindow;
+
 // The second of the shipped models.
 constexpr char kSecondShippedModel[] = "SL-2400";
-constexpr char kMainWindow[] = "PLMainUI";
 constexpr char kPrinterSelect[] = "PLPrinterSelect";
 
 // The choices, as the media database and the string table name them. The glossy medium is one

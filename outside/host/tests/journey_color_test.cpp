@@ -31,10 +31,11 @@
 
 namespace {
 
-constexpr char kModel[] = "SL-7440";
-constexpr char kMainWindow[] = "PLMainUI";
+using journey::kImageEditorFlag;
+using journey::kMainWindow;
+using journey::kModel;
+
 constexpr char kToneCurveWindow[] = "PLToneCurve";
-constexpr std::uint8_t kImageEditorFlag = 0;
 
 // The user's choices, as the string table names them.
 constexpr char kColourTab[] = "STEXT_COLOR_SETUP_TAB";

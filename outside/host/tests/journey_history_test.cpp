@@ -26,9 +26,11 @@
 
 namespace {
 
-constexpr char kModel[] = "SL-7440";
+using journey::kImageEditorFlag;
+using journey::kMainWindow;
+using journey::kModel;
+
 constexpr std::int32_t kPrinterID = 7440;
-constexpr char kMainWindow[] = "PLMainUI";
 constexpr char kHistoryDialog[] = "PLPrintHistory";
 constexpr char kAddFavorite[] = "PLAddFavorite";
 
@@ -38,7 +40,6 @@ constexpr char kHistoryTab[] = "STEXT_HISTORY_SETUP_TAB";
 constexpr char kBasicTab[] = "STEXT_BASIC_SETUP_TAB";
 constexpr char kPageTab[] = "STEXT_PAGE_SETUP_TAB";
 constexpr char kCentred[] = "MENU_ROLLLAYOUT_CENTER";
-constexpr std::uint8_t kImageEditorFlag = 0;
 constexpr char kOtherCopies[] = "2";
 constexpr char kDeleteQuestion[] = "MESS_MSG_DELETE_FAVORITE";
 /// The favourite's row in the list, below the default entry.

@@ -36,9 +36,9 @@
 
 namespace {
 
-constexpr char kModel[] = "SL-7440";
-constexpr char kMainWindow[] = "PLMainUI";
-constexpr std::uint8_t kImageEditorFlag = 0;
+using journey::kImageEditorFlag;
+using journey::kMainWindow;
+using journey::kModel;
 
 // The user's choices, as the string table and the paper table name them.
 constexpr char kCutSheetMedium[] = "Custom Paper à la carte";

@@ -29,12 +29,13 @@
 
 namespace {
 
-constexpr char kModel[] = "SL-7440";
-constexpr char kMainWindow[] = "PLMainUI";
+using journey::kImageEditorFlag;
+using journey::kMainWindow;
+using journey::kModel;
+
 constexpr char kPreviewView[] = "previewView";
 constexpr char kLeftField[] = "leftLayoutEText";
 constexpr char kTopField[] = "topLayoutEText";
-constexpr std::uint8_t kImageEditorFlag = 0;
 
 // The user's choices, as the string table and the paper table name them.
 constexpr char kCutSheetMedium[] = "Custom Paper à la carte";

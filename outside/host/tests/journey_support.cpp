@@ -35,13 +35,11 @@ constexpr std::uint32_t kImageWidth = 1200;
 constexpr std::uint32_t kImageHeight = 800;
 constexpr double kImagePpi = 300;
 constexpr std::uint32_t kTop16 = 65535;
-constexpr char kModel[] = "SL-7440";
 constexpr std::chrono::seconds kJobArrival{60};
 // The client job number the print core sends its jobs under is the machine's name, cut.
 constexpr std::size_t kClientJobNumberLength = 15;
 constexpr std::uint32_t kListedJob = 1;
 
-constexpr char kMainWindow[] = "PLMainUI";
 constexpr char kProgressWindow[] = "PLProgress";
 constexpr char kCloseCheck[] = "PLCloseCheck";
 constexpr int kHalf = 50;

@@ -36,6 +36,13 @@ host::Image gradientImage(std::uint32_t width, std::uint32_t height, double ppi)
 /// How long the user waits for a window before giving up.
 inline constexpr std::chrono::seconds kPatience{90};
 
+/// The model of the machine's test printer.
+inline constexpr char kModel[] = "SL-7440";
+/// The print dialog's main window.
+inline constexpr char kMainWindow[] = "PLMainUI";
+/// The image editor's host flag, under which the settings the dialog saved are read back.
+inline constexpr std::uint8_t kImageEditorFlag = 0;
+
 class JourneyMachine {
   public:
     JourneyMachine();
