@@ -248,6 +248,9 @@ class Port {
     virtual void onRelease(std::string_view window, std::string_view control, Callback) = 0;
     virtual void setEditFilter(std::string_view window, std::string_view control, EditFilter) = 0;
     virtual void onMouse(std::string_view window, std::string_view control, MouseHandler) = 0;
+    /// The control's size changed (its window was resized, or its place changed); called once the
+    /// window's layout has settled.
+    virtual void onResize(std::string_view window, std::string_view control, Callback) = 0;
 
     // Pictures.
     virtual Size viewSize(std::string_view window, std::string_view control) const = 0;

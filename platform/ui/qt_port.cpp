@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QThread>
@@ -128,6 +129,7 @@ class QtPort::Relay : public QObject {
                         shield->setGeometry(static_cast<QWidget*>(object)->rect());
                     }
                 }
+                resized(object);
                 return false;
             case QEvent::Close:
                 return closesShielded(object, event);
@@ -207,6 +209,22 @@ class QtPort::Relay : public QObject {
         return true;
     }
 
+    // The hook runs once the layout that resized the control has settled; the resizes of one
+    // layout pass make one call.
+    void resized(QObject* object) {
+        const Hooks* hooks = hooksOf(object);
+        if (hooks == nullptr || !hooks->resize || pendingResizes_.contains(object)) {
+            return;
+        }
+        pendingResizes_.insert(object);
+        QTimer::singleShot(0, object, [this, object] {
+            pendingResizes_.remove(object);
+            if (const Hooks* now = hooksOf(object); now != nullptr && now->resize) {
+                now->resize();
+            }
+        });
+    }
+
     bool closesShielded(QObject* object, QEvent* event) {
         for (const auto& [name, window] : port_.windows_) {
             if (window->widget != object) {
@@ -223,6 +241,7 @@ class QtPort::Relay : public QObject {
     }
 
     QtPort& port_;
+    QSet<QObject*> pendingResizes_;
 };
 
 QtPort::QtPort(const Strings& strings, std::filesystem::path resources)
@@ -772,6 +791,10 @@ void QtPort::setEditFilter(std::string_view window, std::string_view control, Ed
 
 void QtPort::onMouse(std::string_view window, std::string_view control, MouseHandler handler) {
     hooks(window, control).mouse = std::move(handler);
+}
+
+void QtPort::onResize(std::string_view window, std::string_view control, Callback callback) {
+    hooks(window, control).resize = std::move(callback);
 }
 
 Size QtPort::viewSize(std::string_view window, std::string_view control) const {

@@ -137,6 +137,7 @@ class QtPort : public Port {
     void onRelease(std::string_view window, std::string_view control, Callback) override;
     void setEditFilter(std::string_view window, std::string_view control, EditFilter) override;
     void onMouse(std::string_view window, std::string_view control, MouseHandler) override;
+    void onResize(std::string_view window, std::string_view control, Callback) override;
 
     Size viewSize(std::string_view window, std::string_view control) const override;
     void setPicture(std::string_view window, std::string_view control, const RgbImage& picture,
@@ -178,6 +179,7 @@ class QtPort : public Port {
         Callback selectionChange;
         EditFilter filter;
         MouseHandler mouse;
+        Callback resize;
     };
 
   private:

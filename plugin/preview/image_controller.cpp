@@ -47,6 +47,8 @@ void kImageController::placeIn(std::string_view window, std::string_view hostVie
     }
     m_placed = true;
     imageView_->awakeFromNib();
+    // The user resizing the window lays the preview out again in its new frame.
+    m_context.port.onResize(kPreviewPanel, kPreviewScroll, [this] { changePreviewSize(); });
     // A window lays its views out when it shows: the preview measures its frame again then, in
     // the first turn of the window's run.
     m_frameTimer = m_context.port.startTimer(kAtOnce, [this] {
@@ -94,6 +96,9 @@ bool kImageController::checkImageInArea() {
 
 void kImageController::terminate() {
     stopFrameTimer();
+    if (m_placed) {
+        m_context.port.onResize(kPreviewPanel, kPreviewScroll, {});
+    }
     m_observers.clear();
     imageView_->terminate();
 }

@@ -314,6 +314,24 @@ TEST_F(DrawingPort, ADocumentTallerThanItsAreaShowsItsTopAndTellsWhatIsVisibleUp
     EXPECT_EQ(port_.visibleDocumentRect("DrawingTest", "scroll").y, 1000.0 - shown.height());
 }
 
+TEST_F(DrawingPort, AResizedWindowTellsItsAreaOnceItsLayoutHasSettled) {
+    std::vector<ui::Rect> heard;
+    port_.onResize("DrawingTest", "scroll",
+                   [&] { heard.push_back(port_.visibleDocumentRect("DrawingTest", "scroll")); });
+    window_->resize(420, 260);
+    window_->resize(500, 300);
+    EXPECT_TRUE(heard.empty()) << "told only after the layout pass";
+    QApplication::processEvents();
+    ASSERT_EQ(heard.size(), 1u) << "the resizes of one pass make one call";
+    EXPECT_EQ(heard.front().width, area_->viewport()->width());
+    EXPECT_GT(heard.front().width, 300 - 40) << "the area grew with its window";
+
+    port_.onResize("DrawingTest", "scroll", {});
+    window_->resize(300, 200);
+    QApplication::processEvents();
+    EXPECT_EQ(heard.size(), 1u) << "a removed hook hears nothing";
+}
+
 TEST_F(DrawingPort, TheViewPaintsTheDrawingTheControllerSetAndPointsByRegion) {
     port_.setDocumentSize("DrawingTest", "scroll", ui::Size{100, 80});
     Drawing drawing;

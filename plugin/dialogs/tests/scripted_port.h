@@ -34,6 +34,7 @@ class ScriptedPort : public ui::Port {
         Callback action, textChanged, tab, release;
         EditFilter filter;
         MouseHandler mouse;
+        Callback resize;
         ui::Size size{201, 81};
         ui::RgbImage picture;
         ui::Rect where;
@@ -601,6 +602,9 @@ class ScriptedPort : public ui::Port {
     }
     void onMouse(std::string_view window, std::string_view name, MouseHandler handler) override {
         control(window, name).mouse = std::move(handler);
+    }
+    void onResize(std::string_view window, std::string_view name, Callback callback) override {
+        control(window, name).resize = std::move(callback);
     }
     ui::Size viewSize(std::string_view window, std::string_view name) const override {
         return find(window, name).size;

@@ -242,6 +242,28 @@ TEST_F(PreviewController, MovingTheImageConvertsNoColoursWhileAColourSettingDoes
     EXPECT_NE(state().m_CGImageRef->pixels, first->pixels);
 }
 
+TEST_F(PreviewController, ResizingTheWindowLaysThePreviewOutInItsNewFrame) {
+    port.layouts.insert({"PLMainUI", preview::kPreviewPanel});
+    ASSERT_TRUE(port.loadWindow("PLMainUI"));
+    controller.placeIn("PLMainUI", "baseView1");
+    open(photo());
+    ScriptedPort::Control& scroll = port.control(preview::kPreviewPanel, preview::kPreviewScroll);
+    ASSERT_TRUE(scroll.resize) << "the controller hears of its frame's resizes";
+
+    scroll.visibleRect = {0, 0, 300, 200};
+    scroll.resize();
+    EXPECT_EQ(state().m_frameRect.width, 300);
+    const double smallSheet = state().m_paperRect_layoutPV.height;
+
+    scroll.visibleRect = {0, 0, 600, 400};
+    scroll.resize();
+    EXPECT_EQ(state().m_frameRect.width, 600);
+    EXPECT_GT(state().m_paperRect_layoutPV.height, smallSheet);
+
+    controller.terminate();
+    EXPECT_FALSE(scroll.resize) << "an ended preview hears of no resize";
+}
+
 TEST_F(PreviewController, TheControllerStopsListeningWhenItEnds) {
     open(photo());
     controller.terminate();
