@@ -24,6 +24,7 @@
 
 namespace {
 
+using journey::kBasicTab;
 using journey::kMainWindow;
 
 // The second of the shipped models.
@@ -36,7 +37,6 @@ constexpr char kMaintenanceTab[] = "STEXT_MAINTENANCE_TAB";
 constexpr char kInkChangeQuestion[] = "MESS_CHANGE_INK_SYSTEM";
 constexpr char kInkChange[] = "PLInkChange";
 constexpr char kMatteBlack[] = "MENU_INK_MATBLACK";
-constexpr char kBasicTab[] = "STEXT_BASIC_SETUP_TAB";
 constexpr char kMirrorNotice[] = "MESS_MIRROR_IMAGE_ON";
 constexpr char kPhotoCategory[] = "STEXT_CAT_PHOTO_KEY";
 constexpr char kGlossyMedium[] = "Premium Glossy Photo";

@@ -26,9 +26,11 @@
 
 namespace {
 
+using journey::kBasicTab;
 using journey::kImageEditorFlag;
 using journey::kMainWindow;
 using journey::kModel;
+using journey::kPageTab;
 
 constexpr std::int32_t kPrinterID = 7440;
 constexpr char kHistoryDialog[] = "PLPrintHistory";
@@ -37,8 +39,6 @@ constexpr char kAddFavorite[] = "PLAddFavorite";
 // The user's choices, as the string table names them.
 constexpr char kFavoriteName[] = "Gallery A3";
 constexpr char kHistoryTab[] = "STEXT_HISTORY_SETUP_TAB";
-constexpr char kBasicTab[] = "STEXT_BASIC_SETUP_TAB";
-constexpr char kPageTab[] = "STEXT_PAGE_SETUP_TAB";
 constexpr char kCentred[] = "MENU_ROLLLAYOUT_CENTER";
 constexpr char kOtherCopies[] = "2";
 constexpr char kDeleteQuestion[] = "MESS_MSG_DELETE_FAVORITE";

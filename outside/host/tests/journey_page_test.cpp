@@ -36,40 +36,40 @@
 
 namespace {
 
+using journey::kA3;
+using journey::kCustomLayout;
+using journey::kCutSheet;
+using journey::kCutSheetMedium;
+using journey::kDecimalMark;
+using journey::kHundredthsPerTenth;
 using journey::kImageEditorFlag;
+using journey::kInputResolution600;
 using journey::kMainWindow;
+using journey::kMmPerInch;
 using journey::kModel;
+using journey::kPageTab;
+using journey::kPrintResolution300;
+using journey::kPrintResolution600;
+using journey::kSideways;
 
 // The user's choices, as the string table and the paper table name them.
-constexpr char kCutSheetMedium[] = "Custom Paper à la carte";
 constexpr char kInkNotice[] = "MESS_ERR_INK_NEED_MATTE";
-constexpr char kPageTab[] = "STEXT_PAGE_SETUP_TAB";
-constexpr char kCutSheet[] = "FEED_CUTPAPER";
 constexpr char kCutSheetNotice[] = "MESS_CUT_PAPER_SELECT";
-constexpr char kA3[] = "A3";
-constexpr char kSideways[] = "STEXT_PRINT_SIDE";
 constexpr char kCustomPosition[] = "MENU_PRINTLAYOUT_CUSTOM";
-constexpr char kDecimalMark[] = "STEXT_PRIOD";
 constexpr int kMagnification = 80;
 constexpr char kTopMm[] = "20";
 constexpr char kLeftMm[] = "30";
 
 // The settings the dialog saves for them.
 constexpr std::int32_t kSidewaysDirection = 1;
-constexpr std::int32_t kCustomLayout = 2;
 constexpr std::int32_t kTopHundredthsMm = 2000;
 constexpr std::int32_t kLeftHundredthsMm = 3000;
 
 // Units and the print core's rules.
 constexpr double kTenthsPerInch = 254.0;
-constexpr double kMmPerInch = 25.4;
-constexpr std::int32_t kHundredthsPerTenth = 10;
 constexpr double kShownCutMm = 0.1;  // the tab cuts millimetres to one decimal
 constexpr std::int64_t kDotAlignment = 8;
 constexpr double kPercent = 100.0;
-constexpr std::int16_t kInputResolution600 = 2;
-constexpr double kPrintResolution300 = 300;
-constexpr double kPrintResolution600 = 600;
 
 // Clicks the check box or radio button `button` of the main window on its indicator, at its
 // left end: a button wider than its text takes no click in its middle.

@@ -29,21 +29,26 @@
 
 namespace {
 
+using journey::kA3;
+using journey::kCustomLayout;
+using journey::kCutSheet;
+using journey::kCutSheetMedium;
+using journey::kDecimalMark;
+using journey::kHundredthsPerTenth;
 using journey::kImageEditorFlag;
+using journey::kInputResolution600;
 using journey::kMainWindow;
+using journey::kMmPerInch;
 using journey::kModel;
+using journey::kPageTab;
+using journey::kPrintResolution300;
+using journey::kPrintResolution600;
+using journey::kSideways;
 
 constexpr char kPreviewView[] = "previewView";
 constexpr char kLeftField[] = "leftLayoutEText";
 constexpr char kTopField[] = "topLayoutEText";
 
-// The user's choices, as the string table and the paper table name them.
-constexpr char kCutSheetMedium[] = "Custom Paper à la carte";
-constexpr char kPageTab[] = "STEXT_PAGE_SETUP_TAB";
-constexpr char kCutSheet[] = "FEED_CUTPAPER";
-constexpr char kA3[] = "A3";
-constexpr char kSideways[] = "STEXT_PRINT_SIDE";
-constexpr char kDecimalMark[] = "STEXT_PRIOD";
 constexpr double kA3LengthMm = 420;  // across the preview when printed sideways
 
 // The moves, in tenths of a millimetre: a first one that makes the position the user's own, and
@@ -52,13 +57,7 @@ constexpr int kFirstMoveTenths = 50;
 constexpr int kMoveTenths = 200;
 constexpr int kMoveAttempts = 6;
 
-constexpr std::int32_t kCustomLayout = 2;
-constexpr std::int32_t kHundredthsPerTenth = 10;
 constexpr double kTenthsPerMm = 10;
-constexpr double kMmPerInch = 25.4;
-constexpr std::int16_t kInputResolution600 = 2;
-constexpr double kPrintResolution300 = 300;
-constexpr double kPrintResolution600 = 600;
 
 /// The preview as a person sees it: the white sheet and the image on it, in the view's pixels.
 struct PreviewPicture {

@@ -43,6 +43,22 @@ inline constexpr char kMainWindow[] = "PLMainUI";
 /// The image editor's host flag, under which the settings the dialog saved are read back.
 inline constexpr std::uint8_t kImageEditorFlag = 0;
 
+/// What the journeys' users choose and read, as the string table and the paper table name them.
+inline constexpr char kCutSheetMedium[] = "Custom Paper à la carte";
+inline constexpr char kPageTab[] = "STEXT_PAGE_SETUP_TAB";
+inline constexpr char kCutSheet[] = "FEED_CUTPAPER";
+inline constexpr char kA3[] = "A3";
+inline constexpr char kSideways[] = "STEXT_PRINT_SIDE";
+inline constexpr char kDecimalMark[] = "STEXT_PRIOD";
+inline constexpr char kBasicTab[] = "STEXT_BASIC_SETUP_TAB";
+/// The settings model's codes and the units the journeys convert between.
+inline constexpr std::int32_t kCustomLayout = 2;
+inline constexpr std::int32_t kHundredthsPerTenth = 10;
+inline constexpr double kMmPerInch = 25.4;
+inline constexpr std::int16_t kInputResolution600 = 2;
+inline constexpr double kPrintResolution300 = 300;
+inline constexpr double kPrintResolution600 = 600;
+
 class JourneyMachine {
   public:
     JourneyMachine();
