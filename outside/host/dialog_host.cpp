@@ -9,6 +9,15 @@ constexpr std::int32_t kHostFailure = -1;
 
 }  // namespace
 
+DialogIdentity DialogIdentity::of(const PlugInBundle& plugIn, const ShellBundle& shellBundle) {
+    DialogIdentity identity;
+    identity.plugInTitle = kPlugInTitle;
+    identity.plugInVersion = plugIn.version();
+    identity.interfaceName = shellBundle.interfaceName();
+    identity.shellIdentifier = shellBundle.identifier();
+    return identity;
+}
+
 DialogHost::DialogHost(HostShell& shell, DialogIdentity identity)
     : shell_(shell),
       title_(std::move(identity.plugInTitle)),

@@ -12,9 +12,14 @@
 
 #include "cf/value.h"
 #include "host_shell.h"
+#include "host_shell_bundle.h"
+#include "plugin_bundle.h"
 #include "preview_image.h"
 
 namespace host {
+
+/// The plug-in's title, which the host gives it in the record.
+inline constexpr char kPlugInTitle[] = "Stratoline Print Plug-In";
 
 /// What the host tells the plug-in about the plug-in, itself and the printer queue.
 struct DialogIdentity {
@@ -24,6 +29,9 @@ struct DialogIdentity {
     std::string shellIdentifier;  ///< the host-side shell bundle's identifier
     std::uint32_t hostVersion = 0;
     std::optional<std::string> printerQueue;  ///< the queue chosen in the host, if any
+
+    /// The plug-in's title and version and the shell's names; no host version, no queue.
+    static DialogIdentity of(const PlugInBundle& plugIn, const ShellBundle& shellBundle);
 };
 
 /// The callbacks the dialog made, each run of repeated calls once.

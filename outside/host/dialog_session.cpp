@@ -20,11 +20,7 @@ std::unique_ptr<DialogSession> DialogSession::open(const DialogChoices& choices,
             return nullptr;
         }
     }
-    DialogIdentity identity;
-    identity.plugInTitle = kPlugInTitle;
-    identity.plugInVersion = session->plugIn_->version();
-    identity.interfaceName = shellBundle.interfaceName();
-    identity.shellIdentifier = shellBundle.identifier();
+    DialogIdentity identity = DialogIdentity::of(*session->plugIn_, shellBundle);
     identity.hostVersion = STRATOLINE_VERSION_MAJOR;
     identity.printerQueue = choices.model;
     session->host_ = std::make_unique<DialogHost>(shell, std::move(identity));

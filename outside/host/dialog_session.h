@@ -15,9 +15,6 @@
 
 namespace host {
 
-/// The plug-in's title, which the host gives it in the record.
-inline constexpr char kPlugInTitle[] = "Stratoline Print Plug-In";
-
 class DialogSession {
   public:
     /// Everything ready for the call on `shell`'s image; null with the reason in `*error` when

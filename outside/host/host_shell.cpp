@@ -105,12 +105,28 @@ std::string fileUrlOf(const std::filesystem::path& path) {
 std::unique_ptr<HostShell> HostShell::create(Image image, HostType type, std::string documentName,
                                              std::string* error) {
     std::unique_ptr<HostShell> shell(
-        new HostShell(std::move(image), type, std::move(documentName)));
+        new HostShell(std::move(image), type, std::move(documentName), nullptr));
     return shell->prepare(error) ? std::move(shell) : nullptr;
 }
 
-HostShell::HostShell(Image image, HostType type, std::string documentName)
-    : image_(std::move(image)), type_(type), documentName_(std::move(documentName)) {}
+std::unique_ptr<HostShell> HostShell::createEditor(Image description,
+                                                   std::unique_ptr<ImageRows> rows,
+                                                   std::string documentName, std::string* error) {
+    std::unique_ptr<HostShell> shell(new HostShell(std::move(description), HostType::ImageEditor,
+                                                   std::move(documentName), std::move(rows)));
+    return shell->prepare(error) ? std::move(shell) : nullptr;
+}
+
+HostShell::HostShell(Image image, HostType type, std::string documentName,
+                     std::unique_ptr<ImageRows> rows)
+    : image_(std::move(image)),
+      type_(type),
+      documentName_(std::move(documentName)),
+      rows_(std::move(rows)) {
+    if (rows_ == nullptr) {
+        rows_ = std::make_unique<HeldRows>(image_.samples.data(), image_.width, image_.channels);
+    }
+}
 
 HostShell::~HostShell() {
     for (void* buffer : buffers_) {
@@ -217,6 +233,7 @@ bool HostShell::preparePhotoApplication(std::string* error) {
     } else {
         profileFile_ = color::standardProfilePath(color::StandardProfile::Srgb);
     }
+    rgbRows_ = std::make_unique<HeldRows>(rgb_.data(), image_.width, kRgbChannels);
     profileReference_ = cf::Value(profileFile_.string());
     profileUrl_ = cf::Value(fileUrlOf(profileFile_));
     t.profile.fileUrl = &profileUrl_;
@@ -225,9 +242,9 @@ bool HostShell::preparePhotoApplication(std::string* error) {
 
 PreviewSource HostShell::previewSource() const {
     if (type_ == HostType::PhotoApplication) {
-        return {rgb_.data(), image_.width, image_.height, kRgbChannels, kSixteenBits};
+        return {rgbRows_.get(), image_.width, image_.height, kRgbChannels, kSixteenBits};
     }
-    return {image_.samples.data(), image_.width, image_.height, image_.channels, image_.bits};
+    return {rows_.get(), image_.width, image_.height, image_.channels, image_.bits};
 }
 
 // Image editor.
@@ -265,18 +282,15 @@ std::int32_t HostShell::advanceState(CommonInfoTable* table, std::int32_t state,
     const auto width = static_cast<std::uint32_t>(rect[2]);
     const auto height = static_cast<std::uint32_t>(rect[3]);
     const std::size_t bytes = host.image_.bits / 8;
-    const std::size_t rowBytes =
-        std::size_t{width} * static_cast<std::size_t>(host.image_.channels) * bytes;
-    host.delivered_.resize(rowBytes * height);
-    std::uint8_t* out = host.delivered_.data();
-    // A row of the rectangle is one run of interleaved samples in the image.
-    const std::size_t channels = static_cast<std::size_t>(host.image_.channels);
-    const std::size_t rowSamples = std::size_t{width} * channels;
-    for (std::uint32_t y = top; y < top + height; ++y) {
-        const std::size_t first = (std::size_t{y} * host.image_.width + left) * channels;
-        host.editorSamples(host.image_.samples.data() + first, rowSamples, out);
-        out += rowBytes;
+    const std::size_t samples =
+        std::size_t{width} * static_cast<std::size_t>(host.image_.channels) * height;
+    host.band_.resize(samples);
+    if (!host.rows_->read(left, top, width, height, host.band_.data())) {
+        return kHostFailure;
     }
+    host.delivered_.resize(samples * bytes);
+    host.editorSamples(host.band_.data(), samples, host.delivered_.data());
+    const std::size_t rowBytes = samples / height * bytes;
     table->print.data = host.delivered_.data();
     table->print.rowBytes = static_cast<std::uint32_t>(rowBytes);
     host.deliveries_ += height;

@@ -19,6 +19,7 @@
 
 #include "cf/value.h"
 #include "image_file.h"
+#include "image_rows.h"
 #include "preview_image.h"
 #include "rastercore/common_info_table.h"
 #include "rastercore/photo_application_calls.h"
@@ -43,12 +44,18 @@ class HostShell {
     /// image without a profile, or a profile that cannot be used).
     static std::unique_ptr<HostShell> create(Image image, HostType type, std::string documentName,
                                              std::string* error);
+    /// The image editor's host for an image it keeps itself: `description` tells everything of
+    /// the image but its samples, which `rows` reads a band at a time as the core asks for them.
+    static std::unique_ptr<HostShell> createEditor(Image description,
+                                                   std::unique_ptr<ImageRows> rows,
+                                                   std::string documentName, std::string* error);
     ~HostShell();
     HostShell(const HostShell&) = delete;
     HostShell& operator=(const HostShell&) = delete;
 
     CommonInfoTable* table() { return &table_; }
     HostType type() const { return type_; }
+    /// The image; its samples are empty when the host reads its rows band by band.
     const Image& image() const { return image_; }
     /// What the host's preview is made from: the image as the image editor holds it, or the RGB
     /// lines the photo application hands out.
@@ -64,7 +71,8 @@ class HostShell {
     int openImages() const { return openImages_; }
 
   private:
-    HostShell(Image image, HostType type, std::string documentName);
+    HostShell(Image image, HostType type, std::string documentName,
+              std::unique_ptr<ImageRows> rows);
     bool prepare(std::string* error);
     bool preparePhotoApplication(std::string* error);
 
@@ -101,11 +109,14 @@ class HostShell {
     HostType type_;
     cf::Value documentName_;
     CommonInfoTable table_{};
+    std::unique_ptr<ImageRows> rows_;
     std::vector<std::uint8_t> profile_;  ///< what the image editor hands out as the profile
+    std::vector<std::uint16_t> band_;    ///< the requested rows as the image holds them
     std::vector<std::uint8_t> delivered_;
 
     // The photo application's RGB image, its profile file and the open image's state.
     std::vector<std::uint16_t> rgb_;  ///< 16-bit RGB, rows top first
+    std::unique_ptr<HeldRows> rgbRows_;
     std::filesystem::path profileFile_;
     bool ownProfileFile_ = false;
     cf::Value profileReference_;

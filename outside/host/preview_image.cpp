@@ -30,6 +30,7 @@ PreviewImage::PreviewImage(PreviewSource source) : source_(source) {
     width_ = reducedSide(source.width, longest);
     height_ = reducedSide(source.height, longest);
     pixels_.resize(rowBytes() * height_);
+    sourceRow_.resize(std::size_t{source.width} * source.channels);
     reducedRow_.resize(rowBytes());
     comZoomMini_Open(&reducer_, width_, height_, source.width, source.height,
                      std::int64_t{kSourceBitsPerSample} * source.channels);
@@ -45,11 +46,12 @@ bool PreviewImage::makeNextRow() {
     if (reducer_ == nullptr || rowsMade_ == height_) {
         return false;
     }
-    const std::size_t sourceRowSamples = std::size_t{source_.width} * source_.channels;
     std::int32_t ready = 0;
     while (ready == 0 && sourceRowsAdded_ < source_.height) {
-        const std::uint16_t* row = source_.samples + sourceRowsAdded_ * sourceRowSamples;
-        comZoomMini_Exec(reducer_, reducedRow_.data(), row, &ready);
+        if (!source_.rows->read(0, sourceRowsAdded_, source_.width, 1, sourceRow_.data())) {
+            return false;
+        }
+        comZoomMini_Exec(reducer_, reducedRow_.data(), sourceRow_.data(), &ready);
         ++sourceRowsAdded_;
     }
     if (ready == 0) {

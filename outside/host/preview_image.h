@@ -8,16 +8,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "image_rows.h"
+
 struct ComZoomMini;
 
 namespace host {
 
 inline constexpr std::uint32_t kPreviewLongestSide = 1024;
 
-/// The samples a preview is made from: interleaved, rows top first, each 0 ... 255 for 8 bits
-/// or 0 ... 65535 for 16 bits.
+/// The image a preview is made from, whose rows it reads one at a time.
 struct PreviewSource {
-    const std::uint16_t* samples = nullptr;
+    const ImageRows* rows = nullptr;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     int channels = 0;
@@ -39,8 +40,8 @@ class PreviewImage {
     const std::uint8_t* data() const { return pixels_.data(); }
     std::size_t byteCount() const { return pixels_.size(); }
 
-    /// Makes the next row of the preview; false when every row is made or the reducer cannot
-    /// be had.
+    /// Makes the next row of the preview; false when every row is made, the reducer cannot be
+    /// had or a source row cannot be read.
     bool makeNextRow();
     /// The rows made so far.
     std::uint32_t rowsMade() const { return rowsMade_; }
@@ -50,6 +51,7 @@ class PreviewImage {
     std::uint32_t width_ = 0;
     std::uint32_t height_ = 0;
     std::vector<std::uint8_t> pixels_;
+    std::vector<std::uint16_t> sourceRow_;
     std::vector<std::uint16_t> reducedRow_;
     ComZoomMini* reducer_ = nullptr;
     std::uint32_t sourceRowsAdded_ = 0;

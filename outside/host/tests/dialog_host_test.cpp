@@ -76,8 +76,8 @@ TEST(HostPreview, TheLongerSideIsAtMost1024PixelsAndNeverEnlarged) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         const host::Image image = uniformImage(c.width, c.height, 1, 8, 0);
-        host::PreviewImage preview(
-            {image.samples.data(), image.width, image.height, image.channels, image.bits});
+        const host::HeldRows rows(image.samples.data(), image.width, image.channels);
+        host::PreviewImage preview({&rows, image.width, image.height, image.channels, image.bits});
         EXPECT_EQ(preview.width(), c.previewWidth);
         EXPECT_EQ(preview.height(), c.previewHeight);
         EXPECT_EQ(preview.byteCount(), std::size_t{c.previewWidth} * c.previewHeight);
@@ -97,8 +97,8 @@ TEST(HostPreview, SamplesAreBytesOfTheImagesColourType) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.channels) + " channels, " + std::to_string(c.bits) + " bits");
         const host::Image image = uniformImage(1500, 700, c.channels, c.bits, c.sample);
-        host::PreviewImage preview(
-            {image.samples.data(), image.width, image.height, image.channels, image.bits});
+        const host::HeldRows rows(image.samples.data(), image.width, image.channels);
+        host::PreviewImage preview({&rows, image.width, image.height, image.channels, image.bits});
         ASSERT_EQ(preview.channels(), c.channels);
         while (preview.makeNextRow()) {
         }
@@ -107,6 +107,31 @@ TEST(HostPreview, SamplesAreBytesOfTheImagesColourType) {
         EXPECT_TRUE(std::all_of(data, data + preview.byteCount(),
                                 [&](std::uint8_t v) { return v == c.previewSample; }));
     }
+}
+
+// Rows that cannot be read: the first `readable` ones can.
+class FailingRows : public host::ImageRows {
+  public:
+    FailingRows(const host::Image& image, std::uint32_t readable)
+        : held_(image.samples.data(), image.width, image.channels), readable_(readable) {}
+    bool read(std::uint32_t left, std::uint32_t top, std::uint32_t width, std::uint32_t rows,
+              std::uint16_t* out) const override {
+        return top + rows <= readable_ && held_.read(left, top, width, rows, out);
+    }
+
+  private:
+    host::HeldRows held_;
+    std::uint32_t readable_;
+};
+
+// A source row the host cannot read stops the preview there instead of reducing garbage.
+TEST(HostPreview, ARowTheHostCannotReadStopsThePreview) {
+    const host::Image image = uniformImage(100, 50, 1, 8, 90);
+    const FailingRows rows(image, 20);
+    host::PreviewImage preview({&rows, image.width, image.height, 1, 8});
+    while (preview.makeNextRow()) {
+    }
+    EXPECT_EQ(preview.rowsMade(), 20u);
 }
 
 // A ramp from black at the left edge to white at the right: each preview column is the average
@@ -120,7 +145,8 @@ TEST(HostPreview, EachPixelIsTheAverageOfTheAreaItCovers) {
                 static_cast<std::uint16_t>(x * kTop16 / (kWidth - 1));
         }
     }
-    host::PreviewImage preview({image.samples.data(), kWidth, kHeight, 1, 16});
+    const host::HeldRows rows(image.samples.data(), kWidth, 1);
+    host::PreviewImage preview({&rows, kWidth, kHeight, 1, 16});
     while (preview.makeNextRow()) {
     }
     const std::uint32_t width = preview.width();

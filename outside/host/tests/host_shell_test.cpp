@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -120,6 +122,65 @@ TEST(ImageEditorRows, ARectangleOutsideTheImageIsRefused) {
     EXPECT_NE(request(*shell, -1, 0, 1, 1), 0);
     EXPECT_NE(request(*shell, 0, 0, 0, 1), 0);
     EXPECT_EQ(request(*shell, 0, 0, kWidth, kHeight), 0);
+}
+
+// An image its host keeps elsewhere: it notes each band it is asked for, and fails when told to.
+class NotedRows : public host::ImageRows {
+  public:
+    struct Band {
+        std::uint32_t left, top, width, rows;
+        bool operator==(const Band&) const = default;
+    };
+
+    explicit NotedRows(const host::Image& image)
+        : held_(image.samples.data(), image.width, image.channels) {}
+
+    bool read(std::uint32_t left, std::uint32_t top, std::uint32_t width, std::uint32_t rows,
+              std::uint16_t* out) const override {
+        bands->push_back({left, top, width, rows});
+        return !*failing && held_.read(left, top, width, rows, out);
+    }
+
+    std::shared_ptr<std::vector<Band>> bands = std::make_shared<std::vector<Band>>();
+    std::shared_ptr<bool> failing = std::make_shared<bool>(false);
+
+  private:
+    host::HeldRows held_;
+};
+
+// The editor that reads its rows when asked hands out the same bytes as the one holding the
+// image, reads only the band asked for, and a band it cannot read fails the request.
+TEST(ImageEditorRows, AnImageReadBandByBandGivesTheBytesOfTheHeldImage) {
+    for (const int bits : {8, 16}) {
+        SCOPED_TRACE(std::to_string(bits) + " bits");
+        const host::Image image = patternImage(3, bits);
+        std::string error;
+        const auto held =
+            host::HostShell::create(image, host::HostType::ImageEditor, "p.tif", &error);
+        auto rows = std::make_unique<NotedRows>(image);
+        const auto bands = rows->bands;
+        const auto failing = rows->failing;
+        host::Image description = image;
+        description.samples.clear();
+        const auto editor =
+            host::HostShell::createEditor(description, std::move(rows), "p.tif", &error);
+        ASSERT_NE(held, nullptr) << error;
+        ASSERT_NE(editor, nullptr) << error;
+        ASSERT_EQ(request(*held, 1, 2, 4, 2), 0);
+        ASSERT_EQ(request(*editor, 1, 2, 4, 2), 0);
+        EXPECT_EQ(*bands, (std::vector<NotedRows::Band>{{1, 2, 4, 2}}));
+        const CommonInfoTable& a = *held->table();
+        const CommonInfoTable& b = *editor->table();
+        ASSERT_EQ(+a.print.rowBytes, +b.print.rowBytes);
+        const auto* heldBytes = static_cast<const std::uint8_t*>(a.print.data);
+        const auto* editorBytes = static_cast<const std::uint8_t*>(b.print.data);
+        EXPECT_TRUE(
+            std::equal(heldBytes, heldBytes + std::size_t{a.print.rowBytes} * 2, editorBytes));
+        EXPECT_EQ(+b.imageMode, +a.imageMode);
+
+        *failing = true;
+        EXPECT_NE(request(*editor, 0, 0, 1, 1), 0);
+    }
 }
 
 }  // namespace
