@@ -4,6 +4,7 @@
 // colour-managed by the print core with the cell's adjustments.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -83,13 +84,17 @@ class PatternProfileSet {
     std::unique_ptr<PtnProfileInfoTbl> m_table;
 };
 
-/// A job record whose strings are released through `release` when it goes.
+/// A cell's job record and the copy of the host record it points at, kept together for as long
+/// as a worker reads them; `release` releases the record's strings when it goes.
 struct CellRecord {
-    std::unique_ptr<CoreCommonInfoTbl> record;
+    /// Aligned as an allocated record is: the fillers take its fields by reference.
+    alignas(std::max_align_t) CoreCommonInfoTbl record{};
+    alignas(std::max_align_t) CommonInfoTable host{};
+    bool filled = false;  ///< the record was filled without error
     std::function<void(CoreCommonInfoTbl*)> release;
     CellRecord() = default;
-    CellRecord(CellRecord&&) = default;
-    CellRecord& operator=(CellRecord&&) = default;
+    CellRecord(const CellRecord&) = delete;
+    CellRecord& operator=(const CellRecord&) = delete;
     ~CellRecord();
 };
 
@@ -109,8 +114,8 @@ class PatternImage {
 
     /// Makes m_image from `source` (turned when `patternRotate` says so) through the core's
     /// colour management with `record` (filled for this cell) and the profile set; without a
-    /// set, or when the core fails, the unconverted pixels with the core's code (0x430142
-    /// without a set, which the core is then not asked).
+    /// set or a filled record, or when the core fails, the unconverted pixels with the core's
+    /// code (0x430142 without a set or record, when the core is not asked).
     void setImage(const RgbPixels& source, std::int32_t patternRotate, const CellRecord& record,
                   const PtnProfileInfoTbl* profiles);
 };

@@ -67,6 +67,11 @@ struct SheetPlacement {
 };
 std::optional<SheetPlacement> placeSheet(const ui::Rect& frame, double pw, double ph);
 
+/// `source` resampled to the size that `destination` holds (the resampler's bilinear filter for
+/// reductions, rows stretched when it needs none); 0, -1 for an empty image or size, else the
+/// resampler's status. The source is fed no further than its last row.
+int resizeImage(const RgbPixels& source, RgbPixels& destination);
+
 class PatternView {
   public:
     /// The view `control` of `window` (the dialog's layout).
@@ -155,8 +160,12 @@ class PatternView {
     class Build;
 
     // pattern_view.cpp
-    /// Cells for every cell of the layout, placed with `scale`.
-    void makeCells(double scale);
+    /// Cells for every cell of the layout, placed with `scale`, without their images.
+    std::vector<std::unique_ptr<PatternImage>> makeCells(double scale) const;
+    /// The job record of a cell, filled on the main thread for its worker.
+    std::shared_ptr<CellRecord> cellRecord(const PatternImage& cell) const;
+    /// Has every cell image made by the workers and ends once they all have ended.
+    void runCellWorkers();
     void setNeedsDisplay();
 
     // pattern_view_source.cpp

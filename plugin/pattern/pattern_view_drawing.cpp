@@ -1,0 +1,209 @@
+// The test-pattern preview's drawing: the grey backdrop, the sheet's background, the cells with
+// their axis values, the outside cells' text and the reference cell's frame; its tool tips and a
+// click that makes a cell the reference cell.
+#include <cstdio>
+
+#include "graphics/text.h"
+#include "pattern/pattern_view.h"
+
+namespace pattern {
+
+namespace {
+
+namespace draw = ui::draw;
+
+constexpr double kBackdropGrey = 0.705;
+constexpr ui::Color kBackdrop{kBackdropGrey, kBackdropGrey, kBackdropGrey, 1};
+constexpr ui::Color kWhite{1, 1, 1, 1};
+constexpr ui::Color kBlack{0, 0, 0, 1};
+constexpr double kMidGrey = 0.5;
+constexpr ui::Color kGrey{kMidGrey, kMidGrey, kMidGrey, 1};
+constexpr ui::Color kCyan{0, 1, 1, 1};
+
+/// backGroundColor: 0 white, 1 black, 2 grey, any other white.
+constexpr std::int32_t kBackgroundBlack = 1;
+constexpr std::int32_t kBackgroundGrey = 2;
+constexpr std::int32_t kSpaceApart = 1;
+
+constexpr double kLabelFontSize = 12;
+/// A label fits when the cell exceeds it by more than this on each axis (both labels: the sum
+/// of their widths by more than kTwoLabelsSlack).
+constexpr double kLabelSlack = 5;
+constexpr double kTwoLabelsSlack = 8;
+/// The shadow's offset: the black copy lies 1 point right of and 1 below the white one.
+constexpr double kLabelBottom = 2;
+constexpr double kLabelInset = 2;
+/// The outside text needs 4 points more than its size and sits 5 points below the centre.
+constexpr double kOutsideSlack = 4;
+constexpr double kOutsideDrop = 5;
+constexpr char kOutsideKey[] = "STEXT_PATTERN_OUTSIDE";
+
+struct TextSize {
+    double width = 0;
+    double height = 0;
+};
+
+TextSize measure(const std::string& text) {
+    const auto metrics = gfx::measureLine(gfx::FontStyle{kLabelFontSize}, text);
+    if (!metrics) {
+        return {};
+    }
+    return {metrics->width, metrics->ascent + metrics->descent};
+}
+
+std::string number(std::int32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    return text;
+}
+
+ui::Color backgroundColor(std::int32_t code) {
+    if (code == kBackgroundBlack) {
+        return kBlack;
+    }
+    return code == kBackgroundGrey ? kGrey : kWhite;
+}
+
+draw::Text label(const std::string& text, double x, double y, ui::Color color) {
+    return draw::Text{text, {x, y}, kLabelFontSize, color, 0};
+}
+
+/// The axis values of a cell: black, then white 1 point left of and above it.
+void drawValueLabels(std::vector<ui::DrawOp>& ops, const PatternImage& cell, bool xOnly) {
+    const ui::Rect& r = cell.m_rect;
+    const std::string x = number(cell.m_xValue);
+    const TextSize xSize = measure(x);
+    if (xOnly) {
+        if (r.width > xSize.width + kLabelSlack && r.height > xSize.height + kLabelSlack) {
+            const double left = r.x + r.width / 2 - xSize.width / 2;
+            ops.push_back(label(x, left + 1, r.y + kLabelBottom, kBlack));
+            ops.push_back(label(x, left, r.y + kLabelBottom + 1, kWhite));
+        }
+        return;
+    }
+    const std::string y = number(cell.m_yValue);
+    const TextSize ySize = measure(y);
+    if (r.width > xSize.width + ySize.width + kTwoLabelsSlack &&
+        r.height > xSize.height + kLabelSlack) {
+        const double right = r.x + r.width - kLabelInset - xSize.width;
+        ops.push_back(label(y, r.x + kLabelInset + 1, r.y + kLabelBottom, kBlack));
+        ops.push_back(label(x, right, r.y + kLabelBottom, kBlack));
+        ops.push_back(label(y, r.x + kLabelInset, r.y + kLabelBottom + 1, kWhite));
+        ops.push_back(label(x, right - 1, r.y + kLabelBottom + 1, kWhite));
+    }
+}
+
+bool contains(const ui::Rect& r, ui::Point p) {
+    return p.x >= r.x && p.x < r.x + r.width && p.y >= r.y && p.y < r.y + r.height;
+}
+
+}  // namespace
+
+ui::Drawing PatternView::drawRect() const {
+    ui::Drawing drawing;
+    auto& ops = drawing.ops;
+    ops.push_back(draw::Save{});
+    ops.push_back(draw::SetAntialias{false});
+    const ui::Size size = m_port.viewSize(m_window, m_control);
+    const ui::Rect visible{0, 0, size.width, size.height};
+    ops.push_back(draw::Clip{visible});
+    ops.push_back(draw::FillRect{visible, kBackdrop});
+    if (!m_imageHidden && !m_patternImgArray.empty()) {
+        const bool apart = m_patternSetting.patternSpace == kSpaceApart;
+        if (apart) {
+            const ui::Rect& s = m_imageRect;
+            ops.push_back(draw::FillRect{ui::Rect{s.x - 1, s.y - 1, s.width + 2, s.height + 2},
+                                         backgroundColor(m_patternSetting.backGroundColor)});
+        }
+        const bool xOnly = m_patternSetting.yAdjustItem == kAdjustItemNone;
+        for (const auto& cell : m_patternImgArray) {
+            if (cell->m_outside || !cell->m_image) {
+                continue;
+            }
+            ops.push_back(draw::Image{cell->m_image, cell->m_rect, 1});
+            drawValueLabels(ops, *cell, xOnly);
+        }
+        const std::string outside = m_nsBundle != nullptr ? m_nsBundle->text(kOutsideKey) : "";
+        const TextSize outsideSize = measure(outside);
+        const bool whiteText = apart && m_patternSetting.backGroundColor == kBackgroundBlack;
+        for (const auto& cell : m_patternImgArray) {
+            const ui::Rect& r = cell->m_rect;
+            if (!cell->m_outside || outsideSize.width + kOutsideSlack >= r.width ||
+                outsideSize.height + kOutsideSlack >= r.height) {
+                continue;
+            }
+            ops.push_back(draw::SetAntialias{true});
+            ops.push_back(label(outside, r.x + r.width / 2 - outsideSize.width / 2,
+                                r.y + r.height / 2 - kOutsideDrop, whiteText ? kWhite : kBlack));
+            ops.push_back(draw::SetAntialias{false});
+        }
+        for (const auto& cell : m_patternImgArray) {
+            if (cell->m_ReferenceValue) {
+                const ui::Rect& r = cell->m_rect;
+                ops.push_back(draw::StrokeLines{{{r.x, r.y},
+                                                 {r.x + r.width, r.y},
+                                                 {r.x + r.width, r.y + r.height},
+                                                 {r.x, r.y + r.height}},
+                                                true,
+                                                kCyan,
+                                                1,
+                                                {},
+                                                0});
+                break;
+            }
+        }
+    }
+    ops.push_back(draw::Restore{});
+    return drawing;
+}
+
+void PatternView::setNeedsDisplay() {
+    m_port.setDrawing(m_window, m_control, drawRect());
+}
+
+void PatternView::hiddenImageDraw() {
+    m_imageHidden = true;
+    setNeedsDisplay();
+}
+
+void PatternView::showImageDraw() {
+    getFrameRect();
+    makeImageRect();
+    setNeedsDisplay();
+}
+
+std::optional<std::string> PatternView::toolTipAt(ui::Point point) const {
+    for (const auto& cell : m_patternImgArray) {
+        if (contains(cell->m_rect, point)) {
+            return cell->m_toolTip;
+        }
+    }
+    return std::nullopt;
+}
+
+void PatternView::mouseDown(ui::Point point) {
+    if (m_imageMakingFlag || cData == nullptr) {
+        return;
+    }
+    PatternImage* chosen = nullptr;
+    for (const auto& cell : m_patternImgArray) {
+        if (contains(cell->m_rect, point)) {
+            chosen = cell.get();
+            break;
+        }
+    }
+    if (chosen == nullptr || chosen->m_outside || chosen->m_ReferenceValue ||
+        m_delegate == nullptr || m_delegate->checkCenterMove() != 1) {
+        return;
+    }
+    for (const auto& cell : m_patternImgArray) {
+        cell->m_ReferenceValue = false;
+    }
+    chosen->m_ReferenceValue = true;
+    getReferenceValue(&m_patternSetting.referenceValue_X, &m_patternSetting.referenceValue_Y);
+    showImageDraw();
+    setColorAdjust(*cData, m_patternSetting, chosen->m_xValue, chosen->m_yValue);
+    m_delegate->changeReferenceValue();
+}
+
+}  // namespace pattern
