@@ -18,6 +18,8 @@
 #include "cf/bundle.h"
 #include "common_data.h"
 #include "helpers/kmenu.h"
+#include "helpers/pop_menu.h"
+#include "pattern/pattern_view.h"
 #include "setting_groups.h"
 #include "subdialogs/sub_dialog_base.h"
 #include "ui/port.h"
@@ -25,16 +27,15 @@
 
 namespace pattern {
 
-class PatternView;
+class PatternPrint;
 
 /// The dialog's layout.
 inline constexpr char kPatternUILayout[] = "PLPatternUI";
 
-class kPatternUI : public subdialogs::kSubDialogBaseClass {
+class kPatternUI : public subdialogs::kSubDialogBaseClass, public kPatternViewDelegate {
   public:
     // The controls' object names (the close button is the base's OK button, so that Return and
     // the window's own close end the dialog through close as well).
-    static constexpr char kPatternView[] = "patternView";
     static constexpr char kPaperSourceTitle[] = "paperSourceTitle";
     static constexpr char kPaperSourcePopup[] = "paperSourcePopup";
     static constexpr char kUseWidthTitle[] = "useWidthTitle";
@@ -103,9 +104,9 @@ class kPatternUI : public subdialogs::kSubDialogBaseClass {
     // What the preview asks of the dialog.
     /// Whether the reference cell may move: at once when the model says not to ask, else the
     /// notice "PLPatternCenterCheck" decides (its do-not-show-again box goes into the model).
-    bool checkCenterMove();
+    std::uint8_t checkCenterMove() override;
     /// The reference cell moved: the cells are made again unless they are being made.
-    void changeReferenceValue();
+    void changeReferenceValue() override;
 
     bool makingMenus() const { return m_makingMenus; }
     void setM_makingMenus(bool making) { m_makingMenus = making; }
@@ -205,6 +206,10 @@ class kPatternUI : public subdialogs::kSubDialogBaseClass {
     // Axes and layout (pattern_axes.cpp).
     void makeXAdjustItemMenu();
     void makeYAdjustItemMenu();
+    /// The items of `table` (its whole size `bytes`), the other axis's item `otherItem` disabled.
+    void makeItemMenu(const char* popUp, const PopMenuTbl* table, std::int64_t bytes,
+                      std::int32_t otherItem);
+    void makeLayoutMenu(const char* popUp, const PopMenuTbl* table, std::int64_t bytes);
     void makeCountMenu(const char* popUp, std::int32_t axisItem);
     void makeIntervalMenu(const char* popUp);
     void makeLayoutMenus();
@@ -222,11 +227,22 @@ class kPatternUI : public subdialogs::kSubDialogBaseClass {
     void settingAdjustIcons(std::int32_t item, const char* lowView, const char* highView,
                             const char* separator, bool exchanged);
     void setSwapEnabled(bool enabled);
+    bool layoutOverflows() const;
+    void setSizeAuto();
+    /// The tag chosen in `popUp`, or `current` when none is selected.
+    std::int32_t chosenTag(const char* popUp, std::int32_t current) const;
+    /// The full-size check after another choice, asking: true when the choice is taken back.
+    bool sizeCheckRefuses();
+    /// Stores the choice of `popUp` in `field`; false when nothing changed or the size check
+    /// (with `sizeCheck`) took it back.
+    bool changeLayoutValue(const char* popUp, std::int32_t PatternUISettings::*field,
+                           bool sizeCheck);
 
     kCommonDataClass_ZORVEX_common_V600_PS* m_cData = nullptr;
     const cf::Bundle* m_cfBundle = nullptr;
     std::string m_parentWindow;
     std::unique_ptr<PatternView> m_view;
+    std::unique_ptr<PatternPrint> m_print;
     PatternUISettings m_patternSetting;
     PatternUISettings m_savePatternSetting;
     ColorAdjustValues m_saveColorAdjusts;
@@ -236,6 +252,10 @@ class kPatternUI : public subdialogs::kSubDialogBaseClass {
     bool m_makingMenus = false;
     OverflowCheck m_overflowCheck;
     std::uint8_t m_closed = 0;
+    /// False while the output paper menu is empty: the sheet has no paper to print on.
+    bool m_printable = true;
+    /// Cleared when the dialog closes: calls posted for later then do nothing.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 }  // namespace pattern
