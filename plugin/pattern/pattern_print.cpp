@@ -1,9 +1,55 @@
-// The test-pattern dialog's print.
+// The test-pattern dialog's print: its checks, its job record, the print core in both hosts, the
+// alert of its result and its history entry.
 #include "pattern_print.h"
 
+#include <new>
+
+#include "dialogs/alert.h"
+#include "dialogs/modal_windows.h"
+#include "paper/paper_size.h"
+#include "pattern_job_record.h"
+#include "plugin_error_codes.h"
+#include "profiles/profile_check.h"
+#include "profiles/profile_menu.h"
+#include "rastercore/progress.h"
 #include "rastercore/raster_core.h"
+#include "subdialogs/check_dialogs.h"
+
+using Progress = kProgress_ZORVEX_common_V600_PS;
+using Alert = kAlert_ZORVEX_common_V600_PS;
 
 namespace pattern {
+
+namespace {
+
+constexpr std::uint8_t kHostPhotoApplication = 2;
+constexpr std::int32_t kColorModeMonochrome = 2;
+constexpr std::int32_t kColorModeProfile = 4;
+constexpr std::int32_t kConvertEngineOwn = 1;
+constexpr std::int32_t kGrayPresetCustom = 4;  // set when the grey tone point was changed
+constexpr std::uint8_t kPatternHistoryEntry = 1;
+constexpr std::uint8_t kPatternJob = 1;
+constexpr std::uint8_t kGoOn = 0;
+constexpr std::uint8_t kStop = 1;
+/// The longest roll is the limit of this paper source.
+constexpr std::uint16_t kLongestRollSource = 512;
+/// Sheet lengths are in 1/10 mm, the paper limits in 1/100 mm.
+constexpr std::int64_t kLengthToLimitUnits = 10;
+/// A worker whose progress window has not been seen this long after it started does not print.
+constexpr std::chrono::seconds kProgressWindowWait{5};
+constexpr std::chrono::milliseconds kWaitStep{10};
+/// The job record's cancel byte asks the core to cancel with this value.
+constexpr std::uint8_t kCancelRequested = 1;
+
+bool isVersion4(const std::optional<std::string>& path) {
+    return path && ProfileVersionCheck(path->c_str()) >= kProfileVersion4;
+}
+
+int wholePercent(double percent) {
+    return static_cast<int>(percent);
+}
+
+}  // namespace
 
 const PatternPrintCore& rasterCorePatternPrintCore() {
     static const PatternPrintCore core{[](CoreCommonInfoTbl* record, void* progress) {
@@ -17,6 +63,48 @@ seam::Seam<PatternPrintCore>& patternPrintCore() {
     return seam;
 }
 
+/// The job record of one print and the copy of the host record it points to; its strings are
+/// released and it is freed when it goes.
+class PatternPrint::JobRecord {
+  public:
+    JobRecord() : m_record(new (std::nothrow) CoreCommonInfoTbl{}) {}
+    ~JobRecord() { terminateCoreCommonTable(m_record.get()); }
+    JobRecord(const JobRecord&) = delete;
+    JobRecord& operator=(const JobRecord&) = delete;
+
+    /// 0, or the code that stops the print: no record, no host record, or what the filling
+    /// answered.
+    std::uint32_t fill(const ui::Strings& bundle, kCommonDataClass_ZORVEX_common_V600_PS& model,
+                       const PatternPrintRequest& request) {
+        if (m_record == nullptr) {
+            return plugin_error_codes::kErrRecordOutOfMemory;
+        }
+        CommonInfoTable* host = nullptr;
+        if (const CommonInfoTable* table = model.getCommonInfoTable()) {
+            m_host = *table;
+            host = &m_host;
+        }
+        ColorAdjustValues adjusts;
+        model.getColorAdjustValues(&adjusts);
+        PatternUISettings settings = request.settings;
+        settings.referenceValue_X = request.referenceValueX;
+        settings.referenceValue_Y = request.referenceValueY;
+        const std::uint32_t result = setCoreCommonTable(bundle, model, m_record.get(), host,
+                                                        adjusts, settings, kRecordForPrint);
+        m_record->patternPrint = kPatternJob;
+        return result;
+    }
+    CoreCommonInfoTbl* get() const { return m_record.get(); }
+    std::vector<std::uint8_t> bytes() const {
+        const auto* first = reinterpret_cast<const std::uint8_t*>(m_record.get());
+        return std::vector<std::uint8_t>(first, first + sizeof(CoreCommonInfoTbl));
+    }
+
+  private:
+    std::unique_ptr<CoreCommonInfoTbl> m_record;
+    CommonInfoTable m_host{};
+};
+
 PatternPrint::PatternPrint(ui::Port& port, const ui::Strings& bundle,
                            kCommonDataClass_ZORVEX_common_V600_PS& model, std::string window,
                            std::string parentWindow)
@@ -24,7 +112,27 @@ PatternPrint::PatternPrint(ui::Port& port, const ui::Strings& bundle,
       m_bundle(bundle),
       m_model(model),
       m_window(std::move(window)),
-      m_parentWindow(std::move(parentWindow)) {}
+      m_parentWindow(std::move(parentWindow)) {
+    // The print core tells its progress on the local centre, on its worker's thread; the objects
+    // point at values that live only while the notification is delivered.
+    auto& core = cf::NotificationCenter::localCenter();
+    m_valueObserver = core.addObserver(rastercore::kChangeProgressValueNotification, nullptr,
+                                       [this](const cf::Notification& notification) {
+                                           const auto* value =
+                                               static_cast<const cf::Value*>(notification.object);
+                                           if (value != nullptr && value->real()) {
+                                               changeProgressBar(*value->real());
+                                           }
+                                       });
+    m_stringObserver = core.addObserver(
+        rastercore::kChangeProgressStringNotification, nullptr,
+        [this](const cf::Notification& notification) {
+            const auto* value = static_cast<const cf::Value*>(notification.object);
+            if (value != nullptr && value->integer()) {
+                changeProgressBarString(static_cast<std::int32_t>(*value->integer()));
+            }
+        });
+}
 
 PatternPrint::~PatternPrint() {
     if (m_worker.joinable()) {
@@ -32,8 +140,212 @@ PatternPrint::~PatternPrint() {
     }
 }
 
-PatternPrintOutcome PatternPrint::requestPatternPrint(const PatternPrintRequest& /*request*/) {
-    return PatternPrintOutcome::kNotStarted;
+PatternPrintOutcome PatternPrint::requestPatternPrint(const PatternPrintRequest& request) {
+    if (checkProfileVersion() == kStop) {
+        return PatternPrintOutcome::kNotStarted;
+    }
+    if (checkMaxPaperSize(m_model.getPrinterID(), request.sheetHeight)) {
+        Alert::showCriticalAlertFromKey(m_port, m_window, m_bundle, "MESS_PATTERN_18MOVER_ERR",
+                                        nullptr, 0);
+        return PatternPrintOutcome::kNotStarted;
+    }
+    const std::uint64_t result = m_model.getCallApplicationType() == kHostPhotoApplication
+                                     ? printProcess_forVPX(request)
+                                     : printProcess(request);
+    if (result != 0) {
+        Alert::showAlertFromErrCode(static_cast<std::int64_t>(result), m_port, m_window, m_bundle,
+                                    0);
+    }
+    // Failed and cancelled prints are entered too, as not finished.
+    addHistoryEntry(request, result == 0);
+    return result == 0 ? PatternPrintOutcome::kPrinted : PatternPrintOutcome::kFailed;
+}
+
+std::uint8_t PatternPrint::checkProfileVersion() {
+    if (m_model.colorMode() != kColorModeProfile || m_model.convertEngine() != kConvertEngineOwn ||
+        !m_model.outputProfilePath()) {
+        return kGoOn;
+    }
+    if (isVersion4(m_model.outputProfilePath()) ||
+        (m_model.proof() != 0 && isVersion4(m_model.proofProfilePath()))) {
+        return showICCV4Message() == 1 ? kGoOn : kStop;
+    }
+    return kGoOn;
+}
+
+std::uint8_t PatternPrint::showICCV4Message() {
+    if (m_model.notICCv4Dialog() != 0) {
+        return 1;
+    }
+    subdialogs::kICCV4Check check(m_port);
+    const std::uint8_t answer = check.show(m_bundle);
+    if (answer == 1) {
+        m_model.setNotICCv4Dialog(check.getNoDisplayValue());
+    }
+    return answer;
+}
+
+bool PatternPrint::checkMaxPaperSize(std::int32_t printerID, std::int32_t height) {
+    std::uint32_t maxHeight = 0;
+    std::uint32_t minHeight = 0;
+    std::uint32_t maxWidth = 0;
+    std::uint32_t minWidth = 0;
+    GetSupportSize(printerID, kLongestRollSource, &maxHeight, &minHeight, &maxWidth, &minWidth);
+    return static_cast<std::int64_t>(height) * kLengthToLimitUnits >
+           static_cast<std::int64_t>(maxHeight);
+}
+
+std::uint64_t PatternPrint::printProcess(const PatternPrintRequest& request) {
+    JobRecord record;
+    if (const std::uint32_t result = record.fill(m_bundle, m_model, request); result != 0) {
+        return result;
+    }
+    FWindow shield(m_port);
+    shield.setShieldWindow(m_parentWindow, true);
+    shield.setShieldWindow(m_window, true);
+    Progress progress(m_port, m_bundle);
+    progress.setupProgressWindow(Progress::kKindWait, m_model.getCallApplicationType());
+    progress.showProgressWindow();
+    const std::uint32_t result = patternPrintCore().current().process(
+        record.get(), static_cast<rastercore::ProgressObject*>(&progress));
+    progress.hideProgressWindow();
+    shield.removeShieldWindow(m_window);
+    shield.removeShieldWindow(m_parentWindow);
+    return result;
+}
+
+std::uint64_t PatternPrint::printProcess_forVPX(const PatternPrintRequest& request) {
+    JobRecord record;
+    if (const std::uint32_t result = record.fill(m_bundle, m_model, request); result != 0) {
+        return result;
+    }
+    m_progressCls = std::make_unique<Progress>(m_port, m_bundle);
+    ++m_progressRun;
+    m_progressRunOver = 0;
+    m_progressCls->setupProgressWindow(Progress::kKindWait, m_model.getCallApplicationType());
+    m_percent = 0;
+    checkShowProgressWindow();
+    m_printErr = 0;
+    m_printThreadStart = 0;
+    m_printThreadEND = 0;
+    std::this_thread::sleep_for(kWaitStep);
+
+    // The worker prints a copy: the core writes only that (its cancel byte too), while this
+    // record keeps the strings that are released once the worker has ended.
+    m_worker = std::thread(&PatternPrint::printThread_forVPX, this, record.bytes());
+    // A worker that has already ended closes no window any more: the window is not run then.
+    if (m_printThreadEND == 0) {
+        m_progressCls->showProgressWindow_forVPX(m_window);
+    }
+    m_progressRunOver = 1;
+    checkShowProgressWindow();
+    if (m_printThreadEND != 0 && m_ShowProgWindow != 0) {
+        closeProgressWindow();
+    }
+    // Joined, not polled: the record and the window stay until the worker has ended.
+    m_worker.join();
+    m_printThreadStart = 0;
+    m_progressCls.reset();
+    return m_printErr;
+}
+
+void PatternPrint::printThread_forVPX(std::vector<std::uint8_t> record) {
+    auto* table = reinterpret_cast<CoreCommonInfoTbl*>(record.data());
+    m_printThreadStart = 1;
+    // A cancel from the progress window reaches the copy's cancel byte even before the core
+    // observes the cancel itself, so that a cancel while the job is set up is not lost.
+    cf::NotificationCenter::Observer cancel = cf::NotificationCenter::localCenter().addObserver(
+        rastercore::kRasterCoreCancelNotification, nullptr, [table](const cf::Notification&) {
+            std::atomic_ref<std::uint8_t>(table->cancelRequest)
+                .store(kCancelRequested, std::memory_order_release);
+        });
+    const bool seen = waitForProgressWindow(std::chrono::steady_clock::now() + kProgressWindowWait);
+    {
+        const std::lock_guard lock(m_progressLock);
+        // A window never seen means the user can neither follow nor cancel the print: it does
+        // not start, and reports itself cancelled.
+        const std::uint64_t result = seen ? patternPrintCore().current().process(table, nullptr)
+                                          : plugin_error_codes::kErrPrintCanceled;
+        if (result != 0) {
+            m_printErr = result;
+        }
+    }
+    cancel.reset();
+    askMainThread(&PatternPrint::closeProgressWindow);
+    m_printThreadEND = 1;
+}
+
+bool PatternPrint::waitForProgressWindow(std::chrono::steady_clock::time_point deadline) {
+    askMainThread(&PatternPrint::checkShowProgressWindow);
+    while (m_ShowProgWindow == 0) {
+        if (m_progressRunOver != 0 || std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(kWaitStep);
+        askMainThread(&PatternPrint::checkShowProgressWindow);
+    }
+    return true;
+}
+
+void PatternPrint::askMainThread(void (PatternPrint::*call)()) {
+    m_port.postToMainThread(
+        [this, alive = std::weak_ptr<bool>(m_alive), run = m_progressRun.load(), call] {
+            if (alive.lock() && run == m_progressRun) {
+                (this->*call)();
+            }
+        });
+}
+
+void PatternPrint::addHistoryEntry(const PatternPrintRequest& request, bool finished) {
+    const std::uint8_t caption = m_model.caption();
+    const std::uint8_t jobComment = m_model.jobComment();
+    const std::optional<std::string> captionComment = m_model.captionComment();
+    if (m_model.colorMode() == kColorModeMonochrome &&
+        (m_model.getGrayX() != request.openingAdjusts.grayX ||
+         m_model.getGrayY() != request.openingAdjusts.grayY)) {
+        m_model.setGrayPreset(kGrayPresetCustom);
+    }
+    m_model.setCaption(1);
+    m_model.setJobComment(1);
+    m_model.setCaptionComment(m_bundle.text("HIST_PATTERN_PRINT_COMMENT"));
+    m_model.addPrintHistoryData(kPatternHistoryEntry, finished ? 1 : 0);
+    m_model.setCaption(caption);
+    m_model.setJobComment(jobComment);
+    m_model.setCaptionComment(captionComment);
+}
+
+void PatternPrint::changeProgressBar(double percent) {
+    m_percent = percent;
+    setProgressValue();
+}
+
+void PatternPrint::changeProgressBarString(std::int32_t message) {
+    m_stringValue = message;
+    setProgressStringValue();
+}
+
+void PatternPrint::checkShowProgressWindow() {
+    if (m_progressCls != nullptr) {
+        m_ShowProgWindow = m_progressCls->checkShowProgressWindow();
+    }
+}
+
+void PatternPrint::setProgressValue() {
+    if (m_progressCls != nullptr) {
+        m_progressCls->setProgressValue(wholePercent(m_percent));
+    }
+}
+
+void PatternPrint::setProgressStringValue() {
+    if (m_progressCls != nullptr) {
+        m_progressCls->setStatusMessage(m_stringValue);
+    }
+}
+
+void PatternPrint::closeProgressWindow() {
+    if (m_progressCls != nullptr) {
+        m_progressCls->closeProgressWindow_forVPX();
+    }
 }
 
 }  // namespace pattern

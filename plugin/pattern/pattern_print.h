@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -91,7 +92,9 @@ class PatternPrint {
     class JobRecord;
 
     void printThread_forVPX(std::vector<std::uint8_t> record);
+    /// Queues a relay to the main thread; it runs only for the print that queued it.
     void askMainThread(void (PatternPrint::*call)());
+    /// Whether the progress window showed before `deadline` and before its run ended.
     bool waitForProgressWindow(std::chrono::steady_clock::time_point deadline);
     void addHistoryEntry(const PatternPrintRequest& request, bool finished);
 
@@ -110,6 +113,8 @@ class PatternPrint {
     std::mutex m_progressLock;
     std::atomic<std::uint64_t> m_printErr{0};
     std::thread m_worker;
+    std::atomic<std::uint32_t> m_progressRun{0};     // numbers the prints
+    std::atomic<std::uint8_t> m_progressRunOver{0};  // the modal run of the window has ended
     // Calls queued to the main thread run only while this object is alive.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     cf::NotificationCenter::Observer m_valueObserver;
