@@ -6,7 +6,7 @@ namespace layouthost {
 
 namespace {
 
-// Runs one counted routine on a live reference.
+// Runs one counted routine that adds an element to a live reference.
 template <typename Change>
 HostError onReference(HostActionReference reference, Change change) {
     if (auto stop = beginStep()) {
@@ -40,10 +40,8 @@ HostError release(HostActionReference reference) {
 }
 
 HostError putName(HostActionReference reference, HostTypeID classID, const char* name) {
-    if (name == nullptr) {
-        return onReference(nullptr, [](Reference&) {});
-    }
-    return onReference(reference, [&](Reference& r) { r.putName(classID, name); });
+    // A missing name is refused like an unknown reference.
+    return onReference(name ? reference : nullptr, [&](Reference& r) { r.putName(classID, name); });
 }
 
 HostError putIndex(HostActionReference reference, HostTypeID classID, uint32_t index) {
