@@ -31,11 +31,12 @@ inline constexpr std::int32_t kSheetSource = 1;
 inline const std::filesystem::path kSrgb = "/usr/share/color/icc/colord/sRGB.icc";
 
 /// A settings model for the shipped model with the host's record of a 3000 × 2000 image at
-/// 300 ppi in `imageMode`, 8 bits a channel, sRGB embedded.
+/// 300 ppi in `imageMode`, 8 bits a channel, with `profile` embedded.
 class PatternModel {
   public:
-    explicit PatternModel(std::uint16_t imageMode = kModeRgb, std::uint16_t bits = 8) {
-        std::ifstream file(kSrgb, std::ios::binary);
+    explicit PatternModel(std::uint16_t imageMode = kModeRgb,
+                          const std::filesystem::path& profile = kSrgb, std::uint16_t bits = 8) {
+        std::ifstream file(profile, std::ios::binary);
         profile_.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
         host.imageMode = imageMode;
         host.bitsPerChannel = bits;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -275,10 +276,11 @@ TEST_F(PatternViewTest, AClickOnAnOutsideCellChangesNothing) {
     EXPECT_EQ(reference()->m_index, 2);
 }
 
-/// A core whose colour calls take a while and record how many run at once and when the profile
-/// set is closed.
+/// A core whose colour calls wait (up to two seconds) until as many run as the view allows, and
+/// record how many run at once and when the profile set is closed.
 struct SlowCore {
     std::mutex mutex;
+    std::condition_variable company;
     int running = 0;
     int mostAtOnce = 0;
     int calls = 0;
@@ -290,11 +292,14 @@ struct SlowCore {
         core.colorManage = [this, production](const CoreCommonInfoTbl& record, ColorDataRec& data,
                                               const PtnProfileInfoTbl* profiles) {
             {
-                std::lock_guard lock(mutex);
+                std::unique_lock lock(mutex);
                 mostAtOnce = std::max(mostAtOnce, ++running);
                 threads.insert(std::this_thread::get_id());
+                company.notify_all();
+                company.wait_for(lock, std::chrono::seconds(2), [this] {
+                    return running >= static_cast<int>(pattern::kMaxCellWorkers);
+                });
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
             const std::int32_t result = production.colorManage(record, data, profiles);
             std::lock_guard lock(mutex);
             --running;
