@@ -36,7 +36,7 @@ int32_t readString(HostActionDescriptor descriptor, HostTypeID key, char* buffer
 
 int32_t readValue(HostActionDescriptor descriptor, HostTypeID key, HostTypeID type, void* data,
                   void* extra) {
-    const auto& procs = sPSActionDescriptor;
+    const PSActionDescriptorProcs* procs = sPSActionDescriptor.operator->();
     switch (type) {
         case HOST_TYPE_INTEGER:
             return widen(procs->GetInteger(descriptor, key, static_cast<int32_t*>(data)));
