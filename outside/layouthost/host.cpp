@@ -189,6 +189,14 @@ int Host::acquisitions(std::string_view suiteName) const {
     return found == state_->acquisitions.end() ? 0 : found->second;
 }
 
+int Host::acquisitions() const {
+    int held = 0;
+    for (const auto& [name, count] : state_->acquisitions) {
+        held += count;
+    }
+    return held;
+}
+
 const std::vector<std::string>& Host::suiteLog() const {
     return state_->suiteLog;
 }

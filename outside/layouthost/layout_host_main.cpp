@@ -1,11 +1,11 @@
 // layout-host: loads an automation plug-in, calls its entry with the caller and selector of the
 // command line on the recording host, and prints what the plug-in played and read, its result
-// and the objects it left.
+// and the objects and suites it left.
 //
 //   layout-host <plug-in.so> <caller> <selector>
 //
-// Exit status 0 when the entry answered 0 and every object was freed, 1 otherwise, 2 when the
-// plug-in cannot be loaded or has no entry.
+// Exit status 0 when the entry answered 0, every object was freed and every suite released (once
+// the plug-in is unloaded); 1 otherwise; 2 when the plug-in cannot be loaded or has no entry.
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -46,6 +46,8 @@ int main(int argc, char** argv) {
     std::printf("result %d\n", static_cast<int>(result));
     std::printf("live objects %zu\n", host.liveObjects());
     std::printf("invalid frees %zu\n", host.invalidFrees());
-    bool clean = result == 0 && host.liveObjects() == 0 && host.invalidFrees() == 0;
+    std::printf("suites held %d\n", host.acquisitions());
+    bool clean = result == 0 && host.liveObjects() == 0 && host.invalidFrees() == 0 &&
+                 host.acquisitions() == 0;
     return clean ? kExitClean : kExitLeftovers;
 }

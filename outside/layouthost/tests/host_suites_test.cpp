@@ -123,6 +123,12 @@ TEST(HostSuites, SuitesOfAGoneHostAnswerErrors) {
               kSuiteErrorNotFound);
 }
 
+// The suites have no context: a second living host would take over the first one's plug-in.
+TEST(HostSuitesDeathTest, ASecondLivingHostAborts) {
+    Host first;
+    EXPECT_DEATH(Host second, "");
+}
+
 using HandleAndAlias = SuitesFixture;
 
 TEST_F(HandleAndAlias, HandlesAreZeroedBlocksOfTheirSize) {

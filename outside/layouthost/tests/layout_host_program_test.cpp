@@ -43,17 +43,17 @@ TEST(LayoutHostProgram, CallsTheEntryWithCallerAndSelectorAndReportsWhatWasLeft)
         int status;
     };
     const std::string played = "play 'Mk  ' dialog 2\n  'Nm  ' string \"Layer 1\"\n";
+    const std::string clean = "result 0\nlive objects 0\ninvalid frees 0\nsuites held 0\n";
     const std::vector<Case> cases{
-        {"do it", plugIn() + " 'PS Photoshop' 'Do It'",
-         played + "result 0\nlive objects 0\ninvalid frees 0\n", 0},
-        {"about box", plugIn() + " 'SP Interface' ''",
-         "result 0\nlive objects 0\ninvalid frees 0\n", 0},
-        {"other selector", plugIn() + " 'PS Photoshop' 'Other'",
-         "result 0\nlive objects 0\ninvalid frees 0\n", 0},
+        {"do it", plugIn() + " 'PS Photoshop' 'Do It'", played + clean, 0},
+        {"about box", plugIn() + " 'SP Interface' ''", clean, 0},
+        {"other selector", plugIn() + " 'PS Photoshop' 'Other'", clean, 0},
         {"leak", plugIn() + " 'PS Photoshop' Leak",
-         played + "result 0\nlive objects 1\ninvalid frees 0\n", 1},
+         played + "result 0\nlive objects 1\ninvalid frees 0\nsuites held 0\n", 1},
         {"no plug-in", "/nonexistent/plugin.so 'PS Photoshop' 'Do It'", "", 2},
-        {"no entry", std::string(LAYOUT_HOST_PROGRAM) + " 'PS Photoshop' 'Do It'", "", 2},
+        {"suite held", plugIn() + " 'PS Photoshop' Hold",
+         "result 0\nlive objects 0\ninvalid frees 0\nsuites held 1\n", 1},
+        {"no entry", std::string(TEST_NO_ENTRY) + " 'PS Photoshop' 'Do It'", "", 2},
         {"usage", plugIn(), "", 2},
     };
     for (const Case& c : cases) {

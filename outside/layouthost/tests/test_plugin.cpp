@@ -1,5 +1,6 @@
 // A tiny automation plug-in for layout-host's tests: on "Do It" it makes a named layer through
-// the host's suites as the layout plug-in's actions do; on "Leak" it leaves the descriptor.
+// the host's suites as the layout plug-in's actions do; on "Leak" it leaves the descriptor; on
+// "Hold" it keeps a suite acquired.
 #include <cstring>
 
 #include "layouthost/host_suites.h"
@@ -56,6 +57,8 @@ extern "C" __attribute__((visibility("default"))) int32_t AutoPluginMain(const c
             makeLayer(basic, true);
         } else if (basic->IsEqual(selector, "Leak")) {
             makeLayer(basic, false);
+        } else if (basic->IsEqual(selector, "Hold")) {
+            basic->AcquireSuite(kSPAccessSuite, kSPAccessSuiteVersion, &accessSuite);
         }
     }
     return error;

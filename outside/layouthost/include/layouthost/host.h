@@ -70,6 +70,8 @@ class Host {
     // ---- suites ----
     // Acquisitions of a suite not yet released.
     int acquisitions(std::string_view suiteName) const;
+    // Acquisitions of all suites not yet released.
+    int acquisitions() const;
     // "acquire <name> <version>" and "release <name> <version>", in call order.
     const std::vector<std::string>& suiteLog() const;
     // The plug-in reference of message() (the access suite knows only this one).
