@@ -2,10 +2,8 @@
 #include "layouthost/host.h"
 
 #include <cstdlib>
-#include <cstring>
 
 #include "host_internal.h"
-#include "layouthost/dump_writer.h"
 #include "layouthost/host_codes.h"
 
 namespace layouthost {
