@@ -3,6 +3,7 @@
 #include "cf/notification_center.h"
 #include "dialogs/alert.h"
 #include "dialogs/dialog_notifications.h"
+#include "pattern/pattern_dialog.h"
 #include "printer/printer_function.h"
 #include "settings/ui_setting.h"
 #include "subdialogs/tone_curve_dialog.h"
@@ -15,8 +16,8 @@ constexpr std::uint8_t kConfirmed = 1;
 
 constexpr char kInvalidValueMessage[] = "MESS_INVALID_VALUE_ALERT";
 constexpr char kImageTooSmallMessage[] = "MESS_PATTERN_IMAGE_SMALL";
-/// The test-pattern dialog is not part of this build; its button says so.
-constexpr char kPatternNotBuiltMessage[] = "MESS_PATTERN_NOT_BUILT";
+/// What the test-pattern dialog answers when it ended through its close.
+constexpr std::uint8_t kPatternClosed = 1;
 
 }  // namespace
 
@@ -170,8 +171,17 @@ void kAdjustSetupBase::requestPattern() {
     if (checkImageSize()) {
         return;
     }
-    showCriticalAlert(kPatternNotBuiltMessage);
+    pattern::kPatternUI dialog(m_port);
+    dialog.setCData(cData);
+    if (dialog.show(m_nsBundle, m_cfBundle, m_cfPrinterShortName) != kPatternClosed) {
+        return;
+    }
+    patternClosed();
+    initControls();
+    postImageUpdate();
 }
+
+void kAdjustSetupBase::patternClosed() {}
 
 void kAdjustSetupBase::showCriticalAlert(const char* messageKey) {
     kAlert_ZORVEX_common_V600_PS::showCriticalAlertFromKey(m_port, m_port.keyWindow(), m_nsBundle,

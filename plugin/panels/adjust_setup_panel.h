@@ -61,6 +61,9 @@ class kAdjustSetupBase : public kBaseClass {
     virtual void sliderAndStepper() = 0;
     /// Takes the panel's values from the printer's default settings.
     virtual void takeDefaults(const UISave& defaults);
+    /// The test-pattern dialog was closed: the model may hold a clicked cell's adjustments,
+    /// which the controls still do not show. Nothing here.
+    virtual void patternClosed();
 
     /// The model's value `index`, and the integer held by its slider.
     std::int32_t modelValue(std::size_t index) const;
@@ -89,8 +92,8 @@ class kAdjustSetupBase : public kBaseClass {
     void requestToneCurve();
     /// Takes the printer's default values, when it has any, and shows them.
     void requestDefault();
-    /// Checks the image for a test pattern; one that passes is told that this build prints
-    /// none.
+    /// Checks the image for a test pattern and opens the test-pattern dialog on one that passes;
+    /// when the dialog closed, the controls show the model's values and the preview redraws.
     void requestPattern();
     void showCriticalAlert(const char* messageKey);
 

@@ -264,6 +264,12 @@ void kMonoSetupControl::requestGrayGradation() {
     postImageUpdate();
 }
 
+void kMonoSetupControl::patternClosed() {
+    if (cData->getGrayX() != sliderValue(kX) || cData->getGrayY() != sliderValue(kY)) {
+        becomeUserSet();
+    }
+}
+
 void kMonoSetupControl::becomeUserSet() {
     if (m_userset != 0) {
         return;

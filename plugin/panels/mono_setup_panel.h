@@ -88,6 +88,8 @@ class kMonoSetupControl final : public kAdjustSetupBase {
 
     void sliderAndStepper() override;
     void takeDefaults(const UISave& defaults) override;
+    /// A cell whose tone point differs from the controls' makes the point the user's own.
+    void patternClosed() override;
 
     void makeMono_GradationPop();
     void makeMono_GrayPop();

@@ -1,5 +1,6 @@
 #include "pattern/pattern_dialog.h"
 
+#include <cstdlib>
 #include <utility>
 
 #include "dialogs/alert.h"
@@ -134,10 +135,13 @@ void kPatternUI::setControlString() {
 
 void kPatternUI::setSettingsSummary() {
     std::optional<std::string> medium;
-    if (char* name = Load_get_MediumName_FromMediumID2(m_cData->getMediaData(), m_Region,
-                                                       m_cData->mediumID())) {
-        medium = name;
-        delete[] name;
+    // The loader's text is the caller's to free.
+    if (const std::unique_ptr<char, decltype(&std::free)> name(
+            Load_get_MediumName_FromMediumID2(m_cData->getMediaData(), m_Region,
+                                              m_cData->mediumID()),
+            &std::free);
+        name != nullptr) {
+        medium = name.get();
     } else {
         medium = m_cData->mediumName();
     }

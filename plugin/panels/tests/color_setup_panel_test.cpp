@@ -5,8 +5,11 @@
 // tone-curve dialog's Cancel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "adjust_setup_fixture.h"
 #include "panels/color_setup_panel.h"
+#include "pattern/pattern_dialog.h"
 #include "printer/printer_function.h"
 #include "settings/ui_setting.h"
 #include "subdialogs/sub_dialog_base.h"
@@ -229,6 +232,11 @@ TEST_F(ColorSetupPanel, ThePatternNeedsAnImageAsLargeAsItsResolutionOrACropThatI
         {"a crop without height: the whole image", 299, 300, 300, {5, 5, 400, 0}, false},
     };
     openWith(kLaboPrinter, distinctValues());
+    port.layouts.insert(pattern::kPatternUILayout);
+    port.userDuringModalRun = [this] {
+        port.key = pattern::kPatternUILayout;
+        port.click(pattern::kPatternUILayout, subdialogs::kOkButton);
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ExportImageData image;
@@ -242,11 +250,19 @@ TEST_F(ColorSetupPanel, ThePatternNeedsAnImageAsLargeAsItsResolutionOrACropThatI
         EXPECT_EQ(panel->checkImageSize(), !c.passes);
         EXPECT_EQ(log, c.passes ? EventLog{} : EventLog{"alert:MESS_PATTERN_IMAGE_SMALL"});
         log.clear();
-        // A passing image goes on to the test-pattern dialog, which this build does not have.
+        port.alerts.clear();
+        port.log.clear();
+        // A passing image goes on to the test-pattern dialog, which the user closes at once:
+        // the tab shows the model's values again and the preview redraws.
         port.click(Panel::kLayout, Panel::kPatternButton);
-        EXPECT_EQ(log, EventLog{c.passes ? "alert:MESS_PATTERN_NOT_BUILT"
-                                         : "alert:MESS_PATTERN_IMAGE_SMALL"});
-        EXPECT_EQ(port.alerts.back().style, ui::AlertStyle::critical);
+        const bool opened = std::ranges::count(port.log, "runModal PLPatternUI") == 1;
+        EXPECT_EQ(opened, c.passes);
+        if (c.passes) {
+            EXPECT_EQ(log, kRedrawn);
+        } else {
+            EXPECT_EQ(log, EventLog{"alert:MESS_PATTERN_IMAGE_SMALL"});
+            EXPECT_EQ(port.alerts.back().style, ui::AlertStyle::critical);
+        }
     }
 }
 
