@@ -67,15 +67,9 @@ TEST(MathGaussianBlur, FivePixelsPer72PpiWithinItsLimits) {
         double radius;
     } cases[] = {
         {300, 125.0 / 6},  // 20.8333...
-        {72, 5},
-        {3456, 240},
-        {3600, 250},
-        {3601, 250},
-        {100000, 250},
-        {1.44, 0.1},  // exactly the smallest radius kept
-        {1.43, 0},
-        {0, 0},
-        {-300, 0},
+        {72, 5},          {3456, 240},   {3600, 250},
+        {3601, 250},      {100000, 250}, {1.44, 0.1},  // exactly the smallest radius kept
+        {1.43, 0},        {0, 0},        {-300, 0},
     };
     for (const auto& c : cases) {
         EXPECT_NEAR(MathGaussianBlur(c.resolution), c.radius, 1e-12) << c.resolution << " ppi";
@@ -94,7 +88,7 @@ TEST(InchesAndMillimetres, ConvertBy25Point4) {
 }
 
 class CountingSession : public ModalSession {
-public:
+  public:
     void runOnce() override { ++turns; }
     int turns = 0;
 };

@@ -1,0 +1,260 @@
+// The canvas builder against the recording host: a canvas layout record for each of the dialog's
+// seven edge types, the host objects the builder reads (the tabs preference, the foreground colour,
+// the image layer's bounds, the history), a wait window that cancels at a chosen turn, and an
+// executor that keeps every played event for the tests that look at values.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "actions/unit_conversion.h"
+#include "builder/canvas_builder.h"
+#include "builder/layout_tools.h"
+#include "builder/modal_session.h"
+#include "layouthost/descriptor.h"
+#include "layouthost/event_executor.h"
+#include "recording_host_fixture.h"
+
+namespace layout::testing_builder {
+
+using layouthost::Descriptor;
+using layouthost::fourCC;
+
+// The dialog's edge types, in the order of its menu.
+enum class EdgeType {
+    ImageWrap,
+    ImageWrapBlurred,
+    MirrorWrap,
+    MirrorWrapBlurred,
+    White,
+    Black,
+    SolidColour
+};
+
+inline const char* edgeTypeName(EdgeType type) {
+    switch (type) {
+        case EdgeType::ImageWrap:
+            return "image_wrap";
+        case EdgeType::ImageWrapBlurred:
+            return "image_wrap_blurred";
+        case EdgeType::MirrorWrap:
+            return "mirror_wrap";
+        case EdgeType::MirrorWrapBlurred:
+            return "mirror_wrap_blurred";
+        case EdgeType::White:
+            return "white";
+        case EdgeType::Black:
+            return "black";
+        case EdgeType::SolidColour:
+            return "solid_colour";
+    }
+    return "unknown";
+}
+
+inline constexpr EdgeType kEdgeTypes[] = {EdgeType::ImageWrap,  EdgeType::ImageWrapBlurred,
+                                          EdgeType::MirrorWrap, EdgeType::MirrorWrapBlurred,
+                                          EdgeType::White,      EdgeType::Black,
+                                          EdgeType::SolidColour};
+
+// The chosen colour of the solid-colour edge.
+inline constexpr int32_t kChosenRed = 30;
+inline constexpr int32_t kChosenGreen = 120;
+inline constexpr int32_t kChosenBlue = 200;
+
+// A canvas in pixels at a resolution, as the dialog fills the record.
+struct CanvasSpec {
+    double resolution = 300;
+    double frontWidth = 600;  // pixels
+    double frontHeight = 400;
+    double thickness = 225;  // 19.05 mm at 300 ppi
+    double bleed = 59;       // 5 mm at 300 ppi
+    double sourceWidth = 1200;
+    double sourceHeight = 900;
+    double offsetH = 0;
+    double offsetV = -25;
+    bool fit = true;
+    bool marks = false;
+    uint32_t unit = kUnitPixels;
+};
+
+// The record as the dialog makes it for an edge type.
+inline CRE_CanvasLayoutStr canvasLayout(EdgeType type, const CanvasSpec& spec) {
+    CRE_CanvasLayoutStr layout{};
+    std::strncpy(layout.newDocInfo.newDocName, "Harbour_GalleryWrap",
+                 sizeof layout.newDocInfo.newDocName - 1);
+    layout.newDocInfo.ColorSpace = fourCC("null");
+    layout.newDocInfo.SizeUnit = spec.unit;
+    layout.newDocInfo.WidthSize = spec.frontWidth;
+    layout.newDocInfo.HeightSize = spec.frontHeight;
+    layout.newDocInfo.dpi = spec.resolution;
+    layout.newDocInfo.BGenum = fourCC("BckC");
+    layout.newDocInfo.BG_R = kChosenRed;
+    layout.newDocInfo.BG_G = kChosenGreen;
+    layout.newDocInfo.BG_B = kChosenBlue;
+    layout.srcDocInfo.Width = spec.sourceWidth;
+    layout.srcDocInfo.Height = spec.sourceHeight;
+    layout.srcDocInfo.sizeUnit = kUnitPixels;
+    layout.srcDocInfo.Resolution = spec.resolution;
+    layout.FitCanvasSize = spec.fit;
+    layout.RegisterMark = spec.marks;
+    layout.cvBleed = spec.bleed;
+    layout.cvThickness = spec.thickness;
+    layout.ImgLyaoutCosH = spec.offsetH;
+    layout.ImgLyaoutCosV = spec.offsetV;
+    layout.sizeUnit = spec.unit;
+    const double blur = MathGaussianBlur(spec.resolution);
+    switch (type) {
+        case EdgeType::ImageWrap:
+        case EdgeType::ImageWrapBlurred:
+            layout.LayoutSelect = kLayoutImageWrap;
+            layout.GaussianPix = type == EdgeType::ImageWrapBlurred ? blur : 0;
+            break;
+        case EdgeType::MirrorWrap:
+        case EdgeType::MirrorWrapBlurred:
+            layout.LayoutSelect = kLayoutMirrorWrap;
+            layout.GaussianPix = type == EdgeType::MirrorWrapBlurred ? blur : 0;
+            break;
+        case EdgeType::White:
+            layout.LayoutSelect = kLayoutColorEdge;
+            layout.newDocInfo.BG_R = layout.newDocInfo.BG_G = layout.newDocInfo.BG_B = 255;
+            break;
+        case EdgeType::Black:
+            layout.LayoutSelect = kLayoutColorEdge;
+            layout.FillColor = true;
+            layout.newDocInfo.BG_R = layout.newDocInfo.BG_G = layout.newDocInfo.BG_B = 0;
+            break;
+        case EdgeType::SolidColour:
+            layout.LayoutSelect = kLayoutColorEdge;
+            layout.FillColor = true;
+            break;
+    }
+    return layout;
+}
+
+// The bounds the image layer has once the canvas grew by the sides: the whole canvas for the
+// image wrap (the image was scaled to cover the sides too), the front face otherwise.
+inline double sideDepth(const CanvasSpec& spec) {
+    return spec.thickness + spec.bleed;
+}
+
+inline Descriptor boundsOf(double top, double left, double bottom, double right) {
+    Descriptor box;
+    box.putUnitFloat(fourCC("Top "), kUnitPixels, top);
+    box.putUnitFloat(fourCC("Left"), kUnitPixels, left);
+    box.putUnitFloat(fourCC("Btom"), kUnitPixels, bottom);
+    box.putUnitFloat(fourCC("Rght"), kUnitPixels, right);
+    return box;
+}
+
+inline Descriptor imageLayerBounds(EdgeType type, const CanvasSpec& spec) {
+    const double d = sideDepth(spec);
+    if (type == EdgeType::ImageWrap || type == EdgeType::ImageWrapBlurred) {
+        return boundsOf(0, 0, spec.frontHeight + 2 * d, spec.frontWidth + 2 * d);
+    }
+    return boundsOf(d, d, d + spec.frontHeight, d + spec.frontWidth);
+}
+
+// A wait window that sets the cancel flag during its n-th turn (0: never).
+class ScriptedSession : public ModalSession {
+  public:
+    ScriptedSession(int32_t& cancelFlag, int cancelAtTurn)
+        : cancelFlag_(cancelFlag), cancelAtTurn_(cancelAtTurn) {}
+    void runOnce() override {
+        ++turns;
+        if (turns == cancelAtTurn_) {
+            cancelFlag_ = 1;
+        }
+    }
+    int turns = 0;
+
+  private:
+    int32_t& cancelFlag_;
+    int cancelAtTurn_;
+};
+
+// Keeps every played event with its descriptor and answers reads from whole objects by class.
+class KeepingExecutor : public layouthost::EventExecutor {
+  public:
+    struct Played {
+        HostTypeID event;
+        std::optional<Descriptor> descriptor;
+    };
+
+    HostError play(HostTypeID event, const Descriptor* descriptor, int32_t, Descriptor&) override {
+        played.push_back({event, descriptor ? std::optional<Descriptor>(*descriptor)
+                                            : std::optional<Descriptor>()});
+        return 0;
+    }
+    HostError get(const layouthost::Reference& reference, Descriptor& out) override {
+        const layouthost::ReferenceElement* target = reference.object();
+        auto found = target ? objects.find(target->classID) : objects.end();
+        if (found == objects.end()) {
+            return -1728;
+        }
+        out = found->second;
+        return 0;
+    }
+
+    // The descriptors played with event, in order.
+    std::vector<Descriptor> playsOf(HostTypeID event) const {
+        std::vector<Descriptor> found;
+        for (const Played& p : played) {
+            if (p.event == event && p.descriptor) {
+                found.push_back(*p.descriptor);
+            }
+        }
+        return found;
+    }
+
+    std::vector<Played> played;
+    std::map<HostTypeID, Descriptor> objects;
+};
+
+// The recording host with the objects the builder reads.
+class CanvasBuilderTest : public RecordingHostTest {
+  protected:
+    // What the host answers for the application, the image layer and the history.
+    std::map<HostTypeID, Descriptor> hostObjects(const Descriptor& bounds, bool tabs = true) {
+        Descriptor preferences;
+        preferences.putBoolean(host.typeID("openNewDocsAsTabs"), tabs);
+        Descriptor foreground;
+        foreground.putInteger(fourCC("Rd  "), 12).putInteger(fourCC("Grn "), 34);
+        foreground.putInteger(fourCC("Bl  "), 56);
+        Descriptor application;
+        application.putObject(host.typeID("interfacePrefs"), host.typeID("interfacePrefs"),
+                              preferences);
+        application.putObject(fourCC("FrgC"), fourCC("RGBC"), foreground);
+        Descriptor layer;
+        layer.putObject(host.typeID("bounds"), fourCC("Rctn"), bounds);
+        Descriptor history;
+        history.putInteger(fourCC("Cnt "), 3);
+        return {{fourCC("capp"), application}, {fourCC("Lyr "), layer}, {fourCC("HstS"), history}};
+    }
+
+    void answerReads(const Descriptor& bounds, bool tabs = true) {
+        for (auto& [classID, object] : hostObjects(bounds, tabs)) {
+            host.setObject(classID, object);
+        }
+    }
+
+    // The events played, in order, as their four-character codes.
+    static std::vector<std::string> playedEvents(const std::string& dump) {
+        std::vector<std::string> events;
+        std::size_t at = 0;
+        while ((at = dump.find("play '", at)) != std::string::npos) {
+            if (at == 0 || dump[at - 1] == '\n') {
+                events.push_back(dump.substr(at + 6, 4));
+            }
+            at += 6;
+        }
+        return events;
+    }
+};
+
+}  // namespace layout::testing_builder
