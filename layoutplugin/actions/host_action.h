@@ -17,7 +17,7 @@ using namespace layout::literals;
 // the host converts into its code right before the put that uses it.
 class HostID {
   public:
-    constexpr HostID(HostTypeID code) : code_(code) {}  // NOLINT: codes convert implicitly
+    constexpr HostID(HostTypeID code) : code_(code) {}  // a code converts implicitly
     static constexpr HostID fromString(const char* stringID) { return HostID(0, stringID); }
 
     // The host's code, converted through StringIDToTypeID for a string identifier.
