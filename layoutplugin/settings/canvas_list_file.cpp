@@ -1,0 +1,145 @@
+// Reading and writing the canvas-size list file "OrvaneLayout_Canvas.xml".
+#include "settings/canvas_list_file.h"
+
+#include <string>
+#include <system_error>
+
+#include "cf/file_replace.h"
+#include "settings/canvas_list_codes.h"
+#include "settings/text_field.h"
+#include "settings/xml_tree_internal.h"
+
+namespace layout {
+
+namespace {
+
+constexpr const char* kRootElement = "OrvaneLayoutPlugIn";
+constexpr const char* kListElement = "PaperSize";
+constexpr const char* kSizeElement = "Paper";
+constexpr const char* kIdElement = "ID";
+constexpr const char* kNameElement = "Name";
+constexpr const char* kWidthElement = "Horizontal";
+constexpr const char* kHeightElement = "Vertical";
+
+const xmlChar* xmlText(const char* text) {
+    return reinterpret_cast<const xmlChar*>(text);
+}
+
+// The text of the first child of `paper` named `name`; empty when there is none.
+std::string childText(const xmlNode* paper, const char* name) {
+    const xmlNode* child = childElement(paper, name);
+    return child != nullptr ? elementText(child) : std::string();
+}
+
+// One "Paper" element; false when its width, or its height unless `widthOnly`, is 0.
+bool readSize(const xmlNode* paper, bool widthOnly, PaperSizeDataStr& size) {
+    size = PaperSizeDataStr{};
+    copyTextField(childText(paper, kNameElement), size.Name);
+    size.Horizontal = leadingDouble(childText(paper, kWidthElement));
+    if (!widthOnly) {
+        size.Vertical = leadingDouble(childText(paper, kHeightElement));
+    }
+    size.ID = leadingWord(childText(paper, kIdElement));
+    return size.Horizontal != 0.0 && (widthOnly || size.Vertical != 0.0);
+}
+
+void addTextChild(xmlNode* parent, const char* name, const std::string& text) {
+    // The text child escapes "&", "<" and ">" as it is written.
+    xmlNewTextChild(parent, nullptr, xmlText(name), xmlText(text.c_str()));
+}
+
+XmlDocument buildDocument(std::span<const PaperSizeDataStr> sizes) {
+    XmlDocument document(xmlNewDoc(xmlText("1.0")));
+    document->standalone = 0;
+    xmlNode* root = xmlNewDocNode(document.get(), nullptr, xmlText(kRootElement), nullptr);
+    xmlDocSetRootElement(document.get(), root);
+    xmlNode* list = xmlNewChild(root, nullptr, xmlText(kListElement), nullptr);
+    for (const PaperSizeDataStr& size : sizes) {
+        xmlNode* paper = xmlNewChild(list, nullptr, xmlText(kSizeElement), nullptr);
+        addTextChild(paper, kIdElement, std::to_string(static_cast<int32_t>(size.ID)));
+        addTextChild(paper, kNameElement, xmlHoldableText(textFieldView(size.Name)));
+        addTextChild(paper, kWidthElement, fixedFiveDecimals(size.Horizontal));
+        addTextChild(paper, kHeightElement, fixedFiveDecimals(size.Vertical));
+    }
+    return document;
+}
+
+}  // namespace
+
+int32_t loadPaperSizeFromXML(const std::filesystem::path& path, std::vector<PaperSizeDataStr>& list,
+                             int32_t& count, uint32_t capacity, bool widthOnly) {
+    const XmlDocument document = readXmlFile(path);
+    if (!document) {
+        return kCanvasListNotXml;
+    }
+    const xmlNode* root = xmlDocGetRootElement(document.get());
+    if (!isElementNamed(root, kRootElement)) {
+        return kCanvasListBadForm;
+    }
+    const std::vector<const xmlNode*> lists = childElements(root, kListElement);
+    if (lists.size() != 1) {
+        return kCanvasListBadForm;
+    }
+    const std::vector<const xmlNode*> papers = childElements(lists.front(), kSizeElement);
+    if (papers.empty()) {
+        return kCanvasListBadForm;
+    }
+    std::vector<PaperSizeDataStr> read(capacity == 0 ? papers.size() : capacity,
+                                       PaperSizeDataStr{});
+    int32_t kept = 0;
+    if (getXMLListToPaperSizeData(papers, widthOnly, read, kept) != kCanvasListOk) {
+        return kCanvasListBadForm;
+    }
+    list = std::move(read);
+    count = kept;
+    return kCanvasListOk;
+}
+
+int32_t getXMLListToPaperSizeData(std::span<const xmlNode* const> papers, bool widthOnly,
+                                  std::span<PaperSizeDataStr> list, int32_t& count) {
+    std::size_t kept = 0;
+    for (const xmlNode* paper : papers) {
+        if (kept == list.size()) {
+            break;
+        }
+        if (readSize(paper, widthOnly, list[kept])) {
+            ++kept;
+        }
+    }
+    if (kept < list.size()) {
+        list[kept] = PaperSizeDataStr{};  // what a dropped last size left there
+    }
+    count = static_cast<int32_t>(kept);
+    return kept == 0 ? kCanvasListNotXml : kCanvasListOk;
+}
+
+int32_t createPaperSizeFromXML(const std::filesystem::path& path,
+                               std::span<const PaperSizeDataStr> list, int32_t count) {
+    const std::size_t written =
+        count <= 0 ? 0 : std::min(list.size(), static_cast<std::size_t>(count));
+    std::error_code ignored;
+    std::filesystem::create_directory(path.parent_path(), ignored);
+    const XmlDocument document = buildDocument(list.first(written));
+    xmlChar* bytes = nullptr;
+    int size = 0;
+    xmlDocDumpFormatMemoryEnc(document.get(), &bytes, &size, "UTF-8", 1);
+    if (bytes == nullptr) {
+        return kCanvasListWriteFailed;
+    }
+    const bool replaced = cf::replaceFile(
+        path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes),
+                                            static_cast<std::size_t>(size)));
+    xmlFree(bytes);
+    return replaced ? kCanvasListOk : kCanvasListWriteFailed;
+}
+
+void delXMLpreffile(XMLFileDataInfoStr& info) {
+    info.DeviceData = {};
+    info.DeviceCount = 0;
+    info.CanvasTempData = {};
+    info.CanvasTempCount = 0;
+    info.CustomCanvasData = {};
+    info.CustomCanvasCount = 0;
+}
+
+}  // namespace layout

@@ -1,0 +1,24 @@
+// Where the layout plug-in keeps its files: the folder "Layout" of the plug-ins' shared folder in
+// Preferences, which holds the settings and the user's canvas sizes.
+#pragma once
+
+#include <filesystem>
+
+namespace layout {
+
+/// Preferences/"Stratoline Common".
+std::filesystem::path layoutSharedFolder();
+
+/// Preferences/"Stratoline Common"/"Layout".
+std::filesystem::path layoutFolder();
+
+/// Creates layoutFolder() when its parent exists; false when it is not there afterwards.
+bool makeLayoutFolder();
+
+/// The user's canvas-size list, "OrvaneLayout_Canvas.xml" in layoutFolder().
+std::filesystem::path userCanvasListPath();
+
+/// The shipped canvas-size list, "OrvaneLayout_Canvas.xml" in the folder that holds the bundle.
+std::filesystem::path systemCanvasListPath(const std::filesystem::path& bundleFolder);
+
+}  // namespace layout
