@@ -38,6 +38,8 @@ class InstalledPrinter {
     /// The first queue's name, which is the model's.
     const std::string& queue() const { return queue_; }
     const std::string& deviceUri() const { return deviceUri_; }
+    /// The scheduler's socket, for programs this one starts (their CUPS_SERVER).
+    std::filesystem::path schedulerSocket() const { return server_->socket(); }
 
   private:
     InstalledPrinter(std::string queue, std::string deviceUri);

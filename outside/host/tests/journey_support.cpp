@@ -175,11 +175,6 @@ DialogRun runDialog(host::HostShell& shell, const host::DialogChoices& choices,
     return run;
 }
 
-ScriptedUser::Step press(const char* window, const char* button) {
-    return {std::string(button) + " of " + window, [=] { return shownButton(window, button); },
-            [=] { clickLater(shownButton(window, button)); }};
-}
-
 ScriptedUser::Step pressPrint() {
     return press(kMainWindow, "printButton");
 }
@@ -240,6 +235,12 @@ streamdecoder::PageImage receivedPage(testsupport::TestPrinter& printer, std::si
 
 streamdecoder::PageImage directPrint(JourneyMachine& machine, host::HostType type,
                                      std::size_t index, std::string* error) {
+    return directPrint(machine, type, machine.image(), index, error);
+}
+
+streamdecoder::PageImage directPrint(JourneyMachine& machine, host::HostType type,
+                                     const std::filesystem::path& image, std::size_t index,
+                                     std::string* error) {
     const std::uint8_t photoApplication = type == host::HostType::PhotoApplication ? 1 : 0;
     const UISavePtr saved(LoadUISetting(photoApplication, kModel));
     if (saved == nullptr) {
@@ -253,7 +254,11 @@ streamdecoder::PageImage directPrint(JourneyMachine& machine, host::HostType typ
     choices.inputResolution = saved->InputResolution;
     choices.inputBit = saved->InputBit;
     const host::ShellBundle shellBundle;
-    const std::unique_ptr<host::HostShell> shell = machine.hostShell(type, error);
+    std::optional<host::Image> picture = host::readImage(image, error);
+    const std::unique_ptr<host::HostShell> shell =
+        picture
+            ? host::HostShell::create(std::move(*picture), type, image.filename().string(), error)
+            : nullptr;
     const std::unique_ptr<host::JobRecord> job =
         shell != nullptr ? host::JobRecord::fill(choices, shell->table(), error) : nullptr;
     if (job == nullptr) {

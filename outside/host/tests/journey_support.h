@@ -142,8 +142,6 @@ ScriptedUser::Step answerAlert(std::string* message);
 ScriptedUser::Step closeAfter(testsupport::TestPrinter& printer, std::size_t jobs);
 /// Confirms the closing.
 ScriptedUser::Step confirmClose();
-/// Presses `button` of the window `window` once it is shown.
-ScriptedUser::Step press(const char* window, const char* button);
 
 /// The page of the printer's job `index` (from 0), decoded; empty with the reason in `*error`.
 streamdecoder::PageImage receivedPage(testsupport::TestPrinter& printer, std::size_t index,
@@ -154,6 +152,10 @@ streamdecoder::PageImage receivedPage(testsupport::TestPrinter& printer, std::si
 /// reason in `*error`.
 streamdecoder::PageImage directPrint(JourneyMachine& machine, host::HostType type,
                                      std::size_t index, std::string* error);
+/// The same of the image file `image`.
+streamdecoder::PageImage directPrint(JourneyMachine& machine, host::HostType type,
+                                     const std::filesystem::path& image, std::size_t index,
+                                     std::string* error);
 
 // The journeys, checked with the test framework's expectations.
 

@@ -166,6 +166,11 @@ std::vector<ScriptedUser::Step> chooseFromPopUp(const char* window, const char* 
     return steps;
 }
 
+ScriptedUser::Step press(const char* window, const char* button) {
+    return {std::string(button) + " of " + window, [=] { return shownButton(window, button); },
+            [=] { clickLater(shownButton(window, button)); }};
+}
+
 ScriptedUser::Step pressLabelled(const char* window, std::string text) {
     const auto labelled = [=]() -> QAbstractButton* {
         QWidget* shown = shownWindow(window);

@@ -93,6 +93,9 @@ MenuPick holding(std::string name);
 std::vector<ScriptedUser::Step> chooseFromPopUp(const char* window, const char* popUp,
                                                 std::vector<MenuPick> path);
 
+/// Presses `button` of the window `window` once it is shown.
+ScriptedUser::Step press(const char* window, const char* button);
+
 /// Clicks the enabled, visible button or radio button of the shown window `window` that shows
 /// `text`.
 ScriptedUser::Step pressLabelled(const char* window, std::string text);

@@ -1,0 +1,122 @@
+// A GIMP image as the shell prints it.
+#include "gimp_image.h"
+
+#include <filesystem>
+
+#include "shell_messages.h"
+
+namespace gimpshell {
+
+namespace {
+
+constexpr int kGreyChannels = 1;
+constexpr int kRgbChannels = 3;
+constexpr int kEightBits = 8;
+constexpr int kSixteenBits = 16;
+
+// The bits a sample is handed out with, and whether that converts the image's samples: 8- and
+// 16-bit integer images keep theirs, any other precision is read as 16-bit samples.
+int printedBits(GimpPrecision precision, bool* converted) {
+    *converted = false;
+    switch (precision) {
+        case GIMP_PRECISION_U8_LINEAR:
+        case GIMP_PRECISION_U8_GAMMA:
+            return kEightBits;
+        case GIMP_PRECISION_U16_LINEAR:
+        case GIMP_PRECISION_U16_GAMMA:
+            return kSixteenBits;
+        default:
+            *converted = true;
+            return kSixteenBits;
+    }
+}
+
+// The one layer that shows the image as it is, or -1 when the image must be flattened for that:
+// several layers, a layer with transparency or a mask, or one that does not cover the image.
+gint32 showingLayer(gint32 image) {
+    gint count = 0;
+    gint* layers = gimp_image_get_layers(image, &count);
+    const gint32 layer = count == 1 ? layers[0] : -1;
+    g_free(layers);
+    if (layer == -1 || gimp_drawable_has_alpha(layer) || gimp_layer_get_mask(layer) != -1) {
+        return -1;
+    }
+    gint x = 0, y = 0;
+    gimp_drawable_offsets(layer, &x, &y);
+    const bool covers = x == 0 && y == 0 && gimp_drawable_width(layer) == gimp_image_width(image) &&
+                        gimp_drawable_height(layer) == gimp_image_height(image);
+    return covers ? layer : -1;
+}
+
+// The profile the image is in: the one it was given, else GIMP's own sRGB or grey working space,
+// in which an image without a profile is shown.
+std::vector<std::uint8_t> imageProfile(gint32 image) {
+    GimpColorProfile* profile = gimp_image_get_effective_color_profile(image);
+    if (profile == nullptr) {
+        return {};
+    }
+    gsize length = 0;
+    const guint8* bytes = gimp_color_profile_get_icc_profile(profile, &length);
+    std::vector<std::uint8_t> copy(bytes, bytes + length);
+    g_object_unref(profile);
+    return copy;
+}
+
+std::string documentName(gint32 image) {
+    gchar* file = gimp_image_get_filename(image);
+    gchar* shown = file == nullptr ? gimp_image_get_name(image) : nullptr;
+    std::string name = file != nullptr ? std::filesystem::path(file).filename().string()
+                                       : std::string(shown != nullptr ? shown : "");
+    g_free(file);
+    g_free(shown);
+    return name;
+}
+
+}  // namespace
+
+std::unique_ptr<PrintedImage> PrintedImage::read(gint32 image, std::string* message) {
+    const GimpImageBaseType type = gimp_image_base_type(image);
+    if (type == GIMP_INDEXED) {
+        *message = kIndexedRefused;
+        return nullptr;
+    }
+    std::unique_ptr<PrintedImage> printed(new PrintedImage);
+    host::Image& d = printed->description_;
+    d.width = static_cast<std::uint32_t>(gimp_image_width(image));
+    d.height = static_cast<std::uint32_t>(gimp_image_height(image));
+    d.channels = type == GIMP_GRAY ? kGreyChannels : kRgbChannels;
+    d.bits = printedBits(gimp_image_get_precision(image), &printed->converted_);
+    gimp_image_get_resolution(image, &d.resolutionX, &d.resolutionY);
+    d.iccProfile = imageProfile(image);
+    printed->name_ = documentName(image);
+
+    gint32 layer = showingLayer(image);
+    if (layer == -1) {
+        printed->flattenedCopy_ = gimp_image_duplicate(image);
+        gimp_image_undo_disable(printed->flattenedCopy_);
+        layer = gimp_image_flatten(printed->flattenedCopy_);
+    }
+    GeglBuffer* buffer = layer != -1 ? gimp_drawable_get_buffer(layer) : nullptr;
+    if (buffer == nullptr) {
+        *message = std::string(kImageUnreadable) + "its pixels cannot be had";
+        return nullptr;
+    }
+    printed->rows_ =
+        std::make_unique<GeglRows>(buffer, d.channels, d.bits, gimp_drawable_get_format(layer));
+
+    gboolean selected = FALSE;
+    gint x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    if (gimp_selection_bounds(image, &selected, &x1, &y1, &x2, &y2) && selected) {
+        printed->selection_ = {double(x1), double(y1), double(x2 - x1), double(y2 - y1)};
+    }
+    return printed;
+}
+
+PrintedImage::~PrintedImage() {
+    rows_.reset();
+    if (flattenedCopy_ != -1) {
+        gimp_image_delete(flattenedCopy_);
+    }
+}
+
+}  // namespace gimpshell

@@ -1,0 +1,283 @@
+// "Print with Stratoline…" inside GIMP: gimp-console loads an image in batch mode and runs the
+// plug-in's procedure on it; a scripted user in the plug-in's process presses Print; the test
+// printer's page equals the page the stand-in shell prints of the same file with the settings
+// the dialog saved. Images the print cannot take are refused with a message and left as they are.
+#include <gtest/gtest.h>
+
+#include <lcms2.h>
+#include <png.h>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "gimp_run.h"
+#include "hook_report.h"
+#include "installed_printer.h"
+#include "journey_support.h"
+#include "png_writer.h"
+#include "shell_messages.h"
+#include "support/temporary_folder.h"
+#include "test_hook.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::chrono::seconds kGimpTime{400};
+constexpr int kRgb16Mode = 11;
+constexpr int kGrey8Mode = 1;
+// A grey picture's size and resolution (pixels a metre: 300 per inch).
+constexpr std::uint32_t kGreyWidth = 900, kGreyHeight = 600;
+constexpr std::uint32_t kPixelsPerMetre = 11811;
+constexpr std::uint32_t kTop8 = 255;
+constexpr double kGreyGamma = 2.2;
+// The memory test's image: 100 megapixels of 16-bit RGB, printed small.
+constexpr std::uint32_t kLargeSide = 10000;
+constexpr std::uint64_t kLargeImageBytes = std::uint64_t{kLargeSide} * kLargeSide * 3 * 2;
+constexpr std::uint64_t kMemoryAllowance = 64ull << 20;
+
+// A grey profile of gamma 2.2, which the grey picture carries: an image in GIMP is always in a
+// colour space, and the stand-in reads the same one from the file.
+std::vector<std::uint8_t> greyProfile() {
+    cmsToneCurve* curve = cmsBuildGamma(nullptr, kGreyGamma);
+    cmsHPROFILE profile = cmsCreateGrayProfile(cmsD50_xyY(), curve);
+    cmsFreeToneCurve(curve);
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile, nullptr, &size);
+    std::vector<std::uint8_t> bytes(size);
+    cmsSaveProfileToMem(profile, bytes.data(), &size);
+    cmsCloseProfile(profile);
+    return bytes;
+}
+
+// The Script-Fu expression of the image loaded from `file`.
+std::string loaded(const fs::path& file) {
+    return "(car (gimp-file-load RUN-NONINTERACTIVE \"" + file.string() + "\" \"" +
+           file.filename().string() + "\"))";
+}
+
+// A batch command: `image` made, `before` done on it, the image marked clean, the procedure run
+// on it (its failure caught), then GIMP's message of the image's state afterwards.
+std::string printScript(const std::string& image, const std::string& before) {
+    const std::string state =
+        "(gimp-message (string-append \"image after: dirty \" (number->string (car "
+        "(gimp-image-is-dirty image))) \" type \" (number->string (car (gimp-image-base-type "
+        "image))) \" precision \" (number->string (car (gimp-image-get-precision image)))))";
+    return "(let* ((image " + image + ")) " + before +
+           " (gimp-image-clean-all image) (catch #f (plug-in-stratoline-print RUN-NONINTERACTIVE "
+           "image (car (gimp-image-get-active-drawable image)))) " +
+           state + ")";
+}
+
+// GIMP's message of the image's state after the run.
+std::string stateLine(const std::string& output) {
+    const std::size_t at = output.find("image after: ");
+    return at == std::string::npos ? "" : output.substr(at, output.find('\n', at) - at);
+}
+
+class GimpPrint : public journey::JourneyTest {
+  protected:
+    void SetUp() override {
+        JourneyTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        if (!fs::exists(gimptest::kGimpConsole)) {
+            GTEST_SKIP() << gimptest::kGimpConsole << " is not installed";
+        }
+        std::string error;
+        printer_ =
+            host::InstalledPrinter::install(machine_.printer().address(), journey::kModel, &error);
+        ASSERT_NE(printer_, nullptr) << error;
+    }
+
+    /// GIMP's run of `script` with the plug-in `program` and the hook's `steps`.
+    gimptest::GimpRun run(const std::string& script, const char* steps = hooktest::kPrintSteps,
+                          const fs::path& program = STRATOLINE_GIMP_PLUGIN,
+                          const char* gimp = gimptest::kGimpConsole,
+                          std::vector<std::pair<std::string, std::string>> more = {}) {
+        const fs::path gimpFolder = folder_ / ("gimp" + std::to_string(++runs_));
+        gimptest::makeGimpFolder(gimpFolder, program);
+        std::vector<std::pair<std::string, std::string>> variables = {
+            {gimpshell::kTestHookVariable, STRATOLINE_GIMP_TEST_HOOK},
+            {hooktest::kStepsVariable, steps},
+            {hooktest::kReportVariable, report()},
+            {"QT_QPA_PLATFORM", "offscreen"},
+            {"CUPS_SERVER", printer_->schedulerSocket()},
+            // GLib's and Qt's allocations at the plug-in's end are no leaks of its own; a small
+            // quarantine keeps freed bands out of the peak resident size.
+            {"ASAN_OPTIONS", "detect_leaks=0:quarantine_size_mb=8"},
+        };
+        variables.insert(variables.begin(), more.begin(), more.end());
+        fs::remove(report());
+        return gimptest::runGimp(gimp, gimpFolder, script, variables, kGimpTime);
+    }
+
+    fs::path report() const { return folder_ / "report.txt"; }
+
+    /// The dialog's run as the hook reported it: every step taken, no alert that none waited for.
+    hooktest::HookReport expectDialogRun(const gimptest::GimpRun& run) {
+        const std::optional<hooktest::HookReport> reported = hooktest::readReport(report());
+        EXPECT_TRUE(reported.has_value()) << "no dialog ran; GIMP said:\n" << run.output;
+        if (!reported) {
+            return {};
+        }
+        EXPECT_TRUE(reported->done) << "the user waited in vain for " << reported->waitingFor;
+        EXPECT_TRUE(reported->unexpectedAlerts.empty())
+            << "first alert: " << reported->unexpectedAlerts.front();
+        return *reported;
+    }
+
+    /// The printer's page of job `index` equals the stand-in's page of `file`.
+    void expectStandInPage(const fs::path& file, std::size_t index) {
+        std::string error;
+        const streamdecoder::PageImage printed =
+            journey::receivedPage(machine_.printer(), index, &error);
+        ASSERT_FALSE(printed.rgb.empty()) << error;
+        const streamdecoder::PageImage direct =
+            journey::directPrint(machine_, host::HostType::ImageEditor, file, index + 1, &error);
+        ASSERT_FALSE(direct.rgb.empty()) << error;
+        EXPECT_EQ(printed.width, direct.width);
+        EXPECT_EQ(printed.height, direct.height);
+        EXPECT_TRUE(printed.rgb == direct.rgb) << "the pages differ";
+    }
+
+    fs::path greyPng() const {
+        hosttest::PngPicture picture;
+        picture.width = kGreyWidth;
+        picture.height = kGreyHeight;
+        picture.colorType = PNG_COLOR_TYPE_GRAY;
+        picture.bits = 8;
+        picture.pixelsPerMetre = kPixelsPerMetre;
+        picture.icc = greyProfile();
+        for (std::uint32_t y = 0; y < kGreyHeight; ++y) {
+            for (std::uint32_t x = 0; x < kGreyWidth; ++x) {
+                picture.samples.push_back(
+                    static_cast<std::uint16_t>((x * kTop8 / kGreyWidth + y % 17 * 5) % 256));
+            }
+        }
+        const fs::path file = folder_ / "grey.png";
+        hosttest::writePng(picture, file);
+        return file;
+    }
+
+    testsupport::TemporaryFolder folder_;
+    std::unique_ptr<host::InstalledPrinter> printer_;
+    int runs_ = 0;
+};
+
+// The 16-bit RGB TIFF with its profile, an 8-bit grey PNG with its profile, and the TIFF turned
+// into 32-bit floating point in GIMP, which the shell hands out as 16-bit samples: each prints the
+// page of the stand-in shell printing the file, and the image is left as it was.
+TEST_F(GimpPrint, PrintsThePageTheStandInPrintsOfTheSameFile) {
+    struct Case {
+        const char* label;
+        fs::path file;
+        std::string before;  ///< Script-Fu on `image` before the print
+        int mode;
+        bool converted;
+    };
+    const Case cases[] = {
+        {"16-bit RGB TIFF", machine_.image(), "", kRgb16Mode, false},
+        {"8-bit grey PNG", greyPng(), "", kGrey8Mode, false},
+        {"32-bit float RGB", machine_.image(),
+         "(gimp-image-convert-precision image PRECISION-FLOAT-GAMMA)", kRgb16Mode, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::size_t jobs = machine_.printer().jobs().size();
+        const gimptest::GimpRun gimp = run(printScript(loaded(c.file), c.before));
+        EXPECT_EQ(gimp.status, 0) << gimp.output;
+        const hooktest::HookReport report = expectDialogRun(gimp);
+        EXPECT_EQ(report.imageMode, c.mode);
+        EXPECT_EQ(report.selection[2], 0);
+        EXPECT_EQ(gimp.output.find(gimpshell::kFloatConverted) != std::string::npos, c.converted)
+            << gimp.output;
+        EXPECT_NE(stateLine(gimp.output).find("dirty 0"), std::string::npos) << gimp.output;
+        expectStandInPage(c.file, jobs);
+    }
+}
+
+// A selection reaches the dialog as the host's selection rectangle, and the print is of the
+// selected part: a page of the selection's proportions.
+TEST_F(GimpPrint, TheSelectionIsTheHostsSelectionRectangle) {
+    constexpr double kLeft = 240, kTop = 120, kWidth = 600, kHeight = 300;
+    const std::size_t jobs = machine_.printer().jobs().size();
+    const gimptest::GimpRun gimp =
+        run(printScript(loaded(machine_.image()),
+                        "(gimp-image-select-rectangle image CHANNEL-OP-REPLACE 240 120 "
+                        "600 300)"));
+    EXPECT_EQ(gimp.status, 0) << gimp.output;
+    const hooktest::HookReport report = expectDialogRun(gimp);
+    EXPECT_EQ(report.selection[0], kLeft);
+    EXPECT_EQ(report.selection[1], kTop);
+    EXPECT_EQ(report.selection[2], kWidth);
+    EXPECT_EQ(report.selection[3], kHeight);
+    std::string error;
+    const streamdecoder::PageImage page = journey::receivedPage(machine_.printer(), jobs, &error);
+    ASSERT_FALSE(page.rgb.empty()) << error;
+    EXPECT_NE(stateLine(gimp.output).find("dirty 0"), std::string::npos) << gimp.output;
+}
+
+// An indexed-colour image and a plug-in program whose print plug-in library is missing: GIMP
+// tells the user why, no dialog opens, nothing is printed and the image stays as it was.
+TEST_F(GimpPrint, WhatCannotBePrintedIsToldAndTheImageIsLeftAlone) {
+    // The program beside the build's bundles, but with a print plug-in bundle without its library.
+    const fs::path lonely = folder_ / "lonely";
+    const fs::path built = fs::path(STRATOLINE_GIMP_PLUGIN).parent_path();
+    const fs::path bundle = lonely / "ZORVEX_common_V600_PS.bundle";
+    fs::create_directories(bundle);
+    fs::copy_file(built / "ZORVEX_common_V600_PS.bundle" / "Info.plist", bundle / "Info.plist");
+    for (const char* beside : {"StratolineHost.bundle", "ModelAtlas.bundle"}) {
+        fs::create_symlink(fs::read_symlink(built / beside), lonely / beside);
+    }
+    fs::copy_file(STRATOLINE_GIMP_PLUGIN, lonely / "stratoline-print");
+
+    struct Case {
+        const char* label;
+        std::string before;
+        fs::path program;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"an indexed-colour image",
+         "(gimp-image-convert-precision image PRECISION-U8-GAMMA) (gimp-image-convert-indexed "
+         "image CONVERT-DITHER-NONE CONVERT-PALETTE-GENERATE 16 FALSE FALSE \"\")",
+         STRATOLINE_GIMP_PLUGIN, gimpshell::kIndexedRefused},
+        {"no print plug-in library", "", lonely / "stratoline-print", gimpshell::kPlugInMissing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string script = printScript(loaded(machine_.image()), c.before);
+        const gimptest::GimpRun gimp = run(script, hooktest::kPrintSteps, c.program);
+        EXPECT_EQ(gimp.status, 0) << gimp.output;
+        EXPECT_NE(gimp.output.find(c.message), std::string::npos) << gimp.output;
+        EXPECT_FALSE(fs::exists(report())) << "a dialog opened";
+        EXPECT_NE(stateLine(gimp.output).find("dirty 0"), std::string::npos) << gimp.output;
+        EXPECT_TRUE(machine_.printer().jobs().empty());
+    }
+}
+
+// The rows reach the core a band at a time: printing 100 megapixels of 16-bit RGB, the plug-in's
+// process stays below the image's own size plus 64 MB at its peak.
+TEST_F(GimpPrint, ALargeImageIsReadBandByBand) {
+    const std::string side = std::to_string(kLargeSide);
+    const std::string image = "(car (gimp-image-new " + side + " " + side + " RGB))";
+    const std::string before =
+        "(gimp-image-undo-disable image) (gimp-image-convert-precision image PRECISION-U16-GAMMA) "
+        "(let ((layer (car (gimp-layer-new image " +
+        side + " " + side +
+        " RGB-IMAGE \"photo\" 100 LAYER-MODE-NORMAL)))) (gimp-image-insert-layer image layer 0 0) "
+        "(gimp-drawable-fill layer FILL-WHITE)) (gimp-image-set-resolution image 3000 3000)";
+    const gimptest::GimpRun gimp = run(printScript(image, before));
+    EXPECT_EQ(gimp.status, 0) << gimp.output;
+    const hooktest::HookReport report = expectDialogRun(gimp);
+    ASSERT_GT(report.peakResidentKb, 0);
+    RecordProperty("peak_resident_kb", std::to_string(report.peakResidentKb));
+    EXPECT_LT(std::uint64_t(report.peakResidentKb) * 1024, kLargeImageBytes + kMemoryAllowance);
+    EXPECT_EQ(machine_.printer().jobs().size(), 1u);
+}
+
+}  // namespace

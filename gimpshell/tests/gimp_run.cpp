@@ -1,0 +1,103 @@
+// GIMP runs for the tests.
+#include "gimp_run.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+extern char** environ;
+
+namespace gimptest {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kSystemPlugIns[] = "/usr/lib/gimp/2.0/plug-ins";
+constexpr const char* kGimpPlugIns[] = {"script-fu", "file-tiff", "file-png"};
+// The data folders GIMP writes to on quitting.
+constexpr const char* kDataFolders[] = {"brushes",  "dynamics", "gradients",    "palettes",
+                                        "patterns", "fonts",    "tool-presets", "mypaint-brushes"};
+constexpr std::chrono::milliseconds kPoll{100};
+
+}  // namespace
+
+void makeGimpFolder(const fs::path& folder, const fs::path& program) {
+    const fs::path plugIns = folder / "plug-ins";
+    fs::create_directories(plugIns / program.filename());
+    fs::create_symlink(program, plugIns / program.filename() / program.filename());
+    for (const char* plugIn : kGimpPlugIns) {
+        fs::create_symlink(fs::path(kSystemPlugIns) / plugIn, plugIns / plugIn);
+    }
+    for (const char* data : kDataFolders) {
+        fs::create_directories(folder / data);
+    }
+    std::ofstream(folder / "gimprc") << "(plug-in-path \"" << plugIns.string() << "\")\n";
+}
+
+GimpRun runGimp(const char* gimp, const fs::path& folder, const std::string& script,
+                const std::vector<std::pair<std::string, std::string>>& variables,
+                std::chrono::seconds limit) {
+    std::vector<std::string> environment = {"GIMP2_DIRECTORY=" + folder.string()};
+    for (const auto& [name, value] : variables) {
+        environment.push_back(name + "=" + value);
+    }
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        environment.emplace_back(*entry);  // the ones above come first and win
+    }
+    std::vector<char*> environmentPointers;
+    for (std::string& entry : environment) {
+        environmentPointers.push_back(entry.data());
+    }
+    environmentPointers.push_back(nullptr);
+    std::string program = gimp;
+    std::string options = "-idf";
+    std::string batch = "-b";
+    std::string quit = "(gimp-quit 0)";
+    std::string command = script;
+    char* arguments[] = {program.data(), options.data(), batch.data(), command.data(),
+                         batch.data(),   quit.data(),    nullptr};
+    const fs::path log = folder / "gimp-output.txt";
+
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&files, 1, 2);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);  // GIMP and its plug-ins
+    pid_t pid = 0;
+    GimpRun run;
+    const int spawned =
+        ::posix_spawn(&pid, gimp, &files, &attributes, arguments, environmentPointers.data());
+    posix_spawn_file_actions_destroy(&files);
+    posix_spawnattr_destroy(&attributes);
+    if (spawned != 0) {
+        run.output = std::string("GIMP cannot be started: ") + gimp;
+        return run;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(-pid, SIGKILL);  // the process group GIMP leads
+            ::waitpid(pid, &status, 0);
+            status = -1;
+            break;
+        }
+        std::this_thread::sleep_for(kPoll);
+    }
+    if (status != -1 && WIFEXITED(status)) {
+        run.status = WEXITSTATUS(status);
+    }
+    std::ifstream output(log);
+    run.output.assign(std::istreambuf_iterator<char>(output), {});
+    return run;
+}
+
+}  // namespace gimptest

@@ -1,0 +1,32 @@
+// GIMP run for one test: a GIMP folder of its own (GIMP2_DIRECTORY) whose plug-ins are the
+// plug-in program under test and the few of GIMP's own that the tests need (Script-Fu, the TIFF
+// and PNG loaders), and a run of GIMP on Script-Fu batch commands, within a bounded time.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace gimptest {
+
+inline constexpr char kGimpConsole[] = "/usr/bin/gimp-console-2.10";
+inline constexpr char kGimp[] = "/usr/bin/gimp-2.10";
+
+/// Makes GIMP's folder at `folder` with `program` installed as its plug-in, as
+/// scripts/install-gimp-plugin installs it: a link in a folder of its name.
+void makeGimpFolder(const std::filesystem::path& folder, const std::filesystem::path& program);
+
+struct GimpRun {
+    int status = -1;     ///< GIMP's exit status; -1 when it did not end in time
+    std::string output;  ///< what GIMP wrote, standard output and error together
+};
+
+/// Runs `gimp` with the folder `folder` on the batch command `script`, then quits; the
+/// environment is the test's with `variables` added. GIMP is ended when it runs past `limit`.
+GimpRun runGimp(const char* gimp, const std::filesystem::path& folder, const std::string& script,
+                const std::vector<std::pair<std::string, std::string>>& variables,
+                std::chrono::seconds limit);
+
+}  // namespace gimptest

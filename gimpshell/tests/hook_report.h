@@ -1,0 +1,81 @@
+// What the test's hook in the GIMP plug-in's process reports, and the variables through which the
+// test talks to it: written there as lines of a name and a value, read back by the test.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace hooktest {
+
+inline constexpr char kStepsVariable[] = "STRATOLINE_GIMP_TEST_STEPS";
+inline constexpr char kReportVariable[] = "STRATOLINE_GIMP_TEST_REPORT";
+inline constexpr char kScreenshotVariable[] = "STRATOLINE_GIMP_TEST_SCREENSHOT";
+inline constexpr char kPrintSteps[] = "print";
+inline constexpr char kScreenshotSteps[] = "screenshot";
+
+struct HookReport {
+    bool done = false;
+    std::string waitingFor;
+    std::vector<std::string> unexpectedAlerts;
+    double selection[4] = {};
+    int imageMode = 0;
+    int bitsPerChannel = 0;
+    std::uint32_t profileBytes = 0;
+    long peakResidentKb = -1;
+};
+
+inline void writeReport(const HookReport& report, const std::filesystem::path& path) {
+    std::ofstream out(path);
+    out << "done " << report.done << "\nwaiting " << report.waitingFor << "\n";
+    for (const std::string& alert : report.unexpectedAlerts) {
+        out << "alert " << alert << "\n";
+    }
+    out << "selection " << report.selection[0] << " " << report.selection[1] << " "
+        << report.selection[2] << " " << report.selection[3] << "\nmode " << report.imageMode
+        << "\nbits " << report.bitsPerChannel << "\nprofile " << report.profileBytes << "\npeak "
+        << report.peakResidentKb << "\n";
+}
+
+/// The report at `path`; none when the hook wrote none.
+inline std::optional<HookReport> readReport(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    if (!in) {
+        return std::nullopt;
+    }
+    HookReport report;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string name;
+        words >> name;
+        std::string rest;
+        std::getline(words >> std::ws, rest);
+        std::istringstream values(rest);
+        if (name == "done") {
+            values >> report.done;
+        } else if (name == "waiting") {
+            report.waitingFor = rest;
+        } else if (name == "alert") {
+            report.unexpectedAlerts.push_back(rest);
+        } else if (name == "selection") {
+            values >> report.selection[0] >> report.selection[1] >> report.selection[2] >>
+                report.selection[3];
+        } else if (name == "mode") {
+            values >> report.imageMode;
+        } else if (name == "bits") {
+            values >> report.bitsPerChannel;
+        } else if (name == "profile") {
+            values >> report.profileBytes;
+        } else if (name == "peak") {
+            values >> report.peakResidentKb;
+        }
+    }
+    return report;
+}
+
+}  // namespace hooktest

@@ -1,0 +1,133 @@
+// The test's hook in the GIMP plug-in's process: before the print dialog it starts a scripted
+// user on the plug-in's Qt event loop (the steps STRATOLINE_GIMP_TEST_STEPS names: "print" presses
+// Print and closes the dialog once the print has ended; "screenshot" saves the screen with the
+// dialog open to the file STRATOLINE_GIMP_TEST_SCREENSHOT, then closes the dialog); after it, it
+// writes what the user came to and what the host information record held into the file
+// STRATOLINE_GIMP_TEST_REPORT, with the process's peak resident size.
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "hook_report.h"
+#include "rastercore/common_info_table.h"
+#include "scripted_user.h"
+
+namespace {
+
+using journey::ScriptedUser;
+
+constexpr char kMainWindow[] = "PLMainUI";
+constexpr char kProgressWindow[] = "PLProgress";
+constexpr char kCloseCheck[] = "PLCloseCheck";
+constexpr std::chrono::seconds kPatience{120};
+// How long the dialog stands before its screenshot, so that the preview is drawn.
+constexpr std::chrono::seconds kSettling{4};
+
+std::string variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+// Notes that the print's progress window came up, however short it stood.
+class ProgressWatch : public QObject {
+  public:
+    bool seen = false;
+
+  protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Show && object->objectName() == kProgressWindow) {
+            seen = true;
+        }
+        return false;
+    }
+};
+
+ProgressWatch* progressWatch = nullptr;
+std::unique_ptr<ScriptedUser> user;
+
+std::vector<ScriptedUser::Step> printSteps() {
+    return {journey::press(kMainWindow, "printButton"),
+            {"Close once the print has ended",
+             [] {
+                 return progressWatch->seen && journey::shownWindow(kProgressWindow) == nullptr &&
+                        journey::shownAlert() == nullptr &&
+                        journey::shownButton(kMainWindow, "closeButton") != nullptr;
+             },
+             [] { journey::clickLater(journey::shownButton(kMainWindow, "closeButton")); }},
+            journey::press(kCloseCheck, "okButton")};
+}
+
+std::vector<ScriptedUser::Step> screenshotSteps() {
+    const auto shownSince = std::make_shared<std::chrono::steady_clock::time_point>();
+    return {{"the dialog standing with its preview",
+             [shownSince] {
+                 QWidget* window = journey::shownWindow(kMainWindow);
+                 if (window == nullptr || !journey::onTop(window)) {
+                     return false;
+                 }
+                 const auto now = std::chrono::steady_clock::now();
+                 if (*shownSince == std::chrono::steady_clock::time_point{}) {
+                     *shownSince = now;
+                 }
+                 return now - *shownSince >= kSettling;
+             },
+             [] {
+                 QScreen* screen = QGuiApplication::primaryScreen();
+                 screen->grabWindow(0).save(
+                     QString::fromStdString(variable(hooktest::kScreenshotVariable)));
+             }},
+            journey::press(kMainWindow, "closeButton"),
+            journey::press(kCloseCheck, "okButton")};
+}
+
+long peakResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::strtol(line.c_str() + std::strlen("VmHWM:"), nullptr, 10);
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) void stratolineTestBeforeDialog(
+    CommonInfoTable*) {
+    if (QApplication::instance() == nullptr) {
+        static int argc = 1;
+        static char name[] = "stratoline-print";
+        static char* argv[] = {name, nullptr};
+        new QApplication(argc, argv);  // kept for the process, as the plug-in keeps its own
+    }
+    progressWatch = new ProgressWatch;
+    qApp->installEventFilter(progressWatch);
+    user = std::make_unique<ScriptedUser>(
+        variable(hooktest::kStepsVariable) == hooktest::kScreenshotSteps ? screenshotSteps()
+                                                                         : printSteps(),
+        std::chrono::duration_cast<std::chrono::milliseconds>(kPatience));
+}
+
+extern "C" __attribute__((visibility("default"))) void stratolineTestAfterDialog(
+    CommonInfoTable* table) {
+    hooktest::HookReport report;
+    report.done = user->done();
+    report.waitingFor = user->waitingFor();
+    report.unexpectedAlerts = user->unexpectedAlerts();
+    std::memcpy(report.selection, table->selection, sizeof report.selection);
+    report.imageMode = table->imageMode;
+    report.bitsPerChannel = table->bitsPerChannel;
+    report.profileBytes = table->profile.byteCount;
+    report.peakResidentKb = peakResidentKb();
+    hooktest::writeReport(report, variable(hooktest::kReportVariable));
+    user.reset();
+}
