@@ -14,6 +14,8 @@
 #include "main_dialog_fixture.h"
 #include "pattern/pattern_image.h"
 #include "rastercore/common_info_table.h"
+#include "support/scoped_variable.h"
+#include "support/temporary_folder.h"
 
 namespace pattern_test {
 
@@ -29,6 +31,18 @@ inline constexpr std::uint32_t kA4Width = 2100;  // 1/10 mm
 inline constexpr std::uint32_t kA4Height = 2970;
 inline constexpr std::int32_t kSheetSource = 1;
 inline const std::filesystem::path kSrgb = "/usr/share/color/icc/colord/sRGB.icc";
+
+/// A temporary folder of the test's own as TMPDIR, declared before the dialog environment: the
+/// model information's identifier file lies there, and tests of other processes that remove
+/// theirs then leave this one alone.
+class PrivateTemporaryFolder {
+  public:
+    PrivateTemporaryFolder() : variable_("TMPDIR", folder_.path().c_str()) {}
+
+  private:
+    testsupport::TemporaryFolder folder_;
+    testsupport::ScopedVariable variable_;
+};
 
 /// A settings model for the shipped model with the host's record of a 3000 × 2000 image at
 /// 300 ppi in `imageMode`, 8 bits a channel, with `profile` embedded.

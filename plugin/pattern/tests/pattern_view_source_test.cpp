@@ -47,6 +47,7 @@ class PatternSourceTest : public testing::Test {
         return view.baseImage();
     }
 
+    pattern_test::PrivateTemporaryFolder temporary;
     main_dialog_test::DialogEnvironment env;
     dialogs_test::ScriptedPort port;
     dialogs_test::TableStrings strings;

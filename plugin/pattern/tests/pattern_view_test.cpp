@@ -74,6 +74,7 @@ class PatternViewTest : public testing::Test {
         return nullptr;
     }
 
+    pattern_test::PrivateTemporaryFolder temporary;
     main_dialog_test::DialogEnvironment env;
     PatternModel host;
     dialogs_test::ScriptedPort port;
