@@ -1,0 +1,31 @@
+// The layout plug-in's interface texts: the string table "Localizable" of its bundle in the user's
+// language. Every key begins with "STR_"; numbers are shown with the decimal mark of
+// kDecimalMarkKey.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "cf/bundle.h"
+#include "ui/strings.h"
+
+namespace layout {
+
+/// The layout plug-in bundle's identifier.
+inline constexpr const char* kLayoutBundleIdentifier = "orvane.ZelLayout.Plugin";
+/// The key whose text is the decimal mark of every number shown.
+inline constexpr const char* kDecimalMarkKey = "STR_TEXT_DOT";
+
+class LayoutStrings : public ui::Strings {
+  public:
+    /// Texts of `bundle` (none: every key shows as itself).
+    explicit LayoutStrings(std::shared_ptr<const cf::Bundle> bundle) : bundle_(std::move(bundle)) {}
+    /// The text of `key` in the user's language, else in English; a key the table lacks shows as
+    /// the key.
+    std::string text(std::string_view key) const override;
+
+  private:
+    std::shared_ptr<const cf::Bundle> bundle_;
+};
+
+}  // namespace layout
