@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 #include <lcms2.h>
 
-#include <QAbstractButton>
 #include <QWidget>
 #include <algorithm>
 #include <array>
@@ -46,8 +45,6 @@ constexpr int kMiddleOutput = 160;
 constexpr int kLargest8 = 255;
 
 constexpr char kBrightnessField[] = "color_BrightnessEText";
-/// How long a click on a tab is given to show the tab.
-constexpr std::chrono::seconds kClickAgainAfter{1};
 
 // The tone-curve view: a curve value stands 2 points above the view point's, and the widget's
 // rows run downward.
@@ -79,50 +76,6 @@ journey::ScriptedUser::Step clickOnCurve(int x, int y) {
     };
     return {"the tone curve view", [=] { return view() != nullptr; },
             [=] { journey::clickLater(view(), curvePoint(view(), x, y)); }};
-}
-
-/// Chooses the colour tab and waits until its brightness field shows. A click on the tab that
-/// a window coming up at the dialog's opening takes from the main window is made again.
-journey::ScriptedUser::Step showColourTab(std::string label) {
-    const auto field = [] {
-        QWidget* window = journey::shownWindow(kMainWindow);
-        QWidget* shown =
-            window != nullptr ? window->findChild<QWidget*>(kBrightnessField) : nullptr;
-        return shown != nullptr && shown->isVisible() ? shown : nullptr;
-    };
-    const journey::ScriptedUser::Step choose = journey::chooseTab(kMainWindow, std::move(label));
-    return {"the colour tab",
-            [=, lastClick = std::make_shared<std::chrono::steady_clock::time_point>()] {
-                if (field() != nullptr) {
-                    return true;
-                }
-                const auto now = std::chrono::steady_clock::now();
-                if (now - *lastClick >= kClickAgainAfter && choose.ready()) {
-                    *lastClick = now;
-                    choose.act();
-                }
-                return false;
-            },
-            [] {}};
-}
-
-/// Presses the shown button `button` of the main window, where the hidden monochrome panel has
-/// a button of the same name.
-journey::ScriptedUser::Step pressShown(const char* button) {
-    const auto shown = [=]() -> QAbstractButton* {
-        QWidget* window = journey::shownWindow(kMainWindow);
-        if (window == nullptr || !journey::onTop(window)) {
-            return nullptr;
-        }
-        for (QAbstractButton* found : window->findChildren<QAbstractButton*>(button)) {
-            if (found->isVisible() && found->isEnabled()) {
-                return found;
-            }
-        }
-        return nullptr;
-    };
-    return {std::string("the shown ") + button, [=] { return shown() != nullptr; },
-            [=] { journey::clickLater(shown()); }};
 }
 
 /// A natural cubic spline through points with ascending x.
@@ -243,9 +196,9 @@ TEST_F(JourneyColour, ABrighterPrintWithARedToneCurveMatchesAnIndependentRenderi
     ASSERT_NE(shell, nullptr) << error;
 
     std::vector<journey::ScriptedUser::Step> steps = {
-        showColourTab(text(kColourTab)),
+        journey::showTab(kMainWindow, text(kColourTab), kBrightnessField),
         journey::typeInto(kMainWindow, kBrightnessField, std::to_string(kBrightness)),
-        pressShown("toneCurveButton")};
+        journey::pressShown(kMainWindow, "toneCurveButton")};
     journey::append(steps, journey::chooseFromPopUp(kToneCurveWindow, "channelPopup",
                                                     {journey::titled(text(kRedChannel))}));
     journey::append(

@@ -20,6 +20,8 @@ constexpr std::chrono::milliseconds kTick{20};
 constexpr char kAlert[] = "alert";
 // The menu a pop-up button opens.
 constexpr char kPopUpMenu[] = "popUpMenu";
+/// How long a click on a tab is given to show the tab.
+constexpr std::chrono::seconds kClickAgainAfter{1};
 
 }  // namespace
 
@@ -210,6 +212,45 @@ ScriptedUser::Step chooseTab(const char* window, std::string label) {
                 const auto [bar, tab] = labelled();
                 clickLater(bar, bar->tabRect(tab).center());
             }};
+}
+
+ScriptedUser::Step showTab(const char* window, std::string label, const char* field) {
+    const auto shownField = [=] {
+        QWidget* shown = shownWindow(window);
+        QWidget* found = shown != nullptr ? shown->findChild<QWidget*>(field) : nullptr;
+        return found != nullptr && found->isVisible() ? found : nullptr;
+    };
+    const ScriptedUser::Step choose = chooseTab(window, label);
+    return {"the tab \"" + label + "\" showing " + field,
+            [=, lastClick = std::make_shared<std::chrono::steady_clock::time_point>()] {
+                if (shownField() != nullptr) {
+                    return true;
+                }
+                const auto now = std::chrono::steady_clock::now();
+                if (now - *lastClick >= kClickAgainAfter && choose.ready()) {
+                    *lastClick = now;
+                    choose.act();
+                }
+                return false;
+            },
+            [] {}};
+}
+
+ScriptedUser::Step pressShown(const char* window, const char* button) {
+    const auto shown = [=]() -> QAbstractButton* {
+        QWidget* found = shownWindow(window);
+        if (found == nullptr || !onTop(found)) {
+            return nullptr;
+        }
+        for (QAbstractButton* candidate : found->findChildren<QAbstractButton*>(button)) {
+            if (candidate->isVisible() && candidate->isEnabled()) {
+                return candidate;
+            }
+        }
+        return nullptr;
+    };
+    return {std::string("the shown ") + button + " of " + window,
+            [=] { return shown() != nullptr; }, [=] { clickLater(shown()); }};
 }
 
 ScriptedUser::Step typeInto(const char* window, const char* field, std::string text) {

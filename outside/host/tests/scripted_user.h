@@ -103,6 +103,15 @@ ScriptedUser::Step pressLabelled(const char* window, std::string text);
 /// Clicks the tab labelled `label` of the shown window `window`.
 ScriptedUser::Step chooseTab(const char* window, std::string label);
 
+/// Chooses the tab labelled `label` of the shown window `window` and waits until its control
+/// `field` shows. A click on the tab that a window coming up at the dialog's opening takes from
+/// the window is made again.
+ScriptedUser::Step showTab(const char* window, std::string label, const char* field);
+
+/// Presses the shown, enabled button `button` of the window `window`, where hidden panels may
+/// have a button of the same name.
+ScriptedUser::Step pressShown(const char* window, const char* button);
+
 /// Types `text` into the field `field` of the shown window `window` as a person does: a click
 /// into it, its whole text selected and typed over.
 ScriptedUser::Step typeInto(const char* window, const char* field, std::string text);
