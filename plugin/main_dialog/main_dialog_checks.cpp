@@ -6,8 +6,6 @@
 #include "main_dialog.h"
 #include "main_dialog_internal.h"
 #include "mediadb/media_hints.h"
-#include "profiles/profile_check.h"
-#include "profiles/profile_menu.h"
 #include "subdialogs/check_dialogs.h"
 
 using UIMain = UIMain_ZORVEX_common_V600_PS;
@@ -16,10 +14,6 @@ namespace {
 
 constexpr std::uint8_t kGoOn = 0;
 constexpr std::uint8_t kStop = 1;
-
-bool isVersion4(const std::optional<std::string>& path) {
-    return path && ProfileVersionCheck(path->c_str()) >= kProfileVersion4;
-}
 
 }  // namespace
 
@@ -43,27 +37,11 @@ std::uint8_t UIMain::checkValues() {
 }
 
 std::uint8_t UIMain::checkProfileVersion() {
-    if (cData->colorMode() != main_dialog::kColorModeICC ||
-        cData->convertEngine() != main_dialog::kConvertEngineOwn || !cData->outputProfilePath()) {
-        return kGoOn;
-    }
-    if (isVersion4(cData->outputProfilePath()) ||
-        (cData->proof() != 0 && isVersion4(cData->proofProfilePath()))) {
-        return showICCV4Message() == 1 ? kGoOn : kStop;
-    }
-    return kGoOn;
+    return subdialogs::checkPrintProfileVersion(m_port, m_nsBundle, *cData);
 }
 
 std::uint8_t UIMain::showICCV4Message() {
-    if (cData->notICCv4Dialog() != 0) {
-        return 1;
-    }
-    subdialogs::kICCV4Check check(m_port);
-    const std::uint8_t answer = check.show(m_nsBundle);
-    if (answer == 1) {
-        cData->setNotICCv4Dialog(check.getNoDisplayValue());
-    }
-    return answer;
+    return subdialogs::showICCV4Message(m_port, m_nsBundle, *cData);
 }
 
 std::uint8_t UIMain::checkNoMarginMedia() {

@@ -9,8 +9,6 @@
 #include "paper/paper_size.h"
 #include "pattern_job_record.h"
 #include "plugin_error_codes.h"
-#include "profiles/profile_check.h"
-#include "profiles/profile_menu.h"
 #include "rastercore/progress.h"
 #include "rastercore/raster_core.h"
 #include "subdialogs/check_dialogs.h"
@@ -24,12 +22,9 @@ namespace {
 
 constexpr std::uint8_t kHostPhotoApplication = 2;
 constexpr std::int32_t kColorModeMonochrome = 2;
-constexpr std::int32_t kColorModeProfile = 4;
-constexpr std::int32_t kConvertEngineOwn = 1;
 constexpr std::int32_t kGrayPresetCustom = 4;  // set when the grey tone point was changed
 constexpr std::uint8_t kPatternHistoryEntry = 1;
 constexpr std::uint8_t kPatternJob = 1;
-constexpr std::uint8_t kGoOn = 0;
 constexpr std::uint8_t kStop = 1;
 /// The longest roll is the limit of this paper source.
 constexpr std::uint16_t kLongestRollSource = 512;
@@ -40,10 +35,6 @@ constexpr std::chrono::seconds kProgressWindowWait{5};
 constexpr std::chrono::milliseconds kWaitStep{10};
 /// The job record's cancel byte asks the core to cancel with this value.
 constexpr std::uint8_t kCancelRequested = 1;
-
-bool isVersion4(const std::optional<std::string>& path) {
-    return path && ProfileVersionCheck(path->c_str()) >= kProfileVersion4;
-}
 
 int wholePercent(double percent) {
     return static_cast<int>(percent);
@@ -162,27 +153,11 @@ PatternPrintOutcome PatternPrint::requestPatternPrint(const PatternPrintRequest&
 }
 
 std::uint8_t PatternPrint::checkProfileVersion() {
-    if (m_model.colorMode() != kColorModeProfile || m_model.convertEngine() != kConvertEngineOwn ||
-        !m_model.outputProfilePath()) {
-        return kGoOn;
-    }
-    if (isVersion4(m_model.outputProfilePath()) ||
-        (m_model.proof() != 0 && isVersion4(m_model.proofProfilePath()))) {
-        return showICCV4Message() == 1 ? kGoOn : kStop;
-    }
-    return kGoOn;
+    return subdialogs::checkPrintProfileVersion(m_port, m_bundle, m_model);
 }
 
 std::uint8_t PatternPrint::showICCV4Message() {
-    if (m_model.notICCv4Dialog() != 0) {
-        return 1;
-    }
-    subdialogs::kICCV4Check check(m_port);
-    const std::uint8_t answer = check.show(m_bundle);
-    if (answer == 1) {
-        m_model.setNotICCv4Dialog(check.getNoDisplayValue());
-    }
-    return answer;
+    return subdialogs::showICCV4Message(m_port, m_bundle, m_model);
 }
 
 bool PatternPrint::checkMaxPaperSize(std::int32_t printerID, std::int32_t height) {

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "profiles/profile_check.h"
+#include "profiles/profile_menu.h"
 #include "subdialogs/dialog_icon.h"
 
 namespace subdialogs {
@@ -10,6 +12,14 @@ namespace {
 constexpr char kMessageText[] = "messText";
 constexpr char kIconView[] = "iconView";
 constexpr char kNoDisplayBox[] = "noDisplayChk";
+constexpr std::int32_t kColorModeProfile = 4;  // matched through the chosen profiles
+constexpr std::int32_t kConvertEngineOwn = 1;
+constexpr std::uint8_t kGoOn = 0;
+constexpr std::uint8_t kStop = 1;
+
+bool isVersion4(const std::optional<std::string>& path) {
+    return path && ProfileVersionCheck(path->c_str()) >= kProfileVersion4;
+}
 
 }  // namespace
 
@@ -42,5 +52,31 @@ kCloseCheck::kCloseCheck(ui::Port& port)
 
 kICCV4Check::kICCV4Check(ui::Port& port)
     : kNoDisplayCheck(port, kICCV4CheckLayout, "MESS_ICCV4_TEXT") {}
+
+std::uint8_t checkPrintProfileVersion(ui::Port& port, const ui::Strings& bundle,
+                                      kCommonDataClass_ZORVEX_common_V600_PS& model) {
+    if (model.colorMode() != kColorModeProfile || model.convertEngine() != kConvertEngineOwn ||
+        !model.outputProfilePath()) {
+        return kGoOn;
+    }
+    if (isVersion4(model.outputProfilePath()) ||
+        (model.proof() != 0 && isVersion4(model.proofProfilePath()))) {
+        return showICCV4Message(port, bundle, model) == 1 ? kGoOn : kStop;
+    }
+    return kGoOn;
+}
+
+std::uint8_t showICCV4Message(ui::Port& port, const ui::Strings& bundle,
+                              kCommonDataClass_ZORVEX_common_V600_PS& model) {
+    if (model.notICCv4Dialog() != 0) {
+        return 1;
+    }
+    kICCV4Check check(port);
+    const std::uint8_t answer = check.show(bundle);
+    if (answer == 1) {
+        model.setNotICCv4Dialog(check.getNoDisplayValue());
+    }
+    return answer;
+}
 
 }  // namespace subdialogs

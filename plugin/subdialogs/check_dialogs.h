@@ -1,10 +1,12 @@
 // The two confirmations with a do-not-show-again box: closing the print dialog, and printing with
 // a version 4 ICC profile. Both are one dialog that differs only in its layout and its message.
+// Beside them the check before a print that asks the second when the print's profiles need it.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "common_data.h"
 #include "subdialogs/sub_dialog_base.h"
 #include "ui/port.h"
 #include "ui/strings.h"
@@ -46,5 +48,15 @@ class kICCV4Check final : public kNoDisplayCheck {
   public:
     explicit kICCV4Check(ui::Port& port);
 };
+
+/// Before a print matched through the plug-in's own engine with an output profile: 1 when the
+/// print must not start, because the output profile (or, proofing, the proof profile) is of
+/// version 4 and the user declined the warning; else 0.
+std::uint8_t checkPrintProfileVersion(ui::Port& port, const ui::Strings& bundle,
+                                      kCommonDataClass_ZORVEX_common_V600_PS& model);
+/// The warning of a version 4 profile: 1 to go on at once when the model says not to show it,
+/// else the answer of kICCV4Check, whose do-not-show box goes into the model when accepted.
+std::uint8_t showICCV4Message(ui::Port& port, const ui::Strings& bundle,
+                              kCommonDataClass_ZORVEX_common_V600_PS& model);
 
 }  // namespace subdialogs
