@@ -17,9 +17,9 @@
 #include "builder/canvas_builder.h"
 #include "builder/layout_tools.h"
 #include "builder/modal_session.h"
+#include "host_objects_fixture.h"
 #include "layouthost/descriptor.h"
 #include "layouthost/event_executor.h"
-#include "recording_host_fixture.h"
 
 namespace layout::testing_builder {
 
@@ -137,27 +137,23 @@ inline CRE_CanvasLayoutStr canvasLayout(EdgeType type, const CanvasSpec& spec) {
     return layout;
 }
 
-// The bounds the image layer has once the canvas grew by the sides: the whole canvas for the
-// image wrap (the image was scaled to cover the sides too), the front face otherwise.
 inline double sideDepth(const CanvasSpec& spec) {
     return spec.thickness + spec.bleed;
 }
 
-inline Descriptor boundsOf(double top, double left, double bottom, double right) {
-    Descriptor box;
-    box.putUnitFloat(fourCC("Top "), kUnitPixels, top);
-    box.putUnitFloat(fourCC("Left"), kUnitPixels, left);
-    box.putUnitFloat(fourCC("Btom"), kUnitPixels, bottom);
-    box.putUnitFloat(fourCC("Rght"), kUnitPixels, right);
-    return box;
-}
+// Layer bounds in pixels.
+struct Bounds {
+    double top, left, bottom, right;
+};
 
-inline Descriptor imageLayerBounds(EdgeType type, const CanvasSpec& spec) {
+// The bounds the image layer has once the canvas grew by the sides: the whole canvas for the
+// image wrap (the image was scaled to cover the sides too), the front face otherwise.
+inline Bounds imageLayerBounds(EdgeType type, const CanvasSpec& spec) {
     const double d = sideDepth(spec);
     if (type == EdgeType::ImageWrap || type == EdgeType::ImageWrapBlurred) {
-        return boundsOf(0, 0, spec.frontHeight + 2 * d, spec.frontWidth + 2 * d);
+        return {0, 0, spec.frontHeight + 2 * d, spec.frontWidth + 2 * d};
     }
-    return boundsOf(d, d, d + spec.frontHeight, d + spec.frontWidth);
+    return {d, d, d + spec.frontHeight, d + spec.frontWidth};
 }
 
 // A wait window that sets the cancel flag during its n-th turn (0: never).
@@ -216,29 +212,20 @@ class KeepingExecutor : public layouthost::EventExecutor {
     std::map<HostTypeID, Descriptor> objects;
 };
 
-// The recording host with the objects the builder reads.
-class CanvasBuilderTest : public RecordingHostTest {
+// The recording host with the objects the builder reads: the application (the tabs preference
+// on, the user's foreground colour), the image layer with the given bounds, three history states.
+class CanvasBuilderTest : public HostObjectsTest {
   protected:
-    // What the host answers for the application, the image layer and the history.
-    std::map<HostTypeID, Descriptor> hostObjects(const Descriptor& bounds, bool tabs = true) {
-        Descriptor preferences;
-        preferences.putBoolean(host.typeID("openNewDocsAsTabs"), tabs);
-        Descriptor foreground;
-        foreground.putInteger(fourCC("Rd  "), 12).putInteger(fourCC("Grn "), 34);
-        foreground.putInteger(fourCC("Bl  "), 56);
-        Descriptor application;
-        application.putObject(host.typeID("interfacePrefs"), host.typeID("interfacePrefs"),
-                              preferences);
-        application.putObject(fourCC("FrgC"), fourCC("RGBC"), foreground);
-        Descriptor layer;
-        layer.putObject(host.typeID("bounds"), fourCC("Rctn"), bounds);
-        Descriptor history;
-        history.putInteger(fourCC("Cnt "), 3);
-        return {{fourCC("capp"), application}, {fourCC("Lyr "), layer}, {fourCC("HstS"), history}};
+    std::map<HostTypeID, Descriptor> hostObjects(const Bounds& b) {
+        Descriptor imageLayer = layer();
+        imageLayer.putObject(id("bounds"), id("bounds"), bounds(b.top, b.left, b.bottom, b.right));
+        return {{fourCC("capp"), application()},
+                {fourCC("Lyr "), imageLayer},
+                {fourCC("HstS"), historyState(3)}};
     }
 
-    void answerReads(const Descriptor& bounds, bool tabs = true) {
-        for (auto& [classID, object] : hostObjects(bounds, tabs)) {
+    void answerReads(const Bounds& b) {
+        for (auto& [classID, object] : hostObjects(b)) {
             host.setObject(classID, object);
         }
     }

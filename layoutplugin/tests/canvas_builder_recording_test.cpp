@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "canvas_builder_fixture.h"
+#include "layouthost/host_codes.h"
 #include "suites/layout_codes.h"
 
 namespace layout::testing_builder {
@@ -19,7 +20,7 @@ TEST_F(CanvasBuilderTest, MirrorWrapWithoutFitNeitherScalesNorCrops) {
     CanvasSpec spec;
     spec.fit = false;
     // The moved image layer, not the front face: the strips follow these bounds.
-    const Descriptor moved = boundsOf(260, 270, 1160, 1470);
+    const Bounds moved{260, 270, 1160, 1470};
     KeepingExecutor executor;
     executor.objects = hostObjects(moved);
     host.setExecutor(&executor);
@@ -98,7 +99,7 @@ TEST_F(CanvasBuilderTest, ScalesByTheDimensionThatMustCover) {
 }
 
 TEST_F(CanvasBuilderTest, CancelRightAfterTheCopyClosesItAndRestoresTheTabs) {
-    answerReads(imageLayerBounds(EdgeType::MirrorWrap, CanvasSpec{}), /*tabs=*/true);
+    answerReads(imageLayerBounds(EdgeType::MirrorWrap, CanvasSpec{}));
     int32_t cancel = 0;
     ScriptedSession session(cancel, 1);
 
@@ -210,7 +211,7 @@ TEST_F(CanvasBuilderTest, ImageLayerWithoutBoundsStopsTheBuild) {
     const int32_t result =
         CreateCanvasImage(canvasLayout(EdgeType::MirrorWrap, CanvasSpec{}), nullptr, nullptr);
 
-    EXPECT_NE(result, 0);
+    EXPECT_EQ(result, layouthost::kHostErrorNoSuchKey);
     const Events events = playedEvents(host.dump());
     EXPECT_EQ(events.back(), "Cls ");
     EXPECT_FALSE(plays(events, "CpTL"));

@@ -85,10 +85,9 @@ TEST_P(RegistrationMarks, GrowTheCanvasAndLieWhereTheReferencePutsThem) {
     };
     // Where the host has the front face once the canvas grew by the sides.
     const double depth = px(c.thicknessMM) + px(c.bleedMM);
-    const double bounds[4] = {depth, depth, depth + px(c.frontHeightMM),
-                              depth + px(c.frontWidthMM)};
+    const Bounds front{depth, depth, depth + px(c.frontHeightMM), depth + px(c.frontWidthMM)};
     KeepingExecutor executor;
-    executor.objects = hostObjects(boundsOf(bounds[0], bounds[1], bounds[2], bounds[3]));
+    executor.objects = hostObjects(front);
     host.setExecutor(&executor);
 
     ASSERT_EQ(CreateCanvasImage(canvasLayout(EdgeType::Black, spec), nullptr, nullptr), 0);
@@ -100,7 +99,7 @@ TEST_P(RegistrationMarks, GrowTheCanvasAndLieWhereTheReferencePutsThem) {
     const std::string answer = (folder / "marks.txt").string();
     std::vector<std::string> arguments;
     for (double v : {c.resolution, c.frontWidthMM, c.frontHeightMM, c.thicknessMM, c.bleedMM,
-                     bounds[0], bounds[1], bounds[2], bounds[3]}) {
+                     front.top, front.left, front.bottom, front.right}) {
         std::ostringstream text;
         text.precision(17);
         text << v;
