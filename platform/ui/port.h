@@ -297,6 +297,9 @@ class Port {
                                                     std::string_view proposedName) = 0;
     /// An open panel opened in `folder`; the chosen existing file, or none when cancelled.
     virtual std::optional<std::string> runOpenPanel(std::string_view folder) = 0;
+    /// The colour panel, application-modal above the key window: RGB colours without opacity,
+    /// opened on `initial`; the colour chosen (alpha 1), or none when the user cancelled.
+    virtual std::optional<Color> chooseColor(Color initial) = 0;
 
     // The workspace: files and pages opened in the desktop's default application.
     /// False when the file does not exist or no application could be started for it.

@@ -163,6 +163,7 @@ class QtPort : public Port {
     std::optional<std::string> runSavePanel(std::string_view folder,
                                             std::string_view proposedName) override;
     std::optional<std::string> runOpenPanel(std::string_view folder) override;
+    std::optional<Color> chooseColor(Color initial) override;
     bool openFile(std::string_view path) override;
     bool openHelp(std::string_view page) override;
 

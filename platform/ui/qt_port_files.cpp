@@ -1,4 +1,5 @@
-// The Qt port's file panels and workspace.
+// The Qt port's file panels, colour panel and workspace.
+#include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -39,6 +40,21 @@ std::optional<std::string> QtPort::runOpenPanel(std::string_view folder) {
     panel.setFileMode(QFileDialog::ExistingFile);
     panel.setDirectory(qText(folder));
     return chosenPath(panel);
+}
+
+std::optional<Color> QtPort::chooseColor(Color initial) {
+    requireGuiThread("chooseColor");
+    QColorDialog panel(windowWidget(keyWindow()));
+    panel.setObjectName(QStringLiteral("colorPanel"));
+    panel.setOption(QColorDialog::ShowAlphaChannel, false);
+    panel.setCurrentColor(QColor::fromRgbF(static_cast<float>(initial.red),
+                                           static_cast<float>(initial.green),
+                                           static_cast<float>(initial.blue)));
+    if (panel.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    const QColor chosen = panel.selectedColor();
+    return Color{chosen.redF(), chosen.greenF(), chosen.blueF(), 1.0};
 }
 
 bool QtPort::openFile(std::string_view path) {

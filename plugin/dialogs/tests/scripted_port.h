@@ -102,6 +102,8 @@ class ScriptedPort : public ui::Port {
     std::vector<std::chrono::milliseconds> waits;
     std::deque<std::optional<std::string>> savePanelAnswers;  // empty: cancelled
     std::deque<std::optional<std::string>> openPanelAnswers;  // empty: cancelled
+    std::deque<std::optional<ui::Color>> colorAnswers;        // empty: cancelled
+    std::vector<ui::Color> colorPanelOpenedOn;                // the initial colour of each run
     bool workspaceOpens = true;                               // what openFile and openHelp answer
     std::thread::id mainThread = std::this_thread::get_id();
 
@@ -681,6 +683,11 @@ class ScriptedPort : public ui::Port {
         log.push_back("openPanel " + std::string(folder));
         return nextAnswer(openPanelAnswers);
     }
+    std::optional<ui::Color> chooseColor(ui::Color initial) override {
+        log.push_back("colorPanel");
+        colorPanelOpenedOn.push_back(initial);
+        return nextAnswer(colorAnswers);
+    }
     bool openFile(std::string_view path) override {
         log.push_back("open " + std::string(path));
         return workspaceOpens;
@@ -724,7 +731,8 @@ class ScriptedPort : public ui::Port {
         return std::find_if(tabs.begin(), tabs.end(),
                             [identifier](const auto& tab) { return tab.first == identifier; });
     }
-    static std::optional<std::string> nextAnswer(std::deque<std::optional<std::string>>& answers) {
+    template <typename Answer>
+    static std::optional<Answer> nextAnswer(std::deque<std::optional<Answer>>& answers) {
         if (answers.empty()) {
             return std::nullopt;
         }

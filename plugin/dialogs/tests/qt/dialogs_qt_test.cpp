@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QClipboard>
+#include <QColorDialog>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -97,6 +98,37 @@ TEST(QtAlert, TheKeyWindowIsRestored) {
                                     nullptr, 0);
     d.settle();
     EXPECT_EQ(d.port.keyWindow(), "SampleControls");
+}
+
+TEST(QtColorPanel, OpensOnTheColourWithoutOpacityAndAnswersTheChoiceOrNone) {
+    QtDialogs d;
+    const struct {
+        bool accept;
+        std::optional<ui::Color> answer;
+    } kCases[] = {{true, ui::Color{0.2, 0.4, 0.6, 1}}, {false, std::nullopt}};
+    for (const auto& c : kCases) {
+        QColor openedOn;
+        bool alphaShown = true;
+        whenModalAppears([&](QWidget* modal) {
+            auto* panel = qobject_cast<QColorDialog*>(modal);
+            ASSERT_NE(panel, nullptr);
+            openedOn = panel->currentColor();
+            alphaShown = panel->testOption(QColorDialog::ShowAlphaChannel);
+            panel->setCurrentColor(QColor::fromRgbF(0.2f, 0.4f, 0.6f, 0.5f));
+            c.accept ? panel->accept() : panel->reject();
+        });
+        const auto chosen = d.port.chooseColor(ui::Color{1, 0.5, 0, 1});
+        // The panel edits 8-bit components.
+        EXPECT_EQ(openedOn.rgb(), qRgb(255, 128, 0)) << c.accept;
+        EXPECT_FALSE(alphaShown);
+        ASSERT_EQ(chosen.has_value(), c.answer.has_value());
+        if (chosen) {
+            EXPECT_NEAR(chosen->red, c.answer->red, 0.5 / 255);
+            EXPECT_NEAR(chosen->green, c.answer->green, 0.5 / 255);
+            EXPECT_NEAR(chosen->blue, c.answer->blue, 0.5 / 255);
+            EXPECT_EQ(chosen->alpha, 1.0);
+        }
+    }
 }
 
 TEST(QtProgress, CancelLatchesForTheImageEditor) {
