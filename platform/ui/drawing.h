@@ -2,7 +2,8 @@
 // type, and the pointer shapes over areas of the view. Coordinates are the view's points with the
 // origin at the lower-left corner and y upward; the port turns them into the toolkit's once, at
 // the view. Operations run in order, as on a graphics context: Save and Restore bracket changes
-// of the clip, the transformation and anti-aliasing.
+// of the clip, the transformation and anti-aliasing. The pointer takes its shape, and shows its
+// tool tip, by the drawing's regions.
 #pragma once
 
 #include <memory>
@@ -126,9 +127,17 @@ struct CursorRegion {
     friend bool operator==(const CursorRegion&, const CursorRegion&) = default;
 };
 
+/// A tool tip shown while the pointer rests over the area; where areas overlap, the later wins.
+struct ToolTipRegion {
+    Rect area;
+    std::string text;
+    friend bool operator==(const ToolTipRegion&, const ToolTipRegion&) = default;
+};
+
 struct Drawing {
     std::vector<DrawOp> ops;
     std::vector<CursorRegion> cursors;
+    std::vector<ToolTipRegion> toolTips = {};
 };
 
 }  // namespace ui

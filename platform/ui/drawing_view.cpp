@@ -2,10 +2,12 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
@@ -252,7 +254,11 @@ QImage renderDrawing(const Drawing& drawing, Size size) {
     return image;
 }
 
-std::optional<std::size_t> cursorRegionAt(const std::vector<CursorRegion>& regions, Point where) {
+namespace {
+
+// The last of the regions whose area holds `where`.
+template <typename Region>
+std::optional<std::size_t> lastRegionAt(const std::vector<Region>& regions, Point where) {
     for (std::size_t i = regions.size(); i-- > 0;) {
         const Rect& area = regions[i].area;
         if (where.x >= area.x && where.x < area.x + area.width && where.y >= area.y &&
@@ -261,6 +267,16 @@ std::optional<std::size_t> cursorRegionAt(const std::vector<CursorRegion>& regio
         }
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::size_t> cursorRegionAt(const std::vector<CursorRegion>& regions, Point where) {
+    return lastRegionAt(regions, where);
+}
+
+std::optional<std::size_t> toolTipRegionAt(const std::vector<ToolTipRegion>& regions, Point where) {
+    return lastRegionAt(regions, where);
 }
 
 DrawingView::DrawingView(QWidget* parent) : QWidget(parent) {
@@ -292,6 +308,24 @@ void DrawingView::showDrawing(Drawing drawing, std::vector<QCursor> pointers) {
         pointAt(mapFromGlobal(QCursor::pos()));
     }
     update();
+}
+
+bool DrawingView::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) {
+        return QWidget::event(event);
+    }
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const auto region =
+        toolTipRegionAt(drawing_.toolTips, Point{static_cast<double>(help->pos().x()),
+                                                 static_cast<double>(height() - help->pos().y())});
+    if (region) {
+        QToolTip::showText(help->globalPos(),
+                           QString::fromStdString(drawing_.toolTips[*region].text), this);
+    } else {
+        QToolTip::hideText();
+        event->ignore();
+    }
+    return true;
 }
 
 void DrawingView::paintEvent(QPaintEvent*) {

@@ -1,6 +1,6 @@
 // The drawing view a dialog layout places (as a promoted widget): it paints a ui::Drawing,
-// turning its y-upward points into the widget's y-downward ones, and sets the pointer's shape
-// over the drawing's cursor regions.
+// turning its y-upward points into the widget's y-downward ones, sets the pointer's shape over the
+// drawing's cursor regions and shows the tool tips of its tool-tip regions.
 #pragma once
 
 #include <QCursor>
@@ -27,6 +27,7 @@ class DrawingView : public QWidget {
     const Drawing& drawing() const { return drawing_; }
 
   protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
@@ -52,5 +53,9 @@ QImage renderDrawing(const Drawing& drawing, Size size);
 /// Which region's cursor the point `where` (drawing coordinates) takes: the last region holding
 /// it, or none.
 std::optional<std::size_t> cursorRegionAt(const std::vector<CursorRegion>& regions, Point where);
+
+/// Which region's tool tip the point `where` (drawing coordinates) shows: the last region holding
+/// it, or none.
+std::optional<std::size_t> toolTipRegionAt(const std::vector<ToolTipRegion>& regions, Point where);
 
 }  // namespace ui

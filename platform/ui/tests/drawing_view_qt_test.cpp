@@ -7,10 +7,12 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "graphics/text.h"
@@ -356,6 +358,29 @@ TEST_F(DrawingPort, TheViewPaintsTheDrawingTheControllerSetAndPointsByRegion) {
     EXPECT_EQ(moveTo(QPointF(10, 70)), Qt::CrossCursor);  // 10 above the bottom
     EXPECT_EQ(moveTo(QPointF(90, 10)), Qt::ClosedHandCursor);
     EXPECT_EQ(moveTo(QPointF(90, 70)), Qt::ArrowCursor);
+}
+
+TEST_F(DrawingPort, TheLastToolTipRegionUnderThePointerShowsItsText) {
+    port_.setDocumentSize("DrawingTest", "scroll", ui::Size{100, 80});
+    Drawing drawing;
+    drawing.ops = {draw::FillRect{Rect{0, 0, 100, 80}, {0.705, 0.705, 0.705, 1}}};
+    drawing.toolTips = {{Rect{0, 0, 50, 40}, "[5]"}, {Rect{25, 20, 50, 40}, "[-3, 7]"}};
+    port_.setDrawing("DrawingTest", "view", drawing);
+    EXPECT_EQ(view_->drawing().toolTips, drawing.toolTips);
+
+    // The tool tip shown when asked at a point (widget coordinates, y downward); none when the
+    // view leaves the request alone.
+    const auto askAt = [&](QPoint where) -> std::optional<std::string> {
+        QHelpEvent help(QEvent::ToolTip, where, view_->mapToGlobal(where));
+        QApplication::sendEvent(view_, &help);
+        if (!help.isAccepted() || !QToolTip::isVisible()) {
+            return std::nullopt;
+        }
+        return QToolTip::text().toStdString();
+    };
+    EXPECT_EQ(askAt(QPoint(10, 70)), "[5]");      // 10 above the bottom
+    EXPECT_EQ(askAt(QPoint(40, 50)), "[-3, 7]");  // in both: the later region
+    EXPECT_EQ(askAt(QPoint(90, 5)), std::nullopt);
 }
 
 TEST_F(DrawingPort, TheOverrideCursorLastsUntilRestored) {
