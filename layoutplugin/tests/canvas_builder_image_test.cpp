@@ -32,9 +32,9 @@ struct RgbImage {
     Rgba at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
 };
 
-class ExecutingHostTest : public CanvasBuilderTest {
+class CanvasOnExecutingHost : public CanvasBuilderTest {
   protected:
-    ExecutingHostTest() : executor(application, host.registry()) {
+    CanvasOnExecutingHost() : executor(application, host.registry()) {
         host.setExecutor(&executor);
         source = folder / "harbour.png";
         // Every pixel a colour of its own from its coordinates, so that a pixel taken from the
@@ -122,7 +122,7 @@ int pixelsOtherThan(const RgbImage& image, Rgba colour, const PixelRect& inner) 
     return count;
 }
 
-TEST_F(ExecutingHostTest, MirrorWrapEqualsImageMagicksMirroredEdges) {
+TEST_F(CanvasOnExecutingHost, MirrorWrapEqualsImageMagicksMirroredEdges) {
     constexpr int kDepth = 8;
     ASSERT_EQ(build(EdgeType::MirrorWrap, unscaled(kDepth, 0)), 0);
 
@@ -150,7 +150,7 @@ TEST_F(ExecutingHostTest, MirrorWrapEqualsImageMagicksMirroredEdges) {
 // deep: 56 × 46; the height decides, 64 × 48 becomes 61 × 46), moves it 3 pixels left to centre
 // it and crops it to the canvas. Two bicubic (Catmull-Rom) resamplers round differently, so each
 // sample may differ by 2 levels of 255.
-TEST_F(ExecutingHostTest, ImageWrapMatchesImageMagicksResizeAndCrop) {
+TEST_F(CanvasOnExecutingHost, ImageWrapMatchesImageMagicksResizeAndCrop) {
     constexpr int kTolerance = 2;
     CanvasSpec spec = unscaled(6, 2);
     spec.frontWidth = 40;
@@ -178,7 +178,7 @@ TEST_F(ExecutingHostTest, ImageWrapMatchesImageMagicksResizeAndCrop) {
 
 // Colour edges: every pixel outside the front face is exactly the edge colour, and the front is
 // the source, untouched.
-TEST_F(ExecutingHostTest, ColourEdgesAreExactAroundAnIdenticalFront) {
+TEST_F(CanvasOnExecutingHost, ColourEdgesAreExactAroundAnIdenticalFront) {
     const struct {
         EdgeType type;
         Rgba colour;
@@ -205,7 +205,7 @@ TEST_F(ExecutingHostTest, ColourEdgesAreExactAroundAnIdenticalFront) {
 
 // The white edge adds no layer: the print plug-in's export of the canvas, over white, shows
 // white sides around the source.
-TEST_F(ExecutingHostTest, WhiteEdgesAreWhiteInTheExportedComposite) {
+TEST_F(CanvasOnExecutingHost, WhiteEdgesAreWhiteInTheExportedComposite) {
     constexpr int kDepth = 8;
     layouthost::ExportRecorder recorder(folder.path());
     application.registerExportPlugIn({"File", "Print"}, kPrintMenuTitle, recorder.plugIn());
@@ -227,7 +227,7 @@ TEST_F(ExecutingHostTest, WhiteEdgesAreWhiteInTheExportedComposite) {
 // At 300 ppi the marks are 118 pixels long, 59 pixels beyond the bleed, 2 pixels wide; the canvas
 // grows by 177 pixels on each side. Sides 6 + 2 deep around the 64 × 48 front put the face at
 // 185 ... 249 across and 185 ... 233 down.
-TEST_F(ExecutingHostTest, RegistrationMarksAreBlackAtTheirSixteenPositions) {
+TEST_F(CanvasOnExecutingHost, RegistrationMarksAreBlackAtTheirSixteenPositions) {
     CanvasSpec spec = unscaled(6, 2);
     spec.resolution = 300;
     spec.marks = true;
@@ -272,7 +272,7 @@ TEST_F(ExecutingHostTest, RegistrationMarksAreBlackAtTheirSixteenPositions) {
 }
 
 // A blurred edge type softens the sides and bleed only: the front is the sharp type's front.
-TEST_F(ExecutingHostTest, BlurredEdgesChangeTheSidesAndLeaveTheFront) {
+TEST_F(CanvasOnExecutingHost, BlurredEdgesChangeTheSidesAndLeaveTheFront) {
     const struct {
         EdgeType sharp;
         EdgeType blurred;
@@ -307,7 +307,7 @@ TEST_F(ExecutingHostTest, BlurredEdgesChangeTheSidesAndLeaveTheFront) {
 
 // A failed or cancelled build leaves the host as it found it: the copy closed, the source current
 // and unchanged, the tabs preference as it was.
-TEST_F(ExecutingHostTest, FailureOrCancelLeavesTheHostAsItWas) {
+TEST_F(CanvasOnExecutingHost, FailureOrCancelLeavesTheHostAsItWas) {
     const struct {
         const char* name;
         const char* failingEvent;
