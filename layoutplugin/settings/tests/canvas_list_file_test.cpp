@@ -1,0 +1,357 @@
+// The canvas-size list files: what is written passes xmllint and reads back equal, bad files are
+// refused without touching the caller's list, names survive XML and are cut at a character, the
+// capacity is never passed, and numbers keep their "." under any numeric locale.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "settings/canvas_list_codes.h"
+#include "settings/canvas_list_file.h"
+#include "settings/device_description_file.h"
+#include "settings_test_support.h"
+#include "support/file_size_limit.h"
+#include "support/temporary_folder.h"
+
+namespace layout {
+
+bool operator==(const PaperSizeDataStr& a, const PaperSizeDataStr& b) {
+    return a.ID == b.ID && textFieldView(a.Name) == textFieldView(b.Name) &&
+           a.Horizontal == b.Horizontal && a.Vertical == b.Vertical;
+}
+
+std::ostream& operator<<(std::ostream& out, const PaperSizeDataStr& size) {
+    return out << "{" << size.ID << ", \"" << textFieldView(size.Name) << "\", " << size.Horizontal
+               << ", " << size.Vertical << "}";
+}
+
+namespace {
+
+using layouttest::paperSize;
+using layouttest::runCommand;
+using layouttest::shellQuoted;
+
+class CanvasListFileTest : public ::testing::Test {
+  protected:
+    std::filesystem::path file() const { return folder_.path() / kCanvasListFileName; }
+
+    void writeText(const std::string& text) const { std::ofstream(file()) << text; }
+
+    std::string readText() const {
+        std::ostringstream text;
+        text << std::ifstream(file()).rdbuf();
+        return text.str();
+    }
+
+    // The text an XPath expression gives on the written file, through xmllint.
+    std::string xpath(const std::string& expression) const {
+        std::string text =
+            runCommand("xmllint --xpath " + shellQuoted(expression) + " " + shellQuoted(file()))
+                .output;
+        if (!text.empty() && text.back() == '\n') {
+            text.pop_back();  // the line end xmllint adds
+        }
+        return text;
+    }
+
+    bool wellFormed() const {
+        return runCommand("xmllint --noout " + shellQuoted(file()) + " 2>&1").status == 0;
+    }
+
+    int32_t load(std::vector<PaperSizeDataStr>& list, int32_t& count, uint32_t capacity = 0,
+                 bool widthOnly = false) const {
+        return loadPaperSizeFromXML(file(), list, count, capacity, widthOnly);
+    }
+
+    // Writes `sizes` and reads them back with `capacity`, expecting success.
+    std::vector<PaperSizeDataStr> roundTrip(const std::vector<PaperSizeDataStr>& sizes,
+                                            uint32_t capacity = 0) const {
+        EXPECT_EQ(createPaperSizeFromXML(file(), sizes, static_cast<int32_t>(sizes.size())),
+                  kCanvasListOk);
+        std::vector<PaperSizeDataStr> list;
+        int32_t count = -1;
+        EXPECT_EQ(load(list, count, capacity), kCanvasListOk);
+        list.resize(static_cast<std::size_t>(std::max(count, 0)));
+        return list;
+    }
+
+    static std::string paperXml(const std::string& id, const std::string& name,
+                                const std::string& horizontal, const std::string& vertical) {
+        return "<Paper><ID>" + id + "</ID><Name>" + name + "</Name><Horizontal>" + horizontal +
+               "</Horizontal><Vertical>" + vertical + "</Vertical></Paper>";
+    }
+
+    testsupport::TemporaryFolder folder_;
+};
+
+const std::vector<PaperSizeDataStr> kThreeSizes = {
+    paperSize(7, "STR_CANVAS_10X12", 254.0, 304.8),
+    paperSize(0, "Gallery 50 × 70", 500.0, 700.0),
+    paperSize(4294967295u, "Thin", 12.34568, 0.5),
+};
+
+TEST_F(CanvasListFileTest, ThreeSizesPassXmllintAndReadBackEqual) {
+    EXPECT_EQ(roundTrip(kThreeSizes), kThreeSizes);
+    EXPECT_TRUE(wellFormed());
+    EXPECT_EQ(xpath("string(/OrvaneLayoutPlugIn/PaperSize/Paper[1]/Horizontal)"), "254.00000");
+    EXPECT_EQ(xpath("string(/OrvaneLayoutPlugIn/PaperSize/Paper[3]/Vertical)"), "0.50000");
+    EXPECT_EQ(xpath("string(/OrvaneLayoutPlugIn/PaperSize/Paper[3]/ID)"), "-1");  // "%d"
+    EXPECT_EQ(xpath("count(/OrvaneLayoutPlugIn/PaperSize/Paper)"), "3");
+    EXPECT_EQ(readText().rfind(R"(<?xml version="1.0" encoding="UTF-8" standalone="no"?>)", 0), 0u)
+        << readText();
+}
+
+TEST_F(CanvasListFileTest, ZeroSizesAreDroppedAndTheRestKeepTheirOrder) {
+    writeText("<OrvaneLayoutPlugIn><PaperSize>" + paperXml("1", "A", "100", "200") +
+              paperXml("2", "B", "150", "0") + paperXml("3", "C", " 300.5", "400") +
+              "</PaperSize></OrvaneLayoutPlugIn>");
+    std::vector<PaperSizeDataStr> list;
+    int32_t count = 0;
+    ASSERT_EQ(load(list, count), kCanvasListOk);
+    EXPECT_EQ(count, 2);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0], paperSize(1, "A", 100, 200));
+    EXPECT_EQ(list[1], paperSize(3, "C", 300.5, 400));
+    EXPECT_EQ(list[2], PaperSizeDataStr{}) << "the dropped size leaves nothing behind";
+
+    ASSERT_EQ(load(list, count, 0, true), kCanvasListOk);
+    EXPECT_EQ(count, 3) << "only the width counts when the height is not read";
+    EXPECT_EQ(list[1], paperSize(2, "B", 150, 0));
+}
+
+// Files that are not lists: the result, and the caller's list and count left as they were.
+struct BadListCase {
+    const char* name;
+    const char* text;  // null: no file at all
+    int32_t result;
+};
+
+class CanvasListBadFileTest : public CanvasListFileTest,
+                              public ::testing::WithParamInterface<BadListCase> {};
+
+TEST_P(CanvasListBadFileTest, IsRefusedAndLeavesTheListAlone) {
+    if (GetParam().text != nullptr) {
+        writeText(GetParam().text);
+    }
+    std::vector<PaperSizeDataStr> list = {paperSize(9, "kept", 1, 2)};
+    int32_t count = 1;
+    EXPECT_EQ(load(list, count, kUserCanvasCapacity), GetParam().result);
+    EXPECT_EQ(count, 1);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0], paperSize(9, "kept", 1, 2));
+}
+
+constexpr const char* kPaper =
+    "<Paper><ID>1</ID><Name>A</Name><Horizontal>10</Horizontal>"
+    "<Vertical>20</Vertical></Paper>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CanvasListBadFileTest,
+    ::testing::Values(
+        BadListCase{"Missing", nullptr, kCanvasListNotXml},
+        BadListCase{"NotXml", "OrvaneLayoutPlugIn PaperSize", kCanvasListNotXml},
+        BadListCase{"CutShort", "<OrvaneLayoutPlugIn><PaperSize><Paper>", kCanvasListNotXml},
+        BadListCase{"WrongRoot", "<OtherPlugIn><PaperSize>...</PaperSize></OtherPlugIn>",
+                    kCanvasListBadForm},
+        BadListCase{"NoPaperSize", "<OrvaneLayoutPlugIn/>", kCanvasListBadForm},
+        BadListCase{"TwoPaperSizes",
+                    "<OrvaneLayoutPlugIn><PaperSize/><PaperSize/></OrvaneLayoutPlugIn>",
+                    kCanvasListBadForm},
+        BadListCase{"NoPaper", "<OrvaneLayoutPlugIn><PaperSize/></OrvaneLayoutPlugIn>",
+                    kCanvasListBadForm},
+        BadListCase{"OnlyZeroSizes",
+                    "<OrvaneLayoutPlugIn><PaperSize><Paper><Name>z</Name><Horizontal>0"
+                    "</Horizontal><Vertical>5</Vertical></Paper><Paper><Horizontal>abc"
+                    "</Horizontal><Vertical>5</Vertical></Paper></PaperSize></OrvaneLayoutPlugIn>",
+                    kCanvasListBadForm},
+        BadListCase{"NotANumber",
+                    "<OrvaneLayoutPlugIn><PaperSize><Paper><Horizontal>nan</Horizontal>"
+                    "<Vertical>inf</Vertical></Paper></PaperSize></OrvaneLayoutPlugIn>",
+                    kCanvasListBadForm}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CanvasListFileTest, AnEmptyListIsWrittenAsAnEmptyPaperSizeAndReadsAsBadForm) {
+    ASSERT_EQ(createPaperSizeFromXML(file(), {}, 0), kCanvasListOk);
+    EXPECT_TRUE(wellFormed());
+    EXPECT_EQ(xpath("count(/OrvaneLayoutPlugIn/PaperSize)"), "1");
+    EXPECT_EQ(xpath("count(//Paper)"), "0");
+    std::vector<PaperSizeDataStr> list;
+    int32_t count = 0;
+    EXPECT_EQ(load(list, count), kCanvasListBadForm);
+}
+
+TEST_F(CanvasListFileTest, LongNamesAreCutAtACharacterBoundary) {
+    const std::string ascii(130, 'n');
+    const std::string splitE = std::string(126, 'a') + "\xC3\xA9" + "bb";  // é at bytes 126-127
+    const std::string splitSign = std::string(125, 'a') + "\xE2\x82\xAC" + "b";  // € at 125-127
+    writeText("<OrvaneLayoutPlugIn><PaperSize>" + paperXml("1", ascii, "1", "1") +
+              paperXml("2", splitE, "1", "1") + paperXml("3", splitSign, "1", "1") +
+              "</PaperSize></OrvaneLayoutPlugIn>");
+    std::vector<PaperSizeDataStr> list;
+    int32_t count = 0;
+    ASSERT_EQ(load(list, count), kCanvasListOk);
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(textFieldView(list[0].Name), ascii.substr(0, 127));
+    EXPECT_EQ(textFieldView(list[1].Name), std::string(126, 'a'));
+    EXPECT_EQ(textFieldView(list[2].Name), std::string(125, 'a'));
+}
+
+TEST_F(CanvasListFileTest, NamesSurviveXmlWhateverTheyHold) {
+    const std::vector<PaperSizeDataStr> sizes = {
+        paperSize(0, "Tom & Jerry <30\"x40\"> 'x' ]]>", 762, 1016),
+        paperSize(0, "  spaced\tout  ", 100, 100),
+        paperSize(0, "<![CDATA[x]]>&amp;", 100, 100),
+    };
+    EXPECT_EQ(roundTrip(sizes), sizes);
+    EXPECT_TRUE(wellFormed());
+    EXPECT_EQ(xpath("string(//Paper[1]/Name)"), "Tom & Jerry <30\"x40\"> 'x' ]]>");
+}
+
+TEST_F(CanvasListFileTest, CharactersXmlCannotHoldAreDroppedFromNames) {
+    // A control character, a stray continuation byte and a cut-off character in a record's name.
+    const std::vector<PaperSizeDataStr> sizes = {
+        paperSize(0, std::string("bell\x07") + "\x80" + "ok\xE2\x82", 100, 100)};
+    const std::vector<PaperSizeDataStr> read = roundTrip(sizes);
+    EXPECT_TRUE(wellFormed());
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(textFieldView(read[0].Name), "bellok");
+}
+
+TEST_F(CanvasListFileTest, ReadingStopsAtTheCapacity) {
+    std::vector<PaperSizeDataStr> sizes;
+    for (uint32_t i = 1; i <= 60; ++i) {
+        sizes.push_back(paperSize(i, "size " + std::to_string(i), i * 10.0, i * 20.0));
+    }
+    std::vector<PaperSizeDataStr> all = roundTrip(sizes);
+    EXPECT_EQ(all, sizes) << "capacity 0 takes every size";
+
+    std::vector<PaperSizeDataStr> user;
+    int32_t count = 0;
+    ASSERT_EQ(load(user, count, kUserCanvasCapacity), kCanvasListOk);
+    EXPECT_EQ(count, 50);
+    EXPECT_EQ(user, std::vector<PaperSizeDataStr>(sizes.begin(), sizes.begin() + 50));
+
+    ASSERT_EQ(load(user, count, 70), kCanvasListOk);
+    EXPECT_EQ(count, 60);
+    ASSERT_EQ(user.size(), 70u) << "a larger capacity keeps zeroed room behind the sizes";
+    EXPECT_EQ(user[60], PaperSizeDataStr{});
+}
+
+TEST_F(CanvasListFileTest, NumbersKeepTheirPointUnderACommaLocale) {
+    const layouttest::CommaNumericLocale comma;
+    if (!comma.active()) {
+        GTEST_SKIP() << "localedef could not compile de_DE.UTF-8";
+    }
+    EXPECT_EQ(roundTrip(kThreeSizes), kThreeSizes);
+    EXPECT_EQ(xpath("string(/OrvaneLayoutPlugIn/PaperSize/Paper[1]/Horizontal)"), "254.00000");
+    EXPECT_EQ(xpath("string(/OrvaneLayoutPlugIn/PaperSize/Paper[3]/Horizontal)"), "12.34568");
+}
+
+TEST_F(CanvasListFileTest, AFailedWriteLeavesTheEarlierListWhole) {
+    ASSERT_EQ(createPaperSizeFromXML(file(), kThreeSizes, 3), kCanvasListOk);
+    const std::string before = readText();
+    std::vector<PaperSizeDataStr> many(40, paperSize(1, std::string(100, 'x'), 1, 1));
+    {
+        const testsupport::FileSizeLimit limit(before.size());
+        EXPECT_EQ(createPaperSizeFromXML(file(), many, 40), kCanvasListWriteFailed);
+    }
+    EXPECT_EQ(readText(), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()), {}), 1)
+        << "no temporary file is left behind";
+}
+
+TEST_F(CanvasListFileTest, TheFolderIsMadeWhenItsParentExists) {
+    const std::filesystem::path nested = folder_.path() / "Layout" / kCanvasListFileName;
+    EXPECT_EQ(createPaperSizeFromXML(nested, kThreeSizes, 3), kCanvasListOk);
+    EXPECT_TRUE(std::filesystem::is_regular_file(nested));
+    const std::filesystem::path orphan = folder_.path() / "a" / "b" / kCanvasListFileName;
+    EXPECT_EQ(createPaperSizeFromXML(orphan, kThreeSizes, 3), kCanvasListWriteFailed);
+}
+
+// The device description: names, margins and limits, with "Casette" optional.
+class DeviceDescriptionTest : public CanvasListFileTest {
+  protected:
+    static std::string rect(const char* name, const std::vector<std::string>& tags) {
+        std::string text = std::string("<") + name + ">";
+        for (std::size_t i = 0; i < tags.size(); ++i) {
+            text +=
+                "<" + tags[i] + ">" + std::to_string(i + 1) + "." + name[0] + "</" + tags[i] + ">";
+        }
+        return text + "</" + name + ">";
+    }
+    static std::string description(const std::string& margins, const std::string& limits) {
+        return "<OrvaneLayoutPlugIn><PrinterName>Zel SL-7000</PrinterName><PrintPlugin>Zel "
+               "Print</PrintPlugin><PrintPlginFile>zel.so</PrintPlginFile><Margin>" +
+               margins + "</Margin><Limit>" + limits + "</Limit></OrvaneLayoutPlugIn>";
+    }
+    const std::vector<std::string> margin_ = {"Left", "Top", "Right", "Bottom"};
+    const std::vector<std::string> limit_ = {"MaxW", "MaxH", "MinH"};
+};
+
+TEST_F(DeviceDescriptionTest, ReadsNamesMarginsAndLimits) {
+    writeText(description(rect("Roll", margin_) + rect("Cut", margin_),
+                          rect("Roll", limit_) + rect("Cut", limit_) + rect("Casette", limit_)));
+    XMLDATADeviceStr device{};
+    ASSERT_EQ(loadDeviceDataFromXML(file(), device), kCanvasListOk);
+    EXPECT_EQ(textFieldView(device.PrinterName), "Zel SL-7000");
+    EXPECT_EQ(textFieldView(device.PrintPlugin), "Zel Print");
+    EXPECT_EQ(textFieldView(device.PrintPlginFile), "zel.so");
+    EXPECT_EQ(device.CutMargin.left, 1.0);  // "1.C": the number before the letter
+    EXPECT_EQ(device.CutMargin.bottom, 4.0);
+    EXPECT_EQ(device.CasetteMargin.left, 0.0) << "no Casette margin: zeros";
+    EXPECT_EQ(device.CasetteLimit.left, 1.0);
+    EXPECT_EQ(device.RollLimit.top, 2.0);
+    EXPECT_EQ(device.RollLimit.right, 3.0) << "the minimum width comes from MinH";
+    EXPECT_EQ(device.RollLimit.bottom, 3.0);
+}
+
+struct BadDescriptionCase {
+    const char* name;
+    bool writeFile;
+    bool cutMarginComplete;
+    bool casetteLimitComplete;
+    bool duplicateName;
+    int32_t result;
+};
+
+class DeviceDescriptionBadTest : public DeviceDescriptionTest,
+                                 public ::testing::WithParamInterface<BadDescriptionCase> {};
+
+TEST_P(DeviceDescriptionBadTest, IsRefusedAndLeavesTheRecordAlone) {
+    const BadDescriptionCase& bad = GetParam();
+    if (bad.writeFile) {
+        std::vector<std::string> cut = margin_;
+        if (!bad.cutMarginComplete) {
+            cut.pop_back();
+        }
+        std::vector<std::string> casette = limit_;
+        if (!bad.casetteLimitComplete) {
+            casette.erase(casette.begin());
+        }
+        std::string text =
+            description(rect("Roll", margin_) + rect("Cut", cut),
+                        rect("Roll", limit_) + rect("Cut", limit_) + rect("Casette", casette));
+        if (bad.duplicateName) {
+            text.insert(text.find("<Margin>"), "<PrinterName>again</PrinterName>");
+        }
+        writeText(text);
+    }
+    XMLDATADeviceStr device{};
+    copyTextField("kept", device.PrinterName);
+    EXPECT_EQ(loadDeviceDataFromXML(file(), device), bad.result);
+    EXPECT_EQ(textFieldView(device.PrinterName), "kept");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DeviceDescriptionBadTest,
+    ::testing::Values(
+        BadDescriptionCase{"Missing", false, true, true, false, kCanvasListNotXml},
+        BadDescriptionCase{"IncompleteCutMargin", true, false, true, false, kCanvasListBadForm},
+        BadDescriptionCase{"IncompleteCasetteLimit", true, true, false, false, kCanvasListBadForm},
+        BadDescriptionCase{"TwoPrinterNames", true, true, true, true, kCanvasListBadForm}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace layout
