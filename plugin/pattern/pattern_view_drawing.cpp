@@ -1,6 +1,6 @@
 // The test-pattern preview's drawing: the grey backdrop, the sheet's background, the cells with
-// their axis values, the outside cells' text and the reference cell's frame; its tool tips and a
-// click that makes a cell the reference cell.
+// their axis values, the outside cells' text and the reference cell's frame, with one tool tip
+// per cell; and a click that makes a cell the reference cell.
 #include <cstdio>
 
 #include "graphics/text.h"
@@ -136,6 +136,9 @@ ui::Drawing PatternView::drawRect() const {
             ops.push_back(label(outside, r.x + r.width / 2 - outsideSize.width / 2,
                                 r.y + r.height / 2 - kOutsideDrop, whiteText ? kWhite : kBlack));
             ops.push_back(draw::SetAntialias{false});
+        }
+        for (const auto& cell : m_patternImgArray) {
+            drawing.toolTips.push_back(ui::ToolTipRegion{cell->m_rect, cell->m_toolTip});
         }
         for (const auto& cell : m_patternImgArray) {
             if (cell->m_ReferenceValue) {

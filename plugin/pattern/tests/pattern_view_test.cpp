@@ -170,6 +170,10 @@ TEST_F(PatternViewTest, ToolTipsNameTheValuesYFirstOrTheOutsideText) {
     EXPECT_EQ(cells[6]->m_toolTip, "[0, -20]");  // row 1 (Y 0), column 1 (X -20)
     EXPECT_EQ(view.toolTipAt({cells[8]->m_rect.x + 1, cells[8]->m_rect.y + 1}), "[0, 20]");
     EXPECT_FALSE(view.toolTipAt({0.5, 0.5}));
+    // The view shows them over their cells.
+    const auto& shown = port.control(kWindow, pattern::kPatternPreviewView).drawing.toolTips;
+    ASSERT_EQ(shown.size(), 15u);
+    EXPECT_EQ(shown[6], (ui::ToolTipRegion{cells[6]->m_rect, "[0, -20]"}));
 
     // Y none: one row, the X value alone.
     build(sheetSettings(3, 4, kItemNone));

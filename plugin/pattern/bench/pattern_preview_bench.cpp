@@ -1,0 +1,142 @@
+// The test-pattern preview's build as the dialog starts it: a 5 × 5 sheet of cells of about
+// 200 × 200 points from the preview of a 16-bit RGB photograph (its preview pixels are 8-bit RGB),
+// with sharpening and proof preview on, from the layout through the three cell workers to the
+// drawing of every cell. While it builds, the interface's events are turned through the port;
+// the longest stretch between two turns (and before the first and after the last) is the
+// longest an event could wait.
+//
+// Reports the time per build and that longest wait; the goals are 150 ms and 50 ms at most.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "color/installed_profiles.h"
+#include "color/standard_profiles.h"
+#include "main_dialog_fixture.h"
+#include "pattern/pattern_view.h"
+#include "pattern_view_fixture.h"
+#include "scripted_port.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::uint16_t kRgb16Mode = 11;
+constexpr std::uint16_t kSixteenBits = 16;
+constexpr std::int32_t kPreviewSide = 1000;
+constexpr std::int32_t kCells = 5;
+constexpr ui::Size kFrame{1100, 1100};
+constexpr std::uint32_t kPaperSide = 4200;  // 1/10 mm, a square sheet
+constexpr std::int32_t kProfileColourMode = 4;
+constexpr std::int16_t kPerceptual = 0;
+constexpr std::int32_t kSharpness = 60;
+constexpr char kPrinterProfile[] = "SL7K_GLOSSY.icc";
+constexpr char kWindow[] = "PLPatternUI";
+
+// Smooth waves with a little grain, as a photograph's preview has them.
+std::vector<std::uint8_t> photograph() {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kPreviewSide) * kPreviewSide * 3);
+    std::uint32_t grain = 12345;
+    for (std::int32_t row = 0; row < kPreviewSide; ++row) {
+        for (std::int32_t column = 0; column < kPreviewSide; ++column) {
+            const double x = static_cast<double>(column) / kPreviewSide;
+            const double y = static_cast<double>(row) / kPreviewSide;
+            const double base[3] = {0.5 + 0.4 * std::sin(6 * x + 2 * y),
+                                    0.45 + 0.35 * std::sin(9 * y + 1),
+                                    0.4 + 0.3 * std::cos(4 * x * y)};
+            for (int c = 0; c < 3; ++c) {
+                grain = grain * 1664525U + 1013904223U;
+                const double noise = ((grain >> 16) & 0xFF) / 255.0 * 0.04 - 0.02;
+                pixels[(static_cast<std::size_t>(row) * kPreviewSide + column) * 3 + c] =
+                    static_cast<std::uint8_t>(
+                        std::lround(std::clamp(base[c] + noise, 0.0, 1.0) * 255));
+            }
+        }
+    }
+    return pixels;
+}
+
+/// The opened dialog's preview over the shipped model, the image's Adobe RGB (1998) profile and
+/// the driver's printer profile.
+struct OpenedPattern {
+    OpenedPattern()
+        : host(kRgb16Mode, color::standardProfilePath(color::StandardProfile::AdobeRgb1998),
+               kSixteenBits),
+          pixels(photograph()) {
+        auto& model = host.model;
+        model.setColorMode(kProfileColourMode);
+        model.setOutputProfilePath((color::driverProfileFolder() / kPrinterProfile).string());
+        model.setMatchingMethod(kPerceptual);
+        model.setPreviewProofEnable(1);
+        model.setPreviewProof(1);
+        model.setSharpness(kSharpness);
+        port.control(kWindow, pattern::kPatternPreviewView).size = kFrame;
+        port.userDuringProcessEvents = [this] {
+            turn();
+            port.runPosted();
+        };
+        view.setCData(&model);
+        view.awakeFromNib();
+        PatternUISettings settings = pattern_test::sheetSettings(kCells, kCells);
+        settings.paperWSize = kPaperSide;
+        settings.paperHSize = kPaperSide;
+        view.setPatternUISettings(settings);
+        view.setBaseImage(&strings, pixels.data(), pixels.size(), kPreviewSide, kPreviewSide);
+    }
+
+    void turn() {
+        const Clock::time_point now = Clock::now();
+        longestWait = std::max(longestWait, now - lastTurn);
+        lastTurn = now;
+    }
+
+    /// One build; false when it did not make every cell.
+    bool build() {
+        lastTurn = Clock::now();
+        view.makeImageArray();
+        turn();
+        return view.m_errCode() == 0 &&
+               view.cells().size() == static_cast<std::size_t>(kCells * kCells);
+    }
+
+    pattern_test::PrivateTemporaryFolder temporary;
+    main_dialog_test::DialogEnvironment env;
+    pattern_test::PatternModel host;
+    std::vector<std::uint8_t> pixels;
+    dialogs_test::ScriptedPort port;
+    dialogs_test::TableStrings strings;
+    pattern::PatternView view{port, kWindow};
+    Clock::time_point lastTurn;
+    Clock::duration longestWait{};
+};
+
+void BM_PatternPreviewBuild(benchmark::State& state) {
+    OpenedPattern opened;
+    if (!opened.env.ready() || !opened.build()) {
+        state.SkipWithError("the preview could not be built");
+        return;
+    }
+    opened.longestWait = {};
+    for (auto _ : state) {
+        if (!opened.build()) {
+            state.SkipWithError("a build failed");
+            return;
+        }
+    }
+    const ui::Rect& cell = opened.view.cells().front()->m_rect;
+    state.counters["cell_width_pt"] = cell.width;
+    state.counters["cell_height_pt"] = cell.height;
+    state.counters["longest_event_wait_ms"] =
+        std::chrono::duration<double, std::milli>(opened.longestWait).count();
+}
+BENCHMARK(BM_PatternPreviewBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
