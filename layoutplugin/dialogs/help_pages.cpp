@@ -1,6 +1,6 @@
 #include "dialogs/help_pages.h"
 
-#include "dialogs/alert.h"
+#include "dialogs/layout_alert.h"
 
 namespace layout {
 

@@ -2,7 +2,7 @@
 // the message is the informative text, and the key window is made key again.
 #include <gtest/gtest.h>
 
-#include "dialogs/alert.h"
+#include "dialogs/layout_alert.h"
 #include "layout_dialogs_fixture.h"
 
 namespace layout {

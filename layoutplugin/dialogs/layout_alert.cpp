@@ -1,4 +1,4 @@
-#include "dialogs/alert.h"
+#include "dialogs/layout_alert.h"
 
 #include <algorithm>
 #include <array>

@@ -1,0 +1,64 @@
+// Shows the layout plug-in's wait window (its animation running), printer chooser and about box
+// on a private X server and writes each as a PNG into the build folder's screenshots/
+// (SCREENSHOT_DIR), for a person to look at.
+#include <gtest/gtest.h>
+
+#include <QWidget>
+#include <filesystem>
+
+#include "dialogs/select_plugin_panel.h"
+#include "dialogs/version_dialog.h"
+#include "dialogs/wait_dialog.h"
+#include "layout_qt_fixture.h"
+#include "screenshot_pictures.h"
+#include "screenshot_session.h"
+
+namespace layout {
+namespace {
+
+using dialogs_qt_test::expectPicture;
+using dialogs_qt_test::saveWhenUp;
+using qttest::LayoutQtDialogs;
+
+TEST(LayoutScreenshots, WaitWindowPrinterChooserAndAboutBox) {
+    const dialogs_qt_test::ScreenshotSession session("screenshot_layout_dialogs", SCREENSHOT_DIR);
+    if (!session.ready()) {
+        GTEST_SKIP() << "Xvfb did not start";
+    }
+    const std::filesystem::path& folder = session.folder();
+    {
+        LayoutQtDialogs d;
+        int32_t cancel = 0;
+        WaiteDialog wait(d.port, d.strings);
+        wait.waiteSetup(&cancel);
+        wait.PreviewStart();
+        d.settle(WaiteDialog::kFrameInterval.count() * 3 + 100);  // a few frames on
+        ASSERT_TRUE(dialogs_qt_test::savePicture(d.port.windowWidget(WaiteDialog::kWindow),
+                                                 folder / "WaiteDialog.png"));
+        wait.selectCancel();
+        d.settle();
+        ASSERT_TRUE(dialogs_qt_test::savePicture(d.port.windowWidget(WaiteDialog::kWindow),
+                                                 folder / "WaiteDialog-cancelled.png"));
+        wait.PreviewEnd();
+
+        const XMLFileDataInfoStr printers = qttest::threePrinters();
+        SelectPlugInPanel chooser(d.port, d.strings);
+        bool saved = false;
+        saveWhenUp(folder / "SelectPlugInPanel.png", &saved);
+        chooser.showDlg(1, &printers);
+        EXPECT_TRUE(saved);
+
+        VersionDialog about(d.port, d.strings, d.bundle->version());
+        saved = false;
+        saveWhenUp(folder / "VersionDialog.png", &saved);
+        about.showVersionDialog();
+        EXPECT_TRUE(saved);
+    }
+    expectPicture(folder / "WaiteDialog.png", QSize(300, 90));
+    expectPicture(folder / "WaiteDialog-cancelled.png", QSize(300, 90));
+    expectPicture(folder / "SelectPlugInPanel.png", QSize(300, 80));
+    expectPicture(folder / "VersionDialog.png", QSize(300, 120));
+}
+
+}  // namespace
+}  // namespace layout
