@@ -1,4 +1,6 @@
 // The libxml2 trees of the canvas-size lists and device descriptions.
+#include "settings/xml_tree_internal.h"
+
 #include <libxml/parser.h>
 
 #include <array>
@@ -9,7 +11,6 @@
 
 #include "cf/list_text.h"
 #include "cf/regular_file.h"
-#include "settings/xml_tree_internal.h"
 
 namespace layout {
 
@@ -40,36 +41,48 @@ std::string_view numberStart(std::string_view text) {
     return text;
 }
 
+// UTF-8 sequences by their lead byte: the bits that mark the length, the payload bits, and the
+// smallest code point the length may carry (anything smaller is an overlong form).
+struct Utf8Lead {
+    unsigned char mask;
+    unsigned char marker;
+    std::size_t length;
+    char32_t smallest;
+};
+constexpr std::array<Utf8Lead, 4> kUtf8Leads = {{{0x80, 0x00, 1, 0x0},
+                                                 {0xE0, 0xC0, 2, 0x80},
+                                                 {0xF0, 0xE0, 3, 0x800},
+                                                 {0xF8, 0xF0, 4, 0x10000}}};
+constexpr unsigned char kContinuationMask = 0xC0;
+constexpr unsigned char kContinuationMarker = 0x80;
+constexpr int kContinuationBits = 6;
+constexpr char32_t kSurrogateFirst = 0xD800;
+constexpr char32_t kSurrogateLast = 0xDFFF;
+constexpr char32_t kLastCodePoint = 0x10FFFF;
+
 // The code point of the well-formed UTF-8 character at the start of `text` and its length; length
 // 0 when none starts there.
 std::size_t utf8Character(std::string_view text, char32_t& code) {
     const auto lead = static_cast<unsigned char>(text.front());
-    std::size_t length = 0;
-    char32_t smallest = 0;
-    if (lead < 0x80) {
-        code = lead;
-        return 1;
-    } else if ((lead & 0xE0) == 0xC0) {
-        length = 2, code = lead & 0x1F, smallest = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, code = lead & 0x0F, smallest = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, code = lead & 0x07, smallest = 0x10000;
-    } else {
-        return 0;
-    }
-    if (text.size() < length) {
-        return 0;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if ((byte & 0xC0) != 0x80) {
+    for (const Utf8Lead& form : kUtf8Leads) {
+        if ((lead & form.mask) != form.marker) {
+            continue;
+        }
+        if (text.size() < form.length) {
             return 0;
         }
-        code = (code << 6) | (byte & 0x3F);
+        code = lead & static_cast<unsigned char>(~form.mask);
+        for (std::size_t i = 1; i < form.length; ++i) {
+            const auto byte = static_cast<unsigned char>(text[i]);
+            if ((byte & kContinuationMask) != kContinuationMarker) {
+                return 0;
+            }
+            code = (code << kContinuationBits) | (byte & ~kContinuationMask);
+        }
+        const bool surrogate = code >= kSurrogateFirst && code <= kSurrogateLast;
+        return code < form.smallest || surrogate || code > kLastCodePoint ? 0 : form.length;
     }
-    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-    return code < smallest || surrogate || code > 0x10FFFF ? 0 : length;
+    return 0;
 }
 
 }  // namespace

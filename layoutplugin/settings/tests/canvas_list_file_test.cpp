@@ -172,6 +172,31 @@ INSTANTIATE_TEST_SUITE_P(
                     kCanvasListBadForm}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Entities: an external one is never read, and one that grows without bound is refused.
+TEST_F(CanvasListFileTest, EntitiesNeitherReadFilesNorGrowWithoutBound) {
+    const std::filesystem::path secret = folder_.path() / "secret.txt";
+    std::ofstream(secret) << "do not read";
+    writeText("<!DOCTYPE OrvaneLayoutPlugIn [<!ENTITY x SYSTEM \"file://" + secret.string() +
+              "\">]><OrvaneLayoutPlugIn><PaperSize>" + paperXml("1", "&x;", "10", "20") +
+              "</PaperSize></OrvaneLayoutPlugIn>");
+    std::vector<PaperSizeDataStr> list;
+    int32_t count = 0;
+    ASSERT_EQ(load(list, count), kCanvasListOk);
+    EXPECT_EQ(textFieldView(list[0].Name).find("do not read"), std::string_view::npos);
+
+    std::string laughs = "<!DOCTYPE OrvaneLayoutPlugIn [<!ENTITY l0 \"lollollollol\">";
+    for (int level = 1; level < 10; ++level) {
+        std::string body;
+        for (int copy = 0; copy < 10; ++copy) {
+            body += "&l" + std::to_string(level - 1) + ";";
+        }
+        laughs += "<!ENTITY l" + std::to_string(level) + " \"" + body + "\">";
+    }
+    writeText(laughs + "]><OrvaneLayoutPlugIn><PaperSize>" + paperXml("1", "&l9;", "10", "20") +
+              "</PaperSize></OrvaneLayoutPlugIn>");
+    EXPECT_EQ(load(list, count), kCanvasListNotXml);
+}
+
 TEST_F(CanvasListFileTest, AnEmptyListIsWrittenAsAnEmptyPaperSizeAndReadsAsBadForm) {
     ASSERT_EQ(createPaperSizeFromXML(file(), {}, 0), kCanvasListOk);
     EXPECT_TRUE(wellFormed());
