@@ -57,7 +57,8 @@ int32_t LayoutUI_v200::StartExec() {
     }
     context.port.showWindow(kWindow);
     if (build.result != kLayoutNoError) {
-        showError(buildFailureMessage(build.result));
+        cAlert::showAlert(context.port, context.strings,
+                          context.strings.text(buildFailureMessage(build.result)), kAlertError);
     }
     return build.result;
 }
