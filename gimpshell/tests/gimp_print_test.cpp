@@ -17,6 +17,7 @@
 #include "installed_printer.h"
 #include "journey_support.h"
 #include "png_writer.h"
+#include "qt/xvfb_display.h"
 #include "shell_messages.h"
 #include "support/temporary_folder.h"
 #include "test_hook.h"
@@ -37,6 +38,10 @@ constexpr double kGreyGamma = 2.2;
 constexpr std::uint32_t kLargeSide = 10000;
 constexpr std::uint64_t kLargeImageBytes = std::uint64_t{kLargeSide} * kLargeSide * 3 * 2;
 constexpr std::uint64_t kMemoryAllowance = 64ull << 20;
+// The photo GIMP brings, for the screenshot.
+constexpr char kGimpPhoto[] = "/usr/share/gimp/2.0/images/gimp-splash.png";
+// A screen on which the photo shows beside the dialog.
+constexpr char kScreenshotScreen[] = "1600x1000x24";
 
 // A grey profile of gamma 2.2, which the grey picture carries: an image in GIMP is always in a
 // colour space, and the stand-in reads the same one from the file.
@@ -84,8 +89,10 @@ class GimpPrint : public journey::JourneyTest {
         if (IsSkipped()) {
             return;
         }
-        if (!fs::exists(gimptest::kGimpConsole)) {
-            GTEST_SKIP() << gimptest::kGimpConsole << " is not installed";
+        for (const char* gimp : {gimptest::kGimpConsole, gimptest::kGimp}) {
+            if (!fs::exists(gimp)) {
+                GTEST_SKIP() << gimp << " is not installed";
+            }
         }
         std::string error;
         printer_ =
@@ -93,26 +100,31 @@ class GimpPrint : public journey::JourneyTest {
         ASSERT_NE(printer_, nullptr) << error;
     }
 
-    /// GIMP's run of `script` with the plug-in `program` and the hook's `steps`.
+    /// GIMP's run of `script` with the plug-in `program` and the hook's `steps`, with the
+    /// further `variables`.
     gimptest::GimpRun run(const std::string& script, const char* steps = hooktest::kPrintSteps,
                           const fs::path& program = STRATOLINE_GIMP_PLUGIN,
-                          const char* gimp = gimptest::kGimpConsole,
-                          std::vector<std::pair<std::string, std::string>> more = {}) {
+                          gimptest::Interface face = gimptest::Interface::None,
+                          std::vector<std::pair<std::string, std::string>> variables = {}) {
         const fs::path gimpFolder = folder_ / ("gimp" + std::to_string(++runs_));
-        gimptest::makeGimpFolder(gimpFolder, program);
-        std::vector<std::pair<std::string, std::string>> variables = {
-            {gimpshell::kTestHookVariable, STRATOLINE_GIMP_TEST_HOOK},
-            {hooktest::kStepsVariable, steps},
-            {hooktest::kReportVariable, report()},
-            {"QT_QPA_PLATFORM", "offscreen"},
-            {"CUPS_SERVER", printer_->schedulerSocket()},
-            // GLib's and Qt's allocations at the plug-in's end are no leaks of its own; a small
-            // quarantine keeps freed bands out of the peak resident size.
-            {"ASAN_OPTIONS", "detect_leaks=0:quarantine_size_mb=8"},
-        };
-        variables.insert(variables.begin(), more.begin(), more.end());
+        if (!gimptest::makeGimpFolder(gimpFolder, program)) {
+            ADD_FAILURE() << "the plug-in cannot be installed into " << gimpFolder;
+            return {};
+        }
+        variables.insert(
+            variables.end(),
+            {
+                {gimpshell::kTestHookVariable, STRATOLINE_GIMP_TEST_HOOK},
+                {hooktest::kStepsVariable, steps},
+                {hooktest::kReportVariable, report()},
+                {"QT_QPA_PLATFORM", "offscreen"},
+                {"CUPS_SERVER", printer_->schedulerSocket()},
+                // GLib's and Qt's allocations at the plug-in's end are no leaks of its own; a
+                // small quarantine keeps freed bands out of the peak resident size.
+                {"ASAN_OPTIONS", "detect_leaks=0:quarantine_size_mb=8"},
+            });
         fs::remove(report());
-        return gimptest::runGimp(gimp, gimpFolder, script, variables, kGimpTime);
+        return gimptest::runGimp(face, gimpFolder, script, variables, kGimpTime);
     }
 
     fs::path report() const { return folder_ / "report.txt"; }
@@ -278,6 +290,30 @@ TEST_F(GimpPrint, ALargeImageIsReadBandByBand) {
     RecordProperty("peak_resident_kb", std::to_string(report.peakResidentKb));
     EXPECT_LT(std::uint64_t(report.peakResidentKb) * 1024, kLargeImageBytes + kMemoryAllowance);
     EXPECT_EQ(machine_.printer().jobs().size(), 1u);
+}
+
+// GIMP's window with a photo and the print dialog open over it, on a private X server, saved into
+// the build's screenshots/: the dialog stands on the screen with its preview and closes again.
+TEST_F(GimpPrint, ScreenshotOfTheDialogOverThePhoto) {
+    const qt_test::XvfbDisplay display(kScreenshotScreen);
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    const fs::path shot = fs::path(SCREENSHOT_DIR) / "gimpshell_print_dialog.png";
+    fs::create_directories(shot.parent_path());
+    fs::remove(shot);
+    // GIMP's splash photo, without its lettering at the right.
+    const fs::path photo = fs::exists(kGimpPhoto) ? fs::path(kGimpPhoto) : machine_.image();
+    const std::string script = "(let* ((image " + loaded(photo) +
+                               ")) (gimp-image-crop image 1000 1080 0 0) (gimp-display-new image) "
+                               "(gimp-displays-flush) (plug-in-stratoline-print RUN-INTERACTIVE "
+                               "image (car (gimp-image-get-active-drawable image))))";
+    const gimptest::GimpRun gimp =
+        run(script, hooktest::kScreenshotSteps, STRATOLINE_GIMP_PLUGIN, gimptest::Interface::Shown,
+            {{"DISPLAY", display.name()},
+             {"QT_QPA_PLATFORM", "xcb"},
+             {hooktest::kScreenshotVariable, shot.string()}});
+    EXPECT_EQ(gimp.status, 0) << gimp.output;
+    expectDialogRun(gimp);
+    EXPECT_TRUE(fs::exists(shot)) << gimp.output;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -27,10 +28,14 @@ constexpr std::chrono::milliseconds kPoll{100};
 
 }  // namespace
 
-void makeGimpFolder(const fs::path& folder, const fs::path& program) {
+bool makeGimpFolder(const fs::path& folder, const fs::path& program) {
     const fs::path plugIns = folder / "plug-ins";
-    fs::create_directories(plugIns / program.filename());
-    fs::create_symlink(program, plugIns / program.filename() / program.filename());
+    const std::string install = "GIMP2_DIRECTORY='" + folder.string() + "' '" +
+                                STRATOLINE_INSTALL_SCRIPT + "' '" + program.string() +
+                                "' >/dev/null";
+    if (std::system(install.c_str()) != 0) {
+        return false;
+    }
     for (const char* plugIn : kGimpPlugIns) {
         fs::create_symlink(fs::path(kSystemPlugIns) / plugIn, plugIns / plugIn);
     }
@@ -38,9 +43,10 @@ void makeGimpFolder(const fs::path& folder, const fs::path& program) {
         fs::create_directories(folder / data);
     }
     std::ofstream(folder / "gimprc") << "(plug-in-path \"" << plugIns.string() << "\")\n";
+    return true;
 }
 
-GimpRun runGimp(const char* gimp, const fs::path& folder, const std::string& script,
+GimpRun runGimp(Interface face, const fs::path& folder, const std::string& script,
                 const std::vector<std::pair<std::string, std::string>>& variables,
                 std::chrono::seconds limit) {
     std::vector<std::string> environment = {"GIMP2_DIRECTORY=" + folder.string()};
@@ -55,10 +61,12 @@ GimpRun runGimp(const char* gimp, const fs::path& folder, const std::string& scr
         environmentPointers.push_back(entry.data());
     }
     environmentPointers.push_back(nullptr);
+    const char* gimp = face == Interface::None ? kGimpConsole : kGimp;
     std::string program = gimp;
-    std::string options = "-idf";
+    // No data and no fonts; without the interface, or without the splash window.
+    std::string options = face == Interface::None ? "-idf" : "-dfs";
     std::string batch = "-b";
-    std::string quit = "(gimp-quit 0)";
+    std::string quit = "(gimp-quit 1)";  // without asking about changed images
     std::string command = script;
     char* arguments[] = {program.data(), options.data(), batch.data(), command.data(),
                          batch.data(),   quit.data(),    nullptr};

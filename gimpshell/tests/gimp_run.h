@@ -14,18 +14,22 @@ namespace gimptest {
 inline constexpr char kGimpConsole[] = "/usr/bin/gimp-console-2.10";
 inline constexpr char kGimp[] = "/usr/bin/gimp-2.10";
 
-/// Makes GIMP's folder at `folder` with `program` installed as its plug-in, as
-/// scripts/install-gimp-plugin installs it: a link in a folder of its name.
-void makeGimpFolder(const std::filesystem::path& folder, const std::filesystem::path& program);
+/// Makes GIMP's folder at `folder` with `program` installed as its plug-in by
+/// scripts/install-gimp-plugin; false when the script fails.
+bool makeGimpFolder(const std::filesystem::path& folder, const std::filesystem::path& program);
 
 struct GimpRun {
     int status = -1;     ///< GIMP's exit status; -1 when it did not end in time
     std::string output;  ///< what GIMP wrote, standard output and error together
 };
 
-/// Runs `gimp` with the folder `folder` on the batch command `script`, then quits; the
-/// environment is the test's with `variables` added. GIMP is ended when it runs past `limit`.
-GimpRun runGimp(const char* gimp, const std::filesystem::path& folder, const std::string& script,
+/// How GIMP runs: without its interface (gimp-console) or with it, on the display of the
+/// environment.
+enum class Interface { None, Shown };
+
+/// Runs GIMP with the folder `folder` on the batch command `script`, then quits; the environment
+/// is the test's with `variables` added. GIMP is ended when it runs past `limit`.
+GimpRun runGimp(Interface face, const std::filesystem::path& folder, const std::string& script,
                 const std::vector<std::pair<std::string, std::string>>& variables,
                 std::chrono::seconds limit);
 

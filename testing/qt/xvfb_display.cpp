@@ -11,11 +11,10 @@ namespace qt_test {
 namespace {
 
 constexpr int kStartTimeoutMs = 10000;
-constexpr const char* kScreen = "1024x768x24";
 
 }  // namespace
 
-XvfbDisplay::XvfbDisplay() {
+XvfbDisplay::XvfbDisplay(const char* screen) {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) {
         return;
@@ -25,7 +24,7 @@ XvfbDisplay::XvfbDisplay() {
         ::close(pipeFds[0]);
         const std::string fd = std::to_string(pipeFds[1]);
         // -displayfd: the server picks a free display and writes its number to the pipe.
-        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", kScreen, "-nolisten",
+        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten",
                  "tcp", static_cast<char*>(nullptr));
         ::_exit(127);
     }

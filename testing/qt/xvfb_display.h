@@ -10,7 +10,10 @@ namespace qt_test {
 
 class XvfbDisplay {
   public:
-    XvfbDisplay();
+    static constexpr const char* kDefaultScreen = "1024x768x24";
+
+    /// The server with one screen of the Xvfb geometry `screen` (width x height x depth).
+    explicit XvfbDisplay(const char* screen = kDefaultScreen);
     ~XvfbDisplay();
     XvfbDisplay(const XvfbDisplay&) = delete;
     XvfbDisplay& operator=(const XvfbDisplay&) = delete;
