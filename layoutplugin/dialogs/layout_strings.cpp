@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "cf/property_list.h"
 #include "cf/string_table.h"
 #include "language/user_language.h"
 
@@ -23,12 +24,23 @@ std::vector<std::string> userLanguages() {
 }  // namespace
 
 std::string LayoutStrings::text(std::string_view key) const {
-    if (bundle_ != nullptr) {
-        if (auto found = cf::localizedString(*bundle_, key, userLanguages())) {
-            return std::move(*found);
+    const cf::Value* found = table().find(key);
+    const std::string* text = found != nullptr ? found->string() : nullptr;
+    return text != nullptr ? *text : std::string(key);
+}
+
+const cf::Value& LayoutStrings::table() const {
+    if (!table_) {
+        table_.emplace();
+        const auto file =
+            bundle_ != nullptr ? cf::localizedTableFile(*bundle_, userLanguages()) : std::nullopt;
+        cf::Value read;
+        if (file && cf::readPropertyListFile(*file, read) == cf::PlistStatus::Ok &&
+            read.isDictionary()) {
+            table_ = std::move(read);
         }
     }
-    return std::string(key);
+    return *table_;
 }
 
 }  // namespace layout

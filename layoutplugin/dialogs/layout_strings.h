@@ -4,9 +4,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "cf/bundle.h"
+#include "cf/value.h"
 #include "ui/strings.h"
 
 namespace layout {
@@ -21,11 +23,14 @@ class LayoutStrings : public ui::Strings {
     /// Texts of `bundle` (none: every key shows as itself).
     explicit LayoutStrings(std::shared_ptr<const cf::Bundle> bundle) : bundle_(std::move(bundle)) {}
     /// The text of `key` in the user's language, else in English; a key the table lacks shows as
-    /// the key.
+    /// the key. The table is read once, at the first text asked for.
     std::string text(std::string_view key) const override;
 
   private:
+    const cf::Value& table() const;
+
     std::shared_ptr<const cf::Bundle> bundle_;
+    mutable std::optional<cf::Value> table_;
 };
 
 }  // namespace layout

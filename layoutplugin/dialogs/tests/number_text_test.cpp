@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dialogs/number_text.h"
+#include "settings_test_support.h"
 
 namespace layout {
 namespace {
@@ -87,6 +88,18 @@ TEST(NumberText, ValueWithoutAResultOrBeyondADoubleIsRefused) {
     double value = -7.0;
     EXPECT_FALSE(numberText::rtnDoubleValue(&value, huge, ".", 0));
     EXPECT_EQ(value, 0.0);
+}
+
+TEST(NumberText, ValuesDoNotFollowTheNumericLocale) {
+    const layouttest::CommaNumericLocale comma;
+    if (!comma.active()) {
+        GTEST_SKIP() << "localedef could not compile de_DE.UTF-8";
+    }
+    double value = 0;
+    EXPECT_TRUE(numberText::rtnDoubleValue(&value, "1.5", ".", 0));
+    EXPECT_EQ(value, 1.5);
+    EXPECT_TRUE(numberText::rtnDoubleValue(&value, "2,25", ",", 0));
+    EXPECT_EQ(value, 2.25);
 }
 
 }  // namespace
