@@ -3,6 +3,7 @@
 // capacity is never passed, and numbers keep their "." under any numeric locale.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -293,6 +294,20 @@ TEST_F(CanvasListFileTest, TheFolderIsMadeWhenItsParentExists) {
     EXPECT_TRUE(std::filesystem::is_regular_file(nested));
     const std::filesystem::path orphan = folder_.path() / "a" / "b" / kCanvasListFileName;
     EXPECT_EQ(createPaperSizeFromXML(orphan, kThreeSizes, 3), kCanvasListWriteFailed);
+}
+
+TEST(ShippedCanvasList, ReadsWholeWithItsNamesShown) {
+    std::vector<PaperSizeDataStr> list;
+    int32_t count = 0;
+    ASSERT_EQ(loadPaperSizeFromXML(SHIPPED_CANVAS_LIST, list, count, 0, false), kCanvasListOk);
+    ASSERT_EQ(static_cast<std::size_t>(count), list.size()) << "no size of the file is dropped";
+    for (const PaperSizeDataStr& size : list) {
+        EXPECT_EQ(size.ID, 0u) << "names are shown as they stand: " << size;
+        EXPECT_FALSE(textFieldView(size.Name).empty());
+        EXPECT_LE(size.Horizontal, size.Vertical) << size;
+    }
+    EXPECT_NE(std::find(list.begin(), list.end(), paperSize(0, "20 × 30 in", 508, 762)),
+              list.end());
 }
 
 // The device description: names, margins and limits, with "Casette" optional.
