@@ -1,5 +1,7 @@
 #include "dialogs/select_plugin_panel.h"
 
+#include <algorithm>
+
 #include "dialogs/window_placement.h"
 #include "settings/text_field.h"
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "settings/canvas_list_records.h"
 #include "ui/port.h"

@@ -53,8 +53,6 @@ class WaiteDialog {
     void wtStartTimer();
     void wOnTimer();
     void wEndTimer();
-    /// The number of the frame that the next tick shows, 1 to 12 (13 after the twelfth).
-    int32_t nextFrame() const { return ImageNo; }
 
   private:
     class Session : public ModalSession {
