@@ -25,6 +25,7 @@ AutoSuite<SPRuntimeSuite> sSPRuntime(kSPRuntimeSuite, kSPRuntimeSuiteVersion);
 AutoSuite<PropertyProcs> sPSProperty(kPSPropertySuite, kPSPropertySuiteVersion);
 AutoSuite<PSAliasSuite> sPSAlias(kPSAliasSuite, kPSAliasSuiteVersion);
 AutoSuite<ResourceProcs> sPSResource(kPSResourceSuite, kPSResourceSuiteVersion);
+AutoSuite<HostMenuSuite> sHostMenu(kHostMenuSuite, kHostMenuSuiteVersion);
 
 void PIUSuitesRelease() {
     sPSActionDescriptor.Unload();
@@ -43,6 +44,7 @@ void PIUSuitesRelease() {
     sPSProperty.Unload();
     sPSAlias.Unload();
     sPSResource.Unload();
+    sHostMenu.Unload();
 }
 
 }  // namespace layout

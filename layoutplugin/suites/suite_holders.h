@@ -22,6 +22,7 @@ extern AutoSuite<SPRuntimeSuite> sSPRuntime;
 extern AutoSuite<PropertyProcs> sPSProperty;
 extern AutoSuite<PSAliasSuite> sPSAlias;
 extern AutoSuite<ResourceProcs> sPSResource;
+extern AutoSuite<HostMenuSuite> sHostMenu;
 
 // Gives every held suite back to the host, in the order of the declarations above.
 void PIUSuitesRelease();

@@ -118,5 +118,6 @@ const PSActionListProcs* listSuiteTable();
 const PSActionControlProcs* controlSuiteTable();
 const PSHandleSuite2* handleSuiteTable();
 const PSAliasSuite* aliasSuiteTable();
+const HostMenuSuite* menuSuiteTable();
 
 }  // namespace layouthost

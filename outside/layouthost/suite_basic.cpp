@@ -21,7 +21,7 @@ const void* erased() {
     return Table();
 }
 
-const std::array<OfferedSuite, 7> kOffered{{
+const std::array<OfferedSuite, 8> kOffered{{
     {kPSActionDescriptorSuite, kPSActionDescriptorSuiteVersion,
      erased<PSActionDescriptorProcs, descriptorSuiteTable>},
     {kPSActionControlSuite, kPSActionControlSuiteVersion,
@@ -32,6 +32,7 @@ const std::array<OfferedSuite, 7> kOffered{{
     {kPSHandleSuite, kPSHandleSuiteVersion, erased<PSHandleSuite2, handleSuiteTable>},
     {kSPAccessSuite, kSPAccessSuiteVersion, erased<SPAccessSuite, accessSuiteTable>},
     {kPSAliasSuite, kPSAliasSuiteVersion, erased<PSAliasSuite, aliasSuiteTable>},
+    {kHostMenuSuite, kHostMenuSuiteVersion, erased<HostMenuSuite, menuSuiteTable>},
 }};
 
 const OfferedSuite* offered(const char* name, int32_t version) {

@@ -10,13 +10,9 @@
 #include <vector>
 
 #include "document.h"
+#include "layouthost/menu_item.h"
 
 namespace layouthost {
-
-struct MenuItem {
-    std::string title;
-    std::vector<MenuItem> submenu;  ///< empty for a command
-};
 
 /// An export plug-in as the host runs it on the current document; answers a host error.
 using ExportPlugIn = std::function<HostError(const Document&)>;

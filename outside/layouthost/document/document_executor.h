@@ -17,6 +17,7 @@ class DocumentExecutor : public EventExecutor {
     HostError play(HostTypeID event, const Descriptor* descriptor, int32_t dialogOption,
                    Descriptor& result) override;
     HostError get(const Reference& reference, Descriptor& out) override;
+    const MenuItem* mainMenu() const override;
 
   private:
     Application& application_;

@@ -63,4 +63,8 @@ HostError DocumentExecutor::get(const Reference& reference, Descriptor& out) {
     return executor::getObject(context, reference, out);
 }
 
+const MenuItem* DocumentExecutor::mainMenu() const {
+    return &application_.menuBar();
+}
+
 }  // namespace layouthost

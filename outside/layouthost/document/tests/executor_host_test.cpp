@@ -5,6 +5,7 @@
 #include "document_executor.h"
 #include "document_fixtures.h"
 #include "layouthost/host.h"
+#include "layouthost/host_codes.h"
 
 namespace layouthost {
 namespace {
@@ -73,6 +74,46 @@ TEST(ExecutorBehindTheHost, PlaysAndReadsThroughTheSuites) {
     references->Free(channel);
     references->Free(target);
     EXPECT_EQ(host.liveObjects(), 0u);
+}
+
+TEST(ExecutorBehindTheHost, ShowsTheApplicationsMenusThroughTheMenuSuite) {
+    Host host;
+    Application application;
+    const auto* menus = acquired<HostMenuSuite>(host, kHostMenuSuite, kHostMenuSuiteVersion);
+    HostMenuRef bar = nullptr;
+    // A host without an executor has no application and so no main menu.
+    ASSERT_EQ(menus->GetMainMenu(&bar), 0);
+    EXPECT_EQ(bar, nullptr);
+
+    DocumentExecutor executor(application, host.registry());
+    host.setExecutor(&executor);
+    application.registerExportPlugIn({"File", "Export"}, "Print...",
+                                     [](const Document&) { return HostError(0); });
+    ASSERT_EQ(menus->GetMainMenu(&bar), 0);
+    ASSERT_NE(bar, nullptr);
+    uint32_t count = 0;
+    ASSERT_EQ(menus->CountItems(bar, &count), 0);
+    EXPECT_EQ(count, application.menuBar().submenu.size());
+    const char* title = nullptr;
+    HostMenuRef file = nullptr;
+    ASSERT_EQ(menus->GetItemTitle(bar, 1, &title), 0);
+    EXPECT_STREQ(title, "File");
+    ASSERT_EQ(menus->GetItemSubmenu(bar, 1, &file), 0);
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(menus->CountItems(file, &count), 0);
+    HostMenuRef exportMenu = nullptr;
+    ASSERT_EQ(menus->GetItemSubmenu(file, count - 1, &exportMenu), 0);
+    HostMenuRef none = bar;
+    ASSERT_EQ(menus->GetItemSubmenu(exportMenu, 0, &none), 0);
+    EXPECT_EQ(none, nullptr) << "a command opens no menu";
+
+    // Items past the end and references that are no menu of the application are refused.
+    EXPECT_EQ(menus->GetItemTitle(bar, count + 10, &title), kHostErrorParameter);
+    MenuItem stranger;
+    EXPECT_EQ(menus->CountItems(reinterpret_cast<HostMenuRef>(&stranger), &count),
+              kHostErrorParameter);
+    EXPECT_EQ(menus->CountItems(nullptr, &count), kHostErrorParameter);
+    EXPECT_EQ(host.basicSuite()->ReleaseSuite(kHostMenuSuite, kHostMenuSuiteVersion), 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "layouthost/descriptor.h"
 #include "layouthost/host_suites.h"
+#include "layouthost/menu_item.h"
 
 namespace layouthost {
 
@@ -20,6 +21,10 @@ class EventExecutor {
     // The descriptor of the object a reference names (with a leading property element, only
     // that key). Returns 0 or a host error (kHostErrorNoSuchObject, kHostErrorNoSuchKey...).
     virtual HostError get(const Reference& reference, Descriptor& out) = 0;
+
+    // The application's main menu (its submenu holds the menu bar's items); null when the
+    // application has none.
+    virtual const MenuItem* mainMenu() const { return nullptr; }
 };
 
 }  // namespace layouthost

@@ -1,7 +1,7 @@
 /* The host's automation interface as automation plug-ins call it: the entry and its message
- * record, the basic suite (the suite registry), the access suite, and the action descriptor,
- * reference, list, control, handle and alias suites. Plain C, so that a plug-in of either
- * language binds it.
+ * record, the basic suite (the suite registry), the access suite, the action descriptor,
+ * reference, list, control, handle and alias suites, and the application's menus. Plain C, so
+ * that a plug-in of either language binds it.
  *
  * Every routine of the action, handle and alias suites answers a 16-bit signed host error
  * (HostError, 0 success); the basic and access suites answer a 32-bit one (SuiteError). Objects
@@ -112,6 +112,8 @@ typedef int32_t (*AutoPluginMainProc)(const char* caller, const char* selector, 
 #define kPSAliasSuiteVersion 1
 #define kPSResourceSuite "Photoshop Resource Suite for Plug-ins"
 #define kPSResourceSuiteVersion 3
+#define kHostMenuSuite "Host Application Menu Suite"
+#define kHostMenuSuiteVersion 1
 
 /* Suites a plug-in may hold but this host does not offer (acquiring them fails). */
 typedef struct PSDescriptorRegistryProcs PSDescriptorRegistryProcs;
@@ -232,6 +234,19 @@ typedef struct PSAliasSuite {
      * record, the file is gone, or the path and its terminator do not fit into bufferSize. */
     HostError (*GetAliasPath)(HostHandle alias, char* buffer, uint32_t bufferSize);
 } PSAliasSuite;
+
+/* ---- the application's menus, read only ---- */
+typedef struct HostMenuObject* HostMenuRef; /* the host's; valid until the host changes its menus */
+
+typedef struct HostMenuSuite {
+    /* The application's main menu, whose items are the menu bar's; null when it has none. */
+    HostError (*GetMainMenu)(HostMenuRef* menu);
+    HostError (*CountItems)(HostMenuRef menu, uint32_t* count);
+    /* The title of item index: zero-terminated UTF-8 that the host keeps. */
+    HostError (*GetItemTitle)(HostMenuRef menu, uint32_t index, const char** title);
+    /* The menu that item index opens; null for a command. */
+    HostError (*GetItemSubmenu)(HostMenuRef menu, uint32_t index, HostMenuRef* submenu);
+} HostMenuSuite;
 
 #ifdef __cplusplus
 }
