@@ -134,15 +134,25 @@ class LayoutUI_v200 {
     std::unique_ptr<PreviewArea> previewArea;
 
   private:
+    // The response of the modal run that closeDlg ended; the close box ends it with 0.
+    static constexpr int kClosedByDialog = 1;
+
     void awakeFromNib();
     void connectActions();
     // Shows the message of `key` as an error (style 5).
     void showError(const char* key);
     // The window at its minimum size, or the last size when that is at least as large.
     void sizeWindow();
+    // One typed length between two limits in millimetres into `pixels`; 1 when it was refused.
+    int32_t readLength(const char* field, double leastMillimetres, double mostMillimetres,
+                       const char* messageKey, double& pixels);
+    // The image's scale and offsets that cover the canvas, into the record.
+    void fitImageToCanvas(double documentWidth, double documentHeight);
 
     bool hasWindow_ = false;
     int32_t initLoadResult_ = 0;
+    // The dialog's modal run is on: the window's resizes redraw the preview.
+    bool running_ = false;
 };
 
 }  // namespace layout

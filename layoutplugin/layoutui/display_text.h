@@ -1,0 +1,24 @@
+// Texts the layout dialog shows from the string table's formats. The formats come from a file of
+// the bundle, so they are read here and never handed to the C library's formatting: a format that
+// asks for something else shows its own text.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace layout {
+
+/// `format` with its first number conversion ("%f", "%.2f", "%g", "%.3e") replaced by `value`,
+/// written with "." whatever the locale; "%%" shows a percent sign, any other "%" sequence shows
+/// as it stands.
+std::string formatNumber(std::string_view format, double value);
+
+/// `format` with each "%@" replaced by the next of `texts` (none left: nothing); "%%" shows a
+/// percent sign.
+std::string formatTexts(std::string_view format, std::initializer_list<std::string_view> texts);
+
+/// `text` with every "." replaced by `decimalMark`.
+std::string withDecimalMark(std::string_view text, std::string_view decimalMark);
+
+}  // namespace layout

@@ -1,0 +1,194 @@
+// The layout dialog's values: read from the controls into the settings record with their checks,
+// and shown from the record in the display unit.
+#include <cstddef>
+
+#include "actions/unit_conversion.h"
+#include "builder/layout_tools.h"
+#include "dialogs/layout_alert.h"
+#include "dialogs/layout_strings.h"
+#include "dialogs/number_text.h"
+#include "layoutui/display_text.h"
+#include "layoutui/layout_ui.h"
+
+namespace layout {
+namespace {
+
+// What the user may type: the stretcher thickness and the bleed, millimetres.
+constexpr double kLeastLengthMillimetres = 0.0;
+constexpr double kMostThicknessMillimetres = 76.2;
+constexpr double kMostBleedMillimetres = 25.4;
+// Typed lengths carry no minus sign.
+constexpr int32_t kNoMinusSign = 0;
+
+// A fit below this percentage places nothing.
+constexpr double kLeastFitPercent = 0.001;
+constexpr double kPercent = 0.01;
+constexpr double kHalfRounding = 0.005;
+
+double millimetresToPixels(double millimetres, double resolution) {
+    return UnitConversion(kUnitMillimetres, millimetres, resolution, kUnitPixels);
+}
+
+const char* unitKey(uint32_t unit) {
+    switch (unit) {
+        case kDisplayInches:
+            return "STR_SIZEUNIT_INCH";
+        case kDisplayPixels:
+            return "STR_SIZEUNIT_PIXEL";
+        default:
+            return "STR_SIZEUNIT_MM";
+    }
+}
+
+const char* numberFormatKey(uint32_t unit) {
+    switch (unit) {
+        case kDisplayInches:
+            return "STR_INCHPOINT";
+        case kDisplayPixels:
+            return "STR_PIXPOINT";
+        default:
+            return "STR_MMPOINT";
+    }
+}
+
+}  // namespace
+
+std::string LayoutUI_v200::toolDToString(double pixels) const {
+    const double shown =
+        UnitConversion(kUnitPixels, pixels, cvuiSet.RESOLUTION_EDIT, unitnameUItoPS(cvuiSet.unit));
+    const std::string text =
+        formatNumber(context.strings.text(numberFormatKey(cvuiSet.unit)), shown);
+    return withDecimalMark(text, context.strings.text(kDecimalMarkKey));
+}
+
+// One typed length of the field `field` between `leastMillimetres` and `mostMillimetres`, in the
+// unit shown, into `pixels`: a number out of range is replaced by the nearer limit, a text that is
+// no number keeps the old value; either is told with `messageKey` and counts as one error.
+int32_t LayoutUI_v200::readLength(const char* field, double leastMillimetres,
+                                  double mostMillimetres, const char* messageKey, double& pixels) {
+    const double least = millimetresToPixels(leastMillimetres, cvuiSet.RESOLUTION_EDIT);
+    const double most = millimetresToPixels(mostMillimetres, cvuiSet.RESOLUTION_EDIT);
+    double typed = 0.0;
+    bool valid = numberText::rtnDoubleValue(&typed, context.port.text(kWindow, field),
+                                            context.strings.text(kDecimalMarkKey), kNoMinusSign);
+    if (valid) {
+        const double typedPixels = UnitConversion(unitnameUItoPS(cvuiSet.unit), typed,
+                                                  cvuiSet.RESOLUTION_EDIT, kUnitPixels);
+        valid = typedPixels >= least && typedPixels <= most;
+        pixels = std::clamp(typedPixels, least, most);
+    }
+    if (valid) {
+        return 0;
+    }
+    const std::string message =
+        formatTexts(context.strings.text(messageKey), {toolDToString(least), toolDToString(most)});
+    cAlert::showAlert(context.port, context.strings, message, kAlertInputError);
+    return 1;
+}
+
+int32_t LayoutUI_v200::GetUpdata() {
+    ui::Port& port = context.port;
+    int32_t errors = 0;
+    cvuiSet.CANVAS_SIZE_LIST = port.selectedMenuIndex(kWindow, kCanvasSizeList);
+    cvuiSet.SELECT_LAYOUT_LIST = port.selectedMenuIndex(kWindow, kCanvasTypeOfEdge);
+    cvuiSet.RESOLUTION_EDIT = CurrentDocInfo.Resolution;
+    cvuiSet.CANVAS_THICKNESS_LIST = port.selectedMenuIndex(kWindow, kCanvasEdgeList);
+    if (cvuiSet.CANVAS_THICKNESS_LIST >= kThicknessUserValue) {
+        errors += readLength(kCanvasEdgeStr, kLeastLengthMillimetres, kMostThicknessMillimetres,
+                             "STR_ERR_THICKNESS1", cvuiSet.CANVAS_THICKNESS_EDIT);
+    }
+    cvuiSet.CANVAS_BLEED_CHECK = port.isChecked(kWindow, kCanvasBleedtBtn);
+    // Checked also while the bleed is off: an invalid text is never kept for later.
+    errors += readLength(kCanvasBleedStr, kLeastLengthMillimetres, kMostBleedMillimetres,
+                         "STR_ERR_BLEED1", cvuiSet.CANVAS_BLEED_EDIT);
+    cvuiSet.REGISTRATION_MARK_CHECK = port.isChecked(kWindow, kCanvasRegistrationMark);
+    // Last: the lengths above were typed in the unit shown until now.
+    if (const int unit = port.selectedMenuIndex(kWindow, kUnitList); unit >= 0) {
+        cvuiSet.unit = static_cast<uint32_t>(unit);
+    }
+    return errors;
+}
+
+int32_t LayoutUI_v200::SetUpdata() {
+    ui::Port& port = context.port;
+    const ui::Strings& strings = context.strings;
+
+    port.selectMenuIndex(kWindow, kUnitList, static_cast<int>(cvuiSet.unit));
+    const std::string unitText = strings.text(unitKey(cvuiSet.unit));
+    port.setText(kWindow, kCanvasEdgeUnit, unitText);
+    port.setText(kWindow, kCanvasBleedUnit, unitText);
+
+    port.selectMenuIndex(kWindow, kCanvasSizeList, cvuiSet.CANVAS_SIZE_LIST);
+    port.setEnabled(kWindow, kCanvasTypeOfEdge, true);
+    port.setEnabled(kWindow, kCanvasColorOfEdge, true);
+    const double resolution = cvuiSet.RESOLUTION_EDIT;
+    const double documentWidth =
+        UnitConversion(CurrentDocInfo.sizeUnit, CurrentDocInfo.Width, resolution, kUnitPixels);
+    const double documentHeight =
+        UnitConversion(CurrentDocInfo.sizeUnit, CurrentDocInfo.Height, resolution, kUnitPixels);
+    if (cvuiSet.CANVAS_SIZE_LIST == 0) {
+        cvuiSet.CANVAS_SIZEV_EDIT = documentHeight;
+        cvuiSet.CANVAS_SIZEH_EDIT = documentWidth;
+    } else {
+        GetCanvasSizeFromList(cvuiSet.CANVAS_SIZE_LIST, cvuiSet.CANVAS_SIZEH_EDIT,
+                              cvuiSet.CANVAS_SIZEV_EDIT);
+    }
+    port.setText(kWindow, kCanvasSizeStr,
+                 formatTexts("%@ %@ %@ %@", {toolDToString(cvuiSet.CANVAS_SIZEH_EDIT), "x",
+                                             toolDToString(cvuiSet.CANVAS_SIZEV_EDIT), unitText}));
+
+    port.setEnabled(kWindow, kCanvasColorOfEdge, cvuiSet.SELECT_LAYOUT_LIST == kEdgeSolidColor);
+    port.selectMenuIndex(kWindow, kCanvasTypeOfEdge, cvuiSet.SELECT_LAYOUT_LIST);
+
+    // A preset thickness (also when the menu has no selection, which reads as the first).
+    const bool preset = cvuiSet.CANVAS_THICKNESS_LIST < kThicknessUserValue;
+    if (preset) {
+        const auto item = static_cast<std::size_t>(std::max(cvuiSet.CANVAS_THICKNESS_LIST, 0));
+        cvuiSet.CANVAS_THICKNESS_EDIT = millimetresToPixels(CVTHICKNESS_SIZE[item], resolution);
+    }
+    port.setEnabled(kWindow, kCanvasEdgeStr, !preset);
+    port.selectMenuIndex(kWindow, kCanvasEdgeList, cvuiSet.CANVAS_THICKNESS_LIST);
+    port.setText(kWindow, kCanvasEdgeStr, toolDToString(cvuiSet.CANVAS_THICKNESS_EDIT));
+
+    port.setChecked(kWindow, kCanvasBleedtBtn, cvuiSet.CANVAS_BLEED_CHECK);
+    port.setEnabled(kWindow, kCanvasBleedStr, cvuiSet.CANVAS_BLEED_CHECK);
+    port.setText(kWindow, kCanvasBleedStr, toolDToString(cvuiSet.CANVAS_BLEED_EDIT));
+
+    fitImageToCanvas(documentWidth, documentHeight);
+    port.setChecked(kWindow, kCanvasRegistrationMark, cvuiSet.REGISTRATION_MARK_CHECK);
+    return 0;
+}
+
+// The image's scale and offset that cover the target (the front face, and for the image wraps the
+// sides and the bleed too), centred on the axis that overflows.
+void LayoutUI_v200::fitImageToCanvas(double documentWidth, double documentHeight) {
+    double targetWidth = cvuiSet.CANVAS_SIZEH_EDIT;
+    double targetHeight = cvuiSet.CANVAS_SIZEV_EDIT;
+    if (cvuiSet.SELECT_LAYOUT_LIST == kEdgeGalleryWrap ||
+        cvuiSet.SELECT_LAYOUT_LIST == kEdgeGalleryWrapBlur) {
+        double around = 2 * cvuiSet.CANVAS_THICKNESS_EDIT;
+        if (cvuiSet.CANVAS_BLEED_CHECK) {
+            around += 2 * cvuiSet.CANVAS_BLEED_EDIT;
+        }
+        targetWidth += around;
+        targetHeight += around;
+    }
+    int32_t took = 0;
+    cvuiSet.IMAGEOFFSET_PERSENT =
+        SelectFitVH(documentWidth, documentHeight, targetWidth, targetHeight, kFitCover, &took);
+    cvuiSet.IMAGEOFFSET_WH = took;
+    const double scale = cvuiSet.IMAGEOFFSET_PERSENT * kPercent;
+    if (cvuiSet.IMAGEOFFSET_PERSENT <= kLeastFitPercent) {
+        cvuiSet.IMAGEOFFSETH_EDIT = 0;
+        cvuiSet.IMAGEOFFSETV_EDIT = 0;
+        cvuiSet.IMAGEOFFSET_PERSENT = 0;
+    } else if (took == kFitTookHeight) {
+        cvuiSet.IMAGEOFFSETH_EDIT = -((documentWidth * scale + kHalfRounding) - targetWidth) / 2;
+        cvuiSet.IMAGEOFFSETV_EDIT = 0;
+    } else {
+        cvuiSet.IMAGEOFFSETV_EDIT = -((documentHeight * scale + kHalfRounding) - targetHeight) / 2;
+        cvuiSet.IMAGEOFFSETH_EDIT = 0;
+    }
+}
+
+}  // namespace layout

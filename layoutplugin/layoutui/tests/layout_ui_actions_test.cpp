@@ -1,0 +1,247 @@
+// The layout dialog's actions and its run through the scripted port on the executing stand-in
+// host: what is saved on closing and what is not, the colour panel, the defaults, help, and the
+// failures that keep the dialog from opening.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "layout_ui_fixture.h"
+#include "recording_host_fixture.h"
+
+namespace layout::uitest {
+namespace {
+
+using Dialog = LayoutUI_v200;
+
+std::filesystem::path settingsFile() {
+    return layoutFolder() / kLayoutSettingsFileName;
+}
+
+int countLogged(const std::vector<std::string>& log, const std::string& entry) {
+    return static_cast<int>(std::count(log.begin(), log.end(), entry));
+}
+
+TEST_F(LayoutDialogTest, CloseWritesTheSettingsAndTheUserSizesOnlyWhenEveryValueIsValid) {
+    Dialog& d = open({userSize("Gallery & Co <A>", 300, 400)});
+    choose(Dialog::kCanvasTypeOfEdge, kEdgeBlack);
+    type(Dialog::kCanvasBleedStr, "too much");
+    port.click(Dialog::kWindow, Dialog::kCancelBtn);
+    EXPECT_EQ(takeAlerts(), std::vector<std::string>{"The bleed must lie between 0.0 and 25.4."});
+    EXPECT_FALSE(std::filesystem::exists(settingsFile()));
+    EXPECT_FALSE(std::filesystem::exists(userCanvasListPath()));
+    EXPECT_EQ(countLogged(port.log, "stopModal Resource"), 0);
+
+    type(Dialog::kCanvasBleedStr, "2");
+    port.windows["Resource"].frame = {10, 20, 900, 700};
+    port.click(Dialog::kWindow, Dialog::kCancelBtn);
+    EXPECT_TRUE(port.alerts.empty());
+    EXPECT_EQ(countLogged(port.log, "stopModal Resource"), 1);
+    EXPECT_FALSE(port.isVisible(Dialog::kWindow));
+    EXPECT_EQ(d.XMLRT.CustomCanvasCount, 0);  // the lists are released
+
+    // Both files read back as they were left.
+    UICanvasSettingsStr settings{};
+    LayoutWindowSize windowSize{};
+    XMLFileDataInfoStr lists;
+    std::vector<PaperSizeDataStr> user;
+    int32_t userCount = 0;
+    ASSERT_EQ(
+        loadPaperSizeFromXML(userCanvasListPath(), user, userCount, kUserCanvasCapacity, false), 0);
+    ASSERT_EQ(userCount, 1);
+    EXPECT_EQ(textFieldView(user[0].Name), "Gallery & Co <A>");
+    EXPECT_DOUBLE_EQ(user[0].Vertical, 400);
+    SLInitDlgData(kSettingsLoad, LayoutSettingsScope{lists, d.CurrentDocInfo}, settings,
+                  windowSize);
+    EXPECT_EQ(settings.SELECT_LAYOUT_LIST, kEdgeBlack);
+    EXPECT_DOUBLE_EQ(settings.CANVAS_BLEED_EDIT, 24);  // 2 mm at 300 ppi
+    EXPECT_DOUBLE_EQ(windowSize.width, 900);
+    EXPECT_DOUBLE_EQ(windowSize.height, 700);
+}
+
+TEST_F(LayoutDialogTest, TheCloseBoxSavesNothingWhileCancelSavesBoth) {
+    struct Case {
+        const char* name;
+        bool pressCancel;
+        bool saved;
+    };
+    const std::vector<Case> cases{{"close box", false, false}, {"Cancel", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(layoutFolder());
+        open({userSize("Mine", 200, 300)});
+        port.userDuringModalRun = [&] {
+            choose(Dialog::kCanvasTypeOfEdge, kEdgeWhite);
+            if (c.pressCancel) {
+                port.click(Dialog::kWindow, Dialog::kCancelBtn);
+            }
+        };
+        dialog->show();
+        EXPECT_EQ(countLogged(port.log, "runModal Resource"), 1);
+        EXPECT_EQ(std::filesystem::exists(settingsFile()), c.saved);
+        EXPECT_EQ(std::filesystem::exists(userCanvasListPath()), c.saved);
+        port.log.clear();
+    }
+}
+
+TEST_F(LayoutDialogTest, TheDialogOpensAtItsLastSizeUnlessThatIsBelowTheMinimum) {
+    struct Case {
+        const char* name;
+        LayoutWindowSize saved;
+        ui::Size opened;
+    };
+    const std::vector<Case> cases{
+        {"larger", {900, 700}, {900, 700}},
+        {"narrower", {800, 900}, {810, 596}},
+        {"lower", {1000, 590}, {810, 596}},
+        {"the minimum", {810, 596}, {810, 596}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dialog& d = open();
+        ASSERT_TRUE(
+            saveLayoutSettings(LayoutSettingsScope{d.XMLRT, d.CurrentDocInfo}, d.cvuiSet, c.saved));
+        ui::Rect frame;
+        port.userDuringModalRun = [&] { frame = port.windowFrame(Dialog::kWindow); };
+        d.show();
+        EXPECT_DOUBLE_EQ(frame.width, c.opened.width);
+        EXPECT_DOUBLE_EQ(frame.height, c.opened.height);
+    }
+}
+
+TEST_F(LayoutDialogTest, TheDialogRunsWithTheLoadedSettingsAndMakesTheDocumentCurrentAgain) {
+    Dialog& d = open();
+    UICanvasSettingsStr saved = d.cvuiSet;
+    saved.SELECT_LAYOUT_LIST = kEdgeSolidColor;
+    saved.CANVAS_SIZE_LIST = kCanvas20x30;
+    saved.CANVAS_SIZEH_EDIT = 6000;
+    saved.CANVAS_SIZEV_EDIT = 9000;
+    saved.REGISTRATION_MARK_CHECK = true;
+    ASSERT_TRUE(
+        saveLayoutSettings(LayoutSettingsScope{d.XMLRT, d.CurrentDocInfo}, saved, {900, 700}));
+    host.clearDump();
+    port.userDuringModalRun = [&] {
+        EXPECT_EQ(port.selectedMenuIndex(Dialog::kWindow, Dialog::kCanvasTypeOfEdge),
+                  kEdgeSolidColor);
+        EXPECT_TRUE(port.isEnabled(Dialog::kWindow, Dialog::kCanvasColorOfEdge));
+        EXPECT_EQ(port.selectedMenuIndex(Dialog::kWindow, Dialog::kCanvasSizeList), kCanvas20x30);
+        EXPECT_TRUE(port.isChecked(Dialog::kWindow, Dialog::kCanvasRegistrationMark));
+        EXPECT_EQ(shown(Dialog::kCanvasSizeStr), "508.0 x 762.0 mm");
+    };
+    d.show();
+    EXPECT_EQ(countLogged(port.log, "runModal Resource"), 1);
+    // The wait window stood over the loading and is gone.
+    EXPECT_EQ(countLogged(port.log, "begin WaiteDialog"), 1);
+    EXPECT_EQ(countLogged(port.log, "end WaiteDialog"), 1);
+    EXPECT_EQ(countLines(host.dump(), "play 'slct'"), 1);
+    EXPECT_TRUE(port.alerts.empty());
+}
+
+TEST_F(LayoutDialogTest, TheDialogDoesNotOpenWhenTheDocumentOrTheListsAreMissing) {
+    struct Case {
+        const char* name;
+        bool document;
+        int32_t printers;
+        int32_t shippedSizes;
+        const char* message;
+        int selects;  // the document made current again
+    };
+    const std::vector<Case> cases{
+        {"no print plug-in", true, 0, 10,
+         "No print plug-in was found. Install a print plug-in and try again.", 1},
+        {"no canvas sizes", true, 1, 0, "The list of canvas sizes could not be read.", 1},
+        // Last: the document is closed for good.
+        {"no document", false, 1, 10, "The image could not be read.", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dialog& d = open();
+        d.XMLRT.DeviceCount = c.printers;
+        d.XMLRT.CanvasTempCount = c.shippedSizes;
+        if (!c.document) {
+            while (application.current() != nullptr) {
+                application.closeCurrent();
+            }
+        }
+        host.clearDump();
+        port.log.clear();
+        d.show();
+        EXPECT_EQ(countLogged(port.log, "runModal Resource"), 0);
+        ASSERT_EQ(port.alerts.size(), 1u);
+        EXPECT_EQ(port.alerts[0].informative, c.message);
+        EXPECT_EQ(port.alerts[0].style, ui::AlertStyle::critical);
+        EXPECT_EQ(countLines(host.dump(), "play 'slct'"), c.selects);
+        port.alerts.clear();
+    }
+}
+
+TEST_F(LayoutDialogTest, TheColourPanelOpensOnTheEdgeColourOnlyWithValidValues) {
+    Dialog& d = open();
+    choose(Dialog::kCanvasTypeOfEdge, kEdgeSolidColor);
+    d.cvuiSet.BACKGColorR = 1.0;
+    d.cvuiSet.BACKGColorG = 1.0;
+    d.cvuiSet.BACKGColorB = 1.0;
+    port.colorAnswers.push_back(ui::Color{0.2, 0.4, 0.6, 1.0});
+    port.click(Dialog::kWindow, Dialog::kCanvasColorOfEdge);
+    ASSERT_EQ(port.colorPanelOpenedOn.size(), 1u);
+    EXPECT_EQ(port.colorPanelOpenedOn[0], (ui::Color{1.0, 1.0, 1.0, 1.0}));
+    EXPECT_DOUBLE_EQ(d.cvuiSet.BACKGColorR, 0.2);
+    EXPECT_DOUBLE_EQ(d.cvuiSet.BACKGColorG, 0.4);
+    EXPECT_DOUBLE_EQ(d.cvuiSet.BACKGColorB, 0.6);
+
+    // Cancelled: the colour stays.
+    port.click(Dialog::kWindow, Dialog::kCanvasColorOfEdge);
+    ASSERT_EQ(port.colorPanelOpenedOn.size(), 2u);
+    EXPECT_EQ(port.colorPanelOpenedOn[1], (ui::Color{0.2, 0.4, 0.6, 1.0}));
+    EXPECT_DOUBLE_EQ(d.cvuiSet.BACKGColorB, 0.6);
+
+    // An invalid length is told and the panel stays shut.
+    type(Dialog::kCanvasBleedStr, "x");
+    port.click(Dialog::kWindow, Dialog::kCanvasColorOfEdge);
+    EXPECT_EQ(port.colorPanelOpenedOn.size(), 2u);
+    EXPECT_EQ(takeAlerts().size(), 1u);
+}
+
+TEST_F(LayoutDialogTest, DefaultsPutBackTheFirstRunValues) {
+    Dialog& d = open();
+    const UICanvasSettingsStr first = d.cvuiSet;
+    choose(Dialog::kUnitList, kDisplayPixels);
+    choose(Dialog::kCanvasTypeOfEdge, kEdgeBlack);
+    choose(Dialog::kCanvasSizeList, kCanvas8x10);
+    port.setChecked(Dialog::kWindow, Dialog::kCanvasRegistrationMark, true);
+    port.click(Dialog::kWindow, Dialog::kDefaultBtn);
+    EXPECT_EQ(d.cvuiSet.unit, first.unit);
+    EXPECT_EQ(d.cvuiSet.SELECT_LAYOUT_LIST, first.SELECT_LAYOUT_LIST);
+    EXPECT_EQ(d.cvuiSet.CANVAS_SIZE_LIST, first.CANVAS_SIZE_LIST);
+    EXPECT_EQ(d.cvuiSet.REGISTRATION_MARK_CHECK, first.REGISTRATION_MARK_CHECK);
+    EXPECT_EQ(port.selectedMenuIndex(Dialog::kWindow, Dialog::kUnitList),
+              static_cast<int>(first.unit));
+    EXPECT_EQ(shown(Dialog::kCanvasEdgeUnit), "mm");
+}
+
+TEST_F(LayoutDialogTest, HelpOpensTheDialogsPageBesideTheBundle) {
+    open();
+    port.click(Dialog::kWindow, Dialog::kHelpBtn);
+    const std::filesystem::path page =
+        std::filesystem::path(LAYOUT_BUNDLE).parent_path() / "help" / "en.lproj" / "lyh001001.html";
+    ASSERT_TRUE(std::filesystem::exists(page));
+    EXPECT_EQ(countLogged(port.log, "help " + page.string()), 1);
+    EXPECT_TRUE(port.alerts.empty());
+}
+
+TEST_F(LayoutDialogTest, TheWindowIsReadiedWithItsTextsAndMenus) {
+    open();
+    EXPECT_EQ(port.windows["Resource"].title, "Stratoline Layout Plug-in");
+    EXPECT_EQ(shown(Dialog::kExecBtn), "OK");
+    EXPECT_EQ(shown(Dialog::kCanvasSizeBtn), "Custom Sizes…");
+    EXPECT_EQ(port.menuItemCount(Dialog::kWindow, Dialog::kUnitList), 3);
+    EXPECT_EQ(port.menuItem(Dialog::kWindow, Dialog::kUnitList, {2})->title, "pixels");
+    EXPECT_EQ(port.menuItemCount(Dialog::kWindow, Dialog::kCanvasTypeOfEdge), kEdgeTypeCount);
+    EXPECT_EQ(port.menuItem(Dialog::kWindow, Dialog::kCanvasTypeOfEdge, {kEdgeMirrorWrap})->title,
+              "Mirror wrap");
+    EXPECT_EQ(port.menuItemCount(Dialog::kWindow, Dialog::kCanvasEdgeList), 3);
+}
+
+}  // namespace
+}  // namespace layout::uitest

@@ -1,0 +1,154 @@
+// What the layout dialog's tests share: the executing stand-in host with one open photograph, the
+// scripted port with the dialog's window, the built bundle's real string table (with the decimal
+// mark replaceable), Preferences in a temporary folder, and the dialog readied on the shipped
+// canvas sizes with one print plug-in.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "actions/host_readers.h"
+#include "application.h"
+#include "cf/bundle.h"
+#include "dialogs/layout_strings.h"
+#include "document_executor.h"
+#include "layout_dialogs_fixture.h"
+#include "layouthost/host.h"
+#include "layoutui/layout_ui.h"
+#include "settings/canvas_list_file.h"
+#include "settings/layout_folders.h"
+#include "settings/layout_settings_file.h"
+#include "settings/text_field.h"
+#include "suites/suite_holders.h"
+#include "support/scoped_variable.h"
+#include "support/temporary_folder.h"
+
+namespace layout::uitest {
+
+/// The photograph's size in pixels and its resolution.
+inline constexpr int kPhotoWidth = 600;
+inline constexpr int kPhotoHeight = 400;
+inline constexpr double kPhotoResolution = 300.0;
+
+/// The menu indexes of the shipped list the tests choose (after "Size of the image").
+inline constexpr int kCanvas8x10 = 1;
+inline constexpr int kCanvas20x30 = 8;
+
+/// The built bundle's strings, with the decimal mark replaced when `decimalMark` is set.
+class DialogStrings : public ui::Strings {
+  public:
+    DialogStrings() : bundle_(cf::Bundle::open(LAYOUT_BUNDLE)), strings_(bundle_) {}
+    std::string text(std::string_view key) const override {
+        if (decimalMark && key == kDecimalMarkKey) {
+            return *decimalMark;
+        }
+        return strings_.text(key);
+    }
+    std::optional<std::string> decimalMark;
+
+  private:
+    std::shared_ptr<const cf::Bundle> bundle_;
+    LayoutStrings strings_;
+};
+
+class LayoutDialogTest : public ::testing::Test {
+  protected:
+    LayoutDialogTest()
+        : preferences_("XDG_CONFIG_HOME", folder_.path().c_str()),
+          language_("LANGUAGE", "en"),
+          locale_("LC_ALL", "en_GB.UTF-8"),
+          executor_(application, host.registry()) {
+        sSPBasic = host.basicSuite();
+        host.setExecutor(&executor_);
+        layouthost::Document& photo = application.open(
+            "Beach.png", kPhotoWidth, kPhotoHeight,
+            std::vector<layouthost::Rgba>(kPhotoWidth * kPhotoHeight,
+                                          layouthost::Rgba{200, 100, 50, layouthost::kOpaque}));
+        photo.resolution = kPhotoResolution;
+        port.layouts.insert("Resource");
+        port.windows["Resource"].minimumSize = {810, 596};
+        std::filesystem::create_directories(layoutSharedFolder());
+    }
+    ~LayoutDialogTest() override {
+        dialog.reset();
+        PIUSuitesRelease();
+        sSPBasic = nullptr;
+    }
+
+    /// The dialog readied as the plug-in readies it, on the lists the tests know: one print
+    /// plug-in, the shipped canvas sizes and the user's sizes of `userSizes`; the settings loaded.
+    LayoutUI_v200& open(const std::vector<PaperSizeDataStr>& userSizes = {}) {
+        dialog = std::make_unique<LayoutUI_v200>(context);
+        EXPECT_EQ(PEGettingDocument(&dialog->CurrentDocInfo), 0);
+        XMLFileDataInfoStr& lists = dialog->XMLRT;
+        delXMLpreffile(lists);
+        lists.DeviceData.resize(1);
+        copyTextField("Test Printer", lists.DeviceData[0].PrinterName);
+        copyTextField("Zel Print Plug-In...", lists.DeviceData[0].PrintPlugin);
+        lists.DeviceCount = 1;
+        EXPECT_EQ(loadPaperSizeFromXML(shippedList(), lists.CanvasTempData, lists.CanvasTempCount,
+                                       0, false),
+                  0);
+        lists.CustomCanvasData.assign(kUserCanvasCapacity, PaperSizeDataStr{});
+        std::copy(userSizes.begin(), userSizes.end(), lists.CustomCanvasData.begin());
+        lists.CustomCanvasCount = static_cast<int32_t>(userSizes.size());
+        dialog->initControls();
+        SLInitDlgData(kSettingsLoad, LayoutSettingsScope{lists, dialog->CurrentDocInfo},
+                      dialog->cvuiSet, dialog->_WindowSize);
+        dialog->SetUpdata();
+        return *dialog;
+    }
+
+    static std::filesystem::path shippedList() {
+        return std::filesystem::path(LAYOUT_BUNDLE).parent_path() / kCanvasListFileName;
+    }
+
+    static PaperSizeDataStr userSize(const char* name, double width, double height) {
+        PaperSizeDataStr size{};
+        copyTextField(name, size.Name);
+        size.Horizontal = width;
+        size.Vertical = height;
+        return size;
+    }
+
+    // The user's acts on the dialog's window.
+    void choose(const char* popUp, int index) {
+        port.selectMenuIndex(LayoutUI_v200::kWindow, popUp, index);
+        port.click(LayoutUI_v200::kWindow, popUp);
+    }
+    void type(const char* field, const std::string& text) {
+        port.setText(LayoutUI_v200::kWindow, field, text);
+    }
+    std::string shown(const char* control) const {
+        return port.text(LayoutUI_v200::kWindow, control);
+    }
+    /// The messages of the alerts shown so far, cleared.
+    std::vector<std::string> takeAlerts() {
+        std::vector<std::string> messages;
+        for (const ui::Alert& alert : port.alerts) {
+            messages.push_back(alert.informative);
+        }
+        port.alerts.clear();
+        return messages;
+    }
+    std::string text(const char* key) const { return strings.text(key); }
+
+    testsupport::TemporaryFolder folder_;
+    testsupport::ScopedVariable preferences_;
+    testsupport::ScopedVariable language_;
+    testsupport::ScopedVariable locale_;
+    layouthost::Host host;
+    layouthost::Application application;
+    layouthost::DocumentExecutor executor_;
+    dialogtest::ScriptedLayoutPort port;
+    DialogStrings strings;
+    LayoutContext context{port, strings, LAYOUT_BUNDLE, "6.0.0"};
+    std::unique_ptr<LayoutUI_v200> dialog;
+};
+
+}  // namespace layout::uitest

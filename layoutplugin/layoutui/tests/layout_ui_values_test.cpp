@@ -1,0 +1,314 @@
+// The layout dialog's values through the scripted port: typed lengths checked against their limits
+// in the unit shown, the record shown in the display unit with the table's decimal mark, the
+// canvas-size and thickness menus, and the image's fit on the canvas.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "builder/layout_tools.h"
+#include "layout_ui_fixture.h"
+
+namespace layout::uitest {
+namespace {
+
+using Dialog = LayoutUI_v200;
+
+// The record's lengths are whole pixels at the document's resolution.
+constexpr double kOldThickness = 123.0;
+constexpr double kOldBleed = 45.0;
+
+TEST_F(LayoutDialogTest, ATypedThicknessIsCheckedAgainstItsLimitsInTheUnitShown) {
+    struct Case {
+        const char* name;
+        double resolution;
+        uint32_t unit;
+        const char* typed;
+        double pixels;     // stored afterwards
+        const char* told;  // the limits the message shows, or none
+    };
+    const std::vector<Case> cases{
+        {"upper limit in mm", 300, kDisplayMillimetres, "76.2", 900, nullptr},
+        {"past the limit in mm", 300, kDisplayMillimetres, "76.3", 900, "0.0 and 76.2"},
+        {"past the limit rounds onto it", 72, kDisplayMillimetres, "76.3", 216, nullptr},
+        {"zero", 300, kDisplayMillimetres, "0", 0, nullptr},
+        {"no number", 300, kDisplayMillimetres, "deep", kOldThickness, "0.0 and 76.2"},
+        {"negative", 300, kDisplayMillimetres, "-1", kOldThickness, "0.0 and 76.2"},
+        {"empty", 300, kDisplayMillimetres, "", kOldThickness, "0.0 and 76.2"},
+        {"upper limit in inches", 300, kDisplayInches, "3", 900, nullptr},
+        {"past the limit in inches", 300, kDisplayInches, "3.01", 900, "0.00 and 3.00"},
+        {"past the limit in pixels", 300, kDisplayPixels, "901", 900, "0 and 900"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        application.current()->resolution = c.resolution;
+        Dialog& d = open();
+        d.cvuiSet.unit = c.unit;
+        d.cvuiSet.CANVAS_THICKNESS_LIST = kThicknessUserValue;
+        d.SetUpdata();  // every field shown in the unit
+        d.cvuiSet.CANVAS_THICKNESS_EDIT = kOldThickness;
+        type(Dialog::kCanvasEdgeStr, c.typed);
+
+        EXPECT_EQ(d.GetUpdata(), c.told != nullptr ? 1 : 0);
+        EXPECT_DOUBLE_EQ(d.cvuiSet.CANVAS_THICKNESS_EDIT, c.pixels);
+        const std::vector<std::string> alerts = takeAlerts();
+        if (c.told == nullptr) {
+            EXPECT_TRUE(alerts.empty());
+        } else {
+            ASSERT_EQ(alerts.size(), 1u);
+            EXPECT_EQ(alerts[0],
+                      std::string("The stretcher depth must lie between ") + c.told + ".");
+            EXPECT_EQ(port.alerts.size(), 0u);
+        }
+    }
+}
+
+TEST_F(LayoutDialogTest, AnInvalidBleedIsRefusedAlsoWithItsBoxOffAndTheDialogStaysOpen) {
+    struct Case {
+        const char* name;
+        bool boxOn;
+        const char* typed;
+        double pixels;
+        bool refused;
+    };
+    const std::vector<Case> cases{
+        {"box off, no number", false, "wide", kOldBleed, true},
+        {"box on, no number", true, "wide", kOldBleed, true},
+        {"box off, past the limit", false, "25.5", 300, true},
+        {"box on, upper limit", true, "25.4", 300, false},
+        {"box off, valid", false, "3", 35, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dialog& d = open();
+        port.setChecked(Dialog::kWindow, Dialog::kCanvasBleedtBtn, c.boxOn);
+        d.cvuiSet.CANVAS_BLEED_EDIT = kOldBleed;
+        type(Dialog::kCanvasBleedStr, c.typed);
+
+        EXPECT_EQ(d.GetUpdata(), c.refused ? 1 : 0);
+        EXPECT_EQ(d.cvuiSet.CANVAS_BLEED_CHECK, c.boxOn);
+        EXPECT_DOUBLE_EQ(d.cvuiSet.CANVAS_BLEED_EDIT, c.pixels);
+        const std::vector<std::string> alerts = takeAlerts();
+        EXPECT_EQ(alerts, c.refused ? std::vector<std::string>{"The bleed must lie between 0.0 "
+                                                               "and 25.4."}
+                                    : std::vector<std::string>{});
+    }
+}
+
+TEST_F(LayoutDialogTest, AnInputErrorIsAWarningThatLeavesTheDialogOpen) {
+    open();
+    port.selectMenuIndex(Dialog::kWindow, Dialog::kCanvasEdgeList, kThicknessUserValue);
+    type(Dialog::kCanvasEdgeStr, "80");
+    type(Dialog::kCanvasBleedStr, "30");
+    EXPECT_EQ(dialog->GetUpdata(), 2);
+    ASSERT_EQ(port.alerts.size(), 2u);
+    for (const ui::Alert& alert : port.alerts) {
+        EXPECT_EQ(alert.style, ui::AlertStyle::warning);
+        EXPECT_EQ(alert.buttons, std::vector<std::string>{"Cancel"});
+    }
+}
+
+TEST_F(LayoutDialogTest, ThePresetThicknessesFillAndLockTheFieldAndTheOtherDepthFreesIt) {
+    struct Case {
+        int item;
+        double pixels;
+        const char* shown;
+        bool editable;
+    };
+    const std::vector<Case> cases{
+        {0, 225, "19.0", false},  // 19.049999… mm
+        {1, 450, "38.1", false},
+        {kThicknessUserValue, kOldThickness, "10.4", true},
+    };
+    Dialog& d = open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        d.cvuiSet.CANVAS_THICKNESS_LIST = c.item;
+        d.cvuiSet.CANVAS_THICKNESS_EDIT = kOldThickness;
+        d.SetUpdata();
+        EXPECT_DOUBLE_EQ(d.cvuiSet.CANVAS_THICKNESS_EDIT, c.pixels);
+        EXPECT_EQ(shown(Dialog::kCanvasEdgeStr), c.shown);
+        EXPECT_EQ(port.isEnabled(Dialog::kWindow, Dialog::kCanvasEdgeStr), c.editable);
+        EXPECT_EQ(port.selectedMenuIndex(Dialog::kWindow, Dialog::kCanvasEdgeList), c.item);
+    }
+}
+
+TEST_F(LayoutDialogTest, OnlyTheColouredEdgeEnablesTheColourButton) {
+    Dialog& d = open();
+    for (int32_t edge = 0; edge < kEdgeTypeCount; ++edge) {
+        SCOPED_TRACE(edge);
+        d.cvuiSet.SELECT_LAYOUT_LIST = edge;
+        d.SetUpdata();
+        EXPECT_EQ(port.isEnabled(Dialog::kWindow, Dialog::kCanvasColorOfEdge),
+                  edge == kEdgeSolidColor);
+        EXPECT_EQ(port.selectedMenuIndex(Dialog::kWindow, Dialog::kCanvasTypeOfEdge), edge);
+        EXPECT_TRUE(port.isEnabled(Dialog::kWindow, Dialog::kCanvasTypeOfEdge));
+    }
+}
+
+TEST_F(LayoutDialogTest, SwitchingTheUnitShowsTheStoredPixelsInTheNewUnit) {
+    Dialog& d = open();
+    choose(Dialog::kCanvasSizeList, kCanvas20x30);
+    choose(Dialog::kCanvasEdgeList, kThicknessUserValue);
+    type(Dialog::kCanvasEdgeStr, "10");
+    port.setChecked(Dialog::kWindow, Dialog::kCanvasBleedtBtn, true);
+    type(Dialog::kCanvasBleedStr, "3");
+    struct Step {
+        int unit;
+        const char* thickness;
+        const char* bleed;
+        const char* size;
+        const char* unitText;
+    };
+    // Typed in millimetres, kept as whole pixels: 10 mm are 118 pixels, 3 mm 35.
+    const std::vector<Step> steps{
+        {kDisplayPixels, "118", "35", "6000 x 9000 pixels", "pixels"},
+        {kDisplayInches, "0.39", "0.12", "20.00 x 30.00 in", "in"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.unit);
+        choose(Dialog::kUnitList, step.unit);
+        EXPECT_EQ(d.cvuiSet.unit, static_cast<uint32_t>(step.unit));
+        EXPECT_DOUBLE_EQ(d.cvuiSet.CANVAS_THICKNESS_EDIT, 118);
+        EXPECT_DOUBLE_EQ(d.cvuiSet.CANVAS_BLEED_EDIT, 35);
+        EXPECT_EQ(shown(Dialog::kCanvasEdgeStr), step.thickness);
+        EXPECT_EQ(shown(Dialog::kCanvasBleedStr), step.bleed);
+        EXPECT_EQ(shown(Dialog::kCanvasSizeStr), step.size);
+        EXPECT_EQ(shown(Dialog::kCanvasEdgeUnit), step.unitText);
+        EXPECT_EQ(shown(Dialog::kCanvasBleedUnit), step.unitText);
+    }
+    EXPECT_TRUE(port.alerts.empty());
+}
+
+TEST_F(LayoutDialogTest, TheCanvasSizeMenuListsTheImageTheShippedAndTheUserSizes) {
+    Dialog& d = open({userSize("My & <Gallery>", 300, 400), userSize("Square", 500, 500)});
+    const auto title = [&](int index) {
+        return port.menuItem(Dialog::kWindow, Dialog::kCanvasSizeList, {index})->title;
+    };
+    const int shipped = d.XMLRT.CanvasTempCount;
+    ASSERT_EQ(port.menuItemCount(Dialog::kWindow, Dialog::kCanvasSizeList), 1 + shipped + 2);
+    EXPECT_EQ(title(0), "Size of the image");
+    EXPECT_EQ(title(kCanvas8x10), "8 × 10 in");
+    EXPECT_EQ(title(kCanvas20x30), "20 × 30 in");
+    EXPECT_EQ(title(shipped + 1), "My & <Gallery>");
+    EXPECT_EQ(title(shipped + 2), "Square");
+
+    struct Case {
+        int selection;
+        int selected;
+        const char* size;
+    };
+    const std::vector<Case> cases{
+        {0, 0, "50.8 x 33.9 mm"},  // the photograph, 600 x 400 pixels at 300 ppi
+        {kCanvas8x10, kCanvas8x10, "203.2 x 254.0 mm"},
+        {shipped + 2, shipped + 2, "500.0 x 500.0 mm"},
+        {shipped + 3, 0, "50.8 x 33.9 mm"},  // past the menu: the image
+        {-1, 0, "50.8 x 33.9 mm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selection);
+        d.CreateCanvasList(c.selection);
+        EXPECT_EQ(port.selectedMenuIndex(Dialog::kWindow, Dialog::kCanvasSizeList), c.selected);
+        d.GetUpdata();
+        d.SetUpdata();
+        EXPECT_EQ(shown(Dialog::kCanvasSizeStr), c.size);
+    }
+}
+
+TEST_F(LayoutDialogTest, NumbersAreShownAndReadWithTheDecimalMarkOfTheStringTable) {
+    strings.decimalMark = ",";
+    Dialog& d = open();
+    const auto item = [&](int index) {
+        return port.menuItem(Dialog::kWindow, Dialog::kCanvasEdgeList, {index})->title;
+    };
+    EXPECT_EQ(item(0), "0,75 in");
+    EXPECT_EQ(item(1), "1,50 in");
+    EXPECT_EQ(item(2), "Other depth");
+    EXPECT_EQ(d.toolDToString(450), "38,1");
+
+    choose(Dialog::kCanvasEdgeList, kThicknessUserValue);
+    type(Dialog::kCanvasEdgeStr, "10,5");
+    EXPECT_EQ(d.GetUpdata(), 0);
+    EXPECT_DOUBLE_EQ(d.cvuiSet.CANVAS_THICKNESS_EDIT, 124);
+    type(Dialog::kCanvasEdgeStr, "80,5");
+    EXPECT_EQ(d.GetUpdata(), 1);
+    EXPECT_EQ(takeAlerts(),
+              std::vector<std::string>{"The stretcher depth must lie between 0,0 and 76,2."});
+}
+
+TEST_F(LayoutDialogTest, TheImageCoversTheTargetCentredOnTheAxisThatOverflows) {
+    // The photograph is 600 x 400 pixels; the 8 x 10 in canvas is 2400 x 3000 pixels, the 1.5 in
+    // stretcher 450 pixels and the bleed of 5 mm 59 pixels.
+    struct Case {
+        const char* name;
+        int canvas;
+        int32_t edge;
+        bool bleed;
+        double percent;
+        int32_t took;
+        double horizontal;
+        double vertical;
+    };
+    const std::vector<Case> cases{
+        // The front face alone: 3000 / 400 = 750 % covers, 4500 pixels wide centred on 2400.
+        {"mirror wrap", kCanvas8x10, kEdgeMirrorWrap, true, 750, kFitTookHeight, -1050.0025, 0},
+        {"black edge", kCanvas8x10, kEdgeBlack, false, 750, kFitTookHeight, -1050.0025, 0},
+        // The image wraps the sides and the bleed too: 3000 + 2 x 450 + 2 x 59 = 4018.
+        {"image wrap with bleed", kCanvas8x10, kEdgeGalleryWrap, true, 1004.5, kFitTookHeight,
+         -1304.5025, 0},
+        // Without the bleed: 3900 / 400 = 975 %.
+        {"blurred image wrap", kCanvas8x10, kEdgeGalleryWrapBlur, false, 975, kFitTookHeight,
+         -1275.0025, 0},
+        // The image's own size fits itself exactly.
+        {"image size", 0, kEdgeMirrorWrap, false, 100, kFitTookHeight, -0.0025, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dialog& d = open();
+        d.cvuiSet.CANVAS_SIZE_LIST = c.canvas;
+        d.cvuiSet.SELECT_LAYOUT_LIST = c.edge;
+        d.cvuiSet.CANVAS_THICKNESS_LIST = 1;
+        d.cvuiSet.CANVAS_BLEED_CHECK = c.bleed;
+        d.cvuiSet.CANVAS_BLEED_EDIT = 59;
+        d.SetUpdata();
+        EXPECT_NEAR(d.cvuiSet.IMAGEOFFSET_PERSENT, c.percent, 1e-9);
+        EXPECT_EQ(d.cvuiSet.IMAGEOFFSET_WH, c.took);
+        EXPECT_NEAR(d.cvuiSet.IMAGEOFFSETH_EDIT, c.horizontal, 1e-9);
+        EXPECT_NEAR(d.cvuiSet.IMAGEOFFSETV_EDIT, c.vertical, 1e-9);
+    }
+}
+
+TEST_F(LayoutDialogTest, AWideImageOverflowsDownwardsAndIsCentredVertically) {
+    // A 600 x 100 strip on the 8 x 10 in canvas: 2400 / 600 = 400 % against 3000 / 100 = 3000 %.
+    application.open("Strip.png", 600, 100,
+                     std::vector<layouthost::Rgba>(600 * 100, layouthost::Rgba{}));
+    application.current()->resolution = kPhotoResolution;
+    Dialog& d = open();
+    d.cvuiSet.CANVAS_SIZE_LIST = kCanvas8x10;
+    d.cvuiSet.SELECT_LAYOUT_LIST = kEdgeWhite;
+    d.SetUpdata();
+    EXPECT_NEAR(d.cvuiSet.IMAGEOFFSET_PERSENT, 3000, 1e-9);
+    EXPECT_EQ(d.cvuiSet.IMAGEOFFSET_WH, kFitTookHeight);
+    EXPECT_NEAR(d.cvuiSet.IMAGEOFFSETH_EDIT, -(18000.005 - 2400) / 2, 1e-9);
+}
+
+TEST_F(LayoutDialogTest, TheControlsAreReadIntoTheRecordWithTheUnitLast) {
+    Dialog& d = open();
+    choose(Dialog::kCanvasSizeList, kCanvas20x30);
+    choose(Dialog::kCanvasTypeOfEdge, kEdgeMirrorWrapBlur);
+    choose(Dialog::kCanvasEdgeList, 0);
+    port.setChecked(Dialog::kWindow, Dialog::kCanvasRegistrationMark, true);
+    port.setChecked(Dialog::kWindow, Dialog::kCanvasBleedtBtn, false);
+    EXPECT_EQ(d.GetUpdata(), 0);
+    EXPECT_EQ(d.cvuiSet.CANVAS_SIZE_LIST, kCanvas20x30);
+    EXPECT_EQ(d.cvuiSet.SELECT_LAYOUT_LIST, kEdgeMirrorWrapBlur);
+    EXPECT_EQ(d.cvuiSet.CANVAS_THICKNESS_LIST, 0);
+    EXPECT_TRUE(d.cvuiSet.REGISTRATION_MARK_CHECK);
+    EXPECT_FALSE(d.cvuiSet.CANVAS_BLEED_CHECK);
+    EXPECT_DOUBLE_EQ(d.cvuiSet.RESOLUTION_EDIT, kPhotoResolution);
+    EXPECT_DOUBLE_EQ(d.cvuiSet.CANVAS_SIZEH_EDIT, 6000);
+    EXPECT_DOUBLE_EQ(d.cvuiSet.CANVAS_SIZEV_EDIT, 9000);
+}
+
+}  // namespace
+}  // namespace layout::uitest
