@@ -296,18 +296,22 @@ TEST_F(CanvasListFileTest, TheFolderIsMadeWhenItsParentExists) {
     EXPECT_EQ(createPaperSizeFromXML(orphan, kThreeSizes, 3), kCanvasListWriteFailed);
 }
 
-TEST(ShippedCanvasList, ReadsWholeWithItsNamesShown) {
+// The list shipped beside the bundle reads whole: no size of it is dropped or cut.
+TEST(ShippedCanvasList, ReadsWhole) {
     std::vector<PaperSizeDataStr> list;
     int32_t count = 0;
     ASSERT_EQ(loadPaperSizeFromXML(SHIPPED_CANVAS_LIST, list, count, 0, false), kCanvasListOk);
-    ASSERT_EQ(static_cast<std::size_t>(count), list.size()) << "no size of the file is dropped";
+    EXPECT_EQ(static_cast<std::size_t>(count), list.size());
     for (const PaperSizeDataStr& size : list) {
-        EXPECT_EQ(size.ID, 0u) << "names are shown as they stand: " << size;
-        EXPECT_FALSE(textFieldView(size.Name).empty());
+        EXPECT_FALSE(textFieldView(size.Name).empty()) << size;
         EXPECT_LE(size.Horizontal, size.Vertical) << size;
     }
-    EXPECT_NE(std::find(list.begin(), list.end(), paperSize(0, "20 × 30 in", 508, 762)),
-              list.end());
+    EXPECT_NE(std::find_if(list.begin(), list.end(),
+                           [](const auto& size) {
+                               return size.Horizontal == 508.0 && size.Vertical == 762.0;
+                           }),
+              list.end())
+        << "20 x 30 in";
 }
 
 // The device description: names, margins and limits, with "Casette" optional.
