@@ -26,9 +26,6 @@ UIMain::UIMain_ZORVEX_common_V600_PS(ui::Port& port, const ui::Strings& strings,
 UIMain::~UIMain_ZORVEX_common_V600_PS() {
     m_observers.clear();
     stopPendingTimers();
-    if (m_worker.joinable()) {
-        m_worker.join();
-    }
     if (cData != nullptr) {
         cData->closeMdbDB();
     }
@@ -185,19 +182,4 @@ void UIMain::stopPendingTimers() {
         m_port.stopTimer(timer);
     }
     m_pendingTimers.clear();
-}
-
-void UIMain::startProgressRun() {
-    m_progressCls = std::make_unique<kProgress_ZORVEX_common_V600_PS>(m_port, m_nsBundle);
-    ++m_progressRun;
-    m_progressRunOver = 0;
-}
-
-void UIMain::askMainThread(void (UIMain::*handOver)()) {
-    m_port.postToMainThread(
-        [this, alive = std::weak_ptr<bool>(m_alive), run = m_progressRun.load(), handOver] {
-            if (alive.lock() && run == m_progressRun) {
-                (this->*handOver)();
-            }
-        });
 }

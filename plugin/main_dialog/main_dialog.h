@@ -15,17 +15,16 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "cf/bundle.h"
 #include "cf/notification_center.h"
 #include "common_data.h"
 #include "dialogs/dialog_notifications.h"
+#include "dialogs/progress_run.h"
 #include "dialogs/progress_window.h"
 #include "panels/main_dialog_parts.h"
 #include "rastercore/common_info_table.h"
@@ -102,14 +101,6 @@ class UIMain_ZORVEX_common_V600_PS {
     void changePrinter();
     void changeUnit();
     void changeUISetting();
-    void changeProgressBar(double percent);
-    void changeProgressBarString(std::int32_t message);
-
-    // ---- Hand-overs the workers ask of the main thread.
-    void checkShowProgressWindow();
-    void setProgressValue();
-    void setProgressStringValue();
-    void closeProgressWindow();
 
     // ---- Checks before printing; each answers 1 to stop.
     std::uint8_t checkValues();
@@ -171,18 +162,6 @@ class UIMain_ZORVEX_common_V600_PS {
     /// Runs `call` once after `delay` on the main thread.
     void runAfter(std::chrono::milliseconds delay, ui::Port::Callback call);
 
-    // A worker's run under a progress window.
-    /// A new progress window for the next run.
-    void startProgressRun();
-    /// Asks the main thread, without waiting, for a hand-over to the window of the run that
-    /// runs now; nothing happens when that run is over or the dialog has gone by then.
-    void askMainThread(void (UIMain_ZORVEX_common_V600_PS::*handOver)());
-    /// Waits on the worker until the run's window has been seen; false when the run ended
-    /// before, or `deadline` passed.
-    bool waitForProgressWindow(std::optional<std::chrono::steady_clock::time_point> deadline);
-    /// After the window's modal run: closes a window its ended worker left, and joins the worker.
-    void finishProgressRun(const std::atomic<std::uint8_t>& workerEnded);
-
     ui::Port& m_port;
     const ui::Strings& m_nsBundle;
     const cf::Bundle* m_cfBundle;
@@ -202,22 +181,11 @@ class UIMain_ZORVEX_common_V600_PS {
     std::vector<cf::NotificationCenter::Observer> m_observers;
     std::vector<int> m_pendingTimers;
 
-    // Progress and workers. The flags and results cross threads.
-    std::unique_ptr<kProgress_ZORVEX_common_V600_PS> m_progressCls;
-    std::atomic<std::uint8_t> m_ShowProgWindow{0};
-    std::atomic<std::uint8_t> m_getDataThreadEND{0};
-    std::atomic<std::uint8_t> m_printThreadEND{0};
-    std::atomic<double> m_percent{0};
-    std::atomic<std::int32_t> m_stringValue{0};
-    std::mutex m_progressLock;
+    // The photo application's workers under the progress window; their results cross threads.
+    dialogs::ProgressRun m_progressRun{m_port, m_nsBundle};
     std::atomic<std::int32_t> m_getImageErr{0};
     std::atomic<std::uint8_t> m_getImageCancel{0};
     std::atomic<std::uint64_t> m_printErr{0};
-    std::thread m_worker;
-    std::atomic<std::uint8_t> m_progressRunOver{0};  ///< the window's modal run has ended
-    std::atomic<std::uint32_t> m_progressRun{0};     ///< counts the runs
-    // Calls posted to the main thread run only while this is alive.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 
     // The chosen printer.
     std::optional<std::string> m_cfConnectionType;

@@ -1,21 +1,10 @@
-// What the main dialog hears from its panels and from the print core, and the window changes
-// its workers ask of the main thread.
+// What the main dialog hears from its panels and from the print core.
 #include "main_dialog.h"
 #include "main_dialog_internal.h"
 #include "printer/printer_function.h"
 #include "rastercore/progress.h"
 
 using UIMain = UIMain_ZORVEX_common_V600_PS;
-
-namespace {
-
-/// A percent from the core as the bar shows it: whole, from 0 to 100.
-int wholePercent(double percent) {
-    constexpr double kFull = 100;
-    return percent > 0 ? static_cast<int>(percent < kFull ? percent : kFull) : 0;
-}
-
-}  // namespace
 
 void UIMain::setNotifications() {
     auto& center = cf::NotificationCenter::defaultCenter();
@@ -37,16 +26,17 @@ void UIMain::setNotifications() {
             [this](const cf::Notification& notification) {
                 const auto* value = static_cast<const cf::Value*>(notification.object);
                 if (value != nullptr && value->real()) {
-                    changeProgressBar(*value->real());
+                    m_progressRun.changeProgressBar(*value->real());
                 }
             });
-    observe(core, rastercore::kChangeProgressStringNotification,
-            [this](const cf::Notification& notification) {
-                const auto* value = static_cast<const cf::Value*>(notification.object);
-                if (value != nullptr && value->integer()) {
-                    changeProgressBarString(static_cast<std::int32_t>(*value->integer()));
-                }
-            });
+    observe(
+        core, rastercore::kChangeProgressStringNotification,
+        [this](const cf::Notification& notification) {
+            const auto* value = static_cast<const cf::Value*>(notification.object);
+            if (value != nullptr && value->integer()) {
+                m_progressRun.changeProgressBarString(static_cast<std::int32_t>(*value->integer()));
+            }
+        });
 }
 
 void UIMain::changeColorView() {
@@ -86,42 +76,4 @@ void UIMain::changeUISetting() {
         }
     }
     cf::NotificationCenter::defaultCenter().post(kChangePreviewFrameSizeNotification);
-}
-
-void UIMain::changeProgressBar(double percent) {
-    m_percent = percent;
-    if (m_progressCls != nullptr) {
-        m_progressCls->setProgressValue(wholePercent(percent));
-    }
-}
-
-void UIMain::changeProgressBarString(std::int32_t message) {
-    m_stringValue = message;
-    if (m_progressCls != nullptr) {
-        m_progressCls->setStatusMessage(message);
-    }
-}
-
-void UIMain::checkShowProgressWindow() {
-    if (m_progressCls != nullptr) {
-        m_ShowProgWindow = m_progressCls->checkShowProgressWindow();
-    }
-}
-
-void UIMain::setProgressValue() {
-    if (m_progressCls != nullptr) {
-        m_progressCls->setProgressValue(wholePercent(m_percent));
-    }
-}
-
-void UIMain::setProgressStringValue() {
-    if (m_progressCls != nullptr) {
-        m_progressCls->setStatusMessage(m_stringValue);
-    }
-}
-
-void UIMain::closeProgressWindow() {
-    if (m_progressCls != nullptr) {
-        m_progressCls->closeProgressWindow_forVPX();
-    }
 }

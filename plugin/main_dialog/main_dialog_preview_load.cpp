@@ -19,8 +19,6 @@ namespace {
 constexpr std::chrono::microseconds kIdleInterval{1'000'000 / 60};
 /// The worker's pause between rows, so that the main thread can redraw the window.
 constexpr std::chrono::microseconds kRowPause{100};
-/// The pause between a worker's requests to the main thread while it waits for an answer.
-constexpr std::chrono::milliseconds kWaitStep{10};
 constexpr double kFullPercent = 100;
 /// What getPreviewImageData answers when the host gave no preview.
 constexpr std::int32_t kNoPreviewData = 1000;
@@ -89,37 +87,31 @@ std::int32_t UIMain::previewImageLoad() {
 }
 
 std::int32_t UIMain::previewImageLoad_forVPX() {
-    startProgressRun();
-    m_progressCls->setupProgressWindow(Progress::kKindReadImage, m_commonInfo->hostType);
-    m_percent = 0;
-    checkShowProgressWindow();
+    m_progressRun.start(Progress::kKindReadImage, m_commonInfo->hostType);
     m_getImageErr = 0;
-    m_getDataThreadEND = 0;
     m_getImageCancel = 0;
-    std::this_thread::sleep_for(kWaitStep);
-
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(m_commonInfo);
-    m_worker = std::thread(&UIMain::getDataThread, this,
-                           std::vector<std::uint8_t>(bytes, bytes + sizeof(CommonInfoTable)));
-    m_progressCls->showProgressWindow_forVPX("");
-    finishProgressRun(m_getDataThreadEND);
-    m_progressCls.reset();
+    m_progressRun.run("", [this, record = std::vector<std::uint8_t>(
+                                     bytes, bytes + sizeof(CommonInfoTable))]() mutable {
+        getDataThread(std::move(record));
+    });
     return m_getImageErr;
 }
 
 void UIMain::getDataThread(std::vector<std::uint8_t> record) {
+    using Run = dialogs::ProgressRun;
     auto& table = *reinterpret_cast<CommonInfoTable*>(record.data());
-    const std::lock_guard lock(m_progressLock);
-    if (!waitForProgressWindow(std::nullopt)) {
+    const std::lock_guard lock(m_progressRun.progressLock());
+    if (!m_progressRun.waitForProgressWindow(std::nullopt)) {
         m_getImageCancel = 1;
     } else {
         const std::int32_t rows = main_dialog::wholePixels(table.preview.height);
         const double step = rows > 0 ? kFullPercent / rows : 0;
         std::uint64_t counter = 0;
         while (counter < static_cast<std::uint64_t>(rows)) {
-            askMainThread(&UIMain::checkShowProgressWindow);
+            m_progressRun.askMainThread(&Run::checkShowProgressWindow);
             std::this_thread::sleep_for(kRowPause);
-            if (m_ShowProgWindow == 0) {
+            if (!m_progressRun.windowShown()) {
                 m_getImageCancel = 1;
                 break;
             }
@@ -127,37 +119,11 @@ void UIMain::getDataThread(std::vector<std::uint8_t> record) {
                 m_getImageErr = result;
                 break;
             }
-            m_percent = static_cast<double>(counter) * step;
-            askMainThread(&UIMain::setProgressValue);
+            m_progressRun.setPercent(static_cast<double>(counter) * step);
+            m_progressRun.askMainThread(&Run::setProgressValue);
         }
     }
     endReading(table);
-    askMainThread(&UIMain::closeProgressWindow);
-    m_getDataThreadEND = 1;
-}
-
-bool UIMain::waitForProgressWindow(std::optional<std::chrono::steady_clock::time_point> deadline) {
-    askMainThread(&UIMain::checkShowProgressWindow);
-    while (m_ShowProgWindow == 0) {
-        // The run ended before its window was seen (the user cancelled at once, or there is no
-        // window): nothing more will show it.
-        if (m_progressRunOver != 0 || (deadline && std::chrono::steady_clock::now() > *deadline)) {
-            return false;
-        }
-        std::this_thread::sleep_for(kWaitStep);
-        askMainThread(&UIMain::checkShowProgressWindow);
-    }
-    return true;
-}
-
-void UIMain::finishProgressRun(const std::atomic<std::uint8_t>& workerEnded) {
-    m_progressRunOver = 1;
-    checkShowProgressWindow();
-    if (workerEnded != 0 && m_ShowProgWindow != 0) {
-        closeProgressWindow();
-    }
-    // Joined, not polled: the wait cannot end before the worker has started, nor while it runs.
-    m_worker.join();
 }
 
 std::int32_t UIMain::getPreviewImageData() {

@@ -39,7 +39,6 @@ namespace {
 constexpr std::int32_t kFitToRollWidth = 1;
 /// A worker whose progress window has not been seen this long after it started does not print.
 constexpr std::chrono::seconds kProgressWindowWait{5};
-constexpr std::chrono::milliseconds kSettleTime{10};
 /// The job record's cancel byte asks the core to cancel with this value.
 constexpr std::uint8_t kCancelRequested = 1;
 
@@ -134,19 +133,12 @@ std::uint64_t UIMain::printProcess_forVPX() {
     if (const std::uint32_t result = record.fill(m_commonInfo); result != 0) {
         return result;
     }
-    startProgressRun();
-    m_progressCls->setupProgressWindow(Progress::kKindWait, cData->getCallApplicationType());
-    m_percent = 0;
-    checkShowProgressWindow();
-    m_printThreadEND = 0;
-    std::this_thread::sleep_for(kSettleTime);
-
+    m_progressRun.start(Progress::kKindWait, cData->getCallApplicationType());
     // The worker prints a copy: the core writes only that (its cancel byte too), while this
     // record keeps the strings that are released once the worker has ended.
-    m_worker = std::thread(&UIMain::printThread_forVPX, this, record.bytes());
-    m_progressCls->showProgressWindow_forVPX(kWindow);
-    finishProgressRun(m_printThreadEND);
-    m_progressCls.reset();
+    m_progressRun.run(kWindow, [this, bytes = record.bytes()]() mutable {
+        printThread_forVPX(std::move(bytes));
+    });
     return m_printErr;
 }
 
@@ -159,20 +151,14 @@ void UIMain::printThread_forVPX(std::vector<std::uint8_t> record) {
             std::atomic_ref<std::uint8_t>(table->cancelRequest)
                 .store(kCancelRequested, std::memory_order_release);
         });
-    const auto start = std::chrono::steady_clock::now();
-    const bool seen = waitForProgressWindow(start + kProgressWindowWait);
-    {
-        const std::lock_guard lock(m_progressLock);
-        // A window never seen means the user cannot follow or cancel the print: it does not
-        // start, and reports itself cancelled.
-        const std::uint64_t result =
-            seen ? main_dialog::printCore().current().process(table, nullptr)
-                 : plugin_error_codes::kErrPrintCanceled;
-        if (result != 0) {
-            m_printErr = result;
-        }
+    const bool seen =
+        m_progressRun.waitForProgressWindow(std::chrono::steady_clock::now() + kProgressWindowWait);
+    const std::lock_guard lock(m_progressRun.progressLock());
+    // A window never seen means the user cannot follow or cancel the print: it does not start,
+    // and reports itself cancelled.
+    const std::uint64_t result = seen ? main_dialog::printCore().current().process(table, nullptr)
+                                      : plugin_error_codes::kErrPrintCanceled;
+    if (result != 0) {
+        m_printErr = result;
     }
-    cancel.reset();
-    askMainThread(&UIMain::closeProgressWindow);
-    m_printThreadEND = 1;
 }

@@ -32,13 +32,8 @@ constexpr std::uint16_t kLongestRollSource = 512;
 constexpr std::int64_t kLengthToLimitUnits = 10;
 /// A worker whose progress window has not been seen this long after it started does not print.
 constexpr std::chrono::seconds kProgressWindowWait{5};
-constexpr std::chrono::milliseconds kWaitStep{10};
 /// The job record's cancel byte asks the core to cancel with this value.
 constexpr std::uint8_t kCancelRequested = 1;
-
-int wholePercent(double percent) {
-    return static_cast<int>(percent);
-}
 
 }  // namespace
 
@@ -112,7 +107,7 @@ PatternPrint::PatternPrint(ui::Port& port, const ui::Strings& bundle,
                                            const auto* value =
                                                static_cast<const cf::Value*>(notification.object);
                                            if (value != nullptr && value->real()) {
-                                               changeProgressBar(*value->real());
+                                               m_progressRun.changeProgressBar(*value->real());
                                            }
                                        });
     m_stringObserver = core.addObserver(
@@ -120,15 +115,9 @@ PatternPrint::PatternPrint(ui::Port& port, const ui::Strings& bundle,
         [this](const cf::Notification& notification) {
             const auto* value = static_cast<const cf::Value*>(notification.object);
             if (value != nullptr && value->integer()) {
-                changeProgressBarString(static_cast<std::int32_t>(*value->integer()));
+                m_progressRun.changeProgressBarString(static_cast<std::int32_t>(*value->integer()));
             }
         });
-}
-
-PatternPrint::~PatternPrint() {
-    if (m_worker.joinable()) {
-        m_worker.join();
-    }
 }
 
 PatternPrintOutcome PatternPrint::requestPatternPrint(const PatternPrintRequest& request) {
@@ -194,39 +183,18 @@ std::uint64_t PatternPrint::printProcess_forVPX(const PatternPrintRequest& reque
     if (const std::uint32_t result = record.fill(m_bundle, m_model, request); result != 0) {
         return result;
     }
-    m_progressCls = std::make_unique<Progress>(m_port, m_bundle);
-    ++m_progressRun;
-    m_progressRunOver = 0;
-    m_progressCls->setupProgressWindow(Progress::kKindWait, m_model.getCallApplicationType());
-    m_percent = 0;
-    checkShowProgressWindow();
     m_printErr = 0;
-    m_printThreadStart = 0;
-    m_printThreadEND = 0;
-    std::this_thread::sleep_for(kWaitStep);
-
+    m_progressRun.start(Progress::kKindWait, m_model.getCallApplicationType());
     // The worker prints a copy: the core writes only that (its cancel byte too), while this
     // record keeps the strings that are released once the worker has ended.
-    m_worker = std::thread(&PatternPrint::printThread_forVPX, this, record.bytes());
-    // A worker that has already ended closes no window any more: the window is not run then.
-    if (m_printThreadEND == 0) {
-        m_progressCls->showProgressWindow_forVPX(m_window);
-    }
-    m_progressRunOver = 1;
-    checkShowProgressWindow();
-    if (m_printThreadEND != 0 && m_ShowProgWindow != 0) {
-        closeProgressWindow();
-    }
-    // Joined, not polled: the record and the window stay until the worker has ended.
-    m_worker.join();
-    m_printThreadStart = 0;
-    m_progressCls.reset();
+    m_progressRun.run(m_window, [this, bytes = record.bytes()]() mutable {
+        printThread_forVPX(std::move(bytes));
+    });
     return m_printErr;
 }
 
 void PatternPrint::printThread_forVPX(std::vector<std::uint8_t> record) {
     auto* table = reinterpret_cast<CoreCommonInfoTbl*>(record.data());
-    m_printThreadStart = 1;
     // A cancel from the progress window reaches the copy's cancel byte even before the core
     // observes the cancel itself, so that a cancel while the job is set up is not lost.
     cf::NotificationCenter::Observer cancel = cf::NotificationCenter::localCenter().addObserver(
@@ -234,41 +202,16 @@ void PatternPrint::printThread_forVPX(std::vector<std::uint8_t> record) {
             std::atomic_ref<std::uint8_t>(table->cancelRequest)
                 .store(kCancelRequested, std::memory_order_release);
         });
-    const bool seen = waitForProgressWindow(std::chrono::steady_clock::now() + kProgressWindowWait);
-    {
-        const std::lock_guard lock(m_progressLock);
-        // A window never seen means the user can neither follow nor cancel the print: it does
-        // not start, and reports itself cancelled.
-        const std::uint64_t result = seen ? patternPrintCore().current().process(table, nullptr)
-                                          : plugin_error_codes::kErrPrintCanceled;
-        if (result != 0) {
-            m_printErr = result;
-        }
+    const bool seen =
+        m_progressRun.waitForProgressWindow(std::chrono::steady_clock::now() + kProgressWindowWait);
+    const std::lock_guard lock(m_progressRun.progressLock());
+    // A window never seen means the user can neither follow nor cancel the print: it does not
+    // start, and reports itself cancelled.
+    const std::uint64_t result = seen ? patternPrintCore().current().process(table, nullptr)
+                                      : plugin_error_codes::kErrPrintCanceled;
+    if (result != 0) {
+        m_printErr = result;
     }
-    cancel.reset();
-    askMainThread(&PatternPrint::closeProgressWindow);
-    m_printThreadEND = 1;
-}
-
-bool PatternPrint::waitForProgressWindow(std::chrono::steady_clock::time_point deadline) {
-    askMainThread(&PatternPrint::checkShowProgressWindow);
-    while (m_ShowProgWindow == 0) {
-        if (m_progressRunOver != 0 || std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(kWaitStep);
-        askMainThread(&PatternPrint::checkShowProgressWindow);
-    }
-    return true;
-}
-
-void PatternPrint::askMainThread(void (PatternPrint::*call)()) {
-    m_port.postToMainThread(
-        [this, alive = std::weak_ptr<bool>(m_alive), run = m_progressRun.load(), call] {
-            if (alive.lock() && run == m_progressRun) {
-                (this->*call)();
-            }
-        });
 }
 
 void PatternPrint::addHistoryEntry(const PatternPrintRequest& request, bool finished) {
@@ -287,40 +230,6 @@ void PatternPrint::addHistoryEntry(const PatternPrintRequest& request, bool fini
     m_model.setCaption(caption);
     m_model.setJobComment(jobComment);
     m_model.setCaptionComment(captionComment);
-}
-
-void PatternPrint::changeProgressBar(double percent) {
-    m_percent = percent;
-    setProgressValue();
-}
-
-void PatternPrint::changeProgressBarString(std::int32_t message) {
-    m_stringValue = message;
-    setProgressStringValue();
-}
-
-void PatternPrint::checkShowProgressWindow() {
-    if (m_progressCls != nullptr) {
-        m_ShowProgWindow = m_progressCls->checkShowProgressWindow();
-    }
-}
-
-void PatternPrint::setProgressValue() {
-    if (m_progressCls != nullptr) {
-        m_progressCls->setProgressValue(wholePercent(m_percent));
-    }
-}
-
-void PatternPrint::setProgressStringValue() {
-    if (m_progressCls != nullptr) {
-        m_progressCls->setStatusMessage(m_stringValue);
-    }
-}
-
-void PatternPrint::closeProgressWindow() {
-    if (m_progressCls != nullptr) {
-        m_progressCls->closeProgressWindow_forVPX();
-    }
 }
 
 }  // namespace pattern

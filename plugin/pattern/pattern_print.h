@@ -5,18 +5,14 @@
 #pragma once
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <functional>
-#include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "cf/notification_center.h"
 #include "common_data.h"
-#include "dialogs/progress_window.h"
+#include "dialogs/progress_run.h"
 #include "rastercore/core_common_info_tbl.h"
 #include "seam/seam.h"
 #include "setting_groups.h"
@@ -61,7 +57,6 @@ class PatternPrint {
     PatternPrint(ui::Port& port, const ui::Strings& bundle,
                  kCommonDataClass_ZORVEX_common_V600_PS& model, std::string window,
                  std::string parentWindow);
-    ~PatternPrint();
     PatternPrint(const PatternPrint&) = delete;
     PatternPrint& operator=(const PatternPrint&) = delete;
 
@@ -80,22 +75,10 @@ class PatternPrint {
     std::uint64_t printProcess(const PatternPrintRequest& request);
     std::uint64_t printProcess_forVPX(const PatternPrintRequest& request);
 
-    // Progress relays; each does nothing while no progress window exists.
-    void changeProgressBar(double percent);
-    void changeProgressBarString(std::int32_t message);
-    void checkShowProgressWindow();
-    void setProgressValue();
-    void setProgressStringValue();
-    void closeProgressWindow();
-
   private:
     class JobRecord;
 
     void printThread_forVPX(std::vector<std::uint8_t> record);
-    /// Queues a relay to the main thread; it runs only for the print that queued it.
-    void askMainThread(void (PatternPrint::*call)());
-    /// Whether the progress window showed before `deadline` and before its run ended.
-    bool waitForProgressWindow(std::chrono::steady_clock::time_point deadline);
     void addHistoryEntry(const PatternPrintRequest& request, bool finished);
 
     ui::Port& m_port;
@@ -104,19 +87,9 @@ class PatternPrint {
     std::string m_window;
     std::string m_parentWindow;
 
-    std::unique_ptr<kProgress_ZORVEX_common_V600_PS> m_progressCls;
-    std::atomic<std::uint8_t> m_ShowProgWindow{0};
-    std::atomic<std::uint8_t> m_printThreadStart{0};
-    std::atomic<std::uint8_t> m_printThreadEND{0};
-    std::atomic<double> m_percent{0};
-    std::atomic<std::int32_t> m_stringValue{0};
-    std::mutex m_progressLock;
+    // The photo application's worker under the progress window, and its result.
+    dialogs::ProgressRun m_progressRun{m_port, m_bundle};
     std::atomic<std::uint64_t> m_printErr{0};
-    std::thread m_worker;
-    std::atomic<std::uint32_t> m_progressRun{0};     // numbers the prints
-    std::atomic<std::uint8_t> m_progressRunOver{0};  // the modal run of the window has ended
-    // Calls queued to the main thread run only while this object is alive.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     cf::NotificationCenter::Observer m_valueObserver;
     cf::NotificationCenter::Observer m_stringObserver;
 };
