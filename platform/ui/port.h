@@ -31,7 +31,8 @@ enum class AlertStyle : int { warning = 0, informational = 1, critical = 2 };
 inline constexpr int kAlertFirstButtonReturn = 1000;
 inline constexpr int kAlertSecondButtonReturn = 1001;
 
-/// An application-modal alert: texts as shown, buttons left to right.
+/// An application-modal alert: texts as shown, buttons left to right. An alert without a message
+/// shows its informative text in the message's place.
 struct Alert {
     AlertStyle style = AlertStyle::warning;
     std::string message;

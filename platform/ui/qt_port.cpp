@@ -853,9 +853,13 @@ int QtPort::runAlert(const Alert& alert) {
     requireGuiThread("runAlert");
     static constexpr QMessageBox::Icon kIcons[] = {QMessageBox::Warning, QMessageBox::Information,
                                                    QMessageBox::Critical};
-    QMessageBox box(kIcons[static_cast<int>(alert.style)], QString(), qText(alert.message));
+    // With no message, the informative text takes the message's place: the box would otherwise
+    // leave an empty line above it and wrap it narrowly.
+    const bool informativeOnly = alert.message.empty();
+    QMessageBox box(kIcons[static_cast<int>(alert.style)], QString(),
+                    qText(informativeOnly ? alert.informative : alert.message));
     box.setObjectName("alert");
-    box.setInformativeText(qText(alert.informative));
+    box.setInformativeText(informativeOnly ? QString() : qText(alert.informative));
     std::vector<QAbstractButton*> buttons;
     for (std::size_t i = 0; i < alert.buttons.size(); ++i) {
         buttons.push_back(box.addButton(

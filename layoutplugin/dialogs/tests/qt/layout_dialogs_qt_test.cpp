@@ -131,12 +131,12 @@ TEST(QtLayoutAlert, StylesShowTheirIconAndButtonsAndAnswerTheButtonPressed) {
         SCOPED_TRACE(c.style);
         QStringList shown;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
-        QString informative;
+        QString texts;  // the main text, "|", the informative text
         whenModalAppears([&](QWidget* modal) {
             auto* box = qobject_cast<QMessageBox*>(modal);
             ASSERT_NE(box, nullptr);
             icon = box->icon();
-            informative = box->informativeText();
+            texts = box->text() + "|" + box->informativeText();
             QAbstractButton* pressed = nullptr;
             for (QAbstractButton* button : box->buttons()) {
                 shown << button->text();
@@ -150,7 +150,8 @@ TEST(QtLayoutAlert, StylesShowTheirIconAndButtonsAndAnswerTheButtonPressed) {
         EXPECT_EQ(cAlert::showAlert(d.port, d.strings, "The size will be deleted.", c.style),
                   c.response);
         EXPECT_EQ(icon, c.icon);
-        EXPECT_EQ(informative, "The size will be deleted.");
+        // The message alone, in the place of the box's main text.
+        EXPECT_EQ(texts, "The size will be deleted.|");
         std::sort(shown.begin(), shown.end());
         QStringList expected = c.buttons;
         std::sort(expected.begin(), expected.end());

@@ -1,4 +1,5 @@
-// Shows the layout plug-in's wait window (its animation running), printer chooser and about box
+// Shows the layout plug-in's wait window (its animation running), printer chooser, about box and
+// a question alert
 // on a private X server and writes each as a PNG into the build folder's screenshots/
 // (SCREENSHOT_DIR), for a person to look at.
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <QWidget>
 #include <filesystem>
 
+#include "dialogs/layout_alert.h"
 #include "dialogs/select_plugin_panel.h"
 #include "dialogs/version_dialog.h"
 #include "dialogs/wait_dialog.h"
@@ -53,11 +55,18 @@ TEST(LayoutScreenshots, WaitWindowPrinterChooserAndAboutBox) {
         saveWhenUp(folder / "VersionDialog.png", &saved);
         about.showVersionDialog();
         EXPECT_TRUE(saved);
+
+        saved = false;
+        saveWhenUp(folder / "LayoutAlertQuestion.png", &saved);
+        cAlert::showAlert(d.port, d.strings, "Delete the canvas size “20 x 30 in”?",
+                          kAlertQuestion);
+        EXPECT_TRUE(saved);
     }
     expectPicture(folder / "WaiteDialog.png", QSize(300, 90));
     expectPicture(folder / "WaiteDialog-cancelled.png", QSize(300, 90));
     expectPicture(folder / "SelectPlugInPanel.png", QSize(300, 80));
     expectPicture(folder / "VersionDialog.png", QSize(300, 120));
+    expectPicture(folder / "LayoutAlertQuestion.png", QSize(200, 80));
 }
 
 }  // namespace
