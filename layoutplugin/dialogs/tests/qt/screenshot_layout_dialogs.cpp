@@ -1,7 +1,6 @@
-// Shows the layout plug-in's wait window (its animation running), printer chooser, about box and
-// a question alert
-// on a private X server and writes each as a PNG into the build folder's screenshots/
-// (SCREENSHOT_DIR), for a person to look at.
+// Shows the layout plug-in's wait window (its animation running, then cancelled), printer
+// chooser, about box and a question alert on a private X server and writes each as a PNG into the
+// build folder's screenshots/ (SCREENSHOT_DIR), for a person to look at.
 #include <gtest/gtest.h>
 
 #include <QWidget>
@@ -22,7 +21,7 @@ using dialogs_qt_test::expectPicture;
 using dialogs_qt_test::saveWhenUp;
 using qttest::LayoutQtDialogs;
 
-TEST(LayoutScreenshots, WaitWindowPrinterChooserAndAboutBox) {
+TEST(LayoutScreenshots, WaitWindowPrinterChooserAboutBoxAndAlert) {
     const dialogs_qt_test::ScreenshotSession session("screenshot_layout_dialogs", SCREENSHOT_DIR);
     if (!session.ready()) {
         GTEST_SKIP() << "Xvfb did not start";
