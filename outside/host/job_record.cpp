@@ -10,6 +10,7 @@
 #include "loaders/media_db_loader.h"
 #include "loaders/model_atlas_loader.h"
 #include "paper/paper_source.h"
+#include "pattern/pattern_job_record.h"
 #include "pattern_sheet.h"
 #include "printer/printer_function.h"
 #include "printmode/print_mode_query.h"
@@ -180,7 +181,8 @@ std::optional<std::int16_t> firstRollMedium(std::uint8_t* database) {
 }
 
 JobRecord::~JobRecord() {
-    model_.terminateCoreCommonTable(&record_);
+    // Releases the strings of a print's record and those a test-pattern sheet adds.
+    pattern::terminateCoreCommonTable(&record_);
 }
 
 std::string JobRecord::printerProfile() const {
@@ -216,16 +218,14 @@ std::unique_ptr<JobRecord> JobRecord::fill(const JobChoices& choices, CommonInfo
     model.setPaperSource(validatePaperSource(model.getMediaData(), model.mediumID(),
                                              static_cast<std::uint16_t>(model.paperSource())));
 
-    const std::uint32_t result = model.setCoreCommonTable(&job->record_, host);
+    const std::uint32_t result = choices.pattern ? fillPatternSheet(model, job->record_, host)
+                                                 : model.setCoreCommonTable(&job->record_, host);
     if (result != 0) {
         std::ostringstream message;
         message << "the settings model could not fill the job record: 0x" << std::hex
                 << std::uppercase << result;
         *error = message.str();
         return nullptr;
-    }
-    if (choices.pattern) {
-        fillPatternSheet(model, job->record_, job->patternTexts_);
     }
     return job;
 }

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "common_data.h"
-#include "pattern_sheet.h"
 #include "rastercore/common_info_table.h"
 #include "rastercore/core_common_info_tbl.h"
 
@@ -52,7 +51,7 @@ class JobRecord {
     /// the medium has no print mode or the model cannot fill the record.
     static std::unique_ptr<JobRecord> fill(const JobChoices& choices, CommonInfoTable* host,
                                            std::string* error);
-    /// Releases the record's strings through the model.
+    /// Releases the strings the record holds.
     ~JobRecord();
     JobRecord(const JobRecord&) = delete;
     JobRecord& operator=(const JobRecord&) = delete;
@@ -66,8 +65,7 @@ class JobRecord {
   private:
     JobRecord() = default;
 
-    Model model_;                // holds the media database the record points to
-    PatternTexts patternTexts_;  // the test-pattern sheet's caption texts the record points to
+    Model model_;  // holds the media database the record points to
     CoreCommonInfoTbl record_{};
 };
 

@@ -1,108 +1,79 @@
-// The test-pattern block and caption texts of the core job record.
+// The test-pattern sheet's record, with the caption texts in English.
 #include "pattern_sheet.h"
 
-#include <array>
+#include <map>
 #include <string>
+#include <string_view>
+
+#include "pattern/pattern_job_record.h"
 
 namespace host {
 
 namespace {
 
-constexpr std::int32_t kMonochromePhoto = 2;  // the model's colour modes
-constexpr std::int32_t kProfileMatching = 4;
-constexpr std::int32_t kNoYAxis = 16;
-constexpr std::int32_t kFirstColorItem = 1;  // adjustment items 1 to 7
-constexpr std::int32_t kFirstGreyItem = 8;   // adjustment items 8 to 15
+constexpr std::int32_t kMonochromePhoto = 2;  // the model's colour mode
 
-// The colour adjustments: items 1 to 7, and the record's colour caption slots in that order.
-constexpr std::array<const char*, 7> kColorNames = {
-    "Cyan", "Magenta", "Yellow", "Grey tone", "Brightness", "Contrast", "Saturation"};
-// The grey adjustments as items 8 to 15, and in the order of the record's grey caption slots.
-constexpr std::array<const char*, 8> kGreyItemNames = {"Tone point X", "Tone point Y", "Gradation",
-                                                       "Brightness",   "Contrast",     "Highlight",
-                                                       "Shadow",       "White fog"};
-constexpr std::array<const char*, 8> kGreySlotNames = {"Gradation",  "Tone point X", "Tone point Y",
-                                                       "Brightness", "Contrast",     "Highlight",
-                                                       "Shadow",     "White fog"};
-
-// The names of the colour modes 1 to 3 on the output-profile line.
-constexpr std::array<const char*, 3> kColorModeNames = {"Automatic colour", "Monochrome photo",
-                                                        "No colour correction"};
-
-template <std::size_t N>
-const char* nameOf(const std::array<const char*, N>& names, std::int32_t index) {
-    return index >= 0 && index < static_cast<std::int32_t>(N) ? names[index] : "";
-}
-
-const char* itemName(std::int32_t item) {
-    return item >= kFirstGreyItem ? nameOf(kGreyItemNames, item - kFirstGreyItem)
-                                  : nameOf(kColorNames, item - kFirstColorItem);
-}
-
-void fillPatternBlock(const PatternUISettings& s, CoreCommonInfoTbl& r) {
-    r.patternPrint = 1;
-    r.patternPaperSource = s.paperSource;
-    r.patternPaperSizeID = s.useWidth;
-    r.patternPaperWidth = static_cast<std::int32_t>(s.paperWSize);
-    r.patternPaperLength = static_cast<std::int32_t>(s.paperHSize);
-    r.patternConservePaper = s.paperSave;
-    r.patternXItem = s.xAdjustItem;
-    r.patternXCount = s.xCount;
-    r.patternXInterval = s.xAdjustInterval;
-    r.patternYItem = s.yAdjustItem;
-    r.patternYCount = s.yAdjustItem == kNoYAxis ? 1 : s.yCount;
-    r.patternYInterval = s.yAdjustInterval;
-    r.patternRotation = s.patternRotate;
-    r.patternFullSize = s.patternSize;
-    r.patternSpacing = s.patternSpace;
-    r.patternBackgroundColor = s.backGroundColor;
-    r.patternCenterX = s.referenceValue_X;
-    r.patternCenterY = s.referenceValue_Y;
-    r.patternUseSelection = s.partPrintFlg;
-    r.patternSelectionWidth = static_cast<std::int32_t>(s.selectBox.width);
-    r.patternSelectionHeight = static_cast<std::int32_t>(s.selectBox.height);
-}
+/// The texts of the keys the sheet's captions are made of; another key shows as itself.
+class SheetTexts : public ui::Strings {
+  public:
+    std::string text(std::string_view key) const override {
+        static const std::map<std::string_view, std::string_view> kTexts = {
+            {"MENU_PATTERNADJUST_CYAN", "Cyan"},
+            {"MENU_PATTERNADJUST_MAGENTA", "Magenta"},
+            {"MENU_PATTERNADJUST_YELLOW", "Yellow"},
+            {"MENU_PATTERNADJUST_GRAY", "Grey tone"},
+            {"MENU_PATTERNADJUST_BRIGTHNESS", "Brightness"},
+            {"MENU_PATTERNADJUST_CONTRAST", "Contrast"},
+            {"MENU_PATTERNADJUST_SATURATION", "Saturation"},
+            {"MENU_PATTERNADJUST_X", "Tone point X"},
+            {"MENU_PATTERNADJUST_Y", "Tone point Y"},
+            {"MENU_PATTERNADJUST_GRADATION", "Gradation"},
+            {"MENU_PATTERNADJUST_HIGHLIGHT", "Highlight"},
+            {"MENU_PATTERNADJUST_SHADOW", "Shadow"},
+            {"MENU_PATTERNADJUST_WHITEFOG", "White fog"},
+            {"MENU_PATTERNADJUST_NONE", "None"},
+            {"STEXT_PATTERN_RIGHT", " (to the right)"},
+            {"STEXT_PATTERN_LEFT", " (downwards)"},
+            {"STEXT_PATTERN_OUTSIDE", "Out of range"},
+            {"HIST_ITEM_MEDIA", "Medium"},
+            {"HIST_ITEM_PRINTMODE", "Print mode"},
+            {"HIST_ITEM_OUTPUTPROFILE", "Output profile"},
+            {"HIST_ITEM_GRADATION_TONE", "Gradation"},
+            {"MENU_AUTO_COLOR", "Automatic colour"},
+            {"MENU_AUTO_MONOPHOTO", "Monochrome photo"},
+            {"MENU_NO_CORRECTION", "No colour correction"},
+            {"STEXT_MPH_TONE_MENU1", "Hard"},
+            {"STEXT_MPH_TONE_MENU2", "Slightly hard"},
+            {"STEXT_MPH_TONE_MENU3", "Normal"},
+            {"STEXT_MPH_TONE_MENU4", "Slightly soft"},
+            {"STEXT_MPH_TONE_MENU5", "Soft"},
+            {"QUAL1_KEY", "Fastest"},
+            {"QUAL1_DRAFT_KEY", "Draft"},
+            {"QUAL2_KEY", "Fast"},
+            {"QUAL3_KEY", "Standard"},
+            {"QUAL4_KEY", "High"},
+            {"QUAL5_KEY", "Highest"},
+        };
+        const auto found = kTexts.find(key);
+        return std::string(found != kTexts.end() ? found->second : key);
+    }
+};
 
 }  // namespace
 
-void fillPatternSheet(const kCommonDataClass_ZORVEX_common_V600_PS& model,
-                      CoreCommonInfoTbl& record, PatternTexts& texts) {
+std::uint32_t fillPatternSheet(kCommonDataClass_ZORVEX_common_V600_PS& model,
+                               CoreCommonInfoTbl& record, CommonInfoTable* host) {
     PatternUISettings settings;
     if (model.colorMode() == kMonochromePhoto) {
         model.getPatternUISettingsMono(&settings);
     } else {
         model.getPatternUISettingsColor(&settings);
     }
-    fillPatternBlock(settings, record);
-
-    const auto text = [&texts](const std::string& value) { return &texts.emplace_back(value); };
-    const auto labelled = [&](const char* label, std::int32_t value) {
-        return text(std::string(label) + " : " + std::to_string(value));
-    };
-    const CoreCommonInfoTbl& r = record;
-    record.patternXTitle = text(itemName(r.patternXItem));
-    if (r.patternYItem != kNoYAxis) {
-        record.patternYTitle = text(itemName(r.patternYItem));
-    }
-    record.patternMediumLine = text("Medium : " + model.mediumName().value_or(""));
-    record.patternPrintModeLine = labelled("Print mode", model.printMode());
-    const std::int32_t mode = model.colorMode();
-    record.patternProfileLine =
-        text("Output profile : " + (mode == kProfileMatching
-                                        ? model.outputProfileName().value_or("")
-                                        : std::string(nameOf(kColorModeNames, mode - 1))));
-    record.patternOutOfRange = text("Out of range");
-    const std::int32_t colorValues[] = {r.cyanRed,    r.magentaGreen, r.yellowBlue, r.grayTone,
-                                        r.brightness, r.contrast,     r.saturation};
-    for (std::size_t i = 0; i < std::size(colorValues); ++i) {
-        record.patternColorItems[i] = labelled(kColorNames[i], colorValues[i]);
-    }
-    const std::int32_t greyValues[] = {r.grayGradation,  r.grayX,        r.grayY,
-                                       r.grayBrightness, r.grayContrast, r.grayHighlight,
-                                       r.grayShadow,     r.whiteFog};
-    for (std::size_t i = 0; i < std::size(greyValues); ++i) {
-        record.patternGrayItems[i] = labelled(kGreySlotNames[i], greyValues[i]);
-    }
+    ColorAdjustValues adjusts;
+    model.getColorAdjustValues(&adjusts);
+    static const SheetTexts kSheetTexts;
+    return pattern::setCoreCommonTable(kSheetTexts, model, &record, host, adjusts, settings,
+                                       pattern::kRecordForPrint);
 }
 
 }  // namespace host

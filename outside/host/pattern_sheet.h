@@ -1,22 +1,19 @@
-// A test-pattern sheet of the host stand-in, written into the core job record as the
-// test-pattern dialog writes it: the pattern block from the model's pattern settings and the
-// sheet's caption texts in the dialog's forms ("label : value"), in English.
+// A test-pattern sheet of the host stand-in: the core job record filled as the test-pattern
+// dialog fills it for a print, from the model's pattern settings (the monochrome ones for a
+// monochrome print) and adjustments, with the sheet's caption texts in English.
 #pragma once
 
-#include <deque>
+#include <cstdint>
 
-#include "cf/value.h"
 #include "common_data.h"
+#include "rastercore/common_info_table.h"
 #include "rastercore/core_common_info_tbl.h"
 
 namespace host {
 
-/// The caption texts the record points to; they must outlive its use.
-using PatternTexts = std::deque<cf::Value>;
-
-/// Makes `record`, filled by `model`, the record of a test-pattern sheet of the model's pattern
-/// settings (the monochrome ones for a monochrome print); its caption texts go into `texts`.
-void fillPatternSheet(const kCommonDataClass_ZORVEX_common_V600_PS& model,
-                      CoreCommonInfoTbl& record, PatternTexts& texts);
+/// Fills the zeroed `record` for a print of the model's test-pattern sheet of the image `host`
+/// describes: 0, or the filling's plug-in code. pattern::terminateCoreCommonTable releases it.
+std::uint32_t fillPatternSheet(kCommonDataClass_ZORVEX_common_V600_PS& model,
+                               CoreCommonInfoTbl& record, CommonInfoTable* host);
 
 }  // namespace host
