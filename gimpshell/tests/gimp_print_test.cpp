@@ -69,7 +69,8 @@ std::string printScript(const std::string& image, const std::string& before) {
     const std::string state =
         "(gimp-message (string-append \"image after: dirty \" (number->string (car "
         "(gimp-image-is-dirty image))) \" type \" (number->string (car (gimp-image-base-type "
-        "image))) \" precision \" (number->string (car (gimp-image-get-precision image)))))";
+        "image))) \" precision \" (number->string (car (gimp-image-get-precision image))) \" "
+        "images \" (number->string (car (gimp-image-list)))))";
     return "(let* ((image " + image + ")) " + before +
            " (gimp-image-clean-all image) (catch #f (plug-in-stratoline-print RUN-NONINTERACTIVE "
            "image (car (gimp-image-get-active-drawable image)))) " +
@@ -180,9 +181,10 @@ class GimpPrint : public journey::JourneyTest {
     int runs_ = 0;
 };
 
-// The 16-bit RGB TIFF with its profile, an 8-bit grey PNG with its profile, and the TIFF turned
-// into 32-bit floating point in GIMP, which the shell hands out as 16-bit samples: each prints the
-// page of the stand-in shell printing the file, and the image is left as it was.
+// The 16-bit RGB TIFF with its profile, an 8-bit grey PNG with its profile, the TIFF under a
+// copy of itself with an alpha channel (printed from a flattened copy of the image), and the TIFF
+// turned into 32-bit floating point in GIMP, which the shell hands out as 16-bit samples: each
+// prints the page of the stand-in shell printing the file, and the image is left as it was.
 TEST_F(GimpPrint, PrintsThePageTheStandInPrintsOfTheSameFile) {
     struct Case {
         const char* label;
@@ -194,6 +196,10 @@ TEST_F(GimpPrint, PrintsThePageTheStandInPrintsOfTheSameFile) {
     const Case cases[] = {
         {"16-bit RGB TIFF", machine_.image(), "", kRgb16Mode, false},
         {"8-bit grey PNG", greyPng(), "", kGrey8Mode, false},
+        {"two layers, the upper one covering the lower", machine_.image(),
+         "(gimp-image-insert-layer image (car (gimp-layer-copy (car (gimp-image-get-active-layer "
+         "image)) TRUE)) 0 -1)",
+         kRgb16Mode, false},
         {"32-bit float RGB", machine_.image(),
          "(gimp-image-convert-precision image PRECISION-FLOAT-GAMMA)", kRgb16Mode, true},
     };
@@ -208,6 +214,8 @@ TEST_F(GimpPrint, PrintsThePageTheStandInPrintsOfTheSameFile) {
         EXPECT_EQ(gimp.output.find(gimpshell::kFloatConverted) != std::string::npos, c.converted)
             << gimp.output;
         EXPECT_NE(stateLine(gimp.output).find("dirty 0"), std::string::npos) << gimp.output;
+        EXPECT_NE(stateLine(gimp.output).find("images 1"), std::string::npos)
+            << "a copy of the image was left: " << stateLine(gimp.output);
         expectStandInPage(c.file, jobs);
     }
 }
