@@ -48,10 +48,15 @@ gint32 showingLayer(gint32 image) {
     return covers ? layer : -1;
 }
 
-// The profile the image is in: the one it was given, else GIMP's own sRGB or grey working space,
-// in which an image without a profile is shown.
-std::vector<std::uint8_t> imageProfile(gint32 image) {
-    GimpColorProfile* profile = gimp_image_get_effective_color_profile(image);
+// The profile the image is in: the one it was given, else GIMP's own sRGB or grey working space
+// with the sRGB tone curve, in which the samples are read (also those of an image of linear
+// precision, whose own built-in profile would be the linear one).
+std::vector<std::uint8_t> imageProfile(gint32 image, GimpImageBaseType type) {
+    GimpColorProfile* profile = gimp_image_get_color_profile(image);
+    if (profile == nullptr) {
+        profile = type == GIMP_GRAY ? gimp_color_profile_new_d65_gray_srgb_trc()
+                                    : gimp_color_profile_new_rgb_srgb();
+    }
     if (profile == nullptr) {
         return {};
     }
@@ -87,7 +92,7 @@ std::unique_ptr<PrintedImage> PrintedImage::read(gint32 image, std::string* mess
     d.channels = type == GIMP_GRAY ? kGreyChannels : kRgbChannels;
     d.bits = printedBits(gimp_image_get_precision(image), &printed->converted_);
     gimp_image_get_resolution(image, &d.resolutionX, &d.resolutionY);
-    d.iccProfile = imageProfile(image);
+    d.iccProfile = imageProfile(image, type);
     printed->name_ = documentName(image);
 
     gint32 layer = showingLayer(image);
