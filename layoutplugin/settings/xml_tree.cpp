@@ -16,8 +16,9 @@ namespace layout {
 
 namespace {
 
-// A list of a few hundred sizes is a few tens of kilobytes; nothing larger is read.
-constexpr std::size_t kLargestXmlFile = 16 * 1024 * 1024;
+// A list of a few hundred sizes is a few tens of kilobytes. Nothing larger is read, which also
+// bounds the records a list read with capacity 0 allocates (one per "Paper" element).
+constexpr std::size_t kLargestXmlFile = 1024 * 1024;
 // No network access, no messages on the standard error; entities and DTDs are not loaded.
 constexpr int kReadOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 constexpr int kFixedDecimals = 5;

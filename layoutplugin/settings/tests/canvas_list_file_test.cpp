@@ -198,6 +198,17 @@ TEST_F(CanvasListFileTest, EntitiesNeitherReadFilesNorGrowWithoutBound) {
     EXPECT_EQ(load(list, count), kCanvasListNotXml);
 }
 
+TEST_F(CanvasListFileTest, AFileOverAMegabyteIsNotRead) {
+    const std::string list = "<OrvaneLayoutPlugIn><PaperSize>" + paperXml("1", "A", "10", "20") +
+                             "</PaperSize></OrvaneLayoutPlugIn>";
+    std::vector<PaperSizeDataStr> read;
+    int32_t count = 0;
+    writeText(list + "<!--" + std::string(1024 * 1024 - list.size() - 7, ' ') + "-->");
+    EXPECT_EQ(load(read, count), kCanvasListOk) << "a megabyte is read";
+    writeText(list + "<!--" + std::string(1024 * 1024 - list.size() - 6, ' ') + "-->");
+    EXPECT_EQ(load(read, count), kCanvasListNotXml);
+}
+
 TEST_F(CanvasListFileTest, AnEmptyListIsWrittenAsAnEmptyPaperSizeAndReadsAsBadForm) {
     ASSERT_EQ(createPaperSizeFromXML(file(), {}, 0), kCanvasListOk);
     EXPECT_TRUE(wellFormed());
