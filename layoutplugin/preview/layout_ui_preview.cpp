@@ -1,14 +1,71 @@
 // The layout dialog's preview: the pictures from the host and the redraw after every change.
+#include "actions/unit_conversion.h"
+#include "dialogs/layout_strings.h"
+#include "layoutui/display_text.h"
 #include "layoutui/layout_ui.h"
+#include "preview/preview_area.h"
+#include "preview/preview_picture.h"
 
 namespace layout {
 
-int32_t LayoutUI_v200::LoadPictureToDialog(uint32_t, int32_t*, ModalSession*) {
-    return kLayoutNoError;
+namespace {
+
+// What the three size texts put between and after their numbers.
+constexpr const char* kSizeFormat = "%@ x %@ %@";
+// The registration marks and their gap add this much beyond the bleed on every side.
+constexpr double kMarkMarginMillimetres = 15.0;
+
+const char* unitLabelKey(uint32_t unit) {
+    switch (unit) {
+        case kDisplayInches:
+            return "STR_SIZEUNIT_INCH";
+        case kDisplayPixels:
+            return "STR_SIZEUNIT_PIXEL";
+        default:
+            return "STR_SIZEUNIT_MM";
+    }
+}
+
+}  // namespace
+
+int32_t LayoutUI_v200::LoadPictureToDialog(uint32_t documentID, int32_t* cancelFlag,
+                                           ModalSession* session) {
+    return loadPreviewPictures(documentID, cancelFlag, session, CurrentDocInfo, *previewArea);
 }
 
 void LayoutUI_v200::UpdatePreview() {
     StartPreExec();
+    ui::Port& port = context.port;
+    const ui::Size box = port.viewSize(kWindow, kBasePreviewArea);
+    previewArea->setFrame({0, 0, box.width, box.height});
+    previewArea->loadPrevImages();
+
+    const std::string unit = context.strings.text(unitLabelKey(cvuiSet.unit));
+    const double resolution = cvuiSet.RESOLUTION_EDIT;
+    double extra = 0.0;
+    if (cvuiSet.REGISTRATION_MARK_CHECK) {
+        extra = UnitConversion(kUnitMillimetres, kMarkMarginMillimetres, resolution, kUnitPixels);
+    }
+    if (cvuiSet.CANVAS_BLEED_CHECK) {
+        extra += cvuiSet.CANVAS_BLEED_EDIT;
+    }
+    extra = 2 * extra + 2 * cvuiSet.CANVAS_THICKNESS_EDIT;
+    port.setText(
+        kWindow, kOutImageSizeStr,
+        formatTexts(kSizeFormat, {toolDToString(cvuiSet.CANVAS_SIZEH_EDIT + extra),
+                                  toolDToString(cvuiSet.CANVAS_SIZEV_EDIT + extra), unit}));
+
+    const auto documentPixels = [&](double length) {
+        return UnitConversion(CurrentDocInfo.sizeUnit, length, resolution, kUnitPixels);
+    };
+    port.setText(
+        kWindow, kInImageSizeStr,
+        formatTexts(kSizeFormat, {toolDToString(documentPixels(CurrentDocInfo.Width)),
+                                  toolDToString(documentPixels(CurrentDocInfo.Height)), unit}));
+    const std::string dpi =
+        formatNumber(context.strings.text("STR_RESOLUTION_DATA"), CurrentDocInfo.Resolution);
+    port.setText(kWindow, kImageDpiStr,
+                 withDecimalMark(dpi, context.strings.text(kDecimalMarkKey)));
 }
 
 }  // namespace layout

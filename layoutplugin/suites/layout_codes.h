@@ -24,5 +24,7 @@ inline constexpr uint32_t kLayoutParm = PIUCharToID("Parm");
 inline constexpr int32_t kLayoutResolutionUnitNotRsl = 1;
 // `PEGetAdditionalPluginPath`: the host's additional plug-ins folder is switched off.
 inline constexpr int32_t kLayoutNoAdditionalPlugins = 1;
+// The preview's temporary file could not be made: the host's I/O error of a file not written.
+inline constexpr int32_t kLayoutTemporaryFileFailed = -36;
 
 }  // namespace layout

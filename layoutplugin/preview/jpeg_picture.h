@@ -1,0 +1,15 @@
+// Reading a JPEG file into an 8-bit RGB picture.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "ui/pictures.h"
+
+namespace layout {
+
+/// The picture of a JPEG file (grey and CMYK files are turned into RGB), or none when the file
+/// cannot be read as a JPEG.
+std::optional<ui::RgbImage> readJpegPicture(const std::filesystem::path& path);
+
+}  // namespace layout
