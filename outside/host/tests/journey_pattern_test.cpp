@@ -71,6 +71,8 @@ constexpr double kLargest16 = 65535;
 constexpr int kCellChroma = 24;
 // A column or row is part of the cells when it holds at least this share of the fullest one.
 constexpr double kCellLineShare = 0.5;
+// How far a preview cell's proportions may differ from the image's (its edges are whole points).
+constexpr double kAspectTolerance = 0.15;
 // The part of a cell whose colour is taken: its middle, above the captions at its foot.
 constexpr double kSampleLeft = 0.25, kSampleRight = 0.75, kSampleTop = 0.15, kSampleBottom = 0.55;
 
@@ -219,15 +221,25 @@ bool patternDialogIdle() {
     return processing == nullptr || !processing->isVisible();
 }
 
+/// Whether every cell has the image's proportions: a grid of other counts, cut into the chosen
+/// counts, has not.
+bool imageShaped(const std::vector<CellRect>& cells) {
+    constexpr double kImageAspect = static_cast<double>(kImageWidth) / kImageHeight;
+    return !cells.empty() && std::all_of(cells.begin(), cells.end(), [](const CellRect& cell) {
+        const double aspect = static_cast<double>(cell.width) / std::max(cell.height, 1);
+        return std::abs(aspect / kImageAspect - 1) <= kAspectTolerance;
+    });
+}
+
 /// Clicks the middle of the preview's cell at `column` and `row` once the preview shows the
-/// whole grid.
+/// whole grid of the chosen counts.
 journey::ScriptedUser::Step clickPreviewCell(int column, int row) {
     const auto cell = [=]() -> std::optional<QPoint> {
         if (!patternDialogIdle()) {
             return std::nullopt;
         }
         const std::vector<CellRect> cells = locateCells(previewPixels(), kColumns, kRows);
-        if (cells.empty()) {
+        if (!imageShaped(cells)) {
             return std::nullopt;
         }
         const CellRect& chosen = cells[static_cast<std::size_t>(row * kColumns + column)];
