@@ -36,7 +36,8 @@ int32_t LayoutUI_v200::LoadPictureToDialog(uint32_t documentID, int32_t* cancelF
 void LayoutUI_v200::UpdatePreview() {
     StartPreExec();
     ui::Port& port = context.port;
-    const ui::Size box = port.viewSize(kWindow, kBasePreviewArea);
+    // The view fills the preview box inside the box's border.
+    const ui::Size box = port.viewSize(kWindow, kPreviewArea);
     previewArea->setFrame({0, 0, box.width, box.height});
     previewArea->loadPrevImages();
 

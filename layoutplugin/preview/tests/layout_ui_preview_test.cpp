@@ -16,8 +16,8 @@ constexpr double kMarkMarginPixels = 177;
 
 TEST_F(LayoutDialogTest, ThePreviewDrawsTheWrapAndTellsTheInputOutputAndResolution) {
     Dialog& d = open();
-    port.windows[Dialog::kWindow].controls[Dialog::kBasePreviewArea].size = {402, 302};
-    const auto& view = port.windows[Dialog::kWindow].controls[Dialog::kPreviewArea];
+    auto& view = port.windows[Dialog::kWindow].controls[Dialog::kPreviewArea];
+    view.size = {402, 302};
     bool ran = false;
     port.userDuringModalRun = [&] {
         ran = true;

@@ -87,6 +87,8 @@ class PreviewPictureTest : public PreviewHostTest {
             for (const std::filesystem::path& file : leftFiles()) {
                 EXPECT_EQ(file.filename().string().rfind("wexolay", 0), 0u) << file;
                 const std::string bytes = contents(file);
+                // Off only while the duplicate is made.
+                EXPECT_TRUE(application.openNewDocsAsTabs);
                 if (!bytes.empty() && seen.insert(bytes).second) {
                     modesAtExport.push_back(application.current()->mode);
                 }
