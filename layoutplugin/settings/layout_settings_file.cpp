@@ -2,8 +2,6 @@
 // pixels of the document open at the time, the thickness and bleed in the display unit.
 #include "settings/layout_settings_file.h"
 
-#include <locale.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -47,29 +45,6 @@ constexpr double kDefaultBleedMillimetres = 5.0;
 constexpr double kWhite = 1.0;
 constexpr double kFlagOn = 1.0;
 constexpr double kFlagOff = 0.0;
-
-// The calling thread's locale set to "C" for one scope: the property-list reader converts reals
-// with the C library, whose decimal mark would otherwise follow the host's locale.
-class ClassicNumbers {
-  public:
-    ClassicNumbers() : classic_(::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0))) {
-        if (classic_ != static_cast<locale_t>(0)) {
-            previous_ = ::uselocale(classic_);
-        }
-    }
-    ~ClassicNumbers() {
-        if (classic_ != static_cast<locale_t>(0)) {
-            ::uselocale(previous_);
-            ::freelocale(classic_);
-        }
-    }
-    ClassicNumbers(const ClassicNumbers&) = delete;
-    ClassicNumbers& operator=(const ClassicNumbers&) = delete;
-
-  private:
-    locale_t classic_;
-    locale_t previous_ = static_cast<locale_t>(0);
-};
 
 std::filesystem::path settingsPath() {
     makeLayoutFolder();
@@ -275,7 +250,6 @@ cf::Value settingsDictionary(const LayoutSettingsScope& scope, const UICanvasSet
 
 void loadLayoutSettings(const LayoutSettingsScope& scope, UICanvasSettingsStr& settings,
                         LayoutWindowSize& windowSize) {
-    const ClassicNumbers classic;
     cf::Value stored;
     if (cf::readPropertyListFile(settingsPath(), stored) != cf::PlistStatus::Ok ||
         !stored.isDictionary()) {
@@ -292,7 +266,6 @@ void defaultLayoutSettings(const LayoutSettingsScope& scope, UICanvasSettingsStr
 
 bool saveLayoutSettings(const LayoutSettingsScope& scope, const UICanvasSettingsStr& settings,
                         const LayoutWindowSize& windowSize) {
-    const ClassicNumbers classic;
     return cf::writePropertyListFile(settingsPath(),
                                      settingsDictionary(scope, settings, windowSize)) ==
            cf::PlistStatus::Ok;

@@ -15,12 +15,17 @@
 #include "cf/list_text.h"
 #include "cf/regular_file.h"
 #include "cf/xml_list_check.h"
+#include "language/thread_locale.h"
 
 namespace cf {
 namespace {
 
 // Nesting deeper than this is refused rather than risking the stack on hostile input.
 constexpr int kMaxNesting = 256;
+// libplist reads and writes reals with the C library, whose decimal mark follows the locale that
+// the toolkit or the host has set: the files always use ".", so the conversions run in "C".
+constexpr int kNumberCategories = LC_NUMERIC_MASK;
+constexpr const char* kFileNumberLocale = "C";
 // In XML a value at depth 0 lies inside the <plist> element and is an element itself.
 constexpr int kXmlElementsAroundValue = 2;
 constexpr std::uint64_t kMaxFormatBytes = std::numeric_limits<std::uint32_t>::max();
@@ -297,6 +302,7 @@ PlistStatus readPropertyList(std::span<const std::uint8_t> bytes, Value& out,
         return PlistStatus::Malformed;
     }
     plist_t parsed = nullptr;
+    const language::ThreadLocale fileNumbers(kNumberCategories, {kFileNumberLocale});
     if (binary) {
         plist_from_bin(raw, length, &parsed);
     } else {
@@ -338,6 +344,7 @@ PlistStatus writePropertyList(const Value& value, PropertyListFormat format,
     }
     char* raw = nullptr;
     std::uint32_t length = 0;
+    const language::ThreadLocale fileNumbers(kNumberCategories, {kFileNumberLocale});
     if (format == PropertyListFormat::Binary) {
         plist_to_bin(root.get(), &raw, &length);
     } else {

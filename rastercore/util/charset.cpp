@@ -5,6 +5,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "language/thread_locale.h"
 #include "util/memory.h"
 
 namespace {
@@ -30,33 +31,6 @@ std::size_t encodeUnit(std::uint16_t unit, unsigned char* out) {
     out[2] = static_cast<unsigned char>(0x80 | (unit & 0x3F));
     return 3;
 }
-
-// Owns a locale object of `newlocale` and makes it the calling thread's for its lifetime, so
-// the conversion never touches the process-wide locale.
-class ThreadLocale {
-  public:
-    explicit ThreadLocale(const char* name) {
-        handle_ = ::newlocale(LC_CTYPE_MASK, name, static_cast<locale_t>(0));
-        if (handle_ == static_cast<locale_t>(0)) {
-            handle_ = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-        }
-        if (handle_ != static_cast<locale_t>(0)) {
-            previous_ = ::uselocale(handle_);
-        }
-    }
-    ~ThreadLocale() {
-        if (handle_ != static_cast<locale_t>(0)) {
-            ::uselocale(previous_);
-            ::freelocale(handle_);
-        }
-    }
-    ThreadLocale(const ThreadLocale&) = delete;
-    ThreadLocale& operator=(const ThreadLocale&) = delete;
-
-  private:
-    locale_t handle_ = static_cast<locale_t>(0);
-    locale_t previous_ = static_cast<locale_t>(0);
-};
 
 }  // namespace
 
@@ -145,7 +119,9 @@ wchar_t* Convert_ToUTF16(const char* source, std::int16_t languageKind, std::siz
     if (Get_MemoryClear(length + 1, kWideBytesPerChar, kUnusedKind, &wide) != 0) {
         return nullptr;
     }
-    const ThreadLocale locale(localeNameForLanguageKind(languageKind));
+    // Multibyte text of that language, converted without touching the process-wide locale.
+    const language::ThreadLocale locale(LC_CTYPE_MASK,
+                                        {localeNameForLanguageKind(languageKind), "C.UTF-8"});
     std::mbstate_t state{};
     const char* cursor = source;
     if (std::mbsrtowcs(wide, &cursor, length, &state) == static_cast<std::size_t>(-1)) {

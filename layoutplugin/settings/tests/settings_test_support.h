@@ -2,15 +2,13 @@
 // decimal mark is ",", and canvas-size records.
 #pragma once
 
-#include <clocale>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "settings/canvas_list_records.h"
 #include "settings/text_field.h"
-#include "support/temporary_folder.h"
+#include "support/comma_numeric_locale.h"
 
 namespace layouttest {
 
@@ -40,32 +38,7 @@ inline std::string shellQuoted(const std::filesystem::path& path) {
     return "'" + path.string() + "'";
 }
 
-/// LC_NUMERIC set to a German locale (decimal mark ",") for one scope. The locale is compiled
-/// with localedef into a folder of its own, found through LOCPATH; `active()` is false when the
-/// machine cannot compile it.
-class CommaNumericLocale {
-  public:
-    CommaNumericLocale() {
-        const std::filesystem::path compiled = folder_.path() / kName;
-        runCommand("localedef -i de_DE -f UTF-8 " + shellQuoted(compiled) + " >/dev/null 2>&1");
-        ::setenv("LOCPATH", folder_.path().c_str(), 1);
-        active_ = std::setlocale(LC_NUMERIC, kName) != nullptr &&
-                  std::string(std::localeconv()->decimal_point) == ",";
-    }
-    ~CommaNumericLocale() {
-        std::setlocale(LC_NUMERIC, "C");
-        ::unsetenv("LOCPATH");
-    }
-    CommaNumericLocale(const CommaNumericLocale&) = delete;
-    CommaNumericLocale& operator=(const CommaNumericLocale&) = delete;
-
-    bool active() const { return active_; }
-
-  private:
-    static constexpr const char* kName = "de_DE.UTF-8";
-    testsupport::TemporaryFolder folder_;
-    bool active_ = false;
-};
+using testsupport::CommaNumericLocale;
 
 inline layout::PaperSizeDataStr paperSize(uint32_t id, const std::string& name, double horizontal,
                                           double vertical) {

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "cf/binary_list_check.h"
+#include "support/comma_numeric_locale.h"
 #include "support/python_oracle.h"
 #include "support/temporary_folder.h"
 
@@ -85,6 +86,27 @@ TEST_P(PropertyListFormats, FilesWrittenByPlistlibReadBack) {
 
     Value read;
     ASSERT_EQ(cf::readPropertyListFile(path, read), PlistStatus::Ok);
+    EXPECT_EQ(read, referenceDictionary());
+}
+
+// A host or toolkit sets the user's locale; its decimal mark must reach neither the file nor the
+// values read from one.
+TEST_P(PropertyListFormats, RealsKeepTheirPointUnderACommaLocale) {
+    const testsupport::CommaNumericLocale comma;
+    if (!comma.active()) {
+        GTEST_SKIP() << "localedef could not compile de_DE.UTF-8";
+    }
+    TemporaryFolder folder;
+    const auto path = folder / "comma.plist";
+    ASSERT_EQ(cf::writePropertyListFile(path, referenceDictionary(), GetParam()), PlistStatus::Ok);
+    EXPECT_EQ(testsupport::runPython(kOracle, {"check", path.string()}), 0);
+
+    const auto oracle = folder / "oracle.plist";
+    const bool binary = GetParam() == PropertyListFormat::Binary;
+    ASSERT_EQ(testsupport::runPython(kOracle, {"write", binary ? "bin" : "xml", oracle.string()}),
+              0);
+    Value read;
+    ASSERT_EQ(cf::readPropertyListFile(oracle, read), PlistStatus::Ok);
     EXPECT_EQ(read, referenceDictionary());
 }
 
