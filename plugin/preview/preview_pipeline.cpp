@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "imaging/buffer/rgb_rows.h"
 #include "imaging/buffer/unsharp.h"
 
 namespace preview {
@@ -70,18 +71,12 @@ bool sharpens(std::uint32_t height, std::int32_t strength) {
 bool sharpen(std::span<const std::uint8_t> rgb, std::uint32_t width, std::uint32_t height,
              std::int32_t strength, const PipelineSteps& steps,
              std::vector<std::uint8_t>& sharpened) {
-    const std::size_t rowBytes = std::size_t{width} * kRgbBytes;
-    sharpened.resize(rgb.size());
-    for (std::uint32_t row = 0; row < height; ++row) {
-        const std::uint8_t* current = rgb.data() + row * rowBytes;
-        const std::uint8_t* previous = row > 0 ? current - rowBytes : nullptr;
-        const std::uint8_t* next = row + 1 < height ? current + rowBytes : nullptr;
-        if (steps.unsharp(strength, sharpened.data() + row * rowBytes, previous, current, next,
-                          width) == 0) {
-            return false;
-        }
-    }
-    return true;
+    return imaging::sharpenRgbRows(
+        rgb, width, height,
+        [&](void* destination, const void* previous, const void* current, const void* next) {
+            return steps.unsharp(strength, destination, previous, current, next, width);
+        },
+        sharpened);
 }
 
 }  // namespace
@@ -183,17 +178,7 @@ Conversion convertPreviewPixels(std::span<const std::uint8_t> pixels, std::uint3
 
 std::vector<std::uint8_t> mirrorRows(std::span<const std::uint8_t> rgb, std::uint32_t width,
                                      std::uint32_t height) {
-    std::vector<std::uint8_t> mirrored(rgb.size());
-    const std::size_t rowBytes = std::size_t{width} * kRgbBytes;
-    for (std::uint32_t row = 0; row < height; ++row) {
-        const std::uint8_t* source = rgb.data() + row * rowBytes;
-        std::uint8_t* destination = mirrored.data() + row * rowBytes;
-        for (std::uint32_t column = 0; column < width; ++column) {
-            std::memcpy(destination + column * kRgbBytes, source + (width - 1 - column) * kRgbBytes,
-                        kRgbBytes);
-        }
-    }
-    return mirrored;
+    return imaging::mirrorRgbRows(rgb, width, height);
 }
 
 ui::RgbImage displayImage(std::vector<std::uint8_t> rgb, std::uint32_t width, std::uint32_t height,
@@ -207,14 +192,7 @@ ui::RgbImage displayImage(std::vector<std::uint8_t> rgb, std::uint32_t width, st
     }
     image.width = static_cast<int>(height);
     image.height = static_cast<int>(width);
-    image.pixels.resize(rgb.size());
-    for (std::uint32_t row = 0; row < width; ++row) {
-        for (std::uint32_t column = 0; column < height; ++column) {
-            const std::size_t from = (std::size_t{height - 1 - column} * width + row) * kRgbBytes;
-            const std::size_t to = (std::size_t{row} * height + column) * kRgbBytes;
-            std::memcpy(image.pixels.data() + to, rgb.data() + from, kRgbBytes);
-        }
-    }
+    image.pixels = imaging::turnRgbQuarterClockwise(rgb, width, height);
     return image;
 }
 
