@@ -27,6 +27,7 @@ void CellWorkers::start(std::function<void()> work, std::function<void()> done) 
             --m_running;
         });
     });
+    m_port.processEvents(std::chrono::milliseconds{0});
 }
 
 void CellWorkers::finish() {

@@ -26,8 +26,9 @@ class CellWorkers {
     CellWorkers(const CellWorkers&) = delete;
     CellWorkers& operator=(const CellWorkers&) = delete;
 
-    /// Turns the event loop until fewer than the maximum run, then runs `work` on a new thread;
-    /// `done` runs on the main thread once `work` has returned. Main thread only.
+    /// Turns the event loop until fewer than the maximum run, then runs `work` on a new thread
+    /// and turns the loop once; `done` runs on the main thread once `work` has returned. Main
+    /// thread only.
     void start(std::function<void()> work, std::function<void()> done);
     /// Turns the event loop until every started worker has ended and its `done` has run, then
     /// joins their threads. Main thread only.

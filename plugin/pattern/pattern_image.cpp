@@ -4,13 +4,13 @@
 #include <cstring>
 #include <utility>
 
+#include "cf/value.h"
+#include "imaging/buffer/rgb_rows.h"
 #include "rastercore/raster_core.h"
 
 namespace pattern {
 
 namespace {
-
-constexpr std::size_t kRgbBytes = 3;
 
 /// The field of the adjustment set that an axis item varies, or null for none.
 std::int32_t* adjustField(ColorAdjustValues& values, std::int32_t item, bool mono) {
@@ -111,15 +111,7 @@ RgbPixels turnQuarterClockwise(const RgbPixels& source) {
     RgbPixels turned;
     turned.width = source.height;
     turned.height = source.width;
-    turned.bytes.resize(source.bytes.size());
-    for (std::uint32_t row = 0; row < turned.height; ++row) {
-        for (std::uint32_t column = 0; column < turned.width; ++column) {
-            const std::size_t from =
-                (std::size_t{source.height - 1 - column} * source.width + row) * kRgbBytes;
-            const std::size_t to = (std::size_t{row} * turned.width + column) * kRgbBytes;
-            std::memcpy(turned.bytes.data() + to, source.bytes.data() + from, kRgbBytes);
-        }
-    }
+    turned.bytes = imaging::turnRgbQuarterClockwise(source.bytes, source.width, source.height);
     return turned;
 }
 
@@ -128,24 +120,73 @@ seam::Seam<CellCore>& cellCoreSeam() {
     return seam;
 }
 
-std::shared_ptr<const PatternProfileSet> PatternProfileSet::open(
-    kCommonDataClass_ZORVEX_common_V600_PS& model) {
-    std::shared_ptr<PatternProfileSet> set(new PatternProfileSet);
+std::unique_ptr<CellRecord> profileRecord(kCommonDataClass_ZORVEX_common_V600_PS& model) {
     const CommonInfoTable* hostRecord = model.getCommonInfoTable();
     if (hostRecord == nullptr) {
+        return nullptr;
+    }
+    auto record = std::make_unique<CellRecord>();
+    record->host = *hostRecord;
+    // A plain record: the set is searched for the dialog's own colour settings.
+    record->filled = model.setCoreCommonTable(&record->record, &record->host) == 0;
+    const kCommonDataClass_ZORVEX_common_V600_PS* owner = &model;
+    record->release = [owner](CoreCommonInfoTbl* filled) {
+        owner->terminateCoreCommonTable(filled);
+    };
+    if (!record->filled) {
+        return nullptr;
+    }
+    return record;
+}
+
+std::vector<std::uint8_t> profileKey(const CoreCommonInfoTbl& record) {
+    CoreCommonInfoTbl plain;
+    std::memcpy(&plain, &record, sizeof plain);
+    std::vector<std::uint8_t> key;
+    const auto appendText = [&key](const cf::Value* value) {
+        const std::string* text = value != nullptr ? value->string() : nullptr;
+        if (text != nullptr) {
+            key.insert(key.end(), text->begin(), text->end());
+        }
+        key.push_back(0);
+    };
+    // The references differ from one filling to the next; what they refer to is what counts.
+    const cf::Value* CoreCommonInfoTbl::*const texts[] = {
+        &CoreCommonInfoTbl::outputProfileName, &CoreCommonInfoTbl::outputProfilePath,
+        &CoreCommonInfoTbl::proofProfileName,  &CoreCommonInfoTbl::proofProfilePath,
+        &CoreCommonInfoTbl::captionComment,    &CoreCommonInfoTbl::saveDataName,
+        &CoreCommonInfoTbl::captionText,       &CoreCommonInfoTbl::printerShortNameString,
+        &CoreCommonInfoTbl::paperSizeName,     &CoreCommonInfoTbl::rollWidthName};
+    for (const auto field : texts) {
+        const cf::Value* value = nullptr;
+        std::memcpy(&value, &(record.*field), sizeof value);
+        appendText(value);
+        const cf::Value* none = nullptr;
+        std::memcpy(&(plain.*field), &none, sizeof none);
+    }
+    // The host record is the caller's copy: its bytes count, not its address.
+    CommonInfoTable* host = nullptr;
+    std::memcpy(&host, &record.commonInfo, sizeof host);
+    CommonInfoTable* noHost = nullptr;
+    std::memcpy(&plain.commonInfo, &noHost, sizeof noHost);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&plain);
+    key.insert(key.end(), bytes, bytes + sizeof plain);
+    if (host != nullptr) {
+        const auto* hostBytes = reinterpret_cast<const std::uint8_t*>(host);
+        key.insert(key.end(), hostBytes, hostBytes + sizeof(CommonInfoTable));
+    }
+    return key;
+}
+
+std::shared_ptr<const PatternProfileSet> PatternProfileSet::open(const CellRecord* record) {
+    std::shared_ptr<PatternProfileSet> set(new PatternProfileSet);
+    if (record == nullptr || !record->filled) {
         return set;
     }
-    auto record = std::make_unique<CoreCommonInfoTbl>();
-    std::memset(record.get(), 0, sizeof(CoreCommonInfoTbl));
-    auto host = std::make_unique<CommonInfoTable>(*hostRecord);
-    // A plain record: the set is searched for the dialog's own colour settings.
-    if (model.setCoreCommonTable(record.get(), host.get()) == 0) {
-        auto table = std::make_unique<PtnProfileInfoTbl>();
-        std::memset(table.get(), 0, sizeof(PtnProfileInfoTbl));
-        cellCoreSeam().current().openProfiles(*record, *table);
-        set->m_table = std::move(table);
-    }
-    model.terminateCoreCommonTable(record.get());
+    auto table = std::make_unique<PtnProfileInfoTbl>();
+    std::memset(table.get(), 0, sizeof(PtnProfileInfoTbl));
+    cellCoreSeam().current().openProfiles(record->record, *table);
+    set->m_table = std::move(table);
     return set;
 }
 

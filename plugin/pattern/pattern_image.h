@@ -65,27 +65,8 @@ struct CellCore {
 };
 seam::Seam<CellCore>& cellCoreSeam();
 
-/// The profiles and display transforms the cells of one build share read-only; closed when the
-/// last holder lets go.
-class PatternProfileSet {
-  public:
-    /// Opens the set for the settings model's current settings; a set that could not be made
-    /// holds no table (table() null).
-    static std::shared_ptr<const PatternProfileSet> open(
-        kCommonDataClass_ZORVEX_common_V600_PS& model);
-    ~PatternProfileSet();
-    PatternProfileSet(const PatternProfileSet&) = delete;
-    PatternProfileSet& operator=(const PatternProfileSet&) = delete;
-
-    const PtnProfileInfoTbl* table() const { return m_table.get(); }
-
-  private:
-    PatternProfileSet() = default;
-    std::unique_ptr<PtnProfileInfoTbl> m_table;
-};
-
-/// A cell's job record and the copy of the host record it points at, kept together for as long
-/// as a worker reads them; `release` releases the record's strings when it goes.
+/// A job record and the copy of the host record it points at, kept together for as long as a
+/// worker reads them; `release` releases the record's strings when it goes.
 struct CellRecord {
     /// Aligned as an allocated record is: the fillers take its fields by reference.
     alignas(std::max_align_t) CoreCommonInfoTbl record{};
@@ -96,6 +77,32 @@ struct CellRecord {
     CellRecord(const CellRecord&) = delete;
     CellRecord& operator=(const CellRecord&) = delete;
     ~CellRecord();
+};
+
+/// The settings model's plain job record that a profile set is searched with, filled on the
+/// main thread; none without a host record or when the model cannot fill it.
+std::unique_ptr<CellRecord> profileRecord(kCommonDataClass_ZORVEX_common_V600_PS& model);
+
+/// What the profile set of a record depends on: the record's bytes, with each reference it holds
+/// replaced by the text it refers to.
+std::vector<std::uint8_t> profileKey(const CoreCommonInfoTbl& record);
+
+/// The profiles and display transforms the cells share read-only; closed when the last holder
+/// lets go.
+class PatternProfileSet {
+  public:
+    /// Opens the set for `record` (any thread; the record stays the caller's). A set without a
+    /// record holds no table (table() null).
+    static std::shared_ptr<const PatternProfileSet> open(const CellRecord* record);
+    ~PatternProfileSet();
+    PatternProfileSet(const PatternProfileSet&) = delete;
+    PatternProfileSet& operator=(const PatternProfileSet&) = delete;
+
+    const PtnProfileInfoTbl* table() const { return m_table.get(); }
+
+  private:
+    PatternProfileSet() = default;
+    std::unique_ptr<PtnProfileInfoTbl> m_table;
 };
 
 /// One cell of the preview.

@@ -3,6 +3,7 @@
 #include "pattern/pattern_view.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -312,23 +313,53 @@ void PatternView::makeImageArray() {
     m_imageMakingFlag = false;
 }
 
+std::shared_ptr<const PatternProfileSet> PatternView::patternProfileSearchOpen(
+    std::vector<std::shared_ptr<CellRecord>>& cellRecords,
+    const std::vector<std::unique_ptr<PatternImage>>& cells) {
+    // A set made for the same record serves again. Otherwise the set is searched on a thread of
+    // its own while this thread fills the cells' records and keeps the events turning.
+    const std::unique_ptr<CellRecord> record = profileRecord(*cData);
+    std::vector<std::uint8_t> key =
+        record ? profileKey(record->record) : std::vector<std::uint8_t>{};
+    if (record && m_PtnProfInfo && key == m_profileKey) {
+        return m_PtnProfInfo;
+    }
+    std::shared_ptr<const PatternProfileSet> profiles;
+    CellWorkers search(m_port, 1);
+    search.start(
+        [&profiles, searched = record.get()] { profiles = PatternProfileSet::open(searched); },
+        [] {});
+    for (const auto& cell : cells) {
+        cellRecords.push_back(cellRecord(*cell));
+        m_port.processEvents(std::chrono::milliseconds{0});
+    }
+    search.finish();
+    m_PtnProfInfo = record ? profiles : nullptr;
+    m_profileKey = std::move(key);
+    return profiles;
+}
+
 void PatternView::runCellWorkers() {
     // The cells leave the array while their workers run and come back, made, in index order.
     // Everything a worker reads is its own or shared with it (the reduced image, the profile
     // set), so nothing it reads changes or goes while it runs, whatever the dialog does in the
-    // meantime; the profile set closes when the last worker has let go of it.
+    // meantime; a profile set closes when the last build or worker holding it lets go.
     std::vector<std::unique_ptr<PatternImage>> pending = std::move(m_patternImgArray);
     m_patternImgArray.clear();
+    std::vector<std::shared_ptr<CellRecord>> records;
+    const std::shared_ptr<const PatternProfileSet> profiles =
+        patternProfileSearchOpen(records, pending);
     std::vector<std::unique_ptr<PatternImage>> made;
-    const std::shared_ptr<const PatternProfileSet> profiles = PatternProfileSet::open(*cData);
     const std::int32_t rotate = m_patternSetting.patternRotate;
     m_threadCount = 0;
     CellWorkers workers(m_port, kMaxCellWorkers);
-    for (auto& cell : pending) {
-        std::shared_ptr<CellRecord> record = cellRecord(*cell);
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        std::unique_ptr<PatternImage>& cell = pending[i];
+        // Filled ahead while a profile set was searched, else now, beside the running workers.
+        std::shared_ptr<CellRecord> record = i < records.size() ? records[i] : cellRecord(*cell);
         PatternImage* worked = cell.get();
         workers.start(
-            [worked, rotate, record, profiles, source = m_resizeImage] {
+            [worked, rotate, record = std::move(record), profiles, source = m_resizeImage] {
                 worked->setImage(*source, rotate, *record, profiles->table());
             },
             [this, &cell, &made] {

@@ -166,6 +166,11 @@ class PatternView {
     std::shared_ptr<CellRecord> cellRecord(const PatternImage& cell) const;
     /// Has every cell image made by the workers and ends once they all have ended.
     void runCellWorkers();
+    /// The profile set of the model's current settings: the last one while they are the same,
+    /// else a new one, searched while the cells' records are filled into `cellRecords`.
+    std::shared_ptr<const PatternProfileSet> patternProfileSearchOpen(
+        std::vector<std::shared_ptr<CellRecord>>& cellRecords,
+        const std::vector<std::unique_ptr<PatternImage>>& cells);
     void setNeedsDisplay();
 
     // pattern_view_source.cpp
@@ -188,6 +193,9 @@ class PatternView {
     std::shared_ptr<const RgbPixels> m_resizeImage;
     bool m_imageMakingFlag = false;
     std::uint16_t m_threadCount = 0;
+    /// The last profile set and the key of the record it was searched with.
+    std::shared_ptr<const PatternProfileSet> m_PtnProfInfo;
+    std::vector<std::uint8_t> m_profileKey;
     std::uint64_t m_errCodeValue = 0;
 };
 

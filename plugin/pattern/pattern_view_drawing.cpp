@@ -2,6 +2,9 @@
 // their axis values, the outside cells' text and the reference cell's frame, with one tool tip
 // per cell; and a click that makes a cell the reference cell.
 #include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
 
 #include "graphics/text.h"
 #include "pattern/pattern_view.h"
@@ -43,13 +46,24 @@ struct TextSize {
     double height = 0;
 };
 
-TextSize measure(const std::string& text) {
-    const auto metrics = gfx::measureLine(gfx::FontStyle{kLabelFontSize}, text);
-    if (!metrics) {
-        return {};
+/// The sizes of the labels of one drawing, each text measured once: the cells share a few values.
+class LabelSizes {
+  public:
+    TextSize operator()(const std::string& text) {
+        const auto known = m_sizes.find(text);
+        if (known != m_sizes.end()) {
+            return known->second;
+        }
+        const auto metrics = gfx::measureLine(gfx::FontStyle{kLabelFontSize}, text);
+        const TextSize size =
+            metrics ? TextSize{metrics->width, metrics->ascent + metrics->descent} : TextSize{};
+        m_sizes.emplace(text, size);
+        return size;
     }
-    return {metrics->width, metrics->ascent + metrics->descent};
-}
+
+  private:
+    std::map<std::string, TextSize, std::less<>> m_sizes;
+};
 
 std::string number(std::int32_t value) {
     char text[16];
@@ -69,7 +83,8 @@ draw::Text label(const std::string& text, double x, double y, ui::Color color) {
 }
 
 /// The axis values of a cell: black, then white 1 point left of and above it.
-void drawValueLabels(std::vector<ui::DrawOp>& ops, const PatternImage& cell, bool xOnly) {
+void drawValueLabels(std::vector<ui::DrawOp>& ops, const PatternImage& cell, bool xOnly,
+                     LabelSizes& measure) {
     const ui::Rect& r = cell.m_rect;
     const std::string x = number(cell.m_xValue);
     const TextSize xSize = measure(x);
@@ -109,6 +124,7 @@ ui::Drawing PatternView::drawRect() const {
     ops.push_back(draw::Clip{visible});
     ops.push_back(draw::FillRect{visible, kBackdrop});
     if (!m_imageHidden && !m_patternImgArray.empty()) {
+        LabelSizes measure;
         const bool apart = m_patternSetting.patternSpace == kSpaceApart;
         if (apart) {
             const ui::Rect& s = m_imageRect;
@@ -121,7 +137,7 @@ ui::Drawing PatternView::drawRect() const {
                 continue;
             }
             ops.push_back(draw::Image{cell->m_image, cell->m_rect, 1});
-            drawValueLabels(ops, *cell, xOnly);
+            drawValueLabels(ops, *cell, xOnly, measure);
         }
         const std::string outside = m_nsBundle != nullptr ? m_nsBundle->text(kOutsideKey) : "";
         const TextSize outsideSize = measure(outside);

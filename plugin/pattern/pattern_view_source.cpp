@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "imaging/buffer/rgb_rows.h"
 #include "imaging/buffer/unsharp.h"
 #include "imaging/zoom/fg_zoom.h"
 #include "pattern/pattern_view.h"
@@ -70,25 +71,13 @@ std::optional<std::vector<std::uint8_t>> convertToRgb(kCommonDataClass_ZORVEX_co
     return rgb;
 }
 
-/// Each row reversed pixel by pixel.
-void mirrorRows(std::vector<std::uint8_t>& rgb, std::uint32_t width, std::uint32_t height) {
-    const std::size_t rowBytes = std::size_t{width} * kRgbBytes;
-    for (std::uint32_t row = 0; row < height; ++row) {
-        std::uint8_t* line = rgb.data() + row * rowBytes;
-        for (std::uint32_t left = 0, right = width - 1; left < right; ++left, --right) {
-            std::swap_ranges(line + left * kRgbBytes, line + (left + 1) * kRgbBytes,
-                             line + right * kRgbBytes);
-        }
-    }
-}
-
 /// The preview treatment: mirrored as the model says, then sharpened with the model's strength
 /// (and the photo application's own); none when a row cannot be sharpened.
 std::optional<std::vector<std::uint8_t>> makeBasePreviewImage(
     const kCommonDataClass_ZORVEX_common_V600_PS& model, std::vector<std::uint8_t> rgb,
     std::uint32_t width, std::uint32_t height) {
     if (model.mirror() == 1) {
-        mirrorRows(rgb, width, height);
+        rgb = imaging::mirrorRgbRows(rgb, width, height);
     }
     std::int32_t strength = model.sharpness();
     if (model.getCallApplicationType() == kPhotoApplicationHost) {
@@ -97,16 +86,16 @@ std::optional<std::vector<std::uint8_t>> makeBasePreviewImage(
     if (height < kUnsharpRows || strength < 1) {
         return rgb;
     }
-    const std::size_t rowBytes = std::size_t{width} * kRgbBytes;
-    std::vector<std::uint8_t> sharpened(rgb.size());
-    for (std::uint32_t row = 0; row < height; ++row) {
-        const std::uint8_t* current = rgb.data() + row * rowBytes;
-        const std::uint8_t* previous = row > 0 ? current - rowBytes : nullptr;
-        const std::uint8_t* next = row + 1 < height ? current + rowBytes : nullptr;
-        if (imaging::UnsharpL(strength, sharpened.data() + row * rowBytes, previous, current, next,
-                              width, kUnsharpRgb8) == 0) {
-            return std::nullopt;
-        }
+    std::vector<std::uint8_t> sharpened;
+    const bool sharp = imaging::sharpenRgbRows(
+        rgb, width, height,
+        [&](void* destination, const void* previous, const void* current, const void* next) {
+            return imaging::UnsharpL(strength, destination, previous, current, next, width,
+                                     kUnsharpRgb8);
+        },
+        sharpened);
+    if (!sharp) {
+        return std::nullopt;
     }
     return sharpened;
 }

@@ -1,9 +1,13 @@
 // The test-pattern preview's build as the dialog starts it: a 5 × 5 sheet of cells of about
-// 200 × 200 points from the preview of a 16-bit RGB photograph (its preview pixels are 8-bit RGB),
-// with sharpening and proof preview on, from the layout through the three cell workers to the
-// drawing of every cell. While it builds, the interface's events are turned through the port;
-// the longest stretch between two turns (and before the first and after the last) is the
-// longest an event could wait.
+// 200 × 200 points from the preview of a square 16-bit RGB photograph (its preview pixels are
+// 8-bit RGB), with sharpening and proof preview on, from the layout through the three cell
+// workers to the drawing of every cell. While it builds, the interface's events are turned
+// through the port; the longest stretch between two turns (and before the first and after the
+// last) is the longest an event could wait.
+//
+// Two cases: a build after a change of the pattern (counts, intervals, sizes: the profile set of
+// the colour settings is kept), and a build after a change of the colour settings, which
+// searches the profile set again (as the first build of an opening does).
 //
 // Reports the time per build and that longest wait; the goals are 150 ms and 50 ms at most.
 #include <benchmark/benchmark.h>
@@ -14,6 +18,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 #include "color/installed_profiles.h"
@@ -35,9 +40,11 @@ constexpr ui::Size kFrame{1100, 1100};
 constexpr std::uint32_t kPaperSide = 4200;  // 1/10 mm, a square sheet
 constexpr std::int32_t kProfileColourMode = 4;
 constexpr std::int16_t kPerceptual = 0;
+constexpr std::int16_t kRelativeColorimetric = 3;
 constexpr std::int32_t kSharpness = 60;
 constexpr char kPrinterProfile[] = "SL7K_GLOSSY.icc";
 constexpr char kWindow[] = "PLPatternUI";
+constexpr std::chrono::microseconds kIdleWait{200};
 
 // Smooth waves with a little grain, as a photograph's preview has them.
 std::vector<std::uint8_t> photograph() {
@@ -67,7 +74,7 @@ std::vector<std::uint8_t> photograph() {
 struct OpenedPattern {
     OpenedPattern()
         : host(kRgb16Mode, color::standardProfilePath(color::StandardProfile::AdobeRgb1998),
-               kSixteenBits),
+               kSixteenBits, pattern_test::PatternModel::kImageWidth),
           pixels(photograph()) {
         auto& model = host.model;
         model.setColorMode(kProfileColourMode);
@@ -77,9 +84,13 @@ struct OpenedPattern {
         model.setPreviewProof(1);
         model.setSharpness(kSharpness);
         port.control(kWindow, pattern::kPatternPreviewView).size = kFrame;
+        // As an event loop does: what the workers posted runs at once; with nothing posted the
+        // thread waits a little instead of spinning beside the workers.
         port.userDuringProcessEvents = [this] {
             turn();
-            port.runPosted();
+            if (port.runPosted() == 0) {
+                std::this_thread::sleep_for(kIdleWait);
+            }
         };
         view.setCData(&model);
         view.awakeFromNib();
@@ -116,14 +127,21 @@ struct OpenedPattern {
     Clock::duration longestWait{};
 };
 
-void BM_PatternPreviewBuild(benchmark::State& state) {
+/// Builds as long as the state asks; with `newColourSettings`, the matching method changes before
+/// each build, so that each searches its profile set.
+void buildRepeatedly(benchmark::State& state, bool newColourSettings) {
     OpenedPattern opened;
     if (!opened.env.ready() || !opened.build()) {
         state.SkipWithError("the preview could not be built");
         return;
     }
     opened.longestWait = {};
+    std::int16_t matching = kPerceptual;
     for (auto _ : state) {
+        if (newColourSettings) {
+            matching = matching == kPerceptual ? kRelativeColorimetric : kPerceptual;
+            opened.host.model.setMatchingMethod(matching);
+        }
         if (!opened.build()) {
             state.SkipWithError("a build failed");
             return;
@@ -135,7 +153,16 @@ void BM_PatternPreviewBuild(benchmark::State& state) {
     state.counters["longest_event_wait_ms"] =
         std::chrono::duration<double, std::milli>(opened.longestWait).count();
 }
-BENCHMARK(BM_PatternPreviewBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PatternPreviewAfterPatternChange(benchmark::State& state) {
+    buildRepeatedly(state, false);
+}
+BENCHMARK(BM_PatternPreviewAfterPatternChange)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PatternPreviewAfterColourChange(benchmark::State& state) {
+    buildRepeatedly(state, true);
+}
+BENCHMARK(BM_PatternPreviewAfterColourChange)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

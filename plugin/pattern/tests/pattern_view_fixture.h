@@ -44,18 +44,19 @@ class PrivateTemporaryFolder {
     testsupport::ScopedVariable variable_;
 };
 
-/// A settings model for the shipped model with the host's record of a 3000 × 2000 image at
-/// 300 ppi in `imageMode`, 8 bits a channel, with `profile` embedded.
+/// A settings model for the shipped model with the host's record of a 3000 × 2000 image (or
+/// 3000 × `imageHeight`) at 300 ppi in `imageMode`, 8 bits a channel, with `profile` embedded.
 class PatternModel {
   public:
     explicit PatternModel(std::uint16_t imageMode = kModeRgb,
-                          const std::filesystem::path& profile = kSrgb, std::uint16_t bits = 8) {
+                          const std::filesystem::path& profile = kSrgb, std::uint16_t bits = 8,
+                          double imageHeight = kImageHeight) {
         std::ifstream file(profile, std::ios::binary);
         profile_.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
         host.imageMode = imageMode;
         host.bitsPerChannel = bits;
         host.imageWidth = kImageWidth;
-        host.imageHeight = kImageHeight;
+        host.imageHeight = imageHeight;
         host.horizontalResolution = kResolution300;
         host.verticalResolution = kResolution300;
         host.hostType = kHostTypeImageEditor;
@@ -65,7 +66,7 @@ class PatternModel {
         model.setColorMode(kColourModeAuto);
         ExportImageData data;
         data.width = static_cast<std::int32_t>(kImageWidth);
-        data.height = static_cast<std::int32_t>(kImageHeight);
+        data.height = static_cast<std::int32_t>(imageHeight);
         data.imageHRes = kImagePpi;
         data.imageVRes = kImagePpi;
         data.bytesPerRow = bits;

@@ -281,16 +281,21 @@ TEST_F(PatternViewTest, AClickOnAnOutsideCellChangesNothing) {
     EXPECT_EQ(reference()->m_index, 2);
 }
 
-/// A core whose colour calls wait (up to two seconds) until as many run as the view allows, and
-/// record how many run at once and when the profile set is closed.
+/// A core whose first colour calls wait (up to two seconds) until as many run as the view allows,
+/// and
+/// record how many run at once, on which threads the profile sets are searched and when they are
+/// closed.
 struct SlowCore {
     std::mutex mutex;
     std::condition_variable company;
     int running = 0;
+    int started = 0;
     int mostAtOnce = 0;
     int calls = 0;
     int callsWhenClosed = -1;
+    int searches = 0;
     std::set<std::thread::id> threads;
+    std::set<std::thread::id> searchThreads;
     pattern::CellCore table() {
         pattern::CellCore core = pattern::cellCoreSeam().production();
         const pattern::CellCore production = core;
@@ -301,15 +306,26 @@ struct SlowCore {
                 mostAtOnce = std::max(mostAtOnce, ++running);
                 threads.insert(std::this_thread::get_id());
                 company.notify_all();
-                company.wait_for(lock, std::chrono::seconds(2), [this] {
-                    return running >= static_cast<int>(pattern::kMaxCellWorkers);
-                });
+                constexpr int kFull = static_cast<int>(pattern::kMaxCellWorkers);
+                if (++started <= kFull) {
+                    company.wait_for(lock, std::chrono::seconds(2),
+                                     [this] { return running >= kFull; });
+                }
             }
             const std::int32_t result = production.colorManage(record, data, profiles);
             std::lock_guard lock(mutex);
             --running;
             ++calls;
             return result;
+        };
+        core.openProfiles = [this, production](const CoreCommonInfoTbl& record,
+                                               PtnProfileInfoTbl& profiles) {
+            {
+                std::lock_guard lock(mutex);
+                ++searches;
+                searchThreads.insert(std::this_thread::get_id());
+            }
+            return production.openProfiles(record, profiles);
         };
         core.closeProfiles = [this, production](PtnProfileInfoTbl& profiles) {
             {
@@ -332,8 +348,9 @@ TEST_F(PatternViewTest, AtMostThreeWorkersRunAndTheBuildEndsAfterTheLast) {
     EXPECT_EQ(slow.mostAtOnce, static_cast<int>(pattern::kMaxCellWorkers));
     EXPECT_GE(slow.threads.size(), pattern::kMaxCellWorkers);
     EXPECT_FALSE(slow.threads.count(std::this_thread::get_id()));
-    // The profile set was closed after the last cell, with no worker running.
-    EXPECT_EQ(slow.callsWhenClosed, 15);
+    // The profile set was searched off the interface's thread, once.
+    EXPECT_EQ(slow.searches, 1);
+    EXPECT_FALSE(slow.searchThreads.count(std::this_thread::get_id()));
     // The interface kept turning its events while the workers ran.
     EXPECT_GT(turns, 0);
     EXPECT_EQ(port.offThreadCalls, 0);
@@ -342,6 +359,26 @@ TEST_F(PatternViewTest, AtMostThreeWorkersRunAndTheBuildEndsAfterTheLast) {
     for (const auto& cell : view.cells()) {
         EXPECT_NE(cell->m_image, nullptr);
     }
+}
+
+TEST_F(PatternViewTest, AProfileSetServesUntilTheColourSettingsChangeAndClosesAfterItsWorkers) {
+    SlowCore slow;
+    const pattern::CellCore core = slow.table();
+    seam::ScopedOverride<pattern::CellCore> replaced(pattern::cellCoreSeam(), core);
+    build(sheetSettings(3, 2));
+    // Other counts, the same colour settings: the same set.
+    view.setCount(2, 3);
+    view.makeImageArray();
+    EXPECT_EQ(slow.searches, 1);
+    EXPECT_EQ(slow.callsWhenClosed, -1);
+    // The colour settings changed: a new set, and the old one closed with no worker running,
+    // after every cell made with it.
+    host.model.setMatchingMethod(2);
+    view.makeImageArray();
+    EXPECT_EQ(view.m_errCode(), 0u);
+    EXPECT_EQ(slow.searches, 2);
+    EXPECT_EQ(slow.callsWhenClosed, 12);
+    EXPECT_EQ(slow.calls, 18);
 }
 
 TEST_F(PatternViewTest, TheFirstFailingCellsCodeIsTheBuildsCode) {
