@@ -1,0 +1,94 @@
+// The custom canvas-size dialog on real widgets, offscreen: a size typed and added with the
+// keyboard and the mouse, a user's size deleted after the question, the unit's radio buttons, and
+// the window laid out for a person in either unit.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "custom_sizes_qt_fixture.h"
+
+namespace layout {
+namespace {
+
+using customtest::child;
+using customtest::QtCustomSizes;
+using customtest::userNames;
+using Dialog = CustomPaperSetting;
+
+void typeInto(QWidget* window, const char* field, const QString& text) {
+    auto* edit = child<QLineEdit>(window, field);
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+void press(QWidget* window, const char* button) {
+    QTest::mouseClick(child<QAbstractButton>(window, button), Qt::LeftButton);
+}
+
+QString shownCell(QWidget* window, int row, int column) {
+    auto* table = child<QTableView>(window, Dialog::kSizeListView);
+    return table->model()->index(row, column).data().toString();
+}
+
+TEST(QtCustomSizes, AddsATypedSizeAndDeletesAUsersSizeAfterTheQuestion) {
+    QtCustomSizes t;
+    t.settings.unit = kDisplayMillimetres;
+    t.run(0, [&](QWidget* window) {
+        auto* table = child<QTableView>(window, Dialog::kSizeListView);
+        EXPECT_EQ(table->model()->rowCount(), 6);
+        EXPECT_EQ(shownCell(window, 0, 0), "Size of the image");
+        EXPECT_EQ(shownCell(window, 0, 1), "254.0 x 169.3");
+        EXPECT_FALSE(table->model()->index(0, 0).data(Qt::DecorationRole).isNull())
+            << "the padlock of a size that stays";
+        EXPECT_FALSE(child<QPushButton>(window, Dialog::kDeleteButton)->isEnabled());
+
+        typeInto(window, Dialog::kNameField, "Studio 50 x 70");
+        typeInto(window, Dialog::kWidthField, "500");
+        typeInto(window, Dialog::kHeightField, "700");
+        press(window, Dialog::kAddButton);
+        EXPECT_EQ(table->model()->rowCount(), 7);
+        EXPECT_EQ(table->currentIndex().row(), 6);
+        EXPECT_EQ(shownCell(window, 6, 0), "Studio 50 x 70");
+        EXPECT_EQ(shownCell(window, 6, 1), "500.0 x 700.0");
+
+        // The user's first size, then Yes to the question.
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          table->visualRect(table->model()->index(3, 0)).center());
+        EXPECT_TRUE(child<QPushButton>(window, Dialog::kDeleteButton)->isEnabled());
+        dialogs_qt_test::whenModalAppears(
+            [](QWidget* alert) { static_cast<QMessageBox*>(alert)->buttons().front()->click(); });
+        press(window, Dialog::kDeleteButton);
+        EXPECT_EQ(table->model()->rowCount(), 6);
+        press(window, Dialog::kCloseButton);
+    });
+    EXPECT_EQ(userNames(t.lists),
+              (std::vector<std::string>{"Square 40 cm", "Panorama 24 in", "Studio 50 x 70"}));
+    EXPECT_DOUBLE_EQ(t.lists.CustomCanvasData[2].Vertical, 700.0);
+}
+
+TEST(QtCustomSizes, TheUnitButtonsReExpressTheSizeAndTheWindowStaysLaidOut) {
+    QtCustomSizes t;
+    t.settings.unit = kDisplayMillimetres;
+    t.run(0, [&](QWidget* window) {
+        EXPECT_TRUE(child<QRadioButton>(window, Dialog::kUnitMm)->isChecked());
+        customtest::expectLaidOutForAPerson(window);
+        QTest::mouseClick(child<QRadioButton>(window, Dialog::kUnitInch), Qt::LeftButton);
+        EXPECT_EQ(child<QLineEdit>(window, Dialog::kWidthField)->text(), "10.00");
+        EXPECT_EQ(child<QLabel>(window, Dialog::kHeightRange)->text(), "in (3.94 to 100.00)");
+        EXPECT_EQ(shownCell(window, 5, 1), "24.00 x 48.00");
+        customtest::expectLaidOutForAPerson(window);
+        // The lock ties the height to the typed width.
+        QTest::mouseClick(child<QCheckBox>(window, Dialog::kAspectRatio), Qt::LeftButton);
+        typeInto(window, Dialog::kWidthField, "30");
+        EXPECT_EQ(child<QLineEdit>(window, Dialog::kHeightField)->text(), "20.00");
+        press(window, Dialog::kCloseButton);
+    });
+    EXPECT_TRUE(t.settings.ASPECT_RATIO);
+}
+
+}  // namespace
+}  // namespace layout
