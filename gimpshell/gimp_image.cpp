@@ -112,7 +112,9 @@ std::unique_ptr<PrintedImage> PrintedImage::read(gint32 image, std::string* mess
     gboolean selected = FALSE;
     gint x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     if (gimp_selection_bounds(image, &selected, &x1, &y1, &x2, &y2) && selected) {
-        printed->selection_ = {double(x1), double(y1), double(x2 - x1), double(y2 - y1)};
+        // The host's selection counts its rows from the bottom of the image up.
+        printed->selection_ = {double(x1), double(gimp_image_height(image) - y2), double(x2 - x1),
+                               double(y2 - y1)};
     }
     return printed;
 }

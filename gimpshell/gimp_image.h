@@ -30,7 +30,8 @@ class PrintedImage {
     /// The rows, handed over once to the host's shell.
     std::unique_ptr<GeglRows> takeRows() { return std::move(rows_); }
     const std::string& name() const { return name_; }
-    /// x, y, width and height of the selection's bounds, when something is selected.
+    /// The selection's bounds when something is selected, as the host hands them out: x, y,
+    /// width and height, with y counted from the bottom of the image up.
     const std::optional<std::array<double, 4>>& selection() const { return selection_; }
     /// Whether the samples are converted into 16 bits as they are read.
     bool converted() const { return converted_; }

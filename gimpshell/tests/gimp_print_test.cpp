@@ -157,6 +157,29 @@ class GimpPrint : public journey::JourneyTest {
         EXPECT_TRUE(printed.rgb == direct.rgb) << "the pages differ";
     }
 
+    /// The part of `whole` at `left`, `top` (from the top) of `width` × `height` pixels, as a
+    /// TIFF of its own with the same profile and resolution.
+    fs::path selectedPart(const host::Image& whole, double left, double top, double width,
+                          double height) const {
+        host::Image part = whole;
+        part.width = static_cast<std::uint32_t>(width);
+        part.height = static_cast<std::uint32_t>(height);
+        part.samples.clear();
+        for (std::uint32_t y = 0; y < part.height; ++y) {
+            for (std::uint32_t x = 0; x < part.width; ++x) {
+                for (int channel = 0; channel < part.channels; ++channel) {
+                    part.samples.push_back(whole.sample(static_cast<std::uint32_t>(left) + x,
+                                                        static_cast<std::uint32_t>(top) + y,
+                                                        channel));
+                }
+            }
+        }
+        const fs::path file = folder_ / "selected.tif";
+        std::string error;
+        EXPECT_TRUE(host::writeTiff(part, file, &error)) << error;
+        return file;
+    }
+
     fs::path greyPng() const {
         hosttest::PngPicture picture;
         picture.width = kGreyWidth;
@@ -221,7 +244,7 @@ TEST_F(GimpPrint, PrintsThePageTheStandInPrintsOfTheSameFile) {
 }
 
 // A selection reaches the dialog as the host's selection rectangle, and the print is of the
-// selected part: a page of the selection's proportions.
+// selected part: the page the stand-in prints of that part as a file of its own.
 TEST_F(GimpPrint, TheSelectionIsTheHostsSelectionRectangle) {
     constexpr double kLeft = 240, kTop = 120, kWidth = 600, kHeight = 300;
     const std::size_t jobs = machine_.printer().jobs().size();
@@ -231,14 +254,16 @@ TEST_F(GimpPrint, TheSelectionIsTheHostsSelectionRectangle) {
                         "600 300)"));
     EXPECT_EQ(gimp.status, 0) << gimp.output;
     const hooktest::HookReport report = expectDialogRun(gimp);
+    std::string error;
+    const std::optional<host::Image> whole = host::readImage(machine_.image(), &error);
+    ASSERT_TRUE(whole.has_value()) << error;
+    // The host's selection counts from the bottom of the image up.
     EXPECT_EQ(report.selection[0], kLeft);
-    EXPECT_EQ(report.selection[1], kTop);
+    EXPECT_EQ(report.selection[1], whole->height - kTop - kHeight);
     EXPECT_EQ(report.selection[2], kWidth);
     EXPECT_EQ(report.selection[3], kHeight);
-    std::string error;
-    const streamdecoder::PageImage page = journey::receivedPage(machine_.printer(), jobs, &error);
-    ASSERT_FALSE(page.rgb.empty()) << error;
     EXPECT_NE(stateLine(gimp.output).find("dirty 0"), std::string::npos) << gimp.output;
+    expectStandInPage(selectedPart(*whole, kLeft, kTop, kWidth, kHeight), jobs);
 }
 
 // An indexed-colour image and a plug-in program whose print plug-in library is missing: GIMP
