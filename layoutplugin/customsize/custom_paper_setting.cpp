@@ -1,6 +1,7 @@
 #include "customsize/custom_paper_setting.h"
 
 #include <cmath>
+#include <optional>
 
 #include "actions/unit_conversion.h"
 #include "customsize/custom_size_list.h"

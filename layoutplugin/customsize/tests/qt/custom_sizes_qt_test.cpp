@@ -1,6 +1,6 @@
 // The custom canvas-size dialog on real widgets, offscreen: a size typed and added with the
-// keyboard and the mouse, a user's size deleted after the question, the unit's radio buttons, and
-// the window laid out for a person in either unit.
+// keyboard and the mouse, a user's size deleted after the question, the unit's radio buttons, the
+// aspect lock and Return in a field, and the window laid out for a person in either unit.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -85,6 +85,9 @@ TEST(QtCustomSizes, TheUnitButtonsReExpressTheSizeAndTheWindowStaysLaidOut) {
         QTest::mouseClick(child<QCheckBox>(window, Dialog::kAspectRatio), Qt::LeftButton);
         typeInto(window, Dialog::kWidthField, "30");
         EXPECT_EQ(child<QLineEdit>(window, Dialog::kHeightField)->text(), "20.00");
+        // Return ends the typing and leaves the window open.
+        QTest::keyClick(child<QLineEdit>(window, Dialog::kWidthField), Qt::Key_Return);
+        EXPECT_TRUE(window->isVisible());
         press(window, Dialog::kCloseButton);
     });
     EXPECT_TRUE(t.settings.ASPECT_RATIO);
