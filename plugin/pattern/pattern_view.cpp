@@ -267,12 +267,12 @@ std::vector<std::unique_ptr<PatternImage>> PatternView::makeCells(double scale) 
     return cells;
 }
 
-std::shared_ptr<CellRecord> PatternView::cellRecord(const PatternImage& cell) const {
+std::shared_ptr<CellRecord> PatternView::cellRecord(const PatternImage& cell,
+                                                    const PatternUISettings& settings) const {
     auto record = std::make_shared<CellRecord>();
     record->host = *cData->getCommonInfoTable();
-    record->filled =
-        setCoreCommonTable(*m_nsBundle, *cData, &record->record, &record->host, cell.m_colorAdjusts,
-                           m_patternSetting, kRecordForLayout) == 0;
+    record->filled = setCoreCommonTable(*m_nsBundle, *cData, &record->record, &record->host,
+                                        cell.m_colorAdjusts, settings, kRecordForLayout) == 0;
     record->release = [](CoreCommonInfoTbl* filled) { terminateCoreCommonTable(filled); };
     return record;
 }
@@ -315,7 +315,7 @@ void PatternView::makeImageArray() {
 
 std::shared_ptr<const PatternProfileSet> PatternView::patternProfileSearchOpen(
     std::vector<std::shared_ptr<CellRecord>>& cellRecords,
-    const std::vector<std::unique_ptr<PatternImage>>& cells) {
+    const std::vector<std::unique_ptr<PatternImage>>& cells, const PatternUISettings& settings) {
     // A set made for the same record serves again. Otherwise the set is searched on a thread of
     // its own while this thread fills the cells' records and keeps the events turning.
     const std::unique_ptr<CellRecord> record = profileRecord(*cData);
@@ -330,7 +330,7 @@ std::shared_ptr<const PatternProfileSet> PatternView::patternProfileSearchOpen(
         [&profiles, searched = record.get()] { profiles = PatternProfileSet::open(searched); },
         [] {});
     for (const auto& cell : cells) {
-        cellRecords.push_back(cellRecord(*cell));
+        cellRecords.push_back(cellRecord(*cell, settings));
         m_port.processEvents(std::chrono::milliseconds{0});
     }
     search.finish();
@@ -346,17 +346,20 @@ void PatternView::runCellWorkers() {
     // meantime; a profile set closes when the last build or worker holding it lets go.
     std::vector<std::unique_ptr<PatternImage>> pending = std::move(m_patternImgArray);
     m_patternImgArray.clear();
+    // The settings of this build: the dialog may set others while the events turn.
+    const PatternUISettings settings = m_patternSetting;
     std::vector<std::shared_ptr<CellRecord>> records;
     const std::shared_ptr<const PatternProfileSet> profiles =
-        patternProfileSearchOpen(records, pending);
+        patternProfileSearchOpen(records, pending, settings);
     std::vector<std::unique_ptr<PatternImage>> made;
-    const std::int32_t rotate = m_patternSetting.patternRotate;
+    const std::int32_t rotate = settings.patternRotate;
     m_threadCount = 0;
     CellWorkers workers(m_port, kMaxCellWorkers);
     for (std::size_t i = 0; i < pending.size(); ++i) {
         std::unique_ptr<PatternImage>& cell = pending[i];
         // Filled ahead while a profile set was searched, else now, beside the running workers.
-        std::shared_ptr<CellRecord> record = i < records.size() ? records[i] : cellRecord(*cell);
+        std::shared_ptr<CellRecord> record =
+            i < records.size() ? records[i] : cellRecord(*cell, settings);
         PatternImage* worked = cell.get();
         workers.start(
             [worked, rotate, record = std::move(record), profiles, source = m_resizeImage] {

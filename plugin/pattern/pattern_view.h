@@ -162,15 +162,17 @@ class PatternView {
     // pattern_view.cpp
     /// Cells for every cell of the layout, placed with `scale`, without their images.
     std::vector<std::unique_ptr<PatternImage>> makeCells(double scale) const;
-    /// The job record of a cell, filled on the main thread for its worker.
-    std::shared_ptr<CellRecord> cellRecord(const PatternImage& cell) const;
+    /// The job record of a cell with the build's settings, filled on the main thread for its
+    /// worker.
+    std::shared_ptr<CellRecord> cellRecord(const PatternImage& cell,
+                                           const PatternUISettings& settings) const;
     /// Has every cell image made by the workers and ends once they all have ended.
     void runCellWorkers();
     /// The profile set of the model's current settings: the last one while they are the same,
     /// else a new one, searched while the cells' records are filled into `cellRecords`.
     std::shared_ptr<const PatternProfileSet> patternProfileSearchOpen(
         std::vector<std::shared_ptr<CellRecord>>& cellRecords,
-        const std::vector<std::unique_ptr<PatternImage>>& cells);
+        const std::vector<std::unique_ptr<PatternImage>>& cells, const PatternUISettings& settings);
     void setNeedsDisplay();
 
     // pattern_view_source.cpp

@@ -381,6 +381,32 @@ TEST_F(PatternViewTest, AProfileSetServesUntilTheColourSettingsChangeAndClosesAf
     EXPECT_EQ(slow.calls, 18);
 }
 
+TEST_F(PatternViewTest, SettingsChangedWhileTheEventsTurnLeaveTheRunningBuildAlone) {
+    std::mutex mutex;
+    std::set<std::int32_t> intervalsSeen;
+    pattern::CellCore core = pattern::cellCoreSeam().production();
+    const pattern::CellCore production = core;
+    core.colorManage = [&](const CoreCommonInfoTbl& record, ColorDataRec& data,
+                           const PtnProfileInfoTbl* profiles) {
+        {
+            const std::int32_t interval = record.patternXInterval;  // packed: read by value
+            std::lock_guard lock(mutex);
+            intervalsSeen.insert(interval);
+        }
+        return production.colorManage(record, data, profiles);
+    };
+    seam::ScopedOverride<pattern::CellCore> replaced(pattern::cellCoreSeam(), core);
+    // The dialog sets another interval as soon as the events turn; the build goes on with its own.
+    port.userDuringProcessEvents = [this] {
+        view.setInterval(9, 9);
+        port.runPosted();
+    };
+    build(sheetSettings(3, 3));
+    EXPECT_EQ(view.m_errCode(), 0u);
+    EXPECT_EQ(intervalsSeen, (std::set<std::int32_t>{5}));
+    EXPECT_EQ(view.patternUISettings().xAdjustInterval, 9);
+}
+
 TEST_F(PatternViewTest, TheFirstFailingCellsCodeIsTheBuildsCode) {
     pattern::CellCore core = pattern::cellCoreSeam().production();
     const pattern::CellCore production = core;
