@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -155,6 +156,31 @@ TEST_F(PatternViewTest, CellsLieOnTheSheetAsTheLayoutPlacesThem) {
     view.getUserPaperSize(&width, &height);
     EXPECT_EQ(width, pattern_test::kA4Width);
     EXPECT_GT(height, 0u);
+}
+
+TEST_F(PatternViewTest, FullSizeCellsSetApartLoseTwoPointsEachWay) {
+    for (const std::int32_t space : {0, 1}) {
+        PatternUISettings settings = sheetSettings(2, 1, kItemNone);
+        settings.paperWSize = 9000;  // room for two full-size cells of the 10-inch image
+        settings.paperHSize = 9000;
+        settings.patternSize = 1;
+        settings.patternSpace = space;
+        build(settings);
+        ASSERT_EQ(view.m_errCode(), 0u) << space;
+        ASSERT_EQ(view.cells().size(), 2u) << space;
+        const PatternPreviewInfo& layout = *view.layout();
+        const double scale = layout.background[2] / view.imageRect().width;
+        const PatternPreviewCell entry = [&layout] {
+            PatternPreviewCell cell;
+            std::memcpy(&cell, patternPreviewCell(layout.cells, 0), sizeof cell);
+            return cell;
+        }();
+        const double shrink = space == 1 ? 2 : 0;
+        const ui::Rect& r = view.cells()[0]->m_rect;
+        EXPECT_NEAR(r.width, entry.width / scale - shrink, 1e-6) << space;
+        EXPECT_NEAR(r.height, entry.height / scale - shrink, 1e-6) << space;
+        EXPECT_NEAR(r.x, view.imageRect().x + entry.x / scale, 1e-6) << space;
+    }
 }
 
 TEST_F(PatternViewTest, ToolTipsNameTheValuesYFirstOrTheOutsideText) {
