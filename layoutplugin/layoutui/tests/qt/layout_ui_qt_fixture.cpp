@@ -1,0 +1,172 @@
+#include "layout_ui_qt_fixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <cmath>
+#include <filesystem>
+
+#include "layout_windows.h"
+#include "suites/suite_holders.h"
+
+namespace layout::qttest {
+namespace {
+
+constexpr int kPhotoWidth = 900;
+constexpr int kPhotoHeight = 600;
+constexpr double kPhotoResolution = 150.0;
+constexpr const char* kPrintMenuTitle = "ZelSL-7440 Print Plug-In...";
+constexpr int kPollMilliseconds = 5;
+
+// A landscape: a sky that lightens towards the horizon, a sun, green hills and a red house, so
+// that the wrapped sides show where they come from.
+std::vector<layouthost::Rgba> landscape() {
+    std::vector<layouthost::Rgba> pixels(kPhotoWidth * kPhotoHeight);
+    for (int y = 0; y < kPhotoHeight; ++y) {
+        for (int x = 0; x < kPhotoWidth; ++x) {
+            const double hill = 380 + 60 * std::sin(x / 90.0);
+            const auto shade = static_cast<uint8_t>(std::lround(120.0 * y / kPhotoHeight));
+            layouthost::Rgba pixel{static_cast<uint8_t>(70 + shade),
+                                   static_cast<uint8_t>(130 + shade / 2), 230, layouthost::kOpaque};
+            if (std::hypot(x - 700.0, y - 120.0) < 60) {
+                pixel = {250, 210, 60, layouthost::kOpaque};
+            }
+            if (y > hill) {
+                pixel = {60, static_cast<uint8_t>(150 - (y - 380) / 4), 70, layouthost::kOpaque};
+            }
+            if (x >= 180 && x < 300 && y >= 330 && y < 430) {
+                pixel = {190, 50, 40, layouthost::kOpaque};
+            }
+            pixels[static_cast<std::size_t>(y) * kPhotoWidth + x] = pixel;
+        }
+    }
+    return pixels;
+}
+
+std::shared_ptr<const cf::Bundle> builtBundle() {
+    return std::shared_ptr<const cf::Bundle>(cf::Bundle::open(LAYOUT_BUNDLE).release());
+}
+
+// The controls of the window that show something of their own.
+std::vector<QWidget*> leafControls(QWidget* window) {
+    std::vector<QWidget*> controls;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || !widget->objectName().startsWith('_') ||
+            widget->objectName() == LayoutUI_v200::kBasePreviewArea) {
+            continue;
+        }
+        controls.push_back(widget);
+    }
+    return controls;
+}
+
+}  // namespace
+
+LayoutDialogOnQt::LayoutDialogOnQt()
+    : preferences("XDG_CONFIG_HOME", folder.path().c_str()),
+      temporary("TMPDIR", folder.path().c_str()),
+      language("LANGUAGE", "en"),
+      executor(application, host.registry()),
+      bundle(builtBundle()),
+      strings(bundle),
+      port(strings, bundle->resourcesPath()),
+      context{port, strings, bundle->path(), bundle->version()} {
+    layout_windows::registerLayoutWindows();
+    std::filesystem::create_directories(folder.path() / "Stratoline Common");
+    application.open("Landscape.png", kPhotoWidth, kPhotoHeight, landscape()).resolution =
+        kPhotoResolution;
+    application.registerExportPlugIn({"File", "Export"}, kPrintMenuTitle,
+                                     [](const layouthost::Document&) { return HostError{0}; });
+    host.setExecutor(&executor);
+    sSPBasic = host.basicSuite();
+    dialog = std::make_unique<LayoutUI_v200>(context);
+}
+
+LayoutDialogOnQt::~LayoutDialogOnQt() {
+    dialog.reset();
+    settle(0);
+    PIUSuitesRelease();
+    sSPBasic = nullptr;
+}
+
+void LayoutDialogOnQt::run(const std::function<void(QWidget* window)>& act) {
+    // Polls, because the window comes up inside the modal run, after the wait window's session.
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, timer, [this, timer, act] {
+        QWidget* window = port.windowWidget(LayoutUI_v200::kWindow);
+        if (window == nullptr || QApplication::activeModalWidget() != window) {
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        settle();
+        act(window);
+        port.stopModal(LayoutUI_v200::kWindow, 0);
+    });
+    timer->start(kPollMilliseconds);
+    dialog->show();
+}
+
+void LayoutDialogOnQt::settle(int milliseconds) {
+    QCoreApplication::processEvents();
+    if (milliseconds > 0) {
+        QEventLoop loop;
+        QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    QCoreApplication::processEvents();
+}
+
+void LayoutDialogOnQt::choose(const char* popUp, int index) {
+    port.selectMenuIndex(LayoutUI_v200::kWindow, popUp, index);
+    // The pop-up's action, as the port raises it for the user's choice.
+    if (std::string(popUp) == LayoutUI_v200::kUnitList) {
+        dialog->selectUnitList();
+    } else if (std::string(popUp) == LayoutUI_v200::kCanvasSizeList) {
+        dialog->selectCanvasSize();
+    } else if (std::string(popUp) == LayoutUI_v200::kCanvasEdgeList) {
+        dialog->selectEdgeSize();
+    } else {
+        dialog->selectTypeOfEdge();
+    }
+    settle();
+}
+
+std::vector<std::string> layoutFaults(QWidget* window) {
+    std::vector<std::string> faults;
+    const QRect inside = window->rect();
+    const std::vector<QWidget*> controls = leafControls(window);
+    std::vector<std::pair<QWidget*, QRect>> placed;
+    for (QWidget* control : controls) {
+        const std::string name = control->objectName().toStdString();
+        const QRect area(control->mapTo(window, QPoint(0, 0)), control->size());
+        if (!inside.contains(area)) {
+            faults.push_back(name + " reaches outside the window");
+        }
+        const bool showsText = qobject_cast<QLabel*>(control) != nullptr ||
+                               qobject_cast<QAbstractButton*>(control) != nullptr;
+        if (showsText && (control->sizeHint().width() > control->width() ||
+                          control->sizeHint().height() > control->height())) {
+            faults.push_back(name + " cuts its text");
+        }
+        if (auto* field = qobject_cast<QLineEdit*>(control);
+            field != nullptr && field->fontMetrics().horizontalAdvance(field->text()) >
+                                    field->contentsRect().width() - 8) {
+            faults.push_back(name + " cuts its number");
+        }
+        for (const auto& [other, otherArea] : placed) {
+            if (area.intersects(otherArea) && !other->isAncestorOf(control) &&
+                !control->isAncestorOf(other)) {
+                faults.push_back(name + " lies over " + other->objectName().toStdString());
+            }
+        }
+        placed.emplace_back(control, area);
+    }
+    return faults;
+}
+
+}  // namespace layout::qttest
