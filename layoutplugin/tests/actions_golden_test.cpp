@@ -2,14 +2,12 @@
 // error at any step of an action stops it, frees everything and comes back widened with its sign.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "actions/host_actions.h"
+#include "golden_dump.h"
 #include "host_objects_fixture.h"
 
 namespace layout {
@@ -249,22 +247,10 @@ class ActionsGoldenTest : public HostObjectsTest, public ::testing::WithParamInt
     }
 };
 
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream file(path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 TEST_P(ActionsGoldenTest, PlaysTheGoldenEvents) {
     const ActionCase& action = GetParam();
     EXPECT_EQ(action.call(), action.expected);
-    const std::filesystem::path golden = goldenFile(action.name);
-    if (std::getenv("LAYOUT_UPDATE_GOLDEN") != nullptr) {
-        std::ofstream(golden) << host.dump();
-    }
-    ASSERT_TRUE(std::filesystem::exists(golden)) << golden;
-    EXPECT_EQ(host.dump(), readFile(golden));
+    golden::expectMatchesGolden(host.dump(), goldenFile(action.name));
 }
 
 // The dump without a last line that reports the injected error.

@@ -1,11 +1,9 @@
 // The canvas builder's event sequences on the recording host, pinned by golden dumps: each of the
-// seven edge types with and without registration marks. Set STRATO_UPDATE_GOLDEN=1 to write the
-// dumps anew after a deliberate change, and read the difference before committing it.
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+// seven edge types with and without registration marks.
+#include <filesystem>
 
 #include "canvas_builder_fixture.h"
+#include "golden_dump.h"
 
 namespace layout::testing_builder {
 namespace {
@@ -45,13 +43,6 @@ int expectedTurns(EdgeType type, bool marks) {
     return -1;
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class CanvasBuilderGolden : public CanvasBuilderTest,
                             public testing::WithParamInterface<GoldenCase> {};
 
@@ -66,11 +57,8 @@ TEST_P(CanvasBuilderGolden, PlaysThePinnedEventSequence) {
     EXPECT_EQ(CreateCanvasImage(canvasLayout(c.type, spec), &cancel, &session), 0);
     EXPECT_EQ(session.turns, expectedTurns(c.type, c.marks));
 
-    const std::string path = std::string(LAYOUT_GOLDEN_DIR) + "/canvas_" + caseName(c) + ".txt";
-    if (std::getenv("STRATO_UPDATE_GOLDEN") != nullptr) {
-        std::ofstream(path, std::ios::binary) << host.dump();
-    }
-    EXPECT_EQ(host.dump(), readFile(path)) << path;
+    golden::expectMatchesGolden(
+        host.dump(), std::filesystem::path(LAYOUT_GOLDEN_DIR) / ("canvas_" + caseName(c) + ".txt"));
 }
 
 std::vector<GoldenCase> goldenCases() {
