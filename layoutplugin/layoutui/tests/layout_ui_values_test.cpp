@@ -119,6 +119,8 @@ TEST_F(LayoutDialogTest, ThePresetThicknessesFillAndLockTheFieldAndTheOtherDepth
         {0, 225, "19.0", false},  // 19.049999… mm
         {1, 450, "38.1", false},
         {kThicknessUserValue, kOldThickness, "10.4", true},
+        // No item chosen reads as the first, never as a thickness before the table.
+        {-1, 225, "19.0", false},
     };
     Dialog& d = open();
     for (const Case& c : cases) {
