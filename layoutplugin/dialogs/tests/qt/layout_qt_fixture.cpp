@@ -1,10 +1,7 @@
 #include "layout_qt_fixture.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
-
 #include "layout_windows.h"
+#include "qt/settle_events.h"
 #include "settings/text_field.h"
 
 namespace layout::qttest {
@@ -26,13 +23,7 @@ LayoutQtDialogs::~LayoutQtDialogs() {
 }
 
 void LayoutQtDialogs::settle(int milliseconds) {
-    QCoreApplication::processEvents();
-    if (milliseconds > 0) {
-        QEventLoop loop;
-        QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    QCoreApplication::processEvents();
+    ::qttest::settleEvents(milliseconds);
 }
 
 XMLFileDataInfoStr threePrinters() {

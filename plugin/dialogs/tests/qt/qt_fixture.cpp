@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QTimer>
 
+#include "qt/settle_events.h"
 #include "ui/window_layouts.h"
 #include "ui_SampleChoices.h"
 #include "ui_SampleControls.h"
@@ -73,13 +74,7 @@ QtDialogs::~QtDialogs() {
 }
 
 void QtDialogs::settle(int milliseconds) {
-    QCoreApplication::processEvents();
-    if (milliseconds > 0) {
-        QEventLoop loop;
-        QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    QCoreApplication::processEvents();
+    qttest::settleEvents(milliseconds);
 }
 
 void whenModalAppears(std::function<void(QWidget*)> act) {
