@@ -203,6 +203,29 @@ TEST_F(LayoutDialogTest, TheColourPanelOpensOnTheEdgeColourOnlyWithValidValues) 
     EXPECT_EQ(takeAlerts().size(), 1u);
 }
 
+TEST_F(LayoutDialogTest, TheCustomSizesDialogOpensOnlyWithValidValuesAndItsSizesJoinTheMenu) {
+    port.layouts.insert("CustomPaperSetting");
+    Dialog& d = open();
+    type(Dialog::kCanvasBleedStr, "x");
+    port.click(Dialog::kWindow, Dialog::kCanvasSizeBtn);
+    EXPECT_EQ(countLogged(port.log, "runModal CustomPaperSetting"), 0);
+    EXPECT_EQ(takeAlerts().size(), 1u);
+
+    type(Dialog::kCanvasBleedStr, "3");
+    const int items = port.menuItemCount(Dialog::kWindow, Dialog::kCanvasSizeList);
+    port.userDuringModalRun = [&] {
+        // The user adds a size of their own there.
+        d.XMLRT.CustomCanvasData[0] = userSize("Triptych panel", 400, 600);
+        d.XMLRT.CustomCanvasCount = 1;
+    };
+    port.click(Dialog::kWindow, Dialog::kCanvasSizeBtn);
+    EXPECT_EQ(countLogged(port.log, "runModal CustomPaperSetting"), 1);
+    ASSERT_EQ(port.menuItemCount(Dialog::kWindow, Dialog::kCanvasSizeList), items + 1);
+    EXPECT_EQ(port.menuItem(Dialog::kWindow, Dialog::kCanvasSizeList, {items})->title,
+              "Triptych panel");
+    EXPECT_TRUE(port.alerts.empty());
+}
+
 TEST_F(LayoutDialogTest, DefaultsPutBackTheFirstRunValues) {
     Dialog& d = open();
     const UICanvasSettingsStr first = d.cvuiSet;
