@@ -3,6 +3,9 @@
 
 #include <utility>
 
+#include "cf/value.h"
+#include "rastercore/progress.h"
+
 namespace dialogs {
 
 namespace {
@@ -19,7 +22,27 @@ int wholePercent(double percent) {
 }  // namespace
 
 ProgressRun::ProgressRun(ui::Port& port, const ui::Strings& strings)
-    : m_port(port), m_strings(strings) {}
+    : m_port(port), m_strings(strings) {
+    // The print core tells its progress on the local centre, on its worker's thread; the objects
+    // point at values that live only while the notification is delivered.
+    auto& core = cf::NotificationCenter::localCenter();
+    m_valueObserver = core.addObserver(rastercore::kChangeProgressValueNotification, nullptr,
+                                       [this](const cf::Notification& notification) {
+                                           const auto* value =
+                                               static_cast<const cf::Value*>(notification.object);
+                                           if (value != nullptr && value->real()) {
+                                               changeProgressBar(*value->real());
+                                           }
+                                       });
+    m_stringObserver = core.addObserver(
+        rastercore::kChangeProgressStringNotification, nullptr,
+        [this](const cf::Notification& notification) {
+            const auto* value = static_cast<const cf::Value*>(notification.object);
+            if (value != nullptr && value->integer()) {
+                changeProgressBarString(static_cast<std::int32_t>(*value->integer()));
+            }
+        });
+}
 
 ProgressRun::~ProgressRun() {
     if (m_worker.joinable()) {

@@ -5,7 +5,8 @@
 // A run: start() makes the window; run() starts the worker and shows the window modally above
 // its parent unless the worker has already ended, then closes a window the ended worker left,
 // joins the worker and releases the window. The worker's work asks for progress and waits for
-// the window through the object; when the work returns, the window is asked to close.
+// the window through the object; when the work returns, the window is asked to close. While the
+// object lives, the print core's progress notifications reach the window of the run.
 #pragma once
 
 #include <atomic>
@@ -18,6 +19,7 @@
 #include <string_view>
 #include <thread>
 
+#include "cf/notification_center.h"
 #include "dialogs/progress_window.h"
 #include "ui/port.h"
 #include "ui/strings.h"
@@ -75,6 +77,8 @@ class ProgressRun {
     std::atomic<std::uint32_t> m_progressRun{0};     ///< counts the runs
     // Calls posted to the main thread run only while this is alive.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    cf::NotificationCenter::Observer m_valueObserver;
+    cf::NotificationCenter::Observer m_stringObserver;
 };
 
 }  // namespace dialogs

@@ -1,8 +1,8 @@
-// What the main dialog hears from its panels and from the print core.
+// What the main dialog hears from its panels (the print core's progress reaches the progress
+// run, dialogs/progress_run.h).
 #include "main_dialog.h"
 #include "main_dialog_internal.h"
 #include "printer/printer_function.h"
-#include "rastercore/progress.h"
 
 using UIMain = UIMain_ZORVEX_common_V600_PS;
 
@@ -18,25 +18,6 @@ void UIMain::setNotifications() {
     observe(center, kChangeUnitNotification, [this](const cf::Notification&) { changeUnit(); });
     observe(center, kChangeUISettingNotification,
             [this](const cf::Notification&) { changeUISetting(); });
-
-    // The print core tells its progress on the local centre, on its worker's thread; the objects
-    // point at values that live only while the notification is delivered.
-    auto& core = cf::NotificationCenter::localCenter();
-    observe(core, rastercore::kChangeProgressValueNotification,
-            [this](const cf::Notification& notification) {
-                const auto* value = static_cast<const cf::Value*>(notification.object);
-                if (value != nullptr && value->real()) {
-                    m_progressRun.changeProgressBar(*value->real());
-                }
-            });
-    observe(
-        core, rastercore::kChangeProgressStringNotification,
-        [this](const cf::Notification& notification) {
-            const auto* value = static_cast<const cf::Value*>(notification.object);
-            if (value != nullptr && value->integer()) {
-                m_progressRun.changeProgressBarString(static_cast<std::int32_t>(*value->integer()));
-            }
-        });
 }
 
 void UIMain::changeColorView() {

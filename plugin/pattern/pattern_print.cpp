@@ -98,27 +98,7 @@ PatternPrint::PatternPrint(ui::Port& port, const ui::Strings& bundle,
       m_bundle(bundle),
       m_model(model),
       m_window(std::move(window)),
-      m_parentWindow(std::move(parentWindow)) {
-    // The print core tells its progress on the local centre, on its worker's thread; the objects
-    // point at values that live only while the notification is delivered.
-    auto& core = cf::NotificationCenter::localCenter();
-    m_valueObserver = core.addObserver(rastercore::kChangeProgressValueNotification, nullptr,
-                                       [this](const cf::Notification& notification) {
-                                           const auto* value =
-                                               static_cast<const cf::Value*>(notification.object);
-                                           if (value != nullptr && value->real()) {
-                                               m_progressRun.changeProgressBar(*value->real());
-                                           }
-                                       });
-    m_stringObserver = core.addObserver(
-        rastercore::kChangeProgressStringNotification, nullptr,
-        [this](const cf::Notification& notification) {
-            const auto* value = static_cast<const cf::Value*>(notification.object);
-            if (value != nullptr && value->integer()) {
-                m_progressRun.changeProgressBarString(static_cast<std::int32_t>(*value->integer()));
-            }
-        });
-}
+      m_parentWindow(std::move(parentWindow)) {}
 
 PatternPrintOutcome PatternPrint::requestPatternPrint(const PatternPrintRequest& request) {
     if (checkProfileVersion() == kStop) {

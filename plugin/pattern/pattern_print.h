@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "cf/notification_center.h"
 #include "common_data.h"
 #include "dialogs/progress_run.h"
 #include "rastercore/core_common_info_tbl.h"
@@ -90,8 +89,6 @@ class PatternPrint {
     // The photo application's worker under the progress window, and its result.
     dialogs::ProgressRun m_progressRun{m_port, m_bundle};
     std::atomic<std::uint64_t> m_printErr{0};
-    cf::NotificationCenter::Observer m_valueObserver;
-    cf::NotificationCenter::Observer m_stringObserver;
 };
 
 }  // namespace pattern
