@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <optional>
 
+#include "settings/layout_settings.h"
+
 namespace layout {
 namespace {
 
@@ -102,6 +104,17 @@ std::string formatTexts(std::string_view format, std::initializer_list<std::stri
         }
     }
     return out;
+}
+
+const char* unitNameKey(uint32_t unit) {
+    switch (unit) {
+        case kDisplayInches:
+            return "STR_SIZEUNIT_INCH";
+        case kDisplayPixels:
+            return "STR_SIZEUNIT_PIXEL";
+        default:
+            return "STR_SIZEUNIT_MM";
+    }
 }
 
 std::string withDecimalMark(std::string_view text, std::string_view decimalMark) {

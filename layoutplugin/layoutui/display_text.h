@@ -3,6 +3,7 @@
 // asks for something else shows its own text.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -17,6 +18,10 @@ std::string formatNumber(std::string_view format, double value);
 /// `format` with each "%@" replaced by the next of `texts` (none left: nothing); "%%" shows a
 /// percent sign.
 std::string formatTexts(std::string_view format, std::initializer_list<std::string_view> texts);
+
+/// The string-table key of a display unit's name: "STR_SIZEUNIT_INCH" for inches,
+/// "STR_SIZEUNIT_PIXEL" for pixels, "STR_SIZEUNIT_MM" for anything else.
+const char* unitNameKey(uint32_t unit);
 
 /// `text` with every "." replaced by `decimalMark`.
 std::string withDecimalMark(std::string_view text, std::string_view decimalMark);

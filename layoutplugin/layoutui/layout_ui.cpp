@@ -21,9 +21,8 @@
 namespace layout {
 namespace {
 
-// The unit menu's items, by display unit.
-constexpr std::array<const char*, 3> kUnitKeys = {"STR_SIZEUNIT_MM", "STR_SIZEUNIT_INCH",
-                                                  "STR_SIZEUNIT_PIXEL"};
+// The unit menu's items are the display units in their order.
+constexpr std::array<uint32_t, 3> kUnits = {kDisplayMillimetres, kDisplayInches, kDisplayPixels};
 
 // The fixed texts of the window: (control, key).
 constexpr std::array<std::pair<const char*, const char*>, 16> kControlTexts = {{
@@ -95,8 +94,8 @@ void LayoutUI_v200::initControls() {
     }
 
     port.clearMenu(kWindow, kUnitList);
-    for (std::size_t unit = 0; unit < kUnitKeys.size(); ++unit) {
-        addItem(port, kUnitList, strings.text(kUnitKeys[unit]), static_cast<int>(unit));
+    for (const uint32_t unit : kUnits) {
+        addItem(port, kUnitList, strings.text(unitNameKey(unit)), static_cast<int>(unit));
     }
     CreateCanvasList(0);
 

@@ -29,17 +29,6 @@ double millimetresToPixels(double millimetres, double resolution) {
     return UnitConversion(kUnitMillimetres, millimetres, resolution, kUnitPixels);
 }
 
-const char* unitKey(uint32_t unit) {
-    switch (unit) {
-        case kDisplayInches:
-            return "STR_SIZEUNIT_INCH";
-        case kDisplayPixels:
-            return "STR_SIZEUNIT_PIXEL";
-        default:
-            return "STR_SIZEUNIT_MM";
-    }
-}
-
 const char* numberFormatKey(uint32_t unit) {
     switch (unit) {
         case kDisplayInches:
@@ -114,7 +103,7 @@ int32_t LayoutUI_v200::SetUpdata() {
     const ui::Strings& strings = context.strings;
 
     port.selectMenuIndex(kWindow, kUnitList, static_cast<int>(cvuiSet.unit));
-    const std::string unitText = strings.text(unitKey(cvuiSet.unit));
+    const std::string unitText = strings.text(unitNameKey(cvuiSet.unit));
     port.setText(kWindow, kCanvasEdgeUnit, unitText);
     port.setText(kWindow, kCanvasBleedUnit, unitText);
 
