@@ -1,0 +1,249 @@
+// The whole road of a canvas print, in this process: the executing stand-in host with a 3000 x
+// 2000 photograph loads the layout plug-in's module and calls its entry; a scripted user chooses a
+// 20 x 30 in canvas with 1.5 in mirror-wrapped sides and registration marks and presses OK. The
+// plug-in builds the canvas document and plays the export of our print plug-in's menu title; the
+// host runs that export as the image-editing host runs its print plug-in: the canvas composite
+// goes into the host's shell, whose print dialog the same user drives to the test printer. The
+// printer's page is the page that the print core makes of the host's own composite of the canvas,
+// whose sides are the front face's edges mirrored, and the user's photograph is open and
+// unchanged afterwards, the canvas document closed.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "application.h"
+#include "cf/bundle.h"
+#include "color/standard_profiles.h"
+#include "dialogs/layout_strings.h"
+#include "document_executor.h"
+#include "document_file.h"
+#include "image_file.h"
+#include "journey_support.h"
+#include "layouthost/host.h"
+#include "layouthost/host_codes.h"
+#include "support/python_oracle.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using journey::ScriptedUser;
+
+constexpr const char* kLayoutWindow = "Resource";
+constexpr double kPhotoResolution = 72.0;
+constexpr int kPhotoWidth = 3000;
+constexpr int kPhotoHeight = 2000;
+// The canvas the user chooses: 20 x 30 in, sides of 1.5 in (the thickness menu's second item).
+constexpr double kCanvasWidthInches = 20.0;
+constexpr double kCanvasHeightInches = 30.0;
+constexpr double kSideInches = 1.5;
+constexpr int kSecondThickness = 1;
+constexpr int kRgbChannels = 3;
+constexpr int kSampleBits = 8;
+
+std::string printMenuTitle() {
+    return std::string("Zel ") + journey::kModel + " Print Plug-In...";
+}
+
+// The composite of a document over white, as the image-editing host hands a document to its print
+// plug-in: 8-bit RGB at the document's resolution, tagged with the working space.
+host::Image compositeImage(const layouthost::Document& document) {
+    host::Image image;
+    image.width = static_cast<std::uint32_t>(document.width);
+    image.height = static_cast<std::uint32_t>(document.height);
+    image.channels = kRgbChannels;
+    image.bits = kSampleBits;
+    image.resolutionX = image.resolutionY = document.resolution;
+    for (const layouthost::Rgba& pixel : document.composite(layouthost::kWhite)) {
+        image.samples.insert(image.samples.end(), {pixel.r, pixel.g, pixel.b});
+    }
+    std::ifstream srgb(color::standardProfilePath(color::StandardProfile::Srgb), std::ios::binary);
+    image.iccProfile.assign(std::istreambuf_iterator<char>(srgb), {});
+    return image;
+}
+
+// The enabled item at `index` of an open menu.
+journey::MenuPick itemAt(int index) {
+    return [index](const QMenu& menu) -> QAction* {
+        const QList<QAction*> items = menu.actions();
+        return index < items.size() && items[index]->isEnabled() ? items[index] : nullptr;
+    };
+}
+
+// Switches the check box on unless it is on already.
+ScriptedUser::Step switchOn(const char* window, const char* box) {
+    return {std::string("the check box ") + box,
+            [=] { return journey::shownButton(window, box) != nullptr; },
+            [=] {
+                QAbstractButton* button = journey::shownButton(window, box);
+                if (!button->isChecked()) {
+                    journey::clickLater(button, QPoint(button->height() / 2, button->height() / 2));
+                }
+            }};
+}
+
+class LayoutJourneyTest : public journey::JourneyTest {
+  protected:
+    void SetUp() override {
+        JourneyTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        const fs::path photoFile = fs::path(std::getenv("TMPDIR")) / "photo.png";
+        const std::string make = std::string(testsupport::kPython) + " '" + MAKE_TEST_IMAGE +
+                                 "' '" + photoFile.string() + "'";
+        ASSERT_EQ(std::system(make.c_str()), 0) << make;
+        std::string error;
+        photo = layouthost::openImageFile(application, photoFile, &error);
+        ASSERT_NE(photo, nullptr) << error;
+        ASSERT_EQ(photo->width, kPhotoWidth);
+        ASSERT_EQ(photo->height, kPhotoHeight);
+        photo->resolution = kPhotoResolution;
+        photoPixels = photo->composite(layouthost::kWhite);
+        photoHistory = photo->history.states().size();
+
+        application.registerExportPlugIn(
+            {"File", "Export"}, printMenuTitle(),
+            [this](const layouthost::Document& canvas) { return printThroughShell(canvas); });
+        host.setExecutor(&executor);
+    }
+
+    // The export the host runs for the print plug-in's menu title.
+    HostError printThroughShell(const layouthost::Document& canvas) {
+        canvasTitle = canvas.title;
+        canvasImage = compositeImage(canvas);
+        std::string error;
+        const std::unique_ptr<host::HostShell> shell =
+            host::HostShell::create(canvasImage, host::HostType::ImageEditor, canvas.title, &error);
+        host::DialogChoices choices;
+        choices.kind = host::DialogKind::Print;
+        choices.model = journey::kModel;
+        choices.printerAddress = machine_.printer().address();
+        const host::ShellBundle shellBundle;
+        const std::unique_ptr<host::DialogSession> session =
+            shell != nullptr ? host::DialogSession::open(choices, *shell, shellBundle,
+                                                         host::PlugInBundle::builtFolder(), &error)
+                             : nullptr;
+        if (session == nullptr) {
+            shellError = error;
+            return layouthost::kHostErrorParameter;
+        }
+        session->run();
+        return layouthost::kHostOk;
+    }
+
+    // Loads the layout plug-in and calls its entry for its menu command.
+    int32_t runLayoutPlugIn() {
+        void* module = dlopen(LAYOUT_PLUGIN_MODULE, RTLD_NOW | RTLD_LOCAL);
+        EXPECT_NE(module, nullptr) << dlerror();
+        if (module == nullptr) {
+            return -1;
+        }
+        auto entry = reinterpret_cast<AutoPluginMainProc>(dlsym(module, HOST_ENTRY_NAME));
+        const int32_t result =
+            entry != nullptr ? entry(HOST_CALLER_APPLICATION, HOST_SELECTOR_DO_IT, host.message())
+                             : -1;
+        // The plug-in's Qt objects live on with the process's application object: the module
+        // stays loaded, as a host keeps its plug-ins.
+        return result;
+    }
+
+    layouthost::Host host;
+    layouthost::Application application;
+    layouthost::DocumentExecutor executor{application, host.registry()};
+    layouthost::Document* photo = nullptr;
+    std::vector<layouthost::Rgba> photoPixels;
+    std::size_t photoHistory = 0;
+    std::string canvasTitle;
+    host::Image canvasImage;
+    std::string shellError;
+};
+
+TEST_F(LayoutJourneyTest, AMirrorWrappedCanvasIsPrintedThroughOurPrintPlugIn) {
+    const layout::LayoutStrings layoutStrings(cf::Bundle::open(LAYOUT_BUNDLE));
+    std::vector<ScriptedUser::Step> steps;
+    journey::append(steps, journey::chooseFromPopUp(
+                               kLayoutWindow, "_Canvas_SizeList",
+                               {journey::titled(layoutStrings.text("STR_CANVAS_SIZE_20X30"))}));
+    journey::append(steps, journey::chooseFromPopUp(kLayoutWindow, "_Canvas_EdgeList",
+                                                    {itemAt(kSecondThickness)}));
+    journey::append(steps,
+                    journey::chooseFromPopUp(
+                        kLayoutWindow, "_Canvas_TypeOfEdge",
+                        {journey::titled(layoutStrings.text("STR_LAYOUT_SELECT_MIRROR_WRAP"))}));
+    steps.push_back(switchOn(kLayoutWindow, "_Canvas_RegistrationMark"));
+    steps.push_back(journey::press(kLayoutWindow, "_ExecBtn"));
+    // Our print plug-in's dialog on the canvas document.
+    steps.push_back(journey::pressPrint());
+    steps.push_back(journey::closeAfter(machine_.printer(), 1));
+    steps.push_back(journey::confirmClose());
+    // Back in the layout dialog, which stays open after the print.
+    steps.push_back(journey::press(kLayoutWindow, "_CancelBtn"));
+
+    int32_t result = -1;
+    {
+        const ScriptedUser user(std::move(steps), journey::kPatience);
+        result = runLayoutPlugIn();
+        EXPECT_TRUE(user.done()) << "waiting for " << user.waitingFor();
+        EXPECT_TRUE(user.unexpectedAlerts().empty())
+            << "unexpected alert: " << user.unexpectedAlerts().front();
+    }
+    EXPECT_EQ(result, 0);
+    ASSERT_TRUE(shellError.empty()) << shellError;
+    ASSERT_EQ(canvasTitle, "photo.png_GalleryWrap");
+
+    // The canvas: the front face, each side and the bleed beyond it, and the marks' margin.
+    const auto pixels = [](double inches) { return std::lround(inches * kPhotoResolution); };
+    const long face = pixels(kCanvasWidthInches);
+    const long side = pixels(kSideInches);
+    const long outer = (static_cast<long>(canvasImage.width) - face) / 2;
+    EXPECT_EQ(static_cast<long>(canvasImage.height) - pixels(kCanvasHeightInches), 2 * outer);
+    ASSERT_GT(outer, side);
+    // The left side is the face's left edge mirrored, on every row of the face.
+    const long faceTop = outer;
+    long differing = 0;
+    for (long y = faceTop; y < faceTop + pixels(kCanvasHeightInches); ++y) {
+        for (long k = 0; k < side; ++k) {
+            for (int c = 0; c < kRgbChannels; ++c) {
+                const auto row = static_cast<std::uint32_t>(y);
+                differing +=
+                    canvasImage.sample(static_cast<std::uint32_t>(outer - 1 - k), row, c) !=
+                            canvasImage.sample(static_cast<std::uint32_t>(outer + k), row, c)
+                        ? 1
+                        : 0;
+            }
+        }
+    }
+    EXPECT_EQ(differing, 0) << "the left side is not the face's edge mirrored";
+
+    // The printer's page is what the print core makes of the host's own composite.
+    std::string error;
+    const streamdecoder::PageImage printed = journey::receivedPage(machine_.printer(), 0, &error);
+    ASSERT_FALSE(printed.rgb.empty()) << error;
+    const fs::path composite = fs::path(std::getenv("TMPDIR")) / "canvas.tif";
+    ASSERT_TRUE(host::writeTiff(canvasImage, composite, &error)) << error;
+    const streamdecoder::PageImage direct =
+        journey::directPrint(machine_, host::HostType::ImageEditor, composite, 1, &error);
+    ASSERT_FALSE(direct.rgb.empty()) << error;
+    EXPECT_EQ(printed.width, direct.width);
+    EXPECT_EQ(printed.height, direct.height);
+    EXPECT_TRUE(printed.rgb == direct.rgb) << "the printed page is not the canvas";
+
+    // The user's photograph is open, current and as it was; the canvas document is gone.
+    ASSERT_EQ(application.documents().size(), 1u);
+    EXPECT_EQ(application.current(), photo);
+    EXPECT_EQ(photo->composite(layouthost::kWhite), photoPixels);
+    EXPECT_EQ(photo->history.states().size(), photoHistory);
+    EXPECT_EQ(photo->layers.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,220 @@
+// The layout dialog's OK through the scripted port on the executing stand-in host: the canvas
+// layout record made from the controls for each edge type, the size limit of 60000 pixels, the
+// choice among the print plug-ins, and the build under the wait window whose canvas goes to the
+// chosen print plug-in's menu title and is then closed, leaving the user's photograph untouched.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "builder/layout_tools.h"
+#include "dialogs/select_plugin_panel.h"
+#include "dialogs/wait_dialog.h"
+#include "layout_ui_fixture.h"
+#include "recording_host_fixture.h"
+#include "suites/four_char_code.h"
+
+namespace layout::uitest {
+namespace {
+
+using Dialog = LayoutUI_v200;
+using layouthost::Rgba;
+
+const std::string kFirstTitle = "Zel SL-7000 Print Plug-In...";
+const std::string kSecondTitle = "Zel SL-5000 Print Plug-In...";
+constexpr const char* kChooser = SelectPlugInPanel::kWindow;
+constexpr const char* kWaitWindow = WaiteDialog::kWindow;
+
+bool logged(const std::vector<std::string>& log, const std::string& entry) {
+    return std::find(log.begin(), log.end(), entry) != log.end();
+}
+
+class LayoutExecutionTest : public LayoutDialogTest {
+  protected:
+    LayoutExecutionTest() {
+        for (const std::string& title : {kFirstTitle, kSecondTitle}) {
+            application.registerExportPlugIn({"File", "Export"}, title,
+                                             [this, title](const layouthost::Document& document) {
+                                                 exports.push_back(title + " on " + document.title);
+                                                 return HostError(0);
+                                             });
+        }
+        photoPixels = application.current()->composite(layouthost::kWhite);
+    }
+
+    // The dialog with the print plug-ins of these menu titles.
+    Dialog& openWith(const std::vector<std::string>& titles,
+                     const std::vector<PaperSizeDataStr>& userSizes = {}) {
+        Dialog& d = open(userSizes);
+        d.XMLRT.DeviceData.assign(titles.size(), XMLDATADeviceStr{});
+        for (std::size_t index = 0; index < titles.size(); ++index) {
+            copyTextField(titles[index].substr(0, titles[index].find(" Print")),
+                          d.XMLRT.DeviceData[index].PrinterName);
+            copyTextField(titles[index], d.XMLRT.DeviceData[index].PrintPlugin);
+        }
+        d.XMLRT.DeviceCount = static_cast<int32_t>(titles.size());
+        return d;
+    }
+
+    // The user answers the printer chooser, when it comes, with entry `entry` or with Cancel.
+    void answerChooser(std::optional<int> entry) {
+        port.userDuringModalRun = [this, entry] {
+            if (port.modal.empty() || port.modal.back() != kChooser) {
+                return;
+            }
+            ++choosersShown;
+            if (entry) {
+                port.chooseMenuItem(kChooser, SelectPlugInPanel::kPluginSelectBox, {*entry});
+                port.click(kChooser, SelectPlugInPanel::kStartExe);
+            } else {
+                port.click(kChooser, SelectPlugInPanel::kCancel);
+            }
+        };
+    }
+
+    void expectPhotoUntouched() {
+        ASSERT_EQ(application.documents().size(), 1u) << "the canvas document is still open";
+        EXPECT_EQ(application.current()->title, "Beach.png");
+        EXPECT_EQ(application.current()->composite(layouthost::kWhite), photoPixels);
+    }
+
+    std::vector<std::string> exports;
+    std::vector<Rgba> photoPixels;
+    int choosersShown = 0;
+};
+
+TEST_F(LayoutExecutionTest, StartPreExecFillsTheCanvasLayoutFromTheControlsForEachEdgeType) {
+    struct Case {
+        int32_t edgeType;
+        int32_t layoutSelect;
+        bool fillColor;
+        bool blurred;
+    };
+    const Case cases[] = {
+        {kEdgeGalleryWrap, kLayoutImageWrap, false, false},
+        {kEdgeGalleryWrapBlur, kLayoutImageWrap, false, true},
+        {kEdgeMirrorWrap, kLayoutMirrorWrap, false, false},
+        {kEdgeMirrorWrapBlur, kLayoutMirrorWrap, false, true},
+        {kEdgeWhite, kLayoutColorEdge, false, false},
+        {kEdgeBlack, kLayoutColorEdge, true, false},
+        {kEdgeSolidColor, kLayoutColorEdge, true, false},
+    };
+    Dialog& d = openWith({kFirstTitle});
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.edgeType);
+        choose(Dialog::kCanvasTypeOfEdge, entry.edgeType);
+        ASSERT_EQ(d.StartPreExec(), 0);
+        EXPECT_EQ(d.info.LayoutSelect, entry.layoutSelect);
+        EXPECT_EQ(d.info.FillColor, entry.fillColor);
+        EXPECT_EQ(d.info.GaussianPix, entry.blurred ? MathGaussianBlur(kPhotoResolution) : 0.0);
+        EXPECT_STREQ(d.info.newDocInfo.newDocName, "Beach.png_GalleryWrap");
+        EXPECT_EQ(d.info.newDocInfo.dpi, kPhotoResolution);
+        EXPECT_EQ(d.info.newDocInfo.WidthSize, d.cvuiSet.CANVAS_SIZEH_EDIT);
+        EXPECT_EQ(d.info.cvThickness, d.cvuiSet.CANVAS_THICKNESS_EDIT);
+        EXPECT_EQ(d.info.srcDocInfo.DocumentID, application.current()->id);
+    }
+}
+
+TEST_F(LayoutExecutionTest, ATotalOfExactly60000PixelsPassesAndOneMoreIsRefused) {
+    // Front faces of 59800 and 59801 pixels at 300 ppi, with 100-pixel sides and nothing else.
+    struct Case {
+        int listIndex;
+        bool passes;
+    };
+    const Case cases[] = {{1, true}, {2, false}};
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.listIndex);
+        Dialog& d =
+            openWith({kFirstTitle, kSecondTitle}, {userSize("Wall", 59800 * 25.4 / 300, 100),
+                                                   userSize("Wall+1", 59801 * 25.4 / 300, 100)});
+        choose(Dialog::kUnitList, kDisplayPixels);
+        choose(Dialog::kCanvasSizeList, d.XMLRT.CanvasTempCount + entry.listIndex);
+        choose(Dialog::kCanvasEdgeList, kThicknessUserValue);
+        type(Dialog::kCanvasEdgeStr, "100");
+        port.setChecked(Dialog::kWindow, Dialog::kCanvasBleedtBtn, false);
+        port.setChecked(Dialog::kWindow, Dialog::kCanvasRegistrationMark, false);
+        takeAlerts();
+        choosersShown = 0;
+        answerChooser(std::nullopt);
+        port.click(Dialog::kWindow, Dialog::kExecBtn);
+        EXPECT_EQ(d.cvuiSet.CANVAS_SIZEH_EDIT, entry.passes ? 59800 : 59801);
+        EXPECT_EQ(choosersShown, entry.passes ? 1 : 0);
+        const std::vector<ui::Alert> alerts = port.alerts;
+        const std::vector<std::string> messages = takeAlerts();
+        if (entry.passes) {
+            EXPECT_TRUE(messages.empty());
+        } else {
+            ASSERT_EQ(messages, std::vector<std::string>{text("STR_ERR_OUTSIZEOVER")});
+            EXPECT_EQ(alerts[0].style, ui::AlertStyle::warning) << "an input error";
+        }
+        EXPECT_TRUE(exports.empty()) << "nothing is built";
+        expectPhotoUntouched();
+    }
+}
+
+TEST_F(LayoutExecutionTest, OkBuildsHandsTheCanvasToTheChosenPrintPlugInAndClosesIt) {
+    Dialog& d = openWith({kFirstTitle, kSecondTitle});
+    d.cvuiSet.dev = 0;
+    choose(Dialog::kCanvasTypeOfEdge, kEdgeMirrorWrap);
+    answerChooser(1);
+    host.clearDump();
+    port.log.clear();
+    port.click(Dialog::kWindow, Dialog::kExecBtn);
+
+    EXPECT_EQ(choosersShown, 1);
+    EXPECT_EQ(d.cvuiSet.dev, 1);
+    EXPECT_EQ(exports, std::vector<std::string>{kSecondTitle + " on Beach.png_GalleryWrap"});
+    EXPECT_EQ(countLines(host.dump(), kSecondTitle), 1);
+    EXPECT_TRUE(takeAlerts().empty());
+    // The dialog makes way for the wait window and comes back afterwards.
+    EXPECT_TRUE(logged(port.log, "close Resource"));
+    EXPECT_TRUE(logged(port.log, "begin WaiteDialog"));
+    EXPECT_TRUE(port.isVisible(Dialog::kWindow));
+    EXPECT_FALSE(port.isVisible(kWaitWindow));
+    expectPhotoUntouched();
+
+    // Another run with the chooser cancelled builds nothing.
+    answerChooser(std::nullopt);
+    port.click(Dialog::kWindow, Dialog::kExecBtn);
+    EXPECT_EQ(exports.size(), 1u);
+    EXPECT_EQ(d.cvuiSet.dev, 1);
+    expectPhotoUntouched();
+}
+
+TEST_F(LayoutExecutionTest, WithOnePrintPlugInNoChooserIsShown) {
+    Dialog& d = openWith({kSecondTitle});
+    d.cvuiSet.dev = 3;
+    answerChooser(0);
+    port.click(Dialog::kWindow, Dialog::kExecBtn);
+    EXPECT_EQ(choosersShown, 0);
+    EXPECT_FALSE(logged(port.log, std::string("runModal ") + kChooser));
+    EXPECT_EQ(d.cvuiSet.dev, 0);
+    EXPECT_EQ(exports, std::vector<std::string>{kSecondTitle + " on Beach.png_GalleryWrap"});
+    expectPhotoUntouched();
+}
+
+TEST_F(LayoutExecutionTest, AFailedOrCancelledBuildIsToldAndNothingIsPrinted) {
+    openWith({kFirstTitle});
+    host.clearDump();
+    host.failEvent(PIUCharToID("Dplc"), kLayoutOutOfMemory);
+    port.click(Dialog::kWindow, Dialog::kExecBtn);
+    EXPECT_EQ(takeAlerts(), std::vector<std::string>{text("STR_ERR_MEM_ALLOC")});
+    EXPECT_TRUE(port.isVisible(Dialog::kWindow));
+
+    // The user presses the wait window's Cancel while the canvas is being built.
+    port.userDuringProcessEvents = [this] {
+        if (port.isVisible(kWaitWindow) &&
+            port.isEnabled(kWaitWindow, WaiteDialog::kCancelButton)) {
+            port.click(kWaitWindow, WaiteDialog::kCancelButton);
+        }
+    };
+    port.click(Dialog::kWindow, Dialog::kExecBtn);
+    EXPECT_EQ(takeAlerts(), std::vector<std::string>{text("STR_INTERRUPTION_MSG")});
+    EXPECT_TRUE(port.isVisible(Dialog::kWindow));
+    EXPECT_TRUE(exports.empty());
+    expectPhotoUntouched();
+}
+
+}  // namespace
+}  // namespace layout::uitest
