@@ -1,5 +1,6 @@
-// The layout dialog's OK through the scripted port on the executing stand-in host: the canvas
-// layout record made from the controls for each edge type, the size limit of 60000 pixels, the
+// The layout dialog through the scripted port on the executing stand-in host: the print plug-ins
+// and lists found at its opening, and its OK: the canvas layout record made from the controls for
+// each edge type, the size limit of 60000 pixels, the
 // choice among the print plug-ins, and the build under the wait window whose canvas goes to the
 // chosen print plug-in's menu title and is then closed, leaving the user's photograph untouched.
 #include <gtest/gtest.h>
@@ -83,6 +84,34 @@ class LayoutExecutionTest : public LayoutDialogTest {
     std::vector<Rgba> photoPixels;
     int choosersShown = 0;
 };
+
+TEST_F(LayoutExecutionTest, OpeningFindsThePrintPlugInsInTheHostsMenusAndLoadsTheLists) {
+    std::filesystem::remove_all(layoutFolder());
+    // Registered in the setup under the second menu's "Export" submenu.
+    Dialog found(context);
+    EXPECT_EQ(found.initLoadResult(), 0);
+    ASSERT_EQ(found.XMLRT.DeviceCount, 2);
+    EXPECT_EQ(textFieldView(found.XMLRT.DeviceData[0].PrinterName), "Zel SL-7000");
+    EXPECT_EQ(textFieldView(found.XMLRT.DeviceData[1].PrintPlugin), kSecondTitle);
+    EXPECT_GT(found.XMLRT.CanvasTempCount, 0) << "the shipped list beside the bundle";
+    EXPECT_EQ(found.XMLRT.CustomCanvasCount, 0);
+    EXPECT_EQ(found.XMLRT.CustomCanvasData.size(), kUserCanvasCapacity);
+    EXPECT_TRUE(std::filesystem::is_directory(layoutFolder()));
+
+    // A host whose menus hold no print plug-in: nothing is filled and the lists are empty.
+    layouthost::Application bare;
+    bare.open("Beach.png", 4, 4, std::vector<Rgba>(16, Rgba{1, 2, 3, layouthost::kOpaque}));
+    layouthost::DocumentExecutor bareExecutor(bare, host.registry());
+    host.setExecutor(&bareExecutor);
+    {
+        Dialog none(context);
+        EXPECT_EQ(none.initLoadResult(), 1);
+        EXPECT_EQ(none.XMLRT.DeviceCount, 0);
+        EXPECT_EQ(none.XMLRT.CanvasTempCount, 0);
+        EXPECT_TRUE(none.XMLRT.CustomCanvasData.empty());
+    }
+    host.setExecutor(&executor_);
+}
 
 TEST_F(LayoutExecutionTest, StartPreExecFillsTheCanvasLayoutFromTheControlsForEachEdgeType) {
     struct Case {
