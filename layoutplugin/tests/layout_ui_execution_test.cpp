@@ -1,8 +1,8 @@
 // The layout dialog through the scripted port on the executing stand-in host: the print plug-ins
 // and lists found at its opening, and its OK: the canvas layout record made from the controls for
-// each edge type, the size limit of 60000 pixels, the
-// choice among the print plug-ins, and the build under the wait window whose canvas goes to the
-// chosen print plug-in's menu title and is then closed, leaving the user's photograph untouched.
+// each edge type, the size limit of 60000 pixels, the choice among the print plug-ins, and the
+// build under the wait window whose canvas goes to the chosen print plug-in's menu title and is
+// then closed, leaving the user's photograph untouched.
 #include <gtest/gtest.h>
 
 #include <algorithm>
