@@ -316,6 +316,7 @@ void QtPort::connectControls(QWidget* window) {
             label->setText(translate(label->text()));
         } else if (auto* button = qobject_cast<QAbstractButton*>(child)) {
             button->setText(translate(button->text()));
+            showButtonPictures(button);
             QObject::connect(button, &QAbstractButton::clicked, button, [this, button] {
                 call(button, &Hooks::action);
                 if (qobject_cast<QRadioButton*>(button) != nullptr) {
@@ -363,6 +364,34 @@ void QtPort::connectControls(QWidget* window) {
                              [this, list] { call(list, &Hooks::doubleAction); });
         }
     }
+}
+
+void QtPort::showButtonPictures(QAbstractButton* button) const {
+    const auto file = [this, button](const char* property) {
+        return QString::fromStdString(
+            (resources_ / stdText(button->property(property).toString())).string());
+    };
+    if (button->property(kButtonPicture).toString().isEmpty()) {
+        return;
+    }
+    const bool disabledPicture = !button->property(kButtonDisabledPicture).toString().isEmpty();
+    const auto icon = [&](const char* property) {
+        QIcon made(file(property));
+        if (disabledPicture) {
+            made.addFile(file(kButtonDisabledPicture), {}, QIcon::Disabled);
+        }
+        return made;
+    };
+    const QIcon standing = icon(kButtonPicture);
+    button->setIcon(standing);
+    if (button->property(kButtonPressedPicture).toString().isEmpty()) {
+        return;
+    }
+    const QIcon held = icon(kButtonPressedPicture);
+    QObject::connect(button, &QAbstractButton::pressed, button,
+                     [button, held] { button->setIcon(held); });
+    QObject::connect(button, &QAbstractButton::released, button,
+                     [button, standing] { button->setIcon(standing); });
 }
 
 QIcon QtPort::picture(const std::string& resource) const {

@@ -16,6 +16,7 @@
 #include "ui/port.h"
 #include "ui/strings.h"
 
+class QAbstractButton;
 class QCursor;
 class QWidget;
 class QObject;
@@ -27,6 +28,12 @@ namespace ui {
 
 class PopUpButton;
 class TableView;
+
+/// The properties by which a button's layout names its pictures ("name.type" of the resources):
+/// as it stands, held down and disabled.
+inline constexpr char kButtonPicture[] = "picture";
+inline constexpr char kButtonPressedPicture[] = "pressedPicture";
+inline constexpr char kButtonDisabledPicture[] = "disabledPicture";
 
 class QtPort : public Port {
   public:
@@ -194,6 +201,10 @@ class QtPort : public Port {
     void connectControls(QWidget* window);
     void call(QObject* control, Callback Hooks::*hook);
     QString translate(const QString& key) const;
+    /// A button of pictures shows, instead of a text, the picture of the resources that its
+    /// layout names in the property kButtonPicture, the one of kButtonPressedPicture while it is
+    /// held down and the one of kButtonDisabledPicture while it is disabled.
+    void showButtonPictures(QAbstractButton* button) const;
     /// A picture of the resources as an icon, loaded once.
     QIcon picture(const std::string& resource) const;
     PopUpButton* popUp(std::string_view window, std::string_view control) const;

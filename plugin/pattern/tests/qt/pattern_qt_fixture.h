@@ -1,0 +1,230 @@
+// What the test-pattern dialogs' tests on real widgets share: a settings model of the shipped
+// printer whose host image carries a preview picture, the dialog opened on it with the acts of a
+// test run once a window of a given name is up, the wait for the preview's cells, and the look of
+// a window a person reads: every control inside it, nothing cut or overlapping, texts that are
+// words and not keys.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "pattern/pattern_dialog.h"
+#include "pattern_view_fixture.h"
+#include "printer/printer_function.h"
+#include "qt_fixture.h"
+#include "ui/drawing_view.h"
+#include "ui/picture_view.h"
+#include "ui/popup_button.h"
+
+namespace pattern_qt_test {
+
+constexpr int kPollMilliseconds = 5;
+/// The longest wait for the preview's cells (the print core under the sanitizers is slow).
+constexpr int kBuildTimeoutMilliseconds = 60000;
+
+/// The model of pattern_test::PatternModel with the printer's media database open on its default
+/// medium, whose host image
+/// shows `picture` (8-bit RGB) as its preview, both as the host's export record and as the print
+/// preview's upright copy that the part selection shows; the host image is `hostScale` times the
+/// picture's size at 300 ppi.
+class PictureModel : public pattern_test::PatternModel {
+  public:
+    static constexpr std::int32_t kHostScale = 5;  // as a photograph's preview
+    static constexpr std::int32_t kPhotoMediaInkSystem = 1;
+
+    explicit PictureModel(const QImage& picture, std::int32_t hostScale = kHostScale) {
+        // The printer's media database for the photo media's ink, as the print dialog opens it.
+        model.setCurrent_inksys(kPhotoMediaInkSystem);
+        PrinterFunction* function = GetPrinterFunctionInfo(model.getPrinterID());
+        if (function != nullptr && function->MdbDBName) {
+            model.setDBName(*function->MdbDBName);
+        }
+        TerminatePrinterFunctionInfo(function);
+        model.openMdbDB(model.getDBName());
+        model.createPrintModeTbl();
+        model.setMediumID(model.getDefaultMediumID());
+        const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+        std::vector<std::uint8_t> bytes;
+        bytes.reserve(static_cast<std::size_t>(rgb.width()) * rgb.height() * 3);
+        for (int y = 0; y < rgb.height(); ++y) {
+            const auto* row = rgb.constScanLine(y);
+            bytes.insert(bytes.end(), row, row + static_cast<std::ptrdiff_t>(rgb.width()) * 3);
+        }
+        host.imageWidth = rgb.width() * hostScale;
+        host.imageHeight = rgb.height() * hostScale;
+        ExportImageData image = model.getExportImageData();
+        image.width = rgb.width() * hostScale;
+        image.height = rgb.height() * hostScale;
+        image.previewWidth = rgb.width();
+        image.previewHeight = rgb.height();
+        image.previewData = bytes;
+        model.setExportImageData(&host, image);
+        ModelImageData preview;
+        preview.values[0] = rgb.width();
+        preview.values[1] = rgb.height();
+        preview.values[2] = static_cast<std::int32_t>(bytes.size());
+        preview.bytes = std::move(bytes);
+        model.setPreviewImageData(std::move(preview));
+    }
+};
+
+/// The photo-like picture of the preview tests as a picture of `width` × `height`.
+inline QImage photoLike(int width, int height) {
+    const pattern::RgbPixels pixels = pattern_test::photo(width, height);
+    return QImage(pixels.bytes.data(), width, height, width * 3, QImage::Format_RGB888).copy();
+}
+
+/// Runs `act` once on the modal widget for which `isIt` holds, when it is up.
+inline void whenModal(std::function<bool(QWidget*)> isIt, std::function<void(QWidget*)> act) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, timer,
+                     [timer, isIt = std::move(isIt), act = std::move(act)] {
+                         QWidget* modal = QApplication::activeModalWidget();
+                         if (modal != nullptr && isIt(modal)) {
+                             timer->stop();
+                             timer->deleteLater();
+                             QCoreApplication::processEvents();
+                             act(modal);
+                         }
+                     });
+    timer->start(kPollMilliseconds);
+}
+
+/// Runs `act` once on the window `name` when it runs modally.
+inline void whenWindowRuns(const char* name, std::function<void(QWidget*)> act) {
+    whenModal([name](QWidget* modal) { return modal->objectName() == QLatin1String(name); },
+              std::move(act));
+}
+
+/// Runs `act` once on the next alert.
+inline void whenAlertRuns(std::function<void(QMessageBox*)> act) {
+    whenModal([](QWidget* modal) { return qobject_cast<QMessageBox*>(modal) != nullptr; },
+              [act = std::move(act)](QWidget* modal) { act(qobject_cast<QMessageBox*>(modal)); });
+}
+
+/// Whether the dialog's cells are made and the processing note has gone.
+inline bool cellsMade(const pattern::kPatternUI& dialog, QWidget* window) {
+    const auto* note = window->findChild<QWidget*>(pattern::kPatternUI::kProcessingText);
+    return note != nullptr && note->isHidden() && !dialog.view()->m_imageMaking() &&
+           !dialog.view()->cells().empty();
+}
+
+/// Runs `act` once on the dialog's window when it runs modally with its cells made. The cells
+/// are made inside a call that lets events run, so the window may be up long before.
+inline void whenCellsMade(const pattern::kPatternUI& dialog, std::function<void(QWidget*)> act) {
+    whenModal(
+        [&dialog](QWidget* modal) {
+            return modal->objectName() == QLatin1String(pattern::kPatternUILayout) &&
+                   cellsMade(dialog, modal);
+        },
+        std::move(act));
+}
+
+/// Waits, from the dialog's own modal run, until its cells are made again; false on time-out.
+inline bool waitForCells(dialogs_qt_test::QtDialogs& d, const pattern::kPatternUI& dialog,
+                         QWidget* window) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < kBuildTimeoutMilliseconds) {
+        d.settle(kPollMilliseconds * 4);
+        if (cellsMade(dialog, window)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Chooses the item titled `title` from the pop-up's menu with the mouse.
+inline void chooseFromMenu(ui::PopUpButton* popUp, const QString& title) {
+    QMenu* menu = popUp->openMenu();
+    for (QAction* action : menu->actions()) {
+        if (action->text() == title) {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+            return;
+        }
+    }
+    ADD_FAILURE() << "no item " << title.toStdString();
+}
+
+/// A text that is a key of the strings table and not a word for a person.
+inline bool isKey(const QString& text) {
+    static const QRegularExpression key("^(STEXT|MESS|MENU)_[A-Z0-9_]+$");
+    return key.match(text).hasMatch();
+}
+
+/// The controls a person reads or uses: shown, and no container of others.
+inline std::vector<QWidget*> shownControls(QWidget* window) {
+    std::vector<QWidget*> controls;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QLabel*>(widget) != nullptr ||
+                             qobject_cast<QAbstractButton*>(widget) != nullptr ||
+                             qobject_cast<QProgressBar*>(widget) != nullptr ||
+                             dynamic_cast<ui::PopUpButton*>(widget) != nullptr ||
+                             dynamic_cast<ui::PictureView*>(widget) != nullptr ||
+                             dynamic_cast<ui::DrawingView*>(widget) != nullptr;
+        if (control && widget->isVisibleTo(window)) {
+            controls.push_back(widget);
+        }
+    }
+    return controls;
+}
+
+inline QRect placedIn(QWidget* window, QWidget* control) {
+    return QRect(control->mapTo(window, QPoint(0, 0)), control->size());
+}
+
+/// Every shown control lies inside the window, is not cut (as wide as its text needs, as high as
+/// it must be), overlaps no other, and shows words where it shows a text: its labels, buttons,
+/// box titles, the items of its pop-ups and its title.
+inline void expectLaidOutForAPerson(QWidget* window) {
+    EXPECT_FALSE(isKey(window->windowTitle())) << window->windowTitle().toStdString();
+    const std::vector<QWidget*> shown = shownControls(window);
+    for (QWidget* control : shown) {
+        const std::string name = control->objectName().toStdString();
+        const QRect place = placedIn(window, control);
+        EXPECT_TRUE(window->rect().contains(place)) << name;
+        EXPECT_GE(control->width(), control->sizeHint().width()) << name;
+        EXPECT_GE(control->height(), control->minimumSizeHint().height()) << name;
+        for (QWidget* other : shown) {
+            if (other != control && !control->isAncestorOf(other) &&
+                !other->isAncestorOf(control)) {
+                EXPECT_FALSE(place.intersects(placedIn(window, other)))
+                    << name << " and " << other->objectName().toStdString();
+            }
+        }
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            EXPECT_FALSE(isKey(label->text())) << name << ": " << label->text().toStdString();
+        } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+            EXPECT_FALSE(isKey(button->text())) << name << ": " << button->text().toStdString();
+        } else if (auto* popUp = dynamic_cast<ui::PopUpButton*>(control)) {
+            for (const ui::MenuItem& item : popUp->items()) {
+                EXPECT_FALSE(isKey(QString::fromStdString(item.title)))
+                    << name << ": " << item.title;
+            }
+        }
+    }
+    for (QGroupBox* box : window->findChildren<QGroupBox*>()) {
+        EXPECT_FALSE(isKey(box->title())) << box->title().toStdString();
+    }
+}
+
+}  // namespace pattern_qt_test

@@ -1,0 +1,120 @@
+// Opens the test-pattern dialog on a private X server over a settings model of the shipped printer
+// whose host image is a real photograph, and writes PNGs into the build folder's screenshots/
+// (SCREENSHOT_DIR), for a person to look at: the dialog with the preview of a cyan × magenta sheet
+// of 5 × 3 cells, the part selection with a part chosen, and the three alerts about full-size
+// cells that do not fit the sheet.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QImage>
+#include <QMessageBox>
+#include <QTest>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "main_dialog_fixture.h"
+#include "pattern/part_select.h"
+#include "pattern/pattern_axes.h"
+#include "pattern/pattern_dialog.h"
+#include "pattern_qt_fixture.h"
+#include "plugin_windows.h"
+#include "qt_fixture.h"
+#include "screenshot_pictures.h"
+#include "screenshot_session.h"
+
+namespace {
+
+using dialogs_qt_test::expectPicture;
+using dialogs_qt_test::savePicture;
+using pattern::kPatternUI;
+using Mode = kPatternUI::FullSizeMode;
+
+constexpr char kMainWindow[] = "SampleControls";
+
+/// An alert about full-size cells: how the dialog is asked, and the picture's file.
+struct AlertShot {
+    Mode mode;
+    bool ask;
+    const char* file;
+};
+
+TEST(Screenshots, PatternDialogWithAPhotoThePartSelectionAndTheFullSizeAlerts) {
+    const dialogs_qt_test::ScreenshotSession session("screenshot_pattern_dialog", SCREENSHOT_DIR);
+    if (!session.ready()) {
+        GTEST_SKIP() << "Xvfb did not start";
+    }
+    const QImage photo(PHOTO_PREVIEW);
+    ASSERT_FALSE(photo.isNull()) << PHOTO_PREVIEW;
+    const std::filesystem::path& folder = session.folder();
+    plugin_windows::registerPlugInWindows();
+    // Asked with Cancel, so that the cells stay full size for the last one.
+    const std::vector<AlertShot> alerts = {
+        {Mode::sizeChosen, false, "PLPattern_alert_full_size_refused.png"},
+        {Mode::otherChoice, true, "PLPattern_alert_full_size_asked.png"},
+        {Mode::partChosen, false, "PLPattern_alert_full_size_part.png"},
+    };
+    {
+        const main_dialog_test::DialogEnvironment env;
+        ASSERT_TRUE(env.ready());
+        dialogs_qt_test::QtDialogs d;
+        d.port.loadWindow(kMainWindow);
+        d.port.showWindow(kMainWindow);
+        d.port.makeKey(kMainWindow);
+        // A small print of the photograph, so that full-size cells fit the roll at first.
+        pattern_qt_test::PictureModel host(photo, 1);
+        host.model.setPatternUISettingsColor(pattern_test::sheetSettings(5, 3));
+        kPatternUI dialog(d.port);
+        dialog.setCData(&host.model);
+        bool overflows = false;
+        dialog.setOverflowCheck([&](const PatternUISettings&) { return overflows; });
+        int saved = 0;
+        pattern_qt_test::whenCellsMade(dialog, [&](QWidget* window) {
+            saved += savePicture(window, folder / "PLPatternUI.png") ? 1 : 0;
+
+            // The part selection with the middle of the photograph chosen.
+            const ExportImageData& image = host.model.getExportImageData();
+            pattern::kPatternSelect select(d.port);
+            pattern_qt_test::whenWindowRuns(pattern::kPatternSelectLayout, [&](QWidget* part) {
+                d.settle(200);
+                saved += savePicture(part, folder / "PLPatternSelect.png") ? 1 : 0;
+                QTest::mouseClick(part->findChild<QAbstractButton*>(subdialogs::kCancelButton),
+                                  Qt::LeftButton);
+            });
+            select.show(d.strings, &host.model, 1,
+                        PlgRect{image.width * 0.3, image.height * 0.25, image.width * 0.35,
+                                image.height * 0.45});
+
+            // Full-size cells on the medium's roll, then too many of them for the sheet.
+            d.port.selectMenuTag(pattern::kPatternUILayout, kPatternUI::kSizePopup,
+                                 pattern::kSizeFull);
+            dialog.requestPatternSize();
+            ASSERT_EQ(dialog.patternSetting().patternSize, pattern::kSizeFull);
+            EXPECT_TRUE(pattern_qt_test::waitForCells(d, dialog, window));
+            overflows = true;
+            for (const AlertShot& shot : alerts) {
+                pattern_qt_test::whenAlertRuns([&](QMessageBox* alert) {
+                    d.settle(100);
+                    saved += savePicture(alert, folder / shot.file) ? 1 : 0;
+                    // Closed as Cancel where there is one.
+                    alert->reject();
+                });
+                dialog.checkFullSizeErr(shot.mode, shot.ask);
+            }
+            overflows = false;
+            QTest::mouseClick(window->findChild<QAbstractButton*>(subdialogs::kOkButton),
+                              Qt::LeftButton);
+        });
+        dialog.show(d.strings, d.bundle.get(), std::nullopt);
+        EXPECT_EQ(saved, 5);
+    }
+
+    expectPicture(folder / "PLPatternUI.png", {900, 600});
+    expectPicture(folder / "PLPatternSelect.png", {500, 450});
+    for (const AlertShot& shot : alerts) {
+        expectPicture(folder / shot.file, {200, 80});
+    }
+}
+
+}  // namespace
