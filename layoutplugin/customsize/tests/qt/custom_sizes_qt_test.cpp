@@ -3,11 +3,17 @@
 // aspect lock and Return in a field, and the window laid out for a person in either unit.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
+#include <string>
+#include <vector>
 
 #include "custom_sizes_qt_fixture.h"
 
@@ -75,12 +81,12 @@ TEST(QtCustomSizes, TheUnitButtonsReExpressTheSizeAndTheWindowStaysLaidOut) {
     t.settings.unit = kDisplayMillimetres;
     t.run(0, [&](QWidget* window) {
         EXPECT_TRUE(child<QRadioButton>(window, Dialog::kUnitMm)->isChecked());
-        customtest::expectLaidOutForAPerson(window);
+        qttest::expectLaidOutForAPerson(window);
         QTest::mouseClick(child<QRadioButton>(window, Dialog::kUnitInch), Qt::LeftButton);
         EXPECT_EQ(child<QLineEdit>(window, Dialog::kWidthField)->text(), "10.00");
         EXPECT_EQ(child<QLabel>(window, Dialog::kHeightRange)->text(), "in (3.94 to 100.00)");
         EXPECT_EQ(shownCell(window, 5, 1), "24.00 x 48.00");
-        customtest::expectLaidOutForAPerson(window);
+        qttest::expectLaidOutForAPerson(window);
         // The lock ties the height to the typed width.
         QTest::mouseClick(child<QCheckBox>(window, Dialog::kAspectRatio), Qt::LeftButton);
         typeInto(window, Dialog::kWidthField, "30");

@@ -1,5 +1,6 @@
 // The layout plug-in's small dialogs on real widgets, offscreen: the wait window's animation and
-// its Cancel button pressed during a turn, the printer chooser, the about box and the alerts.
+// its Cancel button pressed during a turn, the printer chooser, the about box and the alerts, each
+// laid out for a person.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -43,6 +44,7 @@ TEST(QtWaitWindow, CancelPressedDuringATurnSetsTheFlagOnceAndTheFramesTurn) {
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowModality(), Qt::ApplicationModal);
+    qttest::expectLaidOutForAPerson(window);
     auto* button = child<QPushButton>(window, WaiteDialog::kCancelButton);
     EXPECT_EQ(button->text(), "Stop");
     EXPECT_EQ(labelText(window, WaiteDialog::kWaitInfo), "Working on the image. Please wait…");
@@ -79,6 +81,7 @@ TEST(QtPrinterChooser, OpensOnTheChosenPrinterAndTakesTheUsersChoice) {
     SelectPlugInPanel chooser(d.port, d.strings);
     whenModalAppears([](QWidget* window) {
         EXPECT_EQ(window->windowTitle(), "Select a Printer");
+        qttest::expectLaidOutForAPerson(window);
         EXPECT_EQ(labelText(window, SelectPlugInPanel::kPluginSelectStr), "Print the canvas with:");
         auto* popUp = child<ui::PopUpButton>(window, SelectPlugInPanel::kPluginSelectBox);
         EXPECT_EQ(popUp->selected(), 1);
@@ -102,6 +105,7 @@ TEST(QtAboutBox, ShowsTheVersionAndClosesWithItsButton) {
     QString version, info;
     whenModalAppears([&](QWidget* window) {
         EXPECT_EQ(window->windowTitle(), "About Stratoline Layout Plug-in");
+        qttest::expectLaidOutForAPerson(window);
         EXPECT_EQ(labelText(window, VersionDialog::kPluginTitle), "Stratoline Layout Plug-in");
         version = labelText(window, VersionDialog::kPluginVersion);
         info = labelText(window, VersionDialog::kPluginInfo);
@@ -135,6 +139,7 @@ TEST(QtLayoutAlert, StylesShowTheirIconAndButtonsAndAnswerTheButtonPressed) {
         whenModalAppears([&](QWidget* modal) {
             auto* box = qobject_cast<QMessageBox*>(modal);
             ASSERT_NE(box, nullptr);
+            qttest::expectLaidOutForAPerson(box);
             icon = box->icon();
             texts = box->text() + "|" + box->informativeText();
             QAbstractButton* pressed = nullptr;

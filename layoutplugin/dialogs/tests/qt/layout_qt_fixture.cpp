@@ -1,5 +1,6 @@
 #include "layout_qt_fixture.h"
 
+#include "laid_out_check.h"
 #include "layout_windows.h"
 #include "qt/settle_events.h"
 #include "settings/text_field.h"
@@ -24,6 +25,10 @@ LayoutQtDialogs::~LayoutQtDialogs() {
 
 void LayoutQtDialogs::settle(int milliseconds) {
     ::qttest::settleEvents(milliseconds);
+}
+
+void expectLaidOutForAPerson(QWidget* window) {
+    dialogs_qt_test::expectLaidOutForAPerson(window, {"STR_"});
 }
 
 XMLFileDataInfoStr threePrinters() {

@@ -2,6 +2,7 @@
 // frames), its windows registered, and a Qt port on them.
 #pragma once
 
+#include <QWidget>
 #include <memory>
 
 #include "cf/bundle.h"
@@ -21,6 +22,9 @@ struct LayoutQtDialogs {
     LayoutStrings strings;
     ui::QtPort port;
 };
+
+/// The window laid out for a person, with none of the plug-in's string keys showing.
+void expectLaidOutForAPerson(QWidget* window);
 
 /// Three printers with their print plug-ins, as discovery lists them.
 XMLFileDataInfoStr threePrinters();
