@@ -1,14 +1,14 @@
 #include "layout_ui_qt_fixture.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 #include <cmath>
 #include <filesystem>
+
+#include <gtest/gtest.h>
 
 #include "layout_windows.h"
 #include "suites/suite_holders.h"
@@ -21,6 +21,8 @@ constexpr int kPhotoHeight = 600;
 constexpr double kPhotoResolution = 150.0;
 constexpr const char* kPrintMenuTitle = "ZelSL-7440 Print Plug-In...";
 constexpr int kPollMilliseconds = 5;
+// What a field keeps free around its text (its frame and margins).
+constexpr int kFieldTextInset = 8;
 
 // A landscape: a sky that lightens towards the horizon, a sun, green hills and a red house, so
 // that the wrapped sides show where they come from.
@@ -49,19 +51,6 @@ std::vector<layouthost::Rgba> landscape() {
 
 std::shared_ptr<const cf::Bundle> builtBundle() {
     return std::shared_ptr<const cf::Bundle>(cf::Bundle::open(LAYOUT_BUNDLE).release());
-}
-
-// The controls of the window that show something of their own.
-std::vector<QWidget*> leafControls(QWidget* window) {
-    std::vector<QWidget*> controls;
-    for (QWidget* widget : window->findChildren<QWidget*>()) {
-        if (!widget->isVisible() || !widget->objectName().startsWith('_') ||
-            widget->objectName() == LayoutUI_v200::kBasePreviewArea) {
-            continue;
-        }
-        controls.push_back(widget);
-    }
-    return controls;
 }
 
 }  // namespace
@@ -136,37 +125,13 @@ void LayoutDialogOnQt::choose(const char* popUp, int index) {
     settle();
 }
 
-std::vector<std::string> layoutFaults(QWidget* window) {
-    std::vector<std::string> faults;
-    const QRect inside = window->rect();
-    const std::vector<QWidget*> controls = leafControls(window);
-    std::vector<std::pair<QWidget*, QRect>> placed;
-    for (QWidget* control : controls) {
-        const std::string name = control->objectName().toStdString();
-        const QRect area(control->mapTo(window, QPoint(0, 0)), control->size());
-        if (!inside.contains(area)) {
-            faults.push_back(name + " reaches outside the window");
-        }
-        const bool showsText = qobject_cast<QLabel*>(control) != nullptr ||
-                               qobject_cast<QAbstractButton*>(control) != nullptr;
-        if (showsText && (control->sizeHint().width() > control->width() ||
-                          control->sizeHint().height() > control->height())) {
-            faults.push_back(name + " cuts its text");
-        }
-        if (auto* field = qobject_cast<QLineEdit*>(control);
-            field != nullptr && field->fontMetrics().horizontalAdvance(field->text()) >
-                                    field->contentsRect().width() - 8) {
-            faults.push_back(name + " cuts its number");
-        }
-        for (const auto& [other, otherArea] : placed) {
-            if (area.intersects(otherArea) && !other->isAncestorOf(control) &&
-                !control->isAncestorOf(other)) {
-                faults.push_back(name + " lies over " + other->objectName().toStdString());
-            }
-        }
-        placed.emplace_back(control, area);
+void expectNumbersShownWhole(QWidget* window) {
+    for (const char* name : {LayoutUI_v200::kCanvasEdgeStr, LayoutUI_v200::kCanvasBleedStr}) {
+        auto* field = window->findChild<QLineEdit*>(name);
+        ASSERT_NE(field, nullptr) << name;
+        const int textWidth = field->fontMetrics().horizontalAdvance(field->text());
+        EXPECT_LE(textWidth, field->contentsRect().width() - kFieldTextInset) << name;
     }
-    return faults;
 }
 
 }  // namespace layout::qttest

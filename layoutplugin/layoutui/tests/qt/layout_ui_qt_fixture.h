@@ -48,8 +48,8 @@ struct LayoutDialogOnQt {
     std::unique_ptr<LayoutUI_v200> dialog;
 };
 
-/// What is wrong with the layout of the window's controls as shown: a control outside the
-/// window, a text cut short, or two controls over each other. Empty when nothing is.
-std::vector<std::string> layoutFaults(QWidget* window);
+/// The length fields show their whole number: they scroll what does not fit, which a person
+/// would not see.
+void expectNumbersShownWhole(QWidget* window);
 
 }  // namespace layout::qttest

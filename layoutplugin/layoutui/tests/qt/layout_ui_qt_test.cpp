@@ -1,7 +1,8 @@
 // The layout dialog on real widgets, offscreen, opened over the executing stand-in host: every
 // control of the dialog is there, and at the window's smallest size and larger ones, in every unit
-// and for every edge type, no control reaches outside the window, cuts its text or lies over
-// another; the preview takes what the window grows by.
+// and for every edge type, it is laid out for a person (nothing outside the window, cut or over
+// another, no key instead of a word, the lengths shown whole); the preview takes what the window
+// grows by.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "laid_out_check.h"
 #include "layout_ui_qt_fixture.h"
 #include "ui/drawing_view.h"
 #include "ui/popup_button.h"
@@ -70,7 +72,8 @@ TEST(QtLayoutDialog, NothingIsCutOrCoveredInAnyUnitOrEdgeTypeAtAnySize) {
                     d.choose(Dialog::kCanvasTypeOfEdge, edge);
                     SCOPED_TRACE(std::to_string(size.width()) + " unit " + std::to_string(unit) +
                                  " edge " + std::to_string(edge));
-                    EXPECT_EQ(qttest::layoutFaults(window), std::vector<std::string>{});
+                    dialogs_qt_test::expectLaidOutForAPerson(window, {"STR_"});
+                    qttest::expectNumbersShownWhole(window);
                 }
             }
         }
