@@ -127,38 +127,37 @@ HostError putClass(HostActionDescriptor d, HostTypeID key, HostTypeID v) {
     return put(d, [&](Descriptor& value) { value.putClass(key, v); });
 }
 
-HostError putList(HostActionDescriptor d, HostTypeID key, HostActionList v) {
+// Puts the value of a live host object that the caller hands over by its handle; `objects` names
+// the host's table of that kind.
+template <typename Objects, typename Handle, typename Put>
+HostError putHeld(HostActionDescriptor d, Objects Host::State::*objects, Handle handle, Put apply) {
     return onDescriptor(d, [&](Descriptor& value) -> HostError {
-        const HostListObject* list = currentHost()->lists.find(v);
-        if (list == nullptr) {
+        const auto* object = (currentHost()->*objects).find(handle);
+        if (object == nullptr) {
             return kHostErrorParameter;
         }
-        value.putList(key, list->value);
+        apply(value, object->value);
         return kHostOk;
     });
+}
+
+HostError putList(HostActionDescriptor d, HostTypeID key, HostActionList v) {
+    return putHeld(d, &Host::State::lists, v,
+                   [&](Descriptor& value, const List& list) { value.putList(key, list); });
 }
 
 HostError putObject(HostActionDescriptor d, HostTypeID key, HostTypeID classID,
                     HostActionDescriptor v) {
-    return onDescriptor(d, [&](Descriptor& value) -> HostError {
-        const HostDescriptorObject* object = currentHost()->descriptors.find(v);
-        if (object == nullptr) {
-            return kHostErrorParameter;
-        }
-        value.putObject(key, classID, object->value);
-        return kHostOk;
-    });
+    return putHeld(d, &Host::State::descriptors, v,
+                   [&](Descriptor& value, const Descriptor& object) {
+                       value.putObject(key, classID, object);
+                   });
 }
 
 HostError putReference(HostActionDescriptor d, HostTypeID key, HostActionReference v) {
-    return onDescriptor(d, [&](Descriptor& value) -> HostError {
-        const HostReferenceObject* reference = currentHost()->references.find(v);
-        if (reference == nullptr) {
-            return kHostErrorParameter;
-        }
-        value.putReference(key, reference->value);
-        return kHostOk;
-    });
+    return putHeld(
+        d, &Host::State::references, v,
+        [&](Descriptor& value, const Reference& reference) { value.putReference(key, reference); });
 }
 
 HostError putAlias(HostActionDescriptor d, HostTypeID key, HostHandle alias) {
@@ -277,18 +276,21 @@ HostError getReference(HostActionDescriptor d, HostTypeID key, HostActionReferen
     });
 }
 
-HostError getClass(HostActionDescriptor d, HostTypeID key, HostTypeID* v) {
-    return readKey<ClassValue>(d, key, v, [&](const ClassValue& held) {
+// Hands out the class of a class or global class.
+template <typename T>
+HostError classOf(HostActionDescriptor d, HostTypeID key, HostTypeID* v) {
+    return readKey<T>(d, key, v, [&](const T& held) {
         *v = held.classID;
         return kHostOk;
     });
 }
 
+HostError getClass(HostActionDescriptor d, HostTypeID key, HostTypeID* v) {
+    return classOf<ClassValue>(d, key, v);
+}
+
 HostError getGlobalClass(HostActionDescriptor d, HostTypeID key, HostTypeID* v) {
-    return readKey<GlobalClass>(d, key, v, [&](const GlobalClass& held) {
-        *v = held.classID;
-        return kHostOk;
-    });
+    return classOf<GlobalClass>(d, key, v);
 }
 
 HostError getAlias(HostActionDescriptor d, HostTypeID key, HostHandle* v) {
