@@ -224,6 +224,16 @@ class CanvasBuilderTest : public HostObjectsTest {
                 {fourCC("HstS"), historyState(3)}};
     }
 
+    // Builds the canvas of an edge type with `executor` keeping the played events, on a host
+    // whose image layer has the given bounds (by default where the builder leaves it); answers
+    // the builder's result.
+    int32_t buildKeepingEvents(KeepingExecutor& executor, EdgeType type, const CanvasSpec& spec,
+                               const std::optional<Bounds>& imageLayer = std::nullopt) {
+        executor.objects = hostObjects(imageLayer.value_or(imageLayerBounds(type, spec)));
+        host.setExecutor(&executor);
+        return CreateCanvasImage(canvasLayout(type, spec), nullptr, nullptr);
+    }
+
     void answerReads(const Bounds& b) {
         for (auto& [classID, object] : hostObjects(b)) {
             host.setObject(classID, object);

@@ -22,10 +22,7 @@ TEST_F(CanvasBuilderTest, MirrorWrapWithoutFitNeitherScalesNorCrops) {
     // The moved image layer, not the front face: the strips follow these bounds.
     const Bounds moved{260, 270, 1160, 1470};
     KeepingExecutor executor;
-    executor.objects = hostObjects(moved);
-    host.setExecutor(&executor);
-
-    ASSERT_EQ(CreateCanvasImage(canvasLayout(EdgeType::MirrorWrap, spec), nullptr, nullptr), 0);
+    ASSERT_EQ(buildKeepingEvents(executor, EdgeType::MirrorWrap, spec, moved), 0);
 
     const Events events = playedEvents(host.dump());
     EXPECT_FALSE(plays(events, "ImgS"));
@@ -49,10 +46,7 @@ TEST_F(CanvasBuilderTest, ImageWrapScalesAndCropsEvenWithoutFit) {
     CanvasSpec spec;
     spec.fit = false;
     KeepingExecutor executor;
-    executor.objects = hostObjects(imageLayerBounds(EdgeType::ImageWrap, spec));
-    host.setExecutor(&executor);
-
-    ASSERT_EQ(CreateCanvasImage(canvasLayout(EdgeType::ImageWrap, spec), nullptr, nullptr), 0);
+    ASSERT_EQ(buildKeepingEvents(executor, EdgeType::ImageWrap, spec), 0);
 
     // The front face and two side depths each way: 1168 × 968 from a 1200 × 900 source, whose
     // height ratio is the larger.
@@ -82,9 +76,7 @@ TEST_F(CanvasBuilderTest, ScalesByTheDimensionThatMustCover) {
         spec.sourceWidth = c.sourceWidth;
         spec.sourceHeight = c.sourceHeight;
         KeepingExecutor executor;
-        executor.objects = hostObjects(imageLayerBounds(EdgeType::MirrorWrap, spec));
-        host.setExecutor(&executor);
-        ASSERT_EQ(CreateCanvasImage(canvasLayout(EdgeType::MirrorWrap, spec), nullptr, nullptr), 0);
+        ASSERT_EQ(buildKeepingEvents(executor, EdgeType::MirrorWrap, spec), 0);
         const auto sizes = executor.playsOf(fourCC("ImgS"));
         ASSERT_EQ(sizes.size(), 1u);
         const Descriptor& size = sizes[0];

@@ -87,10 +87,7 @@ TEST_P(RegistrationMarks, GrowTheCanvasAndLieWhereTheReferencePutsThem) {
     const double depth = px(c.thicknessMM) + px(c.bleedMM);
     const Bounds front{depth, depth, depth + px(c.frontHeightMM), depth + px(c.frontWidthMM)};
     KeepingExecutor executor;
-    executor.objects = hostObjects(front);
-    host.setExecutor(&executor);
-
-    ASSERT_EQ(CreateCanvasImage(canvasLayout(EdgeType::Black, spec), nullptr, nullptr), 0);
+    ASSERT_EQ(buildKeepingEvents(executor, EdgeType::Black, spec, front), 0);
     const Drawn d = drawn(executor);
     ASSERT_EQ(d.canvasSizes.size(), 2u);
     ASSERT_EQ(d.lines.size(), 16u);
@@ -141,10 +138,7 @@ TEST_F(CanvasBuilderTest, MarksAt300ppiGrowTheCanvasBy354Pixels) {
     CanvasSpec spec;
     spec.marks = true;
     KeepingExecutor executor;
-    executor.objects = hostObjects(imageLayerBounds(EdgeType::SolidColour, spec));
-    host.setExecutor(&executor);
-
-    ASSERT_EQ(CreateCanvasImage(canvasLayout(EdgeType::SolidColour, spec), nullptr, nullptr), 0);
+    ASSERT_EQ(buildKeepingEvents(executor, EdgeType::SolidColour, spec), 0);
 
     const auto sizes = executor.playsOf(fourCC("CnvS"));
     ASSERT_EQ(sizes.size(), 2u);
