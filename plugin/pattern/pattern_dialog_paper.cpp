@@ -85,7 +85,13 @@ void kPatternUI::selectPaperSourceMenu() {
     }
     m_patternSetting.paperSource =
         validatePaperSource(m_cData->getMediaData(), m_cData->mediumID(), kManualFeed);
-    m_port.selectMenuTag(sWindow, kPaperSourcePopup, m_patternSetting.paperSource);
+    if (!m_port.selectMenuTag(sWindow, kPaperSourcePopup, m_patternSetting.paperSource)) {
+        // No source of the medium is offered (no database answered): the first one offered, so
+        // that the record never holds a source the menu does not show.
+        m_port.selectMenuIndex(sWindow, kPaperSourcePopup, 0);
+        m_patternSetting.paperSource = m_port.selectedMenuTag(sWindow, kPaperSourcePopup)
+                                           .value_or(m_patternSetting.paperSource);
+    }
     paperSourceChanged(false);
 }
 

@@ -4,6 +4,7 @@
 // paper source, Defaults and closing with the apply box off; and the part selection's drags.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -12,6 +13,7 @@
 #include "pattern/pattern_dialog.h"
 #include "pattern_view_fixture.h"
 #include "scripted_port.h"
+#include "support/model_atlas_host.h"
 
 namespace {
 
@@ -300,6 +302,81 @@ TEST_F(PatternDialogTest, DefaultsReturnToTheOpeningRecordAndAdjustments) {
         host.model.getColorAdjustValues(&now);
         EXPECT_EQ(now, opening);
     });
+}
+
+// The paper rules' tables of the foundation's tests instead of the shipped ones: printer 21 feeds
+// only A3 and B4 by hand (A4 is too short for its limits), a printer the tables lack has no paper.
+// Neither has a media database, so the record's source is the first one offered.
+class PatternDialogPaperTest : public PatternDialogTest {
+  protected:
+    static std::filesystem::path paperTables() {
+        return std::filesystem::path(ATLAS_SHIPPED_SHELL).parent_path().parent_path() / "paper" /
+               "AtlasShell.bundle";
+    }
+    void SetUp() override {
+        PatternDialogTest::SetUp();
+        ASSERT_TRUE(tables.ready());
+    }
+
+    testsupport::ModelAtlasHost tables{paperTables()};
+};
+
+TEST_F(PatternDialogPaperTest, AListWithoutTheFallbackPaperOffersItsFirstAndAnEmptyOneStopsPrint) {
+    constexpr std::int32_t kPaperRulesPrinter = 21;
+    constexpr std::int32_t kUnknownPrinter = 9999;
+    constexpr std::int32_t kA3 = 1;
+    constexpr std::int32_t kA4 = 2;
+    struct Case {
+        const char* what;
+        std::int32_t printer;
+        std::vector<int> offered;
+        std::int32_t useWidth;
+        std::uint32_t width, height;
+        bool printable;
+    };
+    const Case cases[] = {
+        {"A3 and B4 by hand: the first, A3", kPaperRulesPrinter, {kA3, 6}, kA3, 2970, 4200, true},
+        {"no paper: the record keeps A4, Print is off",
+         kUnknownPrinter,
+         {},
+         kA4,
+         2100,
+         2970,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PatternModel host;
+        host.model.setPrinterID(c.printer);
+        ASSERT_EQ(host.model.paperSizeID(), kA4);  // the print dialog's paper is not offered
+        PatternUISettings stored = pattern_test::sheetSettings(3, 3);
+        stored.useWidth = kA4;
+        open(host, stored, [&](kPatternUI& dialog) {
+            EXPECT_EQ(dialog.patternSetting().paperSource, kCutSheet);
+            EXPECT_EQ(port.selectedMenuTag(kWindow, kPatternUI::kPaperSourcePopup), kCutSheet);
+            std::vector<int> offered;
+            for (const ui::MenuItem& item :
+                 port.control(kWindow, kPatternUI::kUseWidthPopup).menu) {
+                offered.push_back(item.tag);
+            }
+            EXPECT_EQ(offered, c.offered);
+            EXPECT_EQ(dialog.patternSetting().useWidth, c.useWidth);
+            EXPECT_EQ(dialog.patternSetting().paperWSize, c.width);
+            EXPECT_EQ(dialog.patternSetting().paperHSize, c.height);
+            EXPECT_EQ(enabled(kPatternUI::kPrintButton), c.printable);
+            if (!c.printable) {
+                port.alerts.clear();
+                dialog.requestPatternPrint();
+                EXPECT_EQ(alertMessages(), std::vector<std::string>{});
+            }
+        });
+        if (!c.printable) {
+            PatternUISettings kept;
+            host.model.getPatternUISettingsColor(&kept);
+            EXPECT_EQ(kept.useWidth, kA4);
+            EXPECT_EQ(kept.paperWSize, stored.paperWSize);
+        }
+    }
 }
 
 // The part selection's view: a 300 × 200 image in a 314 × 214 view fills it but for 7 points on
