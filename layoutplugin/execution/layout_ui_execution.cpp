@@ -11,7 +11,9 @@
 namespace layout {
 
 int32_t LayoutUI_v200::StartPreExec() {
-    const int32_t errors = GetUpdata() + SetUpdata();
+    // The controls are read before they are shown again.
+    int32_t errors = GetUpdata();
+    errors += SetUpdata();
     fillCanvasLayout(cvuiSet, CurrentDocInfo, info);
     return errors;
 }
