@@ -59,8 +59,7 @@ int32_t LayoutUI_v200::StartExec() {
     }
     context.port.showWindow(kWindow);
     if (build.result != kLayoutNoError) {
-        cAlert::showAlert(context.port, context.strings,
-                          context.strings.text(buildFailureMessage(build.result)), kAlertError);
+        showError(buildFailureMessage(build.result));
     }
     return build.result;
 }
