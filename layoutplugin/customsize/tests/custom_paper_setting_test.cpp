@@ -66,15 +66,6 @@ class CustomSizesTest : public ::testing::Test {
         return port.control(Dialog::kWindow, Dialog::kSizeListView);
     }
     std::string text(const char* key) const { return strings.text(key); }
-    /// The messages of the alerts shown so far, cleared.
-    std::vector<std::string> takeAlerts() {
-        std::vector<std::string> messages;
-        for (const ui::Alert& alert : port.alerts) {
-            messages.push_back(alert.informative);
-        }
-        port.alerts.clear();
-        return messages;
-    }
 
     dialogtest::ScriptedLayoutPort port;
     customtest::StagedStrings strings;
@@ -182,12 +173,12 @@ TEST_P(CustomSizesBoundsTest, AddsWithinTheLimitsAsShownElseSetsTheFieldToTheLim
     EXPECT_EQ(shown(Dialog::kWidthField), c.widthShown);
     EXPECT_EQ(shown(Dialog::kHeightField), c.heightShown);
     if (!c.added) {
-        EXPECT_EQ(takeAlerts(), std::vector<std::string>{text("STR_ERR_CREATEPAPER3")})
+        EXPECT_EQ(port.takeAlertMessages(), std::vector<std::string>{text("STR_ERR_CREATEPAPER3")})
             << "one message for both fields";
         EXPECT_EQ(lists.CustomCanvasCount, 1);
         return;
     }
-    EXPECT_TRUE(takeAlerts().empty());
+    EXPECT_TRUE(port.takeAlertMessages().empty());
     ASSERT_EQ(lists.CustomCanvasCount, 2);
     const PaperSizeDataStr& size = lists.CustomCanvasData[1];
     EXPECT_EQ(textFieldView(size.Name), "New size");
@@ -235,11 +226,11 @@ TEST_F(CustomSizesTest, ABadSizeIsToldBeforeAFullList) {
     lists = canvasLists(full);
     run(0, [&] {
         add("One more", "99", "400");
-        EXPECT_EQ(takeAlerts(), std::vector<std::string>{text("STR_ERR_CREATEPAPER3")});
+        EXPECT_EQ(port.takeAlertMessages(), std::vector<std::string>{text("STR_ERR_CREATEPAPER3")});
         add("One more", "300", "400");
-        EXPECT_EQ(takeAlerts(), std::vector<std::string>{text("STR_ERR_CREATEPAPER4")});
+        EXPECT_EQ(port.takeAlertMessages(), std::vector<std::string>{text("STR_ERR_CREATEPAPER4")});
         add("", "300", "400");
-        EXPECT_EQ(takeAlerts(), std::vector<std::string>{text("STR_ERR_CREATEPAPER4")})
+        EXPECT_EQ(port.takeAlertMessages(), std::vector<std::string>{text("STR_ERR_CREATEPAPER4")})
             << "the full list before the name";
     });
     EXPECT_EQ(lists.CustomCanvasCount, static_cast<int32_t>(kUserCanvasCapacity));
@@ -267,11 +258,11 @@ TEST_P(CustomSizesNameTest, RefusesEmptyLongShownAndBlankNames) {
     const NameCase& c = GetParam();
     run(0, [&] { add(c.typed, "300", "400"); });
     if (c.errorKey != nullptr) {
-        EXPECT_EQ(takeAlerts(), std::vector<std::string>{text(c.errorKey)});
+        EXPECT_EQ(port.takeAlertMessages(), std::vector<std::string>{text(c.errorKey)});
         EXPECT_EQ(lists.CustomCanvasCount, 1);
         return;
     }
-    EXPECT_TRUE(takeAlerts().empty());
+    EXPECT_TRUE(port.takeAlertMessages().empty());
     EXPECT_EQ(userNames(lists), (std::vector<std::string>{"Gallery wall", c.typed}));
 }
 
@@ -337,7 +328,7 @@ TEST_P(CustomSizesDeleteTest, KeepsTheChosenSizeChosen) {
     for (const std::string& key : c.messages) {
         expected.push_back(text(key.c_str()));
     }
-    EXPECT_EQ(takeAlerts(), expected);
+    EXPECT_EQ(port.takeAlertMessages(), expected);
     EXPECT_EQ(userNames(lists), c.namesAfter);
     EXPECT_EQ(settings.CANVAS_SIZE_LIST, c.chosenAfter);
 }
@@ -461,9 +452,9 @@ TEST_F(CustomSizesTest, ACommaMarkKeepsFractions) {
         EXPECT_EQ(shown(Dialog::kHeightField), "169,3");
         EXPECT_EQ(shown(Dialog::kWidthRange), "mm (100,0 to 1270,0)");
         add("Twelve by sixteen", "304,8", "406,4");
-        EXPECT_TRUE(takeAlerts().empty());
+        EXPECT_TRUE(port.takeAlertMessages().empty());
         add("Just above the least", "100,5", "100,05");
-        EXPECT_TRUE(takeAlerts().empty());
+        EXPECT_TRUE(port.takeAlertMessages().empty());
 
         port.clickCell(Dialog::kWindow, Dialog::kUnitSelect, ui::Cell{1, 0});
         EXPECT_EQ(shown(Dialog::kWidthField), "3,96") << "100,5 mm re-expressed";

@@ -3,38 +3,21 @@
 // shipped sizes 8 x 10 in and 20 x 30 in and the user's sizes of each test.
 #pragma once
 
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "actions/action_records.h"
 #include "actions/unit_conversion.h"
-#include "cf/bundle.h"
-#include "dialogs/layout_strings.h"
+#include "mark_replaceable_strings.h"
 #include "settings/canvas_list_records.h"
 #include "settings/layout_settings.h"
 #include "settings/text_field.h"
 
 namespace layout::customtest {
 
-/// The staged bundle's strings, with the decimal mark replaced when `decimalMark` is set.
-class StagedStrings : public ui::Strings {
-  public:
-    StagedStrings()
-        : bundle_(std::shared_ptr<const cf::Bundle>(cf::Bundle::open(LAYOUT_RESOURCES).release())),
-          strings_(bundle_) {}
-    std::string text(std::string_view key) const override {
-        if (decimalMark && key == kDecimalMarkKey) {
-            return *decimalMark;
-        }
-        return strings_.text(key);
-    }
-    std::optional<std::string> decimalMark;
-
-  private:
-    std::shared_ptr<const cf::Bundle> bundle_;
-    LayoutStrings strings_;
+/// The staged bundle's strings, with the decimal mark replaceable.
+struct StagedStrings : dialogtest::MarkReplaceableStrings {
+    StagedStrings() : MarkReplaceableStrings(LAYOUT_RESOURCES) {}
 };
 
 inline PaperSizeDataStr canvasSize(uint32_t id, const char* name, double width, double height) {

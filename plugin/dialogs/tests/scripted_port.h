@@ -234,6 +234,15 @@ class ScriptedPort : public ui::Port {
         return row < table.rowCount && table.source.cell ? table.source.cell(column, row)
                                                          : ui::TableCell{};
     }
+    /// The messages (informative texts) of the alerts shown so far; the record is cleared.
+    std::vector<std::string> takeAlertMessages() {
+        std::vector<std::string> messages;
+        for (const ui::Alert& alert : alerts) {
+            messages.push_back(alert.informative);
+        }
+        alerts.clear();
+        return messages;
+    }
     /// Runs the calls posted from other threads; answers how many ran.
     std::size_t runPosted() {
         std::vector<Callback> calls;
