@@ -15,17 +15,6 @@ constexpr const char* kSizeFormat = "%@ x %@ %@";
 // The registration marks and their gap add this much beyond the bleed on every side.
 constexpr double kMarkMarginMillimetres = 15.0;
 
-const char* unitLabelKey(uint32_t unit) {
-    switch (unit) {
-        case kDisplayInches:
-            return "STR_SIZEUNIT_INCH";
-        case kDisplayPixels:
-            return "STR_SIZEUNIT_PIXEL";
-        default:
-            return "STR_SIZEUNIT_MM";
-    }
-}
-
 }  // namespace
 
 int32_t LayoutUI_v200::LoadPictureToDialog(uint32_t documentID, int32_t* cancelFlag,
@@ -41,7 +30,7 @@ void LayoutUI_v200::UpdatePreview() {
     previewArea->setFrame({0, 0, box.width, box.height});
     previewArea->loadPrevImages();
 
-    const std::string unit = context.strings.text(unitLabelKey(cvuiSet.unit));
+    const std::string unit = context.strings.text(unitNameKey(cvuiSet.unit));
     const double resolution = cvuiSet.RESOLUTION_EDIT;
     double extra = 0.0;
     if (cvuiSet.REGISTRATION_MARK_CHECK) {
