@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "color/lattice.h"
+#include "color/threaded_sampling.h"
 
 namespace color {
 namespace {
@@ -163,14 +164,22 @@ void* Transform::engineTransform(RowForm source, RowForm destination) {
     if (hasAlpha(source.layout) && hasAlpha(destination.layout)) {
         flags |= cmsFLAGS_COPY_ALPHA;
     }
-    if (proof_ == nullptr) {
-        engine_[slot] = cmsCreateTransform(source_->handle(), input, destination_->handle(), output,
-                                           engineIntent(intent_), flags);
-    } else {
-        engine_[slot] = cmsCreateProofingTransform(
-            source_->handle(), input, destination_->handle(), output, proof_->handle(),
-            engineIntent(intent_), engineIntent(proofIntent_), flags | cmsFLAGS_SOFTPROOFING);
+    if (proof_ != nullptr) {
+        flags |= cmsFLAGS_SOFTPROOFING;
     }
+    const EngineMaker link = [&](void* given, std::uint32_t linkFlags) -> void* {
+        // Without a context of its own, the transform is made in its source profile's.
+        const cmsContext context = given != nullptr ? static_cast<cmsContext>(given)
+                                                    : cmsGetProfileContextID(source_->handle());
+        if (proof_ == nullptr) {
+            return cmsCreateTransformTHR(context, source_->handle(), input, destination_->handle(),
+                                         output, engineIntent(intent_), linkFlags);
+        }
+        return cmsCreateProofingTransformTHR(
+            context, source_->handle(), input, destination_->handle(), output, proof_->handle(),
+            engineIntent(intent_), engineIntent(proofIntent_), linkFlags);
+    };
+    engine_[slot] = makeWithThreadedSampling(link, flags);
     refused_[slot] = engine_[slot] == nullptr;
     return engine_[slot];
 }

@@ -1,0 +1,244 @@
+// A transform whose table is sampled on several threads converts every pixel exactly as the
+// engine's own transform of the same profiles and flags: RGB, grey and CMYK ends, matrix and
+// table profiles, with and without a proof profile, 8- and 16-bit samples and a carried alpha.
+#include "color/threaded_sampling.h"
+
+#include <gtest/gtest.h>
+#include <lcms2.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/temporary_folder.h"
+#include "test_profiles.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The flags the colour layer makes its transforms with.
+constexpr cmsUInt32Number kTableFlags = cmsFLAGS_FORCE_CLUT | cmsFLAGS_HIGHRESPRECALC |
+                                        cmsFLAGS_NOWHITEONWHITEFIXUP | cmsFLAGS_GRIDPOINTS(65);
+constexpr cmsUInt32Number kRgb16 = TYPE_RGB_16;
+constexpr cmsUInt32Number kRgb8 = TYPE_RGB_8;
+constexpr cmsUInt32Number kAlphaRgb8 = TYPE_ARGB_8;
+constexpr cmsUInt32Number kGrey16 = TYPE_GRAY_16;
+constexpr cmsUInt32Number kCmyk16 = TYPE_CMYK_16;
+constexpr int kRandomPixels = 200000;
+constexpr int k8BitStep = 3;
+constexpr unsigned kLargest16 = 0xFFFF;
+
+struct Handle {
+    explicit Handle(void* made) : transform(made) {}
+    ~Handle() {
+        if (transform != nullptr) {
+            cmsDeleteTransform(transform);
+        }
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    void* transform;
+};
+
+struct Profile {
+    explicit Profile(const fs::path& file) : handle(cmsOpenProfileFromFile(file.c_str(), "r")) {}
+    ~Profile() {
+        if (handle != nullptr) {
+            cmsCloseProfile(handle);
+        }
+    }
+    Profile(const Profile&) = delete;
+    Profile& operator=(const Profile&) = delete;
+    cmsHPROFILE handle;
+};
+
+// Samples of every input pixel the case converts: for 16-bit inputs every node of a 65-point
+// grid and random pixels between; for 8-bit inputs a cube of every third value.
+std::vector<std::uint8_t> inputPixels(cmsUInt32Number format) {
+    const std::size_t samples = T_CHANNELS(format) + T_EXTRA(format);
+    std::vector<std::uint8_t> bytes;
+    if (T_BYTES(format) == 1) {
+        for (int a = 0; a < 256; a += k8BitStep) {
+            for (int b = 0; b < 256; b += k8BitStep) {
+                for (int c = 0; c < 256; c += k8BitStep) {
+                    const int values[4] = {a, b, c, (a + c) % 256};
+                    bytes.insert(bytes.end(), values, values + samples);
+                }
+            }
+        }
+        return bytes;
+    }
+    std::vector<std::uint16_t> words;
+    const auto node = [](std::size_t i) {
+        return static_cast<std::uint16_t>((i * kLargest16 + 32) / 64);
+    };
+    const std::size_t nodes = samples == 1 ? 65 : (samples == 3 ? 65 * 65 * 65 : 17 * 17 * 17 * 17);
+    const std::size_t perAxis = samples == 4 ? 17 : 65;
+    for (std::size_t n = 0; n < nodes; ++n) {
+        std::size_t rest = n;
+        for (std::size_t s = 0; s < samples; ++s) {
+            const std::size_t index = rest % perAxis;
+            rest /= perAxis;
+            words.push_back(perAxis == 65 ? node(index) : node(index * 4));
+        }
+    }
+    std::mt19937 random(53);
+    std::uniform_int_distribution<unsigned> value(0, kLargest16);
+    for (int p = 0; p < kRandomPixels; ++p) {
+        for (std::size_t s = 0; s < samples; ++s) {
+            words.push_back(static_cast<std::uint16_t>(value(random)));
+        }
+    }
+    const auto* begin = reinterpret_cast<const std::uint8_t*>(words.data());
+    return {begin, begin + words.size() * 2};
+}
+
+std::vector<std::uint8_t> convert(void* transform, cmsUInt32Number in, cmsUInt32Number out,
+                                  const std::vector<std::uint8_t>& pixels) {
+    const std::size_t inBytes = (T_CHANNELS(in) + T_EXTRA(in)) * T_BYTES(in);
+    const std::size_t outBytes = (T_CHANNELS(out) + T_EXTRA(out)) * T_BYTES(out);
+    const std::size_t count = pixels.size() / inBytes;
+    std::vector<std::uint8_t> result(count * outBytes);
+    cmsDoTransform(transform, pixels.data(), result.data(), static_cast<cmsUInt32Number>(count));
+    return result;
+}
+
+class ThreadedSampling : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        folder_ = new testsupport::TemporaryFolder;
+        color_test::writeGreyProfile(*folder_ / "grey.icc", "Grey");
+        color_test::writeRgbPrinterProfile(*folder_ / "rgb-printer.icc", "RGB printer");
+        color_test::writeCmykPrinterProfile(*folder_ / "cmyk-printer.icc", "CMYK printer");
+    }
+    static void TearDownTestSuite() { delete folder_; }
+    static fs::path file(const char* name) { return *folder_ / name; }
+
+    static testsupport::TemporaryFolder* folder_;
+};
+testsupport::TemporaryFolder* ThreadedSampling::folder_ = nullptr;
+
+struct Case {
+    const char* label;
+    fs::path source;
+    fs::path destination;
+    std::optional<fs::path> proof;
+    cmsUInt32Number in;
+    cmsUInt32Number out;
+    cmsUInt32Number intent;
+    cmsUInt32Number proofIntent;
+    cmsUInt32Number extraFlags;
+    bool threaded;  // whether the threaded sampling takes the pipeline
+};
+
+TEST_F(ThreadedSampling, ConvertsEveryPixelAsTheEnginesOwnTransform) {
+    const fs::path srgb = color_test::kSrgb;
+    const fs::path wide = color_test::kRgb1998;
+    const Case cases[] = {
+        {"matrix to matrix", wide, srgb, {}, kRgb16, kRgb16, INTENT_PERCEPTUAL, 0, 0, true},
+        {"to an RGB printer",
+         srgb,
+         file("rgb-printer.icc"),
+         {},
+         kRgb16,
+         kRgb16,
+         INTENT_RELATIVE_COLORIMETRIC,
+         0,
+         0,
+         true},
+        {"RGB into table CMYK",
+         wide,
+         file("cmyk-printer.icc"),
+         {},
+         kRgb16,
+         kCmyk16,
+         INTENT_PERCEPTUAL,
+         0,
+         0,
+         true},
+        {"8-bit rows",
+         wide,
+         file("cmyk-printer.icc"),
+         {},
+         kRgb8,
+         kCmyk16,
+         INTENT_SATURATION,
+         0,
+         0,
+         true},
+        {"alpha carried",
+         wide,
+         srgb,
+         {},
+         kAlphaRgb8,
+         kAlphaRgb8,
+         INTENT_PERCEPTUAL,
+         0,
+         cmsFLAGS_COPY_ALPHA,
+         true},
+        {"grey source", file("grey.icc"), srgb, {}, kGrey16, kRgb16, INTENT_PERCEPTUAL, 0, 0, true},
+        {"proof, relative paper", wide, srgb, file("cmyk-printer.icc"), kRgb16, kRgb16,
+         INTENT_PERCEPTUAL, INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_SOFTPROOFING, true},
+        {"proof, absolute paper", srgb, wide, file("cmyk-printer.icc"), kRgb16, kRgb16,
+         INTENT_RELATIVE_COLORIMETRIC, INTENT_ABSOLUTE_COLORIMETRIC, cmsFLAGS_SOFTPROOFING, true},
+        // Four inputs carry no grid of their own: made the engine's way.
+        {"CMYK source",
+         file("cmyk-printer.icc"),
+         srgb,
+         {},
+         kCmyk16,
+         kRgb16,
+         INTENT_PERCEPTUAL,
+         0,
+         0,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Profile source(c.source);
+        const Profile destination(c.destination);
+        const Profile proof(c.proof.value_or(c.source));
+        ASSERT_NE(source.handle, nullptr);
+        ASSERT_NE(destination.handle, nullptr);
+        const color::EngineMaker make = [&](void* context, std::uint32_t flags) -> void* {
+            const auto engineContext = static_cast<cmsContext>(context);
+            if (!c.proof) {
+                return cmsCreateTransformTHR(engineContext, source.handle, c.in, destination.handle,
+                                             c.out, c.intent, flags);
+            }
+            return cmsCreateProofingTransformTHR(engineContext, source.handle, c.in,
+                                                 destination.handle, c.out, proof.handle, c.intent,
+                                                 c.proofIntent, flags);
+        };
+        cmsUInt32Number flags = kTableFlags | c.extraFlags;
+        if (T_CHANNELS(c.in) == 4) {
+            flags &= ~cmsFLAGS_GRIDPOINTS(0xFF);
+        }
+        const Handle engines(make(nullptr, flags));
+        const Handle threaded(color::makeWithThreadedSampling(make, flags));
+        ASSERT_NE(engines.transform, nullptr);
+        ASSERT_NE(threaded.transform, nullptr);
+        EXPECT_EQ(cmsGetTransformContextID(threaded.transform) != nullptr, c.threaded);
+        const std::vector<std::uint8_t> pixels = inputPixels(c.in);
+        EXPECT_TRUE(convert(threaded.transform, c.in, c.out, pixels) ==
+                    convert(engines.transform, c.in, c.out, pixels));
+    }
+}
+
+TEST_F(ThreadedSampling, ProfilesTheEngineCannotLinkGiveNoTransform) {
+    color_test::writeTablelessPrinterProfile(file("tableless.icc"), "No tables");
+    const Profile source(color_test::kSrgb);
+    const Profile destination(file("tableless.icc"));
+    ASSERT_NE(destination.handle, nullptr);
+    const color::EngineMaker make = [&](void* context, std::uint32_t flags) -> void* {
+        return cmsCreateTransformTHR(static_cast<cmsContext>(context), source.handle, kRgb16,
+                                     destination.handle, kRgb16, INTENT_PERCEPTUAL, flags);
+    };
+    EXPECT_EQ(color::makeWithThreadedSampling(make, kTableFlags), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,26 @@
+// Engine transforms whose sampled table is filled on several threads.
+//
+// Making a transform that folds its whole chain into one fine table spends nearly all its time
+// evaluating the chain at every node of the table, one node after the other. Here the engine's
+// pipeline optimisation is replaced, in an engine context of its own, by one that evaluates the
+// same pipeline at the same nodes with the same rounding, spread over threads, so that the table
+// holds the same numbers and the transform converts exactly as the engine's own would.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace color {
+
+/// Makes an engine transform in the given engine context (null: the default one) with the
+/// given lcms2 flags; null when the engine cannot link the profiles.
+using EngineMaker = std::function<void*(void* context, std::uint32_t flags)>;
+
+/// The transform `make(nullptr, flags)` gives, for `flags` that ask for a table
+/// (cmsFLAGS_FORCE_CLUT) with a given number of grid points (cmsFLAGS_GRIDPOINTS) and no white
+/// fix-up (cmsFLAGS_NOWHITEONWHITEFIXUP), its table sampled on several threads. When the threaded
+/// sampling cannot take the transform's pipeline (other flags, a chain that folds away, floating
+/// point samples), the transform is made as asked instead.
+void* makeWithThreadedSampling(const EngineMaker& make, std::uint32_t flags);
+
+}  // namespace color
