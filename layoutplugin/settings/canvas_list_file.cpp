@@ -13,7 +13,6 @@ namespace layout {
 
 namespace {
 
-constexpr const char* kRootElement = "OrvaneLayoutPlugIn";
 constexpr const char* kListElement = "PaperSize";
 constexpr const char* kSizeElement = "Paper";
 constexpr const char* kIdElement = "ID";
@@ -51,7 +50,7 @@ void addTextChild(xmlNode* parent, const char* name, const std::string& text) {
 XmlDocument buildDocument(std::span<const PaperSizeDataStr> sizes) {
     XmlDocument document(xmlNewDoc(xmlText("1.0")));
     document->standalone = 0;
-    xmlNode* root = xmlNewDocNode(document.get(), nullptr, xmlText(kRootElement), nullptr);
+    xmlNode* root = xmlNewDocNode(document.get(), nullptr, xmlText(kPlugInRootElement), nullptr);
     xmlDocSetRootElement(document.get(), root);
     xmlNode* list = xmlNewChild(root, nullptr, xmlText(kListElement), nullptr);
     for (const PaperSizeDataStr& size : sizes) {
@@ -68,14 +67,11 @@ XmlDocument buildDocument(std::span<const PaperSizeDataStr> sizes) {
 
 int32_t loadPaperSizeFromXML(const std::filesystem::path& path, std::vector<PaperSizeDataStr>& list,
                              int32_t& count, uint32_t capacity, bool widthOnly) {
-    const XmlDocument document = readXmlFile(path);
-    if (!document) {
-        return kCanvasListNotXml;
+    const PlugInXmlFile file = readPlugInXmlFile(path);
+    if (file.result != kCanvasListOk) {
+        return file.result;
     }
-    const xmlNode* root = xmlDocGetRootElement(document.get());
-    if (!isElementNamed(root, kRootElement)) {
-        return kCanvasListBadForm;
-    }
+    const xmlNode* root = file.root;
     const std::vector<const xmlNode*> lists = childElements(root, kListElement);
     if (lists.size() != 1) {
         return kCanvasListBadForm;

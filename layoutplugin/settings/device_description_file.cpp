@@ -12,7 +12,6 @@ namespace layout {
 
 namespace {
 
-constexpr const char* kRootElement = "OrvaneLayoutPlugIn";
 constexpr std::array<const char*, 4> kMarginElements = {"Left", "Top", "Right", "Bottom"};
 // The limit's minimum width is read from "MinH" as well.
 constexpr std::array<const char*, 4> kLimitElements = {"MaxW", "MaxH", "MinH", "MinH"};
@@ -66,14 +65,11 @@ bool getXMLElementToDoublerect2(const xmlNode* element, DoubleRect& rect) {
 }
 
 int32_t loadDeviceDataFromXML(const std::filesystem::path& path, XMLDATADeviceStr& device) {
-    const XmlDocument document = readXmlFile(path);
-    if (!document) {
-        return kCanvasListNotXml;
+    const PlugInXmlFile file = readPlugInXmlFile(path);
+    if (file.result != kCanvasListOk) {
+        return file.result;
     }
-    const xmlNode* root = xmlDocGetRootElement(document.get());
-    if (!isElementNamed(root, kRootElement)) {
-        return kCanvasListBadForm;
-    }
+    const xmlNode* root = file.root;
     const xmlNode* printerName = onlyChild(root, "PrinterName");
     const xmlNode* printPlugin = onlyChild(root, "PrintPlugin");
     const xmlNode* pluginFile = onlyChild(root, "PrintPlginFile");

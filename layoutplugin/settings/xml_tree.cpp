@@ -98,6 +98,21 @@ XmlDocument readXmlFile(const std::filesystem::path& path) {
                                      kReadOptions));
 }
 
+PlugInXmlFile readPlugInXmlFile(const std::filesystem::path& path) {
+    PlugInXmlFile file{readXmlFile(path)};
+    if (!file.document) {
+        file.result = kCanvasListNotXml;
+        return file;
+    }
+    const xmlNode* root = xmlDocGetRootElement(file.document.get());
+    if (!isElementNamed(root, kPlugInRootElement)) {
+        file.result = kCanvasListBadForm;
+        return file;
+    }
+    file.root = root;
+    return file;
+}
+
 bool isElementNamed(const xmlNode* node, std::string_view name) {
     return node != nullptr && node->type == XML_ELEMENT_NODE &&
            name == reinterpret_cast<const char*>(node->name);

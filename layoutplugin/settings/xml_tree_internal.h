@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "settings/canvas_list_codes.h"
+
 namespace layout {
 
 struct XmlDocumentFree {
@@ -22,6 +24,21 @@ using XmlDocument = std::unique_ptr<xmlDoc, XmlDocumentFree>;
 /// The XML document in the regular file at `path`, with its CDATA sections and white space kept;
 /// null when the file cannot be read or is not well-formed XML.
 XmlDocument readXmlFile(const std::filesystem::path& path);
+
+/// The root element of the plug-in's XML files.
+inline constexpr const char* kPlugInRootElement = "OrvaneLayoutPlugIn";
+
+/// One of the plug-in's XML files as read: `result` is kCanvasListNotXml when the file cannot be
+/// read or is not well-formed XML, kCanvasListBadForm when its root is not kPlugInRootElement,
+/// and kCanvasListOk with `root` set otherwise.
+struct PlugInXmlFile {
+    XmlDocument document;
+    const xmlNode* root = nullptr;
+    int32_t result = kCanvasListOk;
+};
+
+/// The plug-in's XML file at `path`, read as readXmlFile reads it, with its root checked.
+PlugInXmlFile readPlugInXmlFile(const std::filesystem::path& path);
 
 /// The child elements of `parent` whose local name is `name`, in document order.
 std::vector<const xmlNode*> childElements(const xmlNode* parent, std::string_view name);
