@@ -12,34 +12,37 @@
 namespace layout {
 namespace {
 
-TEST_F(HostObjectsTest, ADocumentSizedInPointsIsReadAgainInPixelsFromItsLayer) {
+// The preview's pictures loaded for the host's document into `record`, with the temporary files
+// in a folder of the test's own.
+class PreviewDocumentSize : public HostObjectsTest {
+  protected:
+    int32_t loadPictures() { return loadPreviewPictures(0, nullptr, nullptr, record, preview); }
+
     testsupport::TemporaryFolder folder;
-    const testsupport::ScopedVariable temporary("TMPDIR", folder.path().c_str());
+    const testsupport::ScopedVariable temporary{"TMPDIR", folder.path().c_str()};
     dialogs_test::ScriptedPort port;
-    PreviewArea preview(port, "Resource", "_previewArea");
-    PEGettingDocumentInfoStr document{};
+    PreviewArea preview{port, "Resource", "_previewArea"};
+    PEGettingDocumentInfoStr record{};
+};
+
+TEST_F(PreviewDocumentSize, ADocumentSizedInPointsIsReadAgainInPixelsFromItsLayer) {
     // The recording host writes no file, so the preview gets no pictures; the size is read.
-    EXPECT_EQ(loadPreviewPictures(0, nullptr, nullptr, document, preview), kLayoutNoError);
-    EXPECT_EQ(document.sizeUnit, kUnitPixels);
-    EXPECT_EQ(document.Width, 620);
-    EXPECT_EQ(document.Height, 410);
+    EXPECT_EQ(loadPictures(), kLayoutNoError);
+    EXPECT_EQ(record.sizeUnit, kUnitPixels);
+    EXPECT_EQ(record.Width, 620);
+    EXPECT_EQ(record.Height, 410);
     EXPECT_FALSE(preview.hasPictures());
     EXPECT_EQ(countLines(host.dump(), "play 'Cls '"), 1);
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
-TEST_F(HostObjectsTest, ADocumentSizedInPixelsIsNotReadAgain) {
+TEST_F(PreviewDocumentSize, ADocumentSizedInPixelsIsNotReadAgain) {
     layouthost::Descriptor pixels = document();
     pixels.putUnitFloat("Wdth"_id, "#Pxl"_id, 1200.0).putUnitFloat("Hght"_id, "#Pxl"_id, 900.0);
     host.setObject("Dcmn"_id, pixels);
-    testsupport::TemporaryFolder folder;
-    const testsupport::ScopedVariable temporary("TMPDIR", folder.path().c_str());
-    dialogs_test::ScriptedPort port;
-    PreviewArea preview(port, "Resource", "_previewArea");
-    PEGettingDocumentInfoStr document{};
-    EXPECT_EQ(loadPreviewPictures(0, nullptr, nullptr, document, preview), kLayoutNoError);
-    EXPECT_EQ(document.Width, 1200);
-    EXPECT_EQ(document.Height, 900);
+    EXPECT_EQ(loadPictures(), kLayoutNoError);
+    EXPECT_EQ(record.Width, 1200);
+    EXPECT_EQ(record.Height, 900);
 }
 
 }  // namespace
