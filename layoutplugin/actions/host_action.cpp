@@ -164,6 +164,15 @@ void HostAction::putObject(HostActionDescriptor target, HostID key, HostID class
     }
 }
 
+void HostAction::putRgbColour(HostActionDescriptor target, HostID key, double red, double green,
+                              double blue) {
+    HostActionDescriptor colour = descriptor();
+    putFloat(colour, "Rd  "_id, red);
+    putFloat(colour, "Grn "_id, green);
+    putFloat(colour, "Bl  "_id, blue);
+    putObject(target, key, "RGBC"_id, colour);
+}
+
 void HostAction::putEnumerated(HostActionDescriptor target, HostID key, HostID type, HostID value) {
     HostTypeID k = 0;
     HostTypeID t = 0;

@@ -82,6 +82,9 @@ class HostAction {
     void putReference(HostActionDescriptor target, HostID key, HostActionReference value);
     void putClass(HostActionDescriptor target, HostID key, HostID classID);
     void putAlias(HostActionDescriptor target, HostID key, HostHandle alias);
+    // Puts an 'RGBC' colour object whose channels are floats.
+    void putRgbColour(HostActionDescriptor target, HostID key, double red, double green,
+                      double blue);
 
     // ---- reference elements ----
     void refClass(HostActionReference target, HostID classID);

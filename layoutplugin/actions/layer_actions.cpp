@@ -95,11 +95,7 @@ int32_t PELayerEffectsFrame(PELayerEffectsFrameStr frame) {
     action.putEnumerated(frameObject, "Md  "_id, "BlnM"_id, "Nrml"_id);
     action.putUnitFloat(frameObject, "Opct"_id, kUnitPercent, kFullOpacity);
     action.putUnitFloat(frameObject, "Sz  "_id, kUnitPixels, frame.size);
-    HostActionDescriptor colour = action.descriptor();
-    action.putFloat(colour, "Rd  "_id, frame.red);
-    action.putFloat(colour, "Grn "_id, frame.green);
-    action.putFloat(colour, "Bl  "_id, frame.blue);
-    action.putObject(frameObject, "Clr "_id, "RGBC"_id, colour);
+    action.putRgbColour(frameObject, "Clr "_id, frame.red, frame.green, frame.blue);
     action.putObject(effectsObject, "FrFX"_id, "FrFX"_id, frameObject);
     action.putObject(event, "T   "_id, "Lefx"_id, effectsObject);
     return action.play("setd"_id, event);

@@ -154,11 +154,7 @@ void putCharacterEastAsian(HostAction& action, HostActionDescriptor style) {
 
 void putCharacterPaint(HostAction& action, HostActionDescriptor style,
                        const PEMakeTextLayerInfoStr& info) {
-    HostActionDescriptor colour = action.descriptor();
-    action.putFloat(colour, "Rd  "_id, info.red);
-    action.putFloat(colour, "Grn "_id, info.green);
-    action.putFloat(colour, "Bl  "_id, info.blue);
-    action.putObject(style, "Clr "_id, "RGBC"_id, colour);
+    action.putRgbColour(style, "Clr "_id, info.red, info.green, info.blue);
     action.putBoolean(style, "Fl  "_id, true);
     action.putBoolean(style, "Strk"_id, false);
     action.putBoolean(style, "fillFirst"_sid, true);
