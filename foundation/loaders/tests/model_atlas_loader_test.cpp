@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "cf/bundle.h"
+#include "helpers/module_bundle.h"
 #include "loaders/interface_bundle_id.h"
 #include "support/scoped_variable.h"
 #include "support/temporary_folder.h"
@@ -80,6 +86,47 @@ TEST_F(ModelAtlasLoaderTest, MissingExportPrintsItsLineAndGivesTheFailureValue) 
         EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.expected);
         EXPECT_TRUE(failed) << c.expected;
     }
+}
+
+// What a shell's Info.plist says is kept between lookups, but a shell whose Info.plist is
+// rewritten in place, to the same size, is found under its new identifier only.
+TEST_F(ModelAtlasLoaderTest, AShellWhoseInfoChangesIsFoundUnderItsNewIdentifier) {
+    namespace fs = std::filesystem;
+    constexpr const char* kCopyID = "com.stratoline.test.copyshell";
+    constexpr const char* kRenamedID = "com.stratoline.test.copyshelz";
+    const fs::path original(LOADERS_TEST_SHELL_DIR);
+    const fs::path host = folder_ / "host";
+    const fs::path copy = host / original.filename();
+    fs::create_directories(host);
+    fs::copy(original, copy, fs::copy_options::recursive);
+    fs::copy(original.parent_path() / "ModelAtlas.bundle", host / "ModelAtlas.bundle",
+             fs::copy_options::recursive);
+    const auto writeIdentifier = [&](const std::string& identifier) {
+        std::ifstream in(original / "Info.plist");
+        std::string info((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string shipped = kShellID;
+        info.replace(info.find(shipped), shipped.size(), identifier);
+        std::ofstream(copy / "Info.plist", std::ios::trunc) << info;
+    };
+    writeIdentifier(kCopyID);
+    const auto loadedCopy = cf::Bundle::open(copy);
+    ASSERT_NE(loadedCopy, nullptr);
+    ASSERT_NE(loadedCopy->symbol("testHostShellLoaded"), nullptr) << "the copy is loaded";
+
+    SetInterfaceBundleID(kCopyID);
+    for (int lookup = 0; lookup < 2; ++lookup) {
+        EXPECT_EQ(loadedBundleFolder(kCopyID), copy);
+        ASSERT_NE(GetModelAtlasBundle(), nullptr);
+        EXPECT_EQ(GetModelAtlasBundle()->path(), host / "ModelAtlas.bundle");
+    }
+    EXPECT_EQ(loadedBundleFolder(kShellID), original) << "the shipped shell keeps its own";
+
+    writeIdentifier(kRenamedID);
+    EXPECT_EQ(loadedBundleFolder(kCopyID), std::nullopt);
+    EXPECT_EQ(GetModelAtlasBundle(), nullptr);
+    EXPECT_EQ(loadedBundleFolder(kRenamedID), copy);
+    SetInterfaceBundleID(kRenamedID);
+    EXPECT_NE(GetModelAtlasBundle(), nullptr);
 }
 
 }  // namespace
