@@ -28,7 +28,8 @@ TEST_F(LayoutDialogTest, CloseWritesTheSettingsAndTheUserSizesOnlyWhenEveryValue
     choose(Dialog::kCanvasTypeOfEdge, kEdgeBlack);
     type(Dialog::kCanvasBleedStr, "too much");
     port.click(Dialog::kWindow, Dialog::kCancelBtn);
-    EXPECT_EQ(takeAlerts(), std::vector<std::string>{"The bleed must lie between 0.0 and 25.4."});
+    EXPECT_EQ(port.takeAlertMessages(),
+              std::vector<std::string>{"The bleed must lie between 0.0 and 25.4."});
     EXPECT_FALSE(std::filesystem::exists(settingsFile()));
     EXPECT_FALSE(std::filesystem::exists(userCanvasListPath()));
     EXPECT_EQ(countLogged(port.log, "stopModal Resource"), 0);
@@ -200,7 +201,7 @@ TEST_F(LayoutDialogTest, TheColourPanelOpensOnTheEdgeColourOnlyWithValidValues) 
     type(Dialog::kCanvasBleedStr, "x");
     port.click(Dialog::kWindow, Dialog::kCanvasColorOfEdge);
     EXPECT_EQ(port.colorPanelOpenedOn.size(), 2u);
-    EXPECT_EQ(takeAlerts().size(), 1u);
+    EXPECT_EQ(port.takeAlertMessages().size(), 1u);
 }
 
 TEST_F(LayoutDialogTest, TheCustomSizesDialogOpensOnlyWithValidValuesAndItsSizesJoinTheMenu) {
@@ -209,7 +210,7 @@ TEST_F(LayoutDialogTest, TheCustomSizesDialogOpensOnlyWithValidValuesAndItsSizes
     type(Dialog::kCanvasBleedStr, "x");
     port.click(Dialog::kWindow, Dialog::kCanvasSizeBtn);
     EXPECT_EQ(countLogged(port.log, "runModal CustomPaperSetting"), 0);
-    EXPECT_EQ(takeAlerts().size(), 1u);
+    EXPECT_EQ(port.takeAlertMessages().size(), 1u);
 
     type(Dialog::kCanvasBleedStr, "3");
     const int items = port.menuItemCount(Dialog::kWindow, Dialog::kCanvasSizeList);

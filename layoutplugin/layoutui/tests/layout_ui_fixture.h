@@ -8,18 +8,16 @@
 
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "actions/host_readers.h"
 #include "application.h"
-#include "cf/bundle.h"
-#include "dialogs/layout_strings.h"
 #include "document_executor.h"
 #include "layout_dialogs_fixture.h"
 #include "layouthost/host.h"
 #include "layoutui/layout_ui.h"
+#include "mark_replaceable_strings.h"
 #include "settings/canvas_list_file.h"
 #include "settings/layout_folders.h"
 #include "settings/layout_settings_file.h"
@@ -38,23 +36,6 @@ inline constexpr double kPhotoResolution = 300.0;
 /// The menu indexes of the shipped list the tests choose (after "Size of the image").
 inline constexpr int kCanvas8x10 = 1;
 inline constexpr int kCanvas20x30 = 8;
-
-/// The built bundle's strings, with the decimal mark replaced when `decimalMark` is set.
-class DialogStrings : public ui::Strings {
-  public:
-    DialogStrings() : bundle_(cf::Bundle::open(LAYOUT_BUNDLE)), strings_(bundle_) {}
-    std::string text(std::string_view key) const override {
-        if (decimalMark && key == kDecimalMarkKey) {
-            return *decimalMark;
-        }
-        return strings_.text(key);
-    }
-    std::optional<std::string> decimalMark;
-
-  private:
-    std::shared_ptr<const cf::Bundle> bundle_;
-    LayoutStrings strings_;
-};
 
 class LayoutDialogTest : public ::testing::Test {
   protected:
@@ -127,15 +108,6 @@ class LayoutDialogTest : public ::testing::Test {
     std::string shown(const char* control) const {
         return port.text(LayoutUI_v200::kWindow, control);
     }
-    /// The messages of the alerts shown so far, cleared.
-    std::vector<std::string> takeAlerts() {
-        std::vector<std::string> messages;
-        for (const ui::Alert& alert : port.alerts) {
-            messages.push_back(alert.informative);
-        }
-        port.alerts.clear();
-        return messages;
-    }
     std::string text(const char* key) const { return strings.text(key); }
 
     testsupport::TemporaryFolder folder_;
@@ -146,7 +118,7 @@ class LayoutDialogTest : public ::testing::Test {
     layouthost::Application application;
     layouthost::DocumentExecutor executor_;
     dialogtest::ScriptedLayoutPort port;
-    DialogStrings strings;
+    dialogtest::MarkReplaceableStrings strings{LAYOUT_BUNDLE};
     LayoutContext context{port, strings, LAYOUT_BUNDLE, "6.0.0"};
     std::unique_ptr<LayoutUI_v200> dialog;
 };

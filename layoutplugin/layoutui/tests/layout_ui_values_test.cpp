@@ -51,7 +51,7 @@ TEST_F(LayoutDialogTest, ATypedThicknessIsCheckedAgainstItsLimitsInTheUnitShown)
 
         EXPECT_EQ(d.GetUpdata(), c.told != nullptr ? 1 : 0);
         EXPECT_DOUBLE_EQ(d.cvuiSet.CANVAS_THICKNESS_EDIT, c.pixels);
-        const std::vector<std::string> alerts = takeAlerts();
+        const std::vector<std::string> alerts = port.takeAlertMessages();
         if (c.told == nullptr) {
             EXPECT_TRUE(alerts.empty());
         } else {
@@ -88,7 +88,7 @@ TEST_F(LayoutDialogTest, AnInvalidBleedIsRefusedAlsoWithItsBoxOffAndTheDialogSta
         EXPECT_EQ(d.GetUpdata(), c.refused ? 1 : 0);
         EXPECT_EQ(d.cvuiSet.CANVAS_BLEED_CHECK, c.boxOn);
         EXPECT_DOUBLE_EQ(d.cvuiSet.CANVAS_BLEED_EDIT, c.pixels);
-        const std::vector<std::string> alerts = takeAlerts();
+        const std::vector<std::string> alerts = port.takeAlertMessages();
         EXPECT_EQ(alerts, c.refused ? std::vector<std::string>{"The bleed must lie between 0.0 "
                                                                "and 25.4."}
                                     : std::vector<std::string>{});
@@ -234,7 +234,7 @@ TEST_F(LayoutDialogTest, NumbersAreShownAndReadWithTheDecimalMarkOfTheStringTabl
     EXPECT_DOUBLE_EQ(d.cvuiSet.CANVAS_THICKNESS_EDIT, 124);
     type(Dialog::kCanvasEdgeStr, "80,5");
     EXPECT_EQ(d.GetUpdata(), 1);
-    EXPECT_EQ(takeAlerts(),
+    EXPECT_EQ(port.takeAlertMessages(),
               std::vector<std::string>{"The stretcher depth must lie between 0,0 and 76,2."});
 }
 

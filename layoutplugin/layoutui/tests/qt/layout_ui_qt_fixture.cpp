@@ -1,8 +1,6 @@
 #include "layout_ui_qt_fixture.h"
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QLineEdit>
 #include <QTimer>
 #include <cmath>
@@ -11,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "layout_windows.h"
+#include "qt/settle_events.h"
 #include "suites/suite_holders.h"
 
 namespace layout::qttest {
@@ -101,13 +100,7 @@ void LayoutDialogOnQt::run(const std::function<void(QWidget* window)>& act) {
 }
 
 void LayoutDialogOnQt::settle(int milliseconds) {
-    QCoreApplication::processEvents();
-    if (milliseconds > 0) {
-        QEventLoop loop;
-        QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    QCoreApplication::processEvents();
+    ::qttest::settleEvents(milliseconds);
 }
 
 void LayoutDialogOnQt::choose(const char* popUp, int index) {
