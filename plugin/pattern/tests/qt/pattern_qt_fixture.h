@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -129,12 +130,25 @@ inline bool cellsMade(const pattern::kPatternUI& dialog, QWidget* window) {
 }
 
 /// Runs `act` once on the dialog's window when it runs modally with its cells made. The cells
-/// are made inside a call that lets events run, so the window may be up long before.
+/// are made inside a call that lets events run, so the window may be up long before. Cells that
+/// never come fail the test, and `act` then runs all the same, so that the dialog closes.
 inline void whenCellsMade(const pattern::kPatternUI& dialog, std::function<void(QWidget*)> act) {
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
     whenModal(
-        [&dialog](QWidget* modal) {
-            return modal->objectName() == QLatin1String(pattern::kPatternUILayout) &&
-                   cellsMade(dialog, modal);
+        [&dialog, clock](QWidget* modal) {
+            if (modal->objectName() != QLatin1String(pattern::kPatternUILayout)) {
+                return false;
+            }
+            if (cellsMade(dialog, modal)) {
+                return true;
+            }
+            if (clock->elapsed() < kBuildTimeoutMilliseconds) {
+                return false;
+            }
+            ADD_FAILURE() << "no cells: error " << dialog.view()->m_errCode() << ", "
+                          << dialog.view()->cells().size() << " cells";
+            return true;
         },
         std::move(act));
 }
