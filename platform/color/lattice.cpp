@@ -9,10 +9,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 
 #include "color/lattice_fixed_point.h"
 #include "color/lattice_kernels.h"
+#include "color/thread_runs.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -131,43 +133,25 @@ inline std::uint8_t to8(std::uint16_t value) {
 
 constexpr std::uint32_t kPer8 = 257;  // 0 ... 255 onto 0 ... 65535
 
-const std::int16_t* pointsOf(const std::uint16_t* words) {
-    return reinterpret_cast<const std::int16_t*>(words);
-}
-
-}  // namespace
-
-std::uint16_t latticeInput(std::size_t index) {
-    return static_cast<std::uint16_t>((index * kLargest16 + kLastPoint / 2) / kLastPoint);
-}
-
-bool sampleLattice(std::span<std::uint16_t> words, const LatticeSource& source) {
+// The grid of kLatticePoints even steps on each axis.
+LatticeGrid evenGrid() {
     LatticeGrid grid;
     for (LatticeNodes& nodes : grid) {
         for (std::size_t i = 0; i < kLatticePoints; ++i) {
             nodes[i] = latticeInput(i);
         }
     }
-    return sampleLattice(words, grid, source);
+    return grid;
 }
 
-bool risingGrid(const LatticeGrid& grid) {
-    return std::all_of(grid.begin(), grid.end(), [](const LatticeNodes& nodes) {
-        return nodes.front() == 0 && nodes.back() == kLargest16 &&
-               std::adjacent_find(nodes.begin(), nodes.end(), std::greater_equal<>()) ==
-                   nodes.end();
-    });
-}
-
-bool sampleLattice(std::span<std::uint16_t> words, const LatticeGrid& grid,
-                   const LatticeSource& source) {
-    if (words.size() != kLatticeWords || !risingGrid(grid)) {
-        return false;
-    }
+// Fills the lattice's planes of red grid points firstRed ... lastRed - 1; false when the
+// conversion fails.
+bool samplePlanes(std::span<std::uint16_t> words, const LatticeGrid& grid,
+                  const LatticeSource& source, std::size_t firstRed, std::size_t lastRed) {
     // One run of the conversion per line of grid points along blue.
     std::array<std::uint16_t, kLatticePoints * kResults> in{};
     std::array<std::uint16_t, kLatticePoints * kResults> results{};
-    for (std::size_t r = 0; r < kLatticePoints; ++r) {
+    for (std::size_t r = firstRed; r < lastRed; ++r) {
         for (std::size_t g = 0; g < kLatticePoints; ++g) {
             for (std::size_t b = 0; b < kLatticePoints; ++b) {
                 in[b * kResults] = grid[0][r];
@@ -188,6 +172,48 @@ bool sampleLattice(std::span<std::uint16_t> words, const LatticeGrid& grid,
         }
     }
     return true;
+}
+
+const std::int16_t* pointsOf(const std::uint16_t* words) {
+    return reinterpret_cast<const std::int16_t*>(words);
+}
+
+}  // namespace
+
+std::uint16_t latticeInput(std::size_t index) {
+    return static_cast<std::uint16_t>((index * kLargest16 + kLastPoint / 2) / kLastPoint);
+}
+
+bool sampleLattice(std::span<std::uint16_t> words, const LatticeSource& source) {
+    return sampleLattice(words, evenGrid(), source);
+}
+
+bool sampleLatticeOnThreads(std::span<std::uint16_t> words, const LatticeSource& source) {
+    if (words.size() != kLatticeWords) {
+        return false;
+    }
+    const LatticeGrid grid = evenGrid();
+    std::atomic<bool> sampled{true};
+    forEachRun(kLatticePoints, 1, [&](std::size_t first, std::size_t last) {
+        if (!samplePlanes(words, grid, source, first, last)) {
+            sampled = false;
+        }
+    });
+    return sampled;
+}
+
+bool risingGrid(const LatticeGrid& grid) {
+    return std::all_of(grid.begin(), grid.end(), [](const LatticeNodes& nodes) {
+        return nodes.front() == 0 && nodes.back() == kLargest16 &&
+               std::adjacent_find(nodes.begin(), nodes.end(), std::greater_equal<>()) ==
+                   nodes.end();
+    });
+}
+
+bool sampleLattice(std::span<std::uint16_t> words, const LatticeGrid& grid,
+                   const LatticeSource& source) {
+    return words.size() == kLatticeWords && risingGrid(grid) &&
+           samplePlanes(words, grid, source, 0, kLatticePoints);
 }
 
 bool fillLatticeAxes(LatticeAxes& axes, const LatticeGrid& grid) {

@@ -37,6 +37,9 @@ using LatticeSource =
 /// Fills the lattice `words` (kLatticeWords long) with the conversion's results at every grid
 /// point. False when `words` has another length or the conversion fails.
 bool sampleLattice(std::span<std::uint16_t> words, const LatticeSource& source);
+/// The same, the lattice's planes shared out between threads: for a `source` that allows calls
+/// from several threads at once.
+bool sampleLatticeOnThreads(std::span<std::uint16_t> words, const LatticeSource& source);
 
 /// Converts `pixels` RGB pixels through the lattice `words`; `in` and `out` may be the same
 /// row. Results stay within one 16-bit step of the sampled conversion's own interpolation.

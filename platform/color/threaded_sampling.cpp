@@ -7,15 +7,15 @@
 #include <lcms2_plugin.h>
 
 #include <algorithm>
-#include <thread>
 #include <vector>
+
+#include "color/thread_runs.h"
 
 namespace color {
 namespace {
 
 // Below this many nodes a thread of its own does not pay for its start.
 constexpr std::size_t kLeastNodesPerThread = 4096;
-constexpr std::size_t kMostThreads = 8;
 
 cmsUInt32Number gridPointsOf(cmsUInt32Number flags) {
     return (flags >> 16) & 0xFF;
@@ -60,40 +60,15 @@ void evaluateNode(const cmsPipeline* pipeline, const Nodes& nodes, std::size_t n
     cmsPipelineEval16(nodes.in.data() + node * nodes.inputs, out, pipeline);
 }
 
-// Evaluates every node, the nodes shared out in runs between this thread and its helpers. A
-// helper that cannot be started leaves its run to this thread.
+// Evaluates every node, the nodes shared out in runs between threads.
 void evaluateNodes(const cmsPipeline* pipeline, Nodes& nodes) {
-    const std::size_t count = nodes.in.size() / nodes.inputs;
-    nodes.out.assign(count * nodes.outputs, 0);
-    const std::size_t cores = std::max<std::size_t>(1, std::thread::hardware_concurrency());
-    const std::size_t threads =
-        std::clamp<std::size_t>(count / kLeastNodesPerThread, 1, std::min(cores, kMostThreads));
-    const std::size_t run = (count + threads - 1) / threads;
-    const auto evaluateRun = [&](std::size_t first) {
-        const std::size_t last = std::min(count, first + run);
-        for (std::size_t node = first; node < last; ++node) {
-            evaluateNode(pipeline, nodes, node, nodes.out.data() + node * nodes.outputs);
-        }
-    };
-    // Both reserved first: once a helper runs, nothing may throw before it is joined.
-    std::vector<std::thread> helpers;
-    std::vector<std::size_t> leftOver;
-    helpers.reserve(threads);
-    leftOver.reserve(threads);
-    for (std::size_t first = run; first < count; first += run) {
-        try {
-            helpers.emplace_back(evaluateRun, first);
-        } catch (...) {
-            leftOver.push_back(first);
-        }
-    }
-    evaluateRun(0);
-    for (const std::size_t first : leftOver) {
-        evaluateRun(first);
-    }
-    for (std::thread& helper : helpers) {
-        helper.join();
-    }
+    nodes.out.assign(nodes.in.size() / nodes.inputs * nodes.outputs, 0);
+    forEachRun(nodes.in.size() / nodes.inputs, kLeastNodesPerThread,
+               [&](std::size_t first, std::size_t last) {
+                   for (std::size_t node = first; node < last; ++node) {
+                       evaluateNode(pipeline, nodes, node, nodes.out.data() + node * nodes.outputs);
+                   }
+               });
 }
 
 bool hasNamedColours(const cmsPipeline* pipeline) {

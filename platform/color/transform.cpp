@@ -187,7 +187,8 @@ void* Transform::engineTransform(RowForm source, RowForm destination) {
 bool Transform::sampleLattice(std::span<std::uint16_t> words) {
     void* engine = engineTransform({Layout::Rgb, Depth::Sixteen}, {Layout::Rgb, Depth::Sixteen});
     return engine != nullptr &&
-           color::sampleLattice(
+           // An engine transform converts for several threads at once.
+           color::sampleLatticeOnThreads(
                words, [engine](const std::uint16_t* in, std::uint16_t* out, std::size_t pixels) {
                    cmsDoTransform(engine, in, out, static_cast<cmsUInt32Number>(pixels));
                    return true;

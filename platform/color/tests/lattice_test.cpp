@@ -132,6 +132,31 @@ TEST(Lattice, SamplingRefusesAWrongSizeAndAFailingSource) {
     EXPECT_EQ(out, in);
 }
 
+// Sampled on threads, the lattice holds the same words, and one failing plane fails the whole.
+TEST(Lattice, SamplingOnThreadsFillsTheSameWordsAndRefusesTheSame) {
+    const auto bent = [](const std::uint16_t* in, std::uint16_t* out, std::size_t pixels) {
+        for (std::size_t p = 0; p < pixels * kSamples; p += kSamples) {
+            out[p] = static_cast<std::uint16_t>((in[p] * 7U + in[p + 2]) % 65536U);
+            out[p + 1] = static_cast<std::uint16_t>(in[p + 1] ^ in[p]);
+            out[p + 2] = static_cast<std::uint16_t>(65535U - in[p + 2]);
+        }
+        return true;
+    };
+    std::vector<std::uint16_t> once(color::kLatticeWords);
+    std::vector<std::uint16_t> threaded(color::kLatticeWords, 1);
+    ASSERT_TRUE(color::sampleLattice(once, bent));
+    ASSERT_TRUE(color::sampleLatticeOnThreads(threaded, bent));
+    EXPECT_TRUE(threaded == once);
+
+    const std::uint16_t failingRed = color::latticeInput(color::kLatticePoints - 2);
+    EXPECT_FALSE(color::sampleLatticeOnThreads(
+        threaded, [&](const std::uint16_t* in, std::uint16_t* out, std::size_t pixels) {
+            return in[0] != failingRed && bent(in, out, pixels);
+        }));
+    std::vector<std::uint16_t> tooShort(color::kLatticeWords - 1);
+    EXPECT_FALSE(color::sampleLatticeOnThreads(tooShort, bent));
+}
+
 // An uneven grid: nodes crowded at the dark end of red, at the light end of green, even on
 // blue, every inner node on a multiple of the node step.
 color::LatticeGrid unevenGrid() {
@@ -326,11 +351,11 @@ TEST(UnevenLattice, RefusesGridsThatDoNotRiseOrLeaveTheNodeStep) {
     const color::LatticeGrid good = unevenGrid();
     color::LatticeGrid flat = good;
     flat[1][10] = flat[1][9];
-    color::LatticeGrid short_ = good;
-    short_[2].back() = 65000;
+    color::LatticeGrid tooShort = good;
+    tooShort[2].back() = 65000;
     color::LatticeGrid offStep = good;
     offStep[0][5] = static_cast<std::uint16_t>(offStep[0][5] + 1);
-    for (const color::LatticeGrid* bad : {&flat, &short_}) {
+    for (const color::LatticeGrid* bad : {&flat, &tooShort}) {
         EXPECT_FALSE(color::risingGrid(*bad));
         EXPECT_FALSE(color::fillLatticeAxes(*axes, *bad));
         EXPECT_FALSE(color::sampleLattice(words, *bad, identity));
