@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QIcon>
+#include <QLabel>
 #include <QPointer>
 #include <QTest>
 #include <QToolButton>

@@ -1,25 +1,19 @@
 // What the test-pattern dialogs' tests on real widgets share: a settings model of the shipped
 // printer whose host image carries a preview picture, the dialog opened on it with the acts of a
-// test run once a window of a given name is up, the wait for the preview's cells, and the look of
-// a window a person reads: every control inside it, nothing cut or overlapping, texts that are
-// words and not keys.
+// test run once a window of a given name is up, the wait for the preview's cells, and the check of
+// a window's look with the keys of these windows' texts.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QGroupBox>
 #include <QImage>
-#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
-#include <QProgressBar>
-#include <QRegularExpression>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -28,12 +22,11 @@
 #include <utility>
 #include <vector>
 
+#include "laid_out_check.h"
 #include "pattern/pattern_dialog.h"
 #include "pattern_view_fixture.h"
 #include "printer/printer_function.h"
 #include "qt_fixture.h"
-#include "ui/drawing_view.h"
-#include "ui/picture_view.h"
 #include "ui/popup_button.h"
 
 namespace pattern_qt_test {
@@ -43,10 +36,9 @@ constexpr int kPollMilliseconds = 5;
 constexpr int kBuildTimeoutMilliseconds = 60000;
 
 /// The model of pattern_test::PatternModel with the printer's media database open on its default
-/// medium, whose host image
-/// shows `picture` (8-bit RGB) as its preview, both as the host's export record and as the print
-/// preview's upright copy that the part selection shows; the host image is `hostScale` times the
-/// picture's size at 300 ppi.
+/// medium, whose host image shows `picture` (8-bit RGB) as its preview, both as the host's export
+/// record and as the print preview's upright copy that the part selection shows; the host image
+/// is `hostScale` times the picture's size at 300 ppi.
 class PictureModel : public pattern_test::PatternModel {
   public:
     static constexpr std::int32_t kHostScale = 5;  // as a photograph's preview
@@ -179,66 +171,17 @@ inline void chooseFromMenu(ui::PopUpButton* popUp, const QString& title) {
     ADD_FAILURE() << "no item " << title.toStdString();
 }
 
-/// A text that is a key of the strings table and not a word for a person.
-inline bool isKey(const QString& text) {
-    static const QRegularExpression key("^(STEXT|MESS|MENU)_[A-Z0-9_]+$");
-    return key.match(text).hasMatch();
-}
-
-/// The controls a person reads or uses: shown, and no container of others.
-inline std::vector<QWidget*> shownControls(QWidget* window) {
-    std::vector<QWidget*> controls;
-    for (QWidget* widget : window->findChildren<QWidget*>()) {
-        const bool control = qobject_cast<QLabel*>(widget) != nullptr ||
-                             qobject_cast<QAbstractButton*>(widget) != nullptr ||
-                             qobject_cast<QProgressBar*>(widget) != nullptr ||
-                             dynamic_cast<ui::PopUpButton*>(widget) != nullptr ||
-                             dynamic_cast<ui::PictureView*>(widget) != nullptr ||
-                             dynamic_cast<ui::DrawingView*>(widget) != nullptr;
-        if (control && widget->isVisibleTo(window)) {
-            controls.push_back(widget);
-        }
-    }
-    return controls;
-}
+/// The beginnings of the keys of the strings table that the test-pattern windows show.
+inline const QStringList kKeyPrefixes{"STEXT_", "MESS_", "MENU_"};
 
 inline QRect placedIn(QWidget* window, QWidget* control) {
     return QRect(control->mapTo(window, QPoint(0, 0)), control->size());
 }
 
-/// Every shown control lies inside the window, is not cut (as wide as its text needs, as high as
-/// it must be), overlaps no other, and shows words where it shows a text: its labels, buttons,
-/// box titles, the items of its pop-ups and its title.
+/// Every shown control lies inside the window whole and apart from the others, and shows words,
+/// not keys.
 inline void expectLaidOutForAPerson(QWidget* window) {
-    EXPECT_FALSE(isKey(window->windowTitle())) << window->windowTitle().toStdString();
-    const std::vector<QWidget*> shown = shownControls(window);
-    for (QWidget* control : shown) {
-        const std::string name = control->objectName().toStdString();
-        const QRect place = placedIn(window, control);
-        EXPECT_TRUE(window->rect().contains(place)) << name;
-        EXPECT_GE(control->width(), control->sizeHint().width()) << name;
-        EXPECT_GE(control->height(), control->minimumSizeHint().height()) << name;
-        for (QWidget* other : shown) {
-            if (other != control && !control->isAncestorOf(other) &&
-                !other->isAncestorOf(control)) {
-                EXPECT_FALSE(place.intersects(placedIn(window, other)))
-                    << name << " and " << other->objectName().toStdString();
-            }
-        }
-        if (auto* label = qobject_cast<QLabel*>(control)) {
-            EXPECT_FALSE(isKey(label->text())) << name << ": " << label->text().toStdString();
-        } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-            EXPECT_FALSE(isKey(button->text())) << name << ": " << button->text().toStdString();
-        } else if (auto* popUp = dynamic_cast<ui::PopUpButton*>(control)) {
-            for (const ui::MenuItem& item : popUp->items()) {
-                EXPECT_FALSE(isKey(QString::fromStdString(item.title)))
-                    << name << ": " << item.title;
-            }
-        }
-    }
-    for (QGroupBox* box : window->findChildren<QGroupBox*>()) {
-        EXPECT_FALSE(isKey(box->title())) << box->title().toStdString();
-    }
+    dialogs_qt_test::expectLaidOutForAPerson(window, kKeyPrefixes);
 }
 
 }  // namespace pattern_qt_test
