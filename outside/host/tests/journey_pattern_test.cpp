@@ -71,6 +71,8 @@ constexpr double kLargest16 = 65535;
 constexpr int kCellChroma = 24;
 // A column or row is part of the cells when it holds at least this share of the fullest one.
 constexpr double kCellLineShare = 0.5;
+// The user's turns (20 ms each) the dialog stays idle before the preview counts as made.
+constexpr int kSettledTurns = 3;
 // How far a preview cell's proportions may differ from the image's (its edges are whole points).
 constexpr double kAspectTolerance = 0.15;
 // The part of a cell whose colour is taken: its middle, above the captions at its foot.
@@ -232,14 +234,20 @@ bool imageShaped(const std::vector<CellRect>& cells) {
 }
 
 /// Clicks the middle of the preview's cell at `column` and `row` once the preview shows the
-/// whole grid of the chosen counts.
-journey::ScriptedUser::Step clickPreviewCell(int column, int row) {
+/// whole grid of the chosen counts; what the preview showed last goes into `*seen`.
+journey::ScriptedUser::Step clickPreviewCell(int column, int row,
+                                             std::shared_ptr<std::string> seen) {
     const auto cell = [=]() -> std::optional<QPoint> {
         if (!patternDialogIdle()) {
+            *seen = "the dialog making images";
             return std::nullopt;
         }
         const std::vector<CellRect> cells = locateCells(previewPixels(), kColumns, kRows);
         if (!imageShaped(cells)) {
+            *seen = std::to_string(cells.size()) + " cells" +
+                    (cells.empty() ? std::string()
+                                   : " of " + std::to_string(cells[0].width) + " x " +
+                                         std::to_string(cells[0].height));
             return std::nullopt;
         }
         const CellRect& chosen = cells[static_cast<std::size_t>(row * kColumns + column)];
@@ -252,6 +260,21 @@ journey::ScriptedUser::Step clickPreviewCell(int column, int row) {
                     journey::shownWindow(kPatternWindow)->findChild<QWidget*>(kPatternView);
                 journey::clickLater(view, *cell());
             }};
+}
+
+/// Chooses `pick` from the pop-up `popUp` of the pattern dialog once the preview of the
+/// choices before is made, as a person waits for the preview before changing the next setting.
+std::vector<journey::ScriptedUser::Step> chooseWhenMade(const char* popUp, std::string pick) {
+    std::vector<journey::ScriptedUser::Step> steps = {
+        {"the preview made before choosing in " + std::string(popUp),
+         [idleTurns = std::make_shared<int>(0)] {
+             *idleTurns = patternDialogIdle() ? *idleTurns + 1 : 0;
+             return *idleTurns >= kSettledTurns;
+         },
+         [] {}}};
+    journey::append(
+        steps, journey::chooseFromPopUp(kPatternWindow, popUp, {journey::titled(std::move(pick))}));
+    return steps;
 }
 
 /// Presses `button` of the pattern dialog once it makes no images.
@@ -341,20 +364,17 @@ TEST_F(JourneyPattern, AFiveByThreeSheetOfCyanAndMagentaPrintsTheFormulasColours
     ASSERT_NE(shell, nullptr) << error;
 
     std::string shownCyan, shownMagenta;
+    const auto previewSeen = std::make_shared<std::string>();
     std::vector<journey::ScriptedUser::Step> steps = {
         journey::showTab(kMainWindow, text(kColourTab), kCyanField),
         journey::pressShown(kMainWindow, "patternButton")};
-    journey::append(steps, journey::chooseFromPopUp(kPatternWindow, "xAdjustItemPopup",
-                                                    {journey::titled(text(kCyan))}));
-    journey::append(steps, journey::chooseFromPopUp(kPatternWindow, "yAdjustItemPopup",
-                                                    {journey::titled(text(kMagenta))}));
-    journey::append(steps, journey::chooseFromPopUp(kPatternWindow, "xCountPopup",
-                                                    {journey::titled(std::to_string(kColumns))}));
-    journey::append(steps, journey::chooseFromPopUp(kPatternWindow, "yCountPopup",
-                                                    {journey::titled(std::to_string(kRows))}));
+    journey::append(steps, chooseWhenMade("xAdjustItemPopup", text(kCyan)));
+    journey::append(steps, chooseWhenMade("yAdjustItemPopup", text(kMagenta)));
+    journey::append(steps, chooseWhenMade("xCountPopup", std::to_string(kColumns)));
+    journey::append(steps, chooseWhenMade("yCountPopup", std::to_string(kRows)));
     journey::append(steps,
                     {journey::press(kPatternWindow, "applyCheck"),
-                     clickPreviewCell(kClickedColumn, kClickedRow),
+                     clickPreviewCell(kClickedColumn, kClickedRow, previewSeen),
                      journey::press(kCenterCheckWindow, "okButton"), pressWhenIdle("printButton"),
                      pressWhenIdle("okButton"), readColourTab(&shownCyan, &shownMagenta),
                      journey::closeAfter(machine_.printer(), 1), journey::confirmClose()});
@@ -364,7 +384,8 @@ TEST_F(JourneyPattern, AFiveByThreeSheetOfCyanAndMagentaPrintsTheFormulasColours
     choices.printerAddress = machine_.printer().address();
     const journey::DialogRun run = journey::runDialog(*shell, choices, std::move(steps));
     EXPECT_EQ(run.error, "");
-    ASSERT_TRUE(run.userDone) << "the user waited in vain for " << run.waitingFor;
+    ASSERT_TRUE(run.userDone) << "the user waited in vain for " << run.waitingFor
+                              << " (the preview showed " << *previewSeen << ")";
     EXPECT_TRUE(run.unexpectedAlerts.empty()) << "first alert: " << run.unexpectedAlerts.front();
 
     // With the apply box on, the colour tab keeps the clicked cell's values, and they are saved.
