@@ -6,7 +6,6 @@
 
 #include <lcms2_plugin.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "color/thread_runs.h"
@@ -30,45 +29,47 @@ struct Request {
 };
 thread_local Request request;
 
-// The nodes' inputs in the table's order, and the pipeline's results at them.
-struct Nodes {
+// The table being filled: its nodes in the engine's order (the first input varies slowest),
+// each holding the results at its inputs.
+struct Table {
     cmsUInt32Number inputs = 0;
     cmsUInt32Number outputs = 0;
-    std::vector<cmsUInt16Number> in;
-    std::vector<cmsUInt16Number> out;
-    std::size_t stored = 0;
+    std::vector<cmsUInt16Number> axis;  // the input value of each grid point, as on every axis
+    cmsUInt16Number* entries = nullptr;
 };
 
-cmsInt32Number recordNode(const cmsUInt16Number in[], cmsUInt16Number /*out*/[], void* cargo) {
-    Nodes& nodes = *static_cast<Nodes*>(cargo);
-    nodes.in.insert(nodes.in.end(), in, in + nodes.inputs);
+cmsInt32Number recordAxis(const cmsUInt16Number in[], cmsUInt16Number /*out*/[], void* cargo) {
+    static_cast<std::vector<cmsUInt16Number>*>(cargo)->push_back(in[0]);
     return TRUE;
 }
 
-cmsInt32Number storeNode(const cmsUInt16Number /*in*/[], cmsUInt16Number out[], void* cargo) {
-    Nodes& nodes = *static_cast<Nodes*>(cargo);
-    std::copy_n(nodes.out.begin() + static_cast<std::ptrdiff_t>(nodes.stored * nodes.outputs),
-                nodes.outputs, out);
-    ++nodes.stored;
-    return TRUE;
+// The input values of the grid points, as the engine's own sampling gives them to a table of
+// `points` points: read from a one-input table of as many points.
+bool axisValues(cmsContext context, cmsUInt32Number points, std::vector<cmsUInt16Number>& axis) {
+    cmsStage* line = cmsStageAllocCLut16bit(context, points, 1, 1, nullptr);
+    if (line == nullptr) {
+        return false;
+    }
+    axis.reserve(points);  // the sampling calls back into code that may not throw
+    const bool read = cmsStageSampleCLut16bit(line, recordAxis, &axis, SAMPLER_INSPECT) != 0;
+    cmsStageFree(line);
+    return read && axis.size() == points;
 }
 
 // The engine's sampler evaluates the pipeline in floating point from the node's 16-bit inputs
 // and rounds the results to 16 bits, as the pipeline's own 16-bit evaluation does.
-void evaluateNode(const cmsPipeline* pipeline, const Nodes& nodes, std::size_t node,
-                  cmsUInt16Number* out) {
-    cmsPipelineEval16(nodes.in.data() + node * nodes.inputs, out, pipeline);
-}
-
-// Evaluates every node, the nodes shared out in runs between threads.
-void evaluateNodes(const cmsPipeline* pipeline, Nodes& nodes) {
-    nodes.out.assign(nodes.in.size() / nodes.inputs * nodes.outputs, 0);
-    forEachRun(nodes.in.size() / nodes.inputs, kLeastNodesPerThread,
-               [&](std::size_t first, std::size_t last) {
-                   for (std::size_t node = first; node < last; ++node) {
-                       evaluateNode(pipeline, nodes, node, nodes.out.data() + node * nodes.outputs);
-                   }
-               });
+void evaluateNodes(const cmsPipeline* pipeline, const Table& table, std::size_t first,
+                   std::size_t last) {
+    cmsUInt16Number in[cmsMAXCHANNELS] = {};
+    const std::size_t points = table.axis.size();
+    for (std::size_t node = first; node < last; ++node) {
+        std::size_t rest = node;
+        for (std::size_t i = table.inputs; i-- > 0;) {
+            in[i] = table.axis[rest % points];
+            rest /= points;
+        }
+        cmsPipelineEval16(in, table.entries + node * table.outputs, pipeline);
+    }
 }
 
 bool hasNamedColours(const cmsPipeline* pipeline) {
@@ -99,30 +100,30 @@ cmsBool sampleOnThreads(cmsPipeline** lut, cmsUInt32Number /*intent*/, cmsUInt32
         return FALSE;
     }
     const cmsContext context = cmsGetPipelineContextID(source);
-    Nodes nodes;
-    nodes.inputs = cmsPipelineInputChannels(source);
-    nodes.outputs = cmsPipelineOutputChannels(source);
-    cmsStage* table =
-        cmsStageAllocCLut16bit(context, gridPointsOf(*flags), nodes.inputs, nodes.outputs, nullptr);
-    if (table == nullptr) {
+    Table table;
+    table.inputs = cmsPipelineInputChannels(source);
+    table.outputs = cmsPipelineOutputChannels(source);
+    cmsStage* stage =
+        cmsStageAllocCLut16bit(context, gridPointsOf(*flags), table.inputs, table.outputs, nullptr);
+    if (stage == nullptr) {
         return FALSE;
     }
-    const auto* data = static_cast<const _cmsStageCLutData*>(cmsStageData(table));
+    const auto* data = static_cast<const _cmsStageCLutData*>(cmsStageData(stage));
+    table.entries = data->Tab.T;
     cmsPipeline* sampled = nullptr;
     try {
-        // Reserved first, as the engine's sampling calls back into code that may not throw.
-        nodes.in.reserve(data->nEntries / nodes.outputs * nodes.inputs);
-        if (cmsStageSampleCLut16bit(table, recordNode, &nodes, SAMPLER_INSPECT)) {
-            evaluateNodes(source, nodes);
-            sampled = cmsStageSampleCLut16bit(table, storeNode, &nodes, 0)
-                          ? cmsPipelineAlloc(context, nodes.inputs, nodes.outputs)
-                          : nullptr;
+        if (table.entries != nullptr && axisValues(context, gridPointsOf(*flags), table.axis)) {
+            forEachRun(data->nEntries / table.outputs, kLeastNodesPerThread,
+                       [&](std::size_t first, std::size_t last) {
+                           evaluateNodes(source, table, first, last);
+                       });
+            sampled = cmsPipelineAlloc(context, table.inputs, table.outputs);
         }
     } catch (...) {
         sampled = nullptr;
     }
-    if (sampled == nullptr || !cmsPipelineInsertStage(sampled, cmsAT_END, table)) {
-        cmsStageFree(table);
+    if (sampled == nullptr || !cmsPipelineInsertStage(sampled, cmsAT_END, stage)) {
+        cmsStageFree(stage);
         if (sampled != nullptr) {
             cmsPipelineFree(sampled);
         }
