@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,10 +31,19 @@ bool isControl(QWidget* widget) {
            dynamic_cast<ui::DrawingView*>(widget) != nullptr;
 }
 
-// A table's own parts (its cell editors and headers) are the table's business.
-bool isPartOfATable(QWidget* widget) {
-    QWidget* parent = widget->parentWidget();
-    return parent != nullptr && qobject_cast<QTableView*>(parent->parentWidget()) != nullptr;
+// A table's own parts (its cell editors and headers) are the table's business, and a spin box's
+// field is the spin box's.
+template <typename Whole>
+bool isPartOfA(QWidget* widget) {
+    for (QWidget* up = widget->parentWidget(); up != nullptr; up = up->parentWidget()) {
+        if (qobject_cast<Whole*>(up) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+bool isPartOfAWhole(QWidget* widget) {
+    return isPartOfA<QTableView>(widget) || isPartOfA<QAbstractSpinBox>(widget);
 }
 
 // Fields and tables scroll what does not fit, so they may be narrower than they ask to be.
@@ -45,7 +55,7 @@ bool scrollsItsContents(QWidget* control) {
 std::vector<QWidget*> shownControls(QWidget* window) {
     std::vector<QWidget*> controls;
     for (QWidget* widget : window->findChildren<QWidget*>()) {
-        if (isControl(widget) && widget->isVisibleTo(window) && !isPartOfATable(widget)) {
+        if (isControl(widget) && widget->isVisibleTo(window) && !isPartOfAWhole(widget)) {
             controls.push_back(widget);
         }
     }
@@ -109,6 +119,21 @@ void expectLaidOutForAPerson(QWidget* window, const QStringList& keyPrefixes) {
     }
     for (QGroupBox* box : window->findChildren<QGroupBox*>()) {
         EXPECT_FALSE(isStringKey(box->title(), keyPrefixes)) << box->title().toStdString();
+    }
+}
+
+void expectEveryWidgetWhole(QWidget* window) {
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        // Menus and other windows of their own lie where they like.
+        if (widget->isWindow() || !widget->isVisibleTo(window) || isPartOfAWhole(widget)) {
+            continue;
+        }
+        const std::string name = widget->objectName().toStdString();
+        EXPECT_TRUE(window->rect().contains(placedIn(window, widget))) << name;
+        if (qobject_cast<QAbstractSpinBox*>(widget) == nullptr) {
+            EXPECT_GE(widget->width(), widget->minimumSizeHint().width()) << name;
+            EXPECT_GE(widget->height(), widget->minimumSizeHint().height()) << name;
+        }
     }
 }
 

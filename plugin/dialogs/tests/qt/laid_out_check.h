@@ -1,5 +1,6 @@
 // The look of a window a person reads, checked on real widgets: every control shown whole and
-// apart from the others, and words where a strings-table key would show.
+// apart from the others, words where a strings-table key would show, and every widget of any kind
+// inside the window and whole.
 #pragma once
 
 #include <QString>
@@ -18,5 +19,10 @@ bool isStringKey(const QString& text, const QStringList& keyPrefixes);
 /// The window's title, the labels, buttons, box titles and pop-up items show no key of
 /// `keyPrefixes`.
 void expectLaidOutForAPerson(QWidget* window, const QStringList& keyPrefixes);
+
+/// Every shown widget of any kind, boxes, tab views and containers as well as controls, lies
+/// inside the window and is as large as it must be, but for spin boxes, which may show their
+/// arrows alone.
+void expectEveryWidgetWhole(QWidget* window);
 
 }  // namespace dialogs_qt_test

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QStringList>
 #include <QWidget>
 #include <filesystem>
 #include <memory>
@@ -25,6 +26,10 @@ struct SamplePictures {
     SamplePictures();
     testsupport::TemporaryFolder folder;
 };
+
+/// The beginnings of the keys of the dialog resources' strings table.
+inline const QStringList kStringKeyPrefixes{"STEXT_", "MESS_",    "MENU_", "HIST_",
+                                            "COL_",   "CONNECT_", "FEED_", "TONEPCV_"};
 
 struct QtDialogs {
     QtDialogs();

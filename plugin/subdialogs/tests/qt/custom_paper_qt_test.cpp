@@ -16,6 +16,7 @@
 #include <string>
 
 #include "common_data.h"
+#include "laid_out_check.h"
 #include "plugin_windows.h"
 #include "qt_fixture.h"
 #include "settings/custom_paper_file.h"
@@ -101,14 +102,8 @@ TEST_F(QtCustomPaper, ASizeTypedAndRegisteredJoinsTheList) {
             EXPECT_EQ(child<QLabel>(window, Dialog::kPaperWidthRatio)->text(), "(203.2–1117.6 mm)");
             EXPECT_TRUE(child<QRadioButton>(window, Dialog::kUnitRadioMM)->isChecked());
             EXPECT_FALSE(child<QPushButton>(window, Dialog::kSizeDeleateButton)->isEnabled());
-            // Nothing sticks out of the window.
-            for (QWidget* control : window->findChildren<QWidget*>()) {
-                if (control->isVisible() && control->parentWidget() == window) {
-                    const QRect placed(control->mapTo(window, QPoint(0, 0)), control->size());
-                    EXPECT_TRUE(window->rect().contains(placed))
-                        << control->objectName().toStdString();
-                }
-            }
+            dialogs_qt_test::expectLaidOutForAPerson(window, dialogs_qt_test::kStringKeyPrefixes);
+            dialogs_qt_test::expectEveryWidgetWhole(window);
             QTest::keyClicks(child<QLineEdit>(window, Dialog::kCustomPaperNameEText), "Square");
             for (const char* field : {Dialog::kPaperWidthEText, Dialog::kPaperHeightEText}) {
                 auto* edit = child<QLineEdit>(window, field);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "cf/notification_center.h"
+#include "laid_out_check.h"
 #include "sub_dialog_qt_fixture.h"
 #include "subdialogs/environment_set.h"
 #include "support/model_atlas_host.h"
@@ -80,14 +81,8 @@ TEST_F(QtEnvironmentSet, EachOpeningFitsTheWindowToItsPrinter) {
             seen.groupShown = child<QGroupBox>(window, Env::kOutputMethodGroupBox)->isVisible();
             seen.lastRowShown = child<QRadioButton>(window, Env::kOutputMethodRow2)->isVisible();
             seen.size = window->size();
-            // Nothing sticks out of the window.
-            for (QWidget* control : window->findChildren<QWidget*>()) {
-                if (control->isVisible()) {
-                    const QRect placed(control->mapTo(window, QPoint(0, 0)), control->size());
-                    EXPECT_TRUE(window->rect().contains(placed))
-                        << control->objectName().toStdString();
-                }
-            }
+            dialogs_qt_test::expectLaidOutForAPerson(window, dialogs_qt_test::kStringKeyPrefixes);
+            dialogs_qt_test::expectEveryWidgetWhole(window);
             QTest::keyClick(window, Qt::Key_Escape);
         }));
         return seen;

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "laid_out_check.h"
 #include "sub_dialog_qt_fixture.h"
 #include "subdialogs/icc_option.h"
 #include "support/model_atlas_host.h"
@@ -106,19 +107,9 @@ TEST_F(QtIccOption, EveryTextFitsAndTheControlsLineUp) {
                 EXPECT_EQ(group->parentWidget(), window);
                 EXPECT_TRUE(group->isAncestorOf(paperColor));
                 // Nothing sticks out of the window or is cut short.
-                for (QWidget* control : window->findChildren<QWidget*>()) {
-                    if (!control->isVisible() || control->inherits("QMenu")) {
-                        continue;
-                    }
-                    const std::string name = control->objectName().toStdString();
-                    const QRect placed(control->mapTo(window, QPoint(0, 0)), control->size());
-                    EXPECT_TRUE(window->rect().contains(placed)) << name;
-                    EXPECT_GE(control->width(), control->minimumSizeHint().width()) << name;
-                }
-                for (QWidget* text : std::vector<QWidget*>{title, popUp, blackPoint, paperColor}) {
-                    EXPECT_GE(text->width(), text->sizeHint().width())
-                        << text->objectName().toStdString();
-                }
+                dialogs_qt_test::expectLaidOutForAPerson(window,
+                                                         dialogs_qt_test::kStringKeyPrefixes);
+                dialogs_qt_test::expectEveryWidgetWhole(window);
                 const auto top = [window](QWidget* w) { return w->mapTo(window, QPoint(0, 0)); };
                 // The title beside the menu, the box under the menu's left edge.
                 EXPECT_EQ(top(title).y() + title->height() / 2,

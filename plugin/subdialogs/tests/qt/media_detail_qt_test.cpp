@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "laid_out_check.h"
 #include "media_detail_fixture.h"
 #include "patched_model_atlas.h"
 #include "sub_dialog_qt_fixture.h"
@@ -171,21 +172,9 @@ TEST_F(QtMediaDetail, EachClassShowsItsOwnLayoutWholeAndTidy) {
                     child<QGroupBox>(layout, View::kRollMarginGroupBox);
                     child<QLabel>(layout, View::kMirrorIcon);
 
+                    dialogs_qt_test::expectLaidOutForAPerson(window,
+                                                             dialogs_qt_test::kStringKeyPrefixes);
                     const std::vector<QWidget*> shown = shownControls(layout);
-                    for (QWidget* control : shown) {
-                        const std::string name = control->objectName().toStdString();
-                        const QRect place = placedIn(window, control);
-                        EXPECT_TRUE(window->rect().contains(place)) << name;
-                        // Nothing clipped.
-                        EXPECT_GE(control->width(), control->sizeHint().width()) << name;
-                        EXPECT_GE(control->height(), control->minimumSizeHint().height()) << name;
-                        for (QWidget* other : shown) {
-                            if (other != control) {
-                                EXPECT_FALSE(place.intersects(placedIn(window, other)))
-                                    << name << " and " << other->objectName().toStdString();
-                            }
-                        }
-                    }
                     // A layout made for its class shows no title without text and no empty menu.
                     for (QWidget* control : c.keepsEmptyItems ? std::vector<QWidget*>{} : shown) {
                         const std::string name = control->objectName().toStdString();

@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "laid_out_check.h"
 #include "print_history_qt_fixture.h"
 #include "sub_dialog_qt_fixture.h"
 #include "subdialogs/add_favorite.h"
@@ -48,18 +49,6 @@ QString basicValue(QWidget* window, const QString& item) {
         }
     }
     return {};
-}
-
-/// Fails unless `control` is shown whole inside its window, at least as large as it asks.
-void expectWhole(QWidget* window, const char* name) {
-    SCOPED_TRACE(name);
-    QWidget* control = child<QWidget>(window, name);
-    ASSERT_NE(control, nullptr);
-    EXPECT_TRUE(control->isVisible());
-    EXPECT_TRUE(
-        window->rect().contains(QRect(control->mapTo(window, QPoint(0, 0)), control->size())));
-    EXPECT_GE(control->width(), control->minimumSizeHint().width());
-    EXPECT_GE(control->height(), control->minimumSizeHint().height());
 }
 
 /// Fails unless every column of `table` shows its header whole, and its cells too but in the last
@@ -121,8 +110,11 @@ TEST_F(QtPrintHistory, OpensFilledAndWholeAndReturnEndsWithOk) {
               kPrintHistory::kBasicSettingList, kPrintHistory::kPrintHistoryTitle,
               kPrintHistory::kFavoriteTitle, kPrintHistory::kSettingTitle, subdialogs::kHelpButton,
               subdialogs::kCancelButton, subdialogs::kOkButton}) {
-            expectWhole(window, name);
+            QWidget* control = child<QWidget>(window, name);
+            EXPECT_TRUE(control != nullptr && control->isVisible()) << name;
         }
+        dialogs_qt_test::expectLaidOutForAPerson(window, dialogs_qt_test::kStringKeyPrefixes);
+        dialogs_qt_test::expectEveryWidgetWhole(window);
         EXPECT_LE(window->frameGeometry().width(), kSmallScreen.width());
         EXPECT_LE(window->frameGeometry().height(), kSmallScreen.height());
         for (const char* table : {kPrintHistory::kPrintHistoryList, kPrintHistory::kFavoriteList,

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common_data.h"
+#include "laid_out_check.h"
 #include "sub_dialog_qt_fixture.h"
 #include "subdialogs/tone_curve_dialog.h"
 #include "ui/drawing_view.h"
@@ -97,20 +98,9 @@ TEST_F(QtToneCurve, EveryTextFitsAndTheViewPaintsTheCurve) {
                   EXPECT_EQ(child<QPushButton>(window, Tone::kCurveLoadButton)->text(), "Load…");
                   EXPECT_EQ(child<QLineEdit>(window, Tone::kInputEText)->text(), "128");
                   EXPECT_EQ(child<QLineEdit>(window, Tone::kOutputEText)->text(), "160");
-                  for (QWidget* control : window->findChildren<QWidget*>()) {
-                      if (!control->isVisible() || control->inherits("QMenu")) {
-                          continue;
-                      }
-                      // The steppers show their arrows alone.
-                      const bool stepper = control->inherits("QAbstractSpinBox") ||
-                                           control->parentWidget()->inherits("QAbstractSpinBox");
-                      const std::string name = control->objectName().toStdString();
-                      const QRect placed(control->mapTo(window, QPoint(0, 0)), control->size());
-                      EXPECT_TRUE(window->rect().contains(placed)) << name;
-                      if (!stepper) {
-                          EXPECT_GE(control->width(), control->minimumSizeHint().width()) << name;
-                      }
-                  }
+                  dialogs_qt_test::expectLaidOutForAPerson(window,
+                                                           dialogs_qt_test::kStringKeyPrefixes);
+                  dialogs_qt_test::expectEveryWidgetWhole(window);
                   // The view sits left of the point's controls, which do not overlap it.
                   const QRect viewPlace(view->mapTo(window, QPoint(0, 0)), view->size());
                   auto* input = child<QLineEdit>(window, Tone::kInputEText);
