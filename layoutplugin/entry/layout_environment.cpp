@@ -1,36 +1,15 @@
 #include "entry/layout_environment.h"
 
-#include <dlfcn.h>
-
-#include <QApplication>
 #include <cstdio>
 
 #include "layout_windows.h"
+#include "ui/widget_application.h"
 
 namespace layout {
 namespace {
 
-// The application object refers to its arguments and code of this library for as long as it
-// lives, which is the process's life: the library is kept loaded from then on.
-void keepThisLibraryLoaded() {
-    Dl_info library{};
-    if (::dladdr(reinterpret_cast<const void*>(&keepThisLibraryLoaded), &library) != 0 &&
-        library.dli_fname != nullptr) {
-        ::dlopen(library.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-    }
-}
-
-bool haveWidgetApplication() {
-    if (QCoreApplication* existing = QCoreApplication::instance()) {
-        return qobject_cast<QApplication*>(existing) != nullptr;
-    }
-    static int argumentCount = 1;
-    static char programName[] = "OrvaneLayoutPlugIn";
-    static char* arguments[] = {programName, nullptr};
-    keepThisLibraryLoaded();
-    new QApplication(argumentCount, arguments);  // the process's own from now on
-    return true;
-}
+// The program name of the application object the plug-in makes, and of its messages.
+constexpr char kProgramName[] = "OrvaneLayoutPlugIn";
 
 // The bundle this library was loaded from, when it is the layout plug-in's.
 std::shared_ptr<const cf::Bundle> ownBundle() {
@@ -42,8 +21,8 @@ std::shared_ptr<const cf::Bundle> ownBundle() {
 }  // namespace
 
 std::unique_ptr<LayoutEnvironment> LayoutEnvironment::open() {
-    if (!haveWidgetApplication()) {
-        std::fputs("OrvaneLayoutPlugIn: the host's application object shows no windows\n", stderr);
+    if (!ui::haveWidgetApplication(kProgramName)) {
+        std::fprintf(stderr, "%s: the host's application object shows no windows\n", kProgramName);
         return nullptr;
     }
     layout_windows::registerLayoutWindows();

@@ -1,37 +1,16 @@
 #include "entry/plugin_environment.h"
 
-#include <dlfcn.h>
-
-#include <QApplication>
 #include <cstdio>
 
 #include "helpers/module_bundle.h"
 #include "plugin_windows.h"
+#include "ui/widget_application.h"
 
 namespace plugin_entry {
 namespace {
 
-// The application object refers to its arguments and code of this library for as long as it
-// lives, which is the process's life: the library is kept loaded from then on.
-void keepThisLibraryLoaded() {
-    Dl_info library{};
-    if (::dladdr(reinterpret_cast<const void*>(&keepThisLibraryLoaded), &library) != 0 &&
-        library.dli_fname != nullptr) {
-        ::dlopen(library.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-    }
-}
-
-bool haveWidgetApplication() {
-    if (QCoreApplication* existing = QCoreApplication::instance()) {
-        return qobject_cast<QApplication*>(existing) != nullptr;
-    }
-    static int argumentCount = 1;
-    static char programName[] = "ZORVEX_common_V600_PS";
-    static char* arguments[] = {programName, nullptr};
-    keepThisLibraryLoaded();
-    new QApplication(argumentCount, arguments);  // the process's own from now on
-    return true;
-}
+// The program name of the application object the plug-in makes, and of its messages.
+constexpr char kProgramName[] = "ZORVEX_common_V600_PS";
 
 std::shared_ptr<const cf::Bundle> findPlugInBundle() {
     const auto folder = loadedBundleFolder(dialogs::kPlugInBundleIdentifier);
@@ -41,9 +20,8 @@ std::shared_ptr<const cf::Bundle> findPlugInBundle() {
 }  // namespace
 
 std::unique_ptr<PlugInEnvironment> PlugInEnvironment::open() {
-    if (!haveWidgetApplication()) {
-        std::fputs("ZORVEX_common_V600_PS: the host's application object shows no windows\n",
-                   stderr);
+    if (!ui::haveWidgetApplication(kProgramName)) {
+        std::fprintf(stderr, "%s: the host's application object shows no windows\n", kProgramName);
         return nullptr;
     }
     plugin_windows::registerPlugInWindows();
