@@ -17,9 +17,8 @@
 
 #include "common_data.h"
 #include "laid_out_check.h"
-#include "plugin_windows.h"
-#include "qt_fixture.h"
 #include "settings/custom_paper_file.h"
+#include "sub_dialog_qt_fixture.h"
 #include "subdialogs/custom_paper_setting.h"
 #include "support/model_atlas_host.h"
 #include "support/scoped_variable.h"
@@ -28,19 +27,11 @@
 
 namespace {
 
-using dialogs_qt_test::QtDialogs;
-using dialogs_qt_test::whenModalAppears;
+using subdialogs_qt_test::child;
+using subdialogs_qt_test::QtSubDialogTest;
 using Dialog = subdialogs::kCustomPaperSetting;
 
-constexpr char kMainWindow[] = "SampleControls";
 constexpr std::int32_t kWideModel = 7440;
-
-template <typename Widget>
-Widget* child(QWidget* window, const char* name) {
-    Widget* found = window->findChild<Widget*>(name);
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
 
 /// Turns the event loop until the table has rows; false after ten seconds.
 bool waitForRows(ui::TableView* table) {
@@ -52,14 +43,9 @@ bool waitForRows(ui::TableView* table) {
     return table->model()->rowCount() > 0;
 }
 
-class QtCustomPaper : public testing::Test {
+class QtCustomPaper : public QtSubDialogTest {
   protected:
     QtCustomPaper() {
-        plugin_windows::registerPlugInWindows();
-        d.port.loadWindow(kMainWindow);
-        d.port.showWindow(kMainWindow);
-        d.port.makeKey(kMainWindow);
-        d.settle();
         MenuDataArray list = nullptr;
         KMenu::NewMenuData(&list);
         KMenu::AddMenuData(list, "Poster", 30000, 6100, 9140, 1);
@@ -69,10 +55,7 @@ class QtCustomPaper : public testing::Test {
     }
     std::uint8_t run(std::function<void(QDialog*)> acts) {
         Dialog dialog(d.port);
-        whenModalAppears([acts = std::move(acts)](QWidget* modal) {
-            QCoreApplication::processEvents();
-            acts(static_cast<QDialog*>(modal));
-        });
+        whenUp(std::move(acts));
         const std::uint8_t answer =
             dialog.show(d.strings, "SL-7440", kWideModel, "A4", 2, model.getCustomPaper());
         unit = dialog.getUnit();
@@ -83,7 +66,6 @@ class QtCustomPaper : public testing::Test {
     testsupport::TemporaryFolder preferences_;
     testsupport::ScopedVariable preferencesVariable_{"XDG_CONFIG_HOME",
                                                      preferences_.path().c_str()};
-    QtDialogs d;
     kCommonDataClass_ZORVEX_common_V600_PS model;
     std::int16_t unit = 0;
 };
