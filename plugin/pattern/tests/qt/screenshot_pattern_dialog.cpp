@@ -1,8 +1,8 @@
 // Opens the test-pattern dialog on a private X server over a settings model of the shipped printer
 // whose host image is a real photograph, and writes PNGs into the build folder's screenshots/
 // (SCREENSHOT_DIR), for a person to look at: the dialog with the preview of a cyan × magenta sheet
-// of 5 × 3 cells, the part selection with a part chosen, and the three alerts about full-size
-// cells that do not fit the sheet.
+// of 5 × 3 cells, the part selection with a part chosen, the notice before another cell becomes
+// the reference, and the three alerts about full-size cells that do not fit the sheet.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -17,6 +17,7 @@
 #include "main_dialog_fixture.h"
 #include "pattern/part_select.h"
 #include "pattern/pattern_axes.h"
+#include "pattern/pattern_center_check.h"
 #include "pattern/pattern_dialog.h"
 #include "pattern_qt_fixture.h"
 #include "plugin_windows.h"
@@ -40,7 +41,7 @@ struct AlertShot {
     const char* file;
 };
 
-TEST(Screenshots, PatternDialogWithAPhotoThePartSelectionAndTheFullSizeAlerts) {
+TEST(Screenshots, PatternDialogWithAPhotoItsPartSelectionItsNoticeAndTheFullSizeAlerts) {
     const dialogs_qt_test::ScreenshotSession session("screenshot_pattern_dialog", SCREENSHOT_DIR);
     if (!session.ready()) {
         GTEST_SKIP() << "Xvfb did not start";
@@ -86,6 +87,17 @@ TEST(Screenshots, PatternDialogWithAPhotoThePartSelectionAndTheFullSizeAlerts) {
                         PlgRect{image.width * 0.3, image.height * 0.25, image.width * 0.35,
                                 image.height * 0.45});
 
+            // The notice before another cell becomes the reference.
+            host.model.setCenterMSGNoDisplay(0);
+            pattern_qt_test::whenWindowRuns(
+                pattern::kPatternCenterCheckLayout, [&](QWidget* notice) {
+                    saved += savePicture(notice, folder / "PLPatternCenterCheck.png") ? 1 : 0;
+                    QTest::mouseClick(
+                        notice->findChild<QAbstractButton*>(subdialogs::kCancelButton),
+                        Qt::LeftButton);
+                });
+            dialog.checkCenterMove();
+
             // Full-size cells on the medium's roll, then too many of them for the sheet.
             d.port.selectMenuTag(pattern::kPatternUILayout, kPatternUI::kSizePopup,
                                  pattern::kSizeFull);
@@ -107,11 +119,12 @@ TEST(Screenshots, PatternDialogWithAPhotoThePartSelectionAndTheFullSizeAlerts) {
                               Qt::LeftButton);
         });
         dialog.show(d.strings, d.bundle.get(), std::nullopt);
-        EXPECT_EQ(saved, 5);
+        EXPECT_EQ(saved, 6);
     }
 
     expectPicture(folder / "PLPatternUI.png", {900, 600});
     expectPicture(folder / "PLPatternSelect.png", {500, 450});
+    expectPicture(folder / "PLPatternCenterCheck.png", {400, 120});
     for (const AlertShot& shot : alerts) {
         expectPicture(folder / shot.file, {200, 80});
     }
