@@ -13,7 +13,6 @@
 #include <QImage>
 #include <QMenu>
 #include <QMessageBox>
-#include <QStringList>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -171,17 +170,15 @@ inline void chooseFromMenu(ui::PopUpButton* popUp, const QString& title) {
     ADD_FAILURE() << "no item " << title.toStdString();
 }
 
-/// The beginnings of the keys of the strings table that the test-pattern windows show.
-inline const QStringList kKeyPrefixes{"STEXT_", "MESS_", "MENU_"};
-
 inline QRect placedIn(QWidget* window, QWidget* control) {
     return QRect(control->mapTo(window, QPoint(0, 0)), control->size());
 }
 
-/// Every shown control lies inside the window whole and apart from the others, and shows words,
-/// not keys.
+/// Every shown control lies inside the window whole and apart from the others and shows words,
+/// not keys; every box and container is whole as well.
 inline void expectLaidOutForAPerson(QWidget* window) {
-    dialogs_qt_test::expectLaidOutForAPerson(window, kKeyPrefixes);
+    dialogs_qt_test::expectLaidOutForAPerson(window, dialogs_qt_test::kStringKeyPrefixes);
+    dialogs_qt_test::expectEveryWidgetWhole(window);
 }
 
 }  // namespace pattern_qt_test
