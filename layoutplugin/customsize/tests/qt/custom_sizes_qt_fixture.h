@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "child_widget.h"
 #include "custom_sizes_fixture.h"
 #include "customsize/custom_paper_setting.h"
 #include "layout_qt_fixture.h"
@@ -34,9 +35,6 @@ struct QtCustomSizes {
                                             canvasSize(0, "Panorama 24 in", 609.6, 1219.2)});
 };
 
-template <typename Widget>
-Widget* child(QWidget* window, const char* name) {
-    return window->findChild<Widget*>(name);
-}
+using dialogs_qt_test::child;
 
 }  // namespace layout::customtest

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "child_widget.h"
 #include "dialogs/layout_alert.h"
 #include "dialogs/select_plugin_panel.h"
 #include "dialogs/version_dialog.h"
@@ -22,17 +23,10 @@
 namespace layout {
 namespace {
 
+using dialogs_qt_test::child;
+using dialogs_qt_test::labelText;
 using dialogs_qt_test::whenModalAppears;
 using qttest::LayoutQtDialogs;
-
-template <typename Widget>
-Widget* child(QWidget* window, const char* name) {
-    return window->findChild<Widget*>(name);
-}
-
-QString labelText(QWidget* window, const char* name) {
-    return child<QLabel>(window, name)->text();
-}
 
 TEST(QtWaitWindow, CancelPressedDuringATurnSetsTheFlagOnceAndTheFramesTurn) {
     LayoutQtDialogs d;

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "cf/notification_center.h"
+#include "child_widget.h"
 #include "main_window_layout.h"
 #include "panels/maintenance_setup_panel.h"
 #include "plugin_windows.h"
@@ -22,6 +23,7 @@
 
 namespace {
 
+using dialogs_qt_test::child;
 using dialogs_qt_test::QtDialogs;
 using dialogs_qt_test::whenModalAppears;
 using panels::kMaintenanceSetupControl;
@@ -31,11 +33,6 @@ using Panel = kMaintenanceSetupControl;
 constexpr char kMainWindow[] = "PLMainUI";
 constexpr char kMainTab[] = "mainTab";
 constexpr std::int32_t kShippedPrinter = 7440;
-
-template <typename Widget>
-Widget* child(QWidget* window, const char* name) {
-    return window->findChild<Widget*>(name);
-}
 
 class QtMaintenanceSetup : public testing::Test {
   protected:

@@ -13,6 +13,7 @@
 #include <functional>
 #include <utility>
 
+#include "child_widget.h"
 #include "plugin_windows.h"
 #include "qt_fixture.h"
 
@@ -21,17 +22,8 @@ namespace subdialogs_qt_test {
 /// The main window above which the dialogs run.
 inline constexpr char kMainWindow[] = "SampleControls";
 
-/// The widget `name` of `window`; a missing one fails the test.
-template <typename Widget>
-Widget* child(QWidget* window, const char* name) {
-    Widget* found = window->findChild<Widget*>(name);
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
-
-inline QString labelText(QWidget* window, const char* name) {
-    return child<QLabel>(window, name)->text();
-}
+using dialogs_qt_test::child;
+using dialogs_qt_test::labelText;
 
 /// Whether the widget as drawn holds more than one colour.
 inline bool drawsSomething(QWidget* widget) {
