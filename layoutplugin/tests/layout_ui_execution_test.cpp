@@ -163,14 +163,14 @@ TEST_F(LayoutExecutionTest, ATotalOfExactly60000PixelsPassesAndOneMoreIsRefused)
         type(Dialog::kCanvasEdgeStr, "100");
         port.setChecked(Dialog::kWindow, Dialog::kCanvasBleedtBtn, false);
         port.setChecked(Dialog::kWindow, Dialog::kCanvasRegistrationMark, false);
-        takeAlerts();
+        port.takeAlertMessages();
         choosersShown = 0;
         answerChooser(std::nullopt);
         port.click(Dialog::kWindow, Dialog::kExecBtn);
         EXPECT_EQ(d.cvuiSet.CANVAS_SIZEH_EDIT, entry.passes ? 59800 : 59801);
         EXPECT_EQ(choosersShown, entry.passes ? 1 : 0);
         const std::vector<ui::Alert> alerts = port.alerts;
-        const std::vector<std::string> messages = takeAlerts();
+        const std::vector<std::string> messages = port.takeAlertMessages();
         if (entry.passes) {
             EXPECT_TRUE(messages.empty());
         } else {
@@ -195,7 +195,7 @@ TEST_F(LayoutExecutionTest, OkBuildsHandsTheCanvasToTheChosenPrintPlugInAndClose
     EXPECT_EQ(d.cvuiSet.dev, 1);
     EXPECT_EQ(exports, std::vector<std::string>{kSecondTitle + " on Beach.png_GalleryWrap"});
     EXPECT_EQ(countLines(host.dump(), kSecondTitle), 1);
-    EXPECT_TRUE(takeAlerts().empty());
+    EXPECT_TRUE(port.takeAlertMessages().empty());
     // The dialog makes way for the wait window and comes back afterwards.
     EXPECT_TRUE(logged(port.log, "close Resource"));
     EXPECT_TRUE(logged(port.log, "begin WaiteDialog"));
@@ -228,7 +228,7 @@ TEST_F(LayoutExecutionTest, AFailedOrCancelledBuildIsToldAndNothingIsPrinted) {
     host.clearDump();
     host.failEvent(PIUCharToID("Dplc"), kLayoutOutOfMemory);
     port.click(Dialog::kWindow, Dialog::kExecBtn);
-    EXPECT_EQ(takeAlerts(), std::vector<std::string>{text("STR_ERR_MEM_ALLOC")});
+    EXPECT_EQ(port.takeAlertMessages(), std::vector<std::string>{text("STR_ERR_MEM_ALLOC")});
     EXPECT_TRUE(port.isVisible(Dialog::kWindow));
 
     // The user presses the wait window's Cancel while the canvas is being built.
@@ -239,7 +239,7 @@ TEST_F(LayoutExecutionTest, AFailedOrCancelledBuildIsToldAndNothingIsPrinted) {
         }
     };
     port.click(Dialog::kWindow, Dialog::kExecBtn);
-    EXPECT_EQ(takeAlerts(), std::vector<std::string>{text("STR_INTERRUPTION_MSG")});
+    EXPECT_EQ(port.takeAlertMessages(), std::vector<std::string>{text("STR_INTERRUPTION_MSG")});
     EXPECT_TRUE(port.isVisible(Dialog::kWindow));
     EXPECT_TRUE(exports.empty());
     expectPhotoUntouched();

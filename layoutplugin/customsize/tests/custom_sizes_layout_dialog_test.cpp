@@ -38,7 +38,7 @@ TEST_F(CustomSizesFromLayoutDialogTest, TheMenuFollowsTheEditedListAndKeepsTheCh
     };
     port.click(Layout::kWindow, Layout::kCanvasSizeBtn);
 
-    EXPECT_EQ(takeAlerts(), std::vector<std::string>{text("STR_CREATEPAPER_DEL_INFO")});
+    EXPECT_EQ(port.takeAlertMessages(), std::vector<std::string>{text("STR_CREATEPAPER_DEL_INFO")});
     EXPECT_EQ(chosenCanvasSize(), "C");
     EXPECT_EQ(dialog.cvuiSet.CANVAS_SIZE_LIST, firstUser + 1);
     EXPECT_EQ(port.control(Layout::kWindow, Layout::kCanvasSizeList).menu.back().title, "D");
