@@ -108,8 +108,9 @@ struct Text {
 using DrawOp = std::variant<draw::Save, draw::Restore, draw::SetAntialias, draw::Clip, draw::Concat,
                             draw::FillRect, draw::StrokeLines, draw::Image, draw::Text>;
 
-/// The toolkit's own pointer shapes.
-enum class StandardCursor { arrow, openHand, closedHand, crosshair };
+/// The toolkit's own pointer shapes; the resize shapes are two-headed arrows up and down and
+/// left and right.
+enum class StandardCursor { arrow, openHand, closedHand, crosshair, resizeUpDown, resizeLeftRight };
 
 /// A pointer shape: a picture of the resources ("name.type") with its hot spot (from the
 /// picture's top-left corner), or the standard shape when there is no picture.

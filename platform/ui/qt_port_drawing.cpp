@@ -20,6 +20,10 @@ QCursor standardCursor(StandardCursor shape) {
             return Qt::ClosedHandCursor;
         case StandardCursor::crosshair:
             return Qt::CrossCursor;
+        case StandardCursor::resizeUpDown:
+            return Qt::SizeVerCursor;
+        case StandardCursor::resizeLeftRight:
+            return Qt::SizeHorCursor;
         case StandardCursor::arrow:
             break;
     }
