@@ -161,11 +161,11 @@ void kImageSelectView::storeSelection(const Edges& edges) {
                        edges.right - edges.left, edges.top - edges.bottom};
 }
 
-kImageSelectView::Drag kImageSelectView::hitArea(ui::Point p) const {
+std::vector<kImageSelectView::HitArea> kImageSelectView::hitAreas() const {
     const auto [L, B, R, T] = selectionEdges();
     const double W = R - L;
     const double H = T - B;
-    const std::pair<ui::Rect, Drag> areas[] = {
+    return {
         {{L - kHitReach, T - kHitReach, kHitSide, kHitSide}, Drag::topLeft},
         {{R - kHitReach, T - kHitReach, kHitSide, kHitSide}, Drag::topRight},
         {{L - kHitReach, B - kHitReach, kHitSide, kHitSide}, Drag::bottomLeft},
@@ -176,12 +176,39 @@ kImageSelectView::Drag kImageSelectView::hitArea(ui::Point p) const {
         {{R - kHitReach, B + kInsideInset, kHitSide, H - kEdgeShrink}, Drag::right},
         {{L + kInsideInset, B + kInsideInset, W - kInsideShrink, H - kInsideShrink}, Drag::move},
     };
-    for (const auto& [area, drag] : areas) {
+}
+
+kImageSelectView::Drag kImageSelectView::hitArea(ui::Point p) const {
+    for (const auto& [area, drag] : hitAreas()) {
         if (contains(area, p)) {
             return drag;
         }
     }
     return Drag::none;
+}
+
+ui::Cursor kImageSelectView::cursorFor(Drag drag) {
+    switch (drag) {
+        case Drag::move:
+            return pictureCursor(kCursorAll);
+        case Drag::topLeft:
+        case Drag::bottomRight:
+            return pictureCursor(kCursorA);
+        case Drag::topRight:
+        case Drag::bottomLeft:
+            return pictureCursor(kCursorB);
+        case Drag::top:
+        case Drag::bottom:
+            return ui::Cursor{ui::StandardCursor::resizeUpDown, {}, {}};
+        case Drag::left:
+        case Drag::right:
+            return ui::Cursor{ui::StandardCursor::resizeLeftRight, {}, {}};
+        case Drag::create:
+            return ui::Cursor{ui::StandardCursor::crosshair, {}, {}};
+        case Drag::none:
+            break;
+    }
+    return ui::Cursor{};
 }
 
 void kImageSelectView::mouseDown(ui::Point point) {
@@ -216,8 +243,11 @@ void kImageSelectView::mouseDragged(ui::Point point) {
     if (m_dragging == Drag::none) {
         return;
     }
-    if (m_dragging != Drag::create && point == m_oldPoint) {
-        return;
+    if (m_dragging != Drag::create) {
+        m_port.setCursor(cursorFor(m_dragging));
+        if (point == m_oldPoint) {
+            return;
+        }
     }
     const ui::Rect& image = m_imageRectValue;
     const double imageRight = image.x + image.width;
@@ -281,6 +311,9 @@ void kImageSelectView::mouseDragged(ui::Point point) {
 void kImageSelectView::mouseUp(ui::Point) {
     if (m_dragging == Drag::none) {
         return;
+    }
+    if (m_dragging != Drag::create) {
+        m_port.restoreCursor();
     }
     m_baseClopRectValue = {};
     m_diff_x = 0;
@@ -352,30 +385,15 @@ std::optional<PartImage> kImageSelectView::getPartImageDataRef() const {
 
 std::vector<ui::CursorRegion> kImageSelectView::cursorRegions() const {
     std::vector<ui::CursorRegion> regions;
-    regions.push_back({m_imageRectValue, ui::Cursor{ui::StandardCursor::crosshair, {}, {}}});
+    regions.push_back({m_imageRectValue, cursorFor(Drag::create)});
     if (!m_clopFlagValue) {
         return regions;
     }
-    const auto [L, B, R, T] = selectionEdges();
-    const double W = R - L;
-    const double H = T - B;
-    regions.push_back({{L + kInsideInset, B + kInsideInset, W - kInsideShrink, H - kInsideShrink},
-                       pictureCursor(kCursorAll)});
-    for (const ui::Rect& edge :
-         {ui::Rect{L + kInsideInset, T - kHitReach, W - kEdgeShrink, kHitSide},
-          ui::Rect{L + kInsideInset, B - kHitReach, W - kEdgeShrink, kHitSide},
-          ui::Rect{L - kHitReach, B + kInsideInset, kHitSide, H - kEdgeShrink},
-          ui::Rect{R - kHitReach, B + kInsideInset, kHitSide, H - kEdgeShrink}}) {
-        regions.push_back({edge, ui::Cursor{ui::StandardCursor::crosshair, {}, {}}});
+    // The later region wins where they overlap, as the earlier hit area wins a button-down.
+    const std::vector<HitArea> areas = hitAreas();
+    for (auto area = areas.rbegin(); area != areas.rend(); ++area) {
+        regions.push_back({area->area, cursorFor(area->drag)});
     }
-    regions.push_back(
-        {{L - kHitReach, T - kHitReach, kHitSide, kHitSide}, pictureCursor(kCursorA)});
-    regions.push_back(
-        {{R - kHitReach, T - kHitReach, kHitSide, kHitSide}, pictureCursor(kCursorB)});
-    regions.push_back(
-        {{L - kHitReach, B - kHitReach, kHitSide, kHitSide}, pictureCursor(kCursorB)});
-    regions.push_back(
-        {{R - kHitReach, B - kHitReach, kHitSide, kHitSide}, pictureCursor(kCursorA)});
     return regions;
 }
 

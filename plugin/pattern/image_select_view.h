@@ -43,10 +43,15 @@ class kImageSelectView {
         right = 10,
     };
 
-    /// The cursors over the selection's inside and its corners (hot spot (8, 8)).
+    /// The cursors over the selection's inside and its corners (hot spot (8, 8)): arrows to all
+    /// sides, and diagonal arrows for the top-left and bottom-right corners (A) and the other two
+    /// (B). Its edges take the up-down and left-right resize shapes.
     static constexpr char kCursorAll[] = "allArrowCursor.tiff";
     static constexpr char kCursorA[] = "arrowCursorC.tiff";
     static constexpr char kCursorB[] = "arrowCursorD.tiff";
+
+    /// The pointer over the area that starts `drag`, and while it goes on.
+    static ui::Cursor cursorFor(Drag drag);
 
     /// The drawing view `control` of `window`.
     kImageSelectView(ui::Port& port, std::string window, std::string control);
@@ -80,7 +85,8 @@ class kImageSelectView {
     /// without a selection; none when the model has no preview data or its sizes do not fit.
     std::optional<PartImage> getPartImageDataRef() const;
 
-    // The mouse, in view coordinates (y upward).
+    // The mouse, in view coordinates (y upward). A drag of the selection, its corners or its
+    // edges keeps their pointer until the button goes up.
     void mouseDown(ui::Point point);
     void mouseDragged(ui::Point point);
     void mouseUp(ui::Point point);
@@ -95,11 +101,17 @@ class kImageSelectView {
         double right;
         double top;
     };
+    struct HitArea {
+        ui::Rect area;
+        Drag drag;
+    };
 
     void makeImageFrame();
     void getClopRect();
     Edges selectionEdges() const;
     void storeSelection(const Edges& edges);
+    /// The selection's corners, edges and inside, in the order a button-down tries them.
+    std::vector<HitArea> hitAreas() const;
     Drag hitArea(ui::Point point) const;
     std::vector<ui::CursorRegion> cursorRegions() const;
     double scale() const;

@@ -15,11 +15,18 @@ for the shadows (shadow_L.png, shadow_H.png), and a clear and a fogged disc for 
 The swap button's pictures (24 x 24: two arrows, one up and one down, that exchange the axes): as
 it shows (chgbtnUP.png), held down (chgbtnDOWN.png, darker and set a point lower) and disabled
 (chgbtnDISABLE.png, grey).
+
+The part selection's cursors (16 x 16, black arrows rimmed in white, their hot spot at the centre
+(8, 8)): arrows to all four sides over the selection's inside (allArrowCursor.tiff), and two-headed
+diagonal arrows for its corners, along the upper-left to lower-right diagonal (arrowCursorC.tiff)
+and along the other one (arrowCursorD.tiff), drawn as the preview's corner arrows are.
 """
 import pathlib
 import sys
 
-from PIL import Image, ImageDraw
+from PIL import Image, ImageChops, ImageDraw, ImageFilter
+
+from make_pictures import CURSOR_SIZE, diagonal_arrows
 
 ICON_SIZE = 16
 BUTTON_SIZE = 24
@@ -133,6 +140,22 @@ def swap_button(face, rim, arrows, drop=0):
     return reduced(picture, BUTTON_SIZE)
 
 
+def four_way_arrows():
+    """Arrows from the centre (8, 8) to all four sides, black with a white rim."""
+    shape = Image.new("L", (CURSOR_SIZE, CURSOR_SIZE), 0)
+    draw = ImageDraw.Draw(shape)
+    middle = CURSOR_SIZE // 2
+    # The arrow to the left, then mirrored to the right and turned to point up and down.
+    draw.rectangle((2, middle - 1, middle, middle), fill=255)
+    draw.polygon([(1, middle - 1), (3, middle - 3), (3, middle + 2), (1, middle)], fill=255)
+    shape = ImageChops.lighter(shape, shape.transpose(Image.FLIP_LEFT_RIGHT))
+    shape = ImageChops.lighter(shape, shape.transpose(Image.TRANSPOSE))
+    picture = Image.new("RGBA", shape.size, CLEAR)
+    picture.paste((255, 255, 255, 255), mask=shape.filter(ImageFilter.MaxFilter(3)))
+    picture.paste((0, 0, 0, 255), mask=shape)
+    return picture
+
+
 def main():
     folder = pathlib.Path(sys.argv[1])
     folder.mkdir(parents=True, exist_ok=True)
@@ -155,6 +178,9 @@ def main():
         folder / "chgbtnDOWN.png")
     swap_button((235, 235, 235), (185, 185, 185), (175, 175, 175)).save(
         folder / "chgbtnDISABLE.png")
+    four_way_arrows().save(folder / "allArrowCursor.tiff")
+    diagonal_arrows(True).save(folder / "arrowCursorC.tiff")
+    diagonal_arrows(False).save(folder / "arrowCursorD.tiff")
     return 0
 
 

@@ -1,0 +1,180 @@
+// The part selection's pointers as Qt shows them from the built resources: the selection's inside
+// and corners take cursor pictures that the resources hold (16 × 16, transparent around black
+// arrows, the hot spot on the arrow), each corner's arrows point to that corner, the edges take
+// the up-down and left-right resize shapes, and a drag keeps its area's pointer until the button
+// goes up.
+#include <gtest/gtest.h>
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "dialogs/plugin_strings.h"
+#include "pattern/image_select_view.h"
+#include "scripted_port.h"
+#include "ui/qt_port.h"
+
+namespace {
+
+using pattern::kImageSelectView;
+
+constexpr char kWindow[] = "PLPatternSelect";
+constexpr char kView[] = "imageView";
+constexpr int kCursorSide = 16;
+
+// A 300 × 200 image in a 314 × 214 view lies 7 points in on each side; the selection covers
+// (100, 80)-(200, 140) in view points.
+class ImageSelectCursors : public testing::Test {
+  protected:
+    ImageSelectCursors() {
+        scripted.control(kWindow, kView).size = {314, 214};
+        ExportImageData data;
+        data.width = 300;
+        data.height = 200;
+        data.previewWidth = 300;
+        data.previewHeight = 200;
+        data.previewData.assign(300 * 200 * 3, 0);
+        model.setExportImageData(nullptr, data);
+        view.setM_clopFlag(true);
+        view.setM_baseClopRect({93, 73, 100, 60});
+        const ExportImageData& shown = model.getExportImageData();
+        view.setBaseImage(shown.previewData.data(), shown.previewData.size(), 300, 200, &model);
+    }
+    ~ImageSelectCursors() override { qt.restoreCursor(); }
+
+    /// The pointer the view asks for over `point`: its last region holding the point.
+    std::optional<ui::Cursor> cursorAt(ui::Point point) {
+        std::optional<ui::Cursor> found;
+        for (const ui::CursorRegion& region : scripted.control(kWindow, kView).drawing.cursors) {
+            const ui::Rect& a = region.area;
+            if (point.x >= a.x && point.x < a.x + a.width && point.y >= a.y &&
+                point.y < a.y + a.height) {
+                found = region.cursor;
+            }
+        }
+        return found;
+    }
+    /// What the real port makes of `cursor` over the built resources.
+    QCursor onQt(const ui::Cursor& cursor) {
+        qt.setCursor(cursor);
+        return *QGuiApplication::overrideCursor();
+    }
+
+    dialogs_test::ScriptedPort scripted;
+    dialogs::PlugInStrings strings{nullptr};
+    ui::QtPort qt{strings, std::filesystem::path(MAIN_DIALOG_RESOURCES_BUNDLE) / "Resources"};
+    kCommonDataClass_ZORVEX_common_V600_PS model;
+    kImageSelectView view{scripted, kWindow, kView};
+};
+
+bool opaque(const QImage& picture, int x, int y) {
+    return picture.pixelColor(x, y).alpha() == 255;
+}
+
+TEST_F(ImageSelectCursors, EveryAreaShowsItsPictureOrResizeShape) {
+    constexpr int kNear = 4;  // a point toward a corner of the cursor picture
+    constexpr int kFar = kCursorSide - 1 - kNear;
+    struct Case {
+        const char* what;
+        ui::Point where;
+        Qt::CursorShape shape;
+        std::string picture;
+        std::optional<QPoint> toward;  // a corner arrow's head, in the picture (y downward)
+    };
+    const Case cases[] = {
+        {"inside", {150, 110}, Qt::BitmapCursor, kImageSelectView::kCursorAll, {}},
+        {"top-left corner",
+         {100, 140},
+         Qt::BitmapCursor,
+         kImageSelectView::kCursorA,
+         QPoint(kNear, kNear)},
+        {"top-right corner",
+         {200, 140},
+         Qt::BitmapCursor,
+         kImageSelectView::kCursorB,
+         QPoint(kFar, kNear)},
+        {"bottom-left corner",
+         {100, 80},
+         Qt::BitmapCursor,
+         kImageSelectView::kCursorB,
+         QPoint(kNear, kFar)},
+        {"bottom-right corner",
+         {200, 80},
+         Qt::BitmapCursor,
+         kImageSelectView::kCursorA,
+         QPoint(kFar, kFar)},
+        {"top edge", {150, 140}, Qt::SizeVerCursor, "", {}},
+        {"bottom edge", {150, 80}, Qt::SizeVerCursor, "", {}},
+        {"left edge", {100, 110}, Qt::SizeHorCursor, "", {}},
+        {"right edge", {200, 110}, Qt::SizeHorCursor, "", {}},
+        {"image outside the selection", {30, 30}, Qt::CrossCursor, "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<ui::Cursor> cursor = cursorAt(c.where);
+        ASSERT_TRUE(cursor.has_value());
+        EXPECT_EQ(cursor->picture, c.picture);
+        const QCursor shown = onQt(*cursor);
+        EXPECT_EQ(shown.shape(), c.shape);
+        if (c.picture.empty()) {
+            continue;
+        }
+        const QImage picture = shown.pixmap().toImage();
+        ASSERT_EQ(picture.size(), QSize(kCursorSide, kCursorSide));
+        EXPECT_EQ(shown.hotSpot(), QPoint(kCursorSide / 2, kCursorSide / 2));
+        EXPECT_FALSE(opaque(picture, 0, 0)) << "the picture is clear around its arrows";
+        EXPECT_TRUE(opaque(picture, shown.hotSpot().x(), shown.hotSpot().y()));
+        EXPECT_EQ(picture.pixelColor(shown.hotSpot()), QColor(Qt::black));
+        if (c.toward) {
+            EXPECT_TRUE(opaque(picture, c.toward->x(), c.toward->y()));
+            // The other diagonal stays clear.
+            EXPECT_FALSE(opaque(picture, kCursorSide - 1 - c.toward->x(), c.toward->y()));
+        }
+    }
+}
+
+TEST_F(ImageSelectCursors, ADragKeepsItsAreasPointerUntilTheButtonGoesUp) {
+    struct Case {
+        const char* what;
+        ui::Point from, to;
+    };
+    const Case cases[] = {
+        {"move", {150, 110}, {20, 20}},
+        {"top-right corner", {200, 140}, {250, 60}},
+        {"top edge", {150, 140}, {150, 30}},
+        {"left edge", {100, 110}, {250, 110}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view.setM_clopFlag(true);
+        view.setM_baseClopRect({93, 73, 100, 60});
+        const ExportImageData& shown = model.getExportImageData();
+        view.setBaseImage(shown.previewData.data(), shown.previewData.size(), 300, 200, &model);
+        const std::optional<ui::Cursor> over = cursorAt(c.from);
+        ASSERT_TRUE(over.has_value());
+        scripted.shapes.clear();
+        scripted.cursors.clear();
+
+        view.mouseDown(c.from);
+        view.mouseDragged(c.to);
+        ASSERT_FALSE(scripted.shapes.empty());
+        EXPECT_EQ(scripted.shapes.back(), *over) << "the pointer left the area it grabbed";
+        EXPECT_TRUE(scripted.cursors.empty());
+        view.mouseUp(c.to);
+        EXPECT_EQ(scripted.cursors, std::vector<std::string>{""}) << "restored once";
+    }
+}
+
+TEST_F(ImageSelectCursors, ANewSelectionLeavesThePointerToTheImagesCrosshair) {
+    view.mouseDown({20, 20});
+    view.mouseDragged({60, 50});
+    view.mouseUp({60, 50});
+    EXPECT_TRUE(scripted.shapes.empty());
+    EXPECT_TRUE(scripted.cursors.empty());
+}
+
+}  // namespace
