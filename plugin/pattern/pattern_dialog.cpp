@@ -262,9 +262,15 @@ void kPatternUI::doMakePatternImage() {
 
 void kPatternUI::makePatternImage() {
     if (m_view->m_imageMaking()) {
+        // Asked from within the running build's event loop: the build that runs now ends first,
+        // then one more is made with the settings of that moment.
+        m_rebuildAsked = true;
         return;
     }
-    m_view->makeImageArray();
+    do {
+        m_rebuildAsked = false;
+        m_view->makeImageArray();
+    } while (m_rebuildAsked);
     showProcessing(false);
     const std::uint64_t code = m_view->m_errCode();
     if (code == kPatternImageSmall) {

@@ -250,6 +250,8 @@ class kPatternUI : public subdialogs::kSubDialogBaseClass, public kPatternViewDe
     MenuDataArray m_paperSourceList = nullptr;
     MenuDataArray m_outPutPaperList = nullptr;
     bool m_makingMenus = false;
+    /// A build of the preview was asked for while one ran; it follows once that one has ended.
+    bool m_rebuildAsked = false;
     OverflowCheck m_overflowCheck;
     std::uint8_t m_closed = 0;
     /// False while the output paper menu is empty: the sheet has no paper to print on.

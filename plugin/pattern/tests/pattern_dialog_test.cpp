@@ -1,12 +1,15 @@
 // The test-pattern dialog through the scripted port on a settings model of the shipped printer:
 // what a grey image and the other axis forbid, gradation's counts and step, the vertical axis of
 // none, full size on cut sheets and the question an overflowing change asks, the first opening's
-// paper source, Defaults and closing with the apply box off; and the part selection's drags.
+// paper source, Defaults, closing with the apply box off and choices made while the preview
+// builds; and the part selection's drags.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 
 #include "pattern/image_select_view.h"
 #include "pattern/pattern_axes.h"
@@ -25,6 +28,7 @@ constexpr const char* kWindow = pattern::kPatternUILayout;
 constexpr std::uint16_t kGreyMode = 1;
 constexpr std::int32_t kCutSheet = 128;
 constexpr std::int32_t kManualFeed3mm = 16;
+constexpr ui::Size kPreviewSize{600, 500};
 
 class PatternDialogTest : public testing::Test {
   protected:
@@ -302,6 +306,60 @@ TEST_F(PatternDialogTest, DefaultsReturnToTheOpeningRecordAndAdjustments) {
         host.model.getColorAdjustValues(&now);
         EXPECT_EQ(now, opening);
     });
+}
+
+TEST_F(PatternDialogTest, CountsChosenWhileThePreviewBuildsAreBuiltOnceItEnds) {
+    // The cells' colour calls counted: 5 of the opening's 5 × 1 sheet, then 25 of one rebuild.
+    std::atomic<int> cellCalls = 0;
+    pattern::CellCore core = pattern::cellCoreSeam().production();
+    const pattern::CellCore production = core;
+    core.colorManage = [&cellCalls, production](const CoreCommonInfoTbl& record, ColorDataRec& data,
+                                                const PtnProfileInfoTbl* profiles) {
+        ++cellCalls;
+        return production.colorManage(record, data, profiles);
+    };
+    seam::ScopedOverride<pattern::CellCore> replaced(pattern::cellCoreSeam(), core);
+    PatternModel host;
+    const pattern::RgbPixels picture = pattern_test::photo(120, 80);
+    ExportImageData image = host.model.getExportImageData();
+    image.previewWidth = static_cast<std::int32_t>(picture.width);
+    image.previewHeight = static_cast<std::int32_t>(picture.height);
+    image.previewData = picture.bytes;
+    host.model.setExportImageData(&host.host, image);
+    port.control(kWindow, pattern::kPatternPreviewView).size = kPreviewSize;
+    open(host, pattern_test::sheetSettings(5, 1), [&](kPatternUI& dialog) {
+        // While the opening's build turns the events, the user chooses 3 rows and then 5.
+        bool chosen = false;
+        bool duringBuild = false;
+        port.userDuringProcessEvents = [&] {
+            if (!chosen) {
+                chosen = true;
+                duringBuild = dialog.view()->m_imageMaking();
+                ASSERT_TRUE(port.chooseMenuItem(kWindow, kPatternUI::kYCountPopup, {3}));
+                port.runPosted();
+                ASSERT_TRUE(port.chooseMenuItem(kWindow, kPatternUI::kYCountPopup, {5}));
+            }
+            port.runPosted();
+        };
+        // The opening's posted build runs, then whatever was posted meanwhile, until none is left.
+        constexpr int kMostRounds = 10;
+        for (int round = 0; round < kMostRounds && port.runPosted() > 0; ++round) {
+        }
+        port.userDuringProcessEvents = nullptr;
+        ASSERT_TRUE(chosen);
+        EXPECT_TRUE(duringBuild);
+        EXPECT_FALSE(dialog.view()->m_imageMaking());
+        EXPECT_EQ(dialog.patternSetting().yCount, 5);
+        ASSERT_EQ(dialog.view()->cells().size(), 25u);
+        std::set<std::int32_t> rows;
+        for (const auto& cell : dialog.view()->cells()) {
+            rows.insert(cell->m_yValue);
+            EXPECT_NE(cell->m_image, nullptr) << cell->m_index;
+        }
+        EXPECT_EQ(rows.size(), 5u);
+        EXPECT_TRUE(port.control(kWindow, kPatternUI::kProgressIndicator).hidden);
+    });
+    EXPECT_EQ(cellCalls, 5 + 25);
 }
 
 // The paper rules' tables of the foundation's tests instead of the shipped ones: printer 21 feeds
