@@ -1,9 +1,11 @@
 // A worker's run under the progress window.
 #include "dialogs/progress_run.h"
 
+#include <atomic>
 #include <utility>
 
 #include "cf/value.h"
+#include "plugin_error_codes.h"
 #include "rastercore/progress.h"
 
 namespace dialogs {
@@ -12,6 +14,11 @@ namespace {
 
 /// The pause between a worker's requests to the main thread while it waits for an answer.
 constexpr std::chrono::milliseconds kWaitStep{10};
+
+/// A worker whose progress window has not been seen this long after it started does not print.
+constexpr std::chrono::seconds kProgressWindowWait{5};
+/// The job record's cancel byte asks the core to cancel with this value.
+constexpr std::uint8_t kCancelRequested = 1;
 
 /// A percent from the core as the bar shows it: whole, from 0 to 100.
 int wholePercent(double percent) {
@@ -95,6 +102,21 @@ bool ProgressRun::waitForProgressWindow(
         askMainThread(&ProgressRun::checkShowProgressWindow);
     }
     return true;
+}
+
+std::uint64_t ProgressRun::printRecordCopy(std::vector<std::uint8_t>& record,
+                                           const RecordPrint& print) {
+    auto* table = reinterpret_cast<CoreCommonInfoTbl*>(record.data());
+    // A cancel from the progress window reaches the copy's cancel byte even before the core
+    // observes the cancel itself, so that a cancel while the job is set up is not lost.
+    cf::NotificationCenter::Observer cancel = cf::NotificationCenter::localCenter().addObserver(
+        rastercore::kRasterCoreCancelNotification, nullptr, [table](const cf::Notification&) {
+            std::atomic_ref<std::uint8_t>(table->cancelRequest)
+                .store(kCancelRequested, std::memory_order_release);
+        });
+    const bool seen = waitForProgressWindow(std::chrono::steady_clock::now() + kProgressWindowWait);
+    const std::lock_guard lock(m_progressLock);
+    return seen ? print(table) : plugin_error_codes::kErrPrintCanceled;
 }
 
 void ProgressRun::askMainThread(void (ProgressRun::*handOver)()) {

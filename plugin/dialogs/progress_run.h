@@ -18,9 +18,11 @@
 #include <optional>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "cf/notification_center.h"
 #include "dialogs/progress_window.h"
+#include "rastercore/core_common_info_tbl.h"
 #include "ui/port.h"
 #include "ui/strings.h"
 
@@ -43,6 +45,13 @@ class ProgressRun {
     void run(std::string_view parent, std::function<void()> work);
 
     // The worker.
+    /// The print core's call over a job record, with no progress object.
+    using RecordPrint = std::function<std::uint32_t(CoreCommonInfoTbl* record)>;
+    /// A worker's print of `record`, a byte copy of a job record that only the core writes: a
+    /// cancel from the window sets the copy's cancel byte, and `print` runs under the progress
+    /// lock once the window has been seen. 0, or the plug-in code of what failed (cancelled when
+    /// the window was never seen, as the user could neither follow nor cancel the print).
+    std::uint64_t printRecordCopy(std::vector<std::uint8_t>& record, const RecordPrint& print);
     /// Waits until the window has been seen; false when the run ended before or `deadline`
     /// passed.
     bool waitForProgressWindow(std::optional<std::chrono::steady_clock::time_point> deadline);

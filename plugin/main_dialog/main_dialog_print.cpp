@@ -1,11 +1,8 @@
 // The print action: the checks, the job record the settings model fills, the print core under a
 // progress window (on the main thread for the image editor, on a worker over a copy of the record
 // for the photo application), the result's alert, the history entry and the close after printing.
-#include <atomic>
 #include <new>
-#include <thread>
 
-#include "cf/notification_center.h"
 #include "dialogs/alert.h"
 #include "dialogs/modal_windows.h"
 #include "main_dialog.h"
@@ -37,10 +34,6 @@ seam::Seam<PrintCore>& printCore() {
 namespace {
 
 constexpr std::int32_t kFitToRollWidth = 1;
-/// A worker whose progress window has not been seen this long after it started does not print.
-constexpr std::chrono::seconds kProgressWindowWait{5};
-/// The job record's cancel byte asks the core to cancel with this value.
-constexpr std::uint8_t kCancelRequested = 1;
 
 /// The job record of one print, filled by the settings model and kept in the dialog's slot while
 /// it lives; its strings are released and the slot cleared when it goes.
@@ -143,21 +136,10 @@ std::uint64_t UIMain::printProcess_forVPX() {
 }
 
 void UIMain::printThread_forVPX(std::vector<std::uint8_t> record) {
-    auto* table = reinterpret_cast<CoreCommonInfoTbl*>(record.data());
-    // A cancel from the progress window reaches the copy's cancel byte even before the core
-    // observes the cancel itself, so that a cancel while the job is set up is not lost.
-    cf::NotificationCenter::Observer cancel = cf::NotificationCenter::localCenter().addObserver(
-        rastercore::kRasterCoreCancelNotification, nullptr, [table](const cf::Notification&) {
-            std::atomic_ref<std::uint8_t>(table->cancelRequest)
-                .store(kCancelRequested, std::memory_order_release);
+    const std::uint64_t result =
+        m_progressRun.printRecordCopy(record, [](CoreCommonInfoTbl* table) {
+            return main_dialog::printCore().current().process(table, nullptr);
         });
-    const bool seen =
-        m_progressRun.waitForProgressWindow(std::chrono::steady_clock::now() + kProgressWindowWait);
-    const std::lock_guard lock(m_progressRun.progressLock());
-    // A window never seen means the user cannot follow or cancel the print: it does not start,
-    // and reports itself cancelled.
-    const std::uint64_t result = seen ? main_dialog::printCore().current().process(table, nullptr)
-                                      : plugin_error_codes::kErrPrintCanceled;
     if (result != 0) {
         m_printErr = result;
     }

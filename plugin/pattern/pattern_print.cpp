@@ -30,10 +30,6 @@ constexpr std::uint8_t kStop = 1;
 constexpr std::uint16_t kLongestRollSource = 512;
 /// Sheet lengths are in 1/10 mm, the paper limits in 1/100 mm.
 constexpr std::int64_t kLengthToLimitUnits = 10;
-/// A worker whose progress window has not been seen this long after it started does not print.
-constexpr std::chrono::seconds kProgressWindowWait{5};
-/// The job record's cancel byte asks the core to cancel with this value.
-constexpr std::uint8_t kCancelRequested = 1;
 
 }  // namespace
 
@@ -174,21 +170,10 @@ std::uint64_t PatternPrint::printProcess_forVPX(const PatternPrintRequest& reque
 }
 
 void PatternPrint::printThread_forVPX(std::vector<std::uint8_t> record) {
-    auto* table = reinterpret_cast<CoreCommonInfoTbl*>(record.data());
-    // A cancel from the progress window reaches the copy's cancel byte even before the core
-    // observes the cancel itself, so that a cancel while the job is set up is not lost.
-    cf::NotificationCenter::Observer cancel = cf::NotificationCenter::localCenter().addObserver(
-        rastercore::kRasterCoreCancelNotification, nullptr, [table](const cf::Notification&) {
-            std::atomic_ref<std::uint8_t>(table->cancelRequest)
-                .store(kCancelRequested, std::memory_order_release);
+    const std::uint64_t result =
+        m_progressRun.printRecordCopy(record, [](CoreCommonInfoTbl* table) {
+            return patternPrintCore().current().process(table, nullptr);
         });
-    const bool seen =
-        m_progressRun.waitForProgressWindow(std::chrono::steady_clock::now() + kProgressWindowWait);
-    const std::lock_guard lock(m_progressRun.progressLock());
-    // A window never seen means the user can neither follow nor cancel the print: it does not
-    // start, and reports itself cancelled.
-    const std::uint64_t result = seen ? patternPrintCore().current().process(table, nullptr)
-                                      : plugin_error_codes::kErrPrintCanceled;
     if (result != 0) {
         m_printErr = result;
     }
