@@ -5,18 +5,14 @@
 #include <cstddef>
 #include <cstring>
 
+#include "bytes/utf8_text.h"
+
 namespace layout {
 
 namespace {
 
-constexpr unsigned char kContinuationMask = 0xC0;
-constexpr unsigned char kContinuationBits = 0x80;
 // A UTF-8 character has at most this many continuation bytes.
-constexpr std::size_t kLongestContinuation = 3;
-
-bool isContinuation(char byte) {
-    return (static_cast<unsigned char>(byte) & kContinuationMask) == kContinuationBits;
-}
+constexpr std::size_t kLongestContinuation = bytes::kLongestUtf8Character - 1;
 
 }  // namespace
 
@@ -28,7 +24,8 @@ void copyTextField(std::string_view text, std::span<char> field) {
     if (length < text.size()) {
         // Step back over the continuation bytes of a character that would be split.
         std::size_t stepped = 0;
-        while (length > 0 && stepped < kLongestContinuation && isContinuation(text[length])) {
+        while (length > 0 && stepped < kLongestContinuation &&
+               bytes::isUtf8Continuation(static_cast<unsigned char>(text[length]))) {
             --length;
             ++stepped;
         }
