@@ -4,6 +4,7 @@
 #include <cctype>
 #include <utility>
 
+#include "bytes/utf8_text.h"
 #include "printers/make_printer_list.h"
 
 namespace {
@@ -92,14 +93,8 @@ std::string decodedName(std::string_view text) {
             name += text[i++];
         }
     }
-    if (name.size() > kLongestName) {
-        // Cut at a character boundary, never inside a UTF-8 sequence.
-        std::size_t cut = kLongestName;
-        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) {
-            --cut;
-        }
-        name.resize(cut);
-    }
+    // Cut at a character boundary, never inside a UTF-8 sequence.
+    name.resize(bytes::utf8CutLength(name, kLongestName));
     return name;
 }
 

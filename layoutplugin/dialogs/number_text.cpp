@@ -4,13 +4,16 @@
 #include <charconv>
 #include <string>
 
+#include "bytes/utf8_text.h"
+
 namespace layout {
 namespace {
 
 // Characters (code points) of UTF-8 text: every byte that does not continue a sequence.
 std::size_t characterCount(std::string_view text) {
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return !bytes::isUtf8Continuation(static_cast<unsigned char>(c));
+    }));
 }
 
 // `text` with every occurrence of `mark` replaced by `replacement`; `replaced` counts them.

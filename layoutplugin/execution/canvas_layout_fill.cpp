@@ -3,9 +3,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "actions/unit_conversion.h"
 #include "builder/layout_tools.h"
+#include "bytes/utf8_text.h"
 #include "suites/four_char_code.h"
 
 namespace layout {
@@ -67,14 +69,8 @@ void fillEdgeType(const UICanvasSettingsStr& settings, CRE_CanvasLayoutStr& info
 void fillCanvasName(const char* title, char (&name)[kActionTextFieldSize]) {
     const std::size_t suffixLength = std::strlen(kCanvasNameSuffix);
     const std::size_t room = kActionTextFieldSize - 1 - suffixLength;
-    std::size_t length = strnlen(title, kActionTextFieldSize - 1);
-    if (length > room) {
-        length = room;
-        const auto continuation = [](char byte) { return (byte & 0xC0) == 0x80; };
-        while (length > 0 && continuation(title[length])) {
-            --length;
-        }
-    }
+    const std::size_t length = bytes::utf8CutLength(
+        std::string_view(title, strnlen(title, kActionTextFieldSize - 1)), room);
     std::snprintf(name, sizeof name, "%.*s%s", static_cast<int>(length), title, kCanvasNameSuffix);
 }
 

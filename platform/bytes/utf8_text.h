@@ -1,4 +1,5 @@
-// The shape of UTF-8 text: where its characters start and how long a well-formed one is.
+// The shape of UTF-8 text: where its characters start, how long a well-formed one is, and where
+// a text can be cut without splitting one.
 #pragma once
 
 #include <cstddef>
@@ -31,6 +32,19 @@ constexpr bool isUtf8Continuation(unsigned char byte) {
     constexpr unsigned char kContinuationMask = 0xC0;
     constexpr unsigned char kContinuationBits = 0x80;
     return (byte & kContinuationMask) == kContinuationBits;
+}
+
+/// The length of `text` cut to at most `limit` bytes without splitting a character: the cut
+/// steps back over the continuation bytes at it.
+constexpr std::size_t utf8CutLength(std::string_view text, std::size_t limit) {
+    if (text.size() <= limit) {
+        return text.size();
+    }
+    std::size_t length = limit;
+    while (length > 0 && isUtf8Continuation(static_cast<unsigned char>(text[length]))) {
+        --length;
+    }
+    return length;
 }
 
 /// The length of the well-formed character at the start of `text`: the shortest form of a

@@ -1,4 +1,4 @@
-// The shape of UTF-8 text: lead bytes, continuation bytes and well-formed characters.
+// The shape of UTF-8 text: lead bytes, continuation bytes, well-formed characters and cuts.
 #include "bytes/utf8_text.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +46,26 @@ TEST(Utf8Text, OnlyWellFormedCharactersHaveALength) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(bytes::utf8CharacterLength(c.text), c.length) << c.what;
+    }
+}
+
+TEST(Utf8Text, CutsKeepWholeCharacters) {
+    const struct {
+        const char* what;
+        std::string_view text;
+        std::size_t limit;
+        std::size_t length;
+    } cases[] = {
+        {"short enough", "abc", 5, 3},
+        {"exactly at the limit", "abc", 3, 3},
+        {"ascii cut", "abcdef", 4, 4},
+        {"character ends at the cut", "a\xC3\xA9z", 3, 3},
+        {"cut inside two bytes", "a\xC3\xA9z", 2, 1},
+        {"cut inside four bytes", "\xF0\x9F\x98\x80!", 3, 0},
+        {"no room", "\xC3\xA9", 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(bytes::utf8CutLength(c.text, c.limit), c.length) << c.what;
     }
 }
 
