@@ -4,11 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "bytes/utf8_text.h"
+
 namespace cf {
 namespace {
-
-constexpr std::uint8_t kContinuationMask = 0xC0;
-constexpr std::uint8_t kContinuationBits = 0x80;
 
 // The characters XML 1.0 holds: tab, line feed, carriage return, and the code points from the
 // first printable one on, but for the surrogates, U+FFFE and U+FFFF.
@@ -22,39 +21,6 @@ constexpr char32_t kLastCodePoint = 0x10FFFF;
 constexpr std::string_view kNonCharacterStart = "\xEF\xBF";
 constexpr std::uint8_t kLastByteOfFFFE = 0xBE;
 constexpr std::size_t kNonCharacterLength = 3;
-
-// The length of the sequence that `lead` starts and the range its second byte must fall in,
-// which rules out overlong forms, surrogates and code points past U+10FFFF; 0 for a bad lead.
-struct Lead {
-    std::size_t length;
-    std::uint8_t secondLow;
-    std::uint8_t secondHigh;
-};
-
-Lead leadOf(std::uint8_t lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        return {2, 0x80, 0xBF};
-    }
-    if (lead == 0xE0) {
-        return {3, 0xA0, 0xBF};
-    }
-    if (lead == 0xED) {
-        return {3, 0x80, 0x9F};
-    }
-    if (lead >= 0xE1 && lead <= 0xEF) {
-        return {3, 0x80, 0xBF};
-    }
-    if (lead == 0xF0) {
-        return {4, 0x90, 0xBF};
-    }
-    if (lead >= 0xF1 && lead <= 0xF3) {
-        return {4, 0x80, 0xBF};
-    }
-    if (lead == 0xF4) {
-        return {4, 0x80, 0x8F};
-    }
-    return {0, 0, 0};
-}
 
 // The length of the character at `index` of list text when XML cannot hold it, else 0.
 std::size_t nonXmlCharacterAt(std::string_view text, std::size_t index) {
@@ -104,29 +70,14 @@ std::string withoutNonXmlCharacters(std::string_view listText) {
 bool isListText(std::string_view text) {
     std::size_t index = 0;
     while (index < text.size()) {
-        const auto byte = static_cast<std::uint8_t>(text[index]);
-        if (byte == 0) {
+        if (text[index] == '\0') {
             return false;
         }
-        if (byte < kContinuationBits) {
-            ++index;
-            continue;
-        }
-        const Lead lead = leadOf(byte);
-        if (lead.length == 0 || text.size() - index < lead.length) {
+        const std::size_t length = bytes::utf8CharacterLength(text.substr(index));
+        if (length == 0) {
             return false;
         }
-        const auto second = static_cast<std::uint8_t>(text[index + 1]);
-        if (second < lead.secondLow || second > lead.secondHigh) {
-            return false;
-        }
-        for (std::size_t next = 2; next < lead.length; ++next) {
-            if ((static_cast<std::uint8_t>(text[index + next]) & kContinuationMask) !=
-                kContinuationBits) {
-                return false;
-            }
-        }
-        index += lead.length;
+        index += length;
     }
     return true;
 }
