@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "bytes/utf8_text.h"
 #include "cf/bundle.h"
 #include "rastercore/common_info_table.h"
 #include "settings/settings_folders.h"
@@ -34,17 +35,7 @@ std::optional<std::string> programPath() {
 
 // The first 255 bytes of `text`, not cutting a UTF-8 character in two.
 std::string cutToArgument(const std::string& text) {
-    if (text.size() <= kMaxArgumentBytes) {
-        return text;
-    }
-    std::size_t end = kMaxArgumentBytes;
-    constexpr unsigned char kContinuationMask = 0xC0;
-    constexpr unsigned char kContinuation = 0x80;
-    while (end > 0 &&
-           (static_cast<unsigned char>(text[end]) & kContinuationMask) == kContinuation) {
-        --end;
-    }
-    return text.substr(0, end);
+    return text.substr(0, bytes::utf8CutLength(text, kMaxArgumentBytes));
 }
 
 // The program's exit status; a program that did not exit by itself (killed by a signal) has

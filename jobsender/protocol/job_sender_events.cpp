@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "bytes/byte_order.h"
+#include "bytes/utf8_text.h"
 
 namespace jobsender {
 namespace {
@@ -29,12 +30,6 @@ Event jobIdEvent(events::FourCharCode eventId, events::FourCharCode type, std::u
     bytes::storeBE32(record.jobID, jobID);
     event.putParameter(events::kKeyDirectObject, type, bytesOf(record));
     return event;
-}
-
-bool isContinuationByte(char byte) {
-    constexpr unsigned char kMask = 0xC0;
-    constexpr unsigned char kContinuation = 0x80;
-    return (static_cast<unsigned char>(byte) & kMask) == kContinuation;
 }
 
 JobEntry entryOf(const JobDataRecord& record) {
@@ -171,13 +166,7 @@ void fillTextField(char* field, std::size_t size, std::string_view text) {
     if (size == 0) {
         return;
     }
-    std::size_t length = text.size();
-    if (length >= size) {
-        length = size - 1;
-        while (length > 0 && isContinuationByte(text[length])) {
-            --length;
-        }
-    }
+    const std::size_t length = bytes::utf8CutLength(text, size - 1);
     std::memset(field, 0, size);
     std::memcpy(field, text.data(), length);
 }
