@@ -7,6 +7,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "color/installed_profiles.h"
+
 namespace profile_test {
 namespace {
 
@@ -97,6 +99,28 @@ std::vector<std::byte> fileBytes(const std::filesystem::path& file) {
     std::transform(chars.begin(), chars.end(), bytes.begin(),
                    [](char c) { return static_cast<std::byte>(c); });
     return bytes;
+}
+
+std::set<std::string> systemProfileFileNames() {
+    // The walk's folders are the user's, the older user place, the system's and the driver's.
+    constexpr std::size_t kSystemFolderIndex = 2;
+    std::set<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(
+             color::installedProfileFolders()[kSystemFolderIndex],
+             std::filesystem::directory_options::skip_permission_denied, error)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+bool showsSystemProfile(const std::string& row) {
+    const std::size_t open = row.rfind("  [");
+    if (open == std::string::npos || row.empty() || row.back() != ']') {
+        return false;
+    }
+    const std::string file = row.substr(open + 3, row.size() - open - 4);
+    return systemProfileFileNames().count(file) != 0;
 }
 
 }  // namespace profile_test

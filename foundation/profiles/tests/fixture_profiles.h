@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,13 @@ void writeFixtureProfile(const std::filesystem::path& file, const FixtureProfile
 /// The bytes of a 'mluc' element with `records`, built by hand: header, records of 12 bytes,
 /// then the UTF-16BE strings.
 std::vector<std::byte> mlucElement(const std::vector<LocalizedText>& records);
+
+/// The file names of the profiles in the system's ICC folder. The machine's packages bring them
+/// (an image editor brings CMYK press profiles, for one), so tests of profile lists leave them out.
+std::set<std::string> systemProfileFileNames();
+
+/// Whether a pop-up row "name  [file]" of the profile menus shows a profile of the system's folder.
+bool showsSystemProfile(const std::string& row);
 
 /// The bytes of a file.
 std::vector<std::byte> fileBytes(const std::filesystem::path& file);

@@ -75,9 +75,13 @@ class BasicSetupProfiles : public basic_setup_test::BasicSetupTest {
     dialogs_test::ScriptedPort::Control& popUp(const char* name) {
         return port.control(Panel::kLayout, name);
     }
+    // The titles of a pop-up's rows, leaving out the profiles the machine's packages installed.
     std::vector<std::string> titles(const char* name) {
         std::vector<std::string> all;
         for (const ui::MenuItem& item : popUp(name).menu) {
+            if (!item.separator && profile_test::showsSystemProfile(item.title)) {
+                continue;
+            }
             all.push_back(item.separator ? "---" : item.title);
         }
         return all;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include "fixture_profiles.h"
@@ -39,7 +40,9 @@ class PostCountingPort : public dialogs_test::ScriptedPort {
 };
 
 /// The display names of a proof list's rows, in order.
+// The names of the list's rows, leaving out the profiles the machine's packages installed.
 std::vector<std::string> names(MenuDataArray list) {
+    const std::set<std::string> system = profile_test::systemProfileFileNames();
     std::vector<std::string> all;
     const auto count = static_cast<std::int32_t>(list->array()->size());
     for (std::int32_t number = 1; number <= count; ++number) {
@@ -47,6 +50,9 @@ std::vector<std::string> names(MenuDataArray list) {
         std::int32_t value1 = 0, value2 = 0;
         bool enabled = false;
         KMenu::GetMenuData2(list, &name, &file, &path, &value1, &value2, &enabled, number);
+        if (file != nullptr && system.count(file) != 0) {
+            continue;
+        }
         all.emplace_back(name);
     }
     return all;
