@@ -13,6 +13,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kSystemFolder[] = "/usr/share/color/icc";
+// Names another system folder, so that tests walk only the profiles they make.
+constexpr char kSystemFolderVariable[] = "STRATOLINE_SYSTEM_ICC";
 constexpr char kDriverProfiles[] = "Orvane/TARN/Profiles";
 // No real profile comes near this; larger files are not opened.
 constexpr std::uintmax_t kLargestProfile = 64U << 20;
@@ -23,6 +25,11 @@ fs::path userDataFolder() {
                                               : cf::Folders::home() / ".local/share";
 }
 
+fs::path systemFolder() {
+    const char* value = std::getenv(kSystemFolderVariable);
+    return value != nullptr && *value != '\0' ? fs::path(value) : fs::path(kSystemFolder);
+}
+
 }  // namespace
 
 fs::path driverProfileFolder() {
@@ -30,7 +37,7 @@ fs::path driverProfileFolder() {
 }
 
 std::vector<fs::path> installedProfileFolders() {
-    return {userDataFolder() / "icc", cf::Folders::home() / ".color/icc", kSystemFolder,
+    return {userDataFolder() / "icc", cf::Folders::home() / ".color/icc", systemFolder(),
             driverProfileFolder()};
 }
 

@@ -10,8 +10,9 @@
 namespace color {
 
 /// Where installed profiles live, in walk order: the user's $XDG_DATA_HOME/icc (else
-/// ~/.local/share/icc), ~/.color/icc, the system's /usr/share/color/icc, and the printer driver's
-/// profile folder under the driver root. Each folder is walked with its subfolders.
+/// ~/.local/share/icc), ~/.color/icc, the system's /usr/share/color/icc (else the folder that
+/// $STRATOLINE_SYSTEM_ICC names), and the printer driver's profile folder under the driver root.
+/// Each folder is walked with its subfolders.
 std::vector<std::filesystem::path> installedProfileFolders();
 
 /// The printer driver's profile folder under the driver root.

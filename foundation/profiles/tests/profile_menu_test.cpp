@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "color/installed_profiles.h"
 #include "fixture_profiles.h"
 #include "support/scoped_variable.h"
 #include "support/temporary_folder.h"
@@ -29,20 +28,7 @@ std::ostream& operator<<(std::ostream& out, const Item& item) {
 
 class ProfileMenu : public testing::Test {
   protected:
-    void SetUp() override {
-        // The system's folder takes part in the walk; these tests need it free of printer
-        // profiles.
-        std::error_code error;
-        for (const auto& entry : fs::recursive_directory_iterator(
-                 color::installedProfileFolders()[2], fs::directory_options::skip_permission_denied,
-                 error)) {
-            const auto profile = color::Profile::openPath(entry.path());
-            if (profile && profile->deviceClass() == color::kClassPrinter) {
-                GTEST_SKIP() << "the system folder holds the printer profile " << entry.path();
-            }
-        }
-        ASSERT_EQ(KMenu::NewMenuData(&menu_), 0);
-    }
+    void SetUp() override { ASSERT_EQ(KMenu::NewMenuData(&menu_), 0); }
     void TearDown() override { KMenu::DisposeMenuData(&menu_); }
 
     fs::path user(const std::string& name, const FixtureProfile& fixture) {
@@ -81,6 +67,8 @@ class ProfileMenu : public testing::Test {
     testsupport::ScopedVariable home_{"HOME", folder_.path().c_str()};
     testsupport::ScopedVariable data_{"XDG_DATA_HOME", (folder_ / "data").c_str()};
     testsupport::ScopedVariable root_{"STRATOLINE_ROOT", (folder_ / "root").c_str()};
+    // The machine's packages bring printer profiles of their own: the walk sees only these.
+    testsupport::ScopedVariable system_{"STRATOLINE_SYSTEM_ICC", (folder_ / "system").c_str()};
     profile_test::UserLocale locale_{"ja_JP.UTF-8"};
     MenuDataArray menu_ = nullptr;
 };

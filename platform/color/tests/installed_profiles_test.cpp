@@ -37,6 +37,9 @@ TEST_F(InstalledProfiles, FoldersFollowTheEnvironment) {
                                             "/usr/share/color/icc",
                                             folder_ / "root/Orvane/TARN/Profiles"};
     EXPECT_EQ(folders, expected);
+
+    const testsupport::ScopedVariable system("STRATOLINE_SYSTEM_ICC", (folder_ / "system").c_str());
+    EXPECT_EQ(color::installedProfileFolders()[2], folder_ / "system");
 }
 
 TEST_F(InstalledProfiles, WalkFindsEveryFolderAndSkipsWhatIsNoProfile) {
