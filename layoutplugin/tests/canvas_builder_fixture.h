@@ -68,7 +68,7 @@ inline constexpr int32_t kChosenGreen = 120;
 inline constexpr int32_t kChosenBlue = 200;
 
 // A canvas in pixels at a resolution, as the dialog fills the record.
-struct CanvasSpec {
+struct CanvasChoice {
     double resolution = 300;
     double frontWidth = 600;  // pixels
     double frontHeight = 400;
@@ -84,31 +84,31 @@ struct CanvasSpec {
 };
 
 // The record as the dialog makes it for an edge type.
-inline CRE_CanvasLayoutStr canvasLayout(EdgeType type, const CanvasSpec& spec) {
+inline CRE_CanvasLayoutStr canvasLayout(EdgeType type, const CanvasChoice& choice) {
     CRE_CanvasLayoutStr layout{};
     std::strncpy(layout.newDocInfo.newDocName, "Harbour_GalleryWrap",
                  sizeof layout.newDocInfo.newDocName - 1);
     layout.newDocInfo.ColorSpace = fourCC("null");
-    layout.newDocInfo.SizeUnit = spec.unit;
-    layout.newDocInfo.WidthSize = spec.frontWidth;
-    layout.newDocInfo.HeightSize = spec.frontHeight;
-    layout.newDocInfo.dpi = spec.resolution;
+    layout.newDocInfo.SizeUnit = choice.unit;
+    layout.newDocInfo.WidthSize = choice.frontWidth;
+    layout.newDocInfo.HeightSize = choice.frontHeight;
+    layout.newDocInfo.dpi = choice.resolution;
     layout.newDocInfo.BGenum = fourCC("BckC");
     layout.newDocInfo.BG_R = kChosenRed;
     layout.newDocInfo.BG_G = kChosenGreen;
     layout.newDocInfo.BG_B = kChosenBlue;
-    layout.srcDocInfo.Width = spec.sourceWidth;
-    layout.srcDocInfo.Height = spec.sourceHeight;
+    layout.srcDocInfo.Width = choice.sourceWidth;
+    layout.srcDocInfo.Height = choice.sourceHeight;
     layout.srcDocInfo.sizeUnit = kUnitPixels;
-    layout.srcDocInfo.Resolution = spec.resolution;
-    layout.FitCanvasSize = spec.fit;
-    layout.RegisterMark = spec.marks;
-    layout.cvBleed = spec.bleed;
-    layout.cvThickness = spec.thickness;
-    layout.ImgLyaoutCosH = spec.offsetH;
-    layout.ImgLyaoutCosV = spec.offsetV;
-    layout.sizeUnit = spec.unit;
-    const double blur = MathGaussianBlur(spec.resolution);
+    layout.srcDocInfo.Resolution = choice.resolution;
+    layout.FitCanvasSize = choice.fit;
+    layout.RegisterMark = choice.marks;
+    layout.cvBleed = choice.bleed;
+    layout.cvThickness = choice.thickness;
+    layout.ImgLyaoutCosH = choice.offsetH;
+    layout.ImgLyaoutCosV = choice.offsetV;
+    layout.sizeUnit = choice.unit;
+    const double blur = MathGaussianBlur(choice.resolution);
     switch (type) {
         case EdgeType::ImageWrap:
         case EdgeType::ImageWrapBlurred:
@@ -137,8 +137,8 @@ inline CRE_CanvasLayoutStr canvasLayout(EdgeType type, const CanvasSpec& spec) {
     return layout;
 }
 
-inline double sideDepth(const CanvasSpec& spec) {
-    return spec.thickness + spec.bleed;
+inline double sideDepth(const CanvasChoice& choice) {
+    return choice.thickness + choice.bleed;
 }
 
 // Layer bounds in pixels.
@@ -148,12 +148,12 @@ struct Bounds {
 
 // The bounds the image layer has once the canvas grew by the sides: the whole canvas for the
 // image wrap (the image was scaled to cover the sides too), the front face otherwise.
-inline Bounds imageLayerBounds(EdgeType type, const CanvasSpec& spec) {
-    const double d = sideDepth(spec);
+inline Bounds imageLayerBounds(EdgeType type, const CanvasChoice& choice) {
+    const double d = sideDepth(choice);
     if (type == EdgeType::ImageWrap || type == EdgeType::ImageWrapBlurred) {
-        return {0, 0, spec.frontHeight + 2 * d, spec.frontWidth + 2 * d};
+        return {0, 0, choice.frontHeight + 2 * d, choice.frontWidth + 2 * d};
     }
-    return {d, d, d + spec.frontHeight, d + spec.frontWidth};
+    return {d, d, d + choice.frontHeight, d + choice.frontWidth};
 }
 
 // A wait window that sets the cancel flag during its n-th turn (0: never).
@@ -227,11 +227,11 @@ class CanvasBuilderTest : public HostObjectsTest {
     // Builds the canvas of an edge type with `executor` keeping the played events, on a host
     // whose image layer has the given bounds (by default where the builder leaves it); answers
     // the builder's result.
-    int32_t buildKeepingEvents(KeepingExecutor& executor, EdgeType type, const CanvasSpec& spec,
+    int32_t buildKeepingEvents(KeepingExecutor& executor, EdgeType type, const CanvasChoice& choice,
                                const std::optional<Bounds>& imageLayer = std::nullopt) {
-        executor.objects = hostObjects(imageLayer.value_or(imageLayerBounds(type, spec)));
+        executor.objects = hostObjects(imageLayer.value_or(imageLayerBounds(type, choice)));
         host.setExecutor(&executor);
-        return CreateCanvasImage(canvasLayout(type, spec), nullptr, nullptr);
+        return CreateCanvasImage(canvasLayout(type, choice), nullptr, nullptr);
     }
 
     void answerReads(const Bounds& b) {

@@ -48,13 +48,13 @@ class CanvasBuilderGolden : public CanvasBuilderTest,
 
 TEST_P(CanvasBuilderGolden, PlaysThePinnedEventSequence) {
     const GoldenCase& c = GetParam();
-    CanvasSpec spec;
-    spec.marks = c.marks;
-    answerReads(imageLayerBounds(c.type, spec));
+    CanvasChoice choice;
+    choice.marks = c.marks;
+    answerReads(imageLayerBounds(c.type, choice));
     int32_t cancel = 0;
     ScriptedSession session(cancel, 0);
 
-    EXPECT_EQ(CreateCanvasImage(canvasLayout(c.type, spec), &cancel, &session), 0);
+    EXPECT_EQ(CreateCanvasImage(canvasLayout(c.type, choice), &cancel, &session), 0);
     EXPECT_EQ(session.turns, expectedTurns(c.type, c.marks));
 
     golden::expectMatchesGolden(

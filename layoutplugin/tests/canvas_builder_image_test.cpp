@@ -74,22 +74,22 @@ class CanvasOnExecutingHost : public CanvasBuilderTest {
         return {canvas->width, canvas->height, canvas->composite(layouthost::kWhite)};
     }
 
-    // A canvas spec whose front face is the source as it stands, neither scaled nor moved.
-    static CanvasSpec unscaled(double thickness, double bleed) {
-        CanvasSpec spec;
-        spec.resolution = 72;
-        spec.frontWidth = spec.sourceWidth = kSourceWidth;
-        spec.frontHeight = spec.sourceHeight = kSourceHeight;
-        spec.thickness = thickness;
-        spec.bleed = bleed;
-        spec.offsetV = 0;
-        spec.fit = false;
-        return spec;
+    // A canvas choice whose front face is the source as it stands, neither scaled nor moved.
+    static CanvasChoice unscaled(double thickness, double bleed) {
+        CanvasChoice choice;
+        choice.resolution = 72;
+        choice.frontWidth = choice.sourceWidth = kSourceWidth;
+        choice.frontHeight = choice.sourceHeight = kSourceHeight;
+        choice.thickness = thickness;
+        choice.bleed = bleed;
+        choice.offsetV = 0;
+        choice.fit = false;
+        return choice;
     }
 
-    int32_t build(EdgeType type, const CanvasSpec& spec) {
-        sourceDocument->resolution = spec.resolution;
-        return CreateCanvasImage(canvasLayout(type, spec), nullptr, nullptr);
+    int32_t build(EdgeType type, const CanvasChoice& choice) {
+        sourceDocument->resolution = choice.resolution;
+        return CreateCanvasImage(canvasLayout(type, choice), nullptr, nullptr);
     }
 
     // The pixels of the front face of a canvas with sides `depth` deep equal the source's.
@@ -152,11 +152,11 @@ TEST_F(CanvasOnExecutingHost, MirrorWrapEqualsImageMagicksMirroredEdges) {
 // sample may differ by 2 levels of 255.
 TEST_F(CanvasOnExecutingHost, ImageWrapMatchesImageMagicksResizeAndCrop) {
     constexpr int kTolerance = 2;
-    CanvasSpec spec = unscaled(6, 2);
-    spec.frontWidth = 40;
-    spec.frontHeight = 30;
-    spec.offsetH = -3;
-    ASSERT_EQ(build(EdgeType::ImageWrap, spec), 0);
+    CanvasChoice choice = unscaled(6, 2);
+    choice.frontWidth = 40;
+    choice.frontHeight = 30;
+    choice.offsetH = -3;
+    ASSERT_EQ(build(EdgeType::ImageWrap, choice), 0);
 
     const RgbImage canvas = canvasComposite();
     ASSERT_EQ(canvas.width, 56);
@@ -228,10 +228,10 @@ TEST_F(CanvasOnExecutingHost, WhiteEdgesAreWhiteInTheExportedComposite) {
 // grows by 177 pixels on each side. Sides 6 + 2 deep around the 64 × 48 front put the face at
 // 185 ... 249 across and 185 ... 233 down.
 TEST_F(CanvasOnExecutingHost, RegistrationMarksAreBlackAtTheirSixteenPositions) {
-    CanvasSpec spec = unscaled(6, 2);
-    spec.resolution = 300;
-    spec.marks = true;
-    ASSERT_EQ(build(EdgeType::White, spec), 0);
+    CanvasChoice choice = unscaled(6, 2);
+    choice.resolution = 300;
+    choice.marks = true;
+    ASSERT_EQ(build(EdgeType::White, choice), 0);
 
     const RgbImage canvas = canvasComposite();
     ASSERT_EQ(canvas.width, 64 + 16 + 354);
@@ -319,8 +319,8 @@ TEST_F(CanvasOnExecutingHost, FailureOrCancelLeavesTheHostAsItWas) {
         {"cancel after the copy", nullptr, 1, kLayoutUserCancelled},
         {"cancel while mirroring the first strip", nullptr, 12, kLayoutUserCancelled},
     };
-    CanvasSpec spec = unscaled(6, 2);
-    spec.fit = true;
+    CanvasChoice choice = unscaled(6, 2);
+    choice.fit = true;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.failingEvent != nullptr) {
@@ -328,9 +328,9 @@ TEST_F(CanvasOnExecutingHost, FailureOrCancelLeavesTheHostAsItWas) {
         }
         int32_t cancel = 0;
         ScriptedSession session(cancel, c.cancelAtTurn);
-        sourceDocument->resolution = spec.resolution;
+        sourceDocument->resolution = choice.resolution;
 
-        EXPECT_EQ(CreateCanvasImage(canvasLayout(EdgeType::MirrorWrap, spec), &cancel, &session),
+        EXPECT_EQ(CreateCanvasImage(canvasLayout(EdgeType::MirrorWrap, choice), &cancel, &session),
                   c.result);
 
         ASSERT_EQ(application.documents().size(), 1u);

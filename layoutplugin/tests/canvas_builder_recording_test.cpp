@@ -17,12 +17,12 @@ bool plays(const Events& events, const std::string& event) {
 }
 
 TEST_F(CanvasBuilderTest, MirrorWrapWithoutFitNeitherScalesNorCrops) {
-    CanvasSpec spec;
-    spec.fit = false;
+    CanvasChoice choice;
+    choice.fit = false;
     // The moved image layer, not the front face: the strips follow these bounds.
     const Bounds moved{260, 270, 1160, 1470};
     KeepingExecutor executor;
-    ASSERT_EQ(buildKeepingEvents(executor, EdgeType::MirrorWrap, spec, moved), 0);
+    ASSERT_EQ(buildKeepingEvents(executor, EdgeType::MirrorWrap, choice, moved), 0);
 
     const Events events = playedEvents(host.dump());
     EXPECT_FALSE(plays(events, "ImgS"));
@@ -38,15 +38,16 @@ TEST_F(CanvasBuilderTest, MirrorWrapWithoutFitNeitherScalesNorCrops) {
     }
     ASSERT_NE(firstStrip, nullptr);
     EXPECT_EQ(firstStrip->unitFloat(fourCC("Top "))->value, 260);
-    EXPECT_EQ(firstStrip->unitFloat(fourCC("Btom"))->value, 260 + sideDepth(spec));
-    EXPECT_EQ(firstStrip->unitFloat(fourCC("Rght"))->value, spec.frontWidth + 2 * sideDepth(spec));
+    EXPECT_EQ(firstStrip->unitFloat(fourCC("Btom"))->value, 260 + sideDepth(choice));
+    EXPECT_EQ(firstStrip->unitFloat(fourCC("Rght"))->value,
+              choice.frontWidth + 2 * sideDepth(choice));
 }
 
 TEST_F(CanvasBuilderTest, ImageWrapScalesAndCropsEvenWithoutFit) {
-    CanvasSpec spec;
-    spec.fit = false;
+    CanvasChoice choice;
+    choice.fit = false;
     KeepingExecutor executor;
-    ASSERT_EQ(buildKeepingEvents(executor, EdgeType::ImageWrap, spec), 0);
+    ASSERT_EQ(buildKeepingEvents(executor, EdgeType::ImageWrap, choice), 0);
 
     // The front face and two side depths each way: 1168 × 968 from a 1200 × 900 source, whose
     // height ratio is the larger.
@@ -72,11 +73,11 @@ TEST_F(CanvasBuilderTest, ScalesByTheDimensionThatMustCover) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.sourceWidth) + " x " + std::to_string(c.sourceHeight));
-        CanvasSpec spec;
-        spec.sourceWidth = c.sourceWidth;
-        spec.sourceHeight = c.sourceHeight;
+        CanvasChoice choice;
+        choice.sourceWidth = c.sourceWidth;
+        choice.sourceHeight = c.sourceHeight;
         KeepingExecutor executor;
-        ASSERT_EQ(buildKeepingEvents(executor, EdgeType::MirrorWrap, spec), 0);
+        ASSERT_EQ(buildKeepingEvents(executor, EdgeType::MirrorWrap, choice), 0);
         const auto sizes = executor.playsOf(fourCC("ImgS"));
         ASSERT_EQ(sizes.size(), 1u);
         const Descriptor& size = sizes[0];
@@ -91,12 +92,12 @@ TEST_F(CanvasBuilderTest, ScalesByTheDimensionThatMustCover) {
 }
 
 TEST_F(CanvasBuilderTest, CancelRightAfterTheCopyClosesItAndRestoresTheTabs) {
-    answerReads(imageLayerBounds(EdgeType::MirrorWrap, CanvasSpec{}));
+    answerReads(imageLayerBounds(EdgeType::MirrorWrap, CanvasChoice{}));
     int32_t cancel = 0;
     ScriptedSession session(cancel, 1);
 
     EXPECT_EQ(
-        CreateCanvasImage(canvasLayout(EdgeType::MirrorWrap, CanvasSpec{}), &cancel, &session),
+        CreateCanvasImage(canvasLayout(EdgeType::MirrorWrap, CanvasChoice{}), &cancel, &session),
         kLayoutUserCancelled);
 
     EXPECT_EQ(session.turns, 1);
@@ -112,28 +113,30 @@ TEST_F(CanvasBuilderTest, CancelRightAfterTheCopyClosesItAndRestoresTheTabs) {
 }
 
 TEST_F(CanvasBuilderTest, UnreadableTabsPreferenceIsLeftAlone) {
-    answerReads(imageLayerBounds(EdgeType::White, CanvasSpec{}));
+    answerReads(imageLayerBounds(EdgeType::White, CanvasChoice{}));
     host.setObject(fourCC("capp"), Descriptor{});
 
-    EXPECT_EQ(CreateCanvasImage(canvasLayout(EdgeType::White, CanvasSpec{}), nullptr, nullptr), 0);
+    EXPECT_EQ(CreateCanvasImage(canvasLayout(EdgeType::White, CanvasChoice{}), nullptr, nullptr),
+              0);
     EXPECT_EQ(countLines(host.dump(), "openNewDocsAsTabs"), 0);
 }
 
 TEST_F(CanvasBuilderTest, OutOfMemoryWhileScalingClosesTheCopyAndStops) {
-    answerReads(imageLayerBounds(EdgeType::ImageWrap, CanvasSpec{}));
+    answerReads(imageLayerBounds(EdgeType::ImageWrap, CanvasChoice{}));
     host.failEvent(fourCC("ImgS"), kLayoutOutOfMemory);
 
-    EXPECT_EQ(CreateCanvasImage(canvasLayout(EdgeType::ImageWrap, CanvasSpec{}), nullptr, nullptr),
-              kLayoutOutOfMemory);
+    EXPECT_EQ(
+        CreateCanvasImage(canvasLayout(EdgeType::ImageWrap, CanvasChoice{}), nullptr, nullptr),
+        kLayoutOutOfMemory);
     EXPECT_EQ(playedEvents(host.dump()), (Events{"setd", "Dplc", "setd", "FltI", "ImgS", "Cls "}));
 }
 
 // A cancel noticed at any turn ends the build there: the copy is closed and nothing else plays.
 TEST_F(CanvasBuilderTest, CancelAtAnyTurnClosesTheCopy) {
-    CanvasSpec spec;
-    spec.marks = true;
-    const CRE_CanvasLayoutStr layout = canvasLayout(EdgeType::MirrorWrapBlurred, spec);
-    answerReads(imageLayerBounds(EdgeType::MirrorWrapBlurred, spec));
+    CanvasChoice choice;
+    choice.marks = true;
+    const CRE_CanvasLayoutStr layout = canvasLayout(EdgeType::MirrorWrapBlurred, choice);
+    answerReads(imageLayerBounds(EdgeType::MirrorWrapBlurred, choice));
     int32_t cancel = 0;
     ScriptedSession full(cancel, 0);
     ASSERT_EQ(CreateCanvasImage(layout, &cancel, &full), 0);
@@ -176,10 +179,10 @@ TEST_F(CanvasBuilderTest, HostErrorAtAnyStepStopsAndClosesTheCopy) {
         {"CnvS", 2, kLayoutOutOfMemory, {"CnvS", "Cls "}},
         {"Mk  ", 16, kRefused, {"Mk  ", "setd", "Cls "}},
     };
-    CanvasSpec spec;
-    spec.marks = true;
-    const CRE_CanvasLayoutStr layout = canvasLayout(EdgeType::MirrorWrapBlurred, spec);
-    answerReads(imageLayerBounds(EdgeType::MirrorWrapBlurred, spec));
+    CanvasChoice choice;
+    choice.marks = true;
+    const CRE_CanvasLayoutStr layout = canvasLayout(EdgeType::MirrorWrapBlurred, choice);
+    answerReads(imageLayerBounds(EdgeType::MirrorWrapBlurred, choice));
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.event) + " #" + std::to_string(c.occurrence));
         host.clearDump();
@@ -197,11 +200,11 @@ TEST_F(CanvasBuilderTest, HostErrorAtAnyStepStopsAndClosesTheCopy) {
 
 // A layer without bounds gives no rectangle to work from: the build stops and the copy goes.
 TEST_F(CanvasBuilderTest, ImageLayerWithoutBoundsStopsTheBuild) {
-    answerReads(imageLayerBounds(EdgeType::MirrorWrap, CanvasSpec{}));
+    answerReads(imageLayerBounds(EdgeType::MirrorWrap, CanvasChoice{}));
     host.setObject(fourCC("Lyr "), Descriptor{});
 
     const int32_t result =
-        CreateCanvasImage(canvasLayout(EdgeType::MirrorWrap, CanvasSpec{}), nullptr, nullptr);
+        CreateCanvasImage(canvasLayout(EdgeType::MirrorWrap, CanvasChoice{}), nullptr, nullptr);
 
     EXPECT_EQ(result, layouthost::kHostErrorNoSuchKey);
     const Events events = playedEvents(host.dump());
@@ -210,9 +213,10 @@ TEST_F(CanvasBuilderTest, ImageLayerWithoutBoundsStopsTheBuild) {
 }
 
 TEST_F(CanvasBuilderTest, WhiteEdgeOnlyGrowsTheCanvas) {
-    answerReads(imageLayerBounds(EdgeType::White, CanvasSpec{}));
+    answerReads(imageLayerBounds(EdgeType::White, CanvasChoice{}));
 
-    ASSERT_EQ(CreateCanvasImage(canvasLayout(EdgeType::White, CanvasSpec{}), nullptr, nullptr), 0);
+    ASSERT_EQ(CreateCanvasImage(canvasLayout(EdgeType::White, CanvasChoice{}), nullptr, nullptr),
+              0);
 
     const std::string dump = host.dump();
     EXPECT_EQ(countLines(dump, "\"Side\""), 0);
@@ -222,8 +226,8 @@ TEST_F(CanvasBuilderTest, WhiteEdgeOnlyGrowsTheCanvas) {
 // The history is trimmed with the snapshot names the builder gives; a name that fills its whole
 // field without a terminator is read only to the field's end.
 TEST_F(CanvasBuilderTest, HistorySnapshotsUseTheDocumentName) {
-    answerReads(imageLayerBounds(EdgeType::White, CanvasSpec{}));
-    CRE_CanvasLayoutStr layout = canvasLayout(EdgeType::White, CanvasSpec{});
+    answerReads(imageLayerBounds(EdgeType::White, CanvasChoice{}));
+    CRE_CanvasLayoutStr layout = canvasLayout(EdgeType::White, CanvasChoice{});
     std::memset(layout.newDocInfo.newDocName, 'n', sizeof layout.newDocInfo.newDocName);
     const std::string name(sizeof layout.newDocInfo.newDocName, 'n');
 

@@ -72,14 +72,14 @@ class RegistrationMarks : public CanvasBuilderTest, public testing::WithParamInt
 
 TEST_P(RegistrationMarks, GrowTheCanvasAndLieWhereTheReferencePutsThem) {
     const MarksCase& c = GetParam();
-    CanvasSpec spec;
-    spec.unit = kUnitMillimetres;
-    spec.resolution = c.resolution;
-    spec.frontWidth = c.frontWidthMM;
-    spec.frontHeight = c.frontHeightMM;
-    spec.thickness = c.thicknessMM;
-    spec.bleed = c.bleedMM;
-    spec.marks = true;
+    CanvasChoice choice;
+    choice.unit = kUnitMillimetres;
+    choice.resolution = c.resolution;
+    choice.frontWidth = c.frontWidthMM;
+    choice.frontHeight = c.frontHeightMM;
+    choice.thickness = c.thicknessMM;
+    choice.bleed = c.bleedMM;
+    choice.marks = true;
     const auto px = [&](double mm) {
         return UnitConversion(kUnitMillimetres, mm, c.resolution, kUnitPixels);
     };
@@ -87,7 +87,7 @@ TEST_P(RegistrationMarks, GrowTheCanvasAndLieWhereTheReferencePutsThem) {
     const double depth = px(c.thicknessMM) + px(c.bleedMM);
     const Bounds front{depth, depth, depth + px(c.frontHeightMM), depth + px(c.frontWidthMM)};
     KeepingExecutor executor;
-    ASSERT_EQ(buildKeepingEvents(executor, EdgeType::Black, spec, front), 0);
+    ASSERT_EQ(buildKeepingEvents(executor, EdgeType::Black, choice, front), 0);
     const Drawn d = drawn(executor);
     ASSERT_EQ(d.canvasSizes.size(), 2u);
     ASSERT_EQ(d.lines.size(), 16u);
@@ -135,10 +135,10 @@ INSTANTIATE_TEST_SUITE_P(
 // At 300 ppi the marks are 118 pixels long with a gap of 59: the canvas grows by 2 × 177 = 354
 // pixels each way, and the left marks start 59 pixels outside the bleed.
 TEST_F(CanvasBuilderTest, MarksAt300ppiGrowTheCanvasBy354Pixels) {
-    CanvasSpec spec;
-    spec.marks = true;
+    CanvasChoice choice;
+    choice.marks = true;
     KeepingExecutor executor;
-    ASSERT_EQ(buildKeepingEvents(executor, EdgeType::SolidColour, spec), 0);
+    ASSERT_EQ(buildKeepingEvents(executor, EdgeType::SolidColour, choice), 0);
 
     const auto sizes = executor.playsOf(fourCC("CnvS"));
     ASSERT_EQ(sizes.size(), 2u);
@@ -149,8 +149,8 @@ TEST_F(CanvasBuilderTest, MarksAt300ppiGrowTheCanvasBy354Pixels) {
     // The first left mark: the face's left edge is 284 + 177 pixels in, the bleed ends 284 pixels
     // to its left, the mark starts 59 pixels further out.
     const PELineToolStr first =
-        registrationMarkLines(PEGetImgLangeStr{461, 461, 861, 1061, kUnitPixels}, spec.thickness,
-                              spec.bleed, registrationMarkSpacing(300), 300)[0];
+        registrationMarkLines(PEGetImgLangeStr{461, 461, 861, 1061, kUnitPixels}, choice.thickness,
+                              choice.bleed, registrationMarkSpacing(300), 300)[0];
     EXPECT_DOUBLE_EQ(first.startX, (461 - 284 - 59) * 72.0 / 300);
     EXPECT_DOUBLE_EQ(first.endX, (461 - 284 - 59 - 118) * 72.0 / 300);
 }

@@ -164,7 +164,7 @@ class WaitDialogBuildTest : public testing_builder::CanvasBuilderTest {};
 TEST_F(WaitDialogBuildTest, CancelPressedDuringATurnStopsTheBuild) {
     using testing_builder::EdgeType;
     const CRE_CanvasLayoutStr layout =
-        testing_builder::canvasLayout(EdgeType::MirrorWrap, testing_builder::CanvasSpec{});
+        testing_builder::canvasLayout(EdgeType::MirrorWrap, testing_builder::CanvasChoice{});
     answerReads(testing_builder::imageLayerBounds(EdgeType::MirrorWrap, {}));
     dialogtest::ScriptedLayoutPort port;
     const auto strings = dialogtest::layoutTexts();
