@@ -8,13 +8,21 @@
 # LeakSanitizer reads the suppressions of system libraries' leaks from lsan_suppressions.txt;
 # STRATO_TEST_ENVIRONMENT holds that setting for tests registered otherwise.
 #
+# The sanitizer runtime of GCC 12 intercepts __tls_get_addr and takes a dynamic TLS block that
+# malloc happened to place 16 bytes past a page boundary for one with the header of a glibc older
+# than 2.25, whose two words before it it then reads as the block's place and size. The thread
+# tracer of the leak check at exit dies on that ("Tracer caught signal 11"), now and then, in any
+# program that dlopens a library with thread-local variables, as the plug-in tests do. With the
+# interception off the tracer still scans every thread's stack and static TLS, and a dynamic TLS
+# block stays reachable through the thread's own table of them.
+#
 # Tests that hold the same RESOURCE_LOCK never run at the same time.
 #
 # The GoogleTest and gMock headers are precompiled once, in the tiny program strato_gtest_pch,
 # and every test program reuses that header instead of parsing them again in each source.
 
 set(STRATO_TEST_ENVIRONMENT
-    "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan_suppressions.txt:print_suppressions=0")
+    "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan_suppressions.txt:print_suppressions=0:intercept_tls_get_addr=0")
 
 add_executable(strato_gtest_pch ${CMAKE_CURRENT_LIST_DIR}/gtest_pch.cpp)
 target_link_libraries(strato_gtest_pch PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
