@@ -62,6 +62,10 @@ kImageSelectView::kImageSelectView(ui::Port& port, std::string window, std::stri
 kImageSelectView::~kImageSelectView() {
     stopTimer();
     m_port.onMouse(m_window, m_control, nullptr);
+    // A window closed while a border or the selection is held never sees the button go up.
+    if (m_dragging != Drag::none && m_dragging != Drag::create) {
+        m_port.restoreCursor();
+    }
 }
 
 void kImageSelectView::awakeFromNib() {

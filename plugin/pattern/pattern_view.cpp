@@ -109,7 +109,9 @@ std::optional<SheetPlacement> placeSheet(const ui::Rect& frame, double pw, doubl
 PatternView::PatternView(ui::Port& port, std::string window, std::string control)
     : m_port(port), m_window(std::move(window)), m_control(std::move(control)) {}
 
-PatternView::~PatternView() = default;
+PatternView::~PatternView() {
+    m_port.onMouse(m_window, m_control, nullptr);
+}
 
 void PatternView::awakeFromNib() {
     getFrameRect();

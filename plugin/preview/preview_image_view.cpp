@@ -10,6 +10,7 @@
 #include "preview/preview_drawing.h"
 #include "preview/preview_geometry.h"
 #include "preview/preview_geometry_internal.h"
+#include "preview/preview_interaction.h"
 #include "preview/preview_pipeline.h"
 #include "preview/preview_rect.h"
 #include "preview/preview_settings.h"
@@ -78,7 +79,13 @@ PreviewImageView::PreviewImageView(ui::Port& port, kCommonDataClass_ZORVEX_commo
       m_panel(std::move(panel)),
       m_coreCom(std::make_unique<CoreCommonInfoTbl>()) {}
 
-PreviewImageView::~PreviewImageView() = default;
+PreviewImageView::~PreviewImageView() {
+    m_port.onMouse(m_panel, kPreviewView, nullptr);
+    // A window closed in the middle of a drag never sees the button go up.
+    if (m_holdingCursor || isResize(m_state.m_dragging)) {
+        m_port.restoreCursor();
+    }
+}
 
 void PreviewImageView::awakeFromNib() {
     m_state.m_arrowCursorA = {ui::StandardCursor::arrow, "arrowCursorA.tiff", kCursorHotSpot};

@@ -298,6 +298,17 @@ TEST_F(PatternViewTest, AClickOnAnotherCellMakesItTheReferenceAndTellsTheDialog)
               1);
 }
 
+TEST_F(PatternViewTest, AClickAfterTheViewIsGoneReachesNothing) {
+    {
+        PatternView closing{port, kWindow};
+        closing.setCData(&host.model);
+        closing.setDelegate(&delegate);
+        closing.awakeFromNib();
+    }
+    port.mouse(kWindow, pattern::kPatternPreviewView, ui::MousePhase::down, {1, 1});
+    EXPECT_EQ(delegate.asked, 0);
+}
+
 TEST_F(PatternViewTest, AClickOnAnOutsideCellChangesNothing) {
     build(sheetSettings(5, 1, kItemNone, 20));
     ASSERT_TRUE(view.cells()[0]->m_outside);

@@ -94,11 +94,15 @@ class PreviewMouse : public testing::Test {
 
     /// The dialog hands the host's preview over, as at the dialog's opening.
     void open(const std::vector<std::uint8_t>& pixels = grey(), const ui::Rect& selection = {}) {
-        view.setValues();
-        view.setImageDataToView(pixels.data(), static_cast<std::uint32_t>(pixels.size()),
-                                kPreviewWidth, kPreviewHeight, kImageWidth, kImageHeight, kImagePpi,
-                                kImagePpi, selection);
-        view.terminateCoreCommonTable();
+        show(view, pixels, selection);
+    }
+    void show(preview::PreviewImageView& shown, const std::vector<std::uint8_t>& pixels = grey(),
+              const ui::Rect& selection = {}) {
+        shown.setValues();
+        shown.setImageDataToView(pixels.data(), static_cast<std::uint32_t>(pixels.size()),
+                                 kPreviewWidth, kPreviewHeight, kImageWidth, kImageHeight,
+                                 kImagePpi, kImagePpi, selection);
+        shown.terminateCoreCommonTable();
         posted.take();
     }
     static std::vector<std::uint8_t> grey() {
@@ -408,6 +412,28 @@ TEST_F(PreviewMouse, ACornerDragResizesByTheWidthAndKeepsTheOppositeCorner) {
         port.cursors.clear();
         release(moved(grab, c.dx, 0));
         EXPECT_EQ(port.cursors, std::vector<std::string>{""}) << c.drag;
+    }
+}
+
+TEST_F(PreviewMouse, AViewClosedInTheMiddleOfADragGivesThePointerBackAndLetsTheMouseGo) {
+    enlargeByMagnification(100);
+    for (const bool corner : {false, true}) {
+        SCOPED_TRACE(corner ? "a corner drag" : "a move");
+        {
+            preview::PreviewImageView closing{port, &model};
+            closing.awakeFromNib();
+            show(closing);
+            const ui::Rect handle = closing.state().m_mouse_corner_TL;
+            const ui::Point grab = corner ? ui::Point{handle.x + 1, handle.y + handle.height - 1}
+                                          : middleOf(closing.state().m_imageRect_layoutPV);
+            press(grab);
+            drag(moved(grab, -20, 0));
+            ASSERT_EQ(closing.state().m_dragging,
+                      corner ? preview::kDragTopLeft : preview::kDragMove);
+            port.cursors.clear();
+        }
+        EXPECT_EQ(port.cursors, std::vector<std::string>{""}) << "restored once";
+        release({0, 0});  // reaches no view that is gone
     }
 }
 

@@ -2,7 +2,7 @@
 // and corners take cursor pictures that the resources hold (16 × 16, transparent around black
 // arrows, the hot spot on the arrow), each corner's arrows point to that corner, the edges take
 // the up-down and left-right resize shapes, and a drag keeps its area's pointer until the button
-// goes up.
+// goes up or the view is gone.
 #include <gtest/gtest.h>
 
 #include <QCursor>
@@ -39,12 +39,17 @@ class ImageSelectCursors : public testing::Test {
         data.previewHeight = 200;
         data.previewData.assign(300 * 200 * 3, 0);
         model.setExportImageData(nullptr, data);
-        view.setM_clopFlag(true);
-        view.setM_baseClopRect({93, 73, 100, 60});
-        const ExportImageData& shown = model.getExportImageData();
-        view.setBaseImage(shown.previewData.data(), shown.previewData.size(), 300, 200, &model);
+        select(view);
     }
     ~ImageSelectCursors() override { qt.restoreCursor(); }
+
+    /// Shows the image in `shown` with the selection chosen.
+    void select(kImageSelectView& shown) {
+        shown.setM_clopFlag(true);
+        shown.setM_baseClopRect({93, 73, 100, 60});
+        const ExportImageData& image = model.getExportImageData();
+        shown.setBaseImage(image.previewData.data(), image.previewData.size(), 300, 200, &model);
+    }
 
     /// The pointer the view asks for over `point`: its last region holding the point.
     std::optional<ui::Cursor> cursorAt(ui::Point point) {
@@ -150,10 +155,7 @@ TEST_F(ImageSelectCursors, ADragKeepsItsAreasPointerUntilTheButtonGoesUp) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        view.setM_clopFlag(true);
-        view.setM_baseClopRect({93, 73, 100, 60});
-        const ExportImageData& shown = model.getExportImageData();
-        view.setBaseImage(shown.previewData.data(), shown.previewData.size(), 300, 200, &model);
+        select(view);
         const std::optional<ui::Cursor> over = cursorAt(c.from);
         ASSERT_TRUE(over.has_value());
         scripted.shapes.clear();
@@ -166,6 +168,24 @@ TEST_F(ImageSelectCursors, ADragKeepsItsAreasPointerUntilTheButtonGoesUp) {
         EXPECT_TRUE(scripted.cursors.empty());
         view.mouseUp(c.to);
         EXPECT_EQ(scripted.cursors, std::vector<std::string>{""}) << "restored once";
+    }
+}
+
+TEST_F(ImageSelectCursors, AViewClosedInTheMiddleOfADragGivesThePointerBack) {
+    for (const bool dragging : {true, false}) {
+        SCOPED_TRACE(dragging ? "in a drag" : "after the drag");
+        {
+            kImageSelectView closing{scripted, kWindow, kView};
+            select(closing);
+            closing.mouseDown({150, 110});
+            closing.mouseDragged({20, 20});
+            if (!dragging) {
+                closing.mouseUp({20, 20});
+            }
+            scripted.cursors.clear();
+        }
+        EXPECT_EQ(scripted.cursors.size(), dragging ? 1u : 0u)
+            << "restored once, and only in a drag";
     }
 }
 
