@@ -2,7 +2,6 @@
 #include "actions/host_action.h"
 
 #include <cstring>
-#include <ranges>
 
 #include "suites/piu_get_info.h"
 #include "suites/suite_holders.h"
@@ -58,7 +57,10 @@ HostError HostID::resolve(HostTypeID* code) const {
 }
 
 HostAction::~HostAction() {
-    for (const Made& made : made_ | std::views::reverse) {
+    // Newest first. (Reverse iterators: clang 14, which builds the fuzz targets, cannot compile
+    // the standard library's reverse view.)
+    for (auto it = made_.rbegin(); it != made_.rend(); ++it) {
+        const Made& made = *it;
         switch (made.kind) {
             case Made::Kind::Descriptor:
                 sPSActionDescriptor->Free(static_cast<HostActionDescriptor>(made.object));
