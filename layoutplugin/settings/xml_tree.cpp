@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <limits>
 
+#include "bytes/utf8_text.h"
 #include "cf/list_text.h"
 #include "cf/regular_file.h"
 
@@ -40,50 +41,6 @@ std::string_view numberStart(std::string_view text) {
         text.remove_prefix(1);
     }
     return text;
-}
-
-// UTF-8 sequences by their lead byte: the bits that mark the length, the payload bits, and the
-// smallest code point the length may carry (anything smaller is an overlong form).
-struct Utf8Lead {
-    unsigned char mask;
-    unsigned char marker;
-    std::size_t length;
-    char32_t smallest;
-};
-constexpr std::array<Utf8Lead, 4> kUtf8Leads = {{{0x80, 0x00, 1, 0x0},
-                                                 {0xE0, 0xC0, 2, 0x80},
-                                                 {0xF0, 0xE0, 3, 0x800},
-                                                 {0xF8, 0xF0, 4, 0x10000}}};
-constexpr unsigned char kContinuationMask = 0xC0;
-constexpr unsigned char kContinuationMarker = 0x80;
-constexpr int kContinuationBits = 6;
-constexpr char32_t kSurrogateFirst = 0xD800;
-constexpr char32_t kSurrogateLast = 0xDFFF;
-constexpr char32_t kLastCodePoint = 0x10FFFF;
-
-// The code point of the well-formed UTF-8 character at the start of `text` and its length; length
-// 0 when none starts there.
-std::size_t utf8Character(std::string_view text, char32_t& code) {
-    const auto lead = static_cast<unsigned char>(text.front());
-    for (const Utf8Lead& form : kUtf8Leads) {
-        if ((lead & form.mask) != form.marker) {
-            continue;
-        }
-        if (text.size() < form.length) {
-            return 0;
-        }
-        code = lead & static_cast<unsigned char>(~form.mask);
-        for (std::size_t i = 1; i < form.length; ++i) {
-            const auto byte = static_cast<unsigned char>(text[i]);
-            if ((byte & kContinuationMask) != kContinuationMarker) {
-                return 0;
-            }
-            code = (code << kContinuationBits) | (byte & ~kContinuationMask);
-        }
-        const bool surrogate = code >= kSurrogateFirst && code <= kSurrogateLast;
-        return code < form.smallest || surrogate || code > kLastCodePoint ? 0 : form.length;
-    }
-    return 0;
 }
 
 }  // namespace
@@ -164,20 +121,14 @@ uint32_t leadingWord(std::string_view text) {
 }
 
 std::string xmlHoldableText(std::string_view text) {
-    std::string holdable;
+    std::string wellFormed;
+    wellFormed.reserve(text.size());
     while (!text.empty()) {
-        char32_t code = 0;
-        const std::size_t length = utf8Character(text, code);
-        if (length == 0) {
-            text.remove_prefix(1);
-            continue;
-        }
-        if (cf::isXmlCharacter(code)) {
-            holdable.append(text.substr(0, length));
-        }
-        text.remove_prefix(length);
+        const std::size_t length = bytes::utf8CharacterLength(text);
+        wellFormed.append(text.substr(0, length));
+        text.remove_prefix(length == 0 ? 1 : length);
     }
-    return holdable;
+    return cf::withoutNonXmlCharacters(wellFormed);
 }
 
 std::string fixedFiveDecimals(double value) {
