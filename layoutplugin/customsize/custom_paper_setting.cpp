@@ -259,23 +259,24 @@ void CustomPaperSetting::aspectRatioSet() {
 }
 
 void CustomPaperSetting::reqestWidthText() {
-    ui::Port& port = context_.port;
-    if (!cvuiSet->ASPECT_RATIO || !port.isEnabled(kWindow, kWidthField) || !isLength(iimgSizX)) {
-        return;
-    }
-    const CanvasSizeText text = sizeText();
-    const double width = text.toolSToDouble(port.text(kWindow, kWidthField));
-    port.setText(kWindow, kHeightField, text.toolDToString(iimgSizY * (width / iimgSizX)));
+    fitOtherSide(kWidthField, iimgSizX, kHeightField, iimgSizY);
 }
 
 void CustomPaperSetting::reqestHeightText() {
+    fitOtherSide(kHeightField, iimgSizY, kWidthField, iimgSizX);
+}
+
+void CustomPaperSetting::fitOtherSide(const char* typedField, double typedImageSide,
+                                      const char* otherField, double otherImageSide) {
     ui::Port& port = context_.port;
-    if (!cvuiSet->ASPECT_RATIO || !port.isEnabled(kWindow, kHeightField) || !isLength(iimgSizY)) {
+    if (!cvuiSet->ASPECT_RATIO || !port.isEnabled(kWindow, typedField) ||
+        !isLength(typedImageSide)) {
         return;
     }
     const CanvasSizeText text = sizeText();
-    const double height = text.toolSToDouble(port.text(kWindow, kHeightField));
-    port.setText(kWindow, kWidthField, text.toolDToString(iimgSizX * (height / iimgSizY)));
+    const double typed = text.toolSToDouble(port.text(kWindow, typedField));
+    port.setText(kWindow, otherField,
+                 text.toolDToString(otherImageSide * (typed / typedImageSide)));
 }
 
 int32_t CustomPaperSetting::checkTypedLength(const char* field, double most, double least,

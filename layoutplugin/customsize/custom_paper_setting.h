@@ -80,6 +80,10 @@ class CustomPaperSetting {
     void showSize(double width, double height);
     // Selects `row`, scrolls to it and shows it as the user's selection would.
     void selectRow(int row);
+    // With the aspect lock on, sets `otherField` to the side that keeps the image's proportions
+    // for the length typed in `typedField`; the image's sides are given in the same order.
+    void fitOtherSide(const char* typedField, double typedImageSide, const char* otherField,
+                      double otherImageSide);
     // Reads one typed length into `value` against its limits; counts 1 when it was refused.
     int32_t checkTypedLength(const char* field, double most, double least, double& value);
     void showError(const char* key);
