@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "dialogs/layout_strings.h"
 #include "settings/layout_settings.h"
 
 namespace layout {
@@ -127,6 +128,11 @@ std::string withDecimalMark(std::string_view text, std::string_view decimalMark)
         }
     }
     return out;
+}
+
+std::string formatTableNumber(const ui::Strings& strings, const char* formatKey, double value) {
+    return withDecimalMark(formatNumber(strings.text(formatKey), value),
+                           strings.text(kDecimalMarkKey));
 }
 
 }  // namespace layout

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "ui/strings.h"
+
 namespace layout {
 
 /// `format` with its first number conversion ("%f", "%.2f", "%g", "%.3e") replaced by `value`,
@@ -25,5 +27,9 @@ const char* unitNameKey(uint32_t unit);
 
 /// `text` with every "." replaced by `decimalMark`.
 std::string withDecimalMark(std::string_view text, std::string_view decimalMark);
+
+/// `value` in the string table's number format `formatKey` (as formatNumber), with the table's
+/// decimal mark in place of every ".".
+std::string formatTableNumber(const ui::Strings& strings, const char* formatKey, double value);
 
 }  // namespace layout

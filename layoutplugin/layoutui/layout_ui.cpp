@@ -9,7 +9,6 @@
 #include "actions/host_readers.h"
 #include "builder/layout_tools.h"
 #include "dialogs/layout_alert.h"
-#include "dialogs/layout_strings.h"
 #include "dialogs/wait_dialog.h"
 #include "dialogs/window_placement.h"
 #include "layoutui/display_text.h"
@@ -100,11 +99,11 @@ void LayoutUI_v200::initControls() {
     CreateCanvasList(0);
 
     port.clearMenu(kWindow, kCanvasEdgeList);
-    const std::string decimalMark = strings.text(kDecimalMarkKey);
     for (std::size_t item = 0; item < CVTHICKNESS_SIZE.size(); ++item) {
         const double inches = CVTHICKNESS_SIZE[item] / kMillimetresPerInch;
-        const std::string title = formatNumber(strings.text("STR_THICKNESS_LIST_STR1"), inches);
-        addItem(port, kCanvasEdgeList, withDecimalMark(title, decimalMark), static_cast<int>(item));
+        addItem(port, kCanvasEdgeList,
+                formatTableNumber(strings, "STR_THICKNESS_LIST_STR1", inches),
+                static_cast<int>(item));
     }
     addItem(port, kCanvasEdgeList, strings.text("STR_THICKNESS_LIST_STR2"), kThicknessUserValue);
 

@@ -45,9 +45,7 @@ const char* numberFormatKey(uint32_t unit) {
 std::string LayoutUI_v200::toolDToString(double pixels) const {
     const double shown =
         UnitConversion(kUnitPixels, pixels, cvuiSet.RESOLUTION_EDIT, unitnameUItoPS(cvuiSet.unit));
-    const std::string text =
-        formatNumber(context.strings.text(numberFormatKey(cvuiSet.unit)), shown);
-    return withDecimalMark(text, context.strings.text(kDecimalMarkKey));
+    return formatTableNumber(context.strings, numberFormatKey(cvuiSet.unit), shown);
 }
 
 // One typed length of the field `field` between `leastMillimetres` and `mostMillimetres`, in the
