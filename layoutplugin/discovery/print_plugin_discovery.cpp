@@ -3,12 +3,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "actions/host_readers.h"
 #include "cf/bundle.h"
+#include "cf/regular_file.h"
 #include "settings/canvas_list_codes.h"
 #include "settings/canvas_list_file.h"
 #include "settings/layout_folders.h"
@@ -41,30 +40,33 @@ std::string replacedAll(std::string text, std::string_view from, std::string_vie
     return text;
 }
 
-std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return std::nullopt;
-    }
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 // The folder the host's paths file names: the zero-terminated text after the first zero byte at or
 // after kPathsFileFolderOffset. None when the file is too short or the text has no terminator.
-std::optional<std::filesystem::path> folderInPathsFile(const std::string& bytes) {
+std::optional<std::filesystem::path> folderInPathsText(std::string_view bytes) {
     if (bytes.size() <= kPathsFileFolderOffset) {
         return std::nullopt;
     }
     const std::size_t zero = bytes.find('\0', kPathsFileFolderOffset);
-    if (zero == std::string::npos) {
+    if (zero == std::string_view::npos) {
         return std::nullopt;
     }
     const std::size_t start = zero + 1;
     const std::size_t end = bytes.find('\0', start);
-    if (end == std::string::npos || end == start) {
+    if (end == std::string_view::npos || end == start) {
         return std::nullopt;
     }
     return std::filesystem::path(bytes.substr(start, end - start));
+}
+
+// The folder named by the host's paths file at `path`; none when the file is no regular file of
+// at most kLargestPathsFile bytes or names no folder.
+std::optional<std::filesystem::path> folderInPathsFile(const std::filesystem::path& path) {
+    std::vector<std::uint8_t> bytes;
+    if (cf::readRegularFile(path, kLargestPathsFile, bytes) != cf::FileReadStatus::Ok) {
+        return std::nullopt;
+    }
+    return folderInPathsText(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 std::optional<std::filesystem::path> hostPath(int32_t (*read)(char*, uint32_t)) {
@@ -130,13 +132,11 @@ int32_t GetPluginPath(std::filesystem::path& folder) {
     if (const auto preferences = hostPath(PEGetPreferencesFolderPath)) {
         const std::filesystem::path pathsFile =
             replacedAll(preferences->string(), kPreferencesPart, kPathsPart);
-        if (const auto bytes = readWholeFile(pathsFile)) {
-            std::error_code error;
-            const auto named = folderInPathsFile(*bytes);
-            if (named && std::filesystem::is_directory(*named, error)) {
-                folder = *named;
-                return 1;
-            }
+        std::error_code error;
+        const auto named = folderInPathsFile(pathsFile);
+        if (named && std::filesystem::is_directory(*named, error)) {
+            folder = *named;
+            return 1;
         }
     }
     const auto application = hostPath(PEGetPhotoshopPath);

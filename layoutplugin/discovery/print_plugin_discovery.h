@@ -27,6 +27,8 @@ inline constexpr double kMenuSearchHostVersion = 12.0;
 inline constexpr uint32_t kNoTitleArray = 255;
 /// The host's paths file: the plug-in folder is the text after the first zero byte from here on.
 inline constexpr std::size_t kPathsFileFolderOffset = 140;
+/// A paths file longer than this is not read.
+inline constexpr std::size_t kLargestPathsFile = 64 * 1024;
 
 /// Appends to `array` the titles of `menu`'s commands that begin with `prefix` and end with
 /// `suffix` (either may be null: no condition), searching each submenu in place; a submenu that

@@ -2,6 +2,7 @@
 // the executing stand-in host, the model bundles of older hosts in the plug-in folders named by
 // the host's paths file, and the shipped and user canvas-size lists.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -243,6 +244,8 @@ TEST_F(HostDiscoveryTest, AnUnusablePathsFileFallsBackToTheApplicationFolder) {
         {"no zero byte after the folder", filler + '\0' + named.string()},
         {"a folder that does not exist", filler + '\0' + (folder / "Gone").string() + '\0'},
         {"an empty folder text", filler + '\0' + '\0' + named.string() + '\0'},
+        {"a file past the size read",
+         filler + '\0' + named.string() + '\0' + std::string(kLargestPathsFile, 'p')},
     };
     for (const Case& entry : cases) {
         writePathsFile(entry.bytes);
@@ -254,6 +257,11 @@ TEST_F(HostDiscoveryTest, AnUnusablePathsFileFallsBackToTheApplicationFolder) {
     fs::path plugInFolder;
     EXPECT_EQ(GetPluginPath(plugInFolder), 0) << "no paths file";
     EXPECT_EQ(plugInFolder, folder / "Host");
+    // A pipe at the name never holds the search.
+    ASSERT_EQ(::mkfifo((folder / "Host Paths").c_str(), 0600), 0);
+    EXPECT_EQ(GetPluginPath(plugInFolder), 0) << "a pipe";
+    EXPECT_EQ(plugInFolder, folder / "Host");
+    fs::remove(folder / "Host Paths");
 
     // The zero byte before byte 140 does not count; the first one from there on does.
     writePathsFile(std::string(10, 'p') + '\0' + filler + '\0' + named.string() + '\0');
