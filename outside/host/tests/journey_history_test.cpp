@@ -165,10 +165,8 @@ TEST_F(JourneyHistory, AFavoriteComesBackFromItsFileAndPrintsTheSamePageOnAnothe
         if (shell == nullptr) {
             return false;
         }
-        host::DialogChoices choices;
-        choices.model = kModel;
-        choices.printerAddress = machine.printer().address();
-        const journey::DialogRun run = journey::runDialog(*shell, choices, std::move(steps));
+        const journey::DialogRun run =
+            journey::runDialog(machine, *shell, host::DialogKind::Print, std::move(steps));
         EXPECT_EQ(run.error, "");
         EXPECT_TRUE(run.userDone) << "the user waited in vain for " << run.waitingFor;
         EXPECT_TRUE(run.unexpectedAlerts.empty())

@@ -202,10 +202,8 @@ TEST_F(JourneyPage, TheImageLandsAtTheCustomPositionInTheSizeTheTabShowed) {
                      journey::pressPrint(), journey::closeAfter(machine_.printer(), 1),
                      journey::confirmClose()});
 
-    host::DialogChoices choices;
-    choices.model = kModel;
-    choices.printerAddress = machine_.printer().address();
-    const journey::DialogRun run = journey::runDialog(*shell, choices, std::move(steps));
+    const journey::DialogRun run =
+        journey::runDialog(machine_, *shell, host::DialogKind::Print, std::move(steps));
     EXPECT_EQ(run.error, "");
     ASSERT_TRUE(run.userDone) << "the user waited in vain for " << run.waitingFor;
     EXPECT_TRUE(run.unexpectedAlerts.empty()) << "first alert: " << run.unexpectedAlerts.front();
