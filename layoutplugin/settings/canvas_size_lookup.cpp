@@ -6,7 +6,19 @@
 namespace layout {
 
 namespace {
-const PaperSizeDataStr* listEntry(const XMLFileDataInfoStr& lists, int32_t index);
+
+// Entry `index` (1-based) of the shipped list followed by the user list; null past the records.
+const PaperSizeDataStr* listEntry(const XMLFileDataInfoStr& lists, int32_t index) {
+    const auto position = static_cast<std::size_t>(index - 1);
+    const auto shipped = static_cast<std::size_t>(lists.CanvasTempCount);
+    if (position < shipped) {
+        return position < lists.CanvasTempData.size() ? &lists.CanvasTempData[position] : nullptr;
+    }
+    const std::size_t userPosition = position - shipped;
+    return userPosition < lists.CustomCanvasData.size() ? &lists.CustomCanvasData[userPosition]
+                                                        : nullptr;
+}
+
 }  // namespace
 
 int32_t GetCanvasSizeFromList(const XMLFileDataInfoStr& lists,
@@ -34,21 +46,5 @@ int32_t GetCanvasSizeFromList(const XMLFileDataInfoStr& lists,
     }
     return 0;
 }
-
-namespace {
-
-// Entry `index` (1-based) of the shipped list followed by the user list; null past the records.
-const PaperSizeDataStr* listEntry(const XMLFileDataInfoStr& lists, int32_t index) {
-    const auto position = static_cast<std::size_t>(index - 1);
-    const auto shipped = static_cast<std::size_t>(lists.CanvasTempCount);
-    if (position < shipped) {
-        return position < lists.CanvasTempData.size() ? &lists.CanvasTempData[position] : nullptr;
-    }
-    const std::size_t userPosition = position - shipped;
-    return userPosition < lists.CustomCanvasData.size() ? &lists.CustomCanvasData[userPosition]
-                                                        : nullptr;
-}
-
-}  // namespace
 
 }  // namespace layout
