@@ -169,8 +169,6 @@ void LayoutUI_v200::show() {
         if (result == kLayoutNoError) {
             SLInitDlgData(kSettingsLoad, LayoutSettingsScope{XMLRT, CurrentDocInfo}, cvuiSet,
                           _WindowSize);
-            context.port.setText(kWindow, kCanvasEdgeStr,
-                                 toolDToString(cvuiSet.CANVAS_THICKNESS_EDIT));
             SetUpdata();
         }
         wait.PreviewEnd();

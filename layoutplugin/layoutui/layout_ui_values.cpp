@@ -107,7 +107,6 @@ int32_t LayoutUI_v200::SetUpdata() {
 
     port.selectMenuIndex(kWindow, kCanvasSizeList, cvuiSet.CANVAS_SIZE_LIST);
     port.setEnabled(kWindow, kCanvasTypeOfEdge, true);
-    port.setEnabled(kWindow, kCanvasColorOfEdge, true);
     const double resolution = cvuiSet.RESOLUTION_EDIT;
     const double documentWidth =
         UnitConversion(CurrentDocInfo.sizeUnit, CurrentDocInfo.Width, resolution, kUnitPixels);
