@@ -17,7 +17,7 @@ namespace layout {
 namespace {
 
 using customtest::canvasLists;
-using customtest::canvasSize;
+using customtest::paperSize;
 using customtest::userNames;
 using Dialog = CustomPaperSetting;
 
@@ -72,7 +72,7 @@ class CustomSizesTest : public ::testing::Test {
     LayoutContext context{port, strings, "/opt/host/Plug-ins/OrvaneLayoutPlugIn.bundle", "6.0.0"};
     PEGettingDocumentInfoStr document = customtest::photograph();
     UICanvasSettingsStr settings{};
-    XMLFileDataInfoStr lists = canvasLists({canvasSize(0, "Gallery wall", 600.0, 900.0)});
+    XMLFileDataInfoStr lists = canvasLists({paperSize(0, "Gallery wall", 600.0, 900.0)});
 };
 
 TEST_F(CustomSizesTest, OpensOnEverySizeInTheMenusOrderWithTheImagesSizeSelected) {
@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CustomSizesTest, ABadSizeIsToldBeforeAFullList) {
     std::vector<PaperSizeDataStr> full;
     for (uint32_t i = 0; i < kUserCanvasCapacity; ++i) {
-        full.push_back(canvasSize(0, ("Size " + std::to_string(i)).c_str(), 300, 400));
+        full.push_back(paperSize(0, "Size " + std::to_string(i), 300, 400));
     }
     lists = canvasLists(full);
     run(0, [&] {
@@ -315,7 +315,7 @@ class CustomSizesDeleteTest : public CustomSizesTest,
 TEST_P(CustomSizesDeleteTest, KeepsTheChosenSizeChosen) {
     const DeleteCase& c = GetParam();
     lists = canvasLists(
-        {canvasSize(0, "A", 300, 400), canvasSize(0, "B", 400, 500), canvasSize(0, "C", 500, 600)});
+        {paperSize(0, "A", 300, 400), paperSize(0, "B", 400, 500), paperSize(0, "C", 500, 600)});
     port.alertResponses.push_back(c.answer);
     run(
         c.chosen,
@@ -381,7 +381,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CustomSizesTest, AfterADeletionTheRowAboveIsSelected) {
-    lists = canvasLists({canvasSize(0, "A", 300, 400), canvasSize(0, "B", 400, 500)});
+    lists = canvasLists({paperSize(0, "A", 300, 400), paperSize(0, "B", 400, 500)});
     run(0, [&] {
         clickRow(kFirstUserRow + 1);
         port.click(Dialog::kWindow, Dialog::kDeleteButton);

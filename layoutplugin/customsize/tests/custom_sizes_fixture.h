@@ -12,6 +12,7 @@
 #include "settings/canvas_list_records.h"
 #include "settings/layout_settings.h"
 #include "settings/text_field.h"
+#include "settings_test_support.h"
 
 namespace layout::customtest {
 
@@ -20,20 +21,13 @@ struct StagedStrings : dialogtest::MarkReplaceableStrings {
     StagedStrings() : MarkReplaceableStrings(LAYOUT_RESOURCES) {}
 };
 
-inline PaperSizeDataStr canvasSize(uint32_t id, const char* name, double width, double height) {
-    PaperSizeDataStr size{};
-    size.ID = id;
-    copyTextField(name, size.Name);
-    size.Horizontal = width;
-    size.Vertical = height;
-    return size;
-}
+using layouttest::paperSize;
 
 /// The shipped 8 x 10 in and 20 x 30 in, and `userSizes` in a list of the user list's capacity.
 inline XMLFileDataInfoStr canvasLists(const std::vector<PaperSizeDataStr>& userSizes) {
     XMLFileDataInfoStr lists;
-    lists.CanvasTempData = {canvasSize(1, "STR_CANVAS_SIZE_8X10", 203.2, 254.0),
-                            canvasSize(2, "STR_CANVAS_SIZE_20X30", 508.0, 762.0)};
+    lists.CanvasTempData = {paperSize(1, "STR_CANVAS_SIZE_8X10", 203.2, 254.0),
+                            paperSize(2, "STR_CANVAS_SIZE_20X30", 508.0, 762.0)};
     lists.CanvasTempCount = 2;
     lists.CustomCanvasData.assign(kUserCanvasCapacity, PaperSizeDataStr{});
     std::copy(userSizes.begin(), userSizes.end(), lists.CustomCanvasData.begin());

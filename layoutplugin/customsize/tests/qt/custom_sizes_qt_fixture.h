@@ -30,9 +30,9 @@ struct QtCustomSizes {
     LayoutContext context{d.port, d.strings, d.bundle->path(), ""};
     PEGettingDocumentInfoStr document = photograph();
     UICanvasSettingsStr settings{};
-    XMLFileDataInfoStr lists = canvasLists({canvasSize(0, "Gallery wall", 600.0, 900.0),
-                                            canvasSize(0, "Square 40 cm", 400.0, 400.0),
-                                            canvasSize(0, "Panorama 24 in", 609.6, 1219.2)});
+    XMLFileDataInfoStr lists = canvasLists({paperSize(0, "Gallery wall", 600.0, 900.0),
+                                            paperSize(0, "Square 40 cm", 400.0, 400.0),
+                                            paperSize(0, "Panorama 24 in", 609.6, 1219.2)});
 };
 
 using dialogs_qt_test::child;
