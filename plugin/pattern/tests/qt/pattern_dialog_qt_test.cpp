@@ -23,11 +23,13 @@
 #include "pattern_qt_fixture.h"
 #include "plugin_windows.h"
 #include "qt_fixture.h"
+#include "sub_dialog_qt_fixture.h"
 
 namespace {
 
 using pattern::kPatternUI;
 using pattern_qt_test::PictureModel;
+using subdialogs_qt_test::drawsSomething;
 
 constexpr char kMainWindow[] = "SampleControls";
 constexpr char kWindow[] = "PLPatternUI";
@@ -38,19 +40,6 @@ constexpr std::int32_t kGreyY = 9;
 /// The host's preview picture in the part selection.
 constexpr int kPreviewWidth = 300;
 constexpr int kPreviewHeight = 200;
-
-/// Whether the widget as drawn holds more than one colour.
-bool drawsSomething(QWidget* widget) {
-    const QImage image = widget->grab().toImage();
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y) != image.pixel(0, 0)) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
 
 QImage iconPicture(const QAbstractButton* button, QIcon::Mode mode) {
     return button->icon().pixmap(QSize(kPictureSide, kPictureSide), mode).toImage();
