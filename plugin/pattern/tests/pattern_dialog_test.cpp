@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 
+#include "image_select_fixture.h"
 #include "pattern/image_select_view.h"
 #include "pattern/pattern_axes.h"
 #include "pattern/pattern_dialog.h"
@@ -437,29 +438,12 @@ TEST_F(PatternDialogPaperTest, AListWithoutTheFallbackPaperOffersItsFirstAndAnEm
     }
 }
 
-// The part selection's view: a 300 × 200 image in a 314 × 214 view fills it but for 7 points on
-// each side; the selection starts at (100, 80)-(200, 140) in view points.
+// The part selection's view of image_select_fixture.h, showing its first selection.
 class ImageSelectViewTest : public testing::Test {
   protected:
-    static constexpr const char* kSelectWindow = "PLPatternSelect";
-    static constexpr const char* kView = "imageView";
-
     ImageSelectViewTest() {
-        port.control(kSelectWindow, kView).size = {314, 214};
-        ExportImageData data;
-        data.width = 300;
-        data.height = 200;
-        data.previewWidth = 300;
-        data.previewHeight = 200;
-        data.previewData.assign(300 * 200 * 3, 0);
-        for (std::size_t i = 0; i < data.previewData.size(); i += 3) {
-            data.previewData[i] = static_cast<std::uint8_t>((i / 3) % 300);  // red = column
-        }
-        model.setExportImageData(nullptr, data);
-        view.setM_clopFlag(true);
-        view.setM_baseClopRect({93, 73, 100, 60});
-        view.setBaseImage(model.getExportImageData().previewData.data(),
-                          model.getExportImageData().previewData.size(), 300, 200, &model);
+        pattern_test::prepareSelection(port, model);
+        pattern_test::showFirstSelection(view, model);
     }
     void drag(ui::Point from, ui::Point to) {
         view.mouseDown(from);
@@ -469,7 +453,7 @@ class ImageSelectViewTest : public testing::Test {
 
     dialogs_test::ScriptedPort port;
     kCommonDataClass_ZORVEX_common_V600_PS model;
-    pattern::kImageSelectView view{port, kSelectWindow, kView};
+    pattern::kImageSelectView view{port, pattern_test::kSelectWindow, pattern_test::kSelectView};
 };
 
 TEST_F(ImageSelectViewTest, EachKindOfDragChangesOnlyItsEdges) {
@@ -511,10 +495,7 @@ TEST_F(ImageSelectViewTest, EachKindOfDragChangesOnlyItsEdges) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        view.setM_clopFlag(true);
-        view.setM_baseClopRect({93, 73, 100, 60});
-        view.setBaseImage(model.getExportImageData().previewData.data(),
-                          model.getExportImageData().previewData.size(), 300, 200, &model);
+        pattern_test::showFirstSelection(view, model);
         view.mouseDown(c.from);
         EXPECT_EQ(view.dragging(), c.kind);
         view.mouseDragged(c.to);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "dialogs/plugin_strings.h"
+#include "image_select_fixture.h"
 #include "pattern/image_select_view.h"
 #include "scripted_port.h"
 #include "ui/qt_port.h"
@@ -22,39 +23,28 @@ namespace {
 
 using pattern::kImageSelectView;
 
-constexpr char kWindow[] = "PLPatternSelect";
-constexpr char kView[] = "imageView";
+using pattern_test::kSelectView;
+using pattern_test::kSelectWindow;
+
 constexpr int kCursorSide = 16;
 
-// A 300 × 200 image in a 314 × 214 view lies 7 points in on each side; the selection covers
-// (100, 80)-(200, 140) in view points.
+// The part selection's view of image_select_fixture.h.
 class ImageSelectCursors : public testing::Test {
   protected:
     ImageSelectCursors() {
-        scripted.control(kWindow, kView).size = {314, 214};
-        ExportImageData data;
-        data.width = 300;
-        data.height = 200;
-        data.previewWidth = 300;
-        data.previewHeight = 200;
-        data.previewData.assign(300 * 200 * 3, 0);
-        model.setExportImageData(nullptr, data);
+        pattern_test::prepareSelection(scripted, model);
         select(view);
     }
     ~ImageSelectCursors() override { qt.restoreCursor(); }
 
     /// Shows the image in `shown` with the selection chosen.
-    void select(kImageSelectView& shown) {
-        shown.setM_clopFlag(true);
-        shown.setM_baseClopRect({93, 73, 100, 60});
-        const ExportImageData& image = model.getExportImageData();
-        shown.setBaseImage(image.previewData.data(), image.previewData.size(), 300, 200, &model);
-    }
+    void select(kImageSelectView& shown) { pattern_test::showFirstSelection(shown, model); }
 
     /// The pointer the view asks for over `point`: its last region holding the point.
     std::optional<ui::Cursor> cursorAt(ui::Point point) {
         std::optional<ui::Cursor> found;
-        for (const ui::CursorRegion& region : scripted.control(kWindow, kView).drawing.cursors) {
+        for (const ui::CursorRegion& region :
+             scripted.control(kSelectWindow, kSelectView).drawing.cursors) {
             const ui::Rect& a = region.area;
             if (point.x >= a.x && point.x < a.x + a.width && point.y >= a.y &&
                 point.y < a.y + a.height) {
@@ -73,7 +63,7 @@ class ImageSelectCursors : public testing::Test {
     dialogs::PlugInStrings strings{nullptr};
     ui::QtPort qt{strings, std::filesystem::path(MAIN_DIALOG_RESOURCES_BUNDLE) / "Resources"};
     kCommonDataClass_ZORVEX_common_V600_PS model;
-    kImageSelectView view{scripted, kWindow, kView};
+    kImageSelectView view{scripted, kSelectWindow, kSelectView};
 };
 
 bool opaque(const QImage& picture, int x, int y) {
@@ -175,7 +165,7 @@ TEST_F(ImageSelectCursors, AViewClosedInTheMiddleOfADragGivesThePointerBack) {
     for (const bool dragging : {true, false}) {
         SCOPED_TRACE(dragging ? "in a drag" : "after the drag");
         {
-            kImageSelectView closing{scripted, kWindow, kView};
+            kImageSelectView closing{scripted, kSelectWindow, kSelectView};
             select(closing);
             closing.mouseDown({150, 110});
             closing.mouseDragged({20, 20});
