@@ -319,9 +319,8 @@ TEST_F(PatternViewTest, AClickOnAnOutsideCellChangesNothing) {
 }
 
 /// A core whose first colour calls wait (up to two seconds) until as many run as the view allows,
-/// and
-/// record how many run at once, on which threads the profile sets are searched and when they are
-/// closed.
+/// and that records how many run at once, on which threads the profile sets are searched and when
+/// they are closed.
 struct SlowCore {
     std::mutex mutex;
     std::condition_variable company;
