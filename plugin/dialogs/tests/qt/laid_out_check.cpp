@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTableView>
 #include <string>
 #include <vector>
@@ -122,6 +123,19 @@ void expectLaidOutForAPerson(QWidget* window, const QStringList& keyPrefixes) {
     }
 }
 
+namespace {
+
+// A tab bar that cannot scroll squeezes its tabs, and cuts the last, when they do not fit.
+void expectEveryTabWhole(QTabBar* tabs) {
+    EXPECT_GE(tabs->width(), tabs->sizeHint().width()) << "the tabs are squeezed";
+    for (int index = 0; index < tabs->count(); ++index) {
+        EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(index)))
+            << tabs->tabText(index).toStdString() << " tab is cut";
+    }
+}
+
+}  // namespace
+
 void expectEveryWidgetWhole(QWidget* window) {
     for (QWidget* widget : window->findChildren<QWidget*>()) {
         // Menus and other windows of their own lie where they like.
@@ -133,6 +147,9 @@ void expectEveryWidgetWhole(QWidget* window) {
         if (qobject_cast<QAbstractSpinBox*>(widget) == nullptr) {
             EXPECT_GE(widget->width(), widget->minimumSizeHint().width()) << name;
             EXPECT_GE(widget->height(), widget->minimumSizeHint().height()) << name;
+        }
+        if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
+            expectEveryTabWhole(tabs);
         }
     }
 }

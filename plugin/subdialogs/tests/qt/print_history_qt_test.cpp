@@ -31,6 +31,7 @@ using subdialogs_qt_test::child;
 using subdialogs_qt_test::QtSubDialogTest;
 
 constexpr std::int32_t kNotType2 = 7440;
+constexpr std::int32_t kType2 = 2400;
 /// The smallest desktop the dialog opens whole on.
 constexpr QSize kSmallScreen(1280, 800);
 
@@ -131,6 +132,19 @@ TEST_F(QtPrintHistory, OpensFilledAndWholeAndReturnEndsWithOk) {
         QTest::keyClick(window, Qt::Key_Return);
     });
     EXPECT_EQ(show(2), 1);
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(QtPrintHistory, APrinterOfType2ShowsItsMaintenanceTabWhole) {
+    model = subdialogs_qt_test::historyModel(env, kType2);
+    bool seen = false;
+    whenUp([&](QDialog* window) {
+        seen = true;
+        EXPECT_EQ(child<QTabWidget>(window, kPrintHistory::kSettingTab)->count(), 4);
+        dialogs_qt_test::expectEveryWidgetWhole(window);
+        QTest::keyClick(window, Qt::Key_Escape);
+    });
+    EXPECT_EQ(show(1), 0);
     EXPECT_TRUE(seen);
 }
 
