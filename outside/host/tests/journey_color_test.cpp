@@ -22,9 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "host_shell_bundle.h"
 #include "image_file.h"
-#include "job_record.h"
 #include "journey_support.h"
 #include "settings/ui_setting.h"
 
@@ -228,19 +226,10 @@ TEST_F(JourneyColour, ABrighterPrintWithARedToneCurveMatchesAnIndependentRenderi
     }
 
     // The medium's printer profile, as the print core finds it for the saved settings.
-    host::JobChoices job;
-    job.model = kModel;
-    job.printerAddress = machine_.printer().address();
-    job.medium = saved->MediaType;
-    job.inputResolution = saved->InputResolution;
-    job.inputBit = saved->InputBit;
-    const host::ShellBundle shellBundle;
-    const std::unique_ptr<host::JobRecord> record =
-        host::JobRecord::fill(job, shell->table(), &error);
-    ASSERT_NE(record, nullptr) << error;
-    ASSERT_FALSE(record->printerProfile().empty());
+    const std::string profileName = journey::savedPrinterProfile(machine_, *shell, &error);
+    ASSERT_FALSE(profileName.empty()) << error;
     const std::filesystem::path profile =
-        std::filesystem::path(JOURNEY_PRINTER_PROFILES) / record->printerProfile();
+        std::filesystem::path(JOURNEY_PRINTER_PROFILES) / profileName;
 
     const streamdecoder::PageImage page = journey::receivedPage(machine_.printer(), 0, &error);
     ASSERT_FALSE(page.rgb.empty()) << error;

@@ -27,8 +27,6 @@
 #include <vector>
 
 #include "color/standard_profiles.h"
-#include "host_shell_bundle.h"
-#include "job_record.h"
 #include "journey_support.h"
 #include "settings/ui_setting.h"
 
@@ -395,18 +393,10 @@ TEST_F(JourneyPattern, AFiveByThreeSheetOfCyanAndMagentaPrintsTheFormulasColours
     EXPECT_EQ(saved->Magenta, kClickedMagenta);
 
     // The medium's printer profile, as the print core finds it for the saved settings.
-    host::JobChoices job;
-    job.model = kModel;
-    job.printerAddress = machine_.printer().address();
-    job.medium = saved->MediaType;
-    job.inputResolution = saved->InputResolution;
-    job.inputBit = saved->InputBit;
-    const host::ShellBundle shellBundle;
-    const std::unique_ptr<host::JobRecord> record =
-        host::JobRecord::fill(job, shell->table(), &error);
-    ASSERT_NE(record, nullptr) << error;
+    const std::string profileName = journey::savedPrinterProfile(machine_, *shell, &error);
+    ASSERT_FALSE(profileName.empty()) << error;
     const std::filesystem::path profile =
-        std::filesystem::path(JOURNEY_PRINTER_PROFILES) / record->printerProfile();
+        std::filesystem::path(JOURNEY_PRINTER_PROFILES) / profileName;
 
     // The sheet: 15 cells centred on the clicked cell's values, each of its formula's colour.
     const streamdecoder::PageImage page = journey::receivedPage(machine_.printer(), 0, &error);

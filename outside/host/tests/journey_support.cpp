@@ -238,14 +238,13 @@ streamdecoder::PageImage directPrint(JourneyMachine& machine, host::HostType typ
     return directPrint(machine, type, machine.image(), index, error);
 }
 
-streamdecoder::PageImage directPrint(JourneyMachine& machine, host::HostType type,
-                                     const std::filesystem::path& image, std::size_t index,
-                                     std::string* error) {
+std::optional<host::JobChoices> savedJobChoices(JourneyMachine& machine, host::HostType type,
+                                                std::string* error) {
     const std::uint8_t photoApplication = type == host::HostType::PhotoApplication ? 1 : 0;
     const UISavePtr saved(LoadUISetting(photoApplication, kModel));
     if (saved == nullptr) {
         *error = "the dialog saved no settings of " + std::string(kModel);
-        return {};
+        return std::nullopt;
     }
     host::JobChoices choices;
     choices.model = kModel;
@@ -253,6 +252,34 @@ streamdecoder::PageImage directPrint(JourneyMachine& machine, host::HostType typ
     choices.medium = saved->MediaType;
     choices.inputResolution = saved->InputResolution;
     choices.inputBit = saved->InputBit;
+    return choices;
+}
+
+std::string savedPrinterProfile(JourneyMachine& machine, host::HostShell& shell,
+                                std::string* error) {
+    const std::optional<host::JobChoices> choices = savedJobChoices(machine, shell.type(), error);
+    if (!choices) {
+        return {};
+    }
+    const host::ShellBundle shellBundle;
+    const std::unique_ptr<host::JobRecord> record =
+        host::JobRecord::fill(*choices, shell.table(), error);
+    if (record == nullptr) {
+        return {};
+    }
+    if (record->printerProfile().empty()) {
+        *error = "the job names no printer profile";
+    }
+    return record->printerProfile();
+}
+
+streamdecoder::PageImage directPrint(JourneyMachine& machine, host::HostType type,
+                                     const std::filesystem::path& image, std::size_t index,
+                                     std::string* error) {
+    const std::optional<host::JobChoices> choices = savedJobChoices(machine, type, error);
+    if (!choices) {
+        return {};
+    }
     const host::ShellBundle shellBundle;
     std::optional<host::Image> picture = host::readImage(image, error);
     const std::unique_ptr<host::HostShell> shell =
@@ -260,7 +287,7 @@ streamdecoder::PageImage directPrint(JourneyMachine& machine, host::HostType typ
             ? host::HostShell::create(std::move(*picture), type, image.filename().string(), error)
             : nullptr;
     const std::unique_ptr<host::JobRecord> job =
-        shell != nullptr ? host::JobRecord::fill(choices, shell->table(), error) : nullptr;
+        shell != nullptr ? host::JobRecord::fill(*choices, shell->table(), error) : nullptr;
     if (job == nullptr) {
         return {};
     }

@@ -19,6 +19,7 @@
 #include "dialogs/plugin_strings.h"
 #include "host_shell.h"
 #include "host_shell_bundle.h"
+#include "job_record.h"
 #include "printer/test_printer.h"
 #include "qdxa_printer_hook.h"
 #include "qdxa_responder.h"
@@ -146,6 +147,15 @@ ScriptedUser::Step confirmClose();
 /// The page of the printer's job `index` (from 0), decoded; empty with the reason in `*error`.
 streamdecoder::PageImage receivedPage(testsupport::TestPrinter& printer, std::size_t index,
                                       std::string* error);
+
+/// The job the host prints, as `type`, with the model's settings the dialog saved (medium,
+/// resolution and depth) to the machine's printer; none with the reason in `*error`.
+std::optional<host::JobChoices> savedJobChoices(JourneyMachine& machine, host::HostType type,
+                                                std::string* error);
+/// The file name of the medium's printer profile, as the print core finds it for that job of
+/// `shell`'s image; empty with the reason in `*error`.
+std::string savedPrinterProfile(JourneyMachine& machine, host::HostShell& shell,
+                                std::string* error);
 
 /// The page the host prints directly, as `type`, with the model's settings the dialog saved
 /// (medium, resolution and depth) to the machine's printer, as its job `index`; empty with the
