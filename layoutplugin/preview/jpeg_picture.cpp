@@ -45,11 +45,14 @@ bool decompress(jpeg_decompress_struct& info, QuietError& error, std::FILE* file
     jpeg_read_header(&info, TRUE);
     // libjpeg turns grey and YCbCr into RGB; Adobe CMYK files it cannot, and those fail here.
     info.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&info);
+    // The sides are checked before the decompression starts, which reserves the whole picture's
+    // coefficients for a progressive file.
+    jpeg_calc_output_dimensions(&info);
     if (info.output_width > kLargestSide || info.output_height > kLargestSide) {
         jpeg_destroy_decompress(&info);
         return false;
     }
+    jpeg_start_decompress(&info);
     picture.width = static_cast<int>(info.output_width);
     picture.height = static_cast<int>(info.output_height);
     const std::size_t stride = static_cast<std::size_t>(picture.width) * kComponents;
