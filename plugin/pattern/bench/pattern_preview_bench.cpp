@@ -14,21 +14,20 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <thread>
 #include <vector>
 
-#include "color/installed_profiles.h"
 #include "color/standard_profiles.h"
 #include "main_dialog_fixture.h"
 #include "pattern/pattern_view.h"
 #include "pattern_view_fixture.h"
+#include "preview_bench_scene.h"
 #include "scripted_port.h"
 
 namespace {
+
+using preview_bench::kPerceptual;
 
 using Clock = std::chrono::steady_clock;
 
@@ -38,36 +37,9 @@ constexpr std::int32_t kPreviewSide = 1000;
 constexpr std::int32_t kCells = 5;
 constexpr ui::Size kFrame{1100, 1100};
 constexpr std::uint32_t kPaperSide = 4200;  // 1/10 mm, a square sheet
-constexpr std::int32_t kProfileColourMode = 4;
-constexpr std::int16_t kPerceptual = 0;
 constexpr std::int16_t kRelativeColorimetric = 3;
-constexpr std::int32_t kSharpness = 60;
-constexpr char kPrinterProfile[] = "SL7K_GLOSSY.icc";
 constexpr char kWindow[] = "PLPatternUI";
 constexpr std::chrono::microseconds kIdleWait{200};
-
-// Smooth waves with a little grain, as a photograph's preview has them.
-std::vector<std::uint8_t> photograph() {
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kPreviewSide) * kPreviewSide * 3);
-    std::uint32_t grain = 12345;
-    for (std::int32_t row = 0; row < kPreviewSide; ++row) {
-        for (std::int32_t column = 0; column < kPreviewSide; ++column) {
-            const double x = static_cast<double>(column) / kPreviewSide;
-            const double y = static_cast<double>(row) / kPreviewSide;
-            const double base[3] = {0.5 + 0.4 * std::sin(6 * x + 2 * y),
-                                    0.45 + 0.35 * std::sin(9 * y + 1),
-                                    0.4 + 0.3 * std::cos(4 * x * y)};
-            for (int c = 0; c < 3; ++c) {
-                grain = grain * 1664525U + 1013904223U;
-                const double noise = ((grain >> 16) & 0xFF) / 255.0 * 0.04 - 0.02;
-                pixels[(static_cast<std::size_t>(row) * kPreviewSide + column) * 3 + c] =
-                    static_cast<std::uint8_t>(
-                        std::lround(std::clamp(base[c] + noise, 0.0, 1.0) * 255));
-            }
-        }
-    }
-    return pixels;
-}
 
 /// The opened dialog's preview over the shipped model, the image's Adobe RGB (1998) profile and
 /// the driver's printer profile.
@@ -75,14 +47,9 @@ struct OpenedPattern {
     OpenedPattern()
         : host(kRgb16Mode, color::standardProfilePath(color::StandardProfile::AdobeRgb1998),
                kSixteenBits, pattern_test::PatternModel::kImageWidth),
-          pixels(photograph()) {
+          pixels(preview_bench::photograph(kPreviewSide, kPreviewSide)) {
         auto& model = host.model;
-        model.setColorMode(kProfileColourMode);
-        model.setOutputProfilePath((color::driverProfileFolder() / kPrinterProfile).string());
-        model.setMatchingMethod(kPerceptual);
-        model.setPreviewProofEnable(1);
-        model.setPreviewProof(1);
-        model.setSharpness(kSharpness);
+        preview_bench::setProofedColour(model);
         port.control(kWindow, pattern::kPatternPreviewView).size = kFrame;
         // As an event loop does: what the workers posted runs at once; with nothing posted the
         // thread waits a little instead of spinning beside the workers.

@@ -7,33 +7,30 @@
 // Reports the time per pass; the goal for the settings change is 30 ms at most.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
 #include "cf/notification_center.h"
-#include "color/installed_profiles.h"
 #include "color/standard_profiles.h"
 #include "dialogs/dialog_notifications.h"
 #include "main_dialog_fixture.h"
 #include "preview/image_controller.h"
+#include "preview_bench_scene.h"
 #include "scripted_port.h"
 #include "support/scoped_variable.h"
 
 namespace {
+
+using preview_bench::kSharpness;
 
 constexpr std::int32_t kPreviewWidth = 1000;
 constexpr std::int32_t kPreviewHeight = 700;
 constexpr std::int32_t kImageScale = 6;  // image pixels per preview pixel
 constexpr std::int32_t kResolution = 300;
 constexpr std::uint16_t kRgb16Mode = 11;
-constexpr std::int32_t kProfileColourMode = 4;
-constexpr std::int16_t kPerceptual = 0;
-constexpr std::int32_t kSharpness = 60;
 constexpr std::int32_t kLayoutCustom = 2;
-constexpr char kPrinterProfile[] = "SL7K_GLOSSY.icc";
 constexpr char kDisplay[] = "/usr/share/color/icc/colord/ProPhotoRGB.icc";
 
 std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
@@ -41,45 +38,17 @@ std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// Smooth waves with a little grain, as a photograph's preview has them.
-std::vector<std::uint8_t> photograph() {
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kPreviewWidth) * kPreviewHeight * 3);
-    std::uint32_t grain = 12345;
-    for (std::int32_t row = 0; row < kPreviewHeight; ++row) {
-        for (std::int32_t column = 0; column < kPreviewWidth; ++column) {
-            const double x = static_cast<double>(column) / kPreviewWidth;
-            const double y = static_cast<double>(row) / kPreviewHeight;
-            const double base[3] = {0.5 + 0.4 * std::sin(6 * x + 2 * y),
-                                    0.45 + 0.35 * std::sin(9 * y + 1),
-                                    0.4 + 0.3 * std::cos(4 * x * y)};
-            for (int c = 0; c < 3; ++c) {
-                grain = grain * 1664525U + 1013904223U;
-                const double noise = ((grain >> 16) & 0xFF) / 255.0 * 0.04 - 0.02;
-                pixels[(static_cast<std::size_t>(row) * kPreviewWidth + column) * 3 + c] =
-                    static_cast<std::uint8_t>(
-                        std::lround(std::clamp(base[c] + noise, 0.0, 1.0) * 255));
-            }
-        }
-    }
-    return pixels;
-}
-
 /// One opened preview with the shipped model, the image's Adobe RGB (1998) profile, the driver's
 /// printer profile and a wide display.
 struct OpenedPreview {
-    OpenedPreview() : pixels(photograph()) {
+    OpenedPreview() : pixels(preview_bench::photograph(kPreviewWidth, kPreviewHeight)) {
         embedded = readFile(color::standardProfilePath(color::StandardProfile::AdobeRgb1998));
         host.imageMode = kRgb16Mode;
         host.hostType = kHostTypeImageEditor;
         host.profile.bytes = embedded.data();
         host.profile.byteCount = static_cast<std::uint32_t>(embedded.size());
         model.setPrinterID(main_dialog_test::kModelID);
-        model.setColorMode(kProfileColourMode);
-        model.setOutputProfilePath((color::driverProfileFolder() / kPrinterProfile).string());
-        model.setMatchingMethod(kPerceptual);
-        model.setPreviewProofEnable(1);
-        model.setPreviewProof(1);
-        model.setSharpness(kSharpness);
+        preview_bench::setProofedColour(model);
         const double noSelection[4] = {};
         controller.setPreviewImageData(
             &host, pixels.data(), static_cast<std::int32_t>(pixels.size()), kPreviewWidth,
