@@ -83,17 +83,10 @@ std::optional<bool> flagAt(const cf::Value& settings, const char* key) {
     return real ? std::optional<bool>(*real != 0.0) : std::nullopt;
 }
 
+// Whether `a` and `b` differ at most in the case of ASCII letters.
 bool equalIgnoringCase(std::string_view a, std::string_view b) {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
+    return std::ranges::equal(a, b, {}, lower, lower);
 }
 
 int32_t printerIndex(const XMLFileDataInfoStr& lists, const cf::Value& settings) {
