@@ -26,7 +26,7 @@ import sys
 
 from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
-from make_pictures import CURSOR_SIZE, diagonal_arrows
+from make_pictures import BALANCE_ICONS, CURSOR_SIZE, HALF_ICONS, diagonal_arrows
 
 ICON_SIZE = 16
 BUTTON_SIZE = 24
@@ -34,25 +34,31 @@ SUPERSAMPLING = 4  # drawn larger, then reduced, for smooth edges
 RIM = (70, 70, 70, 255)
 CLEAR = (0, 0, 0, 0)
 
-# The discs of one colour: the colour balances and the tones of the colour modes.
+# The discs of one colour, the colour balances and the tones of the colour modes, and those of
+# two halves, the contrasts and the saturations: in the colours of the colour tab's end icons.
 DISCS = {
-    "icon_red.tiff": (220, 40, 40),
-    "icon_cyan.tiff": (0, 170, 220),
-    "icon_green.tiff": (40, 170, 60),
-    "icon_magenta.tiff": (210, 40, 170),
-    "icon_blue.tiff": (40, 70, 220),
-    "icon_yellow.tiff": (235, 210, 30),
-    "icon_-7946.tiff": (150, 165, 190),  # cool grey
-    "icon_-7944.tiff": (195, 170, 140),  # warm grey
-    "brightness_low.png": (50, 50, 50),
-    "brightness_high.png": (250, 250, 240),
+    name: BALANCE_ICONS[tab_icon]
+    for name, tab_icon in {
+        "icon_red.tiff": "color_red.png",
+        "icon_cyan.tiff": "color_cyan.png",
+        "icon_green.tiff": "color_green.png",
+        "icon_magenta.tiff": "color_magenta.png",
+        "icon_blue.tiff": "color_blue.png",
+        "icon_yellow.tiff": "color_yellow.png",
+        "icon_-7946.tiff": "color_cool.png",
+        "icon_-7944.tiff": "color_warm.png",
+        "brightness_low.png": "color_dark.png",
+        "brightness_high.png": "color_bright.png",
+    }.items()
 }
-# The discs of two halves: the contrasts and the saturations.
 HALVED_DISCS = {
-    "cont_low.png": ((150, 150, 150), (110, 110, 110)),
-    "cont_high.png": ((255, 255, 255), (0, 0, 0)),
-    "satit_low.png": ((190, 150, 150), (150, 160, 190)),
-    "satit_high.png": ((240, 30, 30), (30, 60, 240)),
+    name: HALF_ICONS[tab_icon]
+    for name, tab_icon in {
+        "cont_low.png": "color_weak.png",
+        "cont_high.png": "color_strong.png",
+        "satit_low.png": "color_pale.png",
+        "satit_high.png": "color_vivid.png",
+    }.items()
 }
 # The monochrome tone's arrows by the way they point (the tip's side).
 ARROWS = {
