@@ -43,7 +43,8 @@ bool decompress(jpeg_decompress_struct& info, QuietError& error, std::FILE* file
     jpeg_create_decompress(&info);
     jpeg_stdio_src(&info, file);
     jpeg_read_header(&info, TRUE);
-    // libjpeg turns grey and YCbCr into RGB; Adobe CMYK files it cannot, and those fail here.
+    // libjpeg turns grey and YCbCr into RGB; CMYK and YCCK files it cannot, and those fail when
+    // the decompression starts.
     info.out_color_space = JCS_RGB;
     // The sides are checked before the decompression starts, which reserves the whole picture's
     // coefficients for a progressive file.

@@ -8,8 +8,8 @@
 
 namespace layout {
 
-/// The picture of a JPEG file (grey and CMYK files are turned into RGB), or none when the file
-/// cannot be read as a JPEG.
+/// The picture of a JPEG file (a grey file is turned into RGB), or none when the file cannot be
+/// read as a JPEG, is coded in CMYK or claims sides beyond the reader's limit.
 std::optional<ui::RgbImage> readJpegPicture(const std::filesystem::path& path);
 
 }  // namespace layout
