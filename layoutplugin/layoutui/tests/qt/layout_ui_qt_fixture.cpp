@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTest>
 #include <QTimer>
 #include <cmath>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include "layout_windows.h"
 #include "qt/settle_events.h"
 #include "suites/suite_holders.h"
+#include "ui/popup_button.h"
 
 namespace layout::qttest {
 namespace {
@@ -104,18 +107,15 @@ void LayoutDialogOnQt::settle(int milliseconds) {
 }
 
 void LayoutDialogOnQt::choose(const char* popUp, int index) {
-    port.selectMenuIndex(LayoutUI_v200::kWindow, popUp, index);
-    // The pop-up's action, as the port raises it for the user's choice.
-    if (std::string(popUp) == LayoutUI_v200::kUnitList) {
-        dialog->selectUnitList();
-    } else if (std::string(popUp) == LayoutUI_v200::kCanvasSizeList) {
-        dialog->selectCanvasSize();
-    } else if (std::string(popUp) == LayoutUI_v200::kCanvasEdgeList) {
-        dialog->selectEdgeSize();
-    } else {
-        dialog->selectTypeOfEdge();
-    }
+    // With the mouse from the pop-up's menu, so that the dialog's own action answers the choice.
+    auto* button = port.windowWidget(LayoutUI_v200::kWindow)->findChild<ui::PopUpButton*>(popUp);
+    ASSERT_NE(button, nullptr) << popUp;
+    QMenu* menu = button->openMenu();
+    ASSERT_LT(index, menu->actions().size()) << popUp;
+    QAction* item = menu->actions().at(index);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
     settle();
+    EXPECT_EQ(button->selected(), index) << popUp;
 }
 
 void expectNumbersShownWhole(QWidget* window) {
