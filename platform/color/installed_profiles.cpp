@@ -25,19 +25,19 @@ fs::path userDataFolder() {
                                               : cf::Folders::home() / ".local/share";
 }
 
-fs::path systemFolder() {
+}  // namespace
+
+fs::path systemProfileFolder() {
     const char* value = std::getenv(kSystemFolderVariable);
     return value != nullptr && *value != '\0' ? fs::path(value) : fs::path(kSystemFolder);
 }
-
-}  // namespace
 
 fs::path driverProfileFolder() {
     return cf::Folders::driverRoot() / kDriverProfiles;
 }
 
 std::vector<fs::path> installedProfileFolders() {
-    return {userDataFolder() / "icc", cf::Folders::home() / ".color/icc", systemFolder(),
+    return {userDataFolder() / "icc", cf::Folders::home() / ".color/icc", systemProfileFolder(),
             driverProfileFolder()};
 }
 

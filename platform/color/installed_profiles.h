@@ -10,10 +10,12 @@
 namespace color {
 
 /// Where installed profiles live, in walk order: the user's $XDG_DATA_HOME/icc (else
-/// ~/.local/share/icc), ~/.color/icc, the system's /usr/share/color/icc (else the folder that
-/// $STRATOLINE_SYSTEM_ICC names), and the printer driver's profile folder under the driver root.
-/// Each folder is walked with its subfolders.
+/// ~/.local/share/icc), ~/.color/icc, the system's folder, and the printer driver's profile
+/// folder under the driver root. Each folder is walked with its subfolders.
 std::vector<std::filesystem::path> installedProfileFolders();
+
+/// The system's profile folder: the one $STRATOLINE_SYSTEM_ICC names, else /usr/share/color/icc.
+std::filesystem::path systemProfileFolder();
 
 /// The printer driver's profile folder under the driver root.
 std::filesystem::path driverProfileFolder();

@@ -102,12 +102,10 @@ std::vector<std::byte> fileBytes(const std::filesystem::path& file) {
 }
 
 std::set<std::string> systemProfileFileNames() {
-    // The walk's folders are the user's, the older user place, the system's and the driver's.
-    constexpr std::size_t kSystemFolderIndex = 2;
     std::set<std::string> names;
     std::error_code error;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(
-             color::installedProfileFolders()[kSystemFolderIndex],
+             color::systemProfileFolder(),
              std::filesystem::directory_options::skip_permission_denied, error)) {
         names.insert(entry.path().filename().string());
     }

@@ -40,6 +40,7 @@ TEST_F(InstalledProfiles, FoldersFollowTheEnvironment) {
 
     const testsupport::ScopedVariable system("STRATOLINE_SYSTEM_ICC", (folder_ / "system").c_str());
     EXPECT_EQ(color::installedProfileFolders()[2], folder_ / "system");
+    EXPECT_EQ(color::systemProfileFolder(), folder_ / "system");
 }
 
 TEST_F(InstalledProfiles, WalkFindsEveryFolderAndSkipsWhatIsNoProfile) {
