@@ -1,6 +1,7 @@
 // The layout dialog's preview: the pictures from the host and the redraw after every change.
 #include "actions/unit_conversion.h"
 #include "dialogs/layout_strings.h"
+#include "execution/output_size_check.h"
 #include "layoutui/display_text.h"
 #include "layoutui/layout_ui.h"
 #include "preview/preview_area.h"
@@ -12,8 +13,6 @@ namespace {
 
 // What the three size texts put between and after their numbers.
 constexpr const char* kSizeFormat = "%@ x %@ %@";
-// The registration marks and their gap add this much beyond the bleed on every side.
-constexpr double kMarkMarginMillimetres = 15.0;
 
 }  // namespace
 
@@ -34,7 +33,8 @@ void LayoutUI_v200::UpdatePreview() {
     const double resolution = cvuiSet.RESOLUTION_EDIT;
     double extra = 0.0;
     if (cvuiSet.REGISTRATION_MARK_CHECK) {
-        extra = UnitConversion(kUnitMillimetres, kMarkMarginMillimetres, resolution, kUnitPixels);
+        extra = UnitConversion(kUnitMillimetres, kRegistrationMarkMarginMillimetres, resolution,
+                               kUnitPixels);
     }
     if (cvuiSet.CANVAS_BLEED_CHECK) {
         extra += cvuiSet.CANVAS_BLEED_EDIT;

@@ -6,6 +6,7 @@
 
 #include "actions/unit_conversion.h"
 #include "builder/layout_tools.h"
+#include "builder/registration_marks.h"
 
 namespace layout {
 
@@ -13,9 +14,6 @@ namespace {
 
 using literals::operator""_id;
 
-// The registration marks' length and their gap to the bleed.
-constexpr double kMarkLengthMillimetres = 10.0;
-constexpr double kMarkGapMillimetres = 5.0;
 // One point of margin on each side of the view.
 constexpr double kViewMargin = 2.0;
 constexpr double kPercent = 0.01;
@@ -98,8 +96,9 @@ PreviewSheet previewSheet(const CRE_CanvasLayoutStr& cl, ui::Size frame) {
     s.offsetH = toPixels(doc.SizeUnit, cl.ImgLyaoutCosH, dpi);
     s.offsetV = toPixels(doc.SizeUnit, cl.ImgLyaoutCosV, dpi);
     if (cl.RegisterMark) {
-        s.markLength = std::trunc(toPixels(kUnitMillimetres, kMarkLengthMillimetres, dpi));
-        s.markGap = std::trunc(toPixels(kUnitMillimetres, kMarkGapMillimetres, dpi));
+        const RegistrationMarkSpacing spacing = registrationMarkSpacing(dpi);
+        s.markLength = std::trunc(spacing.markLength);
+        s.markGap = std::trunc(spacing.gap);
     }
 
     const double around = 2 * s.thickness + 2 * (s.markLength + s.markGap) + 2 * s.bleed;
