@@ -315,9 +315,7 @@ bool DrawingView::event(QEvent* event) {
         return QWidget::event(event);
     }
     const auto* help = static_cast<QHelpEvent*>(event);
-    const auto region =
-        toolTipRegionAt(drawing_.toolTips, Point{static_cast<double>(help->pos().x()),
-                                                 static_cast<double>(height() - help->pos().y())});
+    const auto region = toolTipRegionAt(drawing_.toolTips, drawingPoint(help->pos()));
     if (region) {
         QToolTip::showText(help->globalPos(),
                            QString::fromStdString(drawing_.toolTips[*region].text), this);
@@ -338,8 +336,12 @@ void DrawingView::mouseMoveEvent(QMouseEvent* event) {
     QWidget::mouseMoveEvent(event);
 }
 
+Point DrawingView::drawingPoint(QPointF where) const {
+    return Point{where.x(), height() - where.y()};
+}
+
 void DrawingView::pointAt(QPointF where) {
-    const auto region = cursorRegionAt(drawing_.cursors, Point{where.x(), height() - where.y()});
+    const auto region = cursorRegionAt(drawing_.cursors, drawingPoint(where));
     if (region && *region < pointers_.size()) {
         setCursor(pointers_[*region]);
     } else {

@@ -32,6 +32,8 @@ class DrawingView : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
 
   private:
+    /// The drawing's point at the widget's point `where`.
+    Point drawingPoint(QPointF where) const;
     /// The pointer's shape for the pointer at `where` (widget coordinates).
     void pointAt(QPointF where);
 
