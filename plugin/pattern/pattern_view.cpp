@@ -42,12 +42,6 @@ std::string formatValues(std::int32_t first, std::int32_t second) {
     return text;
 }
 
-PatternPreviewCell cellAt(const PatternPreviewInfo& layout, std::size_t i) {
-    PatternPreviewCell cell;
-    std::memcpy(&cell, patternPreviewCell(layout.cells, i), sizeof cell);
-    return cell;
-}
-
 /// The cells the layout holds: the smaller of its count and its array's own count.
 std::size_t cellCount(const PatternPreviewInfo* layout) {
     if (layout == nullptr || layout->cells == nullptr) {
@@ -57,6 +51,12 @@ std::size_t cellCount(const PatternPreviewInfo* layout) {
 }
 
 }  // namespace
+
+PatternPreviewCell layoutCell(const PatternPreviewInfo& layout, std::size_t i) {
+    PatternPreviewCell cell;
+    std::memcpy(&cell, patternPreviewCell(layout.cells, i), sizeof cell);
+    return cell;
+}
 
 void PatternLayoutDeleter::operator()(PatternPreviewInfo* layout) const {
     RasterCore_PatternCalc_Term(layout);
@@ -237,7 +237,7 @@ std::vector<std::unique_ptr<PatternImage>> PatternView::makeCells(double scale) 
     std::vector<std::unique_ptr<PatternImage>> cells;
     cells.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-        const PatternPreviewCell entry = cellAt(*m_patternPrevInfo, i);
+        const PatternPreviewCell entry = layoutCell(*m_patternPrevInfo, i);
         auto cell = std::make_unique<PatternImage>();
         cell->m_index = static_cast<std::int32_t>(i);
         const double width = entry.width / scale;

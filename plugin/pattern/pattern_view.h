@@ -52,6 +52,9 @@ struct PatternLayoutDeleter {
 };
 using PatternLayout = std::unique_ptr<PatternPreviewInfo, PatternLayoutDeleter>;
 
+/// Cell `i` of the layout, read by value: the core's cell array is unaligned.
+PatternPreviewCell layoutCell(const PatternPreviewInfo& layout, std::size_t i);
+
 /// The layout of `settings` asked of the print core through a job record filled in preview mode
 /// from the settings model and its current colour adjustments; the core's result byte goes to
 /// `result` when a record could be made. None without a host record in the model.

@@ -182,11 +182,7 @@ void PatternView::setBaseImage(const ui::Strings* bundle, const std::uint8_t* by
 }
 
 bool PatternView::resizeBaseImage(double scale) {
-    const PatternPreviewCell first = [this] {
-        PatternPreviewCell cell;
-        std::memcpy(&cell, patternPreviewCell(m_patternPrevInfo->cells, 0), sizeof cell);
-        return cell;
-    }();
+    const PatternPreviewCell first = layoutCell(*m_patternPrevInfo, 0);
     RgbPixels reduced;
     reduced.width = static_cast<std::uint32_t>(first.width / scale);
     reduced.height = static_cast<std::uint32_t>(first.height / scale);

@@ -10,7 +10,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstring>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -170,11 +169,7 @@ TEST_F(PatternViewTest, FullSizeCellsSetApartLoseTwoPointsEachWay) {
         ASSERT_EQ(view.cells().size(), 2u) << space;
         const PatternPreviewInfo& layout = *view.layout();
         const double scale = layout.background[2] / view.imageRect().width;
-        const PatternPreviewCell entry = [&layout] {
-            PatternPreviewCell cell;
-            std::memcpy(&cell, patternPreviewCell(layout.cells, 0), sizeof cell);
-            return cell;
-        }();
+        const PatternPreviewCell entry = pattern::layoutCell(layout, 0);
         const double shrink = space == 1 ? 2 : 0;
         const ui::Rect& r = view.cells()[0]->m_rect;
         EXPECT_NEAR(r.width, entry.width / scale - shrink, 1e-6) << space;
