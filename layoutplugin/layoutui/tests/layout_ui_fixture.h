@@ -22,6 +22,7 @@
 #include "settings/layout_folders.h"
 #include "settings/layout_settings_file.h"
 #include "settings/text_field.h"
+#include "shipped_canvas_menu.h"
 #include "suites/suite_holders.h"
 #include "support/scoped_variable.h"
 #include "support/temporary_folder.h"
@@ -32,10 +33,6 @@ namespace layout::uitest {
 inline constexpr int kPhotoWidth = 600;
 inline constexpr int kPhotoHeight = 400;
 inline constexpr double kPhotoResolution = 300.0;
-
-/// The menu indexes of the shipped list the tests choose (after "Size of the image").
-inline constexpr int kCanvas8x10 = 1;
-inline constexpr int kCanvas20x30 = 8;
 
 class LayoutDialogTest : public ::testing::Test {
   protected:

@@ -14,6 +14,7 @@
 
 #include "laid_out_check.h"
 #include "layout_ui_qt_fixture.h"
+#include "shipped_canvas_menu.h"
 #include "ui/drawing_view.h"
 #include "ui/popup_button.h"
 
@@ -22,9 +23,6 @@ namespace {
 
 using Dialog = LayoutUI_v200;
 using qttest::LayoutDialogOnQt;
-
-// The canvas-size menu's largest shipped size, whose size text is the longest.
-constexpr int kLargestShippedSize = 10;
 
 template <typename Kind>
 void expectControls(QWidget* window, const std::vector<const char*>& names) {
@@ -65,7 +63,7 @@ TEST(QtLayoutDialog, NothingIsCutOrCoveredInAnyUnitOrEdgeTypeAtAnySize) {
         for (const QSize size : {smallest, QSize(1100, 760)}) {
             window->resize(size);
             d.settle();
-            d.choose(Dialog::kCanvasSizeList, kLargestShippedSize);
+            d.choose(Dialog::kCanvasSizeList, uitest::kCanvas30x40);
             for (int unit = 0; unit < 3; ++unit) {
                 d.choose(Dialog::kUnitList, unit);
                 for (int edge = 0; edge < kEdgeTypeCount; ++edge) {

@@ -11,14 +11,14 @@
 #include "layout_ui_qt_fixture.h"
 #include "screenshot_pictures.h"
 #include "screenshot_session.h"
+#include "shipped_canvas_menu.h"
 
 namespace layout {
 namespace {
 
 using Dialog = LayoutUI_v200;
 
-// The 20 x 30 in canvas of the shipped list, and the 1.5 in stretcher.
-constexpr int kCanvas20x30 = 8;
+// The 1.5 in stretcher.
 constexpr int kThickStretcher = 1;
 
 TEST(LayoutDialogScreenshots, ThreeEdgeTypesWithTheirPreview) {
@@ -41,7 +41,7 @@ TEST(LayoutDialogScreenshots, ThreeEdgeTypesWithTheirPreview) {
     {
         qttest::LayoutDialogOnQt d;
         d.run([&](QWidget* window) {
-            d.choose(Dialog::kCanvasSizeList, kCanvas20x30);
+            d.choose(Dialog::kCanvasSizeList, uitest::kCanvas20x30);
             d.choose(Dialog::kCanvasEdgeList, kThickStretcher);
             for (const Shot& shot : shots) {
                 d.dialog->cvuiSet.BACKGColorR = 0.18;
