@@ -13,11 +13,10 @@
 
 #include "application.h"
 #include "document_executor.h"
-#include "layouthost/host.h"
 #include "preview/preview_area.h"
 #include "preview/preview_picture.h"
+#include "recording_host_fixture.h"
 #include "scripted_port.h"
-#include "suites/suite_holders.h"
 #include "support/scoped_variable.h"
 #include "support/temporary_folder.h"
 
@@ -55,28 +54,18 @@ class WatchedSession : public ModalSession {
     std::function<void()> onTurn;
 };
 
-class PreviewHostTest : public ::testing::Test {
+class PreviewHostTest : public RecordingHostTest {
   protected:
     PreviewHostTest()
         : temporary_("TMPDIR", folder.path().c_str()),
           executor(application, host.registry()),
           preview(port, kWindow, kView) {
-        sSPBasic = host.basicSuite();
         host.setExecutor(&executor);
         layouthost::Document& photo = application.open("Beach.png", kPhotoWidth, kPhotoHeight,
                                                        gradientPhoto(kPhotoWidth, kPhotoHeight));
         photo.resolution = 300.0;
         photoId = photo.id;
     }
-    ~PreviewHostTest() override {
-        PIUSuitesRelease();
-        sSPBasic = nullptr;
-    }
-    void TearDown() override {
-        EXPECT_EQ(host.liveObjects(), 0u) << "host objects not freed";
-        EXPECT_EQ(host.invalidFrees(), 0u) << "host objects freed twice or never made";
-    }
-
     layouthost::Document& photo() { return *application.find(photoId); }
 
     int32_t load(uint32_t documentID = 0) {
@@ -93,7 +82,6 @@ class PreviewHostTest : public ::testing::Test {
     }
 
     testsupport::TemporaryFolder folder;
-    layouthost::Host host;
     layouthost::Application application;
     dialogs_test::ScriptedPort port;
     testsupport::ScopedVariable temporary_;

@@ -98,18 +98,10 @@ class PreviewPictureTest : public PreviewHostTest {
     // Cancels in the turn after the `occurrence`-th play of `event`.
     void cancelAfter(const char* event, int occurrence) {
         session.onTurn = [this, event, occurrence] {
-            if (countLines(host.dump(), std::string("play '") + event + "'") >= occurrence) {
+            if (plays(event) >= occurrence) {
                 cancel = 1;
             }
         };
-    }
-    static int countLines(const std::string& dump, const std::string& text) {
-        int count = 0;
-        for (std::size_t at = dump.find(text); at != std::string::npos;
-             at = dump.find(text, at + 1)) {
-            ++count;
-        }
-        return count;
     }
     int plays(const char* event) const {
         return countLines(host.dump(), std::string("play '") + event + "'");
