@@ -26,7 +26,7 @@ constexpr std::int32_t kCassette = 2;
 /// The roll whose limits bound the sheet's length.
 constexpr std::uint16_t kRollSource = 512;
 
-constexpr std::uint16_t kUnitMillimetre = 2;
+/// The model's unit setting for inches; every other one shows millimetres.
 constexpr std::uint16_t kUnitInch = 4;
 constexpr double kTenthsPerMillimetre = 10.0;
 constexpr double kHundredthsPerInch = 100.0;
