@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "exact_matching.h"
 #include "image_file.h"
 #include "journey_support.h"
 #include "settings/ui_setting.h"
@@ -57,7 +58,6 @@ constexpr double kOutputPer8 = 257;
 constexpr double kLargest16 = 65535;
 
 constexpr double kMinimumPsnr = 40;
-constexpr char kSrgbProfile[] = "/usr/share/color/icc/colord/sRGB.icc";
 
 /// The curve view's widget position of the curve values (x, y).
 QPoint curvePoint(const QWidget* view, int x, int y) {
@@ -132,18 +132,8 @@ double brightened(double value) {
 std::vector<std::uint8_t> rendering(const host::Image& image,
                                     const std::filesystem::path& printerProfile, bool adjusted,
                                     std::string* error) {
-    const std::unique_ptr<void, decltype(&cmsCloseProfile)> source(
-        cmsOpenProfileFromFile(kSrgbProfile, "r"), &cmsCloseProfile);
-    const std::unique_ptr<void, decltype(&cmsCloseProfile)> target(
-        cmsOpenProfileFromFile(printerProfile.c_str(), "r"), &cmsCloseProfile);
-    if (source == nullptr || target == nullptr) {
-        *error = "a profile cannot be read: " + printerProfile.string();
-        return {};
-    }
-    const std::unique_ptr<void, decltype(&cmsDeleteTransform)> transform(
-        cmsCreateTransform(source.get(), TYPE_RGB_DBL, target.get(), TYPE_RGB_8, INTENT_PERCEPTUAL,
-                           cmsFLAGS_NOOPTIMIZE),
-        &cmsDeleteTransform);
+    const journey::ExactTransform transform =
+        journey::exactSrgbMatching(printerProfile, TYPE_RGB_8);
     if (transform == nullptr) {
         *error = "no transform into " + printerProfile.string();
         return {};

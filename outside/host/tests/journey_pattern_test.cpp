@@ -19,14 +19,12 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "color/standard_profiles.h"
+#include "exact_matching.h"
 #include "journey_support.h"
 #include "settings/ui_setting.h"
 
@@ -314,8 +312,7 @@ host::Image evenImage() {
             image.samples.push_back(static_cast<std::uint16_t>(std::lround(channel * kLargest16)));
         }
     }
-    std::ifstream srgb(color::standardProfilePath(color::StandardProfile::Srgb), std::ios::binary);
-    image.iccProfile.assign(std::istreambuf_iterator<char>(srgb), std::istreambuf_iterator<char>());
+    image.iccProfile = journey::desktopSrgbProfile();
     return image;
 }
 
@@ -329,19 +326,8 @@ double midToneShift(double x, double amount) {
 /// ink, and less cyan ink is more red light, less magenta ink more green light.
 std::optional<std::array<double, 3>> expectedColour(const std::filesystem::path& printerProfile,
                                                     int cyan, int magenta) {
-    const std::unique_ptr<void, decltype(&cmsCloseProfile)> source(
-        cmsOpenProfileFromFile(color::standardProfilePath(color::StandardProfile::Srgb).c_str(),
-                               "r"),
-        &cmsCloseProfile);
-    const std::unique_ptr<void, decltype(&cmsCloseProfile)> target(
-        cmsOpenProfileFromFile(printerProfile.c_str(), "r"), &cmsCloseProfile);
-    if (source == nullptr || target == nullptr) {
-        return std::nullopt;
-    }
-    const std::unique_ptr<void, decltype(&cmsDeleteTransform)> transform(
-        cmsCreateTransform(source.get(), TYPE_RGB_DBL, target.get(), TYPE_RGB_DBL,
-                           INTENT_PERCEPTUAL, cmsFLAGS_NOOPTIMIZE),
-        &cmsDeleteTransform);
+    const journey::ExactTransform transform =
+        journey::exactSrgbMatching(printerProfile, TYPE_RGB_DBL);
     if (transform == nullptr) {
         return std::nullopt;
     }

@@ -72,6 +72,11 @@ host::Image gradientImage(std::uint32_t width, std::uint32_t height, double ppi)
     return image;
 }
 
+std::vector<std::uint8_t> desktopSrgbProfile() {
+    std::ifstream srgb(color::standardProfilePath(color::StandardProfile::Srgb), std::ios::binary);
+    return {std::istreambuf_iterator<char>(srgb), std::istreambuf_iterator<char>()};
+}
+
 JourneyMachine::JourneyMachine() {
     const std::string shm = "Journey." + std::to_string(::getpid());
     const std::pair<const char*, std::string> variables[] = {
@@ -94,8 +99,7 @@ JourneyMachine::JourneyMachine() {
     // A document of an image editor always carries its working space: the photo is tagged with
     // the desktop's sRGB profile, which the preview's colour management starts from.
     host::Image photo = gradientImage(kImageWidth, kImageHeight, kImagePpi);
-    std::ifstream srgb(color::standardProfilePath(color::StandardProfile::Srgb), std::ios::binary);
-    photo.iccProfile.assign(std::istreambuf_iterator<char>(srgb), std::istreambuf_iterator<char>());
+    photo.iccProfile = desktopSrgbProfile();
     std::string error;
     if (photo.iccProfile.empty()) {
         missing_ = "the desktop's sRGB profile is not installed";

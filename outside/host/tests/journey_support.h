@@ -6,6 +6,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -33,6 +34,9 @@ namespace journey {
 /// A 16-bit RGB picture with the full range of each channel: red rises to the right, green
 /// downwards, and blue along the diagonal.
 host::Image gradientImage(std::uint32_t width, std::uint32_t height, double ppi);
+
+/// The desktop's sRGB profile, which the journeys' images carry; empty when it is not installed.
+std::vector<std::uint8_t> desktopSrgbProfile();
 
 /// How long the user waits for a window before giving up.
 inline constexpr std::chrono::seconds kPatience{90};
