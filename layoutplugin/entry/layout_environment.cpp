@@ -1,6 +1,9 @@
 #include "entry/layout_environment.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <string>
+#include <utility>
 
 #include "layout_windows.h"
 #include "ui/widget_application.h"

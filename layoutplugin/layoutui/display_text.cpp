@@ -1,5 +1,6 @@
 #include "layoutui/display_text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,6 @@
 // The layout dialog's controls: what each one does when the user acts on it.
+#include <optional>
+
 #include "customsize/custom_paper_setting.h"
 #include "dialogs/help_pages.h"
 #include "layoutui/layout_ui.h"

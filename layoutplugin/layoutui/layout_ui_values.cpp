@@ -1,6 +1,8 @@
 // The layout dialog's values: read from the controls into the settings record with their checks,
 // and shown from the record in the display unit.
+#include <algorithm>
 #include <cstddef>
+#include <string>
 
 #include "actions/unit_conversion.h"
 #include "builder/layout_tools.h"

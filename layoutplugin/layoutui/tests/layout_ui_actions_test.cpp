@@ -3,6 +3,7 @@
 // failures that keep the dialog from opening.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
