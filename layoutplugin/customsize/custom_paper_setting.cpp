@@ -81,7 +81,6 @@ bool CustomPaperSetting::showDlg(int32_t select, const PEGettingDocumentInfoStr*
         return true;
     }
     ui::Port& port = context_.port;
-    const std::string keyWindow = port.keyWindow();
     CurrentDocInfo = currentDoc;
     cvuiSet = uiInfo;
     XMLRT = xmlData;
@@ -115,15 +114,10 @@ bool CustomPaperSetting::showDlg(int32_t select, const PEGettingDocumentInfoStr*
     port.setChecked(kWindow, kAspectRatio, uiInfo->ASPECT_RATIO);
     setControlTexts();
 
-    centreWindow(port, kWindow);
-    port.runModal(kWindow, keyWindow);
+    runCentredAboveKeyWindow(port, kWindow);
     // However the window was closed, the size chosen before stays chosen, moved with the rows
     // deleted above it.
     cvuiSet->CANVAS_SIZE_LIST = _selectSize;
-    port.stackAbove(kWindow, "");
-    if (!keyWindow.empty()) {
-        port.makeKey(keyWindow);
-    }
     return true;
 }
 
@@ -342,8 +336,7 @@ void CustomPaperSetting::requestDeleate() {
 }
 
 void CustomPaperSetting::requestClose() {
-    context_.port.closeWindow(kWindow);
-    context_.port.stopModal(kWindow, 0);
+    closeModalWindow(context_.port, kWindow);
 }
 
 void CustomPaperSetting::requestHelp() {

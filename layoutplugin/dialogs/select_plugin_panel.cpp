@@ -21,7 +21,6 @@ bool SelectPlugInPanel::showDlg(int32_t selected, const XMLFileDataInfoStr* xmlI
     if (!hasWindow_ || xmlInfoData == nullptr) {
         return false;
     }
-    const std::string keyWindow = port_.keyWindow();
     port_.clearMenu(kWindow, kPluginSelectBox);
     const auto count =
         std::min<std::size_t>(static_cast<std::size_t>(std::max(xmlInfoData->DeviceCount, 0)),
@@ -39,26 +38,19 @@ bool SelectPlugInPanel::showDlg(int32_t selected, const XMLFileDataInfoStr* xmlI
     port_.setText(kWindow, kCancel, strings_.text("STR_MAIN_CANCEL"));
     port_.setText(kWindow, kStartExe, strings_.text("STR_MAIN_OK"));
 
-    centreWindow(port_, kWindow);
-    port_.runModal(kWindow, keyWindow);
-    port_.stackAbove(kWindow, "");
-    if (!keyWindow.empty()) {
-        port_.makeKey(keyWindow);
-    }
+    runCentredAboveKeyWindow(port_, kWindow);
     return returnKey;
 }
 
 void SelectPlugInPanel::selectStartExe() {
     returnKey = true;
     selPlugIn = port_.selectedMenuIndex(kWindow, kPluginSelectBox);
-    port_.closeWindow(kWindow);
-    port_.stopModal(kWindow, 0);
+    closeModalWindow(port_, kWindow);
 }
 
 void SelectPlugInPanel::selectCancel() {
     returnKey = false;
-    port_.closeWindow(kWindow);
-    port_.stopModal(kWindow, 0);
+    closeModalWindow(port_, kWindow);
 }
 
 }  // namespace layout

@@ -32,8 +32,7 @@ void VersionDialog::showVersionDialog() {
 }
 
 void VersionDialog::closeVersionDialog() {
-    port_.closeWindow(kWindow);
-    port_.stopModal(kWindow, 0);
+    closeModalWindow(port_, kWindow);
 }
 
 }  // namespace layout

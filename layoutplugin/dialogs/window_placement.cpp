@@ -1,5 +1,7 @@
 #include "dialogs/window_placement.h"
 
+#include <string>
+
 namespace layout {
 
 ui::Rect centredFrame(ui::Rect frame, ui::Rect visible) {
@@ -13,6 +15,21 @@ void centreWindow(ui::Port& port, std::string_view window) {
     if (!visible.empty()) {
         port.setWindowFrame(window, centredFrame(port.windowFrame(window), visible));
     }
+}
+
+void runCentredAboveKeyWindow(ui::Port& port, std::string_view window) {
+    const std::string keyWindow = port.keyWindow();
+    centreWindow(port, window);
+    port.runModal(window, keyWindow);
+    port.stackAbove(window, "");
+    if (!keyWindow.empty()) {
+        port.makeKey(keyWindow);
+    }
+}
+
+void closeModalWindow(ui::Port& port, std::string_view window) {
+    port.closeWindow(window);
+    port.stopModal(window, 0);
 }
 
 }  // namespace layout
