@@ -63,9 +63,8 @@ host::Image compositeImage(const layouthost::Document& document) {
     image.channels = kRgbChannels;
     image.bits = kSampleBits;
     image.resolutionX = image.resolutionY = document.resolution;
-    for (const layouthost::Rgba& pixel : document.composite(layouthost::kWhite)) {
-        image.samples.insert(image.samples.end(), {pixel.r, pixel.g, pixel.b});
-    }
+    const std::vector<std::uint8_t> rgb = document.compositeRgb(layouthost::kWhite);
+    image.samples.assign(rgb.begin(), rgb.end());
     std::ifstream srgb(color::standardProfilePath(color::StandardProfile::Srgb), std::ios::binary);
     image.iccProfile.assign(std::istreambuf_iterator<char>(srgb), {});
     return image;

@@ -6,6 +6,7 @@ namespace layouthost {
 namespace {
 
 constexpr const char* kOpenState = "Open";
+constexpr std::size_t kRgbBytes = 3;
 
 }  // namespace
 
@@ -48,6 +49,15 @@ std::vector<Rgba> Document::composite(Rgba matte) const {
         }
     }
     return out;
+}
+
+std::vector<std::uint8_t> Document::compositeRgb(Rgba matte) const {
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * kRgbBytes);
+    for (const Rgba& pixel : composite(matte)) {
+        rgb.insert(rgb.end(), {pixel.r, pixel.g, pixel.b});
+    }
+    return rgb;
 }
 
 bool fitsLimits(std::int64_t width, std::int64_t height) {

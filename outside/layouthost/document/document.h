@@ -57,6 +57,8 @@ class Document {
     void addAboveTarget(Layer layer);
     /// The visible layers laid over `matte`, clipped to the canvas, as width x height pixels.
     std::vector<Rgba> composite(Rgba matte) const;
+    /// The composite over `matte` as three bytes a pixel (red, green, blue), rows top first.
+    std::vector<std::uint8_t> compositeRgb(Rgba matte) const;
 
   private:
     int nextLayerId_ = 1;

@@ -66,12 +66,7 @@ bool compress(jpeg_compress_struct& info, QuietError& error, std::FILE* file,
 
 bool writeJpeg(const Document& document, Rgba matte, int quality,
                const std::filesystem::path& path) {
-    std::vector<std::uint8_t> rgb;
-    rgb.reserve(static_cast<std::size_t>(document.width) *
-                static_cast<std::size_t>(document.height) * kComponents);
-    for (const Rgba& pixel : document.composite(matte)) {
-        rgb.insert(rgb.end(), {pixel.r, pixel.g, pixel.b});
-    }
+    const std::vector<std::uint8_t> rgb = document.compositeRgb(matte);
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
     if (!file) {
         return false;

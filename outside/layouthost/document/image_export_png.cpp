@@ -41,10 +41,7 @@ bool encode(png_structp png, png_infop info, std::FILE* file, std::vector<png_by
 }  // namespace
 
 bool writePng(const Document& document, const std::filesystem::path& path) {
-    std::vector<std::uint8_t> rgb;
-    for (const Rgba& pixel : document.composite(kWhite)) {
-        rgb.insert(rgb.end(), {pixel.r, pixel.g, pixel.b});
-    }
+    std::vector<std::uint8_t> rgb = document.compositeRgb(kWhite);
     std::vector<png_bytep> rows;
     const std::size_t stride = static_cast<std::size_t>(document.width) * kComponents;
     for (std::size_t y = 0; y < static_cast<std::size_t>(document.height); ++y) {
