@@ -57,22 +57,25 @@ void CustomPaperSetting::connectActions() {
     cTextField::attach(port, kWindow, kHeightField, [this] { reqestHeightText(); });
     port.onSelectionChange(kWindow, kSizeListView, [this] { tableViewSelectionDidChange(); });
     port.setEmptySelectionAllowed(kWindow, kSizeListView, false);
-    port.setTableSource(kWindow, kSizeListView,
-                        ui::TableSource{[this] { return static_cast<int>(m_arrayName.size()); },
-                                        [this](std::string_view column, int row) -> ui::TableCell {
-                                            const auto at = static_cast<std::size_t>(row);
-                                            if (at >= m_arrayName.size()) {
-                                                return {};
-                                            }
-                                            if (column == kNameColumn) {
-                                                return {m_arrayName[at], m_arrayICON[at]};
-                                            }
-                                            if (column == kSizeColumn) {
-                                                return {m_arraySize[at], {}};
-                                            }
-                                            return {};
-                                        },
-                                        {}});
+    port.setTableSource(
+        kWindow, kSizeListView,
+        ui::TableSource{[this] { return static_cast<int>(m_arrayName.size()); },
+                        [this](std::string_view column, int row) { return tableCell(column, row); },
+                        {}});
+}
+
+ui::TableCell CustomPaperSetting::tableCell(std::string_view column, int row) const {
+    const auto at = static_cast<std::size_t>(row);
+    if (at >= m_arrayName.size()) {
+        return {};
+    }
+    if (column == kNameColumn) {
+        return {m_arrayName[at], m_arrayICON[at]};
+    }
+    if (column == kSizeColumn) {
+        return {m_arraySize[at], {}};
+    }
+    return {};
 }
 
 bool CustomPaperSetting::showDlg(int32_t select, const PEGettingDocumentInfoStr* currentDoc,

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "actions/action_records.h"
@@ -74,6 +75,8 @@ class CustomPaperSetting {
     CanvasSizeText sizeText() const { return CanvasSizeText(context_.strings, unit); }
     void connectActions();
     void setControlTexts();
+    // The text (and for a name its icon) of the table's `column` in `row`; empty past the rows.
+    ui::TableCell tableCell(std::string_view column, int row) const;
     // Rebuilds the rows and reloads the table.
     void makePaperSizeListView();
     void setPaperSizeText(const PaperSizeDataStr& size);
