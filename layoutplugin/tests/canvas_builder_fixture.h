@@ -16,10 +16,10 @@
 #include "actions/unit_conversion.h"
 #include "builder/canvas_builder.h"
 #include "builder/layout_tools.h"
-#include "builder/modal_session.h"
 #include "host_objects_fixture.h"
 #include "layouthost/descriptor.h"
 #include "layouthost/event_executor.h"
+#include "scripted_session.h"
 
 namespace layout::testing_builder {
 
@@ -155,24 +155,6 @@ inline Bounds imageLayerBounds(EdgeType type, const CanvasChoice& choice) {
     }
     return {d, d, d + choice.frontHeight, d + choice.frontWidth};
 }
-
-// A wait window that sets the cancel flag during its n-th turn (0: never).
-class ScriptedSession : public ModalSession {
-  public:
-    ScriptedSession(int32_t& cancelFlag, int cancelAtTurn)
-        : cancelFlag_(cancelFlag), cancelAtTurn_(cancelAtTurn) {}
-    void runOnce() override {
-        ++turns;
-        if (turns == cancelAtTurn_) {
-            cancelFlag_ = 1;
-        }
-    }
-    int turns = 0;
-
-  private:
-    int32_t& cancelFlag_;
-    int cancelAtTurn_;
-};
 
 // Keeps every played event with its descriptor and answers reads from whole objects by class.
 class KeepingExecutor : public layouthost::EventExecutor {

@@ -11,12 +11,12 @@
 #include "actions/unit_conversion.h"
 #include "application.h"
 #include "builder/layout_tools.h"
-#include "builder/modal_session.h"
 #include "document_executor.h"
 #include "execution/canvas_layout_fill.h"
 #include "execution/canvas_run.h"
 #include "execution/output_size_check.h"
 #include "recording_host_fixture.h"
+#include "scripted_session.h"
 #include "suites/four_char_code.h"
 
 namespace layout {
@@ -219,16 +219,6 @@ constexpr int kWidth = 60;
 constexpr int kHeight = 40;
 constexpr const char* kMenuTitle = "Zel SL-7000 Print Plug-In...";
 
-// A wait window whose Cancel the user presses at its first turn.
-class CancellingSession : public ModalSession {
-  public:
-    explicit CancellingSession(int32_t* flag) : flag_(flag) {}
-    void runOnce() override { *flag_ = 1; }
-
-  private:
-    int32_t* flag_;
-};
-
 class CanvasRunTest : public RecordingHostTest {
   protected:
     CanvasRunTest() : executor(application, host.registry()) {
@@ -355,7 +345,7 @@ TEST_F(CanvasRunTest, OnlyTheCanvasIsClosedWhateverThePrintPlugInLeftCurrent) {
 
 TEST_F(CanvasRunTest, AFailedOrCancelledBuildPrintsNothingAndLeavesTheUsersDocument) {
     int32_t cancel = 0;
-    CancellingSession cancelling(&cancel);
+    ScriptedSession cancelling(cancel, 1);
     CanvasBuild build = buildCanvas(info, user, &cancel, &cancelling);
     EXPECT_EQ(build.result, kLayoutUserCancelled);
     EXPECT_EQ(build.canvasDocument, 0);
