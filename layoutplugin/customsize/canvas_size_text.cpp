@@ -30,9 +30,7 @@ std::size_t digitsFrom(std::string_view text, std::size_t at) {
 std::string CanvasSizeText::toolDToString(double millimetres) const {
     const bool inches = unit_ == kDisplayInches;
     const double shown = inches ? toolMMtoIn(millimetres) : millimetres;
-    const std::string text =
-        formatNumber(strings_.text(inches ? "STR_INCHPOINT" : "STR_MMPOINT"), shown);
-    return withDecimalMark(text, strings_.text(kDecimalMarkKey));
+    return formatTableNumber(strings_, inches ? "STR_INCHPOINT" : "STR_MMPOINT", shown);
 }
 
 double CanvasSizeText::toolSToDouble(std::string_view text) const {
