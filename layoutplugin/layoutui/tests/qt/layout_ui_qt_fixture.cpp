@@ -12,6 +12,7 @@
 
 #include "layout_windows.h"
 #include "qt/settle_events.h"
+#include "settings/layout_folders.h"
 #include "suites/suite_holders.h"
 #include "ui/popup_button.h"
 
@@ -67,7 +68,7 @@ LayoutDialogOnQt::LayoutDialogOnQt()
       port(strings, bundle->resourcesPath()),
       context{port, strings, bundle->path(), bundle->version()} {
     layout_windows::registerLayoutWindows();
-    std::filesystem::create_directories(folder.path() / "Stratoline Common");
+    std::filesystem::create_directories(layoutSharedFolder());
     application.open("Landscape.png", kPhotoWidth, kPhotoHeight, landscape()).resolution =
         kPhotoResolution;
     application.registerExportPlugIn({"File", "Export"}, kPrintMenuTitle,
