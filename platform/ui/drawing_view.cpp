@@ -260,9 +260,7 @@ namespace {
 template <typename Region>
 std::optional<std::size_t> lastRegionAt(const std::vector<Region>& regions, Point where) {
     for (std::size_t i = regions.size(); i-- > 0;) {
-        const Rect& area = regions[i].area;
-        if (where.x >= area.x && where.x < area.x + area.width && where.y >= area.y &&
-            where.y < area.y + area.height) {
+        if (regions[i].area.contains(where)) {
             return i;
         }
     }

@@ -24,6 +24,10 @@ struct Rect {
     double width = 0;
     double height = 0;
     bool empty() const { return width <= 0 || height <= 0; }
+    /// Whether `point` lies in the rectangle, its far edges left out.
+    bool contains(Point point) const {
+        return point.x >= x && point.x < x + width && point.y >= y && point.y < y + height;
+    }
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 

@@ -36,11 +36,6 @@ constexpr ui::Color kShadow{0.55, 0.55, 0.55, 1};
 constexpr std::uint32_t kRgbBytes = 3;
 constexpr std::uint32_t kRgbaBytes = 4;
 
-bool contains(const ui::Rect& rect, ui::Point point) {
-    return point.x >= rect.x && point.x < rect.x + rect.width && point.y >= rect.y &&
-           point.y < rect.y + rect.height;
-}
-
 ui::Point clampInto(const ui::Rect& rect, ui::Point point) {
     return {std::clamp(point.x, rect.x, rect.x + rect.width),
             std::clamp(point.y, rect.y, rect.y + rect.height)};
@@ -184,7 +179,7 @@ std::vector<kImageSelectView::HitArea> kImageSelectView::hitAreas() const {
 
 kImageSelectView::Drag kImageSelectView::hitArea(ui::Point p) const {
     for (const auto& [area, drag] : hitAreas()) {
-        if (contains(area, p)) {
+        if (area.contains(p)) {
             return drag;
         }
     }
@@ -233,7 +228,7 @@ void kImageSelectView::mouseDown(ui::Point point) {
             return;
         }
     }
-    if (m_image != nullptr && contains(m_imageRectValue, point)) {
+    if (m_image != nullptr && m_imageRectValue.contains(point)) {
         m_dragging = Drag::create;
         m_clopFlagValue = false;
         m_clopStartPoint = clampInto(m_imageRectValue, point);

@@ -108,10 +108,6 @@ void drawValueLabels(std::vector<ui::DrawOp>& ops, const PatternImage& cell, boo
     }
 }
 
-bool contains(const ui::Rect& r, ui::Point p) {
-    return p.x >= r.x && p.x < r.x + r.width && p.y >= r.y && p.y < r.y + r.height;
-}
-
 }  // namespace
 
 ui::Drawing PatternView::drawRect() const {
@@ -193,7 +189,7 @@ void PatternView::showImageDraw() {
 
 std::optional<std::string> PatternView::toolTipAt(ui::Point point) const {
     for (const auto& cell : m_patternImgArray) {
-        if (contains(cell->m_rect, point)) {
+        if (cell->m_rect.contains(point)) {
             return cell->m_toolTip;
         }
     }
@@ -206,7 +202,7 @@ void PatternView::mouseDown(ui::Point point) {
     }
     PatternImage* chosen = nullptr;
     for (const auto& cell : m_patternImgArray) {
-        if (contains(cell->m_rect, point)) {
+        if (cell->m_rect.contains(point)) {
             chosen = cell.get();
             break;
         }

@@ -12,11 +12,13 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "dialogs/plugin_strings.h"
 #include "image_select_fixture.h"
 #include "pattern/image_select_view.h"
 #include "scripted_port.h"
+#include "ui/drawing_view.h"
 #include "ui/qt_port.h"
 
 namespace {
@@ -42,16 +44,13 @@ class ImageSelectCursors : public testing::Test {
 
     /// The pointer the view asks for over `point`: its last region holding the point.
     std::optional<ui::Cursor> cursorAt(ui::Point point) {
-        std::optional<ui::Cursor> found;
-        for (const ui::CursorRegion& region :
-             scripted.control(kSelectWindow, kSelectView).drawing.cursors) {
-            const ui::Rect& a = region.area;
-            if (point.x >= a.x && point.x < a.x + a.width && point.y >= a.y &&
-                point.y < a.y + a.height) {
-                found = region.cursor;
-            }
+        const std::vector<ui::CursorRegion>& regions =
+            scripted.control(kSelectWindow, kSelectView).drawing.cursors;
+        const std::optional<std::size_t> found = ui::cursorRegionAt(regions, point);
+        if (!found) {
+            return std::nullopt;
         }
-        return found;
+        return regions[*found].cursor;
     }
     /// What the real port makes of `cursor` over the built resources.
     QCursor onQt(const ui::Cursor& cursor) {
