@@ -3,13 +3,15 @@
 #pragma once
 
 #include "builder/canvas_layout.h"
+#include "builder/registration_marks.h"
 
 namespace layout {
 
 /// Pixels per axis, at most.
 inline constexpr double kMaximumOutputPixels = 60000.0;
-/// The registration marks' margin on each side.
-inline constexpr double kRegistrationMarkMarginMillimetres = 15.0;
+/// The registration marks' margin on each side: the marks and their gap to the canvas.
+inline constexpr double kRegistrationMarkMarginMillimetres =
+    kRegistrationMarkLengthMM + kRegistrationMarkGapMM;
 
 /// The canvas's width and height in whole pixels.
 struct OutputSize {
