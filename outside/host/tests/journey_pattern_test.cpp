@@ -26,6 +26,7 @@
 
 #include "exact_matching.h"
 #include "journey_support.h"
+#include "qt/packed_rgb.h"
 #include "settings/ui_setting.h"
 
 namespace {
@@ -198,14 +199,10 @@ RgbPixels previewPixels() {
     if (view == nullptr || !view->isVisible()) {
         return pixels;
     }
-    const QImage image = view->grab().toImage().convertToFormat(QImage::Format_RGB888);
+    const QImage image = view->grab().toImage();
     pixels.width = image.width();
     pixels.height = image.height();
-    pixels.rgb.resize(static_cast<std::size_t>(pixels.width) * pixels.height * 3);
-    for (int y = 0; y < pixels.height; ++y) {
-        std::copy_n(image.constScanLine(y), pixels.width * 3,
-                    pixels.rgb.begin() + static_cast<std::ptrdiff_t>(y) * pixels.width * 3);
-    }
+    pixels.rgb = qttest::packedRgb(image);
     return pixels;
 }
 

@@ -25,6 +25,7 @@
 #include "pattern/pattern_dialog.h"
 #include "pattern_view_fixture.h"
 #include "printer/printer_function.h"
+#include "qt/packed_rgb.h"
 #include "qt_fixture.h"
 #include "ui/popup_button.h"
 
@@ -54,25 +55,19 @@ class PictureModel : public pattern_test::PatternModel {
         model.openMdbDB(model.getDBName());
         model.createPrintModeTbl();
         model.setMediumID(model.getDefaultMediumID());
-        const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
-        std::vector<std::uint8_t> bytes;
-        bytes.reserve(static_cast<std::size_t>(rgb.width()) * rgb.height() * 3);
-        for (int y = 0; y < rgb.height(); ++y) {
-            const auto* row = rgb.constScanLine(y);
-            bytes.insert(bytes.end(), row, row + static_cast<std::ptrdiff_t>(rgb.width()) * 3);
-        }
-        host.imageWidth = rgb.width() * hostScale;
-        host.imageHeight = rgb.height() * hostScale;
+        const std::vector<std::uint8_t> bytes = qttest::packedRgb(picture);
+        host.imageWidth = picture.width() * hostScale;
+        host.imageHeight = picture.height() * hostScale;
         ExportImageData image = model.getExportImageData();
-        image.width = rgb.width() * hostScale;
-        image.height = rgb.height() * hostScale;
-        image.previewWidth = rgb.width();
-        image.previewHeight = rgb.height();
+        image.width = picture.width() * hostScale;
+        image.height = picture.height() * hostScale;
+        image.previewWidth = picture.width();
+        image.previewHeight = picture.height();
         image.previewData = bytes;
         model.setExportImageData(&host, image);
         ModelImageData preview;
-        preview.values[0] = rgb.width();
-        preview.values[1] = rgb.height();
+        preview.values[0] = picture.width();
+        preview.values[1] = picture.height();
         preview.values[2] = static_cast<std::int32_t>(bytes.size());
         preview.bytes = std::move(bytes);
         model.setPreviewImageData(std::move(preview));

@@ -12,7 +12,6 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -26,6 +25,7 @@
 #include "paper/paper_source.h"
 #include "plugin_windows.h"
 #include "preview/preview_image_view.h"
+#include "qt/packed_rgb.h"
 #include "qt_fixture.h"
 #include "screenshot_pictures.h"
 #include "screenshot_session.h"
@@ -60,22 +60,18 @@ constexpr char kPhotoProfile[] = "file:///usr/share/color/icc/colord/sRGB.icc";
 class PhotoHost {
   public:
     explicit PhotoHost(const QImage& photo) : host_(kHostTypeImageEditor, kHostRows) {
-        const QImage rgb = photo.convertToFormat(QImage::Format_RGB888);
-        const auto rowBytes = static_cast<std::size_t>(rgb.width()) * 3;
-        pixels_.resize(rowBytes * rgb.height());
-        for (int row = 0; row < rgb.height(); ++row) {
-            std::memcpy(&pixels_[row * rowBytes], rgb.constScanLine(row), rowBytes);
-        }
+        pixels_ = qttest::packedRgb(photo);
         table_ = *host_.table();
-        table_.imageWidth = rgb.width() * kImageScale;
-        table_.imageHeight = rgb.height() * kImageScale;
+        table_.imageWidth = photo.width() * kImageScale;
+        table_.imageHeight = photo.height() * kImageScale;
         table_.horizontalResolution = kResolution * kFixedPointOne;
         table_.verticalResolution = kResolution * kFixedPointOne;
         table_.preview.data = pixels_.data();
         table_.preview.size = pixels_.size();
-        table_.preview.rowBytes = static_cast<std::int32_t>(rowBytes);
-        table_.preview.width = rgb.width();
-        table_.preview.height = rgb.height();
+        table_.preview.rowBytes =
+            static_cast<std::int32_t>(photo.width() * qttest::kPackedRgbBytes);
+        table_.preview.width = photo.width();
+        table_.preview.height = photo.height();
         table_.profile.fileUrl = &profile_;
     }
 
