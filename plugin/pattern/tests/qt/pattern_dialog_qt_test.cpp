@@ -151,7 +151,7 @@ TEST_F(QtPatternDialog, TheAxisIconsFollowTheItemsAndTheSwapButtonShowsItsPictur
         EXPECT_TRUE(pattern_qt_test::waitForCells(d, dialog, window));
 
         // No vertical item: no left icons, and nothing to swap.
-        pattern_qt_test::chooseFromMenu(
+        dialogs_qt_test::chooseFromMenu(
             window->findChild<ui::PopUpButton*>(kPatternUI::kYAdjustItemPopup),
             text("MENU_PATTERNADJUST_NONE"));
         EXPECT_EQ(dialog.patternSetting().yAdjustItem, pattern::kAdjustItemNone);

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "laid_out_check.h"
+#include "menu_choice.h"
 #include "pattern/pattern_dialog.h"
 #include "pattern_view_fixture.h"
 #include "printer/printer_function.h"
@@ -151,18 +152,6 @@ inline bool waitForCells(dialogs_qt_test::QtDialogs& d, const pattern::kPatternU
         }
     }
     return false;
-}
-
-/// Chooses the item titled `title` from the pop-up's menu with the mouse.
-inline void chooseFromMenu(ui::PopUpButton* popUp, const QString& title) {
-    QMenu* menu = popUp->openMenu();
-    for (QAction* action : menu->actions()) {
-        if (action->text() == title) {
-            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-            return;
-        }
-    }
-    ADD_FAILURE() << "no item " << title.toStdString();
 }
 
 inline QRect placedIn(QWidget* window, QWidget* control) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "laid_out_check.h"
+#include "menu_choice.h"
 #include "sub_dialog_qt_fixture.h"
 #include "subdialogs/icc_option.h"
 #include "support/model_atlas_host.h"
@@ -29,6 +30,7 @@
 
 namespace {
 
+using dialogs_qt_test::chooseFromMenu;
 using subdialogs_qt_test::child;
 using subdialogs_qt_test::kMainWindow;
 using subdialogs_qt_test::QtSubDialogTest;
@@ -54,18 +56,6 @@ void answerAlerts(int count, Qt::Key key, QStringList* messages) {
         QTest::keyClick(alert, key);
     });
     timer->start(5);
-}
-
-/// Chooses the item titled `title` from the pop-up's menu with the mouse.
-void chooseFromMenu(ui::PopUpButton* popUp, const QString& title) {
-    QMenu* menu = popUp->openMenu();
-    for (QAction* action : menu->actions()) {
-        if (action->text() == title) {
-            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-            return;
-        }
-    }
-    ADD_FAILURE() << "no item " << title.toStdString();
 }
 
 class QtIccOption : public QtSubDialogTest {
