@@ -11,8 +11,6 @@ namespace host {
 
 namespace {
 
-constexpr std::int32_t kMonochromePhoto = 2;  // the model's colour mode
-
 /// The texts of the keys the sheet's captions are made of; another key shows as itself.
 class SheetTexts : public ui::Strings {
   public:
@@ -64,7 +62,7 @@ class SheetTexts : public ui::Strings {
 std::uint32_t fillPatternSheet(kCommonDataClass_ZORVEX_common_V600_PS& model,
                                CoreCommonInfoTbl& record, CommonInfoTable* host) {
     PatternUISettings settings;
-    if (model.colorMode() == kMonochromePhoto) {
+    if (model.colorMode() == color_modes::kMonochromePhoto) {
         model.getPatternUISettingsMono(&settings);
     } else {
         model.getPatternUISettingsColor(&settings);

@@ -27,8 +27,8 @@ std::uint8_t UIMain::checkValues() {
             panel = pageSetupCtl.get();
             break;
         case kTabColor:
-            panel = cData->colorMode() == main_dialog::kColorModeMono ? monoSetupCtl.get()
-                                                                      : colorSetupCtl.get();
+            panel = cData->colorMode() == color_modes::kMonochromePhoto ? monoSetupCtl.get()
+                                                                        : colorSetupCtl.get();
             break;
         default:
             break;

@@ -39,8 +39,8 @@ const std::optional<std::string>& helpPageOf(const PrinterFunction& record, std:
         case UIMain::kTabPage:
             return record.PageSetupSeetHelp;
         case UIMain::kTabColor:
-            return colorMode == main_dialog::kColorModeMono ? record.ColorSetupMonoSeetHelp
-                                                            : record.ColorSetupSeetHelp;
+            return colorMode == color_modes::kMonochromePhoto ? record.ColorSetupMonoSeetHelp
+                                                              : record.ColorSetupSeetHelp;
         case UIMain::kTabHistory:
             return record.HistorySetupSeetHelp;
         case UIMain::kTabSupport:

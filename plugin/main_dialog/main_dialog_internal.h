@@ -15,9 +15,6 @@
 namespace main_dialog {
 
 // Values of the settings model that the dialog decides by.
-inline constexpr std::int32_t kColorModeColor = 1;
-inline constexpr std::int32_t kColorModeMono = 2;  ///< monochrome photographs
-inline constexpr std::int32_t kColorModeICC = 4;   ///< matched through the chosen profiles
 inline constexpr std::int32_t kConvertEngineOwn = 1;
 inline constexpr std::int32_t kConvertEngineHost = 2;  ///< the host's colour engine
 inline constexpr std::int32_t kPrintLayoutLeft = 0;    ///< at the top left corner of the page

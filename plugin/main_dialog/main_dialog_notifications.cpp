@@ -22,7 +22,7 @@ void UIMain::setNotifications() {
 
 void UIMain::changeColorView() {
     // Both panels sit in the colour tab's host view; the colour mode decides which one shows.
-    const bool mono = cData->colorMode() == main_dialog::kColorModeMono;
+    const bool mono = cData->colorMode() == color_modes::kMonochromePhoto;
     if (monoSetupCtl != nullptr) {
         mono ? m_port.showWindow(monoSetupCtl->panelName())
              : m_port.closeWindow(monoSetupCtl->panelName());

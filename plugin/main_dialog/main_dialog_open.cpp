@@ -252,10 +252,10 @@ void UIMain::validateLoadDataCheck() {
         std::uint32_t hint = 0;
         Load_mdb3OptimizeModeHint(cData->getMediaData(), cData->mediumID(), &hint);
         if ((hint & kOptimizeHintMonoPhoto) != 0 &&
-            cData->colorMode() != main_dialog::kColorModeMono &&
+            cData->colorMode() != color_modes::kMonochromePhoto &&
             Alert::showInfoAlertFromKey(m_port, "", m_nsBundle, "MESS_MSG_OUTPUT_PROFILE_CHANGE",
                                         nullptr, 1) == ui::kAlertFirstButtonReturn) {
-            cData->setColorMode(main_dialog::kColorModeMono);
+            cData->setColorMode(color_modes::kMonochromePhoto);
         }
     }
     if (cData->mediumName()) {
@@ -264,15 +264,15 @@ void UIMain::validateLoadDataCheck() {
             validatePaperSource(cData->getMediaData(), cData->mediumID(),
                                 static_cast<std::uint16_t>(cData->paperSource())));
     }
-    if (cData->colorMode() == main_dialog::kColorModeMono) {
+    if (cData->colorMode() == color_modes::kMonochromePhoto) {
         return;
     }
     const std::optional<std::string> output = cData->outputProfilePath();
     if (cData->previewProof() != 0 && (!output || ProfileExistsCheck(output->c_str()) == 0)) {
         Alert::showCriticalAlertFromKey(m_port, "", m_nsBundle, "MESS_ERR_NOT_EXIST_COLOR_PROFILE",
                                         nullptr, 0);
-        if (cData->colorMode() == main_dialog::kColorModeICC) {
-            cData->setColorMode(main_dialog::kColorModeColor);
+        if (cData->colorMode() == color_modes::kProfile) {
+            cData->setColorMode(color_modes::kAutoColor);
         }
     }
     cData->validatePreviewProof();

@@ -28,7 +28,6 @@ constexpr std::int32_t kDefaultLayoutPosition = 300;  // 3 mm in 1/100 mm
 constexpr std::int32_t kDefaultCopies = 1;
 constexpr std::int32_t kDefaultPaperSize = 2;
 constexpr std::int32_t kDefaultRollWidth = 106;
-constexpr std::int32_t kDefaultColorMode = 1;
 constexpr std::int32_t kDefaultGamma = 18;
 constexpr std::int32_t kDefaultGrayPreset = 2;
 constexpr std::int32_t kDefaultGradation = 2;
@@ -142,7 +141,7 @@ void kCommonDataClass_ZORVEX_common_V600_PS::setDefaults() {
     m_iccOptions = {2, 0, 0, 0};
     m_rollWidth = {kDefaultRollWidth, GetQDXAMediaWidthValue(kDefaultRollWidth)};
     m_rollOptions = {1, 0};
-    m_colorMode = kDefaultColorMode;
+    m_colorMode = color_modes::kAutoColor;
     m_colorAdjusts.gamma = kDefaultGamma;
     m_colorAdjusts.grayPreset = kDefaultGrayPreset;
     m_colorAdjusts.grayGradation = kDefaultGradation;

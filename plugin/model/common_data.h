@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cf/bundle.h"
+#include "color_modes.h"
 #include "helpers/kmenu.h"
 #include "helpers/pop_menu.h"
 #include "history/print_jobs.h"

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr std::int32_t kColorModeMonochrome = 2;
 constexpr char kCaptionSeparator[] = "  ";
 
 template <class... Values>
@@ -62,7 +61,7 @@ std::string kCommonDataClass_ZORVEX_common_V600_PS::menuLabel(std::int32_t value
 
 std::string kCommonDataClass_ZORVEX_common_V600_PS::getColorAdjustStrings() const {
     const ColorAdjustValues& c = m_colorAdjusts;
-    if (m_colorMode == kColorModeMonochrome) {
+    if (m_colorMode == color_modes::kMonochromePhoto) {
         const std::string preset = menuLabel(c.grayPreset, GRAYPRESET_MENU, sizeof GRAYPRESET_MENU);
         const std::string tone = menuLabel(c.grayGradation, TONE_MENU, sizeof TONE_MENU);
         return format("%s/%d/%d/%s/%d/%d/%d/%d/%d", preset.c_str(), c.grayX, c.grayY, tone.c_str(),

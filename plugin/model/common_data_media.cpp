@@ -27,9 +27,6 @@ constexpr std::uint32_t kOptimizeFilterAll = 4;
 constexpr std::int16_t kFirstMedium = 1;  // media are counted from 1
 constexpr std::size_t kDatabaseNameLimit = 255;
 constexpr char kFallbackProfile[] = "QELSRGBA.ICC";
-constexpr std::int32_t kColorModeAuto = 1;
-constexpr std::int32_t kColorModeNoCorrection = 3;
-constexpr std::int32_t kColorModeProfile = 4;
 constexpr std::int16_t kMatchingMethodOne = 1;
 constexpr std::int32_t kMarginToPosition = 10;  // 1/10 mm to 1/100 mm
 constexpr std::int32_t kCaptionRoom = 100;      // 10 mm in 1/10 mm
@@ -81,7 +78,7 @@ std::int16_t kCommonDataClass_ZORVEX_common_V600_PS::getDefaultMediumID() const 
 }
 
 bool kCommonDataClass_ZORVEX_common_V600_PS::getMediaICCProfile() {
-    if (m_colorMode != kColorModeAuto && m_colorMode != kColorModeNoCorrection) {
+    if (m_colorMode != color_modes::kAutoColor && m_colorMode != color_modes::kNoCorrection) {
         return false;
     }
     const DEF_QUALITY quality{static_cast<std::uint16_t>(m_method),
@@ -120,7 +117,7 @@ bool kCommonDataClass_ZORVEX_common_V600_PS::getMediaICCProfile() {
 bool kCommonDataClass_ZORVEX_common_V600_PS::validatePreviewProof() {
     bool possible = false;
     bool missing = true;
-    if (m_colorMode == kColorModeAuto || m_colorMode == kColorModeNoCorrection) {
+    if (m_colorMode == color_modes::kAutoColor || m_colorMode == color_modes::kNoCorrection) {
         const bool found = getMediaICCProfile();
         if (found && m_outputProfilePath) {
             possible = OutPutProfileCheckForPreviewProof(m_outputProfilePath->c_str()) == 1;
@@ -128,11 +125,11 @@ bool kCommonDataClass_ZORVEX_common_V600_PS::validatePreviewProof() {
         } else {
             missing = found;
         }
-        if (m_colorMode == kColorModeAuto && m_matchingMethod == kMatchingMethodOne) {
+        if (m_colorMode == color_modes::kAutoColor && m_matchingMethod == kMatchingMethodOne) {
             possible = false;
             missing = true;
         }
-    } else if (m_colorMode == kColorModeProfile) {
+    } else if (m_colorMode == color_modes::kProfile) {
         if (m_outputProfilePath) {
             possible = ProfileExistsCheck(m_outputProfilePath->c_str()) == 1;
             missing = !possible;

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr std::int32_t kColorModeProfile = 4;
 constexpr std::int32_t kFirstCustomPaper = 30000;
 constexpr std::int32_t kDefaultPaperSize = 2;
 constexpr std::uint16_t kNoPaperSourceMode = 0;
@@ -310,7 +309,7 @@ void kCommonDataClass_ZORVEX_common_V600_PS::convertFromUISaveBasicSetup(const U
         }
     }
 
-    if (m_colorMode == kColorModeProfile) {
+    if (m_colorMode == color_modes::kProfile) {
         m_outputProfileModelID = record.OutputProfile;
         if (record.OutputProfileName) {
             m_outputProfileName = record.OutputProfileName;

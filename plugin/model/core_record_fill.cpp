@@ -17,8 +17,6 @@
 namespace {
 
 constexpr std::int32_t kFixedValue = -300;
-constexpr std::int32_t kColorModeMonochrome = 2;
-constexpr std::int32_t kColorModeProfile = 4;
 constexpr std::int16_t kMatchingMethodOne = 1;
 constexpr std::int32_t kNormalColorEngine = 1;
 constexpr std::int32_t kSscOff = 2;
@@ -112,7 +110,7 @@ std::uint32_t kCommonDataClass_ZORVEX_common_V600_PS::setCoreCommonTable(CoreCom
     r.colorMode = mapped(m_colorMode, {{1, 1}, {2, 3}, {3, 2}, {4, 5}});
     r.outputProfileName = replaced(r.outputProfileName, m_outputProfileName);
     r.outputProfilePath = replaced(r.outputProfilePath, m_outputProfilePath);
-    r.proof = m_colorMode == kColorModeProfile ? m_proof : kProofWithoutProfile;
+    r.proof = m_colorMode == color_modes::kProfile ? m_proof : kProofWithoutProfile;
     r.proofProfileName = replaced(r.proofProfileName, m_proofProfileName);
     r.proofProfilePath = replaced(r.proofProfilePath, m_proofProfilePath);
     r.proofProfileModelID = m_proofProfileModelID;
@@ -202,7 +200,7 @@ std::uint32_t kCommonDataClass_ZORVEX_common_V600_PS::setCoreCommonTable(CoreCom
     r.conservePaper = m_rollOptions.conservePaper;
 
     // Tone curves; a point count from a settings file is kept within the slots.
-    r.monochromeMarker = m_colorMode == kColorModeMonochrome ? kMonochromeCurveChannel : 0;
+    r.monochromeMarker = m_colorMode == color_modes::kMonochromePhoto ? kMonochromeCurveChannel : 0;
     for (int channel = 0; channel < kModelCurveChannels; ++channel) {
         const std::int32_t count =
             std::clamp(m_toneCurves.pointCount[channel], 0, kModelCurvePoints);

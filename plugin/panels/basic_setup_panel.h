@@ -179,11 +179,6 @@ class kBasicSetupControl final : public main_dialog::BasicSetupPanel {
     /// Takes a finished scan's proof list in place of the current one and shows it.
     void takeProofProfileList(MenuDataArray list);
 
-    /// Colour treatments: the settings model's colour mode.
-    static constexpr std::int32_t kColorModeAuto = 1;
-    static constexpr std::int32_t kColorModeMonoPhoto = 2;
-    static constexpr std::int32_t kColorModeNoCorrection = 3;
-    static constexpr std::int32_t kColorModeProfile = 4;  ///< a printer ICC profile
     /// Matching methods (the keys of the intent menu).
     static constexpr std::int16_t kMatchingPerceptual = 0;
     static constexpr std::int16_t kMatchingLabo = 1;

@@ -146,9 +146,9 @@ void kBasicSetupControl::initColorList() {
         bool enabled;
     };
     const ColorRow rows[] = {
-        {"MENU_AUTO_COLOR", kColorModeAuto, true},
-        {"MENU_AUTO_MONOPHOTO", kColorModeMonoPhoto, monoPhoto},
-        {"MENU_NO_CORRECTION", kColorModeNoCorrection, true},
+        {"MENU_AUTO_COLOR", color_modes::kAutoColor, true},
+        {"MENU_AUTO_MONOPHOTO", color_modes::kMonochromePhoto, monoPhoto},
+        {"MENU_NO_CORRECTION", color_modes::kNoCorrection, true},
     };
     for (const ColorRow& row : rows) {
         KMenu::AddMenuData2(list, m_nsBundle.text(row.textKey).c_str(), "", "", row.mode,
@@ -198,7 +198,7 @@ void kBasicSetupControl::makeOutputProfileMenu() {
 // like every change of treatment it drops a matching method that automatic colour cannot take.
 void kBasicSetupControl::selectOutputProfileMenu() {
     const std::int32_t mode = cData->colorMode();
-    if (mode != kColorModeProfile) {
+    if (mode != color_modes::kProfile) {
         if (m_port.selectMenuTag(m_panel, kOutputProfilePop, mode)) {
             return;
         }
@@ -207,8 +207,8 @@ void kBasicSetupControl::selectOutputProfileMenu() {
                item >= 0) {
         return m_port.selectMenuIndex(m_panel, kOutputProfilePop, item);
     }
-    cData->setColorMode(kColorModeAuto);
-    m_port.selectMenuTag(m_panel, kOutputProfilePop, kColorModeAuto);
+    cData->setColorMode(color_modes::kAutoColor);
+    m_port.selectMenuTag(m_panel, kOutputProfilePop, color_modes::kAutoColor);
     validateMatchingMethod(optimizeModeHint());
     proofChanged();
 }
@@ -227,7 +227,7 @@ void kBasicSetupControl::requestOutputProfilePop() {
     } else {
         changed = profileChanged(cData->outputProfilePath(), cData->outputProfileModelID(),
                                  row.path, row.value1);
-        cData->setColorMode(kColorModeProfile);
+        cData->setColorMode(color_modes::kProfile);
         cData->setOutputProfileModelID(row.value1);
         cData->setOutputProfileName(menuDataString(row.name));
         cData->setOutputProfilePath(menuDataString(row.path));
@@ -358,7 +358,7 @@ void kBasicSetupControl::makeMatchingMethodPop() {
     makeTableMenu(kMatchingMethodPop, intents.data(), sizeof(intents),
                   {kMatchingPerceptual, kMatchingAbsolute});
 
-    const bool profile = cData->colorMode() == kColorModeProfile;
+    const bool profile = cData->colorMode() == color_modes::kProfile;
     const bool laboMedium = (optimizeModeHint() & kOptimizeHintLabo) != 0;
     const std::pair<std::int16_t, bool> limited[] = {
         {kMatchingLabo, laboMedium && !profile},
@@ -390,22 +390,22 @@ void kBasicSetupControl::enableDisableControls() {
 }
 
 void kBasicSetupControl::setProofCheckBox() {
-    m_port.setEnabled(m_panel, kProofCheckBox, cData->colorMode() == kColorModeProfile);
+    m_port.setEnabled(m_panel, kProofCheckBox, cData->colorMode() == color_modes::kProfile);
 }
 
 void kBasicSetupControl::setProofPop() {
     m_port.setEnabled(m_panel, kProofProfilePop,
-                      cData->proof() != 0 && cData->colorMode() == kColorModeProfile);
+                      cData->proof() != 0 && cData->colorMode() == color_modes::kProfile);
 }
 
 void kBasicSetupControl::setICCOptionButton() {
-    m_port.setEnabled(m_panel, kIccOptionButton, cData->colorMode() == kColorModeProfile);
+    m_port.setEnabled(m_panel, kIccOptionButton, cData->colorMode() == color_modes::kProfile);
 }
 
 void kBasicSetupControl::setMatchingMethodPop() {
     const std::int32_t mode = cData->colorMode();
     m_port.setEnabled(m_panel, kMatchingMethodPop,
-                      mode != kColorModeMonoPhoto && mode != kColorModeNoCorrection);
+                      mode != color_modes::kMonochromePhoto && mode != color_modes::kNoCorrection);
 }
 
 std::uint32_t kBasicSetupControl::optimizeModeHint() const {

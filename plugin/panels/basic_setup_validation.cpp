@@ -64,8 +64,9 @@ void kBasicSetupControl::validateUIValues(std::uint32_t bits) {
         initColorList();
         initOutPutProfileMenuList();
         makeOutputProfileMenu();
-        if (cData->colorMode() == kColorModeMonoPhoto && (optimize & kOptimizeHintMonoPhoto) == 0) {
-            cData->setColorMode(kColorModeAuto);
+        if (cData->colorMode() == color_modes::kMonochromePhoto &&
+            (optimize & kOptimizeHintMonoPhoto) == 0) {
+            cData->setColorMode(color_modes::kAutoColor);
         }
         selectOutputProfileMenu();
         enableDisableControls();
@@ -92,9 +93,9 @@ bool kBasicSetupControl::validateProofProfile() {
     if (cData->previewProof() != 0 && cData->previewProofEnable() != 0) {
         const std::int32_t mode = cData->colorMode();
         bool missing = false;
-        if (mode == kColorModeAuto || mode == kColorModeNoCorrection) {
+        if (mode == color_modes::kAutoColor || mode == color_modes::kNoCorrection) {
             missing = mediumProfileMissing = !cData->getMediaICCProfile();
-        } else if (mode == kColorModeProfile) {
+        } else if (mode == color_modes::kProfile) {
             const auto path = cData->outputProfilePath();
             missing = !path || ProfileExistsCheck(path->c_str()) == 0;
         }
@@ -111,9 +112,10 @@ void kBasicSetupControl::validateMatchingMethod(std::uint32_t optimizeHint) {
     makeMatchingMethodPop();
     const std::int32_t mode = cData->colorMode();
     const std::int16_t method = cData->matchingMethod();
-    const bool laboAllowed = (optimizeHint & kOptimizeHintLabo) != 0 && mode != kColorModeProfile;
+    const bool laboAllowed =
+        (optimizeHint & kOptimizeHintLabo) != 0 && mode != color_modes::kProfile;
     if ((method == kMatchingLabo && !laboAllowed) ||
-        (method == kMatchingAbsolute && mode == kColorModeAuto)) {
+        (method == kMatchingAbsolute && mode == color_modes::kAutoColor)) {
         cData->setMatchingMethod(kMatchingPerceptual);
     }
     selectTagOrFirst(kMatchingMethodPop, cData->matchingMethod());

@@ -20,9 +20,6 @@ constexpr std::int32_t kDefaultEntry = 1;
 
 constexpr std::int32_t kEngineBuiltIn = 1;
 constexpr std::int32_t kEngineAdobe = 2;
-constexpr std::int32_t kColorModeMonochrome = 2;
-constexpr std::int32_t kColorModeProfile = 4;
-constexpr std::int32_t kColorModeColor = 1;
 constexpr std::int32_t kProofOn = 1;
 constexpr std::int32_t kProofOff = 0;
 constexpr std::int32_t kPreviewLayout = 0;
@@ -140,12 +137,12 @@ ProfileFallBack prepareProfiles(const Model& model, const Alerts& alerts, UISave
         alerts.show(kNoProofProfile, kOkOnly);
         settings.Proof = kProofOff;
     }
-    if (settings.ColorMode != kColorModeMonochrome && model.previewProof() != 0) {
+    if (settings.ColorMode != color_modes::kMonochromePhoto && model.previewProof() != 0) {
         if (!settings.OutputProfilePath) {
             alerts.show(kNoOutputProfile, kOkOnly);
         } else if (!profileExists(settings.OutputProfilePath)) {
-            if (settings.ColorMode == kColorModeProfile) {
-                settings.ColorMode = kColorModeColor;
+            if (settings.ColorMode == color_modes::kProfile) {
+                settings.ColorMode = color_modes::kAutoColor;
                 fallBack = {.profileMatchingDropped = true,
                             .proofEnableBefore = model.previewProofEnable()};
             } else {
@@ -164,7 +161,7 @@ void prepareBlackPoint(const Model& model, const Alerts& alerts, UISave& setting
         settings.BlackPointCompensation = model.blackCorect();
         return;
     }
-    if (settings.ColorMode == kColorModeProfile && settings.ConversionEngine == kEngineAdobe &&
+    if (settings.ColorMode == color_modes::kProfile && settings.ConversionEngine == kEngineAdobe &&
         settings.BlackPointCompensation != model.firstBPCValue()) {
         const char* message =
             model.getCallApplicationType() == kHostTypeVPX ? kBlackPointVPX : kBlackPointPhoto;

@@ -70,7 +70,7 @@ std::int32_t getRefarenceValue(const kCommonDataClass_ZORVEX_common_V600_PS& mod
                                std::int32_t item) {
     ColorAdjustValues values;
     model.getColorAdjustValues(&values);
-    if (model.colorMode() == kPatternUI::kMonochromeMode) {
+    if (model.colorMode() == color_modes::kMonochromePhoto) {
         switch (item) {
             case 8:
                 return values.grayX;

@@ -15,12 +15,6 @@
 namespace pattern {
 namespace {
 
-/// The model's colour modes that the settings summary names by a text of their own.
-constexpr std::int32_t kColorModeAuto = 1;
-constexpr std::int32_t kColorModeMonoPhoto = 2;
-constexpr std::int32_t kColorModeNoCorrection = 3;
-constexpr std::int32_t kColorModeProfile = 4;
-
 /// The first use of the pattern takes the print dialog's paper source, but the 3 mm manual feed
 /// becomes the plain manual feed.
 constexpr std::int32_t kManualFeed3mm = 16;
@@ -154,16 +148,16 @@ void kPatternUI::setSettingsSummary() {
 
     std::string profile;
     switch (m_cData->colorMode()) {
-        case kColorModeProfile:
+        case color_modes::kProfile:
             profile = localized(textOrEmpty(m_cData->outputProfileName()));
             break;
-        case kColorModeAuto:
+        case color_modes::kAutoColor:
             profile = localized("MENU_AUTO_COLOR");
             break;
-        case kColorModeMonoPhoto:
+        case color_modes::kMonochromePhoto:
             profile = localized("MENU_AUTO_MONOPHOTO");
             break;
-        case kColorModeNoCorrection:
+        case color_modes::kNoCorrection:
             profile = localized("MENU_NO_CORRECTION");
             break;
         default:
@@ -194,7 +188,7 @@ void kPatternUI::makeMenus() {
 }
 
 bool kPatternUI::monochrome() const {
-    return m_cData->colorMode() == kMonochromeMode;
+    return m_cData->colorMode() == color_modes::kMonochromePhoto;
 }
 
 bool kPatternUI::greyImage() const {

@@ -86,9 +86,6 @@ class kPatternUI : public subdialogs::kSubDialogBaseClass, public kPatternViewDe
     static constexpr char kLeftIconHigh[] = "leftIconHigh";
     static constexpr char kLeftSeparator[] = "leftSeparator";
 
-    /// The model's colour mode whose pattern settings and adjustments are the monochrome ones.
-    static constexpr std::int32_t kMonochromeMode = 2;
-
     explicit kPatternUI(ui::Port& port);
     ~kPatternUI() override;
 

@@ -64,7 +64,7 @@ std::int32_t storedValue(std::int32_t item, bool mono, std::int32_t value) {
 /// `values` with the axes' fields set to the X value, then the Y value.
 void applyAxes(ColorAdjustValues& values, std::int32_t colorMode, const PatternUISettings& settings,
                std::int32_t xValue, std::int32_t yValue) {
-    const bool mono = colorMode == kColorModeMono;
+    const bool mono = colorMode == color_modes::kMonochromePhoto;
     const std::pair<std::int32_t, std::int32_t> axes[] = {{settings.xAdjustItem, xValue},
                                                           {settings.yAdjustItem, yValue}};
     for (const auto& [item, value] : axes) {

@@ -26,8 +26,6 @@ inline constexpr std::int32_t kAdjustItemNone = 16;
 /// The gradation item and the amount its stored value exceeds the axis value by.
 inline constexpr std::int32_t kAdjustItemGradation = 10;
 inline constexpr std::int32_t kGradationOffset = 2;
-/// The settings model's monochrome colour mode.
-inline constexpr std::int32_t kColorModeMono = 2;
 
 /// The cell core's result for a cell made with no profile set.
 inline constexpr std::uint64_t kCellColorManagementFailed = 0x430142;

@@ -20,8 +20,6 @@ constexpr const char* kSeparator = " : ";
 constexpr const char* kNoValue = " : -";
 
 // The model's colour modes and the names of the first three on the profile line.
-constexpr std::int32_t kColorModeMonochrome = 2;
-constexpr std::int32_t kColorModeProfile = 4;
 constexpr const char* kColorModeKeys[] = {"MENU_AUTO_COLOR", "MENU_AUTO_MONOPHOTO",
                                           "MENU_NO_CORRECTION"};
 
@@ -80,7 +78,7 @@ std::string mediumName(const kCommonDataClass_ZORVEX_common_V600_PS& model) {
 std::string profileName(const CaptionWriter& w,
                         const kCommonDataClass_ZORVEX_common_V600_PS& model) {
     const std::int32_t mode = model.colorMode();
-    if (mode == kColorModeProfile) {
+    if (mode == color_modes::kProfile) {
         return model.outputProfileName().value_or("");
     }
     if (mode >= 1 && mode <= static_cast<std::int32_t>(std::size(kColorModeKeys))) {
@@ -110,7 +108,7 @@ void setStringSettingCaption(const ui::Strings& bundle,
     CaptionWriter w(bundle, r);
 
     // Axis titles; with two axes they say which axis runs which way.
-    const bool mono = model.colorMode() == kColorModeMonochrome;
+    const bool mono = model.colorMode() == color_modes::kMonochromePhoto;
     const bool twoAxes = r.patternYItem != kNoYAxis;
     const std::string xTitle =
         mono ? w.item(r.patternXItem, PATTERN_MONO_X_MENU, sizeof PATTERN_MONO_X_MENU)

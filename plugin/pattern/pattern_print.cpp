@@ -21,7 +21,6 @@ namespace pattern {
 namespace {
 
 constexpr std::uint8_t kHostPhotoApplication = 2;
-constexpr std::int32_t kColorModeMonochrome = 2;
 constexpr std::int32_t kGrayPresetCustom = 4;  // set when the grey tone point was changed
 constexpr std::uint8_t kPatternHistoryEntry = 1;
 constexpr std::uint8_t kPatternJob = 1;
@@ -183,7 +182,7 @@ void PatternPrint::addHistoryEntry(const PatternPrintRequest& request, bool fini
     const std::uint8_t caption = m_model.caption();
     const std::uint8_t jobComment = m_model.jobComment();
     const std::optional<std::string> captionComment = m_model.captionComment();
-    if (m_model.colorMode() == kColorModeMonochrome &&
+    if (m_model.colorMode() == color_modes::kMonochromePhoto &&
         (m_model.getGrayX() != request.openingAdjusts.grayX ||
          m_model.getGrayY() != request.openingAdjusts.grayY)) {
         m_model.setGrayPreset(kGrayPresetCustom);

@@ -12,7 +12,6 @@ namespace {
 constexpr char kMessageText[] = "messText";
 constexpr char kIconView[] = "iconView";
 constexpr char kNoDisplayBox[] = "noDisplayChk";
-constexpr std::int32_t kColorModeProfile = 4;  // matched through the chosen profiles
 constexpr std::int32_t kConvertEngineOwn = 1;
 constexpr std::uint8_t kGoOn = 0;
 constexpr std::uint8_t kStop = 1;
@@ -55,7 +54,7 @@ kICCV4Check::kICCV4Check(ui::Port& port)
 
 std::uint8_t checkPrintProfileVersion(ui::Port& port, const ui::Strings& bundle,
                                       kCommonDataClass_ZORVEX_common_V600_PS& model) {
-    if (model.colorMode() != kColorModeProfile || model.convertEngine() != kConvertEngineOwn ||
+    if (model.colorMode() != color_modes::kProfile || model.convertEngine() != kConvertEngineOwn ||
         !model.outputProfilePath()) {
         return kGoOn;
     }

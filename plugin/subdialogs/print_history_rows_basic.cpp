@@ -21,10 +21,6 @@ constexpr std::int16_t kBit16 = 1;
 constexpr std::int16_t kBit16Full = 2;
 
 // Colour modes.
-constexpr std::int32_t kColorModeAuto = 1;
-constexpr std::int32_t kColorModeMonoPhoto = 2;
-constexpr std::int32_t kColorModeNoCorrection = 3;
-constexpr std::int32_t kColorModeProfile = 4;
 /// The conversion engine that offers black point compensation.
 constexpr std::int32_t kEngineWithBlackPoint = 2;
 
@@ -160,13 +156,13 @@ void addInputAndQuality(RowWriter& rows, std::int32_t printerID, const UISave& s
 
 std::optional<std::string> outputProfileText(const RowWriter& rows, const UISave& s) {
     switch (s.ColorMode) {
-        case kColorModeProfile:
+        case color_modes::kProfile:
             return profileText(s.OutputProfileName, s.OutputProfilePath);
-        case kColorModeAuto:
+        case color_modes::kAutoColor:
             return rows.text("MENU_AUTO_COLOR");
-        case kColorModeMonoPhoto:
+        case color_modes::kMonochromePhoto:
             return rows.text("MENU_AUTO_MONOPHOTO");
-        case kColorModeNoCorrection:
+        case color_modes::kNoCorrection:
             return rows.text("MENU_NO_CORRECTION");
         default:
             return std::nullopt;
@@ -174,14 +170,14 @@ std::optional<std::string> outputProfileText(const RowWriter& rows, const UISave
 }
 
 void addColorMatching(RowWriter& rows, const UISave& s) {
-    const bool profile = s.ColorMode == kColorModeProfile;
+    const bool profile = s.ColorMode == color_modes::kProfile;
     const bool proof = profile && s.Proof == 1;
     rows.add("HIST_ITEM_OUTPUTPROFILE", outputProfileText(rows, s));
     rows.add("HIST_ITEM_PROOF", profile ? rows.onOff(s.Proof) : rows.invalid());
     rows.add("HIST_ITEM_PROOF_PROFILE",
              proof ? profileText(s.ProofProfileName, s.ProofProfilePath) : rows.invalid());
     const bool noMatching =
-        s.ColorMode == kColorModeMonoPhoto || s.ColorMode == kColorModeNoCorrection;
+        s.ColorMode == color_modes::kMonochromePhoto || s.ColorMode == color_modes::kNoCorrection;
     rows.add("HIST_ITEM_MATCHINGMETHOD",
              noMatching ? rows.invalid() : rows.menu(s.MatchingMethod, INTENT_MENU));
     rows.caption("STEXT_ICC_OPTION");

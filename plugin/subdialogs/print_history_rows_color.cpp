@@ -7,7 +7,6 @@ namespace {
 
 using history_rows::RowWriter;
 
-constexpr std::int32_t kColorModeMonoPhoto = 2;
 /// Grey images (image modes 1 and 10) have no saturation.
 constexpr std::uint16_t kGreyImageMode = 1;
 constexpr std::uint16_t kGreyImageMode16 = 10;
@@ -66,7 +65,7 @@ DetailRows makeColorSettingRows(const DetailContext& context, SetDataList entry)
         return {};
     }
     RowWriter rows(context.strings);
-    if (entry.settings->ColorMode == kColorModeMonoPhoto) {
+    if (entry.settings->ColorMode == color_modes::kMonochromePhoto) {
         addMonochrome(rows, *entry.settings);
     } else {
         addColor(rows, context.cData.getExportImageMode(), *entry.settings);

@@ -42,9 +42,6 @@ class kToneCurve : public kSubDialogBaseClass {
     static constexpr char kCurveSaveButton[] = "curveSaveButton";
     static constexpr char kCurveView[] = "toneCurveView";
 
-    /// The settings' colour mode in which the dialog edits the grey curve alone.
-    static constexpr std::int32_t kMonochromeMode = 2;
-
     /// The string-table key of the message shown when a file cannot be loaded.
     static constexpr char kToneCurveFileError[] = "MESS_MSG_ERR_TONE_CURVE_FILE";
 
@@ -76,7 +73,7 @@ class kToneCurve : public kSubDialogBaseClass {
     /// The four controls of the selected point, as they send their actions.
     enum class Sender { inputStepper, inputField, outputStepper, outputField };
 
-    bool monochrome() const { return m_colorMode == kMonochromeMode; }
+    bool monochrome() const { return m_colorMode == color_modes::kMonochromePhoto; }
     std::int32_t selectedChannel() const;
     void makeChannelMenu();
     void makeValueControls(const ui::Strings& bundle);

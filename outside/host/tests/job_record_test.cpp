@@ -20,7 +20,6 @@ namespace {
 using host::JobChoices;
 using host::JobRecord;
 
-constexpr std::int32_t kMonochromePhotoChoice = 2;
 constexpr std::int32_t kMonochromePhotoCode = 3;
 constexpr std::int32_t kMonochromeCurveChannel = 4;
 constexpr std::int32_t kCentreLayoutCode = 2;
@@ -107,7 +106,7 @@ TEST_F(HostJobRecord, TheCommandLineChoicesReachTheRecord) {
     choices.copies = 3;
     choices.magnification = 150.25;
     choices.layout = 1;
-    choices.colorMode = kMonochromePhotoChoice;
+    choices.colorMode = color_modes::kMonochromePhoto;
     choices.mirror = true;
     choices.turned = true;
     choices.background = true;

@@ -20,7 +20,6 @@ namespace fs = std::filesystem;
 namespace layout = main_dialog;
 
 constexpr std::int32_t kLegacyModelID = 2400;  // a model with the maintenance tab
-constexpr std::int32_t kColorModeMono = 2;
 // Models of the fixture model information: one with a support name and no help pages, one
 // with neither.
 constexpr std::int32_t kWithoutHelpID = 11;
@@ -59,7 +58,7 @@ TEST_F(MainDialogHelp, HelpOpensThePageOfTheTabShownAndOfTheColourMode) {
         {"1", 1, "basic_setup.html"},
         {"2", 1, "page_setup.html"},
         {"3", 1, "color_setup.html"},
-        {"3", kColorModeMono, "mono_setup.html"},
+        {"3", color_modes::kMonochromePhoto, "mono_setup.html"},
         {"4", 1, "history.html"},
         {"5", 1, "maintenance.html"},
         {"6", 1, "support.html"},

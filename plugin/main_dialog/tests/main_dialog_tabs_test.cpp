@@ -17,7 +17,6 @@ namespace {
 namespace layout = main_dialog;
 
 constexpr std::int32_t kLegacyModelID = 2400;  // a model with the maintenance tab
-constexpr std::int32_t kColorModeMono = 2;
 
 using MainDialogTabs = WindowTest;
 
@@ -88,9 +87,10 @@ TEST_F(MainDialogTabs, ATabWhoseValuesAreWrongCannotBeLeft) {
         {"1", 1, &RecordingParts::basicAnswers, true},
         {"2", 1, &RecordingParts::pageAnswers, true},
         {"3", 1, &RecordingParts::colorAnswers, true},
-        {"3", kColorModeMono, &RecordingParts::monoAnswers, true},
-        {"3", kColorModeMono, &RecordingParts::colorAnswers, false},  // the colour panel is hidden
-        {"4", 1, &RecordingParts::historyAnswers, false},             // the history has no check
+        {"3", color_modes::kMonochromePhoto, &RecordingParts::monoAnswers, true},
+        // the colour panel is hidden
+        {"3", color_modes::kMonochromePhoto, &RecordingParts::colorAnswers, false},
+        {"4", 1, &RecordingParts::historyAnswers, false},  // the history has no check
     }};
     runInWindow([&] {
         for (const RefusalCase& c : cases) {

@@ -24,9 +24,6 @@ using basic_setup_test::Panel;
 
 constexpr color::Signature kModelA = color::signature("SL74");
 constexpr color::Signature kModelB = color::signature("SL75");
-constexpr std::int32_t kColorModeAuto = 1;
-constexpr std::int32_t kColorModeMonoPhoto = 2;
-constexpr std::int32_t kColorModeProfile = 4;
 constexpr std::int16_t kAbsolute = 4;
 
 // Titles of the items, with the string table's keys as texts.
@@ -137,7 +134,7 @@ TEST_F(BasicSetupProfiles, TheOutputPopUpOffersTreatmentsThenProfilesAndChoosesB
          {std::tuple{kGlossyB, "Glossy B", "b.icc"}, std::tuple{kGlossyA, "Glossy A", "a.icc"}}) {
         SCOPED_TRACE(title);
         ASSERT_TRUE(choose(Panel::kOutputProfilePop, title));
-        EXPECT_EQ(model.colorMode(), kColorModeProfile);
+        EXPECT_EQ(model.colorMode(), color_modes::kProfile);
         EXPECT_EQ(model.outputProfileName(), name);
         EXPECT_EQ(outputFile(), file);
         EXPECT_EQ(model.outputProfileModelID(), static_cast<std::int32_t>(kModelA));
@@ -185,8 +182,8 @@ TEST_F(BasicSetupProfiles, AStoredProfileNoLongerInstalledFallsBackToAutomaticCo
         std::int32_t mode;
         const char* selected;
     };
-    for (const Case& each :
-         {Case{false, kColorModeProfile, kGlossyB}, Case{true, kColorModeAuto, kAutoColor}}) {
+    for (const Case& each : {Case{false, color_modes::kProfile, kGlossyB},
+                             Case{true, color_modes::kAutoColor, kAutoColor}}) {
         SCOPED_TRACE(each.removed ? "removed" : "installed");
         install(userFolder() / "b.icc", "Glossy B");
         open();
@@ -212,9 +209,9 @@ TEST_F(BasicSetupProfiles, AStoredProfileNoLongerInstalledFallsBackToAutomaticCo
 // No medium of the shipped databases allows the automatic monochrome photo treatment.
 TEST_F(BasicSetupProfiles, MonochromePhotoWithoutTheMediumsHintBecomesAutomaticColour) {
     open();
-    model.setColorMode(kColorModeMonoPhoto);
+    model.setColorMode(color_modes::kMonochromePhoto);
     panel->validateUIValues(Panel::kValidateColor);
-    EXPECT_EQ(model.colorMode(), kColorModeAuto);
+    EXPECT_EQ(model.colorMode(), color_modes::kAutoColor);
     EXPECT_EQ(selectedTitle(Panel::kOutputProfilePop), kAutoColor);
     EXPECT_FALSE(item(Panel::kOutputProfilePop, kMonoPhoto)->enabled);
     EXPECT_TRUE(saw("note:kChangeColorNotification"));

@@ -258,8 +258,6 @@ TEST_F(HistorySetup, AFavoriteOfTheAdobeEngineFallsBackToTheBuiltInEngineWithAnA
 }
 
 TEST_F(HistorySetup, ColourChoicesThatCannotBeHonouredHereFallBackWithTheirAlerts) {
-    constexpr std::int32_t kColorModeColor = 1;
-    constexpr std::int32_t kColorModeProfile = 4;
     constexpr std::uint8_t kHostPhotoApplication = 2;
     constexpr std::uint8_t kHostImageEditor = 1;
     const std::string missingProfile = "/nonexistent/profiles/gone.icc";
@@ -283,16 +281,16 @@ TEST_F(HistorySetup, ColourChoicesThatCannotBeHonouredHereFallBackWithTheirAlert
         {"a missing output profile turns matching through it into colour",
          [](Model& m) { m.setPreviewProof(1); },
          [&](UISave& s) {
-             s.ColorMode = kColorModeProfile;
+             s.ColorMode = color_modes::kProfile;
              s.OutputProfilePath = missingProfile;
          },
          ui::kAlertFirstButtonReturn,
          {},
-         [=](const Model& m) { EXPECT_EQ(m.colorMode(), kColorModeColor); }},
+         [=](const Model& m) { EXPECT_EQ(m.colorMode(), color_modes::kAutoColor); }},
         {"no output profile with the proof preview on is told",
          [](Model& m) { m.setPreviewProof(1); },
          [](UISave& s) {
-             s.ColorMode = kColorModeColor;
+             s.ColorMode = color_modes::kAutoColor;
              s.OutputProfilePath.reset();
          },
          ui::kAlertFirstButtonReturn,
@@ -306,7 +304,7 @@ TEST_F(HistorySetup, ColourChoicesThatCannotBeHonouredHereFallBackWithTheirAlert
              m.setCallApplicationType(kHostPhotoApplication);
          },
          [=](UISave& s) {
-             s.ColorMode = kColorModeProfile;
+             s.ColorMode = color_modes::kProfile;
              s.ConversionEngine = kEngineAdobe;
              s.BlackPointCompensation = 1;
          },
@@ -321,7 +319,7 @@ TEST_F(HistorySetup, ColourChoicesThatCannotBeHonouredHereFallBackWithTheirAlert
              m.setCallApplicationType(kHostImageEditor);
          },
          [=](UISave& s) {
-             s.ColorMode = kColorModeProfile;
+             s.ColorMode = color_modes::kProfile;
              s.ConversionEngine = kEngineAdobe;
              s.BlackPointCompensation = 1;
          },

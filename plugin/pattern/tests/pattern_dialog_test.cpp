@@ -122,7 +122,7 @@ TEST_F(PatternDialogTest, EachMenuDisablesTheOtherAxissItemAndAChoiceMovesTheExc
 
 TEST_F(PatternDialogTest, GradationAllowsThreeOrFiveCellsAtStepOneOnly) {
     PatternModel host;
-    host.model.setColorMode(kPatternUI::kMonochromeMode);
+    host.model.setColorMode(color_modes::kMonochromePhoto);
     PatternUISettings stored = pattern_test::sheetSettings(7, 3, pattern::kItemGrayX);
     stored.xAdjustItem = pattern::kAdjustItemGradation;
     stored.xAdjustInterval = 4;

@@ -120,7 +120,7 @@ ColorAdjustValues changed(Change change) {
 
 TEST(PatternCellAdjustments, AxesReplaceTheirFieldsInTheCellAndTheModel) {
     constexpr std::int32_t kColour = 1;
-    constexpr std::int32_t kMono = pattern::kColorModeMono;
+    constexpr std::int32_t kMono = color_modes::kMonochromePhoto;
     const AdjustCase cases[] = {
         {"cyan x magenta", kColour, 1, 2, -10, 20, changed([](auto& v) {
              v.cr = -10;

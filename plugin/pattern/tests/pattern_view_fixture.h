@@ -26,7 +26,6 @@ inline constexpr std::int32_t kItemCyan = 1;
 inline constexpr std::int32_t kItemMagenta = 2;
 inline constexpr std::int32_t kItemBrightness = 5;
 inline constexpr std::int32_t kItemNone = pattern::kAdjustItemNone;
-inline constexpr std::int32_t kColourModeAuto = 1;
 inline constexpr std::uint32_t kA4Width = 2100;  // 1/10 mm
 inline constexpr std::uint32_t kA4Height = 2970;
 inline constexpr std::int32_t kSheetSource = 1;
@@ -63,7 +62,7 @@ class PatternModel {
         host.profile.bytes = profile_.data();
         host.profile.byteCount = static_cast<std::uint32_t>(profile_.size());
         model.setPrinterID(main_dialog_test::kModelID);
-        model.setColorMode(kColourModeAuto);
+        model.setColorMode(color_modes::kAutoColor);
         ExportImageData data;
         data.width = static_cast<std::int32_t>(kImageWidth);
         data.height = static_cast<std::int32_t>(imageHeight);

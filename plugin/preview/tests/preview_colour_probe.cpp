@@ -33,7 +33,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::uint16_t kRgbMode = 3;
-constexpr std::int32_t kProfileColourMode = 4;
 constexpr std::int16_t kRelativeColorimetric = 3;
 constexpr std::int32_t kRollPreview = 2;
 constexpr std::int32_t kAcrossTheRoll = 1;
@@ -102,7 +101,7 @@ Shown showPreview(const main_dialog_test::DialogEnvironment& env, const Picture&
 
     kCommonDataClass_ZORVEX_common_V600_PS model;
     model.setPrinterID(main_dialog_test::kModelID);
-    model.setColorMode(kProfileColourMode);
+    model.setColorMode(color_modes::kProfile);
     model.setOutputProfilePath(printer.string());
     model.setMatchingMethod(kRelativeColorimetric);
     model.setPreviewProofEnable(1);

@@ -34,7 +34,6 @@ constexpr char kMainWindow[] = "PLMainUI";
 constexpr char kDialog[] = "PLToneCurve";
 constexpr std::int32_t kPrinter = 7440;
 constexpr std::int32_t kColourMode = 0;
-constexpr std::int32_t kMonochromeMode = 2;
 constexpr int kGrey = 4;
 /// A curve value stands this far below the view point that shows it.
 constexpr double kViewOffset = 2;
@@ -149,7 +148,7 @@ TEST_F(ToneCurveDialog, OpensOnTheMasterOrGreyChannelWithItsSelectedPoint) {
     };
     const Case cases[] = {
         {kColourMode, {{0, "RGB"}, {1, "Red"}, {2, "Green"}, {3, "Blue"}}, 0, true, {"64", "80"}},
-        {kMonochromeMode, {{4, "Grey"}}, kGrey, false, {"100", "120"}},
+        {color_modes::kMonochromePhoto, {{4, "Grey"}}, kGrey, false, {"100", "120"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -329,7 +328,8 @@ TEST_F(ToneCurveDialog, DefaultsTakeThePrintersCurvesOfTheModeAndKeepTheOthers) 
         int firstTaken;
         int lastTaken;
     };
-    for (const Case& c : {Case{kColourMode, 0, 3}, Case{kMonochromeMode, kGrey, kGrey}}) {
+    for (const Case& c :
+         {Case{kColourMode, 0, 3}, Case{color_modes::kMonochromePhoto, kGrey, kGrey}}) {
         SCOPED_TRACE(c.mode);
         const ToneCurveValues opened = record;
         ASSERT_EQ(run(c.mode,
@@ -394,7 +394,7 @@ TEST_F(ToneCurveDialog, ALoadedFileReplacesTheModesCurvesAndAFailedOneChangesNot
 
     // The same file in the monochrome mode: its first line becomes the grey curve.
     port.openPanelAnswers = {good.string()};
-    ASSERT_EQ(run(kMonochromeMode,
+    ASSERT_EQ(run(color_modes::kMonochromePhoto,
                   [&] {
                       click(Tone::kCurveLoadButton);
                       click(subdialogs::kOkButton);

@@ -60,7 +60,7 @@ class QtPatternDialog : public testing::Test {
     /// get the dialog and its window once its cells are made, and the dialog then closes.
     std::uint8_t open(PictureModel& host, const PatternUISettings& stored,
                       const std::function<void(kPatternUI&, QWidget*)>& acts) {
-        if (host.model.colorMode() == kPatternUI::kMonochromeMode) {
+        if (host.model.colorMode() == color_modes::kMonochromePhoto) {
             host.model.setPatternUISettingsMono(stored);
         } else {
             host.model.setPatternUISettingsColor(stored);
@@ -91,9 +91,9 @@ TEST_F(QtPatternDialog, EveryControlIsLaidOutForAPersonInBothColourModes) {
         std::int32_t xItem, yItem;
     };
     const Case cases[] = {
-        {"colour: cyan across, magenta down", pattern_test::kColourModeAuto,
-         pattern_test::kItemCyan, pattern_test::kItemMagenta},
-        {"monochrome: grey X across, grey Y down", kPatternUI::kMonochromeMode, kGreyX, kGreyY},
+        {"colour: cyan across, magenta down", color_modes::kAutoColor, pattern_test::kItemCyan,
+         pattern_test::kItemMagenta},
+        {"monochrome: grey X across, grey Y down", color_modes::kMonochromePhoto, kGreyX, kGreyY},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
