@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "color_modes.h"
 #include "rastercore/result_codes.h"
 
 namespace host {
@@ -70,7 +71,7 @@ std::optional<HostOptions> parseOptions(int argc, char** argv, std::string* erro
     const std::map<std::string, std::function<bool()>> flags = {
         {"--centre", [&] { return j.layout = kLayoutCentre, true; }},
         {"--corner", [&] { return j.layout = kLayoutCorner, true; }},
-        {"--monochrome", [&] { return j.colorMode = 2, true; }},
+        {"--monochrome", [&] { return j.colorMode = color_modes::kMonochromePhoto, true; }},
         {"--borderless", [&] { return j.borderless = true; }},
         {"--mirror", [&] { return j.mirror = true; }},
         {"--turn", [&] { return j.turned = true; }},

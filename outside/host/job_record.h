@@ -30,7 +30,7 @@ struct JobChoices {
     std::optional<std::int32_t> layout;           ///< 0 corner, 1 centre
     std::optional<std::int32_t> sharpness;
     std::optional<std::int32_t> expandMethod;  ///< 0 nearest neighbour, 1 bilinear, 2 bicubic
-    std::optional<std::int32_t> colorMode;     ///< 1 colour, 2 monochrome photo, 3 no correction
+    std::optional<std::int32_t> colorMode;     ///< one of color_modes
     bool borderless = false;
     bool background = false;
     bool mirror = false;
