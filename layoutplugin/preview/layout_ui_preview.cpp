@@ -52,10 +52,9 @@ void LayoutUI_v200::UpdatePreview() {
         kWindow, kInImageSizeStr,
         formatTexts(kSizeFormat, {toolDToString(documentPixels(CurrentDocInfo.Width)),
                                   toolDToString(documentPixels(CurrentDocInfo.Height)), unit}));
-    const std::string dpi =
-        formatNumber(context.strings.text("STR_RESOLUTION_DATA"), CurrentDocInfo.Resolution);
-    port.setText(kWindow, kImageDpiStr,
-                 withDecimalMark(dpi, context.strings.text(kDecimalMarkKey)));
+    port.setText(
+        kWindow, kImageDpiStr,
+        formatTableNumber(context.strings, "STR_RESOLUTION_DATA", CurrentDocInfo.Resolution));
 }
 
 }  // namespace layout
