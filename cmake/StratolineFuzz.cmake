@@ -4,8 +4,8 @@
 #
 # With -DFUZZ=ON (clang only) the target becomes a libFuzzer program in <build>/fuzzers, and every
 # project library is built with coverage instrumentation, so the fuzzer sees inside the code it
-# calls; scripts/fuzz builds the `fuzz_targets` target and runs each program. Otherwise the same
-# source is linked with a driver that replays every file of the corpus, registered with CTest
+# calls; scripts/fuzz builds them with the rest of the build and runs each program. Otherwise the
+# same source is linked with a driver that replays every file of the corpus, registered with CTest
 # (label `fuzz`), so every build runs the seeds and any finding added to them.
 option(FUZZ "Build the fuzz targets as libFuzzer programs (clang only)" OFF)
 

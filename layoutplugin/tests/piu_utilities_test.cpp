@@ -65,13 +65,17 @@ TEST_F(PIUGetInfoTest, FailuresAnswerTheirCodeAndLeaveNothingAlive) {
 
 // ---- one value of a descriptor by its type ----
 
+using Bytes = const unsigned char*;
+
 struct ItemCase {
     const char* name;
     HostTypeID key;
     bool giveExtra;
     int32_t expectedResult;
-    // Checks what was read, given the data and extra buffers.
-    std::function<void(const unsigned char* data, const unsigned char* extra)> check;
+    // Checks what was read, given the data and extra buffers. The checks below name their
+    // parameters' type: in a generic lambda at namespace scope clang 14 does not evaluate a code's
+    // _id and leaves the call to the linker.
+    std::function<void(Bytes data, Bytes extra)> check;
 };
 
 class PIUGetSingleItemTest : public RecordingHostTest,
@@ -154,43 +158,43 @@ TEST_P(PIUGetSingleItemTest, ReadsTheValueByItsType) {
     sPSActionDescriptor->Free(descriptor);
 }
 
-void nothing(const unsigned char*, const unsigned char*) {}
+void nothing(Bytes, Bytes) {}
 
-void untouched(const unsigned char* data, const unsigned char*) {
+void untouched(Bytes data, Bytes) {
     EXPECT_EQ(data[0], 0xAB);
 }
 
 const ItemCase kItems[] = {
-    {"Integer", "long"_id, false, 0, [](auto data, auto) { EXPECT_EQ(as<int32_t>(data), -7); }},
-    {"Float", "doub"_id, false, 0, [](auto data, auto) { EXPECT_EQ(as<double>(data), 2.5); }},
+    {"Integer", "long"_id, false, 0, [](Bytes data, Bytes) { EXPECT_EQ(as<int32_t>(data), -7); }},
+    {"Float", "doub"_id, false, 0, [](Bytes data, Bytes) { EXPECT_EQ(as<double>(data), 2.5); }},
     {"UnitFloat", "UntF"_id, true, 0,
-     [](auto data, auto extra) {
+     [](Bytes data, Bytes extra) {
          EXPECT_EQ(as<double>(data), 118.0);
          EXPECT_EQ(as<HostTypeID>(extra), "#Pxl"_id);
      }},
     {"Text", "TEXT"_id, true, 0,
-     [](auto data, auto) { EXPECT_STREQ(reinterpret_cast<const char*>(data), "Front"); }},
+     [](Bytes data, Bytes) { EXPECT_STREQ(reinterpret_cast<const char*>(data), "Front"); }},
     {"TextBufferTooSmall", "TEXT"_id, true, static_cast<int32_t>(kLayoutParm),
-     [](auto data, auto) { EXPECT_EQ(data[0], 0); }},
-    {"Boolean", "bool"_id, false, 0, [](auto data, auto) { EXPECT_EQ(data[0], 1); }},
+     [](Bytes data, Bytes) { EXPECT_EQ(data[0], 0); }},
+    {"Boolean", "bool"_id, false, 0, [](Bytes data, Bytes) { EXPECT_EQ(data[0], 1); }},
     {"Enumerated", "enum"_id, true, 0,
-     [](auto data, auto extra) {
+     [](Bytes data, Bytes extra) {
          EXPECT_EQ(as<HostTypeID>(data), "RGBC"_id);
          EXPECT_EQ(as<HostTypeID>(extra), "ClrS"_id);
      }},
     {"Object", "Objc"_id, true, 0,
-     [](auto, auto extra) { EXPECT_EQ(as<HostTypeID>(extra), "RGBC"_id); }},
+     [](Bytes, Bytes extra) { EXPECT_EQ(as<HostTypeID>(extra), "RGBC"_id); }},
     {"GlobalObject", "GlbO"_id, true, 0,
-     [](auto, auto extra) { EXPECT_EQ(as<HostTypeID>(extra), "capp"_id); }},
+     [](Bytes, Bytes extra) { EXPECT_EQ(as<HostTypeID>(extra), "capp"_id); }},
     {"GlobalClass", "GlbC"_id, false, 0,
-     [](auto data, auto) { EXPECT_EQ(as<HostTypeID>(data), "Dcmn"_id); }},
+     [](Bytes data, Bytes) { EXPECT_EQ(as<HostTypeID>(data), "Dcmn"_id); }},
     {"Class", "type"_id, false, 0,
-     [](auto data, auto) { EXPECT_EQ(as<HostTypeID>(data), "Lyr "_id); }},
+     [](Bytes data, Bytes) { EXPECT_EQ(as<HostTypeID>(data), "Lyr "_id); }},
     {"Reference", "obj "_id, false, 0, nothing},
     {"List", "VlLs"_id, false, 0, nothing},
     {"Alias", "alis"_id, false, 0, nothing},
     {"Integer64", "comp"_id, false, 0,
-     [](auto data, auto) { EXPECT_EQ(as<int64_t>(data), int64_t{1} << 40); }},
+     [](Bytes data, Bytes) { EXPECT_EQ(as<int64_t>(data), int64_t{1} << 40); }},
     {"MissingKeyReadsNothing", "none"_id, false, 0, untouched},
     {"UnitFloatWithoutExtra", "UntF"_id, false, static_cast<int32_t>(kLayoutParm), untouched},
     {"TextWithoutExtra", "TEXT"_id, false, static_cast<int32_t>(kLayoutParm), untouched},

@@ -12,6 +12,9 @@ template <typename... Kinds>
 struct Overloaded : Kinds... {
     using Kinds::operator()...;
 };
+// Spelled out for compilers without deduction from aggregate initialisation (clang 14).
+template <typename... Kinds>
+Overloaded(Kinds...) -> Overloaded<Kinds...>;
 
 ReferenceElement element(ReferenceElement::Form form, HostTypeID classID) {
     ReferenceElement made;

@@ -17,6 +17,9 @@ template <typename... Kinds>
 struct Overloaded : Kinds... {
     using Kinds::operator()...;
 };
+// Spelled out for compilers without deduction from aggregate initialisation (clang 14).
+template <typename... Kinds>
+Overloaded(Kinds...) -> Overloaded<Kinds...>;
 
 void indent(int depth, std::string& out) {
     out.append(depth * kIndentPerLevel, ' ');

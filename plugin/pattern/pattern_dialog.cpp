@@ -25,9 +25,6 @@ constexpr std::uint8_t kNoCancel = 0;
 constexpr double kTransparent = 0.0;
 constexpr double kOpaque = 1.0;
 
-/// A busy indicator: a progress bar with an empty range.
-constexpr ui::Range kBusyRange{0, 0};
-
 std::string textOrEmpty(const std::optional<std::string>& text) {
     return text.value_or("");
 }

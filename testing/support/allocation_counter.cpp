@@ -16,7 +16,17 @@ void noteAllocation() {
 
 }  // namespace
 
+// GCC says that AddressSanitizer is on through __SANITIZE_ADDRESS__, clang 14 only through
+// __has_feature; a malloc of our own under it would bypass the sanitizer's allocator.
 #if defined(__SANITIZE_ADDRESS__)
+#define STRATO_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define STRATO_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(STRATO_ADDRESS_SANITIZER)
 // The sanitizer runtime calls this hook of the program, when it has one, on every allocation.
 extern "C" __attribute__((visibility("default"))) void __sanitizer_malloc_hook(const volatile void*,
                                                                                std::size_t) {

@@ -82,7 +82,12 @@ class NaturalSpline {
     NaturalSpline(std::vector<double> x, std::vector<double> y)
         : x_(std::move(x)), y_(std::move(y)), m_(x_.size(), 0.0) {
         // The second derivatives, zero at both ends: a tridiagonal system solved by elimination.
+        // Without an inner point they all stay zero, and the back substitution's first index,
+        // n - 2, would wrap.
         const std::size_t n = x_.size();
+        if (n < 3) {
+            return;
+        }
         std::vector<double> diagonal(n, 1.0), right(n, 0.0), upper(n, 0.0);
         for (std::size_t i = 1; i + 1 < n; ++i) {
             const double h0 = x_[i] - x_[i - 1];
