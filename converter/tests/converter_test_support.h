@@ -2,7 +2,9 @@
 // the old files of data/ put in place.
 #pragma once
 
+#include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,17 +46,26 @@ inline int runConverter(const std::vector<std::string>& arguments) {
     if (child < 0) {
         return -1;
     }
-    constexpr std::chrono::milliseconds kPoll{10};
+    // The child's process descriptor becomes readable when it exits.
+    const int exitEvent = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
     const auto deadline = std::chrono::steady_clock::now() + kRunLimit;
-    int status = 0;
-    while (::waitpid(child, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(kPoll);
+    bool exited = false;
+    for (auto now = std::chrono::steady_clock::now(); exitEvent >= 0 && !exited && now < deadline;
+         now = std::chrono::steady_clock::now()) {
+        pollfd event{exitEvent, POLLIN, 0};
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+        exited = ::poll(&event, 1, static_cast<int>(left.count())) > 0;
     }
+    if (exitEvent >= 0) {
+        ::close(exitEvent);
+    }
+    int status = 0;
+    if (!exited) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        return -1;
+    }
+    ::waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

@@ -23,7 +23,6 @@ constexpr std::size_t kAnswerBufferSize = 32;
 constexpr std::chrono::milliseconds kDefaultTimeLimit{10000};
 // Longer limits are cut to this (about 24 days) so that deadlines cannot overflow.
 constexpr std::uint64_t kLongestTimeLimit = std::numeric_limits<std::int32_t>::max();
-constexpr std::chrono::milliseconds kConfirmTimeLimit{3000};
 constexpr std::uint32_t kAnyAddress = 0x00000000;
 constexpr std::uint32_t kLimitedBroadcast = 0xFFFFFFFF;
 constexpr std::uint8_t kBroadcastByte = 0xFF;
@@ -56,11 +55,11 @@ std::chrono::milliseconds timeLimitOf(const IOS_LPRSearchContext& context) {
     return std::chrono::milliseconds(std::min(context.timeLimit, kLongestTimeLimit));
 }
 
-// Waits until the socket is readable or the deadline has passed; false when it has passed.
+// Waits until the socket is readable or the deadline has passed; false when it has passed. The
+// time left is rounded up to whole milliseconds, so that the wait never ends before the deadline.
 bool waitReadable(int socket, Clock::time_point deadline) {
     for (;;) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) {
             return false;
         }
@@ -189,14 +188,21 @@ std::int32_t SearchLPRPrinterAddressList(const IOS_LPRSearchContext& context, cf
     }
     for (const std::uint32_t printer : found) {
         std::vector<std::uint32_t> confirmed;
-        if (LocalGetLPRIPAddressList(endpoint, printer, true, kConfirmTimeLimit, confirmed) ==
-            kSearchNoErr) {
+        if (LocalGetLPRIPAddressList(endpoint, printer, true,
+                                     lprConfirmWaitSeam().current().timeLimit,
+                                     confirmed) == kSearchNoErr) {
             cf::Value entry = cf::Value::emptyDictionary();
             entry.set(kEntryKeyPrinterAddress, static_cast<std::int32_t>(printer));
             entries.append(std::move(entry));
         }
     }
     return kSearchNoErr;
+}
+
+seam::Seam<LprConfirmWait>& lprConfirmWaitSeam() {
+    static constexpr LprConfirmWait kProductionWait{kConfirmTimeLimit};
+    static seam::Seam<LprConfirmWait> seam(kProductionWait);
+    return seam;
 }
 
 std::int32_t sendLPRQDXAEchoBroadCast() {

@@ -12,6 +12,7 @@
 
 #include "DovoCommonLib/ios_discovery.h"
 #include "cf/value.h"
+#include "seam/seam.h"
 
 /// The printers' control port, and the local ports a search may send from.
 inline constexpr std::uint16_t kEchoPort = 47545;
@@ -57,10 +58,20 @@ std::int32_t LocalGetLPRIPAddressList(const LocalUDPEndpoint& endpoint, std::uin
                                       bool oneHost, std::chrono::milliseconds timeLimit,
                                       std::vector<std::uint32_t>& found);
 
+/// How long each printer found has to answer its own echo.
+inline constexpr std::chrono::milliseconds kConfirmTimeLimit{3000};
+struct LprConfirmWait {
+    std::chrono::milliseconds timeLimit;
+};
+/// The seam of that wait: kConfirmTimeLimit, unless a test puts a shorter one in place with a
+/// seam::ScopedOverride.
+seam::Seam<LprConfirmWait>& lprConfirmWaitSeam();
+
 /// Appends to the array `entries` one entry per printer that the context's echo found and that
-/// answered its own echo within 3 s: "PrinterAddress" = its IPv4 address as a signed 32-bit
-/// number, in the order found. A directed context whose address has no byte 255 takes that host
-/// as found without the first echo. kSearchNoErr, else the code of the failed endpoint or echo.
+/// answered its own echo within the confirmation's wait (3 s): "PrinterAddress" = its IPv4 address
+/// as a signed 32-bit number, in the order found. A directed context whose address has no byte 255
+/// takes that host as found without the first echo. kSearchNoErr, else the code of the failed
+/// endpoint or echo.
 std::int32_t SearchLPRPrinterAddressList(const IOS_LPRSearchContext& context, cf::Value& entries);
 
 /// Sends one echo as a broadcast to 255.255.255.255 from a search endpoint.

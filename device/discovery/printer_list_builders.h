@@ -3,18 +3,29 @@
 // were found; a builder that fails leaves `list` without meaning.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "DovoCommonLib/ios_discovery.h"
 #include "address/printer_list.h"
+#include "seam/seam.h"
 
 /// The attached USB printers whose model matches a key. Without keys an empty list at once;
 /// otherwise up to five searches 300 ms apart until one lists a printer. The status is the last
 /// search's (22998 when the USB devices could not be listed).
 std::uint32_t LocalUSBPrinterListCreate(const std::vector<std::string>& searchKeys,
                                         PrinterList& list);
+
+/// The pause between two of those searches.
+inline constexpr std::chrono::milliseconds kUSBSearchPause{300};
+struct USBSearchPause {
+    std::chrono::milliseconds pause;
+};
+/// The seam of that pause: kUSBSearchPause, unless a test puts a shorter one in place with a
+/// seam::ScopedOverride.
+seam::Seam<USBSearchPause>& usbSearchPauseSeam();
 
 /// The Bonjour printers (named by their service names) whose model matches a key; entries
 /// without a reachable address are left out. Without keys an empty list at once.

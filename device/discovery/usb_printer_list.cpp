@@ -10,9 +10,14 @@ namespace {
 
 // A printer that has only just been attached may not answer yet: the search is run again.
 constexpr int kSearchRuns = 5;
-constexpr std::chrono::milliseconds kPauseBetweenRuns{300};
 
 }  // namespace
+
+seam::Seam<USBSearchPause>& usbSearchPauseSeam() {
+    static constexpr USBSearchPause kProductionPause{kUSBSearchPause};
+    static seam::Seam<USBSearchPause> seam(kProductionPause);
+    return seam;
+}
 
 std::uint32_t LocalUSBPrinterListCreate(const std::vector<std::string>& searchKeys,
                                         PrinterList& list) {
@@ -23,7 +28,7 @@ std::uint32_t LocalUSBPrinterListCreate(const std::vector<std::string>& searchKe
     std::int32_t code = kSearchNoErr;
     for (int run = 0; run < kSearchRuns && list.addresses.empty(); ++run) {
         if (run > 0) {
-            std::this_thread::sleep_for(kPauseBetweenRuns);
+            std::this_thread::sleep_for(usbSearchPauseSeam().current().pause);
         }
         cf::Value entries = cf::Value::emptyArray();
         code = SearchUSBPrinterAddressList(entries);

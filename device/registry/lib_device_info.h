@@ -17,6 +17,7 @@
 #include "registry/lib_operation_task.h"
 #include "registry/registry_error.h"
 #include "registry/shared_block.h"
+#include "seam/seam.h"
 
 namespace device {
 
@@ -107,11 +108,20 @@ class CLibDeviceInfo {
     std::uint32_t addCompleteTask(const CLibCompleteTask& task);
 
     /// Waits (polling at the settings' retry interval) for the completion `identifier`, takes it
-    /// from the list and deletes its file. 11 after kCompletionWait.
+    /// from the list and deletes its file. 11 after the completion wait (kCompletionWait).
     std::uint32_t waitForCompleteTaskWithIdentifier(double identifier,
                                                     std::unique_ptr<CLibCompleteTask>& task);
 
     static constexpr double kCompletionWait = 60;  // seconds a requester waits for its answer
+
+    /// How long a requester waits for its answer.
+    struct CompletionWait {
+        double seconds;
+    };
+    /// The seam of the requester's wait: kCompletionWait, unless a test puts a shorter wait in
+    /// place with a seam::ScopedOverride.
+    static seam::Seam<CompletionWait>& completionWaitSeam();
+
     /// Age after which a completion has outlived every requester's wait.
     static constexpr double kCompletionLifetime = kCompletionWait + 30;  // seconds
 

@@ -236,6 +236,12 @@ std::uint32_t CLibDeviceInfo::addCompleteTask(const CLibCompleteTask& task) {
     return kCLibDeviceInfoNoErr;
 }
 
+seam::Seam<CLibDeviceInfo::CompletionWait>& CLibDeviceInfo::completionWaitSeam() {
+    static constexpr CompletionWait kProductionWait{kCompletionWait};
+    static seam::Seam<CompletionWait> seam(kProductionWait);
+    return seam;
+}
+
 std::uint32_t CLibDeviceInfo::waitForCompleteTaskWithIdentifier(
     double identifier, std::unique_ptr<CLibCompleteTask>& task) {
     task.reset();
@@ -243,6 +249,7 @@ std::uint32_t CLibDeviceInfo::waitForCompleteTaskWithIdentifier(
         return kCLibDeviceInfoParamErr;
     }
     const auto start = std::chrono::steady_clock::now();
+    const std::chrono::duration<double> wait(completionWaitSeam().current().seconds);
     const std::chrono::duration<double> retry(
         CLibSettings::sharedSettings().waitForCompleteTaskRetryInterval());
     for (;;) {
@@ -280,8 +287,7 @@ std::uint32_t CLibDeviceInfo::waitForCompleteTaskWithIdentifier(
         if (kept != kCLibDeviceInfoNoErr) {
             return kept;
         }
-        if (std::chrono::steady_clock::now() - start >=
-            std::chrono::duration<double>(kCompletionWait)) {
+        if (std::chrono::steady_clock::now() - start >= wait) {
             return kCLibDeviceInfoNoCompletion;
         }
     }

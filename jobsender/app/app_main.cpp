@@ -3,6 +3,7 @@
 #include "app/app_main.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
@@ -24,6 +25,21 @@ std::optional<std::filesystem::path> applicationStateFile() {
         return std::nullopt;
     }
     return std::filesystem::path(fieldText(root, sizeof(root))) / kApplicationStateFile;
+}
+
+// kIdleQuitSeconds, or the shorter time that kIdleQuitVariable gives.
+double idleQuitSeconds() {
+    static const double seconds = [] {
+        const char* value = std::getenv(kIdleQuitVariable);
+        if (value == nullptr) {
+            return kIdleQuitSeconds;
+        }
+        char* end = nullptr;
+        const double given = std::strtod(value, &end);
+        const bool shorter = end != value && *end == '\0' && given > 0 && given < kIdleQuitSeconds;
+        return shorter ? given : kIdleQuitSeconds;
+    }();
+    return seconds;
 }
 
 }  // namespace
@@ -121,7 +137,7 @@ void CAppMain::checkIdleQuit() {
     std::error_code error;
     const bool dialogOpen =
         std::filesystem::exists(cf::Folders::temporary() / kPlugInStateFile, error);
-    const double limit = dialogOpen ? kIdleQuitWithDialogSeconds : kIdleQuitSeconds;
+    const double limit = dialogOpen ? kIdleQuitWithDialogSeconds : idleQuitSeconds();
     if (now - lastActive_ > limit) {
         services_.requestTermination();
     }

@@ -22,6 +22,9 @@ namespace jobsender {
 /// file ".PlugInState" is in the temporary folder).
 inline constexpr double kIdleQuitSeconds = 10;
 inline constexpr double kIdleQuitWithDialogSeconds = 180;
+/// A shorter idle time, in seconds, for tests that run the whole program and wait for it to quit;
+/// a value that is no shorter, or no number, keeps kIdleQuitSeconds.
+inline constexpr const char* kIdleQuitVariable = "STRATOLINE_JOBSENDER_IDLE_QUIT";
 inline constexpr const char* kPlugInStateFile = ".PlugInState";
 /// Time between two time-out scans of the queue.
 inline constexpr double kTimeOutScanSeconds = 60;

@@ -5,6 +5,7 @@
 #include <avahi-common/simple-watch.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace nettest {
@@ -65,6 +66,21 @@ bool writeFile(const std::filesystem::path& path, std::string text) {
 std::string replaced(std::string text, std::string_view mark, const std::string& value) {
     text.replace(text.find(mark), mark.size(), value);
     return text;
+}
+
+std::vector<std::string> serviceArguments(const AvahiBed::Service& service) {
+    std::vector<std::string> arguments{"avahi-publish", "--service"};
+    if (!service.host.empty()) {
+        arguments.push_back("--host=" + service.host);
+    }
+    arguments.insert(arguments.end(), {service.name, service.type, std::to_string(service.port)});
+    arguments.insert(arguments.end(), service.txt.begin(), service.txt.end());
+    return arguments;
+}
+
+std::vector<std::string> addressArguments(const AvahiBed::Address& record) {
+    // Without the reverse record: several test hosts may share an address.
+    return {"avahi-publish", "--address", "--no-reverse", record.host, record.address};
 }
 
 }  // namespace
@@ -145,31 +161,57 @@ bool AvahiBed::waitUntilDaemonRuns(std::chrono::milliseconds timeout) {
 }
 
 std::optional<std::size_t> AvahiBed::publish(const Service& service) {
-    std::vector<std::string> arguments{"avahi-publish", "--service"};
-    if (!service.host.empty()) {
-        arguments.push_back("--host=" + service.host);
-    }
-    arguments.insert(arguments.end(), {service.name, service.type, std::to_string(service.port)});
-    arguments.insert(arguments.end(), service.txt.begin(), service.txt.end());
-    return startPublisher(std::move(arguments));
+    const auto numbers = startPublishers({serviceArguments(service)});
+    return numbers ? std::optional<std::size_t>(numbers->front()) : std::nullopt;
 }
 
 std::optional<std::size_t> AvahiBed::publishAddress(const std::string& host,
                                                     const std::string& address) {
-    // Without the reverse record: several test hosts may share an address.
-    return startPublisher({"avahi-publish", "--address", "--no-reverse", host, address});
+    const auto numbers = startPublishers({addressArguments({host, address})});
+    return numbers ? std::optional<std::size_t>(numbers->front()) : std::nullopt;
 }
 
-std::optional<std::size_t> AvahiBed::startPublisher(std::vector<std::string> arguments) {
-    auto publisher = std::make_unique<ChildProcess>();
-    if (!publisher->start({std::move(arguments), {}, {}}) ||
-        !publisher->waitForOutput(kEstablished, kPublishTimeLimit)) {
-        error_ = "avahi-publish did not establish its record: " + publisher->error() +
-                 publisher->output();
-        return std::nullopt;
+std::optional<std::vector<std::size_t>> AvahiBed::publishTogether(
+    const std::vector<Address>& addresses, const std::vector<Service>& services) {
+    std::vector<std::vector<std::string>> argumentLists;
+    for (const Address& record : addresses) {
+        argumentLists.push_back(addressArguments(record));
     }
-    publishers_.push_back(std::move(publisher));
-    return publishers_.size() - 1;
+    for (const Service& service : services) {
+        argumentLists.push_back(serviceArguments(service));
+    }
+    return startPublishers(std::move(argumentLists));
+}
+
+std::optional<std::vector<std::size_t>> AvahiBed::startPublishers(
+    std::vector<std::vector<std::string>> argumentLists) {
+    std::vector<std::unique_ptr<ChildProcess>> started;
+    for (std::vector<std::string>& arguments : argumentLists) {
+        auto publisher = std::make_unique<ChildProcess>();
+        if (!publisher->start({std::move(arguments), {}, {}})) {
+            error_ = "avahi-publish did not start: " + publisher->error();
+            return std::nullopt;
+        }
+        started.push_back(std::move(publisher));
+    }
+    // One time limit for all of them: they probe at the same time.
+    const auto deadline = std::chrono::steady_clock::now() + kPublishTimeLimit;
+    for (const auto& publisher : started) {
+        const auto left = std::max(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                       deadline - std::chrono::steady_clock::now()),
+                                   std::chrono::milliseconds::zero());
+        if (!publisher->waitForOutput(kEstablished, left)) {
+            error_ = "avahi-publish did not establish its record: " + publisher->error() +
+                     publisher->output();
+            return std::nullopt;
+        }
+    }
+    std::vector<std::size_t> numbers;
+    for (auto& publisher : started) {
+        publishers_.push_back(std::move(publisher));
+        numbers.push_back(publishers_.size() - 1);
+    }
+    return numbers;
 }
 
 void AvahiBed::withdraw(std::size_t publication) {

@@ -39,16 +39,28 @@ class AvahiBed {
     bool start();
     const std::string& error() const { return error_; }
 
+    /// An address record of a host name ("printer-a.local", "127.0.0.5").
+    struct Address {
+        std::string host;
+        std::string address;
+    };
+
     /// Announces a service and waits until the daemon has established it; its number for
     /// withdraw(), or nothing with error() set.
     std::optional<std::size_t> publish(const Service& service);
-    /// Announces an address record of a host name ("printer-a.local", "127.0.0.5").
+    /// Announces an address record of a host name.
     std::optional<std::size_t> publishAddress(const std::string& host, const std::string& address);
+    /// Announces the address records and the services at once and waits until the daemon has
+    /// established every one: their probes run side by side. Their numbers for withdraw(), the
+    /// addresses' first, or nothing with error() set.
+    std::optional<std::vector<std::size_t>> publishTogether(const std::vector<Address>& addresses,
+                                                            const std::vector<Service>& services);
     /// Stops announcing what publish() or publishAddress() numbered.
     void withdraw(std::size_t publication);
 
   private:
-    std::optional<std::size_t> startPublisher(std::vector<std::string> arguments);
+    std::optional<std::vector<std::size_t>> startPublishers(
+        std::vector<std::vector<std::string>> argumentLists);
     bool waitUntilDaemonRuns(std::chrono::milliseconds timeout);
 
     std::filesystem::path folder_;

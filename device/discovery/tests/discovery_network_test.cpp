@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "DovoCommonLib/ios_printer_address.h"
@@ -28,6 +29,9 @@ using Service = nettest::AvahiBed::Service;
 constexpr std::uint32_t kLimitedBroadcast = 0xFFFFFFFF;
 constexpr std::uint32_t kLoopbackBroadcast = 0x7FFFFFFF;  // 127.255.255.255
 constexpr std::uint64_t kCollectTime = 300;               // ms
+constexpr std::chrono::milliseconds kMonitorStartLimit{5000};
+// Far longer than the browse before the first resolution.
+constexpr std::chrono::milliseconds kResolutionStartLimit{4000};
 
 class NetworkDiscovery : public ::testing::Test {
   protected:
@@ -40,15 +44,34 @@ class NetworkDiscovery : public ::testing::Test {
     /// Starts the mDNS daemon of the private network.
     void startBonjour() { ASSERT_TRUE(bed.start()) << bed.error(); }
 
-    /// Announces a printer service on a host of its own at `address`.
+    /// A printer service on a host of its own at `address` (none: the host has no address).
+    struct Printer {
+        std::string name;
+        std::string type;
+        std::string host;
+        std::string address;
+        std::string product;
+    };
+
+    /// Announces the printers together.
+    void announce(const std::vector<Printer>& printers) {
+        std::vector<nettest::AvahiBed::Address> addresses;
+        std::vector<Service> services;
+        for (const Printer& printer : printers) {
+            if (!printer.address.empty()) {
+                addresses.push_back({printer.host, printer.address});
+            }
+            services.push_back({printer.name,
+                                printer.type,
+                                515,
+                                {"txtvers=1", "product=(" + printer.product + ")"},
+                                printer.host});
+        }
+        ASSERT_TRUE(bed.publishTogether(addresses, services)) << bed.error();
+    }
     void announce(const std::string& name, const std::string& type, const std::string& host,
                   const std::string& address, const std::string& product) {
-        if (!address.empty()) {
-            ASSERT_TRUE(bed.publishAddress(host, address)) << bed.error();
-        }
-        ASSERT_TRUE(
-            bed.publish({name, type, 515, {"txtvers=1", "product=(" + product + ")"}, host}))
-            << bed.error();
+        announce({{name, type, host, address, product}});
     }
 
     std::vector<std::uint32_t> lprSearch(const IOS_LPRSearchContext& context) {
@@ -75,9 +98,9 @@ TEST_F(NetworkDiscovery, PrintersOfThreeKindsAreFoundTogether) {
     usb_test::UmockdevUsbBed usb;
     usb.addPrinter();
     startBonjour();
-    announce("Studio North", "_printer._tcp", "north.local", "127.0.0.71", "Stratoline SL-7440");
-    announce("Studio South", "_pdl-datastream._tcp", "south.local", "127.0.0.72",
-             "Stratoline SL-5170");
+    announce({{"Studio North", "_printer._tcp", "north.local", "127.0.0.71", "Stratoline SL-7440"},
+              {"Studio South", "_pdl-datastream._tcp", "south.local", "127.0.0.72",
+               "Stratoline SL-5170"}});
     ModelPrinter lpr("Stratoline SL-2400", {"255.255.255.255"}, 10);
     ASSERT_TRUE(lpr.start()) << lpr.printer->error();
     const std::string lprAddress = lpr.printer->address();
@@ -113,21 +136,40 @@ TEST_F(NetworkDiscovery, APrinterThatCannotBeResolvedHidesNoLaterOne) {
 
 TEST_F(NetworkDiscovery, APrinterThatDisappearsDuringItsResolutionIsSkipped) {
     startBonjour();
-    announce("Studio North", "_printer._tcp", "north.local", "127.0.0.71", "Stratoline SL-7440");
-    // Its resolution waits for an address record that never comes.
-    const auto vanishing = bed.publish({"Vanishing Printer",
-                                        "_printer._tcp",
-                                        515,
-                                        {"product=(Stratoline SL-5170)"},
-                                        "nowhere.local"});
-    ASSERT_TRUE(vanishing) << bed.error();
+    // The second one's resolution waits for an address record that never comes.
+    const auto published = bed.publishTogether(
+        {{"north.local", "127.0.0.71"}},
+        {{"Studio North", "_printer._tcp", 515, {"product=(Stratoline SL-7440)"}, "north.local"},
+         {"Vanishing Printer",
+          "_printer._tcp",
+          515,
+          {"product=(Stratoline SL-5170)"},
+          "nowhere.local"}});
+    ASSERT_TRUE(published) << bed.error();
+    const std::size_t vanishing = published->back();
+
+    // The resolutions the search asks the daemon for, as it asks for them.
+    const char* busAddress = std::getenv("DBUS_SYSTEM_BUS_ADDRESS");
+    ASSERT_NE(busAddress, nullptr);
+    nettest::ChildProcess resolutions;
+    ASSERT_TRUE(resolutions.start({{"dbus-monitor", "--address", busAddress,
+                                    "type='method_call',member='ServiceResolverNew'"},
+                                   {},
+                                   {}}))
+        << resolutions.error();
+    // Its own name given up, the monitor sees every call from here on.
+    ASSERT_TRUE(resolutions.waitForOutput("member=NameLost", kMonitorStartLimit))
+        << resolutions.output();
 
     const auto start = Clock::now();
     std::vector<Found> found;
     std::thread search([&] { found = findPrinters("Rendezvous", nullptr, Keys{"Stratoline"}); });
-    std::this_thread::sleep_for(1500ms);  // the browse is over, the resolutions run
-    bed.withdraw(*vanishing);
+    // The browse is over and its resolution runs.
+    const bool resolving =
+        resolutions.waitForOutput("string \"Vanishing Printer\"", kResolutionStartLimit);
+    bed.withdraw(vanishing);
     search.join();
+    EXPECT_TRUE(resolving) << resolutions.output();
     EXPECT_EQ(found, (std::vector<Found>{{"Studio North", "dnssd://net:127.0.0.71"}}));
     // The search went on when the printer went, not when its resolution gave up (5 s).
     EXPECT_LT(Clock::now() - start, 4500ms);
@@ -137,8 +179,8 @@ TEST_F(NetworkDiscovery, AnIPv4AddressWithoutARouteGivesWayToIPv6) {
     startBonjour();
     // 192.0.2.1 has no route in this network: the attempt fails at once.
     ASSERT_TRUE(bed.publishAddress("dual.local", "192.0.2.1")) << bed.error();
-    announce("Dual Printer", "_printer._tcp", "dual.local", "::1", "Stratoline SL-7440");
-    announce("Six Printer", "_printer._tcp", "six.local", "::1", "Stratoline SL-5170");
+    announce({{"Dual Printer", "_printer._tcp", "dual.local", "::1", "Stratoline SL-7440"},
+              {"Six Printer", "_printer._tcp", "six.local", "::1", "Stratoline SL-5170"}});
     auto found = findPrinters("Rendezvous", nullptr, Keys{"Stratoline"});
     std::sort(found.begin(), found.end(),
               [](const Found& a, const Found& b) { return a.name < b.name; });
@@ -148,11 +190,11 @@ TEST_F(NetworkDiscovery, AnIPv4AddressWithoutARouteGivesWayToIPv6) {
 
 TEST_F(NetworkDiscovery, ABonjourAddressWithoutURIIsResolvedByItsServiceName) {
     startBonjour();
-    ASSERT_TRUE(bed.publishAddress("north.local", "127.0.0.71")) << bed.error();
+    std::vector<Service> services;
     for (const char* type : {"_printer._tcp", "_pdl-datastream._tcp"}) {
-        ASSERT_TRUE(bed.publish({"Studio North", type, 515, {"product=(SL-7440)"}, "north.local"}))
-            << bed.error();
+        services.push_back({"Studio North", type, 515, {"product=(SL-7440)"}, "north.local"});
     }
+    ASSERT_TRUE(bed.publishTogether({{"north.local", "127.0.0.71"}}, services)) << bed.error();
     // As the print monitor and the spool folder keep it: a name and no URI.
     const auto file = folder.path() / "address.plist";
     cf::Value form = cf::Value::emptyDictionary();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 
 #include "discovery/lpr_search.h"
 #include "discovery/search_status.h"
@@ -85,7 +86,12 @@ TEST_F(LprSearch, ADirectedHostIsConfirmedByOneEchoOnly) {
     EXPECT_LE(ntohs(sender->sin_port), kLastSearchPort);
 }
 
+// A printer found has 3 s to answer its own echo; a silent one is waited for a shortened time.
+constexpr std::chrono::milliseconds kConfirmWait = 3s;
+constexpr LprConfirmWait kShortenedConfirm{200ms};
+
 TEST_F(LprSearch, AHostThatDoesNotAnswerProperlyIsLeftOut) {
+    EXPECT_EQ(lprConfirmWaitSeam().production().timeLimit, kConfirmWait);
     const struct {
         const char* what;
         Bytes answer;
@@ -106,14 +112,22 @@ TEST_F(LprSearch, AHostThatDoesNotAnswerProperlyIsLeftOut) {
         in_addr address{};
         ::inet_pton(AF_INET, odd.address().c_str(), &address);
         cf::Value entries = cf::Value::emptyArray();
+        std::optional<seam::ScopedOverride<LprConfirmWait>> shortened;
+        if (c.answer.empty()) {
+            shortened.emplace(lprConfirmWaitSeam(), kShortenedConfirm);
+        }
         const auto start = std::chrono::steady_clock::now();
         ASSERT_EQ(SearchLPRPrinterAddressList(lprContext(ntohl(address.s_addr), 100), entries),
                   kSearchNoErr);
         EXPECT_TRUE(entries.array()->empty());
         EXPECT_TRUE(odd.waitForControlMessages(1, 1s));
-        // A wrong answer ends the wait for the host as a right one would; silence takes 3 s.
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        // A wrong answer ends the wait for the host as a right one would; silence takes the
+        // whole wait.
         if (!c.answer.empty()) {
-            EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+            EXPECT_LT(elapsed, 2s);
+        } else {
+            EXPECT_GE(elapsed, kShortenedConfirm.timeLimit);
         }
     }
 }

@@ -8,6 +8,7 @@
 
 #include "DovoCommonLib/ios_printer_address.h"
 #include "address/printer_address.h"
+#include "discovery/printer_list_builders.h"
 #include "discovery/search_status.h"
 #include "discovery/usb_printer_search.h"
 #include "discovery_printers.h"
@@ -128,15 +129,22 @@ TEST_F(UsbDiscovery, TheListHoldsThePrintersWhoseModelMatchesAKey) {
                      }));
 }
 
+// The searches pause 300 ms between them; here they pause a shortened time.
+constexpr std::chrono::milliseconds kSearchPause{300};
+constexpr USBSearchPause kShortenedPause{std::chrono::milliseconds(30)};
+
 TEST_F(UsbDiscovery, NoMatchAfterFiveSearchesIsAnEmptyListAndNoAddress) {
+    EXPECT_EQ(usbSearchPauseSeam().production().pause, kSearchPause);
+    const seam::ScopedOverride shortened(usbSearchPauseSeam(), kShortenedPause);
     bed.addPrinter();
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     std::uint32_t status = 1;
     EXPECT_TRUE(findPrinters("USB", nullptr, Keys{"SL-9999"}, &status).empty());
     EXPECT_EQ(status, kIOS_NoErr);
-    // Four pauses of 300 ms between the five searches.
-    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(1200));
+    // Four pauses between the five searches.
+    constexpr int kPauses = 4;
+    EXPECT_GE(Clock::now() - start, kPauses * kShortenedPause.pause);
     void* address = reinterpret_cast<void*>(1);
     EXPECT_EQ(IOS_PrinterAddressCreate("USB", "SL-9999", nullptr, nullptr, &address),
               kIOS_ErrNoUSBPrinter);

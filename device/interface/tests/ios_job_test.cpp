@@ -2,6 +2,7 @@
 // registry's life cycle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "interface/tests/interface_fixture.h"
 #include "interface/tests/scripted_printer_status.h"
 #include "printer/test_printer.h"
+#include "qdxa/qdxa_channel.h"
 
 namespace {
 
@@ -167,12 +169,40 @@ namespace {
 using namespace interfacetest;
 using namespace std::chrono_literals;
 
+// The status exchange over the real sockets on a clock that runs kTimeScale times as fast: a
+// printer that never answers is given up in the same reads and resends, only sooner.
+struct FastExchangeClock {
+    static constexpr std::int32_t kTimeScale = 30;
+
+    static std::int32_t read(CaioChannel* channel, std::int32_t mode, void* buffer,
+                             std::uint64_t* count, std::int32_t timeLimit) {
+        return qdxaChannelSeam().production().read(channel, mode, buffer, count,
+                                                   std::max(1, timeLimit / kTimeScale));
+    }
+    static void now(timeval* now) {
+        static const auto origin = std::chrono::steady_clock::now();
+        const auto scaled = std::chrono::duration_cast<std::chrono::microseconds>(
+            (std::chrono::steady_clock::now() - origin) * kTimeScale);
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(scaled);
+        now->tv_sec = static_cast<decltype(now->tv_sec)>(seconds.count());
+        now->tv_usec = static_cast<decltype(now->tv_usec)>((scaled - seconds).count());
+    }
+    static QDXAChannelOps ops() {
+        QDXAChannelOps fast = qdxaChannelSeam().production();
+        fast.read = read;
+        fast.now = now;
+        return fast;
+    }
+};
+
 // The library's own administration layer, whose status requests the test printer does not
 // answer: only a job that skips the status check opens.
 class NetworkJobUnchecked : public InterfaceTest {
   protected:
     void SetUp() override { ASSERT_TRUE(printer_.start()) << printer_.error(); }
     testsupport::TestPrinter printer_;
+    const QDXAChannelOps fastOps_ = FastExchangeClock::ops();
+    seam::ScopedOverride<QDXAChannelOps> fastExchange_{qdxaChannelSeam(), fastOps_};
 };
 
 TEST_F(NetworkJobUnchecked, IgnoreOffLineOpensWithoutAStatusAnswer) {

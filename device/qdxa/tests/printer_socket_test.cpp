@@ -5,9 +5,11 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "job_fetch.h"
 #include "printer/test_printer.h"
+#include "qdxa/qdxa_channel.h"
 #include "qdxa/qdxa_error.h"
 #include "qdxa/qdxa_job_list.h"
 #include "qdxa/qdxa_operations.h"
@@ -92,13 +94,44 @@ TEST_F(PrinterSockets, DatagramSessionChecksTheVersionAndReadsTheJobList) {
     Wqs_Mem_DisposeHandle(data);
 }
 
+// The channel's reads with the time limit the exchange asks for recorded, each waiting a tenth
+// of it on the real socket.
+struct ShortenedReads {
+    static constexpr std::int32_t kShortening = 10;
+    static constexpr std::chrono::milliseconds kHundredth{10};
+
+    static std::vector<std::int32_t>& limits() {
+        static std::vector<std::int32_t> asked;
+        return asked;
+    }
+    static std::int32_t read(CaioChannel* channel, std::int32_t mode, void* buffer,
+                             std::uint64_t* count, std::int32_t timeLimit) {
+        limits().push_back(timeLimit);
+        return qdxaChannelSeam().production().read(channel, mode, buffer, count,
+                                                   timeLimit / kShortening);
+    }
+};
+
 TEST_F(PrinterSockets, ADatagramTimeOutSendsTheSameRequestAgain) {
     ASSERT_EQ(bind(qdxa::kChannelKindControl), kQDXASuccess);
+    QDXAChannelOps ops = qdxaChannelSeam().production();
+    ops.read = ShortenedReads::read;
+    ShortenedReads::limits().clear();
+    const seam::ScopedOverride shortened(qdxaChannelSeam(), ops);
     responder.script({ReplyFault::Silent});
     const auto start = std::chrono::steady_clock::now();
     QDXAEchoReply reply;
     ASSERT_EQ(QDXA_Echo(session, nullptr, nullptr, &reply), kQDXASuccess);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 2900ms);  // one read's wait of 3 s
+    // One read's wait: the 3 s asked for, shortened to a tenth (less a hundredth of margin).
+    constexpr auto kShortenedWait =
+        kCaioControlTimeLimit * ShortenedReads::kHundredth / ShortenedReads::kShortening;
+    EXPECT_GE(std::chrono::steady_clock::now() - start,
+              kShortenedWait - ShortenedReads::kHundredth);
+    EXPECT_EQ(kCaioControlTimeLimit * ShortenedReads::kHundredth, 3s);
+    ASSERT_FALSE(ShortenedReads::limits().empty());
+    for (const std::int32_t limit : ShortenedReads::limits()) {
+        EXPECT_EQ(limit, kCaioControlTimeLimit);
+    }
     const auto messages = printer->controlMessages();
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].bytes, messages[1].bytes);

@@ -2,6 +2,7 @@
 // finding the printer a search key names, a busy interface, a printer that stops reading.
 #include <string>
 
+#include "qdxa_protocol/time_unit.h"
 #include "usb/usb.h"
 #include "usb_printer_fixture.h"
 
@@ -110,6 +111,13 @@ TEST_F(UsbPrinterTest, AnInterfaceHeldElsewhereIsRetriedUntilTheLimit) {
               kCaioNoErr);
 }
 
+// The limit of the writes to a printer that does not read, in hundredths of a second: longer
+// than one write slice (250 ms), so that the caller's limit, not a slice, ends the wait. The
+// channel's close then waits the same limit for each of its commands.
+constexpr std::int32_t kStalledWriteLimit = 30;
+constexpr qdxa::Hundredths kStalledWriteWait{kStalledWriteLimit};
+constexpr auto kTimeOutMargin = 500ms;
+
 TEST_F(UsbPrinterTest, APrinterThatStopsReadingTimesOutWithinTheLimitAndCanBeClosed) {
     Handle channel;
     ASSERT_EQ(caioUSBlibOpen(channel.handle, kCaioModeJobData, -1, 0, nullptr, nullptr, 100),
@@ -119,10 +127,10 @@ TEST_F(UsbPrinterTest, APrinterThatStopsReadingTimesOutWithinTheLimitAndCanBeClo
     for (int attempt = 0; attempt < 2; ++attempt) {
         std::uint64_t count = data.size();
         const auto start = Clock::now();
-        EXPECT_EQ(caioUSBlibWrite(channel.handle, 0, data.data(), &count, 100),
+        EXPECT_EQ(caioUSBlibWrite(channel.handle, 0, data.data(), &count, kStalledWriteLimit),
                   caioStatusFromCode(kCaioCodeTimedOut));
         EXPECT_EQ(count, 0u);
-        EXPECT_LT(Clock::now() - start, 1500ms);
+        EXPECT_LT(Clock::now() - start, kStalledWriteWait + kTimeOutMargin);
     }
     const auto start = Clock::now();
     EXPECT_EQ(caioUSBlibClose(channel.handle, 0), kCaioNoErr);

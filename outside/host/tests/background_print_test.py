@@ -21,6 +21,9 @@ MODEL = "SL-7440"
 COPIES = ["--copies", "2"]
 SENDER_TIMEOUT = 60      # seconds for the sender to send the job and empty the spool folder
 SENDER_QUIT_TIMEOUT = 60  # seconds for the idle sender to quit
+# Seconds the sender stays idle before it quits: shorter than its own 10 s, which its unit tests
+# hold it to.
+SENDER_IDLE_QUIT = 2
 POLL = 0.2
 JOB_SENDER = "outside/Orvane/TARN/Utilities/JobSenderAgent/JobSenderAgent"
 
@@ -57,7 +60,7 @@ def background_print(chain, image):
     os.makedirs(events)
     env = dict(chain.env, STRATOLINE_JOBSENDER=os.path.join(chain.build, JOB_SENDER),
                STRATOLINE_EVENTS=events, XDG_DATA_HOME=os.path.join(chain.folder, "data"),
-               GIO_USE_VFS="local")
+               GIO_USE_VFS="local", STRATOLINE_JOBSENDER_IDLE_QUIT=str(SENDER_IDLE_QUIT))
     spool = env["STRATOLINE_SPOOL"]
     problems = []
     printer, address, out = chain.start_printer()
