@@ -1,5 +1,5 @@
-# strato_add_gtest(<name> SOURCES <files...> [LINK <targets...>] [LABELS <labels...>] [TIMEOUT <s>]
-#                  [RESOURCE_LOCK <name>])
+# strato_add_gtest(<name> [QT] SOURCES <files...> [LINK <targets...>] [LABELS <labels...>]
+#                  [TIMEOUT <s>] [RESOURCE_LOCK <name>])
 #
 # Builds one GoogleTest program and registers each of its tests with CTest. A parameterised test
 # is registered under the name its suite's name generator gives, never under a dump of the
@@ -16,28 +16,57 @@
 # interception off the tracer still scans every thread's stack and static TLS, and a dynamic TLS
 # block stays reachable through the thread's own table of them.
 #
-# Tests that hold the same RESOURCE_LOCK never run at the same time.
+# Tests that hold the same RESOURCE_LOCK never run at the same time. They are started before the
+# others (STRATO_LOCKED_TEST_COST; CTest starts the costliest tests first when it has not timed
+# them yet), so that their chain, one test after another, runs beside the rest of the suite
+# instead of after it on a machine of few processors.
 #
 # The GoogleTest and gMock headers are precompiled once, in the tiny program strato_gtest_pch,
-# and every test program reuses that header instead of parsing them again in each source.
+# and every test program reuses that header instead of parsing them again in each source. A
+# program on Qt (QT) is built position-independent (-fPIC), as Qt asks, which that header made
+# for -fPIE does not suit: such programs link Qt's widgets and test library and reuse the header
+# of strato_qt_gtest_pch, which holds Qt's widget headers as well (not its test library's, whose
+# headers read the test folder that each program is given in a definition of its own).
+#
+# A test program is a unity build: its sources are compiled together, up to 16 in one unit, so
+# that the templates of GoogleTest and of the code under test that they share are instantiated
+# and generated once per unit instead of once per source. The sources of one program therefore
+# define no two things of the same name, even in anonymous namespaces: what several of them use
+# lives once in a header of their folder.
 
 set(STRATO_TEST_ENVIRONMENT
     "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan_suppressions.txt:print_suppressions=0:intercept_tls_get_addr=0")
+
+set(STRATO_LOCKED_TEST_COST 1000)
 
 add_executable(strato_gtest_pch ${CMAKE_CURRENT_LIST_DIR}/gtest_pch.cpp)
 target_link_libraries(strato_gtest_pch PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
 target_compile_options(strato_gtest_pch PRIVATE ${STRATO_TEST_COMPILE_OPTIONS})
 target_precompile_headers(strato_gtest_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
 
+find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
+add_executable(strato_qt_gtest_pch ${CMAKE_CURRENT_LIST_DIR}/gtest_pch.cpp)
+target_link_libraries(strato_qt_gtest_pch PRIVATE GTest::gtest GTest::gmock GTest::gtest_main
+                                                  Qt6::Widgets)
+target_compile_options(strato_qt_gtest_pch PRIVATE ${STRATO_TEST_COMPILE_OPTIONS})
+target_precompile_headers(strato_qt_gtest_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>
+                                                      <QtWidgets>)
+
 function(strato_add_gtest name)
-  cmake_parse_arguments(ARG "" "TIMEOUT;RESOURCE_LOCK" "SOURCES;LINK;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "TIMEOUT;RESOURCE_LOCK" "SOURCES;LINK;LABELS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_options(${name} PRIVATE ${STRATO_TEST_COMPILE_OPTIONS})
-  target_precompile_headers(${name} REUSE_FROM strato_gtest_pch)
+  if(ARG_QT)
+    target_link_libraries(${name} PRIVATE Qt6::Widgets Qt6::Test)
+    target_precompile_headers(${name} REUSE_FROM strato_qt_gtest_pch)
+  else()
+    target_precompile_headers(${name} REUSE_FROM strato_gtest_pch)
+  endif()
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   # The discovered tests' properties reach CTest as one flat list of names and values, in which a
   # second label would be a word of its own and shift the timeout, environment and lock out of
   # place; so the tests carry the first label only.
@@ -45,11 +74,15 @@ function(strato_add_gtest name)
   if(ARG_LABELS)
     list(GET ARG_LABELS 0 label)
   endif()
+  set(cost 0)
+  if(ARG_RESOURCE_LOCK)
+    set(cost ${STRATO_LOCKED_TEST_COST})
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     NO_PRETTY_VALUES
     PROPERTIES LABELS "${label}" TIMEOUT ${ARG_TIMEOUT}
-      ENVIRONMENT "${STRATO_TEST_ENVIRONMENT}" RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
+      ENVIRONMENT "${STRATO_TEST_ENVIRONMENT}" RESOURCE_LOCK "${ARG_RESOURCE_LOCK}" COST ${cost})
 endfunction()
 
 # strato_add_qt_dialog_tests(<name> LINK <targets...> [SOURCES <files...>] [SHOT_LINK <targets...>]
@@ -60,14 +93,14 @@ endfunction()
 # into the build folder's screenshots/: <name>_qt_tests from <name>_qt_test.cpp and
 # <name>_screenshot_test from screenshot_<name>.cpp, each with the further SOURCES, linked with
 # LINK (the screenshot test also with SHOT_LINK) and built with INCLUDES, DEFINITIONS and after
-# DEPENDS. Qt builds position-independent programs, so neither takes the shared precompiled header.
+# DEPENDS.
 function(strato_add_qt_dialog_tests name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINK;SHOT_LINK;INCLUDES;DEFINITIONS;DEPENDS" ${ARGN})
-  strato_add_gtest(${name}_qt_tests
+  strato_add_gtest(${name}_qt_tests QT
     SOURCES ${name}_qt_test.cpp ${ARG_SOURCES}
     LINK qt_test_main dialogs_qt_fixture ${ARG_LINK} Qt6::Test
     LABELS plugin qt)
-  strato_add_gtest(${name}_screenshot_test
+  strato_add_gtest(${name}_screenshot_test QT
     SOURCES screenshot_${name}.cpp ${ARG_SOURCES}
     LINK dialogs_qt_fixture dialogs_screenshot_session ${ARG_LINK} ${ARG_SHOT_LINK}
     LABELS plugin qt
@@ -75,7 +108,6 @@ function(strato_add_qt_dialog_tests name)
   target_compile_definitions(${name}_screenshot_test PRIVATE
     SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
   foreach(target ${name}_qt_tests ${name}_screenshot_test)
-    set_target_properties(${target} PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)
     target_include_directories(${target} PRIVATE ${ARG_INCLUDES})
     if(ARG_DEFINITIONS)
       target_compile_definitions(${target} PRIVATE ${ARG_DEFINITIONS})

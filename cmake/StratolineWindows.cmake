@@ -31,4 +31,9 @@ function(strato_add_window_layouts target)
   target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}
                                        PRIVATE ${CMAKE_CURRENT_BINARY_DIR})
   target_link_libraries(${target} PUBLIC ui_qt)
+  # The generated building of every window is long straight-line code, which the optimiser of a
+  # sanitized build takes far longer over than the windows take to build unoptimised.
+  if(SANITIZE)
+    set_source_files_properties(${registration} PROPERTIES COMPILE_OPTIONS $<$<CONFIG:Debug>:-O0>)
+  endif()
 endfunction()

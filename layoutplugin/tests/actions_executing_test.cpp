@@ -23,7 +23,6 @@ using layouthost::Rgba;
 
 constexpr int kWidth = 40;
 constexpr int kHeight = 30;
-constexpr HostError kOutOfMemory = -25010;
 const Rgba kUserForeground{12, 34, 56, layouthost::kOpaque};
 
 class ExecutingHostTest : public RecordingHostTest {

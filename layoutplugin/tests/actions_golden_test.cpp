@@ -1,5 +1,6 @@
 // Every host action's played events and reads, pinned by one golden dump per case; and a host
 // error at any step of an action stops it, frees everything and comes back widened with its sign.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,8 +13,6 @@
 
 namespace layout {
 namespace {
-
-constexpr HostError kOutOfMemory = -25010;
 
 struct ActionCase {
     const char* name;
@@ -263,20 +262,25 @@ std::string withoutFailureLine(const std::string& dump) {
     return dump.substr(0, lineStart == std::string::npos ? 0 : lineStart + 1);
 }
 
+// An action that reports every step's error stops at the failing step and answers it; one that
+// ignores the results of some host calls may go on past them and answer as it does without the
+// failure. Either way nothing the host handed out is left alive.
 TEST_P(ActionsGoldenTest, AHostErrorAtAnyStepStopsTheActionAndFreesEverything) {
     const ActionCase& action = GetParam();
-    if (!action.reportsEveryStep) {
-        GTEST_SKIP() << "ignores the results of some of its host calls";
-    }
-    action.call();
+    const int32_t cleanResult = action.call();
     const std::string clean = host.dump();
     const std::size_t steps = host.steps();
     ASSERT_GT(steps, 0u);
     for (std::size_t step = 1; step <= steps; ++step) {
         host.clearDump();
         host.failAt(step, kOutOfMemory);
-        EXPECT_EQ(action.call(), kOutOfMemory) << "step " << step;
+        const int32_t result = action.call();
         EXPECT_EQ(host.liveObjects(), 0u) << "step " << step;
+        if (!action.reportsEveryStep) {
+            EXPECT_THAT(result, ::testing::AnyOf(kOutOfMemory, cleanResult)) << "step " << step;
+            continue;
+        }
+        EXPECT_EQ(result, kOutOfMemory) << "step " << step;
         EXPECT_TRUE(clean.starts_with(withoutFailureLine(host.dump())))
             << "step " << step << " played past the failure:\n"
             << host.dump();

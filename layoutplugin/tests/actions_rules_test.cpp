@@ -14,8 +14,6 @@ namespace {
 
 using layouthost::Descriptor;
 
-constexpr HostError kOutOfMemory = -25010;
-
 // ---- the foreground colour around a line or a fill ----
 
 using ForegroundColourTest = HostObjectsTest;

@@ -1,6 +1,6 @@
 // The whole road of a canvas print, in this process: the executing stand-in host with a 3000 x
 // 2000 photograph loads the layout plug-in's module and calls its entry; a scripted user chooses a
-// 20 x 30 in canvas with 1.5 in mirror-wrapped sides and registration marks and presses OK. The
+// 8 x 10 in canvas with 1.5 in mirror-wrapped sides and registration marks and presses OK. The
 // plug-in builds the canvas document and plays the export of our print plug-in's menu title; the
 // host runs that export as the image-editing host runs its print plug-in: the canvas composite
 // goes into the host's shell, whose print dialog the same user drives to the test printer. The
@@ -42,9 +42,10 @@ constexpr const char* kLayoutWindow = "Resource";
 constexpr double kPhotoResolution = 72.0;
 constexpr int kPhotoWidth = 3000;
 constexpr int kPhotoHeight = 2000;
-// The canvas the user chooses: 20 x 30 in, sides of 1.5 in (the thickness menu's second item).
-constexpr double kCanvasWidthInches = 20.0;
-constexpr double kCanvasHeightInches = 30.0;
+// The canvas the user chooses: 8 x 10 in, sides of 1.5 in (the thickness menu's second item). The
+// smallest canvas of the list shows the wrap and the print as a large one does, in far less time.
+constexpr double kCanvasWidthInches = 8.0;
+constexpr double kCanvasHeightInches = 10.0;
 constexpr double kSideInches = 1.5;
 constexpr int kSecondThickness = 1;
 constexpr int kRgbChannels = 3;
@@ -172,7 +173,7 @@ TEST_F(LayoutJourneyTest, AMirrorWrappedCanvasIsPrintedThroughOurPrintPlugIn) {
     std::vector<ScriptedUser::Step> steps;
     journey::append(steps, journey::chooseFromPopUp(
                                kLayoutWindow, "_Canvas_SizeList",
-                               {journey::titled(layoutStrings.text("STR_CANVAS_SIZE_20X30"))}));
+                               {journey::titled(layoutStrings.text("STR_CANVAS_SIZE_8X10"))}));
     journey::append(steps, journey::chooseFromPopUp(kLayoutWindow, "_Canvas_EdgeList",
                                                     {itemAt(kSecondThickness)}));
     journey::append(steps,

@@ -13,6 +13,9 @@
 
 namespace layout {
 
+/// The host's out-of-memory error, for the host to answer at a chosen step or event.
+inline constexpr HostError kOutOfMemory = -25010;
+
 class RecordingHostTest : public ::testing::Test {
   protected:
     RecordingHostTest() { sSPBasic = host.basicSuite(); }

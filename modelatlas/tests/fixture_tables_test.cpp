@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "helpers/kmenu.h"
+#include "loader_outputs.h"
 #include "loaders/model_atlas_loader.h"
 #include "support/model_atlas_host.h"
 
@@ -17,7 +18,7 @@ constexpr std::int32_t kTwin = 11;
 constexpr std::int32_t kSecondTwin = 12;
 constexpr std::int32_t kMissingFiles = 13;
 constexpr std::int32_t kBehindGap = 15;
-constexpr std::int32_t kUntouched = -7;
+using atlastest::kUntouched;
 
 std::int32_t rollMax(std::int32_t id) {
     std::int32_t l[13];

@@ -2,9 +2,9 @@
 // the bundle's name tables.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
+#include "loader_outputs.h"
 #include "loaders/model_atlas_loader.h"
 #include "mediadb/media_db.h"
 #include "support/model_atlas_host.h"
@@ -12,17 +12,13 @@
 
 namespace {
 
+using atlastest::taken;
+
 constexpr std::int32_t kWesternRegion = 0;
 constexpr std::int16_t kGlossyQdxaID = 39;  // medium 103 of MDB_SL7000.mdb
 constexpr std::int16_t kGlossyMedium = 103;
 constexpr std::int16_t kNamelessMedium = 112;  // no name in the database, none in the bundle
 constexpr std::int16_t kNamelessQdxaID = 4;
-
-std::string taken(char* text) {
-    const std::string copy = text == nullptr ? "(none)" : text;
-    std::free(text);
-    return copy;
-}
 
 class MediumNames : public ::testing::Test {
   protected:

@@ -3,19 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "helpers/kmenu.h"
+#include "loader_outputs.h"
 #include "loaders/model_atlas_loader.h"
 #include "support/model_atlas_host.h"
 
 namespace {
 
 constexpr std::int32_t kUnknownModel = 4711;
-constexpr std::int32_t kUntouched = -7;
+using atlastest::kUntouched;
+using atlastest::taken;
 
 struct Model {
     const char* label;
@@ -94,12 +95,6 @@ std::int32_t firstRowInteger(const cf::Value* table, const char* key) {
         return kUntouched;
     const cf::Value* value = table->array()->front().find(key);
     return value == nullptr ? kUntouched : static_cast<std::int32_t>(value->integer().value_or(-1));
-}
-
-std::string taken(char* text) {
-    const std::string copy = text == nullptr ? "(none)" : text;
-    std::free(text);
-    return copy;
 }
 
 class ShippedBundle : public ::testing::Test {

@@ -15,6 +15,9 @@
 
 namespace addresstest {
 
+/// The Python script that reads our property lists with `plistlib`.
+inline const std::string kOracle = ADDRESS_TEST_DIR "/address_plist_oracle.py";
+
 struct AddressDisposer {
     void operator()(void* address) const { IOS_PrinterAddressDispose(address); }
 };

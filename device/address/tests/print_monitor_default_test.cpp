@@ -15,8 +15,6 @@ namespace {
 
 using namespace addresstest;
 
-const std::string kOracle = ADDRESS_TEST_DIR "/address_plist_oracle.py";
-
 class PrintMonitorDefault : public ::testing::Test {
   protected:
     cf::Value domain() const {

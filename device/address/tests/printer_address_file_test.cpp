@@ -13,8 +13,6 @@ namespace {
 
 using namespace addresstest;
 
-const std::string kOracle = ADDRESS_TEST_DIR "/address_plist_oracle.py";
-
 class PrinterAddressFile : public ::testing::Test {
   protected:
     std::string path(const char* name) const { return (folders_.path() / name).string(); }

@@ -22,6 +22,9 @@
 
 namespace interfacetest {
 
+/// The URI of the USB printer that the tests attach, serve and emulate.
+inline constexpr const char* kURI = "usb://Orvane/Stratoline X9?serial=00A1";
+
 /// A printer address made through the exported interface, released with the object.
 class Address {
   public:

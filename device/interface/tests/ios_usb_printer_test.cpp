@@ -22,7 +22,6 @@ using namespace std::chrono_literals;
 using Bytes = std::vector<std::uint8_t>;
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* kURI = "usb://Orvane/Stratoline X9?serial=00A1";
 constexpr std::uint8_t kJobSocket = 0x10;
 constexpr std::size_t kBlock = 65536;
 

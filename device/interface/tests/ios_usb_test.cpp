@@ -11,8 +11,6 @@ namespace {
 using namespace interfacetest;
 using Calls = std::vector<std::string>;
 
-constexpr const char* kURI = "usb://Orvane/Stratoline X9?serial=00A1";
-
 class USBPrinter : public InterfaceTest {
   protected:
     static Address* makeAddress() {

@@ -19,7 +19,6 @@ namespace {
 
 using namespace interfacetest;
 
-constexpr const char* kURI = "usb://Orvane/Stratoline X9?serial=00A1";
 constexpr const char* kKey = "orvane.wqs.Probe";
 
 device::OwnedTicket ticketWith(std::int32_t value) {
@@ -232,15 +231,24 @@ TEST_F(OwnersThread, AConnectionThatDoesNotOpenMakesNoOwner) {
     EXPECT_FALSE(LocalPauseAdminThread(kURI));
 }
 
+// A requester waits a minute for its answer before it gives up.
+constexpr double kRequesterWait = 60;  // seconds
+static_assert(CLibDeviceInfo::kCompletionWait == kRequesterWait);
+// The wait the stop below waits out instead: it ends the same way, only sooner.
+constexpr CLibDeviceInfo::CompletionWait kShortenedWait{0.5};
+
 // A stop that gets no answer (here: the thread is paused for good) ends the thread all the
 // same, takes its stop out of the queue and clears the owner, so that the next request starts a
 // thread again instead of waiting for one that is gone.
 TEST_F(OwnersThread, AStopWithoutAnAnswerStillEndsTheThreadAndFreesTheQueue) {
+    EXPECT_EQ(CLibDeviceInfo::completionWaitSeam().production().seconds, kRequesterWait);
+    const seam::ScopedOverride shortened(CLibDeviceInfo::completionWaitSeam(), kShortenedWait);
     ASSERT_EQ(LocalStartQueuing(device.get(), address.get(), true), kIOS_NoErr);
     ASSERT_TRUE(LocalPauseAdminThread(kURI));
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(LocalStopQueuing(device.get(), address.get()), kIOS_ErrBusy);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+    EXPECT_GE(std::chrono::steady_clock::now() - start,
+              std::chrono::duration<double>(kShortenedWait.seconds));
     EXPECT_EQ(device->contents()->queue[0].taskIdentifier, 0.0);
     EXPECT_FALSE(device->queueOwnerExists());
     EXPECT_EQ(printer.count("close"), 1);

@@ -15,8 +15,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::int32_t kLimit = 300;
-constexpr std::int32_t kShortLimit = 30;
+constexpr std::int32_t kDatagramShortLimit = 30;
 
 class Datagram : public PrinterTest {
   protected:
@@ -80,7 +79,7 @@ TEST_F(Datagram, DatagramsFromElsewhereAreDropped) {
     std::vector<std::uint8_t> received;
     EXPECT_EQ(read(received, 64), kCaioNoErr);
     EXPECT_EQ(received, answer);
-    EXPECT_EQ(read(received, 64, kShortLimit), 4156);
+    EXPECT_EQ(read(received, 64, kDatagramShortLimit), 4156);
 }
 
 // Stray datagrams arriving without pause must not keep a read waiting beyond its limit.
@@ -101,7 +100,7 @@ TEST_F(Datagram, StreamOfStrayDatagramsCannotHoldTheReadForever) {
     });
     std::vector<std::uint8_t> received;
     const auto start = Clock::now();
-    EXPECT_EQ(read(received, 64, kShortLimit), 4156);
+    EXPECT_EQ(read(received, 64, kDatagramShortLimit), 4156);
     EXPECT_LT(Clock::now() - start, 1500ms);
     done = true;
     flood.join();
@@ -143,7 +142,7 @@ TEST_F(Datagram, ReadWithNothingToReceiveTimesOutAfterTheLimit) {
     openAndGreet();
     std::vector<std::uint8_t> received;
     const auto start = Clock::now();
-    EXPECT_EQ(read(received, 64, kShortLimit), 4156);
+    EXPECT_EQ(read(received, 64, kDatagramShortLimit), 4156);
     const auto elapsed = Clock::now() - start;
     EXPECT_GE(elapsed, 290ms);
     EXPECT_LT(elapsed, 3s);

@@ -14,19 +14,19 @@
 namespace networktest {
 namespace {
 
-constexpr std::uint16_t kRawPort = 9101;
+constexpr std::uint16_t kOpenRawPort = 9101;
 
 class Open : public PrinterTest {
   protected:
     void SetUp() override {
         testsupport::TestPrinterOptions options;
-        options.rawPort = kRawPort;
+        options.rawPort = kOpenRawPort;
         startPrinter(options);
     }
     // Job data goes raw so that the printer needs no LPR exchange.
     std::int32_t open(void* handle, std::int32_t mode, CaioEventAddress* record = nullptr,
                       char** copy = nullptr) {
-        return caiolibOpen(handle, mode, kRawPort, 1, record, copy, 500);
+        return caiolibOpen(handle, mode, kOpenRawPort, 1, record, copy, 500);
     }
 };
 

@@ -15,7 +15,7 @@
 namespace networktest {
 namespace {
 
-constexpr std::uint16_t kRawPort = 9102;
+constexpr std::uint16_t kRefusedSendRawPort = 9102;
 constexpr std::int32_t kNotPermitted = 0x1000 | 1;  // 4097
 constexpr int kChildPassed = 0;
 constexpr int kChildFailed = 1;
@@ -99,7 +99,8 @@ class RefusedWriter {
             return kChildFailed;
         }
         Handle handle = makeHandle(address);
-        if (caiolibOpen(handle.get(), mode, kRawPort, 1, nullptr, nullptr, 500) != kCaioNoErr) {
+        if (caiolibOpen(handle.get(), mode, kRefusedSendRawPort, 1, nullptr, nullptr, 500) !=
+            kCaioNoErr) {
             return kChildFailed;
         }
         if (!refuseEverySend()) {
@@ -123,7 +124,7 @@ TEST_F(RefusedSend, FailsTheWriteWithoutEndingTheProcess) {
     RefusedWriter writers[] = {RefusedWriter(modes[0]), RefusedWriter(modes[1]),
                                RefusedWriter(modes[2])};
     testsupport::TestPrinterOptions options;
-    options.rawPort = kRawPort;
+    options.rawPort = kRefusedSendRawPort;
     startPrinter(options);
     for (std::size_t index = 0; index < std::size(writers); ++index) {
         SCOPED_TRACE("mode " + std::to_string(modes[index]));

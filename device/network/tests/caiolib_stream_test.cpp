@@ -7,8 +7,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::int32_t kLimit = 300;
-constexpr std::int32_t kShortLimit = 20;
+constexpr std::int32_t kStreamShortLimit = 20;
 
 testsupport::ControlReply echo(const testsupport::ControlMessage& message) {
     testsupport::ControlReply reply;
@@ -54,7 +53,7 @@ TEST_F(Stream, ReadWithNothingArrivingReportsSuccessAndLeavesTheCount) {
     char buffer[16] = "untouched";
     std::uint64_t count = sizeof buffer;
     const auto start = Clock::now();
-    EXPECT_EQ(caiolibRead(handle_.get(), kCaioModeControlStream, buffer, &count, kShortLimit),
+    EXPECT_EQ(caiolibRead(handle_.get(), kCaioModeControlStream, buffer, &count, kStreamShortLimit),
               kCaioNoErr);
     EXPECT_GE(Clock::now() - start, 190ms);
     EXPECT_EQ(count, sizeof buffer);
@@ -96,9 +95,9 @@ TEST_F(Stream, WriteThatCannotProgressReportsZeroBytes) {
     bool stalled = false;
     for (int i = 0; i < kMaxBlocks && !stalled; ++i) {
         std::uint64_t count = block.size();
-        ASSERT_EQ(
-            caiolibWrite(handle_.get(), kCaioModeControlStream, block.data(), &count, kShortLimit),
-            kCaioNoErr);
+        ASSERT_EQ(caiolibWrite(handle_.get(), kCaioModeControlStream, block.data(), &count,
+                               kStreamShortLimit),
+                  kCaioNoErr);
         stalled = count == 0;
     }
     EXPECT_TRUE(stalled);

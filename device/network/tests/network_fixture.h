@@ -18,6 +18,9 @@ namespace networktest {
 
 using namespace std::chrono_literals;
 
+/// The time limit of a control read or write that should complete, in hundredths of a second.
+inline constexpr std::int32_t kLimit = 300;
+
 struct HandleDestroyer {
     void operator()(void* handle) const { caiolibDestroy(handle); }
 };

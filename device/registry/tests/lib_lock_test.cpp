@@ -16,7 +16,6 @@ namespace {
 using namespace registrytest;
 
 constexpr double kShortTimeout = 0.2;  // seconds
-constexpr char kReady = 'R';
 constexpr char kWon = 'W';
 constexpr char kLost = 'L';
 

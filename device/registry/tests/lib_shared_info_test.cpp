@@ -23,7 +23,6 @@ constexpr std::uint32_t kPrinterUSB = 0;  // printer address connection types
 constexpr std::uint32_t kPrinterLPR = 1;
 constexpr const char* kUSBPrinter = "usb://Orvane/Stratoline%20X9?serial=00A1";
 constexpr const char* kNetworkPrinter = "net:192.0.2.15";
-constexpr char kReady = 'R';
 
 class LibSharedInfoTest : public ::testing::Test {
   protected:

@@ -24,6 +24,9 @@ namespace registrytest {
 
 using namespace std::chrono_literals;
 
+/// The byte a child sends its parent once it is ready.
+inline constexpr char kReady = 'R';
+
 /// Points the caches and home folders at a temporary folder and picks a group name of this
 /// process alone, so runs in parallel and a real user's registry never meet. The group's shared
 /// memory blocks are unlinked when the object goes.
@@ -108,7 +111,7 @@ pid_t runChild(Body body) {
 
 /// In a child: tells the parent it is ready, then waits to be killed.
 inline int reportReadyAndWaitForKill(Pipe& ready) {
-    ready.send('R');
+    ready.send(kReady);
     ::pause();
     return 0;
 }

@@ -18,7 +18,7 @@ using testsupport::ScopedVariable;
 
 constexpr double kNeutralGamma = 2.2;
 constexpr std::uint32_t kEightBitHint = 0;
-constexpr std::uint32_t kUntouched = 0xA5A5A5A5;
+constexpr std::uint32_t kUntouchedForm = 0xA5A5A5A5;
 /// Bytes handed as an object to the calls that follow a create call that made none.
 constexpr std::size_t kNoObjectBytes = 64;
 
@@ -29,7 +29,7 @@ constexpr Pixels kPixels = {10, 20, 30, 200, 100, 50};
 struct ObjectRun {
     bool made = false;  ///< the size call answered bytes and the fill call an object
     std::int32_t query = 0, set = 0, xform = 0, release = 0;
-    std::uint32_t sourceForm = kUntouched;
+    std::uint32_t sourceForm = kUntouchedForm;
     Pixels out{};
     bool operator==(const ObjectRun&) const = default;
 };
@@ -52,7 +52,7 @@ ObjectRun runObject(Create create, Query query, Set set, Convert convert, Releas
     const std::uint32_t size = create(nullptr);
     std::vector<std::uint8_t> object(size != 0 ? size : kNoObjectBytes);
     run.made = size != 0 && create(object.data()) != 0;
-    std::uint32_t destinationForm = kUntouched;
+    std::uint32_t destinationForm = kUntouchedForm;
     run.query = query(object.data(), &run.sourceForm, &destinationForm);
     run.set = set(object.data(), run.sourceForm, destinationForm);
     run.xform = convert(object.data(), kPixels.data(), run.out.data());
@@ -100,7 +100,7 @@ constexpr Pixels kLuminanceGreys = {18, 18, 18, 124, 124, 124};
 
 constexpr std::int32_t kOk = kTnr2Ok;
 constexpr std::int32_t kMissing = kColorFrameworkMissing;
-const ObjectRun kNothingMade{false, kMissing, kMissing, kMissing, kMissing, kUntouched, {}};
+const ObjectRun kNothingMade{false, kMissing, kMissing, kMissing, kMissing, kUntouchedForm, {}};
 
 TEST(ColorFrameworkLoader, ObjectsThroughEachInstallation) {
     const testsupport::TemporaryFolder empty;

@@ -14,7 +14,7 @@ namespace {
 using testsupport::ScopedVariable;
 
 constexpr std::int32_t kStored = 7;
-constexpr std::int32_t kUntouched = -1;
+constexpr std::int32_t kUntouchedValue = -1;
 constexpr char kKey[] = "orvane.wqs.JobHandleCount";
 
 // What one ticket's life through the wrappers gave.
@@ -24,7 +24,7 @@ struct TicketRun {
     std::uint32_t create = 0;
     bool ticket = false;
     std::uint32_t set = 0, get = 0;
-    std::int32_t value = kUntouched;
+    std::int32_t value = kUntouchedValue;
     std::uint32_t dispose = 0;
     bool operator==(const TicketRun&) const = default;
 };
@@ -49,8 +49,8 @@ TicketRun runTicket() {
     return run;
 }
 
-constexpr std::uint32_t kOk = 0;
-constexpr std::uint32_t kMissing = kDeviceFrameworkMissing;
+constexpr std::uint32_t kIosOk = 0;
+constexpr std::uint32_t kIosMissing = kDeviceFrameworkMissing;
 
 TEST(DeviceFrameworkLoader, TicketsThroughEachInstallation) {
     const testsupport::TemporaryFolder empty;
@@ -60,13 +60,16 @@ TEST(DeviceFrameworkLoader, TicketsThroughEachInstallation) {
         TicketRun expected;
     };
     const Case cases[] = {
-        {"framework installed", DRIVER_ROOT, {kOk, true, kOk, true, kOk, kOk, kStored, kOk}},
+        {"framework installed",
+         DRIVER_ROOT,
+         {kIosOk, true, kIosOk, true, kIosOk, kIosOk, kStored, kIosOk}},
         {"framework lacking IOS_TicketGetSInt32",
          DEVICE_LACKING_TICKET_GET_ROOT,
-         {kOk, true, kOk, true, kOk, kMissing, kUntouched, kOk}},
+         {kIosOk, true, kIosOk, true, kIosOk, kIosMissing, kUntouchedValue, kIosOk}},
         {"no framework",
          empty.path().string(),
-         {kMissing, false, kMissing, false, kMissing, kMissing, kUntouched, kMissing}},
+         {kIosMissing, false, kIosMissing, false, kIosMissing, kIosMissing, kUntouchedValue,
+          kIosMissing}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.installation);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation_test_support.h"
+#include "paper_models.h"
 #include "support/model_atlas_host.h"
 
 namespace {
@@ -13,10 +14,10 @@ using foundationtest::Menu;
 using foundationtest::MenuRow;
 using Rows = std::vector<MenuRow>;
 
-constexpr std::int32_t kLargeFormat = 7440;
-constexpr std::int32_t kLegacy = 2400;
-constexpr std::int32_t kMediumFormat = 5170;
-constexpr std::int32_t kPaperFixture = 21;
+using papertest::kLargeFormat;
+using papertest::kLegacy;
+using papertest::kMediumFormat;
+using papertest::kPaperFixture;
 
 Rows rollWidths(std::int32_t model, std::uint8_t borderlessOnly) {
     Menu menu;

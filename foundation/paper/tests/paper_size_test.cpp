@@ -7,16 +7,17 @@
 #include <array>
 
 #include "foundation_test_support.h"
+#include "paper_models.h"
 #include "support/model_atlas_host.h"
 
 namespace {
 
 using Four = std::array<std::uint32_t, 4>;
 constexpr std::uint32_t kUntouched = 7777;
-constexpr std::int32_t kLargeFormat = 7440;
-constexpr std::int32_t kLegacy = 2400;
-constexpr std::int32_t kMediumFormat = 5170;
-constexpr std::int32_t kPaperFixture = 21;
+using papertest::kLargeFormat;
+using papertest::kLegacy;
+using papertest::kMediumFormat;
+using papertest::kPaperFixture;
 
 struct MarginCase {
     std::int32_t source;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation_test_support.h"
+#include "paper_models.h"
 #include "support/model_atlas_host.h"
 #include "support/scoped_variable.h"
 
@@ -17,9 +18,9 @@ using foundationtest::Menu;
 using foundationtest::MenuRow;
 using foundationtest::OpenDatabase;
 
-constexpr std::int32_t kLargeFormat = 7440;
-constexpr std::int32_t kLegacy = 2400;
-constexpr std::int32_t kMediumFormat = 5170;
+using papertest::kLargeFormat;
+using papertest::kLegacy;
+using papertest::kMediumFormat;
 constexpr std::int32_t kTenSourcesNo3mmFlag = 13;  // fixture: medium format, flag unset
 
 TEST(PaperSource, ChecksOfTheCodes) {

@@ -9,6 +9,7 @@
 #include <regex>
 
 #include "cf/property_list.h"
+#include "ppd_fixtures.h"
 #include "support/scoped_variable.h"
 #include "support/temporary_folder.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kPpds = PRINTERS_TEST_PPD_DIR;
+using printerstest::kPpds;
 constexpr char kSl7000[] = "Orvane Stratoline SL-7000";
 constexpr char kSl5000[] = "Orvane Stratoline SL-5000";
 

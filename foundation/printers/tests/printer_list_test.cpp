@@ -7,6 +7,7 @@
 
 #include "cups_server/cups_server.h"
 #include "loaders/interface_bundle_id.h"
+#include "ppd_fixtures.h"
 #include "printers/make_printer_list.h"
 #include "support/model_atlas_host.h"
 #include "support/scoped_variable.h"
@@ -16,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kPpds = PRINTERS_TEST_PPD_DIR;
+using printerstest::kPpds;
 constexpr char kShellID[] = "com.stratoline.test.atlas.printers";
 
 struct Printer {

@@ -13,6 +13,7 @@
 #include "foundation_test_support.h"
 #include "helpers/pop_menu.h"
 #include "loaders/media_db_loader.h"
+#include "print_mode_test_support.h"
 #include "printmode/print_mode_menu.h"
 #include "support/model_atlas_host.h"
 #include "support/scoped_variable.h"
@@ -25,15 +26,11 @@ using foundationtest::MenuRow;
 using foundationtest::OpenDatabase;
 using Rows = std::vector<MenuRow>;
 
-constexpr std::int32_t kOptimizeLevelOne = 7440;  // also shifts to a fast mode
-constexpr std::int32_t kOptimizeLevelTwo = 5170;
+using printmodetest::kOptimizeLevelOne;
+using printmodetest::kOptimizeLevelTwo;
+using printmodetest::Table;
 constexpr std::int32_t kNoFastModeShift = 2400;
 constexpr std::int16_t kUntouched = -7;
-
-struct TableDeleter {
-    void operator()(char** table) const { KMEM::k_DisposHandle(kPrintModeHandleKind, &table); }
-};
-using Table = std::unique_ptr<char*, TableDeleter>;
 
 class PrintModeQuery : public ::testing::Test {
   protected:

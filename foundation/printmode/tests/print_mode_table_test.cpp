@@ -11,6 +11,7 @@
 #include "foundation_test_support.h"
 #include "loaders/media_db_loader.h"
 #include "print_mode_expected.h"
+#include "print_mode_test_support.h"
 #include "support/model_atlas_host.h"
 #include "support/scoped_variable.h"
 
@@ -20,14 +21,7 @@ using foundationtest::DriverRoot;
 using foundationtest::OpenDatabase;
 using namespace printmodetest;
 
-constexpr std::int32_t kOptimizeLevelOne = 7440;
-constexpr std::int32_t kOptimizeLevelTwo = 5170;
 constexpr std::int32_t kOptimizeLevelZero = 2400;
-
-struct TableDeleter {
-    void operator()(char** table) const { KMEM::k_DisposHandle(kPrintModeHandleKind, &table); }
-};
-using Table = std::unique_ptr<char*, TableDeleter>;
 
 Entries entriesOf(PrintModeTbl table) {
     Entries entries;

@@ -15,9 +15,12 @@
 #include <vector>
 
 #include "color/lattice_kernels.h"
+#include "table_flags.h"
 #include "test_profiles.h"
 
 namespace {
+
+using color_test::kTableFlags;
 
 constexpr int kSamples = 3;
 constexpr int kAgreement16 = 1;  // 16-bit steps the lattice may differ from the engine
@@ -27,10 +30,6 @@ constexpr int kAgreement8 = 1;
 // misplaced corner or weight misses by thousands).
 constexpr int kUnevenAgreement16 = 32;
 constexpr int kSmoothFrom = 8192;
-
-// The engine's own table transform: the whole chain in one 65-point table.
-constexpr cmsUInt32Number kTableFlags = cmsFLAGS_FORCE_CLUT | cmsFLAGS_HIGHRESPRECALC |
-                                        cmsFLAGS_NOWHITEONWHITEFIXUP | cmsFLAGS_GRIDPOINTS(65);
 
 class LatticeAgainstEngine : public testing::Test {
   protected:

@@ -14,15 +14,14 @@
 #include <vector>
 
 #include "support/temporary_folder.h"
+#include "table_flags.h"
 #include "test_profiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using color_test::kTableFlags;
 
-// The flags the colour layer makes its transforms with.
-constexpr cmsUInt32Number kTableFlags = cmsFLAGS_FORCE_CLUT | cmsFLAGS_HIGHRESPRECALC |
-                                        cmsFLAGS_NOWHITEONWHITEFIXUP | cmsFLAGS_GRIDPOINTS(65);
 constexpr cmsUInt32Number kRgb16 = TYPE_RGB_16;
 constexpr cmsUInt32Number kRgb8 = TYPE_RGB_8;
 constexpr cmsUInt32Number kAlphaRgb8 = TYPE_ARGB_8;
@@ -44,15 +43,16 @@ struct Handle {
     void* transform;
 };
 
-struct Profile {
-    explicit Profile(const fs::path& file) : handle(cmsOpenProfileFromFile(file.c_str(), "r")) {}
-    ~Profile() {
+struct EngineProfile {
+    explicit EngineProfile(const fs::path& file)
+        : handle(cmsOpenProfileFromFile(file.c_str(), "r")) {}
+    ~EngineProfile() {
         if (handle != nullptr) {
             cmsCloseProfile(handle);
         }
     }
-    Profile(const Profile&) = delete;
-    Profile& operator=(const Profile&) = delete;
+    EngineProfile(const EngineProfile&) = delete;
+    EngineProfile& operator=(const EngineProfile&) = delete;
     cmsHPROFILE handle;
 };
 
@@ -199,9 +199,9 @@ TEST_F(ThreadedSampling, ConvertsEveryPixelAsTheEnginesOwnTransform) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        const Profile source(c.source);
-        const Profile destination(c.destination);
-        const Profile proof(c.proof.value_or(c.source));
+        const EngineProfile source(c.source);
+        const EngineProfile destination(c.destination);
+        const EngineProfile proof(c.proof.value_or(c.source));
         ASSERT_NE(source.handle, nullptr);
         ASSERT_NE(destination.handle, nullptr);
         const color::EngineMaker make = [&](void* context, std::uint32_t flags) -> void* {
@@ -231,8 +231,8 @@ TEST_F(ThreadedSampling, ConvertsEveryPixelAsTheEnginesOwnTransform) {
 
 TEST_F(ThreadedSampling, ProfilesTheEngineCannotLinkGiveNoTransform) {
     color_test::writeTablelessPrinterProfile(file("tableless.icc"), "No tables");
-    const Profile source(color_test::kSrgb);
-    const Profile destination(file("tableless.icc"));
+    const EngineProfile source(color_test::kSrgb);
+    const EngineProfile destination(file("tableless.icc"));
     ASSERT_NE(destination.handle, nullptr);
     const color::EngineMaker make = [&](void* context, std::uint32_t flags) -> void* {
         return cmsCreateTransformTHR(static_cast<cmsContext>(context), source.handle, kRgb16,

@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "attributes_ppd.h"
 #include "support/scoped_variable.h"
 #include "support/temporary_folder.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kAttributes = fs::path(PRINTING_TEST_DATA_DIR) / "attributes.ppd";
+using printingtest::kAttributes;
 
 class InstalledPpds : public testing::Test {
   protected:

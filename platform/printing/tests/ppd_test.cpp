@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "attributes_ppd.h"
 #include "support/bounded_call.h"
 #include "support/temporary_folder.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kAttributes = fs::path(PRINTING_TEST_DATA_DIR) / "attributes.ppd";
+using printingtest::kAttributes;
 
 TEST(Ppd, AttributesByExactKeywordInFileOrder) {
     const auto ppd = printing::Ppd::openFile(kAttributes);

@@ -4,6 +4,7 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
+#include "attributes_ppd.h"
 #include "cups_server/cups_server.h"
 #include "printing/ppd.h"
 #include "support/scoped_variable.h"
@@ -12,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kAttributes = fs::path(PRINTING_TEST_DATA_DIR) / "attributes.ppd";
+using printingtest::kAttributes;
 
 class Queues : public testing::Test {
   protected:

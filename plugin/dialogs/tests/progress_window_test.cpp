@@ -13,12 +13,12 @@ using Progress = kProgress_ZORVEX_common_V600_PS;
 using dialogs_test::ScriptedPort;
 using dialogs_test::TableStrings;
 
-constexpr const char* kWindow = Progress::kWindow;
+constexpr const char* kProgressWindow = Progress::kWindow;
 
 struct ProgressFixture : ::testing::Test {
     TableStrings strings;
     ScriptedPort port;
-    std::string text(const char* control) { return port.control(kWindow, control).text; }
+    std::string text(const char* control) { return port.control(kProgressWindow, control).text; }
 };
 
 using ProgressWindow = ProgressFixture;
@@ -38,10 +38,11 @@ TEST_F(ProgressWindow, KindsSetTitleAndStatus) {
         ScriptedPort fresh;
         Progress progress(fresh, strings);
         progress.setupProgressWindow(c.kind, 1);
-        EXPECT_EQ(fresh.windows[kWindow].title, c.title);
-        EXPECT_EQ(fresh.control(kWindow, Progress::kStatusText).text, c.status);
-        EXPECT_EQ(fresh.control(kWindow, Progress::kCancelButton).text, "STEXT_CANCEL_BUTTON");
-        EXPECT_EQ(fresh.control(kWindow, Progress::kParText).text, "0%");
+        EXPECT_EQ(fresh.windows[kProgressWindow].title, c.title);
+        EXPECT_EQ(fresh.control(kProgressWindow, Progress::kStatusText).text, c.status);
+        EXPECT_EQ(fresh.control(kProgressWindow, Progress::kCancelButton).text,
+                  "STEXT_CANCEL_BUTTON");
+        EXPECT_EQ(fresh.control(kProgressWindow, Progress::kParText).text, "0%");
     }
 }
 
@@ -62,12 +63,12 @@ TEST_F(ProgressWindow, StatusNumbersShowTheirTexts) {
 TEST_F(ProgressWindow, PercentIsRedrawnOnlyWhenItChanges) {
     Progress progress(port, strings);
     progress.setupProgressWindow(4, 1);
-    port.control(kWindow, Progress::kParText).text = "untouched";
+    port.control(kProgressWindow, Progress::kParText).text = "untouched";
     progress.setProgressValue(0);
     EXPECT_EQ(text(Progress::kParText), "untouched");
     progress.setProgressValue(37);
     EXPECT_EQ(text(Progress::kParText), "37%");
-    EXPECT_EQ(port.control(kWindow, Progress::kProgressBar).value, 37);
+    EXPECT_EQ(port.control(kProgressWindow, Progress::kProgressBar).value, 37);
 }
 
 TEST_F(ProgressWindow, WorkerThreadCallsReachTheWindowOnTheMainThread) {
@@ -100,9 +101,9 @@ TEST_F(ProgressWindow, ImageEditorCancelLatches) {
     Progress progress(port, strings);
     progress.setupProgressWindow(4, Progress::kHostImageEditor);
     progress.showProgressWindow();
-    EXPECT_EQ(port.modalWindow(), kWindow);
+    EXPECT_EQ(port.modalWindow(), kProgressWindow);
     EXPECT_FALSE(progress.idleProgress());
-    port.userDuringProcessEvents = [&] { port.click(kWindow, Progress::kCancelButton); };
+    port.userDuringProcessEvents = [&] { port.click(kProgressWindow, Progress::kCancelButton); };
     EXPECT_TRUE(progress.idleProgress());
     port.userDuringProcessEvents = nullptr;
     EXPECT_TRUE(progress.idleProgress());
@@ -110,7 +111,7 @@ TEST_F(ProgressWindow, ImageEditorCancelLatches) {
     EXPECT_TRUE(progress.idleProgressJobOpen());
     EXPECT_EQ(port.waits.size(), waitsBefore);  // answered without waiting for events
     progress.hideProgressWindow();
-    EXPECT_FALSE(port.isVisible(kWindow));
+    EXPECT_FALSE(port.isVisible(kProgressWindow));
     EXPECT_EQ(port.modalWindow(), "");
     EXPECT_FALSE(progress.idleProgress());  // no longer the modal window
 }
@@ -121,7 +122,7 @@ TEST_F(ProgressWindow, JobOpenPollWaitsHalfASecondForEvents) {
     progress.showProgressWindow();
     EXPECT_FALSE(progress.idleProgressJobOpen());
     EXPECT_EQ(port.waits.back(), std::chrono::milliseconds(500));
-    port.userDuringProcessEvents = [&] { port.click(kWindow, Progress::kCancelButton); };
+    port.userDuringProcessEvents = [&] { port.click(kProgressWindow, Progress::kCancelButton); };
     EXPECT_TRUE(progress.idleProgressJobOpen());
 }
 
@@ -134,7 +135,7 @@ TEST_F(ProgressWindow, PhotoApplicationCancelPostsBeforeTheWindowStops) {
         [&](const cf::Notification&) { order.push_back("cancel posted"); });
     port.userDuringModalRun = [&] {
         EXPECT_EQ(progress.checkShowProgressWindow(), 1);
-        port.click(kWindow, Progress::kCancelButton);
+        port.click(kProgressWindow, Progress::kCancelButton);
         order.push_back(port.log.back());
     };
     progress.showProgressWindow_forVPX("");

@@ -9,7 +9,7 @@ namespace {
 
 using dialogs_test::ScriptedPort;
 
-constexpr const char* kWindow = "Info";
+constexpr const char* kInfoWindow = "Info";
 
 TEST(ThumbnailRect, LongerSideFillsTheViewLessSixAndIsCentred) {
     const ui::Rect view{0, 0, 100, 80};
@@ -48,11 +48,11 @@ TEST(ThumbnailPixels, OtherLayoutsAreNotDrawn) {
 
 TEST(SmallImageView, DrawsTheThumbnailIntoItsRectOrOnlyTheGround) {
     ScriptedPort port;
-    port.control(kWindow, "thumb").size = {100, 80};
-    kSmallImageView view(port, kWindow, "thumb");
+    port.control(kInfoWindow, "thumb").size = {100, 80};
+    kSmallImageView view(port, kInfoWindow, "thumb");
     const std::vector<std::uint8_t> rgb(200 * 100 * 3, 7);
     view.setPreviewImageData(rgb.data(), rgb.size(), 200, 100);
-    const auto& drawn = port.control(kWindow, "thumb");
+    const auto& drawn = port.control(kInfoWindow, "thumb");
     EXPECT_EQ(drawn.where, (ui::Rect{3, 16.5, 94, 47}));
     EXPECT_EQ(drawn.picture.width, 200);
     const std::vector<std::uint8_t> twoSamples(200 * 100 * 2, 7);
@@ -65,9 +65,9 @@ TEST(SmallImageView, DrawsTheThumbnailIntoItsRectOrOnlyTheGround) {
 
 TEST(QuartzView, ShowsTheColourAtOnce) {
     ScriptedPort port;
-    MyQuartzView swatch(port, kWindow, "swatch");
+    MyQuartzView swatch(port, kInfoWindow, "swatch");
     swatch.setColor(0.25, 0.5, 1.0);
-    const auto& shown = port.control(kWindow, "swatch").swatch;
+    const auto& shown = port.control(kInfoWindow, "swatch").swatch;
     EXPECT_EQ((std::vector<double>{shown[0], shown[1], shown[2]}),
               (std::vector<double>{0.25, 0.5, 1.0}));
 }
@@ -121,7 +121,7 @@ struct TonePicker : ::testing::Test {
         return {x, y};
     }
     ScriptedPort port;
-    MyMonoImageView picker{port, kWindow, "picker"};
+    MyMonoImageView picker{port, kInfoWindow, "picker"};
     int released = 0;
 };
 
@@ -130,20 +130,20 @@ TEST_F(TonePicker, MouseAndValuesMapToTheToneRange) {
     auto observer = cf::NotificationCenter::defaultCenter().addObserver(
         MyMonoImageView::kCursorChangeNotification, nullptr,
         [&](const cf::Notification&) { ++moves; });
-    port.mouse(kWindow, "picker", ui::MousePhase::down, {0.7, 0.2});
+    port.mouse(kInfoWindow, "picker", ui::MousePhase::down, {0.7, 0.2});
     EXPECT_EQ(value(), std::pair(-100, -40));
-    port.mouse(kWindow, "picker", ui::MousePhase::dragged, {400, 40});
+    port.mouse(kInfoWindow, "picker", ui::MousePhase::dragged, {400, 40});
     EXPECT_EQ(value(), std::pair(100, 0));
     EXPECT_EQ(value(), std::pair(100, 0));
     EXPECT_EQ(moves, 2);
     EXPECT_EQ(released, 0);
-    port.mouse(kWindow, "picker", ui::MousePhase::up, {150, 60});
+    port.mouse(kInfoWindow, "picker", ui::MousePhase::up, {150, 60});
     EXPECT_EQ(value(), std::pair(50, 20));
     EXPECT_EQ(released, 1);
     EXPECT_EQ(moves, 2);
     picker.setValue(0, 0);
     EXPECT_EQ(value(), std::pair(0, 0));
-    EXPECT_EQ(port.control(kWindow, "picker").markerOrigin, (ui::Point{95, 35}));
+    EXPECT_EQ(port.control(kInfoWindow, "picker").markerOrigin, (ui::Point{95, 35}));
 }
 
 TEST_F(TonePicker, PixelLookupAndItsLimits) {
@@ -165,13 +165,13 @@ TEST_F(TonePicker, PixelLookupAndItsLimits) {
 
 TEST(TonePickerWithoutPictures, PlacesNothing) {
     ScriptedPort port;
-    MyMonoImageView picker{port, kWindow, "picker"};
+    MyMonoImageView picker{port, kInfoWindow, "picker"};
     picker.awakeFromNib(nullptr);
     picker.setValue(10, 10);
     std::int32_t x = 1, y = 1;
     picker.getValue(&x, &y);
     EXPECT_EQ(std::pair(x, y), std::pair(-100, -40));  // never placed: the corner
-    EXPECT_EQ(port.control(kWindow, "picker").drawings, 0);
+    EXPECT_EQ(port.control(kInfoWindow, "picker").drawings, 0);
 }
 
 }  // namespace

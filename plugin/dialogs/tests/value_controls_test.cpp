@@ -10,13 +10,13 @@ namespace {
 using dialogs_test::ScriptedPort;
 using dialogs_test::TableStrings;
 
-constexpr const char* kWindow = "Panel";
+constexpr const char* kPanelWindow = "Panel";
 
 // A slider, a stepper and a field showing one value, as a panel links them.
 struct LinkedGroup {
     LinkedGroup() {
-        port.control(kWindow, "slider").range = {1, 100};
-        port.control(kWindow, "stepper").range = {1, 100};
+        port.control(kPanelWindow, "slider").range = {1, 100};
+        port.control(kPanelWindow, "stepper").range = {1, 100};
         for (kValueControl* control :
              std::initializer_list<kValueControl*>{&slider, &stepper, &field}) {
             control->awakeFromNib([this] { ++handled; });
@@ -25,55 +25,56 @@ struct LinkedGroup {
     TableStrings strings;
     ScriptedPort port;
     int handled = 0;
-    myTextField field{port, kWindow, "field", strings, &stepper, &slider};
-    mySlider slider{port, kWindow, "slider", &field, &stepper};
-    myStepper stepper{port, kWindow, "stepper", &field, &slider};
+    myTextField field{port, kPanelWindow, "field", strings, &stepper, &slider};
+    mySlider slider{port, kPanelWindow, "slider", &field, &stepper};
+    myStepper stepper{port, kPanelWindow, "stepper", &field, &slider};
 };
 
 TEST(LinkedControls, DraggingMovesTheLinksAndTheHandlerRunsOnceOnRelease) {
     LinkedGroup group;
     for (const double value : {10.0, 20.0, 37.0}) {
-        group.port.moveByUser(kWindow, "slider", value);
+        group.port.moveByUser(kPanelWindow, "slider", value);
     }
-    EXPECT_EQ(group.port.control(kWindow, "field").text, "37");
-    EXPECT_EQ(group.port.control(kWindow, "stepper").value, 37);
-    EXPECT_GT(group.port.control(kWindow, "field").selections, 0);  // the field's text is selected
+    EXPECT_EQ(group.port.control(kPanelWindow, "field").text, "37");
+    EXPECT_EQ(group.port.control(kPanelWindow, "stepper").value, 37);
+    // The field's text is selected.
+    EXPECT_GT(group.port.control(kPanelWindow, "field").selections, 0);
     EXPECT_EQ(group.handled, 0);
-    group.port.release(kWindow, "slider");
+    group.port.release(kPanelWindow, "slider");
     EXPECT_EQ(group.handled, 1);
 }
 
 TEST(LinkedControls, TypingIsClampedToTheLinkedRange) {
     LinkedGroup group;
-    group.port.setTextByUser(kWindow, "field", "150");
-    EXPECT_EQ(group.port.control(kWindow, "field").text, "100");
-    EXPECT_EQ(group.port.control(kWindow, "slider").value, 100);
+    group.port.setTextByUser(kPanelWindow, "field", "150");
+    EXPECT_EQ(group.port.control(kPanelWindow, "field").text, "100");
+    EXPECT_EQ(group.port.control(kPanelWindow, "slider").value, 100);
     EXPECT_EQ(group.handled, 1);
     // An emptied integer field becomes the range's minimum.
-    group.port.setTextByUser(kWindow, "field", "");
-    EXPECT_EQ(group.port.control(kWindow, "field").text, "1");
-    EXPECT_EQ(group.port.control(kWindow, "stepper").value, 1);
+    group.port.setTextByUser(kPanelWindow, "field", "");
+    EXPECT_EQ(group.port.control(kPanelWindow, "field").text, "1");
+    EXPECT_EQ(group.port.control(kPanelWindow, "stepper").value, 1);
 }
 
 TEST(LinkedControls, ToneFieldLeavesAnEmptyFieldAndTabAsksForValidation) {
     ScriptedPort port;
     TableStrings strings;
-    port.control(kWindow, "stepper").range = {0, 100};
-    myStepper stepper{port, kWindow, "stepper", nullptr, nullptr};
-    toneTextField field{port, kWindow, "tone", strings, &stepper, nullptr};
+    port.control(kPanelWindow, "stepper").range = {0, 100};
+    myStepper stepper{port, kPanelWindow, "stepper", nullptr, nullptr};
+    toneTextField field{port, kPanelWindow, "tone", strings, &stepper, nullptr};
     int handled = 0;
     field.awakeFromNib([&] { ++handled; });
-    port.setTextByUser(kWindow, "tone", "150");
-    EXPECT_EQ(port.control(kWindow, "tone").text, "100");
-    port.setTextByUser(kWindow, "tone", "");
-    EXPECT_EQ(port.control(kWindow, "tone").text, "");
+    port.setTextByUser(kPanelWindow, "tone", "150");
+    EXPECT_EQ(port.control(kPanelWindow, "tone").text, "100");
+    port.setTextByUser(kPanelWindow, "tone", "");
+    EXPECT_EQ(port.control(kPanelWindow, "tone").text, "");
     EXPECT_EQ(handled, 1);
 
     int validations = 0;
     auto observer = cf::NotificationCenter::defaultCenter().addObserver(
         toneTextField::kValidateToneCurveNotification, nullptr,
         [&](const cf::Notification&) { ++validations; });
-    port.tab(kWindow, "tone");
+    port.tab(kPanelWindow, "tone");
     EXPECT_EQ(validations, 1);
 }
 
@@ -95,14 +96,14 @@ TEST(MagnificationField, TabLimitsAndFormatsWithTheMark) {
         SCOPED_TRACE(c.typed);
         ScriptedPort port;
         TableStrings strings({{"STEXT_PRIOD", c.separator}});
-        myDoubleStepper stepper{port, kWindow, "stepper", nullptr};
-        magnificationTextField field{port, kWindow, "scale", strings, &stepper};
+        myDoubleStepper stepper{port, kPanelWindow, "stepper", nullptr};
+        magnificationTextField field{port, kPanelWindow, "scale", strings, &stepper};
         int handled = 0;
         field.awakeFromNib([&] { ++handled; });
-        port.control(kWindow, "scale").text = c.typed;
-        port.tab(kWindow, "scale");
-        EXPECT_EQ(port.control(kWindow, "scale").text, c.shown);
-        EXPECT_DOUBLE_EQ(port.control(kWindow, "stepper").value, c.linked);
+        port.control(kPanelWindow, "scale").text = c.typed;
+        port.tab(kPanelWindow, "scale");
+        EXPECT_EQ(port.control(kPanelWindow, "scale").text, c.shown);
+        EXPECT_DOUBLE_EQ(port.control(kPanelWindow, "stepper").value, c.linked);
         EXPECT_EQ(handled, 1);
     }
 }
@@ -110,26 +111,26 @@ TEST(MagnificationField, TabLimitsAndFormatsWithTheMark) {
 TEST(MagnificationField, TheStepperReadsTheFieldThroughTheMark) {
     ScriptedPort port;
     TableStrings strings({{"STEXT_PRIOD", ","}});
-    myDoubleStepper stepper{port, kWindow, "stepper", nullptr};
-    magnificationTextField field{port, kWindow, "scale", strings, &stepper};
+    myDoubleStepper stepper{port, kPanelWindow, "stepper", nullptr};
+    magnificationTextField field{port, kPanelWindow, "scale", strings, &stepper};
     field.awakeFromNib(nullptr);
-    EXPECT_TRUE(port.type(kWindow, "scale", U"12", 0, 0));
-    EXPECT_TRUE(port.type(kWindow, "scale", U",", 2, 0));
-    EXPECT_TRUE(port.type(kWindow, "scale", U"5", 3, 0));
-    EXPECT_FALSE(port.type(kWindow, "scale", U".", 4, 0));
-    EXPECT_DOUBLE_EQ(port.control(kWindow, "stepper").value, 12.5);
+    EXPECT_TRUE(port.type(kPanelWindow, "scale", U"12", 0, 0));
+    EXPECT_TRUE(port.type(kPanelWindow, "scale", U",", 2, 0));
+    EXPECT_TRUE(port.type(kPanelWindow, "scale", U"5", 3, 0));
+    EXPECT_FALSE(port.type(kPanelWindow, "scale", U".", 4, 0));
+    EXPECT_DOUBLE_EQ(port.control(kPanelWindow, "stepper").value, 12.5);
 }
 
 TEST(MagnificationField, TheStepperWritesTheFieldWithTheMark) {
     ScriptedPort port;
     TableStrings strings({{"STEXT_PRIOD", ","}});
-    magnificationTextField field{port, kWindow, "scale", strings, nullptr};
-    myDoubleStepper stepper{port, kWindow, "stepper", &field};
+    magnificationTextField field{port, kPanelWindow, "scale", strings, nullptr};
+    myDoubleStepper stepper{port, kPanelWindow, "stepper", &field};
     int handled = 0;
     stepper.awakeFromNib([&] { ++handled; });
-    port.moveByUser(kWindow, "stepper", 102.5);
-    EXPECT_EQ(port.control(kWindow, "scale").text, "102,5");
-    EXPECT_EQ(port.control(kWindow, "scale").selections, 1);
+    port.moveByUser(kPanelWindow, "stepper", 102.5);
+    EXPECT_EQ(port.control(kPanelWindow, "scale").text, "102,5");
+    EXPECT_EQ(port.control(kPanelWindow, "scale").selections, 1);
     EXPECT_EQ(handled, 1);
 }
 
@@ -144,13 +145,13 @@ TEST(PositionField, TabTruncatesByUnit) {
         SCOPED_TRACE(c.typed);
         ScriptedPort port;
         TableStrings strings;
-        positionTextField field{port, kWindow, "x", strings};
+        positionTextField field{port, kPanelWindow, "x", strings};
         field.setInchUnit(c.inch);
         int handled = 0;
         field.awakeFromNib([&] { ++handled; });
-        port.control(kWindow, "x").text = c.typed;
-        port.tab(kWindow, "x");
-        EXPECT_EQ(port.control(kWindow, "x").text, c.shown);
+        port.control(kPanelWindow, "x").text = c.typed;
+        port.tab(kPanelWindow, "x");
+        EXPECT_EQ(port.control(kPanelWindow, "x").text, c.shown);
         EXPECT_EQ(handled, 1);
     }
 }
@@ -158,24 +159,24 @@ TEST(PositionField, TabTruncatesByUnit) {
 TEST(PositionField, MinusOnlyFirstAndSevenCharacters) {
     ScriptedPort port;
     TableStrings strings;
-    positionTextField field{port, kWindow, "x", strings};
+    positionTextField field{port, kPanelWindow, "x", strings};
     field.awakeFromNib(nullptr);
-    EXPECT_TRUE(port.type(kWindow, "x", U"-", 0, 0));
-    EXPECT_TRUE(port.type(kWindow, "x", U"123.45", 1, 0));
-    EXPECT_FALSE(port.type(kWindow, "x", U"6", 7, 0));
-    EXPECT_FALSE(port.type(kWindow, "x", U"-", 3, 0));
+    EXPECT_TRUE(port.type(kPanelWindow, "x", U"-", 0, 0));
+    EXPECT_TRUE(port.type(kPanelWindow, "x", U"123.45", 1, 0));
+    EXPECT_FALSE(port.type(kPanelWindow, "x", U"6", 7, 0));
+    EXPECT_FALSE(port.type(kPanelWindow, "x", U"-", 3, 0));
     EXPECT_DOUBLE_EQ(field.getDoubleValue(), -123.45);
 }
 
 TEST(CommonField, RefusesPastedLineBreaksAndPassesEveryChange) {
     ScriptedPort port;
     TableStrings strings;
-    commonTextField field{port, kWindow, "comment", strings};
+    commonTextField field{port, kPanelWindow, "comment", strings};
     int handled = 0;
     field.awakeFromNib([&] { ++handled; });
-    EXPECT_FALSE(port.type(kWindow, "comment", U"one\ntwo", 0, 0));
-    EXPECT_TRUE(port.type(kWindow, "comment", U"one two", 0, 0));
-    port.click(kWindow, "comment");
+    EXPECT_FALSE(port.type(kPanelWindow, "comment", U"one\ntwo", 0, 0));
+    EXPECT_TRUE(port.type(kPanelWindow, "comment", U"one two", 0, 0));
+    port.click(kPanelWindow, "comment");
     EXPECT_EQ(handled, 2);
 }
 

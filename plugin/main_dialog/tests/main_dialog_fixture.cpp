@@ -17,8 +17,8 @@ namespace {
 
 std::atomic<PreviewHost*> g_previewHost{nullptr};
 
-constexpr double kImageWidth = 3000;
-constexpr double kImageHeight = 2000;
+constexpr double kHostImageWidth = 3000;
+constexpr double kHostImageHeight = 2000;
 constexpr std::int32_t kResolution300 = 300 << 16;  // 16.16
 constexpr std::uint16_t kModeRgb = 3;
 constexpr std::uint16_t kEightBits = 8;
@@ -50,8 +50,8 @@ PreviewHost::PreviewHost(std::uint8_t hostType, std::int32_t rows)
     : preview_(static_cast<std::size_t>(rows) * kPreviewWidth * kChannels, 0x80) {
     table_.imageMode = kModeRgb;
     table_.bitsPerChannel = kEightBits;
-    table_.imageWidth = kImageWidth;
-    table_.imageHeight = kImageHeight;
+    table_.imageWidth = kHostImageWidth;
+    table_.imageHeight = kHostImageHeight;
     table_.horizontalResolution = kResolution300;
     table_.verticalResolution = kResolution300;
     table_.hostType = hostType;

@@ -35,6 +35,14 @@ inline constexpr const char* kModel = "SL-7440";
 inline constexpr std::int32_t kModelID = 7440;
 inline constexpr const char* kProgressWindow = kProgress_ZORVEX_common_V600_PS::kWindow;
 
+/// Both kinds of host, the image editor first.
+inline constexpr std::uint8_t kHostTypes[] = {kHostTypeImageEditor, kHostTypePhotoApplication};
+
+/// The kind of host `hostType` in words, for a test's trace.
+inline std::string hostName(std::uint8_t hostType) {
+    return hostType == kHostTypePhotoApplication ? "photo application" : "image editor";
+}
+
 /// The machine around one opening of the dialog.
 class DialogEnvironment {
   public:

@@ -19,7 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 namespace layout = main_dialog;
 
-constexpr std::int32_t kLegacyModelID = 2400;  // a model with the maintenance tab
 // Models of the fixture model information: one with a support name and no help pages, one
 // with neither.
 constexpr std::int32_t kWithoutHelpID = 11;

@@ -12,12 +12,6 @@ namespace {
 using MainDialogPreviewLoad = MainDialogTest;
 using Progress = kProgress_ZORVEX_common_V600_PS;
 
-constexpr std::uint8_t kHostTypes[] = {kHostTypeImageEditor, kHostTypePhotoApplication};
-
-std::string hostName(std::uint8_t hostType) {
-    return hostType == kHostTypePhotoApplication ? "photo application" : "image editor";
-}
-
 TEST_F(MainDialogPreviewLoad, EveryRowIsReadThenTheEndIsCalledOnce) {
     for (const std::uint8_t hostType : kHostTypes) {
         for (const std::int32_t rows : {0, 1, 37}) {

@@ -24,7 +24,6 @@ namespace {
 using Progress = kProgress_ZORVEX_common_V600_PS;
 using CoreCall = std::function<std::uint32_t(CoreCommonInfoTbl*, void*)>;
 
-constexpr std::uint8_t kHostTypes[] = {kHostTypeImageEditor, kHostTypePhotoApplication};
 constexpr std::chrono::seconds kJobArrival{60};
 constexpr std::uint32_t kImageWidth = 96;
 constexpr std::uint32_t kImageHeight = 64;
@@ -32,10 +31,6 @@ constexpr std::uint32_t kPixelsPerInch = 300;
 /// The input resolution choice of 600 dpi (1 is 300 dpi).
 constexpr std::uint16_t kInput600Dpi = 2;
 constexpr std::uint32_t kImageHeightOver = plugin_error_codes::kErrImageHeightOver;
-
-std::string hostName(std::uint8_t hostType) {
-    return hostType == kHostTypePhotoApplication ? "photo application" : "image editor";
-}
 
 /// An 8-bit RGB gradient whose red rises from left to right, at 300 ppi.
 host::Image gradient() {

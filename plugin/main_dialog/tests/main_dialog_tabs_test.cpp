@@ -16,8 +16,6 @@ namespace {
 
 namespace layout = main_dialog;
 
-constexpr std::int32_t kLegacyModelID = 2400;  // a model with the maintenance tab
-
 using MainDialogTabs = WindowTest;
 
 TEST_F(MainDialogTabs, OnlyModelsWithMaintenanceGetItsTabAndTheOtherTabsKeepTheirNumbers) {

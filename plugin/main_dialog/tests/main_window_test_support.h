@@ -16,6 +16,9 @@
 
 namespace main_dialog_test {
 
+/// A shipped model with the maintenance tab.
+inline constexpr std::int32_t kLegacyModelID = 2400;
+
 class WindowTest : public MainDialogTest {
   protected:
     WindowTest() { reopenWith(kModelID); }

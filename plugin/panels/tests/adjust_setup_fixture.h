@@ -29,6 +29,13 @@ inline constexpr double kCurveViewOffset = 2;
 /// What the panels post after every change.
 inline const EventLog kRedrawn{kImageUpdate, kPreviewError};
 
+/// The model's colour and monochrome adjustments.
+inline ColorAdjustValues adjustsOf(const Model& model) {
+    ColorAdjustValues values;
+    model.getColorAdjustValues(&values);
+    return values;
+}
+
 /// A slider or stepper of the layout, with the range the layout gives it.
 struct RangedControl {
     const char* name;

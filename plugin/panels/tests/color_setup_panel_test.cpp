@@ -17,7 +17,7 @@
 namespace adjust_setup_test {
 namespace {
 
-using Panel = panels::kColorSetupControl;
+using ColorPanel = panels::kColorSetupControl;
 using basic_setup_test::kInkChangePrinter;
 using basic_setup_test::kLaboPrinter;
 using basic_setup_test::kLegacyPrinter;
@@ -32,23 +32,21 @@ struct Value {
     std::int32_t ColorAdjustValues::*member;
 };
 constexpr Value kValues[] = {
-    {Panel::kCyanEText, Panel::kCyanSlider, Panel::kCyanStepper, &ColorAdjustValues::cr},
-    {Panel::kMagentaEText, Panel::kMagentaSlider, Panel::kMagentaStepper, &ColorAdjustValues::mg},
-    {Panel::kYellowEText, Panel::kYellowSlider, Panel::kYellowStepper, &ColorAdjustValues::yb},
-    {Panel::kGrayEText, Panel::kGraySlider, Panel::kGrayStepper, &ColorAdjustValues::gray},
-    {Panel::kBrightnessEText, Panel::kBrightnessSlider, Panel::kBrightnessStepper,
+    {ColorPanel::kCyanEText, ColorPanel::kCyanSlider, ColorPanel::kCyanStepper,
+     &ColorAdjustValues::cr},
+    {ColorPanel::kMagentaEText, ColorPanel::kMagentaSlider, ColorPanel::kMagentaStepper,
+     &ColorAdjustValues::mg},
+    {ColorPanel::kYellowEText, ColorPanel::kYellowSlider, ColorPanel::kYellowStepper,
+     &ColorAdjustValues::yb},
+    {ColorPanel::kGrayEText, ColorPanel::kGraySlider, ColorPanel::kGrayStepper,
+     &ColorAdjustValues::gray},
+    {ColorPanel::kBrightnessEText, ColorPanel::kBrightnessSlider, ColorPanel::kBrightnessStepper,
      &ColorAdjustValues::brightness},
-    {Panel::kContrustEText, Panel::kContrustSlider, Panel::kContrustStepper,
+    {ColorPanel::kContrustEText, ColorPanel::kContrustSlider, ColorPanel::kContrustStepper,
      &ColorAdjustValues::contrast},
-    {Panel::kSaturationEText, Panel::kSaturationSlider, Panel::kSaturationStepper,
+    {ColorPanel::kSaturationEText, ColorPanel::kSaturationSlider, ColorPanel::kSaturationStepper,
      &ColorAdjustValues::saturation},
 };
-
-ColorAdjustValues adjustsOf(const Model& model) {
-    ColorAdjustValues values;
-    model.getColorAdjustValues(&values);
-    return values;
-}
 
 /// Distinct values for the seven, and the five of the monochrome panel left alone.
 ColorAdjustValues distinctValues() {
@@ -66,7 +64,7 @@ ColorAdjustValues distinctValues() {
     return values;
 }
 
-class ColorSetupPanel : public AdjustSetupTest<Panel> {
+class ColorSetupPanel : public AdjustSetupTest<ColorPanel> {
   protected:
     void SetUp() override {
         AdjustSetupTest::SetUp();
@@ -75,7 +73,7 @@ class ColorSetupPanel : public AdjustSetupTest<Panel> {
             ranged.push_back({value.slider, kBalanceRange});
             ranged.push_back({value.stepper, kBalanceRange});
         }
-        port.pictures[Panel::kSaturationNotUsedPicture] =
+        port.pictures[ColorPanel::kSaturationNotUsedPicture] =
             ui::RgbaImage{16, 16, std::vector<std::uint8_t>(16 * 16 * 4, 200)};
         makePanel(ranged);
     }
@@ -92,7 +90,7 @@ class ColorSetupPanel : public AdjustSetupTest<Panel> {
 TEST_F(ColorSetupPanel, ControlsAreFirstSetWhenThePrinterIsKnownThenShowTheModel) {
     // Made and woken, the panel has not read the model yet.
     model.setColorAdjustValues(distinctValues());
-    EXPECT_EQ(text(Panel::kCyanEText), "");
+    EXPECT_EQ(text(ColorPanel::kCyanEText), "");
     openWith(kInkChangePrinter, distinctValues());
     const ColorAdjustValues expected = distinctValues();
     for (const Value& value : kValues) {
@@ -101,7 +99,7 @@ TEST_F(ColorSetupPanel, ControlsAreFirstSetWhenThePrinterIsKnownThenShowTheModel
         EXPECT_EQ(this->value(value.slider), expected.*value.member);
         EXPECT_EQ(this->value(value.stepper), expected.*value.member);
     }
-    EXPECT_GT(port.control(Panel::kLayout, Panel::kCyanEText).selections, 0);
+    EXPECT_GT(port.control(ColorPanel::kLayout, ColorPanel::kCyanEText).selections, 0);
     EXPECT_EQ(adjustsOf(model), expected);  // reading changes nothing
     EXPECT_TRUE(log.empty());
 }
@@ -113,25 +111,25 @@ TEST_F(ColorSetupPanel, EachValueIsStoredFromItsSliderStepperOrFieldWithOneRedra
         ColorAdjustValues expected = adjustsOf(model);
 
         // Dragging moves the linked controls; the value is stored when the mouse is released.
-        port.moveByUser(Panel::kLayout, value.slider, 12);
+        port.moveByUser(ColorPanel::kLayout, value.slider, 12);
         EXPECT_EQ(text(value.field), "12");
         EXPECT_EQ(this->value(value.stepper), 12);
         EXPECT_EQ(adjustsOf(model), expected);
-        port.release(Panel::kLayout, value.slider);
+        port.release(ColorPanel::kLayout, value.slider);
         expected.*value.member = 12;
         EXPECT_EQ(adjustsOf(model), expected);
         EXPECT_EQ(log, kRedrawn);
         log.clear();
 
-        port.moveByUser(Panel::kLayout, value.stepper, -13);
-        port.release(Panel::kLayout, value.stepper);
+        port.moveByUser(ColorPanel::kLayout, value.stepper, -13);
+        port.release(ColorPanel::kLayout, value.stepper);
         expected.*value.member = -13;
         EXPECT_EQ(adjustsOf(model), expected);
         EXPECT_EQ(log, kRedrawn);
         log.clear();
 
         // Typing is kept within the range; the same value again stores nothing new.
-        port.setTextByUser(Panel::kLayout, value.field, "45");
+        port.setTextByUser(ColorPanel::kLayout, value.field, "45");
         EXPECT_EQ(text(value.field), "30");
         expected.*value.member = 30;
         EXPECT_EQ(adjustsOf(model), expected);
@@ -151,27 +149,27 @@ TEST_F(ColorSetupPanel, AGreyImageHasSaturationZeroAtEveryInitialisationAlsoAfte
         SCOPED_TRACE(c.imageMode);
         openWith(kInkChangePrinter, distinctValues(), c.imageMode);
         EXPECT_EQ(model.getSaturation(), c.grey ? 0 : 9);
-        EXPECT_EQ(text(Panel::kSaturationEText), c.grey ? "0" : "9");
+        EXPECT_EQ(text(ColorPanel::kSaturationEText), c.grey ? "0" : "9");
         if (!c.grey) {
             continue;
         }
-        for (const char* control :
-             {Panel::kSaturationEText, Panel::kSaturationSlider, Panel::kSaturationStepper,
-              Panel::kSaturation1Icon, Panel::kSaturation2Icon}) {
-            EXPECT_FALSE(port.isEnabled(Panel::kLayout, control)) << control;
+        for (const char* control : {ColorPanel::kSaturationEText, ColorPanel::kSaturationSlider,
+                                    ColorPanel::kSaturationStepper, ColorPanel::kSaturation1Icon,
+                                    ColorPanel::kSaturation2Icon}) {
+            EXPECT_FALSE(port.isEnabled(ColorPanel::kLayout, control)) << control;
         }
-        for (const char* label : {Panel::kSaturationTitle, Panel::kSaturationRange,
-                                  Panel::kSaturation1, Panel::kSaturation2}) {
-            EXPECT_TRUE(port.control(Panel::kLayout, label).greyText) << label;
+        for (const char* label : {ColorPanel::kSaturationTitle, ColorPanel::kSaturationRange,
+                                  ColorPanel::kSaturation1, ColorPanel::kSaturation2}) {
+            EXPECT_TRUE(port.control(ColorPanel::kLayout, label).greyText) << label;
         }
-        for (const char* icon : {Panel::kSaturation1Icon, Panel::kSaturation2Icon}) {
-            EXPECT_EQ(port.control(Panel::kLayout, icon).marker.width, 16) << icon;
+        for (const char* icon : {ColorPanel::kSaturation1Icon, ColorPanel::kSaturation2Icon}) {
+            EXPECT_EQ(port.control(ColorPanel::kLayout, icon).marker.width, 16) << icon;
         }
         // The printer's defaults are read again through the controls' initialisation.
         model.setSaturation(5);
-        port.click(Panel::kLayout, Panel::kDefaultButton);
+        port.click(ColorPanel::kLayout, ColorPanel::kDefaultButton);
         EXPECT_EQ(model.getSaturation(), 0);
-        EXPECT_EQ(text(Panel::kSaturationEText), "0");
+        EXPECT_EQ(text(ColorPanel::kSaturationEText), "0");
         panel->initControls();
         EXPECT_EQ(model.getSaturation(), 0);
     }
@@ -181,7 +179,7 @@ TEST_F(ColorSetupPanel, DefaultsTakeThePrintersSevenValuesAndLeaveTheOthers) {
     openWith(kLaboPrinter, distinctValues());
     const UISavePtr defaults(GetUIDefault(kLaboPrinter.id));
     ASSERT_NE(defaults, nullptr);
-    port.click(Panel::kLayout, Panel::kDefaultButton);
+    port.click(ColorPanel::kLayout, ColorPanel::kDefaultButton);
     ColorAdjustValues expected = distinctValues();
     expected.cr = defaults->Cyan;
     expected.mg = defaults->Magenta;
@@ -191,7 +189,7 @@ TEST_F(ColorSetupPanel, DefaultsTakeThePrintersSevenValuesAndLeaveTheOthers) {
     expected.contrast = defaults->Contrast;
     expected.saturation = defaults->Saturation;
     EXPECT_EQ(adjustsOf(model), expected);
-    EXPECT_EQ(text(Panel::kBrightnessEText), std::to_string(defaults->Brightness));
+    EXPECT_EQ(text(ColorPanel::kBrightnessEText), std::to_string(defaults->Brightness));
     EXPECT_EQ(log, kRedrawn);
 
     // A printer without default settings changes nothing.
@@ -199,7 +197,7 @@ TEST_F(ColorSetupPanel, DefaultsTakeThePrintersSevenValuesAndLeaveTheOthers) {
     model.setColorAdjustValues(distinctValues());
     model.setPrinterID(1);
     ASSERT_EQ(UISavePtr(GetUIDefault(1)), nullptr);
-    port.click(Panel::kLayout, Panel::kDefaultButton);
+    port.click(ColorPanel::kLayout, ColorPanel::kDefaultButton);
     EXPECT_EQ(adjustsOf(model), distinctValues());
     EXPECT_TRUE(log.empty());
 }
@@ -208,7 +206,7 @@ TEST_F(ColorSetupPanel, ThePatternButtonIsThereOnlyForPrintersThatPrintTestPatte
     for (const Printer& printer : {kLaboPrinter, kLegacyPrinter}) {
         SCOPED_TRACE(printer.name);
         openWith(printer, distinctValues());
-        EXPECT_EQ(port.control(Panel::kLayout, Panel::kPatternButton).hidden,
+        EXPECT_EQ(port.control(ColorPanel::kLayout, ColorPanel::kPatternButton).hidden,
                   Check_SupportPatternPrint(printer.id) == 0);
     }
     EXPECT_EQ(Check_SupportPatternPrint(kLaboPrinter.id), 1);
@@ -254,7 +252,7 @@ TEST_F(ColorSetupPanel, ThePatternNeedsAnImageAsLargeAsItsResolutionOrACropThatI
         port.log.clear();
         // A passing image goes on to the test-pattern dialog, which the user closes at once:
         // the tab shows the model's values again and the preview redraws.
-        port.click(Panel::kLayout, Panel::kPatternButton);
+        port.click(ColorPanel::kLayout, ColorPanel::kPatternButton);
         const bool opened = std::ranges::count(port.log, "runModal PLPatternUI") == 1;
         EXPECT_EQ(opened, c.passes);
         if (c.passes) {
@@ -272,21 +270,22 @@ TEST_F(ColorSetupPanel, TheFirstEmptyFieldInTheCheckingOrderIsReportedAndSetToZe
     EXPECT_TRUE(log.empty());
 
     // Emptied without the model hearing of it, magenta before a later saturation.
-    port.control(Panel::kLayout, Panel::kSaturationEText).text.clear();
-    port.control(Panel::kLayout, Panel::kMagentaEText).text.clear();
-    const int selections = port.control(Panel::kLayout, Panel::kMagentaEText).selections;
+    port.control(ColorPanel::kLayout, ColorPanel::kSaturationEText).text.clear();
+    port.control(ColorPanel::kLayout, ColorPanel::kMagentaEText).text.clear();
+    const int selections = port.control(ColorPanel::kLayout, ColorPanel::kMagentaEText).selections;
     EXPECT_TRUE(panel->checkValuesError());
     EXPECT_EQ(log, EventLog{"alert:MESS_INVALID_VALUE_ALERT"});
     EXPECT_EQ(port.alerts.back().style, ui::AlertStyle::critical);
-    EXPECT_EQ(text(Panel::kMagentaEText), "0");
-    EXPECT_EQ(value(Panel::kMagentaSlider), 0);
-    EXPECT_EQ(value(Panel::kMagentaStepper), 0);
-    EXPECT_EQ(port.control(Panel::kLayout, Panel::kMagentaEText).selections, selections + 1);
-    EXPECT_EQ(text(Panel::kSaturationEText), "");
+    EXPECT_EQ(text(ColorPanel::kMagentaEText), "0");
+    EXPECT_EQ(value(ColorPanel::kMagentaSlider), 0);
+    EXPECT_EQ(value(ColorPanel::kMagentaStepper), 0);
+    EXPECT_EQ(port.control(ColorPanel::kLayout, ColorPanel::kMagentaEText).selections,
+              selections + 1);
+    EXPECT_EQ(text(ColorPanel::kSaturationEText), "");
     EXPECT_EQ(adjustsOf(model), distinctValues());
 
     EXPECT_TRUE(panel->checkValuesError());
-    EXPECT_EQ(text(Panel::kSaturationEText), "0");
+    EXPECT_EQ(text(ColorPanel::kSaturationEText), "0");
     EXPECT_EQ(adjustsOf(model), distinctValues());
     EXPECT_FALSE(panel->checkValuesError());
 }

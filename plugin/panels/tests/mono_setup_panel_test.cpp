@@ -13,7 +13,7 @@
 namespace adjust_setup_test {
 namespace {
 
-using Panel = panels::kMonoSetupControl;
+using MonoPanel = panels::kMonoSetupControl;
 using basic_setup_test::kLaboPrinter;
 
 constexpr int kPickerWidth = 201;
@@ -22,27 +22,21 @@ constexpr int kPickerHeight = 81;
 constexpr std::uint8_t kPictureBlue = 9;
 
 const std::vector<RangedControl> kRanges{
-    {Panel::kXSlider, {-100, 100}},        {Panel::kXStepper, {-100, 100}},
-    {Panel::kYSlider, {-40, 40}},          {Panel::kYStepper, {-40, 40}},
-    {Panel::kBrightnessSlider, {-30, 30}}, {Panel::kBrightnessStepper, {-30, 30}},
-    {Panel::kContrustSlider, {-30, 30}},   {Panel::kContrustStepper, {-30, 30}},
-    {Panel::kHighlightSlider, {-30, 30}},  {Panel::kHighlightStepper, {-30, 30}},
-    {Panel::kShadowSlider, {-30, 30}},     {Panel::kShadowStepper, {-30, 30}},
-    {Panel::kWhiteFogSlider, {0, 60}},     {Panel::kWhiteFogStepper, {0, 60}},
+    {MonoPanel::kXSlider, {-100, 100}},        {MonoPanel::kXStepper, {-100, 100}},
+    {MonoPanel::kYSlider, {-40, 40}},          {MonoPanel::kYStepper, {-40, 40}},
+    {MonoPanel::kBrightnessSlider, {-30, 30}}, {MonoPanel::kBrightnessStepper, {-30, 30}},
+    {MonoPanel::kContrustSlider, {-30, 30}},   {MonoPanel::kContrustStepper, {-30, 30}},
+    {MonoPanel::kHighlightSlider, {-30, 30}},  {MonoPanel::kHighlightStepper, {-30, 30}},
+    {MonoPanel::kShadowSlider, {-30, 30}},     {MonoPanel::kShadowStepper, {-30, 30}},
+    {MonoPanel::kWhiteFogSlider, {0, 60}},     {MonoPanel::kWhiteFogStepper, {0, 60}},
 };
-
-ColorAdjustValues adjustsOf(const Model& model) {
-    ColorAdjustValues values;
-    model.getColorAdjustValues(&values);
-    return values;
-}
 
 /// A user's own point with distinct tone values, and colour values left alone.
 ColorAdjustValues userPoint() {
     ColorAdjustValues values;
     values.grayX = 10;
     values.grayY = 5;
-    values.grayPreset = Panel::kUserPreset;
+    values.grayPreset = MonoPanel::kUserPreset;
     values.grayGradation = 3;
     values.grayBrightness = 1;
     values.grayContrast = 2;
@@ -62,7 +56,7 @@ ColorAdjustValues withPreset(ColorAdjustValues values, std::int32_t preset, std:
     return values;
 }
 
-class MonoSetupPanel : public AdjustSetupTest<Panel> {
+class MonoSetupPanel : public AdjustSetupTest<MonoPanel> {
   protected:
     void SetUp() override {
         AdjustSetupTest::SetUp();
@@ -77,7 +71,7 @@ class MonoSetupPanel : public AdjustSetupTest<Panel> {
         port.pictures[MyMonoImageView::kTonePicture] = tones;
         port.pictures[MyMonoImageView::kMarkerPicture] =
             ui::RgbaImage{11, 11, std::vector<std::uint8_t>(11 * 11 * 4, 255)};
-        port.control(Panel::kLayout, Panel::kGrayView).size = {kPickerWidth, kPickerHeight};
+        port.control(MonoPanel::kLayout, MonoPanel::kGrayView).size = {kPickerWidth, kPickerHeight};
         makePanel(kRanges);
     }
     void openWith(const ColorAdjustValues& values) {
@@ -88,36 +82,41 @@ class MonoSetupPanel : public AdjustSetupTest<Panel> {
     }
     std::vector<int> presetTags() {
         std::vector<int> tags;
-        for (const ui::MenuItem& item : port.control(Panel::kLayout, Panel::kGrayPop).menu) {
+        for (const ui::MenuItem& item :
+             port.control(MonoPanel::kLayout, MonoPanel::kGrayPop).menu) {
             tags.push_back(item.tag);
         }
         return tags;
     }
     std::optional<int> selectedPreset() {
-        return port.selectedMenuTag(Panel::kLayout, Panel::kGrayPop);
+        return port.selectedMenuTag(MonoPanel::kLayout, MonoPanel::kGrayPop);
     }
     /// The X and Y shown by the fields, sliders and steppers, each pair checked to agree.
     std::pair<int, int> shownPoint() {
-        EXPECT_EQ(value(Panel::kXSlider), value(Panel::kXStepper));
-        EXPECT_EQ(value(Panel::kYSlider), value(Panel::kYStepper));
-        EXPECT_EQ(text(Panel::kXEText), std::to_string(static_cast<int>(value(Panel::kXSlider))));
-        EXPECT_EQ(text(Panel::kYEText), std::to_string(static_cast<int>(value(Panel::kYSlider))));
-        return {static_cast<int>(value(Panel::kXSlider)), static_cast<int>(value(Panel::kYSlider))};
+        EXPECT_EQ(value(MonoPanel::kXSlider), value(MonoPanel::kXStepper));
+        EXPECT_EQ(value(MonoPanel::kYSlider), value(MonoPanel::kYStepper));
+        EXPECT_EQ(text(MonoPanel::kXEText),
+                  std::to_string(static_cast<int>(value(MonoPanel::kXSlider))));
+        EXPECT_EQ(text(MonoPanel::kYEText),
+                  std::to_string(static_cast<int>(value(MonoPanel::kYSlider))));
+        return {static_cast<int>(value(MonoPanel::kXSlider)),
+                static_cast<int>(value(MonoPanel::kYSlider))};
     }
     /// The picker's point from where its marker is drawn (11 points wide, centred on it).
     std::pair<int, int> pickerPoint() {
-        const ui::Point origin = port.control(Panel::kLayout, Panel::kGrayView).markerOrigin;
+        const ui::Point origin =
+            port.control(MonoPanel::kLayout, MonoPanel::kGrayView).markerOrigin;
         return {static_cast<int>(origin.x) + 5 - MyMonoImageView::kCentreX,
                 static_cast<int>(origin.y) + 5 - MyMonoImageView::kCentreY};
     }
     /// A swatch's colour in whole components.
     std::vector<int> swatch(const char* name) {
-        const double* rgb = port.control(Panel::kLayout, name).swatch;
+        const double* rgb = port.control(MonoPanel::kLayout, name).swatch;
         return {static_cast<int>(rgb[0] * 255 + 0.5), static_cast<int>(rgb[1] * 255 + 0.5),
                 static_cast<int>(rgb[2] * 255 + 0.5)};
     }
     void mouse(ui::MousePhase phase, int x, int y) {
-        port.mouse(Panel::kLayout, Panel::kGrayView, phase,
+        port.mouse(MonoPanel::kLayout, MonoPanel::kGrayView, phase,
                    {static_cast<double>(x + MyMonoImageView::kCentreX),
                     static_cast<double>(y + MyMonoImageView::kCentreY)});
     }
@@ -137,23 +136,23 @@ TEST_F(MonoSetupPanel, ControlsMenusPointAndSwatchesFollowTheModel) {
         openWith(c.values);
         EXPECT_EQ(presetTags(), c.presetTags);
         EXPECT_EQ(selectedPreset(), c.values.grayPreset);
-        EXPECT_EQ(port.control(Panel::kLayout, Panel::kGradationPop).menu.size(), 5u);
-        EXPECT_EQ(port.selectedMenuTag(Panel::kLayout, Panel::kGradationPop),
+        EXPECT_EQ(port.control(MonoPanel::kLayout, MonoPanel::kGradationPop).menu.size(), 5u);
+        EXPECT_EQ(port.selectedMenuTag(MonoPanel::kLayout, MonoPanel::kGradationPop),
                   c.values.grayGradation);
         EXPECT_EQ(shownPoint(), std::pair(c.values.grayX, c.values.grayY));
         EXPECT_EQ(pickerPoint(), std::pair(c.values.grayX, c.values.grayY));
-        EXPECT_EQ(text(Panel::kWhiteFogEText), std::to_string(c.values.whiteFog));
-        EXPECT_EQ(text(Panel::kShadowEText), std::to_string(c.values.grayShadow));
-        EXPECT_GT(port.control(Panel::kLayout, Panel::kXEText).selections, 0);
+        EXPECT_EQ(text(MonoPanel::kWhiteFogEText), std::to_string(c.values.whiteFog));
+        EXPECT_EQ(text(MonoPanel::kShadowEText), std::to_string(c.values.grayShadow));
+        EXPECT_GT(port.control(MonoPanel::kLayout, MonoPanel::kXEText).selections, 0);
         EXPECT_EQ(adjustsOf(model), c.values);
         // The swatches show the picture next to its edges, in line with the point: column X + 100,
         // row 40 - Y counted from the top.
         const int column = c.values.grayX + 100;
         const int row = 40 - c.values.grayY;
-        EXPECT_EQ(swatch(Panel::kGrayTop), (std::vector<int>{column, 1, kPictureBlue}));
-        EXPECT_EQ(swatch(Panel::kGrayBottom), (std::vector<int>{column, 80, kPictureBlue}));
-        EXPECT_EQ(swatch(Panel::kGrayLeft), (std::vector<int>{1, row, kPictureBlue}));
-        EXPECT_EQ(swatch(Panel::kGrayRight), (std::vector<int>{200, row, kPictureBlue}));
+        EXPECT_EQ(swatch(MonoPanel::kGrayTop), (std::vector<int>{column, 1, kPictureBlue}));
+        EXPECT_EQ(swatch(MonoPanel::kGrayBottom), (std::vector<int>{column, 80, kPictureBlue}));
+        EXPECT_EQ(swatch(MonoPanel::kGrayLeft), (std::vector<int>{1, row, kPictureBlue}));
+        EXPECT_EQ(swatch(MonoPanel::kGrayRight), (std::vector<int>{200, row, kPictureBlue}));
     }
 }
 
@@ -165,19 +164,20 @@ TEST_F(MonoSetupPanel, ANamedPresetSetsItsPointDropsTheUsersItemAndRedrawsOnce) 
     for (const Case& c : {Case{1, {-36, 0}}, Case{2, {0, 0}}, Case{3, {36, 0}}}) {
         SCOPED_TRACE(c.preset);
         openWith(userPoint());
-        ASSERT_TRUE(port.chooseMenuItem(Panel::kLayout, Panel::kGrayPop, {c.preset}));
+        ASSERT_TRUE(port.chooseMenuItem(MonoPanel::kLayout, MonoPanel::kGrayPop, {c.preset}));
         EXPECT_EQ(model.getGrayPreset(), c.preset);
         EXPECT_EQ(std::pair(model.getGrayX(), model.getGrayY()), c.point);
         EXPECT_EQ(presetTags(), (std::vector<int>{1, 2, 3}));
         EXPECT_EQ(selectedPreset(), c.preset);
         EXPECT_EQ(shownPoint(), c.point);
         EXPECT_EQ(pickerPoint(), c.point);
-        EXPECT_EQ(swatch(Panel::kGrayTop)[0], c.point.first + 100);
+        EXPECT_EQ(swatch(MonoPanel::kGrayTop)[0], c.point.first + 100);
         EXPECT_EQ(log, kRedrawn);
     }
     // The user's own preset chosen again keeps its point, and still redraws.
     openWith(userPoint());
-    ASSERT_TRUE(port.chooseMenuItem(Panel::kLayout, Panel::kGrayPop, {Panel::kUserPreset}));
+    ASSERT_TRUE(
+        port.chooseMenuItem(MonoPanel::kLayout, MonoPanel::kGrayPop, {MonoPanel::kUserPreset}));
     EXPECT_EQ(adjustsOf(model), userPoint());
     EXPECT_EQ(presetTags(), (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(log, kRedrawn);
@@ -188,13 +188,13 @@ TEST_F(MonoSetupPanel, DraggingThePickerMakesThePointTheUsersAndRedrawsOnlyOnRel
     ASSERT_EQ(presetTags(), (std::vector<int>{1, 2, 3}));
     mouse(ui::MousePhase::down, 20, -10);
     EXPECT_EQ(presetTags(), (std::vector<int>{1, 2, 3, 4}));
-    EXPECT_EQ(selectedPreset(), Panel::kUserPreset);
-    EXPECT_EQ(model.getGrayPreset(), Panel::kUserPreset);
+    EXPECT_EQ(selectedPreset(), MonoPanel::kUserPreset);
+    EXPECT_EQ(model.getGrayPreset(), MonoPanel::kUserPreset);
     EXPECT_EQ(std::pair(model.getGrayX(), model.getGrayY()), std::pair(20, -10));
     mouse(ui::MousePhase::dragged, 60, 30);
     EXPECT_EQ(std::pair(model.getGrayX(), model.getGrayY()), std::pair(60, 30));
     EXPECT_EQ(shownPoint(), std::pair(60, 30));
-    EXPECT_EQ(swatch(Panel::kGrayLeft)[1], 40 - 30);
+    EXPECT_EQ(swatch(MonoPanel::kGrayLeft)[1], 40 - 30);
     EXPECT_TRUE(log.empty());
     mouse(ui::MousePhase::up, 61, 31);
     EXPECT_EQ(std::pair(model.getGrayX(), model.getGrayY()), std::pair(61, 31));
@@ -212,12 +212,12 @@ TEST_F(MonoSetupPanel, DraggingThePickerMakesThePointTheUsersAndRedrawsOnlyOnRel
 
 TEST_F(MonoSetupPanel, XOrYFromTheirControlsMakeThePointTheUsersOtherValuesOnlyThemselves) {
     openWith(withPreset(userPoint(), 1, -36, 0));
-    drag(Panel::kYSlider, 12);
-    EXPECT_EQ(model.getGrayPreset(), Panel::kUserPreset);
-    EXPECT_EQ(selectedPreset(), Panel::kUserPreset);
+    drag(MonoPanel::kYSlider, 12);
+    EXPECT_EQ(model.getGrayPreset(), MonoPanel::kUserPreset);
+    EXPECT_EQ(selectedPreset(), MonoPanel::kUserPreset);
     EXPECT_EQ(std::pair(model.getGrayX(), model.getGrayY()), std::pair(-36, 12));
     EXPECT_EQ(pickerPoint(), std::pair(-36, 12));
-    EXPECT_EQ(swatch(Panel::kGrayRight)[1], 40 - 12);
+    EXPECT_EQ(swatch(MonoPanel::kGrayRight)[1], 40 - 12);
     EXPECT_EQ(log, kRedrawn);
 
     struct Case {
@@ -226,11 +226,11 @@ TEST_F(MonoSetupPanel, XOrYFromTheirControlsMakeThePointTheUsersOtherValuesOnlyT
         int to;
     };
     const Case cases[] = {
-        {Panel::kBrightnessSlider, &ColorAdjustValues::grayBrightness, -20},
-        {Panel::kContrustSlider, &ColorAdjustValues::grayContrast, 21},
-        {Panel::kHighlightSlider, &ColorAdjustValues::grayHighlight, -22},
-        {Panel::kShadowSlider, &ColorAdjustValues::grayShadow, 23},
-        {Panel::kWhiteFogSlider, &ColorAdjustValues::whiteFog, 50},
+        {MonoPanel::kBrightnessSlider, &ColorAdjustValues::grayBrightness, -20},
+        {MonoPanel::kContrustSlider, &ColorAdjustValues::grayContrast, 21},
+        {MonoPanel::kHighlightSlider, &ColorAdjustValues::grayHighlight, -22},
+        {MonoPanel::kShadowSlider, &ColorAdjustValues::grayShadow, 23},
+        {MonoPanel::kWhiteFogSlider, &ColorAdjustValues::whiteFog, 50},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.slider);
@@ -243,14 +243,14 @@ TEST_F(MonoSetupPanel, XOrYFromTheirControlsMakeThePointTheUsersOtherValuesOnlyT
     }
     // Typed into the field, kept within the white fog's range.
     log.clear();
-    port.setTextByUser(Panel::kLayout, Panel::kWhiteFogEText, "75");
+    port.setTextByUser(MonoPanel::kLayout, MonoPanel::kWhiteFogEText, "75");
     EXPECT_EQ(model.getWhiteFog(), 60);
     EXPECT_EQ(log, kRedrawn);
 }
 
 TEST_F(MonoSetupPanel, TheToneMenuStoresItsChoice) {
     openWith(userPoint());
-    ASSERT_TRUE(port.chooseMenuItem(Panel::kLayout, Panel::kGradationPop, {5}));
+    ASSERT_TRUE(port.chooseMenuItem(MonoPanel::kLayout, MonoPanel::kGradationPop, {5}));
     EXPECT_EQ(model.getGrayGradation(), 5);
     EXPECT_EQ(log, kRedrawn);
 }
@@ -259,7 +259,7 @@ TEST_F(MonoSetupPanel, DefaultsTakeThePrintersNineValuesAndShowThem) {
     openWith(userPoint());
     const UISavePtr defaults(GetUIDefault(kLaboPrinter.id));
     ASSERT_NE(defaults, nullptr);
-    port.click(Panel::kLayout, Panel::kDefaultButton);
+    port.click(MonoPanel::kLayout, MonoPanel::kDefaultButton);
     ColorAdjustValues expected = userPoint();
     expected.grayX = defaults->Point_X;
     expected.grayY = defaults->Point_Y;
@@ -277,16 +277,16 @@ TEST_F(MonoSetupPanel, DefaultsTakeThePrintersNineValuesAndShowThem) {
 
 TEST_F(MonoSetupPanel, TheFirstEmptyFieldInTheCheckingOrderIsReported) {
     openWith(userPoint());
-    port.control(Panel::kLayout, Panel::kShadowEText).text.clear();
-    port.control(Panel::kLayout, Panel::kYEText).text.clear();
+    port.control(MonoPanel::kLayout, MonoPanel::kShadowEText).text.clear();
+    port.control(MonoPanel::kLayout, MonoPanel::kYEText).text.clear();
     EXPECT_TRUE(panel->checkValuesError());
     EXPECT_EQ(log, EventLog{"alert:MESS_INVALID_VALUE_ALERT"});
-    EXPECT_EQ(text(Panel::kYEText), "0");
-    EXPECT_EQ(value(Panel::kYSlider), 0);
-    EXPECT_EQ(text(Panel::kShadowEText), "");
+    EXPECT_EQ(text(MonoPanel::kYEText), "0");
+    EXPECT_EQ(value(MonoPanel::kYSlider), 0);
+    EXPECT_EQ(text(MonoPanel::kShadowEText), "");
     EXPECT_EQ(adjustsOf(model), userPoint());
     EXPECT_TRUE(panel->checkValuesError());
-    EXPECT_EQ(text(Panel::kShadowEText), "0");
+    EXPECT_EQ(text(MonoPanel::kShadowEText), "0");
     EXPECT_FALSE(panel->checkValuesError());
 }
 

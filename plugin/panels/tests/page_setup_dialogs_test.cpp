@@ -22,7 +22,6 @@ using subdialogs::kRollPaperOption;
 using subdialogs::kRollWidthSelect;
 
 constexpr char kMainWindow[] = "PLMainUI";
-constexpr int kRoll = 512;
 constexpr std::uint8_t kPhotoApplication = 2;
 
 class PageSetupDialogs : public PageSetupTest {

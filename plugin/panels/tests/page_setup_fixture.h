@@ -23,6 +23,10 @@ using basic_setup_test::Model;
 using basic_setup_test::Printer;
 using Panel = panels::kPageSetupControl;
 
+/// The paper sources the tests switch between: the roll and the manual (cut-sheet) feed.
+inline constexpr int kRoll = 512;
+inline constexpr int kManual = 128;
+
 /// Gives the model a host image of `width` x `height` pixels at `resolution` ppi both ways.
 inline void setHostImage(Model& model, std::int32_t width, std::int32_t height,
                          std::int32_t resolution) {

@@ -14,8 +14,6 @@ namespace {
 
 using basic_setup_test::kInkChangePrinter;
 
-constexpr int kRoll = 512;
-constexpr int kManual = 128;
 /// What the preview shows: the sheet's layout, or the roll.
 constexpr std::int32_t kPreviewSheet = 0;
 constexpr std::int32_t kPreviewRoll = 2;

@@ -25,8 +25,6 @@ constexpr std::int16_t kCassetteAndRollMedium = 201;  ///< sources 2 and 512
 constexpr std::int16_t kManualAndRollMedium = 204;    ///< sources 16, 128 and 512
 constexpr int kCassette = 2;
 constexpr int kManual3mm = 16;
-constexpr int kManual = 128;
-constexpr int kRoll = 512;
 constexpr int kUnlistedSource = 4;  ///< a second cassette, which no model here has limits for
 
 // Papers of the shipped tables: identifier, name, width and height in tenths of a millimetre.

@@ -19,6 +19,9 @@
 
 namespace pattern_test {
 
+/// The pattern dialog's window, which holds the preview view.
+inline constexpr char kPatternWindow[] = "PLPatternUI";
+
 inline constexpr std::uint16_t kModeGrey = 1;
 inline constexpr std::uint16_t kModeRgb = 3;
 inline constexpr std::uint16_t kModeCmyk = 4;

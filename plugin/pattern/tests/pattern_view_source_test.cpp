@@ -15,9 +15,9 @@ namespace {
 
 using pattern::PatternView;
 using pattern::RgbPixels;
+using pattern_test::kPatternWindow;
 using pattern_test::PatternModel;
 
-constexpr char kWindow[] = "PLPatternUI";
 constexpr std::uint8_t kPhotoApplication = 2;
 
 std::size_t at(const RgbPixels& p, std::uint32_t x, std::uint32_t y) {
@@ -40,7 +40,7 @@ class PatternSourceTest : public testing::Test {
     /// The base image a view makes of `bytes` over `host`'s model.
     RgbPixels baseOf(PatternModel& host, const std::vector<std::uint8_t>& bytes, std::int32_t width,
                      std::int32_t height) {
-        PatternView view{port, kWindow};
+        PatternView view{port, kPatternWindow};
         view.setCData(&host.model);
         view.setBaseImage(&strings, bytes.data(), bytes.size(), width, height);
         errCode = view.m_errCode();
@@ -173,7 +173,7 @@ class PatternReductionTest : public PatternSourceTest {
   protected:
     /// Builds a 2 × 2 sheet of `picture` with `rotate`; the first cell's size in points.
     ui::Size build(const RgbPixels& picture, std::int32_t rotate) {
-        port.control(kWindow, pattern::kPatternPreviewView).size = ui::Size{600, 500};
+        port.control(kPatternWindow, pattern::kPatternPreviewView).size = ui::Size{600, 500};
         port.userDuringProcessEvents = [this] { port.runPosted(); };
         view.setCData(&host.model);
         view.awakeFromNib();
@@ -188,7 +188,7 @@ class PatternReductionTest : public PatternSourceTest {
         return {view.cells()[0]->m_rect.width, view.cells()[0]->m_rect.height};
     }
     PatternModel host;
-    PatternView view{port, kWindow};
+    PatternView view{port, kPatternWindow};
 };
 
 TEST_F(PatternReductionTest, TheImageIsReducedToTheCellSizeAndTurnedWithTheCells) {

@@ -21,10 +21,10 @@ namespace {
 
 using pattern::PatternView;
 using pattern_test::kItemNone;
+using pattern_test::kPatternWindow;
 using pattern_test::PatternModel;
 using pattern_test::sheetSettings;
 
-constexpr char kWindow[] = "PLPatternUI";
 constexpr ui::Size kViewSize{600, 500};
 
 /// A dialog that records what the view asks and tells it.
@@ -43,7 +43,7 @@ class RecordingDelegate : public pattern::kPatternViewDelegate {
 class PatternViewTest : public testing::Test {
   protected:
     PatternViewTest() {
-        port.control(kWindow, pattern::kPatternPreviewView).size = kViewSize;
+        port.control(kPatternWindow, pattern::kPatternPreviewView).size = kViewSize;
         // The event loop turned while the workers run delivers what they posted.
         port.userDuringProcessEvents = [this] {
             ++turns;
@@ -80,7 +80,7 @@ class PatternViewTest : public testing::Test {
     dialogs_test::ScriptedPort port;
     dialogs_test::TableStrings strings;
     RecordingDelegate delegate;
-    PatternView view{port, kWindow};
+    PatternView view{port, kPatternWindow};
     int turns = 0;
 };
 
@@ -192,7 +192,7 @@ TEST_F(PatternViewTest, ToolTipsNameTheValuesYFirstOrTheOutsideText) {
     EXPECT_EQ(view.toolTipAt({cells[8]->m_rect.x + 1, cells[8]->m_rect.y + 1}), "[0, 20]");
     EXPECT_FALSE(view.toolTipAt({0.5, 0.5}));
     // The view shows them over their cells.
-    const auto& shown = port.control(kWindow, pattern::kPatternPreviewView).drawing.toolTips;
+    const auto& shown = port.control(kPatternWindow, pattern::kPatternPreviewView).drawing.toolTips;
     ASSERT_EQ(shown.size(), 15u);
     EXPECT_EQ(shown[6], (ui::ToolTipRegion{cells[6]->m_rect, "[0, -20]"}));
 
@@ -228,7 +228,7 @@ TEST_F(PatternViewTest, WhatCannotBeLaidOutIsReportedAndHidden) {
     EXPECT_FALSE(view.m_imageMaking());
 
     // No base image: no cells, hidden, the backdrop alone.
-    PatternView empty{port, kWindow};
+    PatternView empty{port, kPatternWindow};
     empty.setCData(&host.model);
     empty.awakeFromNib();
     empty.setPatternUISettings(sheetSettings(3, 3));
@@ -248,7 +248,7 @@ TEST_F(PatternViewTest, WhatCannotBeLaidOutIsReportedAndHidden) {
     EXPECT_EQ(view.m_errCode(), pattern::kPatternNoCells);
 
     // A frame of 2 points or less lays nothing out.
-    port.control(kWindow, pattern::kPatternPreviewView).size = ui::Size{2, 400};
+    port.control(kPatternWindow, pattern::kPatternPreviewView).size = ui::Size{2, 400};
     view.getFrameRect();
     build(sheetSettings(3, 3));
     EXPECT_EQ(view.m_errCode(), pattern::kPatternNoCells);
@@ -295,12 +295,12 @@ TEST_F(PatternViewTest, AClickOnAnotherCellMakesItTheReferenceAndTellsTheDialog)
 
 TEST_F(PatternViewTest, AClickAfterTheViewIsGoneReachesNothing) {
     {
-        PatternView closing{port, kWindow};
+        PatternView closing{port, kPatternWindow};
         closing.setCData(&host.model);
         closing.setDelegate(&delegate);
         closing.awakeFromNib();
     }
-    port.mouse(kWindow, pattern::kPatternPreviewView, ui::MousePhase::down, {1, 1});
+    port.mouse(kPatternWindow, pattern::kPatternPreviewView, ui::MousePhase::down, {1, 1});
     EXPECT_EQ(delegate.asked, 0);
 }
 

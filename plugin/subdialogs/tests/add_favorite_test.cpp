@@ -14,6 +14,7 @@
 #include "subdialogs/add_favorite.h"
 #include "subdialogs/comment_edit.h"
 #include "support/scoped_variable.h"
+#include "window_names.h"
 
 namespace {
 
@@ -22,9 +23,9 @@ using dialogs_test::TableStrings;
 using subdialogs::kAddFavorite;
 using subdialogs::kCommentEdit;
 using Strings = std::vector<std::string>;
+using subdialogs_test::kMainWindow;
+using subdialogs_test::kNameDialog;
 
-constexpr char kMainWindow[] = "PLMainUI";
-constexpr char kNameDialog[] = "PLAddFavorite";
 constexpr char kCommentDialog[] = "PLICommentEdit";
 constexpr char kDefaultName[] = "Standard settings";
 constexpr char kIdeographicSpace[] = "\xE3\x80\x80";

@@ -10,22 +10,23 @@
 #include <vector>
 
 #include "scripted_port.h"
+#include "window_names.h"
 
 namespace {
 
 using dialogs_test::ScriptedPort;
 using dialogs_test::TableStrings;
+using subdialogs_test::kMainWindow;
 
-constexpr char kMainWindow[] = "PLMainUI";
 constexpr char kMessage[] = "messText";
 constexpr char kIcon[] = "iconView";
 constexpr char kBox[] = "noDisplayChk";
 
-const TableStrings kTexts{{"STEXT_OK_BUTTON", "OK"},
-                          {"STEXT_CANCEL_BUTTON", "Cancel"},
-                          {"STEXT_NEXT_NOTDISPLAY", "Do not show again"},
-                          {"MESS_END_TEXT", "Close the dialog?"},
-                          {"MESS_ICCV4_TEXT", "A version 4 profile."}};
+const TableStrings kCheckTexts{{"STEXT_OK_BUTTON", "OK"},
+                               {"STEXT_CANCEL_BUTTON", "Cancel"},
+                               {"STEXT_NEXT_NOTDISPLAY", "Do not show again"},
+                               {"MESS_END_TEXT", "Close the dialog?"},
+                               {"MESS_ICCV4_TEXT", "A version 4 profile."}};
 
 struct Kind {
     const char* layout;
@@ -66,7 +67,7 @@ class CheckDialogs : public testing::Test {
             port.control(kind.layout, kBox).checked = tick;
             port.click(kind.layout, button);
         };
-        return dialog.show(kTexts);
+        return dialog.show(kCheckTexts);
     }
 
     ScriptedPort port;
@@ -135,7 +136,7 @@ TEST_F(CheckDialogs, ClosedWithoutAButtonAnswers0AndStoresNothing) {
             port.runPosted();
             port.control(kind.layout, kBox).checked = true;
         };
-        EXPECT_EQ(dialog->show(kTexts), 0) << kind.layout;
+        EXPECT_EQ(dialog->show(kCheckTexts), 0) << kind.layout;
         EXPECT_EQ(dialog->getNoDisplayValue(), 0) << kind.layout;
     }
 }

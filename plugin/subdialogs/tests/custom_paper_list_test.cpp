@@ -10,13 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "paper_units.h"
+
 namespace {
 
 using subdialogs::PaperEntry;
 using subdialogs::PaperList;
-
-constexpr std::int32_t kMM = 2;
-constexpr std::int32_t kInch = 4;
+using subdialogs_test::kInch;
+using subdialogs_test::kMM;
 
 // The shipped roll limits of the widest model (hundredths of a millimetre), and limits that lie
 // between the shown decimals.

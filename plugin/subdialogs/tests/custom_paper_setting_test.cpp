@@ -15,6 +15,7 @@
 
 #include "common_data.h"
 #include "custom_paper_names.h"
+#include "paper_units.h"
 #include "scripted_port.h"
 #include "settings/custom_paper_file.h"
 #include "support/model_atlas_host.h"
@@ -29,13 +30,13 @@ using subdialogs::kCustomPaperSetting;
 using subdialogs::PaperEntry;
 using subdialogs::PaperList;
 using Dialog = kCustomPaperSetting;
+using subdialogs_test::kInch;
+using subdialogs_test::kMM;
 
 constexpr char kMainWindow[] = "PLMainUI";
 constexpr char kDialog[] = "PLCustomPaperSetting";
 constexpr std::int32_t kWideModel = 7440;    // roll widths 203.2 to 1117.6 mm
 constexpr std::int32_t kNarrowModel = 5170;  // roll widths 203.2 to 432.0 mm (17.01 in shown)
-constexpr std::int16_t kMM = 2;
-constexpr std::int16_t kInch = 4;
 
 PaperEntry own(std::string name, std::int32_t id, std::int32_t width = 3000,
                std::int32_t height = 4000) {

@@ -15,6 +15,8 @@
 #include "scripted_port.h"
 #include "support/model_atlas_host.h"
 #include "support/scoped_variable.h"
+#include "test_printers.h"
+#include "window_names.h"
 
 namespace {
 
@@ -22,16 +24,16 @@ using dialogs_test::ScriptedPort;
 using dialogs_test::TableStrings;
 using subdialogs::kEnvironmentSet;
 using Env = kEnvironmentSet;
+using subdialogs_test::kMainWindow;
+using subdialogs_test::kUnknownPrinter;
 
-constexpr char kMainWindow[] = "PLMainUI";
-constexpr char kDialog[] = "PLEnvironmentSet";
+constexpr char kEnvDialog[] = "PLEnvironmentSet";
 
 // The shipped models: one without a disk, one with a disk of 9 boxes and no automatic deletion,
 // one with a disk of 29 boxes that deletes printed jobs.
 constexpr std::int32_t kNoDisk = 2400;
 constexpr std::int32_t kDiskOnly = 5170;
 constexpr std::int32_t kAutoDelete = 7440;
-constexpr std::int32_t kUnknownPrinter = 4711;
 
 constexpr ui::Rect kFrame{100, 200, 420, 460};
 constexpr double kGroupBoxHeight = 170;
@@ -47,16 +49,16 @@ dialogs_test::PatchedModelAtlas boxMaximumAtlas(int boxMaximum) {
 class EnvironmentSet : public testing::Test {
   protected:
     EnvironmentSet() {
-        port.layouts.insert(kDialog);
+        port.layouts.insert(kEnvDialog);
         port.layouts.insert(kMainWindow);
         port.loadWindow(kMainWindow);
         port.key = kMainWindow;
-        auto& window = port.windows[kDialog];
+        auto& window = port.windows[kEnvDialog];
         window.frame = kFrame;
         window.visibleFrame = {0, 0, 1600, 1000};
-        port.control(kDialog, Env::kOutputMethodGroupBox).size = {380, kGroupBoxHeight};
+        port.control(kEnvDialog, Env::kOutputMethodGroupBox).size = {380, kGroupBoxHeight};
         for (const char* sharpness : {Env::kSharpnessSpin, Env::kSharpnessSlider}) {
-            port.control(kDialog, sharpness).range = {0, 100};
+            port.control(kEnvDialog, sharpness).range = {0, 100};
         }
     }
 
@@ -68,20 +70,20 @@ class EnvironmentSet : public testing::Test {
     }
     bool runDialog(kEnvironmentSet& dialog, std::int32_t printerID, std::function<void()> acts) {
         port.userDuringModalRun = [this, acts = std::move(acts)] {
-            frameAtRun = port.windows[kDialog].frame;  // before it is centred
+            frameAtRun = port.windows[kEnvDialog].frame;  // before it is centred
             port.runPosted();
-            port.key = kDialog;
+            port.key = kEnvDialog;
             acts();
         };
         const std::uint8_t disk = printerID == kDiskOnly || printerID == kAutoDelete ? 1 : 0;
         return dialog.show(strings, "SL-" + std::to_string(printerID), printerID, disk, &model,
                            &values);
     }
-    ScriptedPort::Control& control(const char* name) { return port.control(kDialog, name); }
+    ScriptedPort::Control& control(const char* name) { return port.control(kEnvDialog, name); }
     std::string text(const char* name) { return control(name).text; }
-    void click(const char* name) { port.click(kDialog, name); }
+    void click(const char* name) { port.click(kEnvDialog, name); }
     void type(const char* name, std::string typed) {
-        port.setTextByUser(kDialog, name, std::move(typed));
+        port.setTextByUser(kEnvDialog, name, std::move(typed));
     }
     int selectedRow() { return control(Env::kOutputMethodRadio).cell.value_or(ui::Cell{-1}).row; }
     /// Counts the posts of kImageUpdateNotification from now on.
@@ -134,7 +136,7 @@ TEST_F(EnvironmentSet, TheWindowFitsThePrintersDisk) {
     // One window for every opening, as the port keeps it: each printer fits it anew.
     for (const Case& each : cases) {
         SCOPED_TRACE(each.printer);
-        port.windows[kDialog].frame = kFrame;
+        port.windows[kEnvDialog].frame = kFrame;
         control(Env::kOutputMethodRow2).text.clear();
         ASSERT_FALSE(run(each.printer, [this] { click(subdialogs::kCancelButton); }));
         EXPECT_EQ(control(Env::kOutputMethodGroupBox).hidden, !each.groupShown);
@@ -148,7 +150,7 @@ TEST_F(EnvironmentSet, TheWindowFitsThePrintersDisk) {
         EXPECT_EQ(text(Env::kOutputMethodRow2), each.row2);
         EXPECT_EQ(text(Env::kPrintAlldataRecevedChk), each.lastDataCheck);
     }
-    EXPECT_EQ(port.windows[kDialog].title, "STEXT_ENVIRONMENT_CAP");
+    EXPECT_EQ(port.windows[kEnvDialog].title, "STEXT_ENVIRONMENT_CAP");
     for (const auto& [name, key] : std::vector<std::pair<const char*, const char*>>{
              {subdialogs::kOkButton, "STEXT_OK_BUTTON"},
              {subdialogs::kCancelButton, "STEXT_CANCEL_BUTTON"},
@@ -218,7 +220,7 @@ TEST_F(EnvironmentSet, TheRadioRowsAndTheOutputMethods) {
         int shown = -1;
         ASSERT_TRUE(run(each.printer, [&] {
             shown = selectedRow();
-            ASSERT_TRUE(port.clickCell(kDialog, Env::kOutputMethodRadio, {each.clickedRow, 0}));
+            ASSERT_TRUE(port.clickCell(kEnvDialog, Env::kOutputMethodRadio, {each.clickedRow, 0}));
             click(subdialogs::kOkButton);
         }));
         EXPECT_EQ(shown, each.shownRow);
@@ -257,7 +259,7 @@ TEST_F(EnvironmentSet, TheBoxControlsFollowTheMethod) {
         SCOPED_TRACE(testing::Message() << each.printer << " row " << each.row);
         values.printAlldataReceved = 1;
         ASSERT_FALSE(run(each.printer, [&] {
-            port.clickCell(kDialog, Env::kOutputMethodRadio, {each.row, 0});
+            port.clickCell(kEnvDialog, Env::kOutputMethodRadio, {each.row, 0});
             click(subdialogs::kCancelButton);
         }));
         for (const char* name :
@@ -281,16 +283,16 @@ TEST_F(EnvironmentSet, OkStoresEveryControlAndCancelNothing) {
         shown.sharpness = std::stoi(text(Env::kSharpnessEditText));
         shown.boxNumber = std::stoi(text(Env::kBoxNumberEditText));
         shown.saveDataName = text(Env::kSaveDataNameEditText);
-        shown.expandMethod = port.selectedMenuTag(kDialog, Env::kExpandMethodPopup).value_or(-1);
+        shown.expandMethod = port.selectedMenuTag(kEnvDialog, Env::kExpandMethodPopup).value_or(-1);
         shown.defaultAlertDialog = control(Env::kDefaultAlertDialogChk).checked;
-        port.moveByUser(kDialog, Env::kSharpnessSlider, 65);
-        port.release(kDialog, Env::kSharpnessSlider);
-        ASSERT_TRUE(port.chooseMenuItem(kDialog, Env::kExpandMethodPopup, {0}));
-        port.clickCheckBox(kDialog, Env::kBackgroundPrintChk);
-        port.clickCheckBox(kDialog, Env::kPrintAfterEndChk);
-        port.clickCheckBox(kDialog, Env::kPrintAlldataRecevedChk);
-        port.clickCheckBox(kDialog, Env::kDefaultAlertDialogChk);
-        port.clickCell(kDialog, Env::kOutputMethodRadio, {2, 0});
+        port.moveByUser(kEnvDialog, Env::kSharpnessSlider, 65);
+        port.release(kEnvDialog, Env::kSharpnessSlider);
+        ASSERT_TRUE(port.chooseMenuItem(kEnvDialog, Env::kExpandMethodPopup, {0}));
+        port.clickCheckBox(kEnvDialog, Env::kBackgroundPrintChk);
+        port.clickCheckBox(kEnvDialog, Env::kPrintAfterEndChk);
+        port.clickCheckBox(kEnvDialog, Env::kPrintAlldataRecevedChk);
+        port.clickCheckBox(kEnvDialog, Env::kDefaultAlertDialogChk);
+        port.clickCell(kEnvDialog, Env::kOutputMethodRadio, {2, 0});
         type(Env::kBoxNumberEditText, "17");
         type(Env::kSaveDataNameEditText, "");
         click(subdialogs::kOkButton);
@@ -301,9 +303,9 @@ TEST_F(EnvironmentSet, OkStoresEveryControlAndCancelNothing) {
     EXPECT_EQ(shown.expandMethod, 2);
     EXPECT_EQ(shown.defaultAlertDialog, 0);  // always starts clear
     const std::vector<std::string> menu = {
-        port.menuItem(kDialog, Env::kExpandMethodPopup, {0})->title,
-        port.menuItem(kDialog, Env::kExpandMethodPopup, {1})->title,
-        port.menuItem(kDialog, Env::kExpandMethodPopup, {2})->title};
+        port.menuItem(kEnvDialog, Env::kExpandMethodPopup, {0})->title,
+        port.menuItem(kEnvDialog, Env::kExpandMethodPopup, {1})->title,
+        port.menuItem(kEnvDialog, Env::kExpandMethodPopup, {2})->title};
     EXPECT_EQ(menu, (std::vector<std::string>{"Nearest", "Bilinear", "Bicubic"}));
     const EnvironmentValues stored{.sharpness = 65,
                                    .expandMethod = 0,
@@ -319,9 +321,9 @@ TEST_F(EnvironmentSet, OkStoresEveryControlAndCancelNothing) {
 
     const EnvironmentValues before = values;
     ASSERT_FALSE(run(kAutoDelete, [this] {
-        port.moveByUser(kDialog, Env::kSharpnessSlider, 5);
-        port.clickCheckBox(kDialog, Env::kBackgroundPrintChk);
-        port.clickCell(kDialog, Env::kOutputMethodRadio, {0, 0});
+        port.moveByUser(kEnvDialog, Env::kSharpnessSlider, 5);
+        port.clickCheckBox(kEnvDialog, Env::kBackgroundPrintChk);
+        port.clickCell(kEnvDialog, Env::kOutputMethodRadio, {0, 0});
         type(Env::kSaveDataNameEditText, "other");
         click(subdialogs::kCancelButton);
     }));
@@ -366,7 +368,7 @@ TEST_F(EnvironmentSet, TheDataNameMustFitThe32BytesOfTheRegionsEncoding) {
             selectionsBefore = control(Env::kSaveDataNameEditText).selections;
             click(subdialogs::kOkButton);
             selectionsAfter = control(Env::kSaveDataNameEditText).selections;
-            openAfterOk = port.log.back() != "stopModal " + std::string(kDialog);
+            openAfterOk = port.log.back() != "stopModal " + std::string(kEnvDialog);
             if (openAfterOk) {
                 click(subdialogs::kCancelButton);
             }
@@ -432,14 +434,14 @@ TEST_F(EnvironmentSet, TheSharpnessFollowsInTheModelAtOnce) {
     model.setSharpness(40);
     ASSERT_FALSE(run(kAutoDelete, [this] {
         // A slider or stepper hands its value over when the mouse lets go of it.
-        port.moveByUser(kDialog, Env::kSharpnessSlider, 70);
+        port.moveByUser(kEnvDialog, Env::kSharpnessSlider, 70);
         EXPECT_EQ(imageUpdates, 0);
         EXPECT_EQ(text(Env::kSharpnessEditText), "70");
-        port.release(kDialog, Env::kSharpnessSlider);
+        port.release(kEnvDialog, Env::kSharpnessSlider);
         EXPECT_EQ(model.sharpness(), 70);
         EXPECT_EQ(imageUpdates, 1);
-        port.moveByUser(kDialog, Env::kSharpnessSpin, 71);
-        port.release(kDialog, Env::kSharpnessSpin);
+        port.moveByUser(kEnvDialog, Env::kSharpnessSpin, 71);
+        port.release(kEnvDialog, Env::kSharpnessSpin);
         EXPECT_EQ(model.sharpness(), 71);
         // Typing hands over every keystroke, kept within the range.
         type(Env::kSharpnessEditText, "250");

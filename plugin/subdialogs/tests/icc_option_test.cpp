@@ -19,6 +19,8 @@
 #include "support/model_atlas_host.h"
 #include "support/scoped_variable.h"
 #include "support/temporary_folder.h"
+#include "test_printers.h"
+#include "window_names.h"
 
 namespace {
 
@@ -26,13 +28,13 @@ using dialogs_test::ScriptedPort;
 using dialogs_test::TableStrings;
 using Icc = subdialogs::kICCOption;
 using subdialogs_test::Bytes;
+using subdialogs_test::kMainWindow;
+using subdialogs_test::kShippedPrinter;
+using subdialogs_test::kUnknownPrinter;
 using subdialogs_test::srgbProfile;
 using subdialogs_test::writeFile;
 
-constexpr char kMainWindow[] = "PLMainUI";
-constexpr char kDialog[] = "PLICCOption";
-constexpr std::int32_t kPrinter = 7440;
-constexpr std::int32_t kUnknownPrinter = 4711;
+constexpr char kIccDialog[] = "PLICCOption";
 constexpr char kNoHostEngine[] = "MESS_MSG_NO_INSTALL_ADOBE_CMM";
 constexpr char kEditorConfirmation[] = "MESS_CHANGE_BLACKSPOT_CORRECT_PH";
 constexpr char kPhotoApplicationConfirmation[] = "MESS_CHANGE_BLACKSPOT_CORRECT_VPX";
@@ -51,13 +53,13 @@ struct Opening {
     std::uint8_t hostType = kHostTypeImageEditor;
     std::uint8_t installed = 1;
     std::uint8_t firstBPC = 0;
-    std::int32_t printer = kPrinter;
+    std::int32_t printer = kShippedPrinter;
 };
 
 class IccOption : public testing::Test {
   protected:
     IccOption() {
-        port.layouts.insert(kDialog);
+        port.layouts.insert(kIccDialog);
         port.layouts.insert(kMainWindow);
         port.loadWindow(kMainWindow);
         port.key = kMainWindow;
@@ -72,7 +74,7 @@ class IccOption : public testing::Test {
         Icc dialog(port);
         port.userDuringModalRun = [this, acts = std::move(acts)] {
             port.runPosted();
-            port.key = kDialog;
+            port.key = kIccDialog;
             acts();
         };
         return dialog.show(strings, "SL-" + std::to_string(opening.printer), opening.printer,
@@ -81,13 +83,13 @@ class IccOption : public testing::Test {
     ProfileTable bytesOf(const Bytes& bytes) const {
         return {bytes.data(), static_cast<std::uint32_t>(bytes.size()), nullptr};
     }
-    ScriptedPort::Control& control(const char* name) { return port.control(kDialog, name); }
-    void click(const char* name) { port.click(kDialog, name); }
+    ScriptedPort::Control& control(const char* name) { return port.control(kIccDialog, name); }
+    void click(const char* name) { port.click(kIccDialog, name); }
     bool chooseEngine(std::int32_t engine) {
-        return port.chooseMenuItem(kDialog, Icc::kConvertEnginePopup, {engine});
+        return port.chooseMenuItem(kIccDialog, Icc::kConvertEnginePopup, {engine});
     }
     int selectedEngine() {
-        return port.selectedMenuTag(kDialog, Icc::kConvertEnginePopup).value_or(-1);
+        return port.selectedMenuTag(kIccDialog, Icc::kConvertEnginePopup).value_or(-1);
     }
     /// The black point box as shown: (checked, enabled).
     std::pair<bool, bool> blackPointBox() {
@@ -128,7 +130,7 @@ TEST_F(IccOption, TheProfilesAreOfTheVersionsTheyClaim) {
 
 TEST_F(IccOption, TextsAndTheEngineMenuFromItsTable) {
     ASSERT_EQ(run({}, [this] { click(subdialogs::kCancelButton); }), 0);
-    EXPECT_EQ(port.windows[kDialog].title, "STEXT_ICCOPTION_CAP");
+    EXPECT_EQ(port.windows[kIccDialog].title, "STEXT_ICCOPTION_CAP");
     for (const auto& [name, key] : std::vector<std::pair<const char*, const char*>>{
              {subdialogs::kOkButton, "STEXT_OK_BUTTON"},
              {subdialogs::kCancelButton, "STEXT_CANCEL_BUTTON"},
@@ -201,8 +203,12 @@ TEST_F(IccOption, TheHostEngineNotInstalledIsRefusedAndItsHelpPageOpens) {
         bool pageAskedFor;
     };
     const Case cases[] = {
-        {"page opened", kPrinter, true, {kNoHostEngine}, true},
-        {"page that cannot be opened", kPrinter, false, {kNoHostEngine, "MESS_NO_HELP"}, true},
+        {"page opened", kShippedPrinter, true, {kNoHostEngine}, true},
+        {"page that cannot be opened",
+         kShippedPrinter,
+         false,
+         {kNoHostEngine, "MESS_NO_HELP"},
+         true},
         {"no capability record", kUnknownPrinter, true, {kNoHostEngine}, false},
     };
     for (const Case& each : cases) {
@@ -261,7 +267,7 @@ TEST_F(IccOption, ABlackPointOtherThanTheHostsIsConfirmedByHostType) {
         bool checkedAfter = false;
         ASSERT_EQ(run({.hostType = each.hostType, .firstBPC = 0},
                       [&] {
-                          port.clickCheckBox(kDialog, Icc::kBlackCorectChk);
+                          port.clickCheckBox(kIccDialog, Icc::kBlackCorectChk);
                           checkedAfter = control(Icc::kBlackCorectChk).checked;
                           click(subdialogs::kOkButton);
                       }),
@@ -301,8 +307,8 @@ TEST_F(IccOption, ABlackPointOtherThanTheHostsIsConfirmedByHostType) {
     ASSERT_EQ(run({.firstBPC = 1},
                   [&] {
                       port.alertResponses = {kOk};
-                      port.clickCheckBox(kDialog, Icc::kBlackCorectChk);  // the host's 1
-                      port.clickCheckBox(kDialog, Icc::kBlackCorectChk);  // 0 differs: asked
+                      port.clickCheckBox(kIccDialog, Icc::kBlackCorectChk);  // the host's 1
+                      port.clickCheckBox(kIccDialog, Icc::kBlackCorectChk);  // 0 differs: asked
                       ASSERT_TRUE(chooseEngine(1));
                       click(subdialogs::kOkButton);
                   }),
@@ -379,7 +385,7 @@ TEST_F(IccOption, OkStoresTheChoicesAndCancelLeavesTheRecord) {
     ASSERT_EQ(run({.firstBPC = 1},
                   [&] {
                       ASSERT_TRUE(chooseEngine(2));
-                      port.clickCheckBox(kDialog, Icc::kPaperColorSimulationChk);
+                      port.clickCheckBox(kIccDialog, Icc::kPaperColorSimulationChk);
                       click(subdialogs::kOkButton);
                   }),
               1);
@@ -396,8 +402,8 @@ TEST_F(IccOption, OkStoresTheChoicesAndCancelLeavesTheRecord) {
         {"changes then Cancel",
          [this] {
              port.alertResponses = {kOk};
-             port.clickCheckBox(kDialog, Icc::kBlackCorectChk);
-             port.clickCheckBox(kDialog, Icc::kPaperColorSimulationChk);
+             port.clickCheckBox(kIccDialog, Icc::kBlackCorectChk);
+             port.clickCheckBox(kIccDialog, Icc::kPaperColorSimulationChk);
              ASSERT_TRUE(chooseEngine(1));
              click(subdialogs::kCancelButton);
          }},
@@ -415,7 +421,7 @@ TEST_F(IccOption, OkStoresTheChoicesAndCancelLeavesTheRecord) {
     }
 
     Icc dialog(port);
-    EXPECT_EQ(dialog.show(strings, "SL-7440", kPrinter, 1, 1, 0, {}, nullptr), 0);
+    EXPECT_EQ(dialog.show(strings, "SL-7440", kShippedPrinter, 1, 1, 0, {}, nullptr), 0);
 }
 
 TEST_F(IccOption, DefaultsTakeTheHostsBlackPointWhenItsEngineIsInstalled) {
@@ -472,8 +478,8 @@ TEST_F(IccOption, HelpOpensTheOptionsPageAndNothingWithoutACapabilityRecord) {
         std::vector<std::string> alerts;
     };
     const Case cases[] = {
-        {"page opened", kPrinter, true, 1, {}},
-        {"page that cannot be opened", kPrinter, false, 1, {"MESS_NO_HELP"}},
+        {"page opened", kShippedPrinter, true, 1, {}},
+        {"page that cannot be opened", kShippedPrinter, false, 1, {"MESS_NO_HELP"}},
         {"no capability record", kUnknownPrinter, true, 0, {}},
     };
     for (const Case& each : cases) {

@@ -13,16 +13,17 @@
 #include "patched_model_atlas.h"
 #include "scripted_port.h"
 #include "support/model_atlas_host.h"
+#include "test_printers.h"
+#include "window_names.h"
 
 namespace {
 
 using dialogs_test::ScriptedPort;
 using dialogs_test::TableStrings;
 using subdialogs::kInkSelect;
-
-constexpr char kMainWindow[] = "PLMainUI";
-constexpr std::int32_t kShippedPrinter = 7440;  // its default ink system is photo black
-constexpr std::int32_t kUnknownPrinter = 4711;
+using subdialogs_test::kMainWindow;
+using subdialogs_test::kShippedPrinter;  // its default ink system is photo black
+using subdialogs_test::kUnknownPrinter;
 
 ui::MenuItem item(std::string title, int tag) {
     ui::MenuItem made;

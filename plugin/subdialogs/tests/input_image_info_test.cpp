@@ -6,15 +6,16 @@
 #include <gtest/gtest.h>
 
 #include "scripted_port.h"
+#include "window_names.h"
 
 namespace {
 
 using dialogs_test::ScriptedPort;
 using dialogs_test::TableStrings;
 using subdialogs::kInputImageInfo;
+using subdialogs_test::kMainWindow;
 
-constexpr char kMainWindow[] = "PLMainUI";
-constexpr char kDialog[] = "PLInputImageInfo";
+constexpr char kInfoDialog[] = "PLInputImageInfo";
 constexpr std::uint16_t kMillimetres = 2;
 constexpr std::uint16_t kInches = 4;
 
@@ -33,11 +34,11 @@ ExportImageData imageOf(std::int32_t width, std::int32_t height, std::int32_t hR
 class InputImageInfo : public testing::Test {
   protected:
     InputImageInfo() {
-        port.layouts.insert(kDialog);
+        port.layouts.insert(kInfoDialog);
         port.layouts.insert(kMainWindow);
         port.loadWindow(kMainWindow);
         port.key = kMainWindow;
-        port.control(kDialog, kInputImageInfo::kImageView).size = {160, 120};
+        port.control(kInfoDialog, kInputImageInfo::kImageView).size = {160, 120};
     }
     /// Shows `image` and closes the dialog; what the size field showed.
     std::string shownSize(const ExportImageData& image, std::uint16_t unit,
@@ -46,12 +47,12 @@ class InputImageInfo : public testing::Test {
         kInputImageInfo dialog(port);
         port.userDuringModalRun = [this] {
             port.runPosted();
-            port.click(kDialog, subdialogs::kOkButton);
+            port.click(kInfoDialog, subdialogs::kOkButton);
         };
         dialog.show(texts, &model, image);
         return text(kInputImageInfo::kImageSize);
     }
-    std::string text(const char* control) { return port.control(kDialog, control).text; }
+    std::string text(const char* control) { return port.control(kInfoDialog, control).text; }
 
     ScriptedPort port;
     kCommonDataClass_ZORVEX_common_V600_PS model;
@@ -108,12 +109,12 @@ TEST_F(InputImageInfo, ShowsTheImagesPropertiesAndThumbnail) {
     port.userDuringModalRun = [&] {
         ran = true;
         port.runPosted();
-        port.key = kDialog;
-        port.click(kDialog, subdialogs::kOkButton);
+        port.key = kInfoDialog;
+        port.click(kInfoDialog, subdialogs::kOkButton);
     };
     dialog.show(strings, nullptr, image);
     ASSERT_TRUE(ran);
-    EXPECT_EQ(port.windows[kDialog].title, "STEXT_IMAGE_PROPERTY_CAP");
+    EXPECT_EQ(port.windows[kInfoDialog].title, "STEXT_IMAGE_PROPERTY_CAP");
     EXPECT_EQ(text(subdialogs::kOkButton), "STEXT_CLOSE_BUTTON");
     EXPECT_EQ(text(kInputImageInfo::kImageSizeTitle), "STEXT_IMAGESIZE_TITLE");
     EXPECT_EQ(text(kInputImageInfo::kImageResolutionTitle), "STEXT_IMAGERESOLUTION_TITLE");
@@ -125,13 +126,13 @@ TEST_F(InputImageInfo, ShowsTheImagesPropertiesAndThumbnail) {
     EXPECT_EQ(text(kInputImageInfo::kImageBit), "16STEXT_IMAGEBIT_BIT_CHANNEL");
     EXPECT_EQ(text(kInputImageInfo::kImageColorSpace), "Adobe RGB (1998)");
 
-    const ScriptedPort::Control& view = port.control(kDialog, kInputImageInfo::kImageView);
+    const ScriptedPort::Control& view = port.control(kInfoDialog, kInputImageInfo::kImageView);
     EXPECT_EQ(view.picture.width, 3);
     EXPECT_EQ(view.picture.height, 2);
     EXPECT_EQ(view.picture.pixels, image.previewData);
     EXPECT_EQ(view.where, dialogs::ThumbnailRect({0, 0, 160, 120}, 3, 2));
     EXPECT_EQ(port.key, kMainWindow);
-    EXPECT_FALSE(port.isVisible(kDialog));
+    EXPECT_FALSE(port.isVisible(kInfoDialog));
 }
 
 TEST_F(InputImageInfo, WithoutAUsablePreviewOrProfileNameTheirPlacesStayEmpty) {
@@ -152,9 +153,9 @@ TEST_F(InputImageInfo, WithoutAUsablePreviewOrProfileNameTheirPlacesStayEmpty) {
         image.previewWidth = each.width;
         image.previewHeight = each.height;
         kInputImageInfo dialog(port);
-        port.userDuringModalRun = [this] { port.click(kDialog, subdialogs::kOkButton); };
+        port.userDuringModalRun = [this] { port.click(kInfoDialog, subdialogs::kOkButton); };
         dialog.show(strings, &model, image);
-        const ScriptedPort::Control& view = port.control(kDialog, kInputImageInfo::kImageView);
+        const ScriptedPort::Control& view = port.control(kInfoDialog, kInputImageInfo::kImageView);
         EXPECT_TRUE(view.picture.pixels.empty()) << each.name;
         EXPECT_EQ(text(kInputImageInfo::kImageColorSpace), "") << each.name;
     }

@@ -18,6 +18,7 @@
 #include "scripted_port.h"
 #include "support/model_atlas_host.h"
 #include "support/scoped_variable.h"
+#include "window_names.h"
 
 namespace {
 
@@ -29,9 +30,9 @@ using subdialogs_test::calibrationOff;
 using subdialogs_test::mediumWithInkImpact;
 using subdialogs_test::shippedDatabase;
 using View = subdialogs::kMediaDetailView;
+using subdialogs_test::kMainWindow;
 
-constexpr char kMainWindow[] = "PLMainUI";
-constexpr const char* kDialog = kMediaDetail::kLayout;
+constexpr const char* kDetailDialog = kMediaDetail::kLayout;
 
 // The shipped models: one of the legacy group (cut speed, no calibration), one with calibration
 // and every item, one with calibration but no cut speed, SSC or back-end margin.
@@ -79,7 +80,7 @@ const MediaDetailValues kStored{.tipSpace = 4,
 class MediaDetail : public testing::Test {
   protected:
     MediaDetail() {
-        for (const char* layout : {kDialog, kMainWindow, kMediaDetail::kLegacyView,
+        for (const char* layout : {kDetailDialog, kMainWindow, kMediaDetail::kLegacyView,
                                    kMediaDetail::kType1View, kMediaDetail::kType2View}) {
             port.layouts.insert(layout);
         }
@@ -120,7 +121,7 @@ class MediaDetail : public testing::Test {
         layout = kMediaDetail::layoutFor(opening.printerID);
         port.userDuringModalRun = [this, acts = std::move(acts)] {
             port.runPosted();
-            port.key = kDialog;
+            port.key = kDetailDialog;
             acts();
         };
         return dialog.show(strings, opening.function, nullptr,
@@ -133,7 +134,7 @@ class MediaDetail : public testing::Test {
         const Opening& opening, const char* button, std::function<void()> acts = [] {}) {
         return run(opening, [this, button, acts = std::move(acts)] {
             acts();
-            port.click(kDialog, button);
+            port.click(kDetailDialog, button);
         });
     }
 
@@ -218,9 +219,9 @@ TEST_F(MediaDetail, ShowsTheLayoutAndMenusOfThePrintersClass) {
         EXPECT_EQ(runAndPress(forModel(c.printerID), subdialogs::kCancelButton), 0);
 
         EXPECT_EQ(layout, c.layout);
-        EXPECT_EQ(port.windows[layout].placedIn, kDialog);
+        EXPECT_EQ(port.windows[layout].placedIn, kDetailDialog);
         EXPECT_EQ(port.windows[layout].container, kMediaDetail::kMediaDetailSubView);
-        EXPECT_EQ(port.windows[kDialog].title, textOf("STEXT_MEDIADETAIL_CAP"));
+        EXPECT_EQ(port.windows[kDetailDialog].title, textOf("STEXT_MEDIADETAIL_CAP"));
         EXPECT_EQ(tags(View::kPageWaitMenu), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
         EXPECT_EQ(tags(View::kScanWaitMenu), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
         EXPECT_EQ(tags(View::kCutSpeedMenu), c.cutSpeeds);
@@ -482,7 +483,7 @@ TEST_F(MediaDetail, DefaultsShowTheModelsDefaultsUntilOk) {
         SCOPED_TRACE(button);
         values = kStored;
         runAndPress(Opening{}, button, [&] {
-            port.click(kDialog, subdialogs::kDefaultButton);
+            port.click(kDetailDialog, subdialogs::kDefaultButton);
             EXPECT_EQ(selected(View::kPageWaitMenu), 3);
             EXPECT_EQ(selected(View::kCutSpeedMenu), 4);
             EXPECT_FALSE(control(View::kSscChk).checked);
@@ -503,7 +504,7 @@ TEST_F(MediaDetail, BlurPreventionComesBackAsItCame) {
             EXPECT_EQ(runAndPress(Opening{}, subdialogs::kOkButton,
                                   [&] {
                                       if (defaults) {
-                                          port.click(kDialog, subdialogs::kDefaultButton);
+                                          port.click(kDetailDialog, subdialogs::kDefaultButton);
                                       }
                                   }),
                       1);
@@ -523,7 +524,7 @@ TEST_F(MediaDetail, HelpOpensThePageOfTheOpenersRecord) {
         Opening opening;
         opening.function = function;
         runAndPress(opening, subdialogs::kCancelButton,
-                    [&] { port.click(kDialog, subdialogs::kHelpButton); });
+                    [&] { port.click(kDetailDialog, subdialogs::kHelpButton); });
         const bool opened = std::any_of(port.log.begin(), port.log.end(), [](const auto& line) {
             return line.starts_with("open ") && line.ends_with(
                                                     "/SL-7440/text of "

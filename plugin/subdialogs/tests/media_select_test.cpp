@@ -16,6 +16,7 @@
 #include "scripted_port.h"
 #include "support/model_atlas_host.h"
 #include "support/scoped_variable.h"
+#include "window_names.h"
 
 namespace {
 
@@ -23,8 +24,8 @@ using dialogs_test::ScriptedPort;
 using dialogs_test::TableStrings;
 using subdialogs::kMediaSelect;
 using Names = std::vector<std::string>;
+using subdialogs_test::kMainWindow;
 
-constexpr char kMainWindow[] = "PLMainUI";
 constexpr const char* kDialog = kMediaSelect::kLayout;
 constexpr std::int32_t kRegionEnglish = 0;
 constexpr std::int32_t kRegionJapan = 14;

@@ -19,6 +19,7 @@
 #include "model_test_support.h"
 #include "scripted_port.h"
 #include "subdialogs/add_favorite.h"
+#include "window_names.h"
 
 namespace {
 
@@ -26,10 +27,10 @@ using dialogs_test::ScriptedPort;
 using dialogs_test::TableStrings;
 using subdialogs::kPrintHistory;
 using Strings = std::vector<std::string>;
+using subdialogs_test::kMainWindow;
+using subdialogs_test::kNameDialog;
 
-constexpr char kMainWindow[] = "PLMainUI";
 constexpr char kDialog[] = "PLPrintHistory";
-constexpr char kNameDialog[] = "PLAddFavorite";
 constexpr std::int32_t kNotType2 = 7440;
 constexpr std::int32_t kType2 = 2400;
 

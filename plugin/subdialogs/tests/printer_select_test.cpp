@@ -13,15 +13,16 @@
 #include "support/model_atlas_host.h"
 #include "support/scoped_variable.h"
 #include "support/temporary_folder.h"
+#include "window_names.h"
 
 namespace {
 
 using dialogs_test::ScriptedPort;
 using dialogs_test::TableStrings;
 using subdialogs::kPrinterSelect;
+using subdialogs_test::kMainWindow;
 
-constexpr char kMainWindow[] = "PLMainUI";
-constexpr char kDialog[] = "PLPrinterSelect";
+constexpr char kPrinterDialog[] = "PLPrinterSelect";
 
 /// A row of the printer list as the list source appends it.
 struct Row {
@@ -54,7 +55,7 @@ Chosen chosen(const kPrinterSelect& dialog) {
 class PrinterSelect : public testing::Test {
   protected:
     PrinterSelect() {
-        port.layouts.insert(kDialog);
+        port.layouts.insert(kPrinterDialog);
         port.layouts.insert(kMainWindow);
         port.loadWindow(kMainWindow);
         port.key = kMainWindow;
@@ -68,21 +69,21 @@ class PrinterSelect : public testing::Test {
     void whileRunning(std::function<void()> acts) {
         port.userDuringModalRun = [this, acts = std::move(acts)] {
             port.runPosted();
-            port.key = kDialog;
+            port.key = kPrinterDialog;
             acts();
         };
     }
     ScriptedPort::Control& popUp() {
-        return port.control(kDialog, kPrinterSelect::kPrinterSelectPopup);
+        return port.control(kPrinterDialog, kPrinterSelect::kPrinterSelectPopup);
     }
     std::string connectionText() {
-        return port.control(kDialog, kPrinterSelect::kPrinterOutputText).text;
+        return port.control(kPrinterDialog, kPrinterSelect::kPrinterOutputText).text;
     }
     std::string selectedTitle() {
         const auto& p = popUp();
         return p.selectedItem < 0 ? std::string("(none)") : p.menu[p.selectedItem].title;
     }
-    void click(const char* button) { port.click(kDialog, button); }
+    void click(const char* button) { port.click(kPrinterDialog, button); }
 
     ScriptedPort port;
     TableStrings strings;  // every text shows as its key
@@ -140,13 +141,13 @@ TEST_F(PrinterSelect, ThePopUpOffersTheRowsAndPreselects) {
         }
     }
     EXPECT_EQ(filters.back(), "SL-7440");
-    EXPECT_EQ(port.windows[kDialog].title, "STEXT_PRINTER_SELECT_CAP");
-    EXPECT_EQ(port.control(kDialog, kPrinterSelect::kPrinterSelectTitle).text,
+    EXPECT_EQ(port.windows[kPrinterDialog].title, "STEXT_PRINTER_SELECT_CAP");
+    EXPECT_EQ(port.control(kPrinterDialog, kPrinterSelect::kPrinterSelectTitle).text,
               "STEXT_PRINTER_LIST_TITLE");
-    EXPECT_EQ(port.control(kDialog, kPrinterSelect::kPrinterOutputTitle).text,
+    EXPECT_EQ(port.control(kPrinterDialog, kPrinterSelect::kPrinterOutputTitle).text,
               "STEXT_PRINTER_OUTPUT_TITLE");
-    EXPECT_EQ(port.control(kDialog, subdialogs::kOkButton).text, "STEXT_OK_BUTTON");
-    EXPECT_EQ(port.control(kDialog, subdialogs::kCancelButton).text, "STEXT_CANCEL_BUTTON");
+    EXPECT_EQ(port.control(kPrinterDialog, subdialogs::kOkButton).text, "STEXT_OK_BUTTON");
+    EXPECT_EQ(port.control(kPrinterDialog, subdialogs::kCancelButton).text, "STEXT_CANCEL_BUTTON");
     EXPECT_EQ(port.key, kMainWindow);
 }
 
@@ -198,8 +199,10 @@ TEST_F(PrinterSelect, TheUsersChoiceIsTakenByOkAndKeptAfterCancel) {
         kPrinterSelect dialog(port);
         whileRunning([&] {
             EXPECT_EQ(connectionText(), "CONNECT_IP_AUTO");
-            EXPECT_FALSE(port.chooseMenuItem(kDialog, kPrinterSelect::kPrinterSelectPopup, {1}));
-            EXPECT_TRUE(port.chooseMenuItem(kDialog, kPrinterSelect::kPrinterSelectPopup, {3}));
+            EXPECT_FALSE(
+                port.chooseMenuItem(kPrinterDialog, kPrinterSelect::kPrinterSelectPopup, {1}));
+            EXPECT_TRUE(
+                port.chooseMenuItem(kPrinterDialog, kPrinterSelect::kPrinterSelectPopup, {3}));
             EXPECT_EQ(connectionText(), "CONNECT_IP");
             click(button);
         });
@@ -260,7 +263,7 @@ TEST_F(PrinterSelect, WithoutAShortNameTheListHasNoFilter) {
 }
 
 TEST_F(PrinterSelect, WithoutItsWindowTheDialogAnswersNoAtOnce) {
-    port.layouts.erase(kDialog);
+    port.layouts.erase(kPrinterDialog);
     listGives(kThreePrinters);
     kPrinterSelect dialog(port);
     EXPECT_FALSE(dialog.showPrinterSelect(strings, "SL-7440", std::nullopt));
@@ -329,7 +332,7 @@ TEST_F(MachinePrinters, TheQueuesOfTheModelAreOfferedInConnectionOrder) {
         EXPECT_EQ(popUp().menu[0].title, "Desk Printer");
         EXPECT_EQ(popUp().menu[1].title, "127.0.0.1");
         EXPECT_EQ(connectionText(), "CONNECT_USB");
-        EXPECT_TRUE(port.chooseMenuItem(kDialog, kPrinterSelect::kPrinterSelectPopup, {2}));
+        EXPECT_TRUE(port.chooseMenuItem(kPrinterDialog, kPrinterSelect::kPrinterSelectPopup, {2}));
         click(subdialogs::kOkButton);
     });
     EXPECT_TRUE(dialog.showPrinterSelect(strings, "SL-7440", std::nullopt));

@@ -9,6 +9,8 @@
 #include "sample_sub_dialog.h"
 #include "scripted_port.h"
 #include "support/model_atlas_host.h"
+#include "test_printers.h"
+#include "window_names.h"
 
 namespace {
 
@@ -16,10 +18,7 @@ using dialogs_test::ScriptedPort;
 using dialogs_test::TableStrings;
 using namespace subdialogs_test;
 
-constexpr char kMainWindow[] = "PLMainUI";
 constexpr char kShortName[] = "SL-7440";
-constexpr std::int32_t kShippedPrinter = 7440;
-constexpr std::int32_t kUnknownPrinter = 4711;
 
 bool sameBytes(const SampleRecord& a, const SampleRecord& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;

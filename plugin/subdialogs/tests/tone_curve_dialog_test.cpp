@@ -22,21 +22,23 @@
 #include "settings/ui_setting.h"
 #include "support/model_atlas_host.h"
 #include "support/temporary_folder.h"
+#include "tone_curve_fixture.h"
 
 namespace {
 
 using dialogs_test::ScriptedPort;
 using dialogs_test::TableStrings;
 using Tone = subdialogs::kToneCurve;
+using subdialogs_test::contents;
+using subdialogs_test::kGrey;
+using subdialogs_test::kViewOffset;
+using subdialogs_test::pointsOf;
 using Points = std::vector<std::pair<int, int>>;
 
 constexpr char kMainWindow[] = "PLMainUI";
 constexpr char kDialog[] = "PLToneCurve";
 constexpr std::int32_t kPrinter = 7440;
 constexpr std::int32_t kColourMode = 0;
-constexpr int kGrey = 4;
-/// A curve value stands this far below the view point that shows it.
-constexpr double kViewOffset = 2;
 
 void setPoints(ToneCurveValues& values, int c, const Points& points, int selected) {
     values.pointCount[c] = static_cast<std::int32_t>(points.size());
@@ -45,19 +47,6 @@ void setPoints(ToneCurveValues& values, int c, const Points& points, int selecte
         values.y[c][i] = points[i].second;
     }
     values.selectedPoint[c] = selected;
-}
-
-Points pointsOf(const ToneCurveValues& values, int c) {
-    Points points;
-    for (int i = 0; i < values.pointCount[c]; ++i) {
-        points.emplace_back(values.x[c][i], values.y[c][i]);
-    }
-    return points;
-}
-
-std::string contents(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 class ToneCurveDialog : public testing::Test {

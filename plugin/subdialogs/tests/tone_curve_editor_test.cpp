@@ -16,16 +16,16 @@
 #include "imaging/spline/spline_errors.h"
 #include "support/python_oracle.h"
 #include "support/temporary_folder.h"
+#include "tone_curve_fixture.h"
 
 namespace {
 
 using subdialogs::ToneCurveEditor;
+using subdialogs_test::kViewOffset;
 using Points = std::vector<std::pair<std::int32_t, std::int32_t>>;
 
 constexpr int kScipyMissing = 77;
 constexpr int kRandomSets = 25;
-/// A curve value stands this far below the view point that shows it.
-constexpr double kViewOffset = 2;
 
 /// An editor whose notifications and redraws are counted.
 struct Editor {

@@ -17,14 +17,17 @@
 #include "plugin_error_codes.h"
 #include "support/file_size_limit.h"
 #include "support/temporary_folder.h"
+#include "tone_curve_fixture.h"
 
 namespace {
 
 using subdialogs::parseToneCurveText;
 using subdialogs::readToneCurveFile;
 using subdialogs::saveToneCurveFile;
+using subdialogs_test::contents;
+using subdialogs_test::kGrey;
+using subdialogs_test::pointsOf;
 
-constexpr int kGrey = 4;
 constexpr char kIdentityColour[] =
     "ToneCurveMaster=0,0 255,255\r\n"
     "ToneCurveRed=0,0 255,255\r\n"
@@ -45,20 +48,6 @@ ToneCurveValues identities() {
         setPoints(values, c, {{0, 0}, {255, 255}});
     }
     return values;
-}
-
-/// Only the channel's points that count.
-std::vector<std::pair<int, int>> pointsOf(const ToneCurveValues& values, int c) {
-    std::vector<std::pair<int, int>> points;
-    for (int i = 0; i < values.pointCount[c]; ++i) {
-        points.emplace_back(values.x[c][i], values.y[c][i]);
-    }
-    return points;
-}
-
-std::string contents(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 void write(const std::filesystem::path& path, const std::string& text) {

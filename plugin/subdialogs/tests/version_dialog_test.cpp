@@ -14,15 +14,16 @@
 #include "shipped_database.h"
 #include "support/scoped_variable.h"
 #include "support/temporary_folder.h"
+#include "window_names.h"
 
 namespace {
 
 using dialogs_test::ScriptedPort;
 using dialogs_test::TableStrings;
+using subdialogs_test::kMainWindow;
 using subdialogs_test::shippedDatabase;
 
-constexpr char kDialog[] = "PLVersionDialog";
-constexpr char kMainWindow[] = "PLMainUI";
+constexpr char kVersionDialog[] = "PLVersionDialog";
 constexpr char kProductLine[] = "kVersionStaticControl";
 constexpr char kVersionLine[] = "kVersionText";
 constexpr char kCopyrightLine[] = "kCopyrightStaticControl";
@@ -36,15 +37,15 @@ constexpr std::size_t kDateOffset = 18;
 constexpr std::size_t kLabelOffset = 30;
 constexpr std::size_t kMediumTypeOffset = 34;
 
-const TableStrings kTexts{{"STEXT_VERSION_CAP", "About"},
-                          {"STEXT_OK_BUTTON", "OK"},
-                          {"STEXT_VER_FOR_PHOTOSHOP", "Print Plug-in"},
-                          {"STEXT_VERSION", "Version "},
-                          {"STEXT_COPYRIGHT", "(c) Maker"},
-                          {"STEXT_RESERVE", "All rights reserved."},
-                          {"STEXT_MDBVERSION", "Media database:"},
-                          {"STEXT_DATE", "Date: "},
-                          {"STEXT_PRIOD", "."}};
+const TableStrings kVersionTexts{{"STEXT_VERSION_CAP", "About"},
+                                 {"STEXT_OK_BUTTON", "OK"},
+                                 {"STEXT_VER_FOR_PHOTOSHOP", "Print Plug-in"},
+                                 {"STEXT_VERSION", "Version "},
+                                 {"STEXT_COPYRIGHT", "(c) Maker"},
+                                 {"STEXT_RESERVE", "All rights reserved."},
+                                 {"STEXT_MDBVERSION", "Media database:"},
+                                 {"STEXT_DATE", "Date: "},
+                                 {"STEXT_PRIOD", "."}};
 
 /// Writes `bytes` over the header at `offset`, without a terminator.
 void overwrite(std::vector<std::uint8_t>& image, std::size_t offset, std::string_view bytes) {
@@ -54,7 +55,7 @@ void overwrite(std::vector<std::uint8_t>& image, std::size_t offset, std::string
 class VersionDialog : public testing::Test {
   protected:
     VersionDialog() {
-        port.layouts.insert(kDialog);
+        port.layouts.insert(kVersionDialog);
         port.layouts.insert(kMainWindow);
         port.loadWindow(kMainWindow);
         port.key = kMainWindow;
@@ -66,17 +67,17 @@ class VersionDialog : public testing::Test {
         kVersion_ = std::make_unique<subdialogs::kVersion>(port);
         for (const char* line :
              {kProductLine, kVersionLine, kCopyrightLine, kMdbVersionLine, kMdbDateLine}) {
-            port.control(kDialog, line).text = kLayoutText;
+            port.control(kVersionDialog, line).text = kLayoutText;
         }
         port.userDuringModalRun = [this] {
             port.runPosted();
             ranModal = true;
-            port.click(kDialog, subdialogs::kOkButton);
+            port.click(kVersionDialog, subdialogs::kOkButton);
         };
         kVersion_->show(texts, bundle, mediaData, "interface", std::move(title), "9.9");
     }
-    std::string line(const char* name) { return port.control(kDialog, name).text; }
-    bool hidden(const char* name) { return port.control(kDialog, name).hidden; }
+    std::string line(const char* name) { return port.control(kVersionDialog, name).text; }
+    bool hidden(const char* name) { return port.control(kVersionDialog, name).hidden; }
 
     /// A plug-in bundle whose information holds `version` (none: no version value).
     std::unique_ptr<cf::Bundle> plugInBundle(std::optional<std::string> version) {
@@ -109,15 +110,16 @@ TEST_F(VersionDialog, PlugInLinesFromTheTextsAndTheBundle) {
         std::string product, version;
     };
     const Case cases[] = {
-        {"version with the local mark", kTexts, "6.0.2", true, std::nullopt, "Print Plug-in",
+        {"version with the local mark", kVersionTexts, "6.0.2", true, std::nullopt, "Print Plug-in",
          "Version 6.0.2"},
         {"comma as the mark", commaMark, "6.0.2", true, std::nullopt, "STEXT_VER_FOR_PHOTOSHOP",
          "Version 6,0,2"},
-        {"the opener's title", kTexts, "6.0.2", true, "Photo Print", "Photo Print",
+        {"the opener's title", kVersionTexts, "6.0.2", true, "Photo Print", "Photo Print",
          "Version 6.0.2"},
-        {"a bundle without the version", kTexts, std::nullopt, true, std::nullopt, "Print Plug-in",
+        {"a bundle without the version", kVersionTexts, std::nullopt, true, std::nullopt,
+         "Print Plug-in", kLayoutText},
+        {"no bundle", kVersionTexts, std::nullopt, false, std::nullopt, "Print Plug-in",
          kLayoutText},
-        {"no bundle", kTexts, std::nullopt, false, std::nullopt, "Print Plug-in", kLayoutText},
     };
     for (const Case& c : cases) {
         const auto bundle = plugInBundle(c.bundleVersion);
@@ -129,17 +131,17 @@ TEST_F(VersionDialog, PlugInLinesFromTheTextsAndTheBundle) {
 }
 
 TEST_F(VersionDialog, RunsUntilOkAndGivesTheKeyBack) {
-    show(kTexts, nullptr, nullptr);
+    show(kVersionTexts, nullptr, nullptr);
     EXPECT_TRUE(ranModal);
-    EXPECT_EQ(port.windows[kDialog].title, "About");
+    EXPECT_EQ(port.windows[kVersionDialog].title, "About");
     EXPECT_EQ(line(subdialogs::kOkButton), "OK");
     EXPECT_EQ(line(kCopyrightLine), "(c) Maker\nAll rights reserved.");
-    EXPECT_FALSE(port.isVisible(kDialog));
+    EXPECT_FALSE(port.isVisible(kVersionDialog));
     EXPECT_EQ(port.key, kMainWindow);
 }
 
 TEST_F(VersionDialog, WithoutAMediaDatabaseBothLinesAreHidden) {
-    show(kTexts, nullptr, nullptr);
+    show(kVersionTexts, nullptr, nullptr);
     EXPECT_TRUE(hidden(kMdbVersionLine));
     EXPECT_TRUE(hidden(kMdbDateLine));
 }
@@ -177,7 +179,7 @@ TEST_F(VersionDialog, MediaDatabaseLinesFromTheHeaderWithinItsFields) {
     for (const Case& c : cases) {
         std::vector<std::uint8_t> image = shipped;
         c.edit(image);
-        show(kTexts, nullptr, image.data());
+        show(kVersionTexts, nullptr, image.data());
         EXPECT_EQ(line(kMdbVersionLine), c.version) << c.name;
         EXPECT_EQ(line(kMdbDateLine), c.date) << c.name;
         EXPECT_FALSE(hidden(kMdbVersionLine)) << c.name;
@@ -188,7 +190,7 @@ TEST_F(VersionDialog, MediaDatabaseLinesFromTheHeaderWithinItsFields) {
 TEST_F(VersionDialog, AnUnreadableDatabaseShowsNoHeaderTexts) {
     // No database image at all: the framework refuses it and the header stays empty.
     std::vector<std::uint8_t> notADatabase(256, 'x');
-    show(kTexts, nullptr, notADatabase.data());
+    show(kVersionTexts, nullptr, notADatabase.data());
     EXPECT_EQ(line(kMdbVersionLine), "Media database:");
     EXPECT_EQ(line(kMdbDateLine), kLayoutText);
     EXPECT_FALSE(hidden(kMdbVersionLine));

@@ -22,6 +22,9 @@ namespace colortest {
 inline constexpr std::int16_t kDitherMedium = 101;          // halftone 16
 inline constexpr std::int16_t kErrorDiffusionMedium = 103;  // halftone 1, SL7K_GLOSSY.icc
 
+/// A wide-gamut RGB source profile of the system's ICC folder.
+inline const std::filesystem::path kWideSource = "/usr/share/color/icc/colord/ProPhotoRGB.icc";
+
 inline std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};

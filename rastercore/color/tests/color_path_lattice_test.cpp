@@ -24,6 +24,7 @@ namespace {
 
 using colortest::ColorJob;
 using colortest::kErrorDiffusionMedium;
+using colortest::kWideSource;
 
 constexpr std::size_t kSamples = 3;
 constexpr int kPer8 = 257;
@@ -31,7 +32,6 @@ constexpr int kFoldLargest8 = kFoldLargest / kPer8;
 // Nearly every sample lands within one 8-bit step of the stages; the largest departure allowed is
 // for the few where the chain clips at a gamut's edge.
 constexpr double kWithinOneStep = 0.99;
-const std::filesystem::path kWideSource = "/usr/share/color/icc/colord/ProPhotoRGB.icc";
 
 // 8-bit pixels: a grid through the whole cube, every grey, and the corners with their
 // neighbours one step inside.

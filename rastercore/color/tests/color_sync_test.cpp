@@ -22,6 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using colortest::ColorJob;
+using colortest::kWideSource;
 
 const std::vector<int> kRgbPixels = {0,   0,   0,   255, 255, 255, 255, 0,   0,  0,
                                      255, 0,   0,   0,   255, 128, 128, 128, 10, 200,
@@ -47,7 +48,6 @@ fs::path printer(const char* name) {
     return color::driverProfileFolder() / name;
 }
 
-const fs::path kWideSource = "/usr/share/color/icc/colord/ProPhotoRGB.icc";
 constexpr char kGlossy[] = "SL7K_GLOSSY.icc";
 constexpr char kMatte[] = "SL5K_MATTE.icc";
 

@@ -21,9 +21,9 @@
 namespace {
 
 using colortest::ColorJob;
+using colortest::kWideSource;
 
 constexpr std::int32_t kPixels = 40;
-const std::filesystem::path kWideSource = "/usr/share/color/icc/colord/ProPhotoRGB.icc";
 
 std::size_t bytesPerPixel(std::uint8_t depth) {
     return depth == kOutput8Bit ? 3 : 6;

@@ -10,12 +10,11 @@
 
 #include "command/cmd_info.h"
 #include "command/tarn_cmd.h"
+#include "command_bytes.h"
 #include "record/job_context.h"
 #include "util/memory.h"
 
 namespace commandtest {
-
-using Bytes = std::vector<std::uint8_t>;
 
 /// A zeroed job context of family 1 and a zeroed record filled like the job driver does.
 struct GeneratorFixture {
@@ -99,15 +98,5 @@ struct GeneratorFixture {
             result);
     }
 };
-
-inline Bytes operator+(Bytes a, const Bytes& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-/// The bytes of a text with ESC written as "\x1B".
-inline Bytes text(std::string_view s) {
-    return Bytes(s.begin(), s.end());
-}
 
 }  // namespace commandtest

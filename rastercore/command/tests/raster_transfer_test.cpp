@@ -6,19 +6,14 @@
 
 #include <vector>
 
+#include "command_bytes.h"
 #include "rastercore/result_codes.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes text(std::string_view s) {
-    return Bytes(s.begin(), s.end());
-}
-Bytes operator+(Bytes a, const Bytes& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
+using commandtest::Bytes;
+using commandtest::text;
+using commandtest::operator+;
 
 TARNColorSpace rgb8() {
     return TARNColorSpace{2, 3, {8, 8, 8}};

@@ -18,7 +18,7 @@ constexpr int kRecords = 5;
 constexpr std::uint32_t kCellWidth = 24;
 constexpr std::uint32_t kCellHeight = 6;
 
-struct Setting {
+struct ViewSetting {
     const char* label;
     std::uint16_t imageMode;
     std::int32_t colorMode;
@@ -38,7 +38,7 @@ std::vector<std::uint8_t> cellImage(int cell) {
 class PatternThreads : public PreviewProfiles {
   protected:
     // The records of the view's cells: the same colour settings, each with its own adjustments.
-    void makeRecords(const Setting& s) {
+    void makeRecords(const ViewSetting& s) {
         for (int i = 0; i < kRecords; ++i) {
             auto& r = records_[i];
             r = std::make_unique<PreviewRecords>();
@@ -110,12 +110,12 @@ class PatternThreads : public PreviewProfiles {
 };
 
 TEST_F(PatternThreads, EightThreadsShowWhatOneShows) {
-    const Setting settings[] = {
+    const ViewSetting settings[] = {
         {"ICC chain through a CMYK proof", kRgb, kIcc, 1, true},
         {"monochrome without proof", kRgb, kMonochrome, 0, false},
         {"grey image with proof, run as colour mode 2", kGrey, kIcc, 1, true},
     };
-    for (const Setting& s : settings) {
+    for (const ViewSetting& s : settings) {
         makeRecords(s);
         // Each run on a table of its own, the threads first: they are the first to use what
         // the table holds.

@@ -28,6 +28,7 @@ namespace {
 
 using Alert = kAlert_ZORVEX_common_V600_PS;
 using Progress = kProgress_ZORVEX_common_V600_PS;
+using dialogs_qt_test::child;
 using dialogs_qt_test::QtDialogs;
 using dialogs_qt_test::whenModalAppears;
 
@@ -38,11 +39,6 @@ QAbstractButton* buttonTitled(QWidget* box, const QString& title) {
         }
     }
     return nullptr;
-}
-
-template <typename Widget>
-Widget* child(QtDialogs& d, const char* window, const char* name) {
-    return qobject_cast<Widget*>(d.port.controlWidget(window, name));
 }
 
 TEST(QtAlert, KindsButtonsAndTextsByKey) {

@@ -26,14 +26,10 @@
 
 namespace {
 
+using dialogs_qt_test::child;
 using dialogs_qt_test::QtDialogs;
 using dialogs_qt_test::SamplePictures;
 using dialogs_qt_test::whenModalAppears;
-
-template <typename Widget>
-Widget* child(QtDialogs& d, const char* window, const char* name) {
-    return dynamic_cast<Widget*>(d.port.controlWidget(window, name));
-}
 
 ui::MenuItem item(std::string title, int tag, bool enabled = true) {
     ui::MenuItem made;
@@ -613,7 +609,16 @@ TEST(QtFilePanels, SaveAndOpenPanelsAnswerThePathOrNone) {
         auto* panel = qobject_cast<QFileDialog*>(modal);
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->acceptMode(), QFileDialog::AcceptOpen);
-        panel->selectFile("curves.acv");
+        // The name goes into the panel's file name field, as a person types it there:
+        // selectFile() leaves the field as it is once the field has the keyboard focus, which the
+        // panel gives it a moment after it shows, and the panel then stays open on its folder.
+        auto* nameField = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        EXPECT_NE(nameField, nullptr);
+        if (nameField == nullptr) {
+            panel->reject();
+            return;
+        }
+        nameField->setText(QStringLiteral("curves.acv"));
         static_cast<QDialog*>(panel)->accept();  // as the Save or Open button does
     });
     EXPECT_EQ(d.port.runOpenPanel(folder.path().string()), (folder / "curves.acv").string());

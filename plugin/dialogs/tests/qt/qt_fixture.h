@@ -47,4 +47,12 @@ struct QtDialogs {
 /// Runs `act` on the modal widget that appears next (an alert, a modal run), once.
 void whenModalAppears(std::function<void(QWidget*)> act);
 
+/// The widget of the control `name` of the port's window `window` as a `Widget`, or null when
+/// there is none or it is of another kind. A `dynamic_cast`, as some of the port's widgets
+/// (pop-up buttons, tables) have no meta-object of their own.
+template <typename Widget>
+Widget* child(QtDialogs& d, const char* window, const char* name) {
+    return dynamic_cast<Widget*>(d.port.controlWidget(window, name));
+}
+
 }  // namespace dialogs_qt_test

@@ -13,6 +13,7 @@
 
 #include "qt_fixture.h"
 #include "sample_sub_dialog.h"
+#include "sub_dialog_qt_fixture.h"
 #include "ui/window_layouts.h"
 #include "ui_PLSampleSubDialog.h"
 
@@ -21,8 +22,7 @@ namespace {
 using dialogs_qt_test::QtDialogs;
 using dialogs_qt_test::whenModalAppears;
 using namespace subdialogs_test;
-
-constexpr char kMainWindow[] = "SampleControls";
+using subdialogs_qt_test::kMainWindow;
 
 class QtSubDialog : public testing::Test {
   protected:
