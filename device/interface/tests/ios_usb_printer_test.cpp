@@ -1,13 +1,20 @@
 // USB printers through the library interface, on an emulated printer that libusb reaches through
-// umockdev: jobs and administration over IEEE 1284.4 channels, and processes forked from the test
+// umockdev: jobs and administration over IEEE 1284.4 channels, and processes started from the test
 // sharing the printer through the registry and the operation queue.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
-#include <functional>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include "interface/lib_printer_status.h"
@@ -25,7 +32,8 @@ using Clock = std::chrono::steady_clock;
 constexpr std::uint8_t kJobSocket = 0x10;
 constexpr std::size_t kBlock = 65536;
 
-/// A one-way signal between processes.
+/// A one-way signal between processes: a pipe, whose ends the processes that the test starts
+/// inherit and are told by number.
 class Signal {
   public:
     Signal() { EXPECT_EQ(::pipe(fds_), 0); }
@@ -35,29 +43,66 @@ class Signal {
     }
     Signal(const Signal&) = delete;
     Signal& operator=(const Signal&) = delete;
-    void post() const { (void)!::write(fds_[1], "!", 1); }
-    bool wait(std::chrono::milliseconds limit) const {
-        pollfd ready{fds_[0], POLLIN, 0};
+    void post() const { post(fds_[1]); }
+    bool wait(std::chrono::milliseconds limit) const { return wait(fds_[0], limit); }
+    int readEnd() const { return fds_[0]; }
+    int writeEnd() const { return fds_[1]; }
+
+    static void post(int writeEnd) { (void)!::write(writeEnd, "!", 1); }
+    static bool wait(int readEnd, std::chrono::milliseconds limit) {
+        pollfd ready{readEnd, POLLIN, 0};
         char byte = 0;
         return ::poll(&ready, 1, static_cast<int>(limit.count())) == 1 &&
-               ::read(fds_[0], &byte, 1) == 1;
+               ::read(readEnd, &byte, 1) == 1;
     }
 
   private:
     int fds_[2] = {-1, -1};
 };
 
-/// Runs `body` in a forked process, which ends with its result as exit status.
-pid_t fork(const std::function<int()>& body) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        std::_Exit(body());
+// The variable that tells a process started by `launch` the role it plays.
+constexpr const char* kRoleVariable = "STRATOLINE_USB_TEST_ROLE";
+
+/// Starts this test program again as a process that plays `role` (a name and its numbers, see
+/// EmulatedUsbPrinter::playRole) and ends with its result as exit status; -1 when it could not
+/// be started. The process runs the program afresh rather than being a fork of this one: this
+/// process runs the bed's threads, and a fork made while one of them holds a lock (the
+/// allocator's, say) would find that lock taken for good.
+pid_t launch(const std::string& role) {
+    std::vector<std::string> variables;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (!std::string_view(*entry).starts_with(std::string(kRoleVariable) + "=")) {
+            variables.emplace_back(*entry);
+        }
     }
+    variables.push_back(std::string(kRoleVariable) + "=" + role);
+    std::vector<char*> environment;
+    for (std::string& variable : variables) {
+        environment.push_back(variable.data());
+    }
+    environment.push_back(nullptr);
+    std::error_code error;
+    std::string program = std::filesystem::read_symlink("/proc/self/exe", error).string();
+    std::string noTests = "--gtest_filter=-*";
+    char* arguments[] = {program.data(), noTests.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    if (error || ::posix_spawn(&pid, program.c_str(), &actions, nullptr, arguments,
+                               environment.data()) != 0) {
+        pid = -1;
+    }
+    ::posix_spawn_file_actions_destroy(&actions);
     return pid;
 }
 
-/// The exit status of a child; -1 when it did not end within `limit` (it is killed then).
+/// The exit status of a child; -1 when it did not end within `limit` (it is killed then) or was
+/// never started.
 int exitStatus(pid_t pid, std::chrono::seconds limit) {
+    if (pid <= 0) {
+        return -1;
+    }
     const auto deadline = Clock::now() + limit;
     int status = 0;
     while (::waitpid(pid, &status, WNOHANG) == 0) {
@@ -159,6 +204,82 @@ class EmulatedUsbPrinter : public InterfaceTest {
         return status != kIOS_NoErr ? 21 : online != 1 ? 22 : closed ? 0 : 23;
     }
 
+  public:
+    /// What a process started by `launch` does, by the name in front of `role`: 0, or the step
+    /// that failed.
+    static int playRole(const std::string& role) {
+        std::istringstream words(role);
+        std::string name;
+        words >> name;
+        if (name == "print" || name == "ask-then-print") {  // size, tag, seconds to wait
+            std::size_t size = 0;
+            unsigned tag = 0;
+            long seconds = 0;
+            words >> size >> tag >> seconds;
+            const int online = name == "print" ? 0 : askOnline();
+            return online != 0 ? online
+                               : print(jobData(size, static_cast<std::uint8_t>(tag)),
+                                       std::chrono::seconds(seconds));
+        }
+        if (name == "print-until-answered") {  // the signals' ends: job open, answered
+            int jobOpen = -1;
+            int answered = -1;
+            words >> jobOpen >> answered;
+            return printUntilAnswered(jobOpen, answered);
+        }
+        if (name == "ask-once-open") {  // the signals' ends: job open, answered
+            int jobOpen = -1;
+            int answered = -1;
+            words >> jobOpen >> answered;
+            if (!Signal::wait(jobOpen, 60s)) {
+                return 30;
+            }
+            const int result = askOnline();
+            Signal::post(answered);
+            return result;
+        }
+        if (name == "hold-a-job") {  // the signal's end: sent
+            int sent = -1;
+            words >> sent;
+            auto printer = address();
+            void* job = nullptr;
+            if (openJob(&job, printer->get(), 30s) != kIOS_NoErr || send(job, jobData(kBlock, 5))) {
+                return 10;
+            }
+            Signal::post(sent);
+            std::this_thread::sleep_for(120s);
+            return 11;
+        }
+        return 99;
+    }
+
+  protected:
+    /// The role that prints jobData(size, tag) as one job, waiting up to `limit` for the printer.
+    static std::string printRole(std::size_t size, unsigned tag, std::chrono::seconds limit = 60s) {
+        return "print " + std::to_string(size) + " " + std::to_string(tag) + " " +
+               std::to_string(limit.count());
+    }
+
+    /// Opens a job and sends on it until the other process has had its answer (bounded).
+    static int printUntilAnswered(int jobOpen, int answered) {
+        auto printer = address();
+        void* job = nullptr;
+        if (openJob(&job, printer->get(), 30s) != kIOS_NoErr) {
+            return 10;
+        }
+        Signal::post(jobOpen);
+        const Bytes block = jobData(kBlock, 4);
+        const auto deadline = Clock::now() + 90s;
+        bool done = false;
+        while (!done && Clock::now() < deadline) {
+            if (send(job, block) != kIOS_NoErr) {
+                return 11;
+            }
+            done = Signal::wait(answered, 5ms);
+        }
+        return IOS_JobClose(job, 0, nullptr) == kIOS_NoErr && done ? 0 : 12;
+    }
+
     qdxa_test::Responder responder_;
     usb_test::UmockdevUsbBed bed_;
     usb_test::UsbPrinterModel* printer_ = nullptr;
@@ -206,10 +327,14 @@ TEST_F(EmulatedUsbPrinter, APrinterThatStopsReadingFailsTheSendAndTheJobCanStill
 }
 
 TEST_F(EmulatedUsbPrinter, TwoProcessesPrintInTurn) {
-    const Bytes first = jobData(300000, 10);
-    const Bytes second = jobData(200000, 20);
-    const pid_t a = fork([&] { return print(first); });
-    const pid_t b = fork([&] { return print(second); });
+    constexpr std::size_t kFirstSize = 300000;
+    constexpr std::size_t kSecondSize = 200000;
+    constexpr unsigned kFirstTag = 10;
+    constexpr unsigned kSecondTag = 20;
+    const Bytes first = jobData(kFirstSize, kFirstTag);
+    const Bytes second = jobData(kSecondSize, kSecondTag);
+    const pid_t a = launch(printRole(kFirstSize, kFirstTag));
+    const pid_t b = launch(printRole(kSecondSize, kSecondTag));
     EXPECT_EQ(exitStatus(a, 120s), 0);
     EXPECT_EQ(exitStatus(b, 120s), 0);
     Bytes inOrder = first;
@@ -224,33 +349,11 @@ TEST_F(EmulatedUsbPrinter, TwoProcessesPrintInTurn) {
 TEST_F(EmulatedUsbPrinter, AThirdProcessIsAnsweredThroughTheQueueWhileAJobRuns) {
     Signal jobOpen;
     Signal answered;
-    const pid_t printing = fork([&] {
-        auto printer = address();
-        void* job = nullptr;
-        if (openJob(&job, printer->get(), 30s) != kIOS_NoErr) {
-            return 10;
-        }
-        jobOpen.post();
-        const Bytes block = jobData(kBlock, 4);
-        // Sends until the other process has had its answer (bounded).
-        const auto deadline = Clock::now() + 90s;
-        bool done = false;
-        while (!done && Clock::now() < deadline) {
-            if (send(job, block) != kIOS_NoErr) {
-                return 11;
-            }
-            done = answered.wait(5ms);
-        }
-        return IOS_JobClose(job, 0, nullptr) == kIOS_NoErr && done ? 0 : 12;
-    });
-    const pid_t asking = fork([&] {
-        if (!jobOpen.wait(60s)) {
-            return 30;
-        }
-        const int result = askOnline();
-        answered.post();
-        return result;
-    });
+    const std::string ends =
+        std::to_string(jobOpen.writeEnd()) + " " + std::to_string(answered.readEnd());
+    const pid_t printing = launch("print-until-answered " + ends);
+    const pid_t asking = launch("ask-once-open " + std::to_string(jobOpen.readEnd()) + " " +
+                                std::to_string(answered.writeEnd()));
     EXPECT_EQ(exitStatus(asking, 120s), 0);
     EXPECT_EQ(exitStatus(printing, 120s), 0);
     EXPECT_FALSE(bed_.claimed(*printer_));
@@ -258,26 +361,17 @@ TEST_F(EmulatedUsbPrinter, AThirdProcessIsAnsweredThroughTheQueueWhileAJobRuns) 
 
 TEST_F(EmulatedUsbPrinter, AQueueOwnerKilledMidJobIsTakenOverAndNothingStaysLocked) {
     Signal sent;
-    const pid_t killed = fork([&] {
-        auto printer = address();
-        void* job = nullptr;
-        if (openJob(&job, printer->get(), 30s) != kIOS_NoErr || send(job, jobData(kBlock, 5))) {
-            return 10;
-        }
-        sent.post();
-        std::this_thread::sleep_for(120s);
-        return 11;
-    });
+    const pid_t killed = launch("hold-a-job " + std::to_string(sent.writeEnd()));
+    ASSERT_GT(killed, 0);
     ASSERT_TRUE(sent.wait(60s));
     ::kill(killed, SIGKILL);
     EXPECT_EQ(exitStatus(killed, 10s), -1);
 
-    const Bytes data = jobData(100000, 6);
+    constexpr std::size_t kSize = 100000;
+    constexpr unsigned kTag = 6;
+    const Bytes data = jobData(kSize, kTag);
     const auto start = Clock::now();
-    const pid_t next = fork([&] {
-        const int online = askOnline();
-        return online != 0 ? online : print(data);
-    });
+    const pid_t next = launch("ask-then-" + printRole(kSize, kTag));
     EXPECT_EQ(exitStatus(next, 150s), 0);
     EXPECT_LT(Clock::now() - start, 90s);
     const Bytes got = received();
@@ -286,9 +380,24 @@ TEST_F(EmulatedUsbPrinter, AQueueOwnerKilledMidJobIsTakenOverAndNothingStaysLock
 
     // Every lock is free again: yet another process opens, prints and closes at once.
     const auto again = Clock::now();
-    EXPECT_EQ(exitStatus(fork([&] { return print(jobData(1000, 7), 5s); }), 60s), 0);
+    EXPECT_EQ(exitStatus(launch(printRole(1000, 7, 5s)), 60s), 0);
     EXPECT_LT(Clock::now() - again, 20s);
 }
+
+/// In a process started by `launch`, plays its role before any test would run and ends the
+/// process with the result.
+class RolePlayer : public ::testing::EmptyTestEventListener {
+    void OnTestProgramStart(const ::testing::UnitTest&) override {
+        if (const char* role = std::getenv(kRoleVariable); role != nullptr) {
+            std::_Exit(EmulatedUsbPrinter::playRole(role));
+        }
+    }
+};
+
+[[maybe_unused]] const bool kRolePlayerListens = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new RolePlayer);
+    return true;
+}();
 
 using NoUsbPrinter = InterfaceTest;
 

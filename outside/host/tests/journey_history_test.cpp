@@ -9,6 +9,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPointer>
 #include <filesystem>
 #include <memory>
@@ -72,7 +73,14 @@ journey::ScriptedUser::Step chooseFile(const char* panel, std::string path, std:
         return dialog != nullptr && dialog->objectName() == panel && dialog->isVisible() ? dialog
                                                                                          : nullptr;
     };
-    return {std::string("the file panel ") + panel, [=] { return shown() != nullptr; },
+    // The panel's file name field. The whole path goes into it, as a person types it there:
+    // selectFile() leaves the field as it is once the field has the keyboard focus, which the
+    // panel gives it a moment after it shows, and the panel then stays open on its own folder.
+    const auto nameField = [](QFileDialog* dialog) {
+        return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    };
+    return {std::string("the file panel ") + panel,
+            [=] { return shown() != nullptr && nameField(shown()) != nullptr; },
             [=] {
                 QFileDialog* dialog = shown();
                 if (proposed != nullptr && !dialog->selectedFiles().isEmpty()) {
@@ -80,12 +88,13 @@ journey::ScriptedUser::Step chooseFile(const char* panel, std::string path, std:
                                     .filename()
                                     .string();
                 }
-                dialog->selectFile(QString::fromStdString(path));
                 const QPointer<QDialog> target(dialog);
+                const QPointer<QLineEdit> field(nameField(dialog));
                 QMetaObject::invokeMethod(
                     qApp,
-                    [target] {
-                        if (target != nullptr) {
+                    [target, field, path] {
+                        if (target != nullptr && field != nullptr) {
+                            field->setText(QString::fromStdString(path));
                             target->accept();  // as the Save or Open button does
                         }
                     },
