@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dialogs/alert.h"
+#include "entry/dialog_lock.h"
 #include "entry/startup_checks.h"
 #include "helpers/running_applications.h"
 #include "launch/run_data_converter.h"
@@ -49,26 +50,36 @@ const char* driverRefusal(const CommonInfoTable& table) {
     return isDeviceFrameworkSupported() ? nullptr : kNoFrameworkAlert;
 }
 
-const char* runningHostRefusal(const CommonInfoTable& table, const RunningHosts& hosts) {
+// A second open dialog is told as a second running host of the same kind is.
+const char* secondHostAlert(std::uint8_t hostType) {
+    return hostType == kHostTypePhotoApplication ? kTwoPhotoApplicationsAlert
+                                                 : kTwoImageEditorsAlert;
+}
+
+bool secondHostRuns(const CommonInfoTable& table, const RunningHosts& hosts) {
     constexpr int kOneHost = 1;
     if (table.hostType == kHostTypeImageEditor) {
-        return hosts.imageEditorCount() > kOneHost ? kTwoImageEditorsAlert : nullptr;
+        return hosts.imageEditorCount() > kOneHost;
     }
-    if (table.hostType == kHostTypePhotoApplication) {
-        return hosts.bothPhotoApplicationGenerations() ? kTwoPhotoApplicationsAlert : nullptr;
-    }
-    return nullptr;
+    return table.hostType == kHostTypePhotoApplication && hosts.bothPhotoApplicationGenerations();
+}
+
+const char* runningHostRefusal(const CommonInfoTable& table, const RunningHosts& hosts,
+                               bool anotherDialogOpen) {
+    return anotherDialogOpen || secondHostRuns(table, hosts) ? secondHostAlert(table.hostType)
+                                                             : nullptr;
 }
 
 // The alert of the first check that refuses the start, in the checks' order; null to go on.
-const char* startRefusal(const CommonInfoTable& table, const EntryContext& context) {
+const char* startRefusal(const CommonInfoTable& table, const EntryContext& context,
+                         bool anotherDialogOpen) {
     if (!isKernelSupported(context.systemVersion)) {
         return kSystemAlert;
     }
     if (const char* refusal = driverRefusal(table)) {
         return refusal;
     }
-    if (const char* refusal = runningHostRefusal(table, context.runningHosts)) {
+    if (const char* refusal = runningHostRefusal(table, context.runningHosts, anotherDialogOpen)) {
         return refusal;
     }
     return imageSizeAlert(table);
@@ -113,9 +124,15 @@ std::int32_t UIOpen(CommonInfoTable* table, const EntryContext& context) {
     if (table == nullptr) {
         return 0;
     }
+    // The identifier file of another open dialog is its own: this run neither writes nor
+    // removes it.
+    const DialogLock dialogLock(dialogLockFile());
+    const bool anotherDialogOpen = dialogLock.heldElsewhere();
     const std::optional<std::string> shell = stringField(table->shellBundleIdentifier);
-    SetInterfaceBundleID(cString(shell));
-    if (const char* refusal = startRefusal(*table, context)) {
+    if (!anotherDialogOpen) {
+        SetInterfaceBundleID(cString(shell));
+    }
+    if (const char* refusal = startRefusal(*table, context, anotherDialogOpen)) {
         Alert::showCriticalAlertFromKey(context.port, kNoWindow, context.strings, refusal,
                                         kNoInformative, kNoCancel);
         return 0;

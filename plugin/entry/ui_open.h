@@ -1,12 +1,15 @@
 // One call of the plug-in: the print run (UIOpen) and the version dialog (VersionUIOpen), on the
 // environment the call runs in.
 //
-// A print run writes the host shell's bundle identifier to the identifier file, makes the start-up
-// checks in their order (system, printer driver and device framework when the host names a
-// printer queue, one running host, the image's size), migrates the settings files of earlier
-// versions, tells the host before and after the main dialog, runs the dialog and removes the
-// identifier file. A refused start shows its critical alert and ends the run at once: the
-// identifier file stays and neither host callback is called.
+// A print run takes the dialog lock of the temporary folder, writes the host shell's bundle
+// identifier to the identifier file, makes the start-up checks in their order (system, printer
+// driver and device framework when the host names a printer queue, one running host and no other
+// open dialog, the image's size), migrates the settings files of earlier versions, tells the host
+// before and after the main dialog, runs the dialog and removes the identifier file. A refused
+// start shows its critical alert and ends the run at once: the identifier file stays and neither
+// host callback is called. A run beside another open dialog writes no identifier file: it is
+// refused with the alert of a second running host of its kind (the photo application's for the
+// photo application, else the image editor's).
 #pragma once
 
 #include <cstdint>

@@ -1,23 +1,30 @@
 // The print run on a scripted port: the start-up checks in their order with the alert each refusal
 // shows, the migration program (a recording script in a stand-in plug-in bundle's SharedSupport),
-// the host's callbacks around the main dialog, and the identifier file; and the version dialog.
+// the host's callbacks around the main dialog, and the identifier file; one open dialog at a time,
+// also across processes (a dialog held open in a child process, then killed); and the version
+// dialog.
 #include "entry/ui_open.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cf/bundle.h"
 #include "cf/property_list.h"
 #include "cf/value.h"
+#include "child_dialog.h"
+#include "entry/dialog_lock.h"
 #include "entry/startup_checks.h"
 #include "launch/run_data_converter.h"
 #include "loaders/interface_bundle_id.h"
+#include "loaders/model_atlas_loader.h"
 #include "printers/driver_check.h"
 #include "scripted_port.h"
 #include "settings/tests/settings_test_support.h"
@@ -38,6 +45,11 @@ constexpr char kQueue[] = "Orvane Stratoline SL-7000";
 constexpr char kShell[] = "orvane.test.EntryShell";
 constexpr char kOkOnly[] = "STEXT_OK_BUTTON";
 constexpr KernelVersion kSupportedKernel{6, 1};
+/// The loaders' test shell, beside which lies a model-information bundle that knows A4.
+constexpr char kAtlasShell[] = "com.stratoline.test.hostshell";
+constexpr std::int32_t kA4 = 1;
+constexpr std::int32_t kA4Width = 2100;
+constexpr char kTwoImageEditors[] = "MESS_ERR_PSDUAL_BOOT";
 
 // A port that lets a test look around when an alert comes up.
 class EntryPort : public ScriptedPort {
@@ -144,6 +156,25 @@ class UIOpenTest : public testing::Test {
     // Opens the plug-in; it answers 0 whatever happens.
     void open() { EXPECT_EQ(UIOpen(&table_, context()), 0); }
 
+    // Opens the plug-in in a child process for the loaders' test shell, with a dialog that stays
+    // open until the test closes it and then looks up A4 in the model-information bundle.
+    std::unique_ptr<entry_test::ChildDialog> openInChildProcess() {
+        return std::make_unique<entry_test::ChildDialog>(
+            [this](const plugin_entry::MainDialogRun& dialog) {
+                CommonInfoTable table = table_;
+                table.shellBundleIdentifier = &atlasShellIdentifier_;
+                table.printerQueueName = nullptr;  // no driver checks, no migration
+                plugin_entry::EntryContext childContext = context();
+                childContext.runMainDialog = dialog;
+                UIOpen(&table, childContext);
+            },
+            [] {
+                std::int32_t width = 0;
+                std::int32_t height = 0;
+                return Load_GetPaperSizeInfo(kA4, &width, &height) == 1 && width == kA4Width;
+            });
+    }
+
     // The critical alerts shown, by key; empty when none was.
     std::vector<std::string> refusals() const {
         std::vector<std::string> keys;
@@ -186,6 +217,8 @@ class UIOpenTest : public testing::Test {
     bool bothPhotoApplications_ = false;
     std::vector<std::string> events_;
     std::unique_ptr<cf::Bundle> bundle_;
+    std::unique_ptr<cf::Bundle> atlasShell_ = cf::Bundle::open(ATLAS_TEST_SHELL);
+    cf::Value atlasShellIdentifier_{kAtlasShell};
 };
 
 TEST_F(UIOpenTest, ImageSizeLimitByHost) {
@@ -236,6 +269,7 @@ TEST_F(UIOpenTest, StartUpChecksRefuseInTheirOrder) {
         bool bothPhotoApplications;
         double width;
         const char* refusal;
+        bool anotherDialogOpen = false;
     } cases[] = {
         {"all pass", {6, 1}, "5.1", "6.0", 1, 1, false, 100, nullptr},
         {"lowest kernel", {5, 11}, "5.1", "6.0", 1, 1, false, 100, nullptr},
@@ -283,9 +317,44 @@ TEST_F(UIOpenTest, StartUpChecksRefuseInTheirOrder) {
          true,
          100,
          nullptr},
+        {"another dialog open", {6, 1}, "5.1", "6.0", 1, 1, false, 70000, kTwoImageEditors, true},
+        {"another dialog beside the photo application",
+         {6, 1},
+         "5.1",
+         "6.0",
+         2,
+         1,
+         false,
+         70000,
+         "MESS_ERR_VPXDUAL_BOOT",
+         true},
+        {"another dialog beside another host",
+         {6, 1},
+         "5.1",
+         "6.0",
+         0,
+         0,
+         false,
+         100,
+         kTwoImageEditors,
+         true},
+        {"old driver before another dialog",
+         {6, 1},
+         "4.0",
+         "6.0",
+         1,
+         1,
+         false,
+         100,
+         "MESS_NONE_DRIVER_ALERT",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        std::optional<plugin_entry::DialogLock> anotherDialog;
+        if (c.anotherDialogOpen) {
+            anotherDialog.emplace(plugin_entry::dialogLockFile());
+        }
         kernel_ = c.kernel;
         cf::Value info = cf::Value::emptyDictionary();
         info.set("CFBundleVersion", c.monitorVersion);
@@ -401,6 +470,58 @@ TEST_F(UIOpenTest, EarlyAlertKeepsTheIdentifierFileAndCallsNoHostCallback) {
     open();
     EXPECT_EQ(identifierChecks, 1);
     EXPECT_FALSE(fs::exists(interfaceBundleIDFile()));
+}
+
+// The first dialog keeps its identifier file, and with it its model look-ups, to its end; the
+// second is refused, and opens once the first has closed.
+TEST_F(UIOpenTest, SecondDialogBesideAnOpenOneIsRefused) {
+    ASSERT_NE(atlasShell_, nullptr);
+    ASSERT_NE(atlasShell_->symbol("testHostShellLoaded"), nullptr) << "the shell is loaded";
+    const auto first = openInChildProcess();
+    ASSERT_TRUE(first->waitUntilOpen());
+
+    open();
+    EXPECT_EQ(refusals(), std::vector<std::string>{kTwoImageEditors});
+    EXPECT_FALSE(dialogRan());
+    EXPECT_EQ(GetInterfaceBundleID(), kAtlasShell);
+
+    EXPECT_TRUE(first->close()) << "the first dialog's model look-up";
+    EXPECT_FALSE(fs::exists(interfaceBundleIDFile())) << "removed by its last user";
+    port_.alerts.clear();
+    open();
+    EXPECT_EQ(refusals(), std::vector<std::string>{});
+    EXPECT_EQ(events_, (std::vector<std::string>{"before, colour engine byte 0",
+                                                 "dialog with the identifier file", "after"}));
+}
+
+TEST_F(UIOpenTest, KilledDialogBlocksNoNextOne) {
+    const auto first = openInChildProcess();
+    ASSERT_TRUE(first->waitUntilOpen());
+    open();
+    EXPECT_EQ(refusals(), std::vector<std::string>{kTwoImageEditors});
+
+    first->kill(SIGKILL);
+    port_.alerts.clear();
+    open();
+    EXPECT_EQ(refusals(), std::vector<std::string>{});
+    EXPECT_TRUE(dialogRan());
+    EXPECT_FALSE(fs::exists(interfaceBundleIDFile()));
+}
+
+// A program the run starts and that outlives it (here a process the migration program leaves
+// behind) holds no lock of the run's dialog.
+TEST_F(UIOpenTest, ProgramsTheRunStartsDoNotHoldItsDialog) {
+    const fs::path leftBehind = folder_ / "left-behind";
+    migrationProgram("sleep 60 > /dev/null 2>&1 &\necho $! > '" + leftBehind.string() + "'");
+    open();
+    const pid_t sleeper = std::stoi(fileText(leftBehind));
+    migrationProgram("exit 0");
+    port_.alerts.clear();
+    events_.clear();
+    open();
+    ::kill(sleeper, SIGKILL);
+    EXPECT_EQ(refusals(), std::vector<std::string>{});
+    EXPECT_TRUE(dialogRan());
 }
 
 TEST_F(UIOpenTest, NullRecordDoesNothing) {
