@@ -1,7 +1,8 @@
 // The built plug-in bundle: its library exports exactly the two entry points, its folder holds the
 // information, the dialogs' resources and the migration program, and the exports run inside a
 // host's process: a host without an application object gets one from the plug-in, which keeps it,
-// and the alerts and the version dialog show the bundle's texts and layouts.
+// and the alerts and the version dialog show the bundle's texts and layouts; beside a dialog open
+// in another process the run is refused.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -22,6 +23,7 @@
 #include "cf/bundle.h"
 #include "cf/property_list.h"
 #include "cf/value.h"
+#include "entry/dialog_lock.h"
 #include "entry/plugin_entry.h"
 #include "support/bounded_call.h"
 #include "support/scoped_variable.h"
@@ -43,6 +45,26 @@ std::string infoString(const cf::Value& info, const char* key) {
     const cf::Value* value = info.find(key);
     return value != nullptr && value->isString() ? *value->string() : std::string("(none)");
 }
+
+// The bundle's English text of a key.
+std::string bundleText(const char* key) {
+    cf::Value strings;
+    EXPECT_EQ(cf::readPropertyListFile(kBundle / kStringsFile, strings), cf::PlistStatus::Ok);
+    return infoString(strings, key);
+}
+
+// The image editor's record of an image of the given width.
+CommonInfoTable imageEditorRecord(const cf::Value& shell, const cf::Value& title, double width) {
+    CommonInfoTable table{};
+    table.hostType = kHostTypeImageEditor;
+    table.imageWidth = width;
+    table.imageHeight = 100;
+    table.shellBundleIdentifier = &shell;
+    table.pluginTitle = &title;
+    return table;
+}
+
+const fs::path kIdentifierFile = "TemporaryItems/InterfaceBundleID_PS.plist";
 
 TEST(PlugInBundle, ExportsExactlyTheTwoEntryPoints) {
     const std::string command =
@@ -126,9 +148,7 @@ bool check(bool passed, const std::string& what) {
 
 TEST(PlugInBundle, ExportsRunInAHostWithoutApplicationObject) {
     const testsupport::TemporaryFolder folder;
-    cf::Value strings;
-    ASSERT_EQ(cf::readPropertyListFile(kBundle / kStringsFile, strings), cf::PlistStatus::Ok);
-    const std::string sizeText = infoString(strings, "MESS_ERR_LAUNC_LIMIT_SIZE");
+    const std::string sizeText = bundleText("MESS_ERR_LAUNC_LIMIT_SIZE");
 
     const auto outcome = testsupport::runBounded(
         [&] {
@@ -148,18 +168,13 @@ TEST(PlugInBundle, ExportsRunInAHostWithoutApplicationObject) {
             // An image too large for the image editor: refused with the bundle's text.
             const cf::Value shell("orvane.test.BundleShell");
             const cf::Value title("Stratoline Print Plug-In");
-            CommonInfoTable table{};
-            table.hostType = kHostTypeImageEditor;
-            table.imageWidth = 60001.5;
-            table.imageHeight = 100;
-            table.shellBundleIdentifier = &shell;
-            table.pluginTitle = &title;
+            CommonInfoTable table = imageEditorRecord(shell, title, 60001.5);
             qAddPreRoutine(answerNextModal);  // as soon as the plug-in makes the application
             passed = check(core(&table) == 0, "a refused start answers 0") && passed;
             passed = check(seenAlert == sizeText, "alert text '" + seenAlert + "'") && passed;
             passed =
                 check(QCoreApplication::instance() != nullptr, "the application is kept") && passed;
-            passed = check(fs::exists(folder / "TemporaryItems/InterfaceBundleID_PS.plist"),
+            passed = check(fs::exists(folder / kIdentifierFile),
                            "the identifier file stays after an early alert") &&
                      passed;
 
@@ -168,6 +183,33 @@ TEST(PlugInBundle, ExportsRunInAHostWithoutApplicationObject) {
             passed =
                 check(seenDialog == "PLVersionDialog", "dialog '" + seenDialog + "'") && passed;
             return passed;
+        },
+        std::chrono::seconds(60));
+    EXPECT_EQ(outcome, testsupport::BoundedOutcome::kTrue);
+}
+
+// The dialog open in this process holds its lock; the export, run in a child process whatever its
+// program is called, refuses with the text of a second running image editor and writes no
+// identifier file over the open dialog's.
+TEST(PlugInBundle, ExportRefusesBesideADialogOfAnotherProcess) {
+    const testsupport::TemporaryFolder folder;
+    const testsupport::ScopedVariable temporary("TMPDIR", folder.path().c_str());
+    const std::string refusalText = bundleText("MESS_ERR_PSDUAL_BOOT");
+    const plugin_entry::DialogLock openDialog(plugin_entry::dialogLockFile());
+    ASSERT_FALSE(openDialog.heldElsewhere());
+
+    const auto outcome = testsupport::runBounded(
+        [&] {
+            const testsupport::ScopedVariable platform("QT_QPA_PLATFORM", "offscreen");
+            const auto bundle = cf::Bundle::open(kBundle);
+            const auto core = reinterpret_cast<kPlugIn_Core_t>(bundle->symbol("kPlugIn_Core"));
+            const cf::Value shell("orvane.test.SecondShell");
+            const cf::Value title("Stratoline Print Plug-In");
+            CommonInfoTable table = imageEditorRecord(shell, title, 100);
+            qAddPreRoutine(answerNextModal);
+            return check(core != nullptr && core(&table) == 0, "the run answers 0") &&
+                   check(seenAlert == refusalText, "alert text '" + seenAlert + "'") &&
+                   check(!fs::exists(folder / kIdentifierFile), "no identifier file written");
         },
         std::chrono::seconds(60));
     EXPECT_EQ(outcome, testsupport::BoundedOutcome::kTrue);
