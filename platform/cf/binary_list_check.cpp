@@ -1,9 +1,10 @@
-// Walks the tables of a binary property list: UTF-16 strings holding U+0000, and the depth of
-// the containers.
+// Walks the tables of a binary property list: UTF-16 strings holding U+0000, and the depth and
+// size of the tree built from the containers.
 #include "cf/binary_list_check.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -154,14 +155,31 @@ std::optional<References> containerReferences(std::span<const std::uint8_t> byte
 
 constexpr std::uint16_t kUnvisited = 0xFFFF;
 constexpr std::uint16_t kOnPath = 0xFFFE;
+constexpr std::uint32_t kMostObjects = std::numeric_limits<std::uint32_t>::max();
 
-/// A container on the path from the top object, with the next reference to follow and the
-/// greatest depth found so far below it.
+/// What the walk knows of an object: kUnvisited, kOnPath, or once its contents are walked, the
+/// greatest depth below it and the objects of its tree (itself included).
+struct Below {
+    std::uint16_t height = kUnvisited;
+    std::uint32_t objects = 0;
+};
+
+/// Adds the tree of one reference held by a container to the container's.
+void addReferenced(Below& container, const Below& referenced) {
+    container.height =
+        std::max(container.height, static_cast<std::uint16_t>(referenced.height + 1));
+    container.objects = referenced.objects > kMostObjects - container.objects
+                            ? kMostObjects
+                            : container.objects + referenced.objects;
+}
+
+/// A container on the path from the top object, with the next reference to follow and what is
+/// known so far of its tree.
 struct Frame {
     std::uint64_t index;
     References references;
     std::uint64_t next = 0;
-    std::uint16_t height = 0;
+    Below below{0, 1};
 };
 
 }  // namespace
@@ -180,15 +198,15 @@ bool binaryListHoldsZeroUnicodeUnit(std::span<const std::uint8_t> bytes) {
     return false;
 }
 
-bool binaryListNestingWithin(std::span<const std::uint8_t> bytes, int maxDepth) {
+std::optional<BinaryListShape> binaryListShape(std::span<const std::uint8_t> bytes, int maxDepth) {
     const auto tables = readTables(bytes);
     if (!tables || maxDepth < 0 || maxDepth >= kOnPath) {
-        return false;
+        return std::nullopt;
     }
     const auto depthLimit = static_cast<std::uint64_t>(maxDepth);
-    // The height below each object once its contents are walked, so that an object shared by
-    // many containers is walked once.
-    std::vector<std::uint16_t> heights(tables->objects, kUnvisited);
+    // Each object's tree once its contents are walked, so that an object shared by many
+    // containers is walked once.
+    std::vector<Below> walked(tables->objects);
     std::vector<Frame> path;
 
     // Enters object `index` at depth path.size(); false when the list is too deep or broken.
@@ -201,31 +219,29 @@ bool binaryListNestingWithin(std::span<const std::uint8_t> bytes, int maxDepth) 
         if (!offset) {
             return false;  // a reference to nothing
         }
-        const std::uint16_t height = heights[index];
-        if (height == kOnPath) {
+        const Below known = walked[index];
+        if (known.height == kOnPath) {
             return false;  // the container holds itself
         }
-        if (height != kUnvisited) {
-            if (depth + height > depthLimit) {
+        if (known.height != kUnvisited) {
+            // Only the top object is entered with an empty path, and before anything is walked.
+            if (depth + known.height > depthLimit) {
                 return false;
             }
-            if (!path.empty()) {
-                path.back().height =
-                    std::max(path.back().height, static_cast<std::uint16_t>(height + 1));
-            }
+            addReferenced(path.back().below, known);
             return true;
         }
         const auto references = containerReferences(bytes, *tables, *offset);
         if (!references) {
             return false;
         }
-        heights[index] = kOnPath;
+        walked[index].height = kOnPath;
         path.push_back(Frame{index, *references});
         return true;
     };
 
     if (!enter(tables->topObject)) {
-        return false;
+        return std::nullopt;
     }
     while (!path.empty()) {
         Frame& frame = path.back();
@@ -235,19 +251,19 @@ bool binaryListNestingWithin(std::span<const std::uint8_t> bytes, int maxDepth) 
                              tables->referenceSize);
             ++frame.next;
             if (!enter(*child)) {
-                return false;
+                return std::nullopt;
             }
             continue;
         }
         const Frame done = frame;
         path.pop_back();
-        heights[done.index] = done.height;
+        walked[done.index] = done.below;
         if (!path.empty()) {
-            path.back().height =
-                std::max(path.back().height, static_cast<std::uint16_t>(done.height + 1));
+            addReferenced(path.back().below, done.below);
         }
     }
-    return true;
+    const Below& top = walked[tables->topObject];
+    return BinaryListShape{top.height, top.objects};
 }
 
 }  // namespace cf::detail

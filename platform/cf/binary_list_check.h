@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace cf::detail {
@@ -11,11 +12,20 @@ namespace cf::detail {
 /// before parsing. Lists whose tables cannot be walked are left to libplist's own checks.
 bool binaryListHoldsZeroUnicodeUnit(std::span<const std::uint8_t> bytes);
 
-/// True when no object of the binary property list lies deeper than `maxDepth` below the top
-/// object (which lies at depth 0) and no container holds itself. libplist parses and frees
-/// containers recursively, so a deeper or cyclic list would exhaust the stack. The object graph
-/// is walked without recursion, each object's contents once. A list whose tables cannot be
-/// walked (a trailer, offset or reference leading outside the list) fails.
-bool binaryListNestingWithin(std::span<const std::uint8_t> bytes, int maxDepth);
+/// The tree that libplist builds from a binary property list.
+struct BinaryListShape {
+    int depth = 0;  ///< how deep the deepest object lies below the top object (at depth 0)
+    /// How many objects the tree holds: libplist builds an object's whole contents again at every
+    /// reference to it, so a list whose containers each refer to the next one several times
+    /// builds a tree exponentially larger than itself. Saturates at the type's maximum.
+    std::uint32_t expandedObjects = 0;
+};
+
+/// The shape of the tree built from the binary property list, or nothing when an object lies
+/// deeper than `maxDepth` below the top object or a container holds itself: libplist parses and
+/// frees containers recursively, so a deeper or cyclic list would exhaust the stack. The object
+/// graph is walked without recursion, each object's contents once. A list whose tables cannot be
+/// walked (a trailer, offset or reference leading outside the list) gives nothing too.
+std::optional<BinaryListShape> binaryListShape(std::span<const std::uint8_t> bytes, int maxDepth);
 
 }  // namespace cf::detail

@@ -22,6 +22,13 @@ namespace {
 
 // Nesting deeper than this is refused rather than risking the stack on hostile input.
 constexpr int kMaxNesting = 256;
+// The most objects a binary list may build, counting an object again at every reference to it
+// (see cf/binary_list_check.h; XML lists hold no references). A "job3.xml" holding the full
+// history of 200 entries and 1000 favourites, with every setting and curve point in use, builds
+// about 600000; the shipped model tables about a thousand at most. A tree at the limit takes
+// about a second and some hundred megabytes to build; a list of a few hundred bytes could
+// otherwise ask for one of billions.
+constexpr std::uint32_t kMaxExpandedObjects = 1u << 20;
 // libplist reads and writes reals with the C library, whose decimal mark follows the locale that
 // the toolkit or the host has set: the files always use ".", so the conversions run in "C".
 constexpr int kNumberCategories = LC_NUMERIC_MASK;
@@ -265,6 +272,15 @@ bool isWellFormedXmlList(std::string_view text) {
            detail::xmlReferencesWellFormed(document);
 }
 
+// libplist recurses once per level of nesting and builds an object again at every reference to
+// it, so the depth and the size of the tree are checked before it parses; it aborts the process
+// on a UTF-16 string holding U+0000.
+bool isParsableBinaryList(std::span<const std::uint8_t> bytes) {
+    const auto shape = detail::binaryListShape(bytes, kMaxNesting);
+    return shape && shape->expandedObjects <= kMaxExpandedObjects &&
+           !detail::binaryListHoldsZeroUnicodeUnit(bytes);
+}
+
 // libplist writes a carriage return as it is, and XML readers take one as a line feed: it is
 // written as a character reference instead, which every reader takes as written.
 void appendXmlWithCarriageReturnsAsReferences(std::string_view xml,
@@ -293,9 +309,7 @@ PlistStatus readPropertyList(std::span<const std::uint8_t> bytes, Value& out,
     const auto* raw = reinterpret_cast<const char*>(bytes.data());
     const auto length = static_cast<std::uint32_t>(bytes.size());
     const bool binary = plist_is_binary(raw, length) != 0;
-    // libplist recurses once per level of nesting, so the depth is checked before it parses.
-    if (binary && (detail::binaryListHoldsZeroUnicodeUnit(bytes) ||
-                   !detail::binaryListNestingWithin(bytes, kMaxNesting))) {
+    if (binary && !isParsableBinaryList(bytes)) {
         return PlistStatus::Malformed;
     }
     if (!binary && !isWellFormedXmlList(std::string_view(raw, bytes.size()))) {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "binary_list_builder.h"
 #include "cf/binary_list_check.h"
 #include "support/comma_numeric_locale.h"
 #include "support/python_oracle.h"
@@ -20,6 +21,7 @@ namespace {
 using cf::PlistStatus;
 using cf::PropertyListFormat;
 using cf::Value;
+using cftest::nestedBinaryContainers;
 using testsupport::TemporaryFolder;
 
 const std::string kOracle = std::string(CF_TEST_DATA_DIR) + "/plist_oracle.py";
@@ -150,19 +152,8 @@ TEST(PropertyList, EmptyAndGarbageInputsAreErrors) {
 // marker byte and content.
 std::vector<std::uint8_t> binaryListOfOneEntry(const std::vector<std::uint8_t>& key,
                                                const std::vector<std::uint8_t>& value) {
-    std::vector<std::uint8_t> bytes{'b', 'p', 'l', 'i', 's', 't', '0', '0'};
-    std::vector<std::uint8_t> offsets;
-    for (const auto& object : {std::vector<std::uint8_t>{0xD1, 0x01, 0x02}, key, value}) {
-        offsets.push_back(static_cast<std::uint8_t>(bytes.size()));
-        bytes.insert(bytes.end(), object.begin(), object.end());
-    }
-    const auto table = static_cast<std::uint8_t>(bytes.size());
-    bytes.insert(bytes.end(), offsets.begin(), offsets.end());
-    // Trailer: six unused bytes, offset and reference sizes, object count, top object, table.
-    const std::uint8_t trailer[32] = {0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 3,
-                                      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, table};
-    bytes.insert(bytes.end(), std::begin(trailer), std::end(trailer));
-    return bytes;
+    return cftest::binaryList({cftest::containerObject(cftest::kDictionaryMarker, {1, 2}),
+                               cftest::scalarObject(key), cftest::scalarObject(value)});
 }
 
 TEST(PropertyList, UnicodeStringsHoldingAZeroUnitAreMalformed) {
@@ -196,39 +187,6 @@ TEST(PropertyList, UnicodeStringsHoldingAZeroUnitAreMalformed) {
     }
 }
 
-// A binary property list of `levels` arrays, each holding `width` references to the next; the
-// last one is empty, or with `cyclic` holds the first.
-std::vector<std::uint8_t> nestedBinaryArrays(std::size_t levels, std::size_t width = 1,
-                                             bool cyclic = false) {
-    constexpr std::size_t kIndexBytes = 4;
-    const auto appendBE = [](std::vector<std::uint8_t>& out, std::uint64_t value,
-                             std::size_t size) {
-        for (std::size_t i = size; i-- > 0;) {
-            out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-        }
-    };
-    std::vector<std::uint8_t> bytes{'b', 'p', 'l', 'i', 's', 't', '0', '0'};
-    std::vector<std::uint8_t> offsets;
-    for (std::size_t level = 0; level < levels; ++level) {
-        appendBE(offsets, bytes.size(), kIndexBytes);
-        const bool last = level + 1 == levels;
-        const std::size_t references = last && !cyclic ? 0 : width;
-        bytes.push_back(static_cast<std::uint8_t>(0xA0 | references));
-        for (std::size_t i = 0; i < references; ++i) {
-            appendBE(bytes, last ? 0 : level + 1, kIndexBytes);
-        }
-    }
-    const std::size_t table = bytes.size();
-    bytes.insert(bytes.end(), offsets.begin(), offsets.end());
-    bytes.insert(bytes.end(), 6, 0);
-    bytes.push_back(kIndexBytes);  // offset size
-    bytes.push_back(kIndexBytes);  // reference size
-    appendBE(bytes, levels, 8);
-    appendBE(bytes, 0, 8);  // top object
-    appendBE(bytes, table, 8);
-    return bytes;
-}
-
 // An XML property list of `levels` containers, the innermost holding `inner`.
 std::vector<std::uint8_t> nestedXml(std::size_t levels, const std::string& open,
                                     const std::string& close, const std::string& inner = "") {
@@ -255,15 +213,15 @@ TEST(PropertyList, ListsNestedDeeperThanTheLimitAreMalformed) {
         std::vector<std::uint8_t> bytes;
         PlistStatus status;
     };
-    auto referringToNothing = nestedBinaryArrays(2);
+    auto referringToNothing = nestedBinaryContainers(2);
     referringToNothing[12] = 0x7F;  // the last byte of the first array's only reference
     const std::string array = "<array>";
     const std::string dict = "<dict><key>k</key>";
     const Case cases[] = {
-        {"binary at the limit", nestedBinaryArrays(257), PlistStatus::Ok},
-        {"binary past the limit", nestedBinaryArrays(258), PlistStatus::Malformed},
-        {"binary 100000 deep", nestedBinaryArrays(100000), PlistStatus::Malformed},
-        {"binary holding itself", nestedBinaryArrays(3, 1, true), PlistStatus::Malformed},
+        {"binary at the limit", nestedBinaryContainers(257), PlistStatus::Ok},
+        {"binary past the limit", nestedBinaryContainers(258), PlistStatus::Malformed},
+        {"binary 100000 deep", nestedBinaryContainers(100000), PlistStatus::Malformed},
+        {"binary holding itself", nestedBinaryContainers(3, 1, true), PlistStatus::Malformed},
         {"binary referring to nothing", referringToNothing, PlistStatus::Malformed},
         {"xml arrays at the limit", nestedXml(257, array, "</array>"), PlistStatus::Ok},
         {"xml arrays past the limit", nestedXml(258, array, "</array>"), PlistStatus::Malformed},
@@ -288,8 +246,8 @@ TEST(PropertyList, ListsNestedDeeperThanTheLimitAreMalformed) {
 // A list whose containers share their contents has far more paths than objects; each object is
 // walked once, so the check ends at once.
 TEST(PropertyList, NestingCheckWalksSharedContentsOnce) {
-    EXPECT_TRUE(cf::detail::binaryListNestingWithin(nestedBinaryArrays(257, 2), 256));
-    EXPECT_FALSE(cf::detail::binaryListNestingWithin(nestedBinaryArrays(258, 2), 256));
+    EXPECT_TRUE(cf::detail::binaryListShape(nestedBinaryContainers(257, 2), 256));
+    EXPECT_FALSE(cf::detail::binaryListShape(nestedBinaryContainers(258, 2), 256));
 }
 
 TEST(PropertyList, ZeroBytesInsideXmlAreMalformed) {

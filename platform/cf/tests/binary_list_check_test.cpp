@@ -1,0 +1,149 @@
+// The size of the tree that libplist would build from a binary property list: counted before
+// parsing, and a list whose shared containers would build too large a tree refused at once.
+#include "cf/binary_list_check.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <limits>
+#include <string>
+
+#include "binary_list_builder.h"
+#include "cf/property_list.h"
+#include "support/bounded_call.h"
+
+namespace {
+
+using cf::PlistStatus;
+using cf::Value;
+using cftest::containerObject;
+using cftest::kArrayMarker;
+using cftest::kDictionaryMarker;
+using cftest::nestedBinaryContainers;
+using cftest::nestedContainers;
+using cftest::scalarObject;
+
+constexpr int kMaxNesting = 256;
+// The most objects the reader lets a binary list build (cf/property_list.cpp).
+constexpr std::uint32_t kMaxExpandedObjects = 1u << 20;
+// Twenty levels of arrays each holding the next one twice build 2^20 - 1 objects.
+constexpr std::size_t kLevelsBelowTheLimit = 20;
+
+// A list of the arrays of nestedContainers(kLevelsBelowTheLimit, 2) under a top array that holds
+// the first of them and `moreEmptyArrays` references to the last, empty one.
+std::vector<std::uint8_t> listAroundTheLimit(std::size_t moreEmptyArrays) {
+    std::vector<cftest::ListObject> objects = nestedContainers(kLevelsBelowTheLimit, 2);
+    cftest::ListObject top = containerObject(kArrayMarker, {0});
+    top.references.insert(top.references.end(), moreEmptyArrays, kLevelsBelowTheLimit - 1);
+    objects.push_back(top);
+    return cftest::binaryList(objects, kLevelsBelowTheLimit);
+}
+
+TEST(BinaryListShape, CountsAnObjectAgainAtEveryReference) {
+    constexpr std::uint8_t kOneCharacterString = 0x51;
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        int depth;
+        std::uint32_t objects;
+    };
+    const Case cases[] = {
+        {"one empty array", nestedBinaryContainers(1), 0, 1},
+        {"arrays each holding the next once", nestedBinaryContainers(5), 4, 5},
+        {"arrays each holding the next twice", nestedBinaryContainers(3, 2), 2, 7},
+        // 1 + 3 keys + 3 × (1 + 3 keys + 3 × 1)
+        {"dictionaries each holding the next under three keys",
+         nestedBinaryContainers(3, 3, false, kDictionaryMarker), 2, 25},
+        {"a dictionary whose two values are one string",
+         cftest::binaryList({containerObject(kDictionaryMarker, {1, 2, 3, 3}),
+                             scalarObject({kOneCharacterString, 'a'}),
+                             scalarObject({kOneCharacterString, 'b'}),
+                             scalarObject({kOneCharacterString, 'v'})}),
+         1, 5},
+        {"an array holding more than fifteen references to one array",
+         cftest::binaryList({containerObject(kArrayMarker, std::vector<std::uint64_t>(20, 1)),
+                             containerObject(kArrayMarker)}),
+         1, 21},
+        {"at the limit", listAroundTheLimit(0), kLevelsBelowTheLimit, kMaxExpandedObjects},
+        {"just past the limit", listAroundTheLimit(1), kLevelsBelowTheLimit,
+         kMaxExpandedObjects + 1},
+        {"past what the count holds", nestedBinaryContainers(40, 2), 39,
+         std::numeric_limits<std::uint32_t>::max()},
+    };
+    for (const Case& c : cases) {
+        const auto shape = cf::detail::binaryListShape(c.bytes, kMaxNesting);
+        ASSERT_TRUE(shape) << c.name;
+        EXPECT_EQ(shape->depth, c.depth) << c.name;
+        EXPECT_EQ(shape->expandedObjects, c.objects) << c.name;
+    }
+}
+
+// An XML list whose text declares an entity and refers to it many times.
+std::vector<std::uint8_t> xmlListOfLaughs() {
+    std::string text =
+        "<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY l0 \"lol\">"
+        "<!ENTITY l1 \"&l0;&l0;&l0;&l0;&l0;&l0;&l0;&l0;\">"
+        "<!ENTITY l2 \"&l1;&l1;&l1;&l1;&l1;&l1;&l1;&l1;\">]><plist version=\"1.0\"><array>";
+    for (int i = 0; i < 1000; ++i) {
+        text += "<string>&l2;</string>";
+    }
+    text += "</array></plist>";
+    return {text.begin(), text.end()};
+}
+
+// libplist builds an object's contents again at every reference to it: a list of a few hundred
+// bytes whose containers each refer to the next several times would take it minutes and all the
+// memory there is. Such a list is refused before parsing; lists at the limit and lists sharing
+// strings, as libplist writes them, still read.
+TEST(PropertyList, ListsBuildingTooLargeATreeAreRefusedAtOnce) {
+    // Refusing takes a walk of the tables; reading at the limit builds a million objects.
+    constexpr std::chrono::seconds kRefusalTime{2};
+    constexpr std::chrono::seconds kReadTime{60};
+    Value sharedStrings = Value::emptyDictionary();
+    Value entries = Value::emptyArray();
+    for (int i = 0; i < 1000; ++i) {
+        Value entry = Value::emptyDictionary();
+        entry.set("MediaTypeName", "Glossy");
+        entry.set("Copies", std::int32_t{1});
+        entries.append(entry);
+    }
+    sharedStrings.set("Jobs", entries);
+    std::vector<std::uint8_t> writtenWithSharedStrings;
+    ASSERT_EQ(cf::writePropertyList(sharedStrings, cf::PropertyListFormat::Binary,
+                                    writtenWithSharedStrings),
+              PlistStatus::Ok);
+
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        PlistStatus status;
+    };
+    const Case cases[] = {
+        {"arrays each holding the next eight times", nestedBinaryContainers(16, 8),
+         PlistStatus::Malformed},
+        {"arrays each holding the next twice", nestedBinaryContainers(64, 2),
+         PlistStatus::Malformed},
+        {"dictionaries each holding the next under eight keys",
+         nestedBinaryContainers(16, 8, false, kDictionaryMarker), PlistStatus::Malformed},
+        {"just past the limit", listAroundTheLimit(1), PlistStatus::Malformed},
+        {"at the limit", listAroundTheLimit(0), PlistStatus::Ok},
+        {"shared strings as libplist writes them", writtenWithSharedStrings, PlistStatus::Ok},
+        {"xml declaring an entity", xmlListOfLaughs(), PlistStatus::Malformed},
+    };
+    for (const Case& c : cases) {
+        const auto outcome = testsupport::runBounded(
+            [&] {
+                Value read("kept");
+                const PlistStatus status = cf::readPropertyList(c.bytes, read);
+                return status == c.status && (status == PlistStatus::Ok || read == Value("kept"));
+            },
+            c.status == PlistStatus::Ok ? kReadTime : kRefusalTime);
+        EXPECT_EQ(outcome, testsupport::BoundedOutcome::kTrue) << c.name;
+    }
+
+    Value read;
+    ASSERT_EQ(cf::readPropertyList(writtenWithSharedStrings, read), PlistStatus::Ok);
+    EXPECT_EQ(read, sharedStrings);
+}
+
+}  // namespace
