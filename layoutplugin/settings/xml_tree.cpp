@@ -20,11 +20,29 @@ namespace {
 // A list of a few hundred sizes is a few tens of kilobytes. Nothing larger is read, which also
 // bounds the records a list read with capacity 0 allocates (one per "Paper" element).
 constexpr std::size_t kLargestXmlFile = 1024 * 1024;
-// No network access, no messages on the standard error; entities and DTDs are not loaded.
+// No network access, no messages on the standard error; external entities and DTDs are not
+// loaded.
 constexpr int kReadOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 constexpr int kFixedDecimals = 5;
 // Room for the longest finite double with five decimals.
 constexpr std::size_t kFixedTextRoom = 400;
+
+struct ParserFree {
+    void operator()(xmlParserCtxt* parser) const { xmlFreeParserCtxt(parser); }
+};
+using Parser = std::unique_ptr<xmlParserCtxt, ParserFree>;
+
+// Stops the parse at the first entity declaration and fails the document. libxml2 keeps each
+// reference to an entity in the tree, and reading an element's text expands every reference
+// again: a file of some hundred kilobytes referring many thousand times to one entity would give
+// gigabytes of text. The lists and descriptions that the plug-in writes and ships declare none.
+void refuseEntityDeclaration(void* context, const xmlChar* /*name*/, int /*type*/,
+                             const xmlChar* /*publicId*/, const xmlChar* /*systemId*/,
+                             xmlChar* /*content*/) {
+    auto* parser = static_cast<xmlParserCtxt*>(context);
+    parser->wellFormed = 0;
+    xmlStopParser(parser);
+}
 
 bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
@@ -50,9 +68,14 @@ XmlDocument readXmlFile(const std::filesystem::path& path) {
     if (cf::readRegularFile(path, kLargestXmlFile, bytes) != cf::FileReadStatus::Ok) {
         return nullptr;
     }
-    return XmlDocument(xmlReadMemory(reinterpret_cast<const char*>(bytes.data()),
-                                     static_cast<int>(bytes.size()), path.c_str(), nullptr,
-                                     kReadOptions));
+    const Parser parser(xmlNewParserCtxt());
+    if (!parser) {
+        return nullptr;
+    }
+    parser->sax->entityDecl = refuseEntityDeclaration;
+    return XmlDocument(xmlCtxtReadMemory(parser.get(), reinterpret_cast<const char*>(bytes.data()),
+                                         static_cast<int>(bytes.size()), path.c_str(), nullptr,
+                                         kReadOptions));
 }
 
 PlugInXmlFile readPlugInXmlFile(const std::filesystem::path& path) {

@@ -1,5 +1,6 @@
 // The libxml2 trees of the canvas-size lists and device descriptions: files read without network
-// or entity loading, elements found by name, texts and numbers read as the C locale writes them.
+// or entity loading and refused when they declare an entity, elements found by name, texts and
+// numbers read as the C locale writes them.
 #pragma once
 
 #include <libxml/tree.h>
@@ -22,15 +23,16 @@ struct XmlDocumentFree {
 using XmlDocument = std::unique_ptr<xmlDoc, XmlDocumentFree>;
 
 /// The XML document in the regular file at `path`, with its CDATA sections and white space kept;
-/// null when the file cannot be read or is not well-formed XML.
+/// null when the file cannot be read, is not well-formed XML, or declares an entity (general or
+/// parameter) in its document type.
 XmlDocument readXmlFile(const std::filesystem::path& path);
 
 /// The root element of the plug-in's XML files.
 inline constexpr const char* kPlugInRootElement = "OrvaneLayoutPlugIn";
 
-/// One of the plug-in's XML files as read: `result` is kCanvasListNotXml when the file cannot be
-/// read or is not well-formed XML, kCanvasListBadForm when its root is not kPlugInRootElement,
-/// and kCanvasListOk with `root` set otherwise.
+/// One of the plug-in's XML files as read: `result` is kCanvasListNotXml when readXmlFile gives
+/// no document, kCanvasListBadForm when its root is not kPlugInRootElement, and kCanvasListOk
+/// with `root` set otherwise.
 struct PlugInXmlFile {
     XmlDocument document;
     const xmlNode* root = nullptr;

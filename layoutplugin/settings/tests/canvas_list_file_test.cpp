@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "settings/canvas_list_file.h"
 #include "settings/device_description_file.h"
 #include "settings_test_support.h"
+#include "support/bounded_call.h"
 #include "support/file_size_limit.h"
 #include "support/temporary_folder.h"
 
@@ -173,29 +175,78 @@ INSTANTIATE_TEST_SUITE_P(
                     kCanvasListBadForm}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Entities: an external one is never read, and one that grows without bound is refused.
-TEST_F(CanvasListFileTest, EntitiesNeitherReadFilesNorGrowWithoutBound) {
-    const std::filesystem::path secret = folder_.path() / "secret.txt";
-    std::ofstream(secret) << "do not read";
-    writeText("<!DOCTYPE OrvaneLayoutPlugIn [<!ENTITY x SYSTEM \"file://" + secret.string() +
-              "\">]><OrvaneLayoutPlugIn><PaperSize>" + paperXml("1", "&x;", "10", "20") +
-              "</PaperSize></OrvaneLayoutPlugIn>");
-    std::vector<PaperSizeDataStr> list;
-    int32_t count = 0;
-    ASSERT_EQ(load(list, count), kCanvasListOk);
-    EXPECT_EQ(textFieldView(list[0].Name).find("do not read"), std::string_view::npos);
+// A document type, and the text that stands for a name in the document that follows it.
+struct EntityCase {
+    std::string name;
+    std::string documentType;
+    std::string nameText;
+    int32_t result;
+    std::string nameRead;  // when read
+};
 
-    std::string laughs = "<!DOCTYPE OrvaneLayoutPlugIn [<!ENTITY l0 \"lollollollol\">";
-    for (int level = 1; level < 10; ++level) {
-        std::string body;
-        for (int copy = 0; copy < 10; ++copy) {
-            body += "&l" + std::to_string(level - 1) + ";";
-        }
-        laughs += "<!ENTITY l" + std::to_string(level) + " \"" + body + "\">";
+std::string repeated(const std::string& text, int times) {
+    std::string result;
+    for (int i = 0; i < times; ++i) {
+        result += text;
     }
-    writeText(laughs + "]><OrvaneLayoutPlugIn><PaperSize>" + paperXml("1", "&l9;", "10", "20") +
-              "</PaperSize></OrvaneLayoutPlugIn>");
-    EXPECT_EQ(load(list, count), kCanvasListNotXml);
+    return result;
+}
+
+// Documents declaring entities are refused, whatever the entities hold, before any reference is
+// expanded: one entity referred to many thousand times would give gigabytes of text. A file named
+// by an external entity or document type is never read. Document types declaring no entity read.
+std::vector<EntityCase> entityCases(const std::filesystem::path& folder) {
+    const std::filesystem::path secret = folder / "secret.txt";
+    std::ofstream(secret) << "do not read";
+    const std::filesystem::path secretTypes = folder / "secret.dtd";
+    std::ofstream(secretTypes) << "<!ENTITY s \"do not read\">";
+    const std::string head = "<!DOCTYPE OrvaneLayoutPlugIn ";
+    std::string tenLevelsOfTen = head + "[<!ENTITY l0 \"lollollollol\">";
+    for (int level = 1; level < 10; ++level) {
+        tenLevelsOfTen += "<!ENTITY l" + std::to_string(level) + " \"" +
+                          repeated("&l" + std::to_string(level - 1) + ";", 10) + "\">";
+    }
+    return {
+        {"an external entity naming a file",
+         head + "[<!ENTITY x SYSTEM \"file://" + secret.string() + "\">]>", "&x;",
+         kCanvasListNotXml, ""},
+        {"one entity referred to 200000 times",
+         head + "[<!ENTITY e \"" + std::string(20000, 'x') + "\">]>", repeated("&e;", 200000),
+         kCanvasListNotXml, ""},
+        {"nested entities",
+         head + "[<!ENTITY l0 \"" + std::string(2000, 'x') + "\"><!ENTITY l1 \"" +
+             repeated("&l0;", 10) + "\">]>",
+         repeated("&l1;", 100000), kCanvasListNotXml, ""},
+        {"ten levels of ten", tenLevelsOfTen + "]>", "&l9;", kCanvasListNotXml, ""},
+        {"a parameter entity declaring another", head + "[<!ENTITY % p \"<!ENTITY e 'x'>\"> %p;]>",
+         "&e;", kCanvasListNotXml, ""},
+        {"an external document type naming a file",
+         head + "SYSTEM \"file://" + secretTypes.string() + "\">", "A&s;", kCanvasListOk, "A"},
+        {"a document type declaring only elements", head + "[<!ELEMENT Name (#PCDATA)>]>",
+         "A &amp; B", kCanvasListOk, "A & B"},
+    };
+}
+
+// Refusing takes a parse of the declarations; expanding the references took many seconds.
+constexpr std::chrono::seconds kEntityReadTime{5};
+
+TEST_F(CanvasListFileTest, EntitiesNeitherReadFilesNorGrowWithoutBound) {
+    for (const EntityCase& c : entityCases(folder_.path())) {
+        writeText(c.documentType + "<OrvaneLayoutPlugIn><PaperSize>" +
+                  paperXml("1", c.nameText, "10", "20") + "</PaperSize></OrvaneLayoutPlugIn>");
+        const auto outcome = testsupport::runBounded(
+            [&] {
+                std::vector<PaperSizeDataStr> list = {paperSize(9, "kept", 1, 2)};
+                int32_t count = 1;
+                const int32_t result = load(list, count);
+                const PaperSizeDataStr expected = result == kCanvasListOk
+                                                      ? paperSize(1, c.nameRead, 10, 20)
+                                                      : paperSize(9, "kept", 1, 2);
+                return result == c.result && count == 1 && list.size() == 1 && list[0] == expected;
+            },
+            kEntityReadTime);
+        EXPECT_EQ(outcome, testsupport::BoundedOutcome::kTrue) << c.name;
+    }
 }
 
 TEST_F(CanvasListFileTest, AFileOverAMegabyteIsNotRead) {
@@ -360,6 +411,27 @@ TEST_F(DeviceDescriptionTest, ReadsNamesMarginsAndLimits) {
     EXPECT_EQ(device.RollLimit.top, 2.0);
     EXPECT_EQ(device.RollLimit.right, 3.0) << "the minimum width comes from MinH";
     EXPECT_EQ(device.RollLimit.bottom, 3.0);
+}
+
+TEST_F(DeviceDescriptionTest, EntitiesNeitherReadFilesNorGrowWithoutBound) {
+    const std::string text = description(rect("Roll", margin_) + rect("Cut", margin_),
+                                         rect("Roll", limit_) + rect("Cut", limit_));
+    const std::string printerName = "Zel SL-7000";
+    for (const EntityCase& c : entityCases(folder_.path())) {
+        std::string document = c.documentType + text;
+        document.replace(document.find(printerName), printerName.size(), c.nameText);
+        writeText(document);
+        const auto outcome = testsupport::runBounded(
+            [&] {
+                XMLDATADeviceStr device{};
+                copyTextField("kept", device.PrinterName);
+                const int32_t result = loadDeviceDataFromXML(file(), device);
+                return result == c.result && textFieldView(device.PrinterName) ==
+                                                 (result == kCanvasListOk ? c.nameRead : "kept");
+            },
+            kEntityReadTime);
+        EXPECT_EQ(outcome, testsupport::BoundedOutcome::kTrue) << c.name;
+    }
 }
 
 struct BadDescriptionCase {
