@@ -179,7 +179,7 @@ struct Frame {
     std::uint64_t index;
     References references;
     std::uint64_t next = 0;
-    Below below{0, 1};
+    Below below{0, 1};  // the container itself, at height 0
 };
 
 }  // namespace
