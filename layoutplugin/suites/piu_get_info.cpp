@@ -1,6 +1,8 @@
-// Reading the host's objects: a property of the current object of a class, and one value of a
-// descriptor by its type.
+// Reading the host's objects: a property of an object named as the current one of its class, by
+// index, by identifier or as the background layer, and one value of a descriptor by its type.
 #include "suites/piu_get_info.h"
+
+#include "suites/piu_get_info_internal.h"
 
 #include "suites/four_char_code.h"
 #include "suites/layout_codes.h"
@@ -13,6 +15,15 @@ using namespace layout::literals;
 namespace {
 
 constexpr HostTypeID kTypePath = "Pth "_id;
+constexpr HostTypeID kClassProperty = "Prpr"_id;
+constexpr HostTypeID kClassDocument = "Dcmn"_id;
+constexpr HostTypeID kClassLayer = "Lyr "_id;
+constexpr HostTypeID kKeyBackground = "BckL"_id;
+
+// Names the current (target) object of a class.
+HostError putTarget(HostActionReference reference, HostTypeID classID) {
+    return sPSActionReference->PutEnumerated(reference, classID, "Ordn"_id, "Trgt"_id);
+}
 
 int32_t widen(HostError error) {
     return static_cast<int32_t>(error);
@@ -86,7 +97,7 @@ bool needsExtra(HostTypeID type) {
 
 }  // namespace
 
-int32_t PIUGetInfo(HostTypeID classID, HostTypeID key, void* data, void* extra) {
+int32_t getInfoOfObject(HostTypeID key, const ObjectNamer& nameObject, void* data, void* extra) {
     if (data == nullptr) {
         return static_cast<int32_t>(kLayoutParm);
     }
@@ -94,10 +105,10 @@ int32_t PIUGetInfo(HostTypeID classID, HostTypeID key, void* data, void* extra) 
     HostActionDescriptor descriptor = nullptr;
     HostError error = sPSActionReference->Make(&reference);
     if (error == 0 && key != 0) {
-        error = sPSActionReference->PutProperty(reference, "Prpr"_id, key);
+        error = sPSActionReference->PutProperty(reference, kClassProperty, key);
     }
     if (error == 0) {
-        error = sPSActionReference->PutEnumerated(reference, classID, "Ordn"_id, "Trgt"_id);
+        error = nameObject(reference);
     }
     if (error == 0) {
         error = sPSActionControl->Get(&descriptor, reference);
@@ -116,6 +127,73 @@ int32_t PIUGetInfo(HostTypeID classID, HostTypeID key, void* data, void* extra) 
         sPSActionReference->Free(reference);
     }
     return result;
+}
+
+int32_t PIUGetInfo(HostTypeID classID, HostTypeID key, void* data, void* extra) {
+    return getInfoOfObject(
+        key, [&](HostActionReference reference) { return putTarget(reference, classID); }, data,
+        extra);
+}
+
+int32_t PIUGetInfoByIndex(HostTypeID classID, HostTypeID key, uint32_t index, void* data,
+                          void* extra) {
+    return getInfoOfObject(
+        key,
+        [&](HostActionReference reference) {
+            return sPSActionReference->PutIndex(reference, classID, index);
+        },
+        data, extra);
+}
+
+int32_t PIUGetInfoByIndexIndex(HostTypeID classID, HostTypeID parentClassID, HostTypeID key,
+                               uint32_t index, uint32_t parentIndex, void* data, void* extra) {
+    return getInfoOfObject(
+        key,
+        [&](HostActionReference reference) {
+            HostError error = sPSActionReference->PutIndex(reference, classID, index);
+            if (error == 0) {
+                error = sPSActionReference->PutIndex(reference, parentClassID, parentIndex);
+            }
+            return error;
+        },
+        data, extra);
+}
+
+int32_t PIUGetInfoByID(HostTypeID classID, HostTypeID key, uint32_t id, void* data, void* extra) {
+    return getInfoOfObject(
+        key,
+        [&](HostActionReference reference) {
+            return sPSActionReference->PutIdentifier(reference, classID, id);
+        },
+        data, extra);
+}
+
+int32_t PIUGetInfoByIDID(HostTypeID classID, HostTypeID parentClassID, HostTypeID key, uint32_t id,
+                         uint32_t parentID, void* data, void* extra) {
+    return getInfoOfObject(
+        key,
+        [&](HostActionReference reference) {
+            HostError error = sPSActionReference->PutIdentifier(reference, classID, id);
+            if (error == 0) {
+                error = sPSActionReference->PutIdentifier(reference, parentClassID, parentID);
+            }
+            return error;
+        },
+        data, extra);
+}
+
+int32_t PIUGetBackgroundInfo(HostTypeID key, void* data, void* extra) {
+    return getInfoOfObject(
+        key,
+        [](HostActionReference reference) {
+            HostError error =
+                sPSActionReference->PutProperty(reference, kClassLayer, kKeyBackground);
+            if (error == 0) {
+                error = putTarget(reference, kClassDocument);
+            }
+            return error;
+        },
+        data, extra);
 }
 
 int32_t PIUGetSingleItemFromDescriptor(HostActionDescriptor descriptor, HostTypeID key, void* data,

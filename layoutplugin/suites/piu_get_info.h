@@ -1,5 +1,5 @@
-// Reading the host's objects: a property of the current object of a class, and one value of a
-// descriptor by its type.
+// Reading the host's objects: a property of an object named as the current one of its class, by
+// index, by identifier or as the background layer, and one value of a descriptor by its type.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,24 @@ namespace layout {
 // read as PIUGetSingleItemFromDescriptor reads it. Answers 'Parm' without data, else 0 or the
 // host's error, widened with its sign.
 int32_t PIUGetInfo(HostTypeID classID, HostTypeID key, void* data, void* extra);
+
+// As PIUGetInfo, the object of classID chosen by its index as the host counts its objects.
+int32_t PIUGetInfoByIndex(HostTypeID classID, HostTypeID key, uint32_t index, void* data,
+                          void* extra);
+
+// As PIUGetInfoByIndex, inside the enclosing object of parentClassID chosen by parentIndex.
+int32_t PIUGetInfoByIndexIndex(HostTypeID classID, HostTypeID parentClassID, HostTypeID key,
+                               uint32_t index, uint32_t parentIndex, void* data, void* extra);
+
+// As PIUGetInfo, the object of classID chosen by its identifier.
+int32_t PIUGetInfoByID(HostTypeID classID, HostTypeID key, uint32_t id, void* data, void* extra);
+
+// As PIUGetInfoByID, inside the enclosing object of parentClassID chosen by parentID.
+int32_t PIUGetInfoByIDID(HostTypeID classID, HostTypeID parentClassID, HostTypeID key, uint32_t id,
+                         uint32_t parentID, void* data, void* extra);
+
+// As PIUGetInfo, a property of the background layer ('BckL') of the current document.
+int32_t PIUGetBackgroundInfo(HostTypeID key, void* data, void* extra);
 
 // Reads the value of key by its type into data:
 //   'long' int32_t;  'doub' double;  'UntF' double, its unit (HostTypeID) into extra;

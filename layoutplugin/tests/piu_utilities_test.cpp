@@ -12,7 +12,9 @@
 #include "recording_host_fixture.h"
 #include "suites/alias_path.h"
 #include "suites/four_char_code.h"
+#include "suites/piu_actions.h"
 #include "suites/piu_get_info.h"
+#include "suites/piu_units.h"
 #include "support/temporary_folder.h"
 
 namespace layout {
@@ -60,6 +62,152 @@ TEST_F(PIUGetInfoTest, FailuresAnswerTheirCodeAndLeaveNothingAlive) {
         host.clearDump();
         host.failAt(step, -25010);
         EXPECT_EQ(PIUGetInfo("Dcmn"_id, "DocI"_id, &id, nullptr), -25010) << "step " << step;
+    }
+}
+
+// Every way of naming the object puts its own elements after the property, reads the key and
+// frees what it made; a host error at any step is the answer.
+struct NamedReadCase {
+    const char* name;
+    std::function<int32_t(void* data)> read;
+    const char* elements;
+    std::size_t steps;  // the reference's puts and the get
+};
+
+class PIUGetInfoNamedTest : public RecordingHostTest,
+                            public ::testing::WithParamInterface<NamedReadCase> {};
+
+TEST_P(PIUGetInfoNamedTest, PutsItsElementsAfterThePropertyAndReadsTheKey) {
+    const NamedReadCase& read = GetParam();
+    host.setObject("Dcmn"_id, documentDescriptor());
+    int32_t id = 0;
+    EXPECT_EQ(read.read(&id), 0);
+    EXPECT_EQ(id, 42);
+    EXPECT_EQ(host.dump(), std::string("get\n  property 'Prpr' 'DocI'\n") + read.elements);
+    EXPECT_EQ(read.read(nullptr), static_cast<int32_t>(kLayoutParm));
+    for (std::size_t step = 1; step <= read.steps; ++step) {
+        host.clearDump();
+        host.failAt(step, kOutOfMemory);
+        EXPECT_EQ(read.read(&id), kOutOfMemory) << "step " << step;
+    }
+}
+
+const NamedReadCase kNamedReads[] = {
+    {"ByIndex",
+     [](void* data) { return PIUGetInfoByIndex("Dcmn"_id, "DocI"_id, 3, data, nullptr); },
+     "  index 'Dcmn' 3\n", 4},
+    {"ByIndexIndex",
+     [](void* data) {
+         return PIUGetInfoByIndexIndex("Dcmn"_id, "capp"_id, "DocI"_id, 3, 1, data, nullptr);
+     },
+     "  index 'Dcmn' 3\n  index 'capp' 1\n", 5},
+    {"ByID", [](void* data) { return PIUGetInfoByID("Dcmn"_id, "DocI"_id, 77, data, nullptr); },
+     "  identifier 'Dcmn' 77\n", 4},
+    {"ByIDID",
+     [](void* data) {
+         return PIUGetInfoByIDID("Dcmn"_id, "capp"_id, "DocI"_id, 77, 5, data, nullptr);
+     },
+     "  identifier 'Dcmn' 77\n  identifier 'capp' 5\n", 5},
+    {"Background", [](void* data) { return PIUGetBackgroundInfo("DocI"_id, data, nullptr); },
+     "  property 'Lyr ' 'BckL'\n  enumerated 'Dcmn' 'Ordn' 'Trgt'\n", 5},
+};
+
+INSTANTIATE_TEST_SUITE_P(Forms, PIUGetInfoNamedTest, ::testing::ValuesIn(kNamedReads),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- recorded actions and play results ----
+
+using PIUActionsTest = RecordingHostTest;
+
+TEST_F(PIUActionsTest, PlaysAnActionBySetAndNameSilentlyAndFreesWhatItMade) {
+    EXPECT_EQ(PIUActionsPlayByName("Canvas", "Wrap"), 0);
+    EXPECT_EQ(host.dump(),
+              "play 'Ply ' dialog 2\n"
+              "  'null' reference\n"
+              "    name 'Actn' \"Wrap\"\n"
+              "    name 'ASet' \"Canvas\"\n");
+    // Make, two names, the descriptor, its reference and the play: each failure is the answer,
+    // and the play's failed result is freed too.
+    for (std::size_t step = 1; step <= 6; ++step) {
+        host.clearDump();
+        host.failAt(step, kOutOfMemory);
+        EXPECT_EQ(PIUActionsPlayByName("Canvas", "Wrap"), kOutOfMemory) << "step " << step;
+    }
+}
+
+TEST_F(PIUActionsTest, APlayResultWithAMessageOrNoneHasFailed) {
+    EXPECT_EQ(PIUCheckPlayResult(nullptr), -1);
+    HostActionDescriptor empty = host.makeDescriptor(Descriptor());
+    EXPECT_EQ(PIUCheckPlayResult(empty), 0);
+    Descriptor failed;
+    failed.putString("Msge"_id, "The object is not available.");
+    HostActionDescriptor message = host.makeDescriptor(failed);
+    EXPECT_EQ(PIUCheckPlayResult(message), -1);
+
+    char text[64] = "garbage";
+    EXPECT_EQ(PIUGetErrorStringFromDescriptor(message, text, sizeof text), 0);
+    EXPECT_STREQ(text, "The object is not available.");
+    std::strcpy(text, "garbage");
+    EXPECT_EQ(PIUGetErrorStringFromDescriptor(empty, text, sizeof text), 0);
+    EXPECT_STREQ(text, "");
+    char tight[8];
+    EXPECT_EQ(PIUGetErrorStringFromDescriptor(message, tight, sizeof tight),
+              static_cast<int32_t>(kLayoutParm));
+    EXPECT_STREQ(tight, "");
+    EXPECT_EQ(PIUGetErrorStringFromDescriptor(nullptr, text, sizeof text),
+              static_cast<int32_t>(kLayoutParm));
+    EXPECT_EQ(PIUGetErrorStringFromDescriptor(message, nullptr, 0),
+              static_cast<int32_t>(kLayoutParm));
+    sPSActionDescriptor->Free(empty);
+    sPSActionDescriptor->Free(message);
+}
+
+TEST_F(PIUActionsTest, ReadsTheNameOfAnActionOrSetByIndexOrByName) {
+    Descriptor set;
+    set.putString("Nm  "_id, "Canvas Wrap");
+    host.setObject("ASet"_id, set);
+    char name[32] = {};
+    EXPECT_EQ(PIUActionsGetName("ASet"_id, uint32_t{2}, name, sizeof name), 0);
+    EXPECT_STREQ(name, "Canvas Wrap");
+    EXPECT_EQ(PIUActionsGetName("ASet"_id, "canvas wrap", name, sizeof name), 0);
+    EXPECT_EQ(host.dump(),
+              "get\n  property 'Prpr' 'Nm  '\n  index 'ASet' 2\n"
+              "get\n  property 'Prpr' 'Nm  '\n  name 'ASet' \"canvas wrap\"\n");
+    char tight[4] = "abc";
+    EXPECT_EQ(PIUActionsGetName("ASet"_id, uint32_t{2}, tight, sizeof tight),
+              static_cast<int32_t>(kLayoutParm));
+    EXPECT_STREQ(tight, "");
+}
+
+TEST_F(PIUActionsTest, TheDumpOfADescriptorAsksTheHostNothing) {
+    HostActionDescriptor document = host.makeDescriptor(documentDescriptor());
+    host.clearDump();
+    PIUDumpDescriptor("Dcmn"_id, document, "dump.txt");
+    EXPECT_EQ(host.steps(), 0u);
+    EXPECT_EQ(*host.descriptorOf(document), documentDescriptor());
+    sPSActionDescriptor->Free(document);
+}
+
+// ---- host units and pixels ----
+
+TEST(PIUUnits, PointsScaleByTheResolutionAndOtherUnitsAsTheirRulesSay) {
+    struct Case {
+        HostTypeID unit;
+        double value;
+        double resolution;
+        double pixels;  // UnitsToPixels
+        double units;   // PixelsToUnits
+    };
+    const Case cases[] = {
+        {"#Rlt"_id, 72.0, 300.0, 300.0, 17.28},  {"#Rlt"_id, 36.0, 0.0, 0.0, 0.0},
+        {"#Pxl"_id, 118.5, 300.0, 118.5, 118.5}, {"#Ang"_id, 45.0, 300.0, 45.0, 0.0},
+        {"#Nne"_id, 3.0, 300.0, 3.0, 0.0},       {"#Prc"_id, 50.0, 300.0, 50.0, 0.0},
+        {"#Mlm"_id, 25.4, 300.0, 25.4, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_DOUBLE_EQ(UnitsToPixels(c.value, c.unit, c.resolution), c.pixels);
+        EXPECT_DOUBLE_EQ(PixelsToUnits(c.value, c.unit, c.resolution), c.units);
     }
 }
 

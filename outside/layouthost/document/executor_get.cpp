@@ -1,5 +1,7 @@
 // Reads: the descriptors of the application, a document, a layer and the history, or one key of
 // them when the reference starts with a property.
+#include <algorithm>
+
 #include "document_codes.h"
 #include "executor_internal.h"
 
@@ -114,22 +116,56 @@ bool namesTarget(const ReferenceElement& element) {
            element.enumerated.value == kOrdinalTarget;
 }
 
-HostError wholeObject(Context& context, const ReferenceElement& element, Descriptor& out) {
+// The property element that names the background layer of the document after it.
+bool namesBackground(const ReferenceElement& element) {
+    return element.form == ReferenceElement::Form::Property && element.classID == kClassLayer &&
+           element.property == fourCC("BckL");
+}
+
+// The document a document element names: by identifier, by index (from 0, in opening order) or
+// the current one.
+HostError documentOf(Context& context, const ReferenceElement& element, Document*& document) {
+    using Form = ReferenceElement::Form;
+    const auto& documents = context.application.documents();
+    if (element.form == Form::Identifier) {
+        document = context.application.find(static_cast<int>(element.number));
+    } else if (element.form == Form::Index) {
+        document = element.number < documents.size() ? documents[element.number].get() : nullptr;
+    } else if (namesTarget(element)) {
+        document = context.application.current();
+    } else {
+        return kHostErrorNotSupported;
+    }
+    return document == nullptr ? kHostErrorNoSuchObject : kHostOk;
+}
+
+// The object of `element`; a layer or history element looks in the document that `enclosing`
+// names, else in the current one.
+HostError wholeObject(Context& context, const ReferenceElement& element,
+                      const ReferenceElement* enclosing, Descriptor& out) {
     if (element.classID == kClassApplication) {
         out = applicationDescriptor(context);
         return kHostOk;
     }
-    Document* document = context.application.current();
-    if (element.classID == kClassDocument && element.form == ReferenceElement::Form::Identifier) {
-        document = context.application.find(static_cast<int>(element.number));
-    } else if (element.classID == kClassDocument && !namesTarget(element)) {
-        return kHostErrorNotSupported;
-    }
-    if (document == nullptr) {
+    Document* document = nullptr;
+    const ReferenceElement& documentElement =
+        element.classID == kClassDocument || enclosing == nullptr ? element : *enclosing;
+    if (documentElement.classID == kClassDocument) {
+        if (const HostError error = documentOf(context, documentElement, document)) {
+            return error;
+        }
+    } else if ((document = context.application.current()) == nullptr) {
         return kHostErrorNoSuchObject;
     }
     if (element.classID == kClassDocument) {
         out = documentDescriptor(context, *document);
+        return kHostOk;
+    }
+    if (namesBackground(element)) {
+        if (document->layers.empty() || !document->layers.front().background) {
+            return kHostErrorNoSuchObject;
+        }
+        out = layerDescriptor(context, document->layers.front());
         return kHostOk;
     }
     if (element.classID == kClassLayer) {
@@ -150,12 +186,17 @@ HostError wholeObject(Context& context, const ReferenceElement& element, Descrip
 }  // namespace
 
 HostError getObject(Context& context, const Reference& reference, Descriptor& out) {
-    const ReferenceElement* element = reference.object();
-    if (element == nullptr) {
+    const auto& elements = reference.elements;
+    const auto element = std::find_if(elements.begin(), elements.end(), [](const auto& each) {
+        return each.form != ReferenceElement::Form::Property || namesBackground(each);
+    });
+    if (element == elements.end()) {
         return kHostErrorNoSuchObject;
     }
+    const ReferenceElement* enclosing = element + 1 != elements.end() ? &*(element + 1) : nullptr;
     Descriptor whole;
-    if (const HostError error = wholeObject(context, *element, whole); error != kHostOk) {
+    if (const HostError error = wholeObject(context, *element, enclosing, whole);
+        error != kHostOk) {
         return error;
     }
     const HostTypeID property = reference.property();
