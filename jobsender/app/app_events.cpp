@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "app/app_main.h"
+#include "app/event_handler_upp.h"
 #include "protocol/job_sender_events.h"
 
 namespace jobsender {
@@ -38,7 +39,7 @@ void CAppMain::installHandlers(events::EventDispatcher& dispatcher) {
     };
     for (const Installation& installation : handlers) {
         if (!dispatcher.installHandler(installation.eventClass, installation.eventId,
-                                       installation.handler, this)) {
+                                       IOS_Utl_NewAEEventHandlerUPP(installation.handler), this)) {
             break;
         }
     }

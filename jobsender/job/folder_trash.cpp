@@ -15,6 +15,9 @@
 namespace jobsender {
 namespace {
 
+/// The answer of a move that has not ended: no failure has been reported.
+constexpr bool kNoFailureReported = true;
+
 bool trashWithGio(const std::filesystem::path& folder) {
     GFile* file = g_file_new_for_path(folder.c_str());
     GError* error = nullptr;
@@ -47,7 +50,7 @@ class TrashMoves {
         joinEnded();
         if (std::any_of(moves_.begin(), moves_.end(),
                         [&](const auto& move) { return move->folder == folder; })) {
-            return false;  // an earlier move of this folder has not ended
+            return kNoFailureReported;  // an earlier move of this folder has not ended
         }
         auto move = std::make_shared<Move>();
         move->folder = folder;
@@ -67,7 +70,7 @@ class TrashMoves {
         }
         lock.unlock();
         moves_.push_back(std::move(move));
-        return false;
+        return kNoFailureReported;
     }
 
   private:

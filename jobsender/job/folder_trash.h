@@ -23,9 +23,10 @@ struct TrashCalls {
 /// GIO's trash and kTrashWait unless a test put its own in place.
 seam::Seam<TrashCalls>& trashCalls();
 
-/// Moves `folder` to the trash. False when it does not exist, when the move fails, and when the
-/// move has not ended within the wait (it goes on in the background and is joined later; the
-/// folder counts as not moved, so that its removal is tried again).
+/// Moves `folder` to the trash. False when it does not exist or the move reports a failure. A
+/// move that has not ended within the wait, or one of the same folder still running, has reported
+/// no failure and answers true; it goes on in the background and is joined later. Callers that
+/// must know whether the folder is gone look for it.
 bool IOS_Utl_MoveTrashFolder(const char* folder);
 
 }  // namespace jobsender

@@ -89,6 +89,10 @@ void CJobList::DeleteJob(std::uint32_t id) {
     if (queueTail_ == job) {
         queueTail_ = before;
     }
+    MoveToTrash(job);
+}
+
+void CJobList::MoveToTrash(CLocalJob* job) {
     job->SetNextObj(trashHead_);
     trashHead_ = job;
 }

@@ -34,6 +34,9 @@ class CJobList {
     bool AddNewJob(std::uint32_t id, std::uint8_t making);
     /// Moves the first job of the queue with that id to the front of the trash; none, nothing.
     void DeleteJob(std::uint32_t id);
+    /// Puts a job that is in neither list on the front of the trash; the list owns it from now
+    /// on and destroys it, with its spool folder, once it is neither being written nor sent.
+    void MoveToTrash(CLocalJob* job);
     /// The first job with that id in the queue, else in the trash, else null.
     CLocalJob* GetObjectFromID(std::uint32_t id) const;
     /// The head of the queue, or null.

@@ -238,8 +238,11 @@ std::int32_t CJobSendQDXA::closeDeviceJob() {
 }
 
 // A cancelled device job is closed whatever the printer says, except that an offline or busy
-// printer keeps it: the handle stays and the close is tried again (a USB printer's queue stays
-// owned until then), kCancelCloseAttempts times at most.
+// printer keeps it: the handle stays and the close is tried again, kCancelCloseAttempts times at
+// most. The device library keeps the job open after those two answers, for the caller's retry;
+// taking them as closed would drop the only handle of a job that is still open, leaving its
+// connection and a USB printer's queue held by this program, so that no later job could open
+// the printer.
 void CJobSendQDXA::closeCancelledDeviceJob() {
     std::uint32_t subCode = 0;
     const std::uint32_t status = senderDeviceCalls().current().jobClose(handle_, 1, &subCode);

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <array>
+
+#include "app/event_handler_upp.h"
 #include "app_harness.h"
 #include "cf/property_list.h"
 #include "support/bounded_call.h"
@@ -24,6 +27,30 @@ class AppMain : public ::testing::Test {
     PrinterAddress printer_;
     ScriptedDevice device_;
 };
+
+std::int32_t answerWithReference(const events::Event&, events::Event& reply, void* reference) {
+    const std::array<std::uint8_t, 4> value = {*static_cast<const std::uint8_t*>(reference)};
+    reply.putParameter(events::kKeyDirectObject, events::kTypeLong, value);
+    return 0;
+}
+
+// A handler made ready for installation is the handler itself, and runs as installed.
+TEST(EventHandlerUPP, AHandlerIsInstalledAsItIs) {
+    static_assert(jobsender::IOS_Utl_NewAEEventHandlerUPP(answerWithReference) ==
+                  &answerWithReference);
+    events::EventDispatcher dispatcher;
+    std::uint8_t reference = 7;
+    ASSERT_TRUE(dispatcher.installHandler(
+        events::kClassCore, jobsender::kEventOpenApplication,
+        jobsender::IOS_Utl_NewAEEventHandlerUPP(answerWithReference), &reference));
+    events::Event event;
+    event.eventClass = events::kClassCore;
+    event.eventId = jobsender::kEventOpenApplication;
+    const events::Event reply = dispatcher.dispatch(event);
+    const auto answered = reply.parameter(events::kKeyDirectObject, events::kTypeLong);
+    ASSERT_TRUE(answered.has_value());
+    EXPECT_EQ((*answered)[0], reference);
+}
 
 TEST_F(AppMain, TheJobListReplyShowsTheQueueHeadFirst) {
     writeFile(environment_.spoolRoot() / "ApplicationState", {0, 0, 0, 1});  // nothing is sent

@@ -213,6 +213,31 @@ TEST_F(JobList, TheQueueAndTheTrash) {
     EXPECT_FALSE(list.IsNecessityWait());
 }
 
+// A job put in the trash from outside both lists is found by id, never sent or deleted again,
+// kept while it is being written, and then destroyed with its spool folder.
+TEST_F(JobList, AJobMovedToTheTrashLeavesWithItsFolderOnceUnused) {
+    const std::uint32_t queued = spoolJob(printer_, stream({1}));
+    const std::uint32_t thrown = spoolJob(printer_, stream({1}));
+    CJobList list;
+    ASSERT_TRUE(list.AddNewJob(queued, 0));
+    auto* job = new CLocalJob(thrown);
+    job->SetIsJobMake(1);
+    list.MoveToTrash(job);
+    EXPECT_EQ(list.GetObjectFromID(thrown), job);
+    EXPECT_EQ(queuedIds(list), (std::vector<std::uint32_t>{queued}));
+    EXPECT_FALSE(list.AddNewJob(thrown, 0));
+    list.DeleteJob(thrown);
+    EXPECT_EQ(queuedIds(list), (std::vector<std::uint32_t>{queued}));
+
+    list.UpdateTrashJob(wallClock());
+    EXPECT_EQ(list.GetObjectFromID(thrown), job);
+    job->SetIsJobMake(0);
+    list.UpdateTrashJob(wallClock());
+    EXPECT_EQ(list.GetObjectFromID(thrown), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(spool::jobFolder(environment_.spoolRoot(), thrown)));
+    EXPECT_TRUE(std::filesystem::exists(spool::jobFolder(environment_.spoolRoot(), queued)));
+}
+
 // A failed write leaves the list saved before: the file is replaced, never removed first.
 TEST_F(JobList, AFailedSaveKeepsTheEarlierList) {
     spoolJob(printer_, stream({1}));
@@ -461,6 +486,32 @@ TEST_F(Trash, AMoveThatDoesNotEndInTimeIsTriedAgainLater) {
     list.UpdateTrashJob(now + 2 * jobsender::kRemovalRetrySeconds + 2);
     EXPECT_EQ(list.GetObjectFromID(id), nullptr);
     EXPECT_EQ(trash.moves, 1);
+}
+
+// Only a missing folder or a move that reports a failure answers false: a move still running
+// after the wait has reported none.
+TEST_F(Trash, AMoveFailsOnlyForAMissingFolderOrAReportedFailure) {
+    const std::filesystem::path folder = environment_.folder() / "job";
+    std::filesystem::create_directory(folder);
+    EXPECT_FALSE(jobsender::IOS_Utl_MoveTrashFolder((environment_.folder() / "none").c_str()));
+    {
+        jobsender::TrashCalls failing{.trash = [](const std::filesystem::path&) { return false; },
+                                      .wait = std::chrono::milliseconds(1000)};
+        const seam::ScopedOverride<jobsender::TrashCalls> override(jobsender::trashCalls(),
+                                                                   failing);
+        EXPECT_FALSE(jobsender::IOS_Utl_MoveTrashFolder(folder.c_str()));
+    }
+    std::filesystem::create_directory(environment_.folder() / "away");
+    HangingTrash trash(environment_.folder() / "away");
+    EXPECT_TRUE(jobsender::IOS_Utl_MoveTrashFolder(folder.c_str()));
+    EXPECT_TRUE(std::filesystem::exists(folder)) << "the move has not ended";
+    EXPECT_TRUE(jobsender::IOS_Utl_MoveTrashFolder(folder.c_str()));
+    EXPECT_EQ(trash.moves, 1);
+    trash.release();
+    for (int i = 0; i < 200 && std::filesystem::exists(folder); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
 TEST_F(Trash, AFolderThatNeverGoesIsGivenUpAfterItsAttempts) {
