@@ -121,13 +121,14 @@ std::optional<std::array<std::string_view, kLineCount>> cutLines(std::string_vie
 
 /// Reads one line's points (after its key, up to its "\n") into the channel `c` of `values`.
 /// A digit adds to the current number; a character below "," (blank, CR, tab, "!" to "+") ends
-/// an output, any other an input, which begins a point (its output 0 until one follows). An
-/// empty number reads as 0; a run of blanks after an output ends nothing more.
+/// an output, which becomes the output of the last point begun, and any other character ends an
+/// input, which begins a point (its output 0 until one follows). An empty number reads as 0, so a
+/// blank before the CR LF gives the last point the output 0. Inputs are taken in any order: the
+/// curve editor and the print leave out of the spline the points it refuses.
 bool parsePoints(std::string_view points, ToneCurveValues& values, int c) {
     std::int32_t count = 0;
     std::size_t digits = 0;
     std::int32_t number = 0;
-    bool awaitingOutput = false;
     // Bytes count by their unsigned values: those from 0x80 up end an input.
     for (const unsigned char ch : points.substr(0, points.find('\n'))) {
         if (ch >= '0' && ch <= '9') {
@@ -141,20 +142,17 @@ bool parsePoints(std::string_view points, ToneCurveValues& values, int c) {
             return false;
         }
         if (ch < ',') {
-            if (awaitingOutput) {
-                values.y[c][count - 1] = number;
-                awaitingOutput = false;
-            } else if (digits > 0 || count == 0) {
-                return false;  // an output before any input, or one without its input
+            if (count == 0) {
+                return false;  // an output before any input
             }
+            values.y[c][count - 1] = number;
         } else {
-            if (count == kModelCurvePoints || (count > 0 && number <= values.x[c][count - 1])) {
+            if (count == kModelCurvePoints) {
                 return false;
             }
             values.x[c][count] = number;
             values.y[c][count] = 0;
             ++count;
-            awaitingOutput = true;
         }
         digits = 0;
         number = 0;

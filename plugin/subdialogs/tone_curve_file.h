@@ -12,7 +12,8 @@
 // Saving builds the text first and writes it to a new file in the target's folder that then
 // replaces the target, so a failed save leaves the user's file as it was. Loading reads at most the
 // file's first MiB and refuses anything it cannot take as a whole: the four keyed lines, 2 to 16
-// points a curve, inputs strictly ascending, every value from 0 to 255.
+// points a curve, every value from 0 to 255. Inputs may come in any order; the curve editor keeps
+// those its spline takes.
 #pragma once
 
 #include <cstddef>

@@ -393,6 +393,27 @@ TEST_F(ToneCurveDialog, ALoadedFileReplacesTheModesCurvesAndAFailedOneChangesNot
     EXPECT_EQ(pointsOf(record, 1), (Points{{0, 5}, {255, 250}}));
 }
 
+// Inputs out of order reach the curve editor as the file gives them: its spline takes each point
+// in its place and leaves out a repeated input, and the model holds the curve drawn.
+TEST_F(ToneCurveDialog, ALoadedCurveOutOfOrderKeepsThePointsItsSplineTakes) {
+    const auto file = folder / "unordered.txt";
+    std::ofstream(file, std::ios::binary) << "ToneCurveMaster=0,0 200,10 100,20 100,30 255,255\r\n"
+                                             "ToneCurveRed=0,0 255,255\r\n"
+                                             "ToneCurveGreen=0,0 255,255\r\n"
+                                             "ToneCurveBlue=0,0 255,255\r\n";
+    port.openPanelAnswers = {file.string()};
+    ASSERT_EQ(run(kColourMode,
+                  [&] {
+                      click(Tone::kCurveLoadButton);
+                      click(subdialogs::kOkButton);
+                  }),
+              1);
+    EXPECT_TRUE(port.alerts.empty());
+    const Points drawn{{0, 0}, {100, 20}, {200, 10}, {255, 255}};
+    EXPECT_EQ(pointsOf(record, 0), drawn);
+    EXPECT_EQ(pointsOf(modelCurves(), 0), drawn);
+}
+
 TEST_F(ToneCurveDialog, SaveAppliesTheTypedValueFirstAndShowsWhatFailed) {
     const auto path = folder / "saved.txt";
     port.savePanelAnswers = {path.string()};

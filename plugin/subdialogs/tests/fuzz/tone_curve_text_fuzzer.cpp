@@ -1,5 +1,5 @@
 // Any bytes as a tone-curve file's text, in the colour and the monochrome modes: a text the loader
-// takes gives whole curves (2 to 16 points, inputs strictly ascending, every value 0 to 255) that
+// takes gives whole curves (2 to 16 points, inputs in any order, every value 0 to 255) that
 // the saver writes back as a text the loader takes again to the same curves; a refused text leaves
 // the curves as they were.
 #include <cstddef>
@@ -23,8 +23,7 @@ bool wholeCurves(const ToneCurveValues& values) {
         for (int point = 0; point < count; ++point) {
             const std::int32_t x = values.x[channel][point];
             const std::int32_t y = values.y[channel][point];
-            if (x < 0 || x > kLargestValue || y < 0 || y > kLargestValue ||
-                (point > 0 && x <= values.x[channel][point - 1])) {
+            if (x < 0 || x > kLargestValue || y < 0 || y > kLargestValue) {
                 return false;
             }
         }
