@@ -37,7 +37,10 @@ bool Check_BPCValueFromPlist(bool write, bool value) {
         const cf::Value* current = settings.find(kBlackPointCompensationKey);
         return current == nullptr || current->boolean() != std::optional<bool>(false);
     }
-    settings.set(kBlackPointCompensationKey, cf::Value(value));
+    // A file without the key keeps none: the colour engine's own default stands.
+    if (settings.find(kBlackPointCompensationKey) != nullptr) {
+        settings.set(kBlackPointCompensationKey, cf::Value(value));
+    }
     return cf::writePropertyListFile(file, settings) == cf::PlistStatus::Ok ? value
                                                                             : kUnreadableAnswer;
 }

@@ -8,10 +8,11 @@ inline constexpr char kDitherKey[] = "Dither";
 
 /// The black-point-compensation setting of the host's colour engine. A present file answers
 /// whether its "BlackPointCompensation" is anything but false (a missing key counts as true);
-/// with `write` set the value becomes `value` (added when missing), the list is written back
-/// and the answer is `value`. A missing file is created with "BlackPointCompensation" = `value`
-/// and "Dither" = true, answering `value`. Whenever the Preferences folder cannot be made or the
-/// file cannot be read or written, the answer is true and nothing is written.
+/// with `write` set a present "BlackPointCompensation" becomes `value` (a missing one is not
+/// added), the list is written back and the answer is `value`. A missing file is created with
+/// "BlackPointCompensation" = `value` and "Dither" = true, answering `value`. Whenever the
+/// Preferences folder cannot be made or the file cannot be read or written, the answer is true and
+/// nothing is written.
 bool Check_BPCValueFromPlist(bool write, bool value);
 
 /// Whether the host's own colour engine is among the installed colour engines. This system has

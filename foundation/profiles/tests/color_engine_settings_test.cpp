@@ -58,15 +58,15 @@ TEST_F(BlackPointSetting, PresentFileIsReadAndWrittenWhole) {
     EXPECT_FALSE(Check_BPCValueFromPlist(false, true));
 }
 
-TEST_F(BlackPointSetting, MissingKeyReadsTrueAndIsAddedWhenWritten) {
+TEST_F(BlackPointSetting, MissingKeyReadsTrueAndIsNotAddedWhenWritten) {
     cf::Value settings = cf::Value::emptyDictionary();
     settings.set("Engine", "kept");
     writeSettings(settings);
     EXPECT_TRUE(Check_BPCValueFromPlist(false, false));
+    // The answer is the value written; the file, written back whole, still has no key.
     EXPECT_FALSE(Check_BPCValueFromPlist(true, false));
-    // The answer is what the file now holds.
-    EXPECT_EQ(oracle("false", "absent", {"Engine=kept"}), 0);
-    EXPECT_FALSE(Check_BPCValueFromPlist(false, true));
+    EXPECT_EQ(oracle("absent", "absent", {"Engine=kept"}), 0);
+    EXPECT_TRUE(Check_BPCValueFromPlist(false, false));
 
     // Only the Boolean false reads as false.
     settings.set("BlackPointCompensation", std::int32_t{0});
