@@ -47,6 +47,10 @@ bool OpenMediaDB(const char* name, std::uint8_t** data) {
     if (block == nullptr) {
         return false;
     }
+    // The block was sized by the first read. A second read of another size means the file changed
+    // in between (a database being replaced): the block then holds nothing, a cut image or another
+    // database than the one measured, and every later media query would read it as this one.
+    // Refusing costs only this opening, which the next one repeats on the settled file.
     if (Load_mdb3GetMediaData(path.c_str(), block) != size) {
         std::free(block);
         return false;

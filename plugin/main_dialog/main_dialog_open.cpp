@@ -39,8 +39,6 @@ constexpr std::uint16_t kUnprintableBitsPerChannel = 32;
 /// Modes the host delivers that the print cannot take at any depth.
 constexpr std::uint16_t kUnprintableModes[] = {13, 16, 17};
 
-/// The optimise-mode hint bit of media that print monochrome photographs.
-
 // Units of the settings model.
 constexpr std::uint16_t kUnitMillimetre = 2;
 constexpr std::uint16_t kUnitInch = 4;

@@ -1,8 +1,6 @@
-// The parts of the plug-in's own dialog: the setup panels, the preview control strip, the preview
-// and the borderless-medium dialog that the main dialog drives.
-//
-// Not built yet: the colour, monochrome and history panels are stand-ins that leave their places
-// in the window empty and refuse no values.
+// The parts of the plug-in's own dialog: the basic setup, page setup, colour, monochrome, history
+// and maintenance panels, the preview control strip, the preview and the borderless-medium dialog
+// that the main dialog drives.
 #pragma once
 
 #include <memory>
