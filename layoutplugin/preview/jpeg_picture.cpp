@@ -9,6 +9,8 @@
 
 #include <memory>
 
+#include "cf/regular_file.h"
+
 namespace layout {
 
 namespace {
@@ -70,7 +72,9 @@ bool decompress(jpeg_decompress_struct& info, QuietError& error, std::FILE* file
 }  // namespace
 
 std::optional<ui::RgbImage> readJpegPicture(const std::filesystem::path& path) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    // Only a regular file is read, and opening it never waits: the temporary folder is shared, and
+    // a pipe put at the picture's name holds nobody.
+    std::unique_ptr<std::FILE, FileCloser> file(cf::openRegularFileStream(path));
     if (!file) {
         return std::nullopt;
     }

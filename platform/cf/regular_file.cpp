@@ -4,9 +4,25 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace cf {
+
+namespace {
+
+// The next `count` bytes of the open `file` into `out`; `out` is untouched on a failure.
+FileReadStatus readOpenFile(const RegularFile& file, std::size_t count,
+                            std::vector<std::uint8_t>& out) {
+    std::vector<std::uint8_t> bytes(count);
+    if (!file.readExactly(bytes.data(), bytes.size())) {
+        return FileReadStatus::Unreadable;
+    }
+    out = std::move(bytes);
+    return FileReadStatus::Ok;
+}
+
+}  // namespace
 
 const char* fileReadStatusText(FileReadStatus status) {
     switch (status) {
@@ -103,12 +119,30 @@ FileReadStatus readRegularFile(const std::filesystem::path& path, std::size_t la
     if (file.size() > largest) {
         return FileReadStatus::TooLarge;
     }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.size()));
-    if (!file.readExactly(bytes.data(), bytes.size())) {
-        return FileReadStatus::Unreadable;
+    return readOpenFile(file, static_cast<std::size_t>(file.size()), out);
+}
+
+FileReadStatus readRegularFileHead(const std::filesystem::path& path, std::size_t largest,
+                                   std::vector<std::uint8_t>& out) {
+    const RegularFile file(path);
+    if (!file.isOpen()) {
+        return file.status();
     }
-    out = std::move(bytes);
-    return FileReadStatus::Ok;
+    const std::uintmax_t count = std::min<std::uintmax_t>(file.size(), largest);
+    return readOpenFile(file, static_cast<std::size_t>(count), out);
+}
+
+std::FILE* openRegularFileStream(const std::filesystem::path& path) {
+    RegularFile file(path);
+    const int descriptor = file.release();
+    if (descriptor < 0) {
+        return nullptr;
+    }
+    std::FILE* stream = ::fdopen(descriptor, "rb");
+    if (stream == nullptr) {
+        ::close(descriptor);
+    }
+    return stream;
 }
 
 }  // namespace cf

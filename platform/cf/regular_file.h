@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -63,5 +64,14 @@ std::optional<std::vector<std::uint8_t>> readRegularFileStart(const std::filesys
 /// untouched on any failure.
 FileReadStatus readRegularFile(const std::filesystem::path& path, std::size_t largest,
                                std::vector<std::uint8_t>& out);
+
+/// The first `largest` bytes of the regular file at `path` into `out`, the whole file when it is
+/// shorter; `out` is untouched on any failure.
+FileReadStatus readRegularFileHead(const std::filesystem::path& path, std::size_t largest,
+                                   std::vector<std::uint8_t>& out);
+
+/// The regular file at `path` as a stream for reading, for libraries that read from one (the
+/// caller closes it with fclose); null when it is missing, no regular file or cannot be opened.
+std::FILE* openRegularFileStream(const std::filesystem::path& path);
 
 }  // namespace cf

@@ -4,7 +4,6 @@
 
 #include <lcms2.h>
 #include <lcms2_plugin.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -125,14 +124,8 @@ std::shared_ptr<Profile> Profile::adopt(void* handle) {
 std::shared_ptr<Profile> Profile::openPath(const std::filesystem::path& path) {
     // Only a regular file is opened, and without waiting: a pipe at a profile's name, which a
     // settings file may name, holds nobody.
-    cf::RegularFile file(path);
-    const int descriptor = file.release();
-    if (descriptor < 0) {
-        return nullptr;
-    }
-    std::FILE* stream = ::fdopen(descriptor, "rb");
+    std::FILE* stream = cf::openRegularFileStream(path);
     if (stream == nullptr) {
-        ::close(descriptor);
         return nullptr;
     }
     // lcms2 closes the stream with the profile, or at once when it holds no profile.

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <vector>
 
 #include "bytes/byte_order.h"
 #include "cf/folders.h"
+#include "cf/regular_file.h"
 #include "dialogs/alert.h"
 #include "helpers/log.h"
 #include "history/old_records.h"
@@ -53,18 +53,16 @@ std::string homeFolder() {
     return cf::Folders::home().string();
 }
 
-// The first kOldFavoriteFileBytes bytes of the file (fewer when it is shorter; none when it
-// cannot be opened).
+// The first kOldFavoriteFileBytes bytes of the file (fewer when it is shorter; none when it is no
+// regular file or cannot be read), read without waiting on a pipe or a device at the name.
 std::vector<std::uint8_t> leadingBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes(kOldFavoriteFileBytes);
-    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(file.gcount(), 0)));
+    std::vector<std::uint8_t> bytes;
+    cf::readRegularFileHead(path, kOldFavoriteFileBytes, bytes);
     return bytes;
 }
 
 bool canOpenForReading(const std::string& path) {
-    return std::ifstream(path, std::ios::binary).is_open();
+    return cf::RegularFile(path).isOpen();
 }
 
 // The favourite read from the file at `path` for the model's printer into `entry`: 0, else the

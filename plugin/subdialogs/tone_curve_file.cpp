@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "cf/regular_file.h"
 #include "dialogs/common_function.h"
 #include "plugin_error_codes.h"
 #include "settings/file_permission.h"
@@ -210,33 +211,12 @@ std::optional<std::string> readToneCurveFile(const std::filesystem::path& path) 
     if (path.string().size() > kToneCurvePathLimit || CheckPermission(&path, 0) != kErrNone) {
         return std::nullopt;
     }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    std::vector<std::uint8_t> bytes;
+    if (cf::readRegularFileHead(path, kToneCurveFileReadLimit, bytes) != cf::FileReadStatus::Ok ||
+        bytes.empty()) {
         return std::nullopt;
     }
-    struct stat status {};
-    std::string text;
-    if (::fstat(fd, &status) == 0 && status.st_size > 0) {
-        text.resize(std::min<std::size_t>(static_cast<std::size_t>(status.st_size),
-                                          kToneCurveFileReadLimit));
-        std::size_t filled = 0;
-        while (filled < text.size()) {
-            const ssize_t got = ::read(fd, text.data() + filled, text.size() - filled);
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            if (got <= 0) {
-                break;
-            }
-            filled += static_cast<std::size_t>(got);
-        }
-        text.resize(filled == text.size() ? filled : 0);
-    }
-    ::close(fd);
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    return text;
+    return std::string(bytes.begin(), bytes.end());
 }
 
 std::int32_t saveToneCurveFile(const std::filesystem::path& chosen, const ToneCurveValues& values,

@@ -5,6 +5,7 @@
 #include <cstdio>
 // libjpeg needs size_t and FILE declared before its header.
 #include <jpeglib.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdint>
@@ -123,6 +124,19 @@ TEST_P(JpegPictureClaims, SidesWithinTheLimitAreReadAndLargerOnesRefusedAtOnce) 
     };
     EXPECT_EQ(testsupport::runBounded(asExpected, kRefusalTime),
               testsupport::BoundedOutcome::kTrue);
+}
+
+TEST(JpegPicture, APipeADeviceOrAFolderAtThePicturesNameIsRefusedAtOnce) {
+    testsupport::TemporaryFolder folder;
+    ASSERT_EQ(::mkfifo((folder / "pipe.jpg").c_str(), 0600), 0);
+    std::filesystem::create_directory(folder / "folder.jpg");
+    for (const std::filesystem::path& path :
+         {folder / "pipe.jpg", std::filesystem::path("/dev/zero"), folder / "folder.jpg"}) {
+        SCOPED_TRACE(path.string());
+        EXPECT_EQ(testsupport::runBounded([&] { return !readJpegPicture(path).has_value(); },
+                                          kRefusalTime),
+                  testsupport::BoundedOutcome::kTrue);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

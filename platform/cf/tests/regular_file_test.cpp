@@ -61,6 +61,52 @@ TEST(RegularFile, WholeFilesWithTheReasonOfEachRefusal) {
     }
 }
 
+TEST(RegularFile, HeadsAreTheFirstBytesOrTheWholeShorterFile) {
+    testsupport::TemporaryFolder folder;
+    std::ofstream(folder / "file") << "0123456789";
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        fs::path path;
+        std::size_t largest;
+        cf::FileReadStatus status;
+        Bytes out;
+    };
+    const Case cases[] = {
+        {"first bytes", folder / "file", 4, cf::FileReadStatus::Ok, {'0', '1', '2', '3'}},
+        {"shorter file whole",
+         folder / "file",
+         100,
+         cf::FileReadStatus::Ok,
+         {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'}},
+        {"missing", folder / "missing", 4, cf::FileReadStatus::Missing, {'k'}},
+        {"pipe without a writer", folder / "pipe", 4, cf::FileReadStatus::NotRegular, {'k'}},
+        {"endless device", "/dev/zero", 4, cf::FileReadStatus::NotRegular, {'k'}},
+        {"folder", folder.path(), 4, cf::FileReadStatus::NotRegular, {'k'}},
+    };
+    for (const Case& each : cases) {
+        Bytes out = {'k'};
+        EXPECT_EQ(cf::readRegularFileHead(each.path, each.largest, out), each.status) << each.name;
+        EXPECT_EQ(out, each.out) << each.name;
+    }
+}
+
+TEST(RegularFile, StreamsOpenOnlyOnRegularFiles) {
+    testsupport::TemporaryFolder folder;
+    std::ofstream(folder / "file") << "abc";
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+    std::FILE* stream = cf::openRegularFileStream(folder / "file");
+    ASSERT_NE(stream, nullptr);
+    char got[4] = {};
+    EXPECT_EQ(std::fread(got, 1, sizeof got, stream), 3u);
+    EXPECT_STREQ(got, "abc");
+    std::fclose(stream);
+    for (const fs::path& path :
+         {folder / "pipe", fs::path("/dev/zero"), folder.path(), folder / "missing"}) {
+        EXPECT_EQ(cf::openRegularFileStream(path), nullptr) << path;
+    }
+}
+
 TEST(RegularFile, ReleasedDescriptorBlocksAndStaysOpen) {
     testsupport::TemporaryFolder folder;
     std::ofstream(folder / "file") << "abc";

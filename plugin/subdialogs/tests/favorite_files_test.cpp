@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "scripted_port.h"
+#include "support/bounded_call.h"
 #include "support/python_oracle.h"
 #include "support/scoped_variable.h"
 #include "support/temporary_folder.h"
@@ -30,6 +31,9 @@ constexpr char kWindow[] = "PLPrintHistory";
 /// The printer the fixtures' files are made for (old printer code 28).
 constexpr std::int32_t kPrinterID = 26;
 constexpr char kPrinterShortName[] = "SL-old";
+
+/// Far longer than importing a short file takes: an import still running then waits for a writer.
+constexpr std::chrono::milliseconds kImportLimit{5000};
 
 constexpr char kJobEntry[] = "MESS_ERR_JOB_ENTRY";
 constexpr char kJobRead[] = "MESS_ERR_JOB_READ";
@@ -224,6 +228,24 @@ TEST_F(FavoriteFiles, RefusedFilesAddNothing) {
         EXPECT_EQ(importFile(c.file), std::nullopt);
         EXPECT_EQ(alertMessages(port), std::vector<std::string>{c.alert});
         EXPECT_EQ(favorites(), before);
+    }
+}
+
+TEST_F(FavoriteFiles, APipeADeviceOrAFolderChosenIsRefusedAtOnceAsUnreadable) {
+    const std::filesystem::path pipe = home_ / "pipe.pjb2";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::filesystem::path folder = home_ / "folder.pjb2";
+    std::filesystem::create_directory(folder);
+    const PrintJobs before = favorites();
+    for (const std::filesystem::path& chosen : {pipe, std::filesystem::path("/dev/zero"), folder}) {
+        SCOPED_TRACE(chosen.string());
+        const auto refusedAsUnreadable = [&] {
+            return importFile(chosen) == std::nullopt &&
+                   alertMessages(port) == std::vector<std::string>{kJobRead} &&
+                   favorites() == before;
+        };
+        EXPECT_EQ(testsupport::runBounded(refusedAsUnreadable, kImportLimit),
+                  testsupport::BoundedOutcome::kTrue);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "plugin_error_codes.h"
+#include "support/bounded_call.h"
 #include "support/file_size_limit.h"
 #include "support/temporary_folder.h"
 #include "tone_curve_fixture.h"
@@ -27,6 +28,9 @@ using subdialogs::saveToneCurveFile;
 using subdialogs_test::contents;
 using subdialogs_test::kGrey;
 using subdialogs_test::pointsOf;
+
+/// Far longer than reading a short file takes: a reader still running then waits for a writer.
+constexpr std::chrono::milliseconds kReadLimit{5000};
 
 constexpr char kIdentityColour[] =
     "ToneCurveMaster=0,0 255,255\r\n"
@@ -269,6 +273,19 @@ TEST(ToneCurveFile, FilesThatCannotBeReadGiveNothing) {
                              folder / "missing.txt", deep / "curves.txt"}) {
         SCOPED_TRACE(path.filename().string());
         EXPECT_FALSE(readToneCurveFile(path).has_value());
+    }
+}
+
+TEST(ToneCurveFile, APipeADeviceOrAFolderAtTheNameGivesNothingAtOnce) {
+    testsupport::TemporaryFolder folder;
+    ASSERT_EQ(::mkfifo((folder / "pipe.txt").c_str(), 0600), 0);
+    std::filesystem::create_directory(folder / "folder.txt");
+    for (const auto& path :
+         {folder / "pipe.txt", std::filesystem::path("/dev/zero"), folder / "folder.txt"}) {
+        SCOPED_TRACE(path.string());
+        EXPECT_EQ(testsupport::runBounded([&path] { return !readToneCurveFile(path).has_value(); },
+                                          kReadLimit),
+                  testsupport::BoundedOutcome::kTrue);
     }
 }
 
