@@ -19,6 +19,7 @@
 #include "mediadb/media_hints.h"
 #include "panels/main_dialog_parts.h"
 #include "panels/proof_profile_scan.h"
+#include "print_copies.h"
 
 namespace panels {
 
@@ -197,9 +198,6 @@ class kBasicSetupControl final : public main_dialog::BasicSetupPanel {
     /// treatment allow.
     void validateMatchingMethod(std::uint32_t optimizeHint);
     void validatePaperSource();
-    /// The number of copies a print may have.
-    static constexpr int kCopiesMinimum = 1;
-    static constexpr int kCopiesMaximum = 99;
     /// Whether the text is a whole number of copies in the range.
     static bool copiesAcceptable(std::string_view text);
     void validateInkImpact(std::uint32_t mediumHint, std::uint32_t optimizeHint);

@@ -12,9 +12,11 @@
 #include "cf/folders.h"
 #include "cf/regular_file.h"
 #include "dialogs/alert.h"
+#include "helpers/kstat.h"
 #include "helpers/log.h"
 #include "history/old_records.h"
 #include "settings/file_permission.h"
+#include "subdialogs/favorite_limits.h"
 
 namespace subdialogs {
 namespace {
@@ -23,6 +25,7 @@ using Alert = kAlert_ZORVEX_common_V600_PS;
 
 constexpr char kFavoriteLimitMessage[] = "MESS_ERR_FAV_LIMIT";
 constexpr char kSameNameMessage[] = "MESS_MSG_EXIST_SAME_NAME_FAV";
+constexpr char kValuesKeptToLimitsMessage[] = "MESS_MSG_FAV_VALUES_LIMITED";
 constexpr std::uint8_t kNoCancel = 0;
 constexpr std::uint8_t kWithCancel = 1;
 constexpr std::uint8_t kReadTest = 0;
@@ -190,6 +193,10 @@ std::optional<std::int16_t> ImportFavoriteFile(ui::Port& port, std::string_view 
     if (const std::int32_t code = readFavorite(*path, cData, &entry); code != 0) {
         Alert::showAlertFromErrCode(code, port, window, bundle, kNoCancel);
         return std::nullopt;
+    }
+    if (keepFavoriteWithinTypedLimits(entry, kStat::Get_RegionCode())) {
+        Alert::showAlertFromKey(port, window, bundle, kValuesKeptToLimitsMessage, nullptr,
+                                kNoCancel);
     }
     if (const auto row = rowOfSameName(favorites, entry)) {
         if (Alert::showCriticalAlertFromKey(port, window, bundle, kSameNameMessage, nullptr,

@@ -39,6 +39,7 @@ constexpr char kJobEntry[] = "MESS_ERR_JOB_ENTRY";
 constexpr char kJobRead[] = "MESS_ERR_JOB_READ";
 constexpr char kFavoriteLimit[] = "MESS_ERR_FAV_LIMIT";
 constexpr char kSameName[] = "MESS_MSG_EXIST_SAME_NAME_FAV";
+constexpr char kValuesLimited[] = "MESS_MSG_FAV_VALUES_LIMITED";
 
 SetDataList favorite(const std::string& name, std::int32_t copies) {
     SetDataList entry;
@@ -201,6 +202,54 @@ TEST_F(FavoriteFiles, ImportAppendsWhatEachVersionHolds) {
         }
     }
     EXPECT_TRUE(port.alerts.empty());
+}
+
+TEST_F(FavoriteFiles, ImportedValuesAreKeptToWhatTheDialogTakesTyped) {
+    ASSERT_EQ(testsupport::runPython(FAVORITE_FILES_WRITER, {"limits", fixtures_.path()}), 0);
+    const std::string wide =
+        "\u65e5";  // two bytes in the Japanese region's encoding, three in UTF-8
+    const auto repeated = [](const std::string& text, int times) {
+        std::string joined;
+        for (int i = 0; i < times; ++i) {
+            joined += text;
+        }
+        return joined;
+    };
+    const struct {
+        const char* file;
+        const char* language;
+        std::string name;
+        std::string comment;
+        std::int32_t copies;
+        bool limited;
+    } cases[] = {
+        {"limits_huge_texts.pjb2", "en", std::string(63, 'N'), std::string(255, 'C'), 2, true},
+        // Measured as the dialog measures typed text, and cut between whole characters.
+        {"limits_wide_name.pjb2", "en", "a" + repeated(wide, 20), "wide", 2, true},
+        {"limits_wide_name.pjb2", "ja", "a" + repeated(wide, 31), "wide", 2, true},
+        {"limits_copies_0.pjb2", "en", "Copies 0", "", 1, true},
+        {"limits_copies_minus_5.pjb2", "en", "Copies -5", "", 1, true},
+        {"limits_copies_int_max.pjb2", "en", "Copies max", "", 99, true},
+        {"limits_copies_100.pjb2", "en", "Copies 100", "", 99, true},
+        {"limits_at_the_limits.pjb2", "en", std::string(63, 'N'), std::string(255, 'C'), 99, false},
+        {"limits_one_copy.pjb2", "en", "One copy", "short", 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " in " + c.language);
+        const testsupport::ScopedVariable language("LANGUAGE", c.language);
+        model.setFavoriteData(favoritesNamed({"Matte 24"}));
+        port.alerts.clear();
+        ASSERT_EQ(importFile(fixture(c.file)), 1);
+        const PrintJobs list = favorites();
+        const SetDataList& added = list.entries.back();
+        // Compared whole but not printed: a text left uncut would fill the log.
+        EXPECT_TRUE(added.NameString == c.name) << added.NameString->size() << " bytes";
+        EXPECT_TRUE(added.CommentString == c.comment) << added.CommentString->size() << " bytes";
+        ASSERT_TRUE(added.settings);
+        EXPECT_EQ(added.settings->Copies, c.copies);
+        EXPECT_EQ(alertMessages(port), c.limited ? std::vector<std::string>{kValuesLimited}
+                                                 : std::vector<std::string>{});
+    }
 }
 
 TEST_F(FavoriteFiles, RefusedFilesAddNothing) {

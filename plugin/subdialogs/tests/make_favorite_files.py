@@ -6,6 +6,9 @@ length-prefixed Mac Roman texts), old files marked with their type and creator i
 
   make_favorite_files.py write FOLDER
       writes the fixtures named below into FOLDER
+  make_favorite_files.py limits FOLDER
+      writes into FOLDER the current files of LIMIT_CASES, whose names, comments and copies lie
+      inside and outside what the print dialog takes typed
   make_favorite_files.py check FILE VERSION PRINTER_ID NAME
       exits 0 when FILE is a property list dictionary with that Version, PrinterID and
       NameString, else 1
@@ -68,10 +71,26 @@ def old_record(version, name, printer_code, flags=0):
     return r
 
 
-def current_file(version, printer_id, name):
-    return plistlib.dumps({"Version": version, "PrinterID": printer_id, "NameString": name,
-                           "listNumber": 7, "DefaultFlg": 1, "PrintFinish": 1, "Copies": 2,
-                           "UISaveVersion": 101})
+def current_file(version, printer_id, name, comment=None, copies=2):
+    root = {"Version": version, "PrinterID": printer_id, "NameString": name, "listNumber": 7,
+            "DefaultFlg": 1, "PrintFinish": 1, "Copies": copies, "UISaveVersion": 101}
+    if comment is not None:
+        root["CommentString"] = comment
+    return plistlib.dumps(root)
+
+
+FIVE_MIB = 5 << 20
+# (file name, name, comment, copies)
+LIMIT_CASES = [
+    ("limits_huge_texts.pjb2", "N" * FIVE_MIB, "C" * FIVE_MIB, 2),
+    ("limits_wide_name.pjb2", "a" + "\u65e5" * 40, "wide", 2),
+    ("limits_copies_0.pjb2", "Copies 0", "", 0),
+    ("limits_copies_minus_5.pjb2", "Copies -5", "", -5),
+    ("limits_copies_int_max.pjb2", "Copies max", "", 2**31 - 1),
+    ("limits_copies_100.pjb2", "Copies 100", "", 100),
+    ("limits_at_the_limits.pjb2", "N" * 63, "C" * 255, 99),
+    ("limits_one_copy.pjb2", "One copy", "short", 1),
+]
 
 
 def fixtures():
@@ -105,6 +124,12 @@ def write(folder):
             os.setxattr(path, FINDER_INFO, OLD_TYPE_CREATOR + bytes(24))
 
 
+def write_limits(folder):
+    for file_name, name, comment, copies in LIMIT_CASES:
+        with open(os.path.join(folder, file_name), "wb") as out:
+            out.write(current_file(100, 26, name, comment, copies))
+
+
 def check(path, version, printer_id, name):
     with open(path, "rb") as f:
         root = plistlib.load(f)
@@ -116,6 +141,9 @@ def check(path, version, printer_id, name):
 def main():
     if sys.argv[1] == "write":
         write(sys.argv[2])
+        return 0
+    if sys.argv[1] == "limits":
+        write_limits(sys.argv[2])
         return 0
     return check(*sys.argv[2:6])
 
