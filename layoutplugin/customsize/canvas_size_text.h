@@ -11,12 +11,6 @@
 
 namespace layout {
 
-/// The limits of a user canvas size, millimetres.
-inline constexpr double kLeastCanvasWidth = 100.0;
-inline constexpr double kMostCanvasWidth = 1270.0;
-inline constexpr double kLeastCanvasHeight = 100.0;
-inline constexpr double kMostCanvasHeight = 2540.0;
-
 class CanvasSizeText {
   public:
     /// Texts in `unit` (kDisplayInches, else millimetres).

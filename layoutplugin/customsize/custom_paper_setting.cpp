@@ -11,6 +11,7 @@
 #include "dialogs/window_placement.h"
 #include "language/user_language.h"
 #include "layoutui/display_text.h"
+#include "settings/canvas_size_limits.h"
 #include "settings/text_field.h"
 
 namespace layout {

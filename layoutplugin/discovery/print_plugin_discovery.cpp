@@ -206,14 +206,16 @@ void findPrintPlugIns(double hostVersion, XMLFileDataInfoStr& lists) {
     fillDevicesFromModelBundles(bundles, lists);
 }
 
-int32_t loadCanvasLists(const std::filesystem::path& bundleFolder, XMLFileDataInfoStr& lists) {
+int32_t loadCanvasLists(const std::filesystem::path& bundleFolder, XMLFileDataInfoStr& lists,
+                        bool& userSizesDropped) {
+    userSizesDropped = false;
     const int32_t result = loadPaperSizeFromXML(
         systemCanvasListPath(bundleFolder), lists.CanvasTempData, lists.CanvasTempCount, 0, false);
     if (result != kCanvasListOk) {
         return result;
     }
-    if (loadPaperSizeFromXML(userCanvasListPath(), lists.CustomCanvasData, lists.CustomCanvasCount,
-                             kUserCanvasCapacity, false) != kCanvasListOk) {
+    if (loadUserCanvasList(userCanvasListPath(), lists.CustomCanvasData, lists.CustomCanvasCount,
+                           userSizesDropped) != kCanvasListOk) {
         lists.CustomCanvasData.assign(kUserCanvasCapacity, PaperSizeDataStr{});
         lists.CustomCanvasCount = 0;
     }

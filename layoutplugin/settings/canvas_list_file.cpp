@@ -1,11 +1,13 @@
 // Reading and writing the canvas-size list file "OrvaneLayout_Canvas.xml".
 #include "settings/canvas_list_file.h"
 
+#include <functional>
 #include <string>
 #include <system_error>
 
 #include "cf/file_replace.h"
 #include "settings/canvas_list_codes.h"
+#include "settings/canvas_size_limits.h"
 #include "settings/text_field.h"
 #include "settings/xml_tree_internal.h"
 
@@ -30,16 +32,78 @@ std::string childText(const xmlNode* paper, const char* name) {
     return child != nullptr ? elementText(child) : std::string();
 }
 
-// One "Paper" element; false when its width, or its height unless `widthOnly`, is 0.
-bool readSize(const xmlNode* paper, bool widthOnly, PaperSizeDataStr& size) {
-    size = PaperSizeDataStr{};
+// Whether a size read from a list can be used.
+using SizeCheck = std::function<bool(const PaperSizeDataStr&)>;
+
+// One "Paper" element.
+PaperSizeDataStr readSize(const xmlNode* paper, bool widthOnly) {
+    PaperSizeDataStr size{};
     copyTextField(childText(paper, kNameElement), size.Name);
     size.Horizontal = leadingDouble(childText(paper, kWidthElement));
     if (!widthOnly) {
         size.Vertical = leadingDouble(childText(paper, kHeightElement));
     }
     size.ID = leadingWord(childText(paper, kIdElement));
-    return size.Horizontal != 0.0 && (widthOnly || size.Vertical != 0.0);
+    return size;
+}
+
+// Fills `list` from the "Paper" elements in document order with the sizes `usable` takes, until
+// it is full; `count` is the number kept, `passedOver` the number of sizes not taken before then.
+void keepUsableSizes(std::span<const xmlNode* const> papers, bool widthOnly,
+                     const SizeCheck& usable, std::span<PaperSizeDataStr> list, int32_t& count,
+                     std::size_t& passedOver) {
+    std::size_t kept = 0;
+    passedOver = 0;
+    for (const xmlNode* paper : papers) {
+        if (kept == list.size()) {
+            break;
+        }
+        const PaperSizeDataStr size = readSize(paper, widthOnly);
+        if (usable(size)) {
+            list[kept++] = size;
+        } else {
+            ++passedOver;
+        }
+    }
+    count = static_cast<int32_t>(kept);
+}
+
+// The reading of loadPaperSizeFromXML with the sizes `usable` takes; `passedOver` is the number
+// of sizes in the file not taken before the list was full (0 when the file's form is wrong).
+int32_t loadUsableSizes(const std::filesystem::path& path, std::vector<PaperSizeDataStr>& list,
+                        int32_t& count, uint32_t capacity, bool widthOnly, const SizeCheck& usable,
+                        std::size_t& passedOver) {
+    passedOver = 0;
+    const PlugInXmlFile file = readPlugInXmlFile(path);
+    if (file.result != kCanvasListOk) {
+        return file.result;
+    }
+    const xmlNode* root = file.root;
+    const std::vector<const xmlNode*> lists = childElements(root, kListElement);
+    if (lists.size() != 1) {
+        return kCanvasListBadForm;
+    }
+    const std::vector<const xmlNode*> papers = childElements(lists.front(), kSizeElement);
+    if (papers.empty()) {
+        return kCanvasListBadForm;
+    }
+    std::vector<PaperSizeDataStr> read(capacity == 0 ? papers.size() : capacity,
+                                       PaperSizeDataStr{});
+    int32_t kept = 0;
+    keepUsableSizes(papers, widthOnly, usable, read, kept, passedOver);
+    if (kept == 0) {
+        return kCanvasListBadForm;
+    }
+    list = std::move(read);
+    count = kept;
+    return kCanvasListOk;
+}
+
+// Whether a size has a width, and a height unless `widthOnly`.
+SizeCheck hasSides(bool widthOnly) {
+    return [widthOnly](const PaperSizeDataStr& size) {
+        return size.Horizontal != 0.0 && (widthOnly || size.Vertical != 0.0);
+    };
 }
 
 void addTextChild(xmlNode* parent, const char* name, const std::string& text) {
@@ -67,46 +131,17 @@ XmlDocument buildDocument(std::span<const PaperSizeDataStr> sizes) {
 
 int32_t loadPaperSizeFromXML(const std::filesystem::path& path, std::vector<PaperSizeDataStr>& list,
                              int32_t& count, uint32_t capacity, bool widthOnly) {
-    const PlugInXmlFile file = readPlugInXmlFile(path);
-    if (file.result != kCanvasListOk) {
-        return file.result;
-    }
-    const xmlNode* root = file.root;
-    const std::vector<const xmlNode*> lists = childElements(root, kListElement);
-    if (lists.size() != 1) {
-        return kCanvasListBadForm;
-    }
-    const std::vector<const xmlNode*> papers = childElements(lists.front(), kSizeElement);
-    if (papers.empty()) {
-        return kCanvasListBadForm;
-    }
-    std::vector<PaperSizeDataStr> read(capacity == 0 ? papers.size() : capacity,
-                                       PaperSizeDataStr{});
-    int32_t kept = 0;
-    if (getXMLListToPaperSizeData(papers, widthOnly, read, kept) != kCanvasListOk) {
-        return kCanvasListBadForm;
-    }
-    list = std::move(read);
-    count = kept;
-    return kCanvasListOk;
+    std::size_t passedOver = 0;
+    return loadUsableSizes(path, list, count, capacity, widthOnly, hasSides(widthOnly), passedOver);
 }
 
-int32_t getXMLListToPaperSizeData(std::span<const xmlNode* const> papers, bool widthOnly,
-                                  std::span<PaperSizeDataStr> list, int32_t& count) {
-    std::size_t kept = 0;
-    for (const xmlNode* paper : papers) {
-        if (kept == list.size()) {
-            break;
-        }
-        if (readSize(paper, widthOnly, list[kept])) {
-            ++kept;
-        }
-    }
-    if (kept < list.size()) {
-        list[kept] = PaperSizeDataStr{};  // what a dropped last size left there
-    }
-    count = static_cast<int32_t>(kept);
-    return kept == 0 ? kCanvasListNotXml : kCanvasListOk;
+int32_t loadUserCanvasList(const std::filesystem::path& path, std::vector<PaperSizeDataStr>& list,
+                           int32_t& count, bool& dropped) {
+    std::size_t passedOver = 0;
+    const int32_t result = loadUsableSizes(path, list, count, kUserCanvasCapacity, false,
+                                           withinCanvasLimits, passedOver);
+    dropped = passedOver != 0;
+    return result;
 }
 
 int32_t createPaperSizeFromXML(const std::filesystem::path& path,

@@ -297,6 +297,7 @@ class CanvasListsTest : public ::testing::Test {
     testsupport::TemporaryFolder folder;
     testsupport::ScopedVariable preferences{"XDG_CONFIG_HOME", folder.path().c_str()};
     fs::path bundle = folder / "OrvaneLayout.plugin";
+    bool dropped = false;
 };
 
 TEST_F(CanvasListsTest, LoadsTheShippedAndTheUserList) {
@@ -304,7 +305,7 @@ TEST_F(CanvasListsTest, LoadsTheShippedAndTheUserList) {
               {{1, "STR_CANVAS_A", 254.0, 203.2}, {1, "STR_CANVAS_B", 508.0, 406.4}});
     writeList(userCanvasListPath(), {{0, "Mine", 300.0, 200.0}});
     XMLFileDataInfoStr lists;
-    EXPECT_EQ(loadCanvasLists(bundle, lists), kCanvasListOk);
+    EXPECT_EQ(loadCanvasLists(bundle, lists, dropped), kCanvasListOk);
     EXPECT_EQ(lists.CanvasTempCount, 2);
     EXPECT_EQ(lists.CustomCanvasCount, 1);
     EXPECT_EQ(lists.CustomCanvasData.size(), kUserCanvasCapacity);
@@ -318,7 +319,7 @@ TEST_F(CanvasListsTest, AMissingOrBrokenUserListBecomesAnEmptyOneWithRoom) {
             std::ofstream(userCanvasListPath()) << contents;
         }
         XMLFileDataInfoStr lists;
-        EXPECT_EQ(loadCanvasLists(bundle, lists), kCanvasListOk) << contents;
+        EXPECT_EQ(loadCanvasLists(bundle, lists, dropped), kCanvasListOk) << contents;
         EXPECT_EQ(lists.CustomCanvasCount, 0) << contents;
         EXPECT_EQ(lists.CustomCanvasData.size(), kUserCanvasCapacity) << contents;
     }
@@ -327,12 +328,12 @@ TEST_F(CanvasListsTest, AMissingOrBrokenUserListBecomesAnEmptyOneWithRoom) {
 TEST_F(CanvasListsTest, AMissingShippedListAnswersItsErrorAndTheUserListIsNotRead) {
     writeList(userCanvasListPath(), {{0, "Mine", 300.0, 200.0}});
     XMLFileDataInfoStr lists;
-    EXPECT_EQ(loadCanvasLists(bundle, lists), kCanvasListNotXml);
+    EXPECT_EQ(loadCanvasLists(bundle, lists, dropped), kCanvasListNotXml);
     EXPECT_EQ(lists.CustomCanvasCount, 0);
     EXPECT_TRUE(lists.CustomCanvasData.empty());
 
     std::ofstream(systemCanvasListPath(bundle)) << "<Other/>";
-    EXPECT_EQ(loadCanvasLists(bundle, lists), kCanvasListBadForm);
+    EXPECT_EQ(loadCanvasLists(bundle, lists, dropped), kCanvasListBadForm);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,35 @@ TEST_F(LayoutExecutionTest, OpeningFindsThePrintPlugInsInTheHostsMenusAndLoadsTh
         EXPECT_TRUE(none.XMLRT.CustomCanvasData.empty());
     }
     host.setExecutor(&executor_);
+}
+
+TEST_F(LayoutExecutionTest, OpeningLeavesOutUserSizesOutsideTheLimitsAndSaysSoOnce) {
+    const auto paper = [](const std::string& name, const std::string& width,
+                          const std::string& height) {
+        return "<Paper><ID>0</ID><Name>" + name + "</Name><Horizontal>" + width +
+               "</Horizontal><Vertical>" + height + "</Vertical></Paper>";
+    };
+    const auto writeUserList = [](const std::string& papers) {
+        std::ofstream(userCanvasListPath())
+            << "<OrvaneLayoutPlugIn><PaperSize>" + papers + "</PaperSize></OrvaneLayoutPlugIn>";
+    };
+    std::filesystem::create_directories(layoutFolder());
+    writeUserList(paper("Negative", "-300", "400") + paper("Wide", "500", "700") +
+                  paper("Flat", "300", "0") + paper("Not a number", "nan", "400") +
+                  paper("Huge", "1e300", "400") + paper("Tall", "300", "2540"));
+    {
+        Dialog opened(context);
+        EXPECT_EQ(opened.initLoadResult(), 0);
+        ASSERT_EQ(opened.XMLRT.CustomCanvasCount, 2);
+        EXPECT_EQ(textFieldView(opened.XMLRT.CustomCanvasData[0].Name), "Wide");
+        EXPECT_EQ(textFieldView(opened.XMLRT.CustomCanvasData[1].Name), "Tall");
+        EXPECT_EQ(port.takeAlertMessages(), std::vector<std::string>{text("STR_ERR_XMLLOAD2")});
+    }
+
+    writeUserList(paper("Wide", "500", "700"));
+    Dialog clean(context);
+    EXPECT_EQ(clean.XMLRT.CustomCanvasCount, 1);
+    EXPECT_TRUE(port.takeAlertMessages().empty());
 }
 
 TEST_F(LayoutExecutionTest, StartPreExecFillsTheCanvasLayoutFromTheControlsForEachEdgeType) {

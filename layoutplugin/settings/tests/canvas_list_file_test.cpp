@@ -327,6 +327,59 @@ TEST_F(CanvasListFileTest, ReadingStopsAtTheCapacity) {
     EXPECT_EQ(user[60], PaperSizeDataStr{});
 }
 
+TEST_F(CanvasListFileTest, TheUsersListKeepsOnlySizesTheCustomSizeDialogTakes) {
+    struct Entry {
+        const char* name;
+        const char* width;
+        const char* height;
+        bool kept;
+    };
+    const Entry entries[] = {
+        {"negative width", "-300", "400", false},
+        {"negative height", "300", "-400", false},
+        {"zero width", "0", "400", false},
+        {"not a number", "nan", "400", false},
+        {"endless", "300", "inf", false},
+        {"huge", "1e300", "400", false},
+        {"just too narrow", "99.99999", "400", false},
+        {"just too wide", "1270.00001", "400", false},
+        {"just too long", "300", "2540.00001", false},
+        {"smallest", "100", "100", true},
+        {"largest", "1270", "2540", true},
+        {"ordinary", "300.5", "400", true},
+    };
+    std::string xml = "<OrvaneLayoutPlugIn><PaperSize>";
+    std::vector<PaperSizeDataStr> expected;
+    for (const Entry& entry : entries) {
+        xml += paperXml("0", entry.name, entry.width, entry.height);
+        if (entry.kept) {
+            expected.push_back(
+                paperSize(0, entry.name, std::stod(entry.width), std::stod(entry.height)));
+        }
+    }
+    writeText(xml + "</PaperSize></OrvaneLayoutPlugIn>");
+    std::vector<PaperSizeDataStr> list;
+    int32_t count = 0;
+    bool dropped = false;
+    ASSERT_EQ(loadUserCanvasList(file(), list, count, dropped), kCanvasListOk);
+    EXPECT_TRUE(dropped);
+    ASSERT_EQ(list.size(), kUserCanvasCapacity);
+    list.resize(static_cast<std::size_t>(count));
+    EXPECT_EQ(list, expected);
+
+    // Only sizes within the limits: nothing is dropped. None within them: none is kept.
+    writeText("<OrvaneLayoutPlugIn><PaperSize>" + paperXml("0", "A", "200", "300") +
+              "</PaperSize></OrvaneLayoutPlugIn>");
+    ASSERT_EQ(loadUserCanvasList(file(), list, count, dropped), kCanvasListOk);
+    EXPECT_FALSE(dropped);
+    EXPECT_EQ(count, 1);
+    writeText("<OrvaneLayoutPlugIn><PaperSize>" + paperXml("0", "A", "-200", "300") +
+              "</PaperSize></OrvaneLayoutPlugIn>");
+    EXPECT_EQ(loadUserCanvasList(file(), list, count, dropped), kCanvasListBadForm);
+    EXPECT_TRUE(dropped);
+    EXPECT_EQ(count, 1) << "a failed read leaves the list alone";
+}
+
 TEST_F(CanvasListFileTest, NumbersKeepTheirPointUnderACommaLocale) {
     const layouttest::CommaNumericLocale comma;
     if (!comma.active()) {
