@@ -48,12 +48,12 @@ PaperSizeDataStr readSize(const xmlNode* paper, bool widthOnly) {
 }
 
 // Fills `list` from the "Paper" elements in document order with the sizes `usable` takes, until
-// it is full; `count` is the number kept, `passedOver` the number of sizes not taken before then.
-void keepUsableSizes(std::span<const xmlNode* const> papers, bool widthOnly,
-                     const SizeCheck& usable, std::span<PaperSizeDataStr> list, int32_t& count,
-                     std::size_t& passedOver) {
+// it is full; `count` is the number kept. Answers the number of sizes not taken before then.
+std::size_t keepUsableSizes(std::span<const xmlNode* const> papers, bool widthOnly,
+                            const SizeCheck& usable, std::span<PaperSizeDataStr> list,
+                            int32_t& count) {
     std::size_t kept = 0;
-    passedOver = 0;
+    std::size_t passedOver = 0;
     for (const xmlNode* paper : papers) {
         if (kept == list.size()) {
             break;
@@ -66,37 +66,7 @@ void keepUsableSizes(std::span<const xmlNode* const> papers, bool widthOnly,
         }
     }
     count = static_cast<int32_t>(kept);
-}
-
-// The reading of loadPaperSizeFromXML with the sizes `usable` takes; `passedOver` is the number
-// of sizes in the file not taken before the list was full (0 when the file's form is wrong).
-int32_t loadUsableSizes(const std::filesystem::path& path, std::vector<PaperSizeDataStr>& list,
-                        int32_t& count, uint32_t capacity, bool widthOnly, const SizeCheck& usable,
-                        std::size_t& passedOver) {
-    passedOver = 0;
-    const PlugInXmlFile file = readPlugInXmlFile(path);
-    if (file.result != kCanvasListOk) {
-        return file.result;
-    }
-    const xmlNode* root = file.root;
-    const std::vector<const xmlNode*> lists = childElements(root, kListElement);
-    if (lists.size() != 1) {
-        return kCanvasListBadForm;
-    }
-    const std::vector<const xmlNode*> papers = childElements(lists.front(), kSizeElement);
-    if (papers.empty()) {
-        return kCanvasListBadForm;
-    }
-    std::vector<PaperSizeDataStr> read(capacity == 0 ? papers.size() : capacity,
-                                       PaperSizeDataStr{});
-    int32_t kept = 0;
-    keepUsableSizes(papers, widthOnly, usable, read, kept, passedOver);
-    if (kept == 0) {
-        return kCanvasListBadForm;
-    }
-    list = std::move(read);
-    count = kept;
-    return kCanvasListOk;
+    return passedOver;
 }
 
 // Whether a size has a width, and a height unless `widthOnly`.
@@ -104,6 +74,44 @@ SizeCheck hasSides(bool widthOnly) {
     return [widthOnly](const PaperSizeDataStr& size) {
         return size.Horizontal != 0.0 && (widthOnly || size.Vertical != 0.0);
     };
+}
+
+// The "Paper" elements of the list file at `path` with the document that holds them; `result` is
+// not kCanvasListOk when the file is refused.
+struct ListPapers {
+    PlugInXmlFile file;
+    std::vector<const xmlNode*> papers;
+    int32_t result = kCanvasListOk;
+};
+
+ListPapers readListPapers(const std::filesystem::path& path) {
+    ListPapers read;
+    read.file = readPlugInXmlFile(path);
+    read.result = read.file.result;
+    if (read.result != kCanvasListOk) {
+        return read;
+    }
+    const std::vector<const xmlNode*> lists = childElements(read.file.root, kListElement);
+    if (lists.size() != 1) {
+        read.result = kCanvasListBadForm;
+        return read;
+    }
+    read.papers = childElements(lists.front(), kSizeElement);
+    if (read.papers.empty()) {
+        read.result = kCanvasListBadForm;
+    }
+    return read;
+}
+
+// Hands the `kept` sizes of `records` over to the caller's `list` and `count`, when there are any.
+int32_t handOver(std::vector<PaperSizeDataStr>& records, int32_t kept,
+                 std::vector<PaperSizeDataStr>& list, int32_t& count) {
+    if (kept == 0) {
+        return kCanvasListBadForm;
+    }
+    list = std::move(records);
+    count = kept;
+    return kCanvasListOk;
 }
 
 void addTextChild(xmlNode* parent, const char* name, const std::string& text) {
@@ -131,17 +139,34 @@ XmlDocument buildDocument(std::span<const PaperSizeDataStr> sizes) {
 
 int32_t loadPaperSizeFromXML(const std::filesystem::path& path, std::vector<PaperSizeDataStr>& list,
                              int32_t& count, uint32_t capacity, bool widthOnly) {
-    std::size_t passedOver = 0;
-    return loadUsableSizes(path, list, count, capacity, widthOnly, hasSides(widthOnly), passedOver);
+    const ListPapers read = readListPapers(path);
+    if (read.result != kCanvasListOk) {
+        return read.result;
+    }
+    std::vector<PaperSizeDataStr> records(capacity == 0 ? read.papers.size() : capacity,
+                                          PaperSizeDataStr{});
+    int32_t kept = 0;
+    getXMLListToPaperSizeData(read.papers, widthOnly, records, kept);
+    return handOver(records, kept, list, count);
 }
 
 int32_t loadUserCanvasList(const std::filesystem::path& path, std::vector<PaperSizeDataStr>& list,
                            int32_t& count, bool& dropped) {
-    std::size_t passedOver = 0;
-    const int32_t result = loadUsableSizes(path, list, count, kUserCanvasCapacity, false,
-                                           withinCanvasLimits, passedOver);
-    dropped = passedOver != 0;
-    return result;
+    dropped = false;
+    const ListPapers read = readListPapers(path);
+    if (read.result != kCanvasListOk) {
+        return read.result;
+    }
+    std::vector<PaperSizeDataStr> records(kUserCanvasCapacity, PaperSizeDataStr{});
+    int32_t kept = 0;
+    dropped = keepUsableSizes(read.papers, false, withinCanvasLimits, records, kept) != 0;
+    return handOver(records, kept, list, count);
+}
+
+int32_t getXMLListToPaperSizeData(std::span<const xmlNode* const> papers, bool widthOnly,
+                                  std::span<PaperSizeDataStr> list, int32_t& count) {
+    keepUsableSizes(papers, widthOnly, hasSides(widthOnly), list, count);
+    return count == 0 ? kCanvasListNotXml : kCanvasListOk;
 }
 
 int32_t createPaperSizeFromXML(const std::filesystem::path& path,

@@ -2,6 +2,8 @@
 // and per size a "Paper" with "ID", "Name", "Horizontal" and "Vertical" (millimetres).
 #pragma once
 
+#include <libxml/tree.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -14,11 +16,9 @@ namespace layout {
 inline constexpr const char* kCanvasListFileName = "OrvaneLayout_Canvas.xml";
 
 /// Reads the list at `path` into `list` (room for `capacity` zeroed records, or for one per
-/// "Paper" when `capacity` is 0) and `count`, in document order: the name cut to whole characters
-/// of at most 127 bytes, the sizes and the id; with `widthOnly` "Vertical" is not read. Sizes with
-/// a zero width (or height, unless `widthOnly`) are dropped, and no more than the capacity is
-/// read. kCanvasListOk, kCanvasListBadForm (the form is wrong or no size is usable) or
-/// kCanvasListNotXml; on a failure `list` and `count` are left as they were.
+/// "Paper" when `capacity` is 0) and `count`; with `widthOnly` "Vertical" is not read. No more
+/// than the capacity is read. kCanvasListOk, kCanvasListBadForm (the form is wrong or no size is
+/// usable) or kCanvasListNotXml; on a failure `list` and `count` are left as they were.
 int32_t loadPaperSizeFromXML(const std::filesystem::path& path, std::vector<PaperSizeDataStr>& list,
                              int32_t& count, uint32_t capacity, bool widthOnly);
 
@@ -32,5 +32,12 @@ int32_t loadUserCanvasList(const std::filesystem::path& path, std::vector<PaperS
 /// (the folder is created when its parent exists). kCanvasListOk or kCanvasListWriteFailed.
 int32_t createPaperSizeFromXML(const std::filesystem::path& path,
                                std::span<const PaperSizeDataStr> list, int32_t count);
+
+/// Fills `list` (its size is the capacity) from the "Paper" elements in document order: the name
+/// cut to whole characters of at most 127 bytes, the sizes and the id; sizes with a zero width (or
+/// height, unless `widthOnly`) are dropped. `count` is the number kept; kCanvasListOk, or
+/// kCanvasListNotXml when none was kept.
+int32_t getXMLListToPaperSizeData(std::span<const xmlNode* const> papers, bool widthOnly,
+                                  std::span<PaperSizeDataStr> list, int32_t& count);
 
 }  // namespace layout
