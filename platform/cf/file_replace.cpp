@@ -9,15 +9,15 @@
 #include <cerrno>
 #include <string>
 
+#include "cf/file_replace_internal.h"
+
 namespace cf {
 namespace {
 
 // A name in the target's folder that no other writer of this process or another one uses.
 std::filesystem::path temporarySibling(const std::filesystem::path& path) {
     static std::atomic<unsigned> counter{0};
-    auto name = "." + path.filename().string() + "." + std::to_string(::getpid()) + "." +
-                std::to_string(counter++) + ".tmp";
-    return path.parent_path() / name;
+    return path.parent_path() / temporaryName(path.filename().string(), ::getpid(), counter++);
 }
 
 // The replacement of an existing file takes over its permission bits. Anything else at the
@@ -60,6 +60,7 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
 }  // namespace
 
 bool replaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    removeTemporariesOfEndedWriters(path.parent_path());
     const auto temporary = temporarySibling(path);
     constexpr mode_t kFileMode = 0666;  // narrowed by the process's creation mask
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode);

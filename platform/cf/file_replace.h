@@ -12,7 +12,8 @@ namespace cf {
 /// replacement takes over the permission bits of a regular file it replaces; where there was
 /// none, or a symbolic link (whose target is left alone), it has the ordinary mode narrowed by
 /// the creation mask. False (with errno set) when any step fails; `path` is then untouched and
-/// the temporary file is gone.
+/// the temporary file is gone. Before writing, the temporary files that writers killed while
+/// replacing a file of the same folder left behind are removed (see file_replace_internal.h).
 bool replaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 }  // namespace cf
