@@ -6,6 +6,7 @@
 #include "settings/property_list_file.h"
 #include "settings/settings_folders.h"
 #include "settings/settings_readers_internal.h"
+#include "settings/unreadable_settings.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ std::int32_t LoadConnectPrinterFile(const char* printerShortName, std::int32_t* 
     const auto url =
         PrinterSettingsFileURL(productFolder, printerShortName, kConnectPrinterFileName);
     cf::Value root;
-    if (!url || cf::readPropertyListFile(*url, root) != cf::PlistStatus::Ok) {
+    if (!url || ReadSettingsPropertyList(*url, root) != cf::PlistStatus::Ok) {
         return 0;
     }
     auto record = ReadConnectPrinterList(root);

@@ -8,7 +8,8 @@
 
 /// Reads Preferences/productFolder/printerShortName/"connect3.xml". 1 when the file holds
 /// "ConnectPrinterVers" 100: every output given is set (a missing number as 0, a missing string
-/// as none). Otherwise 0 and the outputs are untouched, as they are without a printer name.
+/// as none). Otherwise 0 and the outputs are untouched, as they are without a printer name. A
+/// file that is there but no property list is set aside (settings/unreadable_settings.h).
 std::int32_t LoadConnectPrinterFile(const char* printerShortName, std::int32_t* connectionTypeID,
                                     std::optional<std::string>* connectionTypeName,
                                     std::optional<std::string>* popupName,

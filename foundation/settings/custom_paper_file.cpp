@@ -6,6 +6,7 @@
 #include "settings/property_list_file.h"
 #include "settings/settings_folders.h"
 #include "settings/settings_readers_internal.h"
+#include "settings/unreadable_settings.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ void LoadCustomPaperFile(MenuDataArray menu) {
     }
     const auto url = CommonSettingsFileURL(kCustomPaperFileName);
     cf::Value root;
-    if (url && cf::readPropertyListFile(*url, root) == cf::PlistStatus::Ok) {
+    if (url && ReadSettingsPropertyList(*url, root) == cf::PlistStatus::Ok) {
         AppendCustomPaperList(root, menu);
     }
 }

@@ -6,7 +6,8 @@
 #include "helpers/kmenu.h"
 
 /// Appends one row per named paper of a version-100 file, in the file's order; a missing number
-/// reads as 0. Nothing when the file is missing, of another version or `menu` is null.
+/// reads as 0. Nothing when the file is missing, of another version or `menu` is null; nothing
+/// either when it is no property list, and it is then set aside (settings/unreadable_settings.h).
 void LoadCustomPaperFile(MenuDataArray menu);
 
 /// Rewrites the file from the named rows of `menu` (an empty list writes an empty array);

@@ -5,6 +5,7 @@
 #include "settings/property_list_file.h"
 #include "settings/settings_codes.h"
 #include "settings/settings_folders.h"
+#include "settings/unreadable_settings.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ std::int32_t loadRoot(const char* printerShortName, const char* productFolder, c
     *root = cf::Value();
     const auto url = PrinterSettingsFileURL(productFolder, printerShortName, fileName);
     cf::Value read;
-    if (!url || cf::readPropertyListFile(*url, read) != cf::PlistStatus::Ok ||
+    if (!url || ReadSettingsPropertyList(*url, read) != cf::PlistStatus::Ok ||
         read.type() != rootType) {
         return kSettingsNotRead;
     }

@@ -1,6 +1,7 @@
 // A printer's settings file "ui3.xml" (a root array) and its history file "job3.xml" (a root
 // dictionary), read and written whole in Preferences/<product folder>/<printer short name>/.
-// Readers create the folders too; every reader accepts XML and binary property lists.
+// Readers create the folders too; every reader accepts XML and binary property lists, and sets
+// aside a file that is there but no property list (settings/unreadable_settings.h).
 #pragma once
 
 #include "cf/value.h"

@@ -1,0 +1,74 @@
+// Unreadable files renamed aside, never over an earlier one.
+#include "cf/unreadable_file.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <utility>
+
+namespace cf {
+namespace {
+
+// Set-aside names tried before giving up; each unreadable file takes one.
+constexpr unsigned kMostSetAsideNames = 1000;
+// The first set-aside name has no number; the second is ".2".
+constexpr unsigned kFirstNumberedName = 2;
+
+std::filesystem::path setAsideName(const std::filesystem::path& path, unsigned n) {
+    std::string name = path.filename().string() + kUnreadableSuffix;
+    if (n >= kFirstNumberedName) {
+        name += "." + std::to_string(n);
+    }
+    return path.parent_path() / name;
+}
+
+// Renames `from` to `to` unless `to` exists (EEXIST). A file system that cannot refuse to replace
+// in the rename itself gets a second name for the file and loses the first, which refuses alike.
+bool renameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return false;
+    }
+    return ::link(from.c_str(), to.c_str()) == 0 && ::unlink(from.c_str()) == 0;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> setAsideUnreadableFile(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
+        return std::nullopt;
+    }
+    for (unsigned n = 1; n <= kMostSetAsideNames; ++n) {
+        const std::filesystem::path keptAs = setAsideName(path, n);
+        if (renameWithoutReplacing(path, keptAs)) {
+            return keptAs;
+        }
+        if (errno != EEXIST) {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> SetAsideFiles::setAside(const std::filesystem::path& path) {
+    auto keptAs = setAsideUnreadableFile(path);
+    if (keptAs) {
+        const std::lock_guard lock(mutex_);
+        files_.push_back({path, *keptAs});
+    }
+    return keptAs;
+}
+
+std::vector<SetAsideFile> SetAsideFiles::take() {
+    const std::lock_guard lock(mutex_);
+    return std::exchange(files_, {});
+}
+
+}  // namespace cf
