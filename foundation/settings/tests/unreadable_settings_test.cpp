@@ -3,7 +3,6 @@
 #include "settings/unreadable_settings.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <functional>
 #include <string>
@@ -14,6 +13,7 @@
 #include "settings/settings_files.h"
 #include "settings/settings_folders.h"
 #include "settings_test_support.h"
+#include "support/damaged_file.h"
 
 namespace unreadable_settings_test {
 namespace {
@@ -92,66 +92,18 @@ const FileKind kFileKinds[] = {
      }},
 };
 
-// One way a file can be damaged, written at `path`.
-struct Damage {
-    const char* name;
-    std::function<void(const fs::path&)> write;
-};
-
-const Damage kDamages[] = {
+const testsupport::DamagedFile kDamages[] = {
     {"a byte that is not UTF-8",
-     [](const fs::path& path) {
-         settingstest::writeText(path,
-                                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                 "<plist version=\"1.0\"><dict><key>Name</key>"
-                                 "<string>Caf\xe9</string></dict></plist>\n");
-     }},
+     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>Name</key>"
+     "<string>Caf\xe9</string></dict></plist>\n"},
     {"cut short",
-     [](const fs::path& path) {
-         settingstest::writeText(path,
-                                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                 "<plist version=\"1.0\"><dict><key>Na");
-     }},
-    {"over the size limit",
-     [](const fs::path& path) {
-         settingstest::writeText(path, "<?xml version=\"1.0\"?>");
-         fs::resize_file(path, kOverTheSizeLimit);  // sparse: no disk is filled
-     }},
+     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>Na"},
+    {"over the size limit", "<?xml version=\"1.0\"?>", kOverTheSizeLimit},
 };
-
-ino_t inodeOf(const fs::path& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0 ? info.st_ino : 0;
-}
-
-// A file as it was set aside: the same file (renamed, not copied) of the same size, with the same
-// bytes (compared for the small files only: the large one is sparse and the same file).
-struct KeptFile {
-    ino_t inode;
-    std::uintmax_t size;
-    std::string bytes;
-};
-
-constexpr std::uintmax_t kLargestComparedFile = 1u << 20;
-
-std::string smallFileText(const fs::path& path) {
-    return fs::file_size(path) <= kLargestComparedFile ? settingstest::fileText(path) : "";
-}
-
-KeptFile keep(const fs::path& path) {
-    return {inodeOf(path), fs::file_size(path), smallFileText(path)};
-}
-
-void expectKept(const fs::path& path, const KeptFile& kept) {
-    ASSERT_TRUE(fs::exists(path)) << path;
-    EXPECT_EQ(inodeOf(path), kept.inode) << path;
-    EXPECT_EQ(fs::file_size(path), kept.size) << path;
-    EXPECT_TRUE(smallFileText(path) == kept.bytes) << path << ": other bytes";
-}
 
 TEST(UnreadableSettings, AreSetAsideAndTheDefaultsSavedBesideThem) {
     for (const FileKind& kind : kFileKinds) {
-        for (const Damage& damage : kDamages) {
+        for (const testsupport::DamagedFile& damage : kDamages) {
             SCOPED_TRACE(testing::Message() << kind.name << ", " << damage.name);
             const settingstest::PreferencesFolder preferences;
             const fs::path file = kind.path(preferences);
@@ -163,11 +115,11 @@ TEST(UnreadableSettings, AreSetAsideAndTheDefaultsSavedBesideThem) {
             ASSERT_TRUE(fs::is_directory(file.parent_path()));
 
             damage.write(file);
-            const KeptFile first = keep(file);
+            const testsupport::KeptFile first = testsupport::keptFile(file, damage);
             EXPECT_FALSE(kind.read()) << "the defaults are used";
             EXPECT_FALSE(fs::exists(file));
             const fs::path firstKept = file.string() + ".unreadable";
-            expectKept(firstKept, first);
+            EXPECT_TRUE(testsupport::isKept(firstKept, first));
             EXPECT_EQ(UnreadableSettingsFiles().take(),
                       (std::vector<cf::SetAsideFile>{{file, firstKept}}));
             EXPECT_FALSE(kind.read()) << "read again: now missing";
@@ -175,14 +127,14 @@ TEST(UnreadableSettings, AreSetAsideAndTheDefaultsSavedBesideThem) {
 
             kind.save();
             EXPECT_TRUE(kind.read()) << "a fresh file";
-            expectKept(firstKept, first);
+            EXPECT_TRUE(testsupport::isKept(firstKept, first));
 
             damage.write(file);
-            const KeptFile second = keep(file);
+            const testsupport::KeptFile second = testsupport::keptFile(file, damage);
             EXPECT_FALSE(kind.read());
             const fs::path secondKept = file.string() + ".unreadable.2";
-            expectKept(secondKept, second);
-            expectKept(firstKept, first);
+            EXPECT_TRUE(testsupport::isKept(secondKept, second));
+            EXPECT_TRUE(testsupport::isKept(firstKept, first));
             EXPECT_EQ(UnreadableSettingsFiles().take(),
                       (std::vector<cf::SetAsideFile>{{file, secondKept}}));
         }
