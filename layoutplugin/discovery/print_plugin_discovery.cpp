@@ -12,6 +12,7 @@
 #include "settings/canvas_list_file.h"
 #include "settings/layout_folders.h"
 #include "settings/text_field.h"
+#include "settings/unreadable_layout_files.h"
 
 namespace layout {
 
@@ -214,8 +215,13 @@ int32_t loadCanvasLists(const std::filesystem::path& bundleFolder, XMLFileDataIn
     if (result != kCanvasListOk) {
         return result;
     }
-    if (loadUserCanvasList(userCanvasListPath(), lists.CustomCanvasData, lists.CustomCanvasCount,
-                           userSizesDropped) != kCanvasListOk) {
+    const std::filesystem::path userList = userCanvasListPath();
+    const int32_t userResult = loadUserCanvasList(userList, lists.CustomCanvasData,
+                                                  lists.CustomCanvasCount, userSizesDropped);
+    if (userResult == kCanvasListNotXml) {
+        unreadableLayoutFiles().setAside(userList);  // nothing when it is only missing
+    }
+    if (userResult != kCanvasListOk) {
         lists.CustomCanvasData.assign(kUserCanvasCapacity, PaperSizeDataStr{});
         lists.CustomCanvasCount = 0;
     }

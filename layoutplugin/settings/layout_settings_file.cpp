@@ -17,6 +17,7 @@
 #include "settings/canvas_size_lookup.h"
 #include "settings/layout_folders.h"
 #include "settings/text_field.h"
+#include "settings/unreadable_layout_files.h"
 
 namespace layout {
 
@@ -243,9 +244,12 @@ cf::Value settingsDictionary(const LayoutSettingsScope& scope, const UICanvasSet
 
 void loadLayoutSettings(const LayoutSettingsScope& scope, UICanvasSettingsStr& settings,
                         LayoutWindowSize& windowSize) {
+    const std::filesystem::path path = settingsPath();
     cf::Value stored;
-    if (cf::readPropertyListFile(settingsPath(), stored) != cf::PlistStatus::Ok ||
-        !stored.isDictionary()) {
+    if (cf::readPropertyListFile(path, stored) != cf::PlistStatus::Ok) {
+        unreadableLayoutFiles().setAside(path);
+    }
+    if (!stored.isDictionary()) {
         stored = cf::Value::emptyDictionary();
     }
     fillSettings(scope, stored, settings, windowSize);

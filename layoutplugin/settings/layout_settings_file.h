@@ -25,7 +25,8 @@ inline constexpr int32_t kSettingsSave = 1;
 inline constexpr int32_t kSettingsDefaults = 2;
 
 /// Loads the file into `settings` and `windowSize`; what is missing, out of range or no longer
-/// fits the document and the lists takes its default.
+/// fits the document and the lists takes its default. A file that is there but no property list
+/// is set aside (settings/unreadable_layout_files.h) and every value takes its default.
 void loadLayoutSettings(const LayoutSettingsScope& scope, UICanvasSettingsStr& settings,
                         LayoutWindowSize& windowSize);
 

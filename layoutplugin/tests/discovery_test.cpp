@@ -17,6 +17,8 @@
 #include "settings/canvas_list_codes.h"
 #include "settings/canvas_list_file.h"
 #include "settings/layout_folders.h"
+#include "settings/unreadable_layout_files.h"
+#include "support/damaged_file.h"
 #include "support/scoped_variable.h"
 #include "support/temporary_folder.h"
 
@@ -322,6 +324,52 @@ TEST_F(CanvasListsTest, AMissingOrBrokenUserListBecomesAnEmptyOneWithRoom) {
         EXPECT_EQ(loadCanvasLists(bundle, lists, dropped), kCanvasListOk) << contents;
         EXPECT_EQ(lists.CustomCanvasCount, 0) << contents;
         EXPECT_EQ(lists.CustomCanvasData.size(), kUserCanvasCapacity) << contents;
+    }
+}
+
+// A user list that is there but cannot be read is set aside byte for byte: the list is empty, the
+// next save writes a fresh one beside it, and a later unreadable one goes beside both.
+TEST_F(CanvasListsTest, AnUnreadableUserListIsSetAsideAndTheNextSaveWritesBesideIt) {
+    constexpr std::uintmax_t kOverTheSizeLimit = (1u << 20) + 1;  // lists of 1 MiB are read
+    const testsupport::DamagedFile damages[] = {
+        {"a byte that is not UTF-8",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><OrvaneLayoutPlugIn><PaperSize><Paper>"
+         "<Name>Caf\xe9</Name><Horizontal>300</Horizontal><Vertical>200</Vertical></Paper>"
+         "</PaperSize></OrvaneLayoutPlugIn>"},
+        {"cut short", "<?xml version=\"1.0\"?><OrvaneLayoutPlugIn><PaperSize><Paper><Na"},
+        {"over the size limit", "<?xml version=\"1.0\"?>", kOverTheSizeLimit},
+    };
+    writeList(systemCanvasListPath(bundle), {{1, "STR_CANVAS_A", 254.0, 203.2}});
+    const fs::path list = userCanvasListPath();
+    const fs::path firstKept = list.string() + ".unreadable";
+    const fs::path secondKept = list.string() + ".unreadable.2";
+    for (const testsupport::DamagedFile& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        fs::remove_all(layoutFolder());
+        fs::create_directories(layoutFolder());
+        unreadableLayoutFiles().take();
+
+        damage.write(list);
+        const testsupport::KeptFile first = testsupport::keptFile(list, damage);
+        XMLFileDataInfoStr lists;
+        EXPECT_EQ(loadCanvasLists(bundle, lists, dropped), kCanvasListOk);
+        EXPECT_EQ(lists.CustomCanvasCount, 0);
+        EXPECT_TRUE(testsupport::isKept(firstKept, first));
+        EXPECT_EQ(unreadableLayoutFiles().take(),
+                  (std::vector<cf::SetAsideFile>{{list, firstKept}}));
+
+        writeList(list, {{0, "Mine", 300.0, 200.0}});
+        EXPECT_EQ(loadCanvasLists(bundle, lists, dropped), kCanvasListOk);
+        EXPECT_EQ(lists.CustomCanvasCount, 1) << "a fresh list";
+        EXPECT_TRUE(testsupport::isKept(firstKept, first));
+
+        damage.write(list);
+        const testsupport::KeptFile second = testsupport::keptFile(list, damage);
+        EXPECT_EQ(loadCanvasLists(bundle, lists, dropped), kCanvasListOk);
+        EXPECT_TRUE(testsupport::isKept(secondKept, second));
+        EXPECT_TRUE(testsupport::isKept(firstKept, first));
+        EXPECT_EQ(unreadableLayoutFiles().take(),
+                  (std::vector<cf::SetAsideFile>{{list, secondKept}}));
     }
 }
 

@@ -16,7 +16,9 @@
 #include "settings/canvas_size_lookup.h"
 #include "settings/layout_folders.h"
 #include "settings/layout_settings_file.h"
+#include "settings/unreadable_layout_files.h"
 #include "settings_test_support.h"
+#include "support/damaged_file.h"
 #include "support/file_size_limit.h"
 #include "support/python_oracle.h"
 #include "support/scoped_variable.h"
@@ -368,6 +370,50 @@ TEST_F(LayoutSettingsFileTest, UnreadableFilesLoadTheDefaults) {
         std::ofstream(file(), std::ios::binary | std::ios::trunc) << text;
         const UICanvasSettingsStr loaded = load();
         EXPECT_TRUE(fields(loaded) == fields(defaults)) << text;
+    }
+}
+
+// A file that is there but cannot be read is set aside byte for byte: the defaults are loaded,
+// the next save writes a fresh file beside it, and a later one goes beside both.
+TEST_F(LayoutSettingsFileTest, UnreadableFilesAreSetAsideAndTheDefaultsSavedBesideThem) {
+    constexpr std::uintmax_t kOverTheSizeLimit = (64u << 20) + 1;  // property lists of 64 MiB
+    const testsupport::DamagedFile damages[] = {
+        {"a byte that is not UTF-8",
+         "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>PPLUGIN</key>"
+         "<string>Zel SL-7000 \xff</string></dict></plist>"},
+        {"cut short", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>PPLU"},
+        {"over the size limit", "<?xml version=\"1.0\"?>", kOverTheSizeLimit},
+    };
+    const UICanvasSettingsStr defaults = load();
+    const std::filesystem::path firstKept = file().string() + ".unreadable";
+    const std::filesystem::path secondKept = file().string() + ".unreadable.2";
+    for (const testsupport::DamagedFile& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        std::filesystem::remove_all(layoutFolder());
+        unreadableLayoutFiles().take();
+        ASSERT_TRUE(makeLayoutFolder());
+
+        damage.write(file());
+        const testsupport::KeptFile first = testsupport::keptFile(file(), damage);
+        EXPECT_TRUE(fields(load()) == fields(defaults));
+        EXPECT_TRUE(testsupport::isKept(firstKept, first));
+        EXPECT_EQ(unreadableLayoutFiles().take(),
+                  (std::vector<cf::SetAsideFile>{{file(), firstKept}}));
+
+        UICanvasSettingsStr record = defaults;
+        record.SELECT_LAYOUT_LIST = kEdgeBlack;
+        save(record);
+        EXPECT_EQ(load().SELECT_LAYOUT_LIST, kEdgeBlack) << "a fresh file";
+        EXPECT_TRUE(testsupport::isKept(firstKept, first));
+        EXPECT_TRUE(unreadableLayoutFiles().take().empty());
+
+        damage.write(file());
+        const testsupport::KeptFile second = testsupport::keptFile(file(), damage);
+        load();
+        EXPECT_TRUE(testsupport::isKept(secondKept, second));
+        EXPECT_TRUE(testsupport::isKept(firstKept, first));
+        EXPECT_EQ(unreadableLayoutFiles().take(),
+                  (std::vector<cf::SetAsideFile>{{file(), secondKept}}));
     }
 }
 
