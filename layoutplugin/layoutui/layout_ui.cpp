@@ -16,9 +16,13 @@
 #include "settings/canvas_size_lookup.h"
 #include "settings/layout_settings_file.h"
 #include "settings/text_field.h"
+#include "settings/unreadable_layout_files.h"
 
 namespace layout {
 namespace {
+
+// Names a file that could not be read and the name it was kept under.
+constexpr const char* kUnreadableFileMessage = "STR_ERR_UNREADABLE_FILE";
 
 // The unit menu's items are the display units in their order.
 constexpr std::array<uint32_t, 3> kUnits = {kDisplayMillimetres, kDisplayInches, kDisplayPixels};
@@ -144,6 +148,15 @@ void LayoutUI_v200::showError(const char* key) {
     cAlert::showAlert(context.port, context.strings, context.strings.text(key), kAlertError);
 }
 
+void LayoutUI_v200::tellUnreadableFiles() {
+    for (const cf::SetAsideFile& file : unreadableLayoutFiles().take()) {
+        const std::string message =
+            formatTexts(context.strings.text(kUnreadableFileMessage),
+                        {file.original.filename().string(), file.keptAs.filename().string()});
+        cAlert::showCostomAlert(context.port, message, ui::AlertStyle::warning, 0, {});
+    }
+}
+
 void LayoutUI_v200::show() {
     if (!hasWindow_) {
         return;
@@ -173,6 +186,7 @@ void LayoutUI_v200::show() {
         }
         wait.PreviewEnd();
     }
+    tellUnreadableFiles();
     if (cancelled != 0) {
         result = kLayoutUserCancelled;
     }

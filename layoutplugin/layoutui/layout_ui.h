@@ -141,6 +141,8 @@ class LayoutUI_v200 {
     void connectActions();
     // Shows the message of `key` as an error (style 5).
     void showError(const char* key);
+    // One warning for each of the plug-in's files that could not be read and was set aside.
+    void tellUnreadableFiles();
     // The window at its minimum size, or the last size when that is at least as large.
     void sizeWindow();
     // One typed length between two limits in millimetres into `pixels`; 1 when it was refused.

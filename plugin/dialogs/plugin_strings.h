@@ -2,6 +2,9 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "cf/bundle.h"
 #include "ui/strings.h"
@@ -20,5 +23,10 @@ class PlugInStrings : public ui::Strings {
   private:
     std::shared_ptr<const cf::Bundle> bundle_;
 };
+
+/// The text of `key` with each "%@" replaced by the next of `arguments`; once they run out, the
+/// rest of the text stands as it is.
+std::string FormattedText(const ui::Strings& strings, std::string_view key,
+                          const std::vector<std::string>& arguments);
 
 }  // namespace dialogs

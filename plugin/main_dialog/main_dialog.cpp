@@ -53,6 +53,7 @@ void UIMain::show(CommonInfoTable* table) {
     }
     fillCommonData();
     if (prepareWindow()) {
+        tellUnreadableSettingsFiles();
         createPlugInStatusFile();
         m_port.runModal(kWindow, "");
         m_port.closeWindow(kWindow);

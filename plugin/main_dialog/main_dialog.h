@@ -154,6 +154,8 @@ class UIMain_ZORVEX_common_V600_PS {
     void tearDown();
     bool readHostImage();
     bool prepareWindow();
+    /// One alert for each settings file that could not be read and was set aside.
+    void tellUnreadableSettingsFiles();
     void takePrinterRow(MenuDataArray list);
     std::array<panels::kBaseClass*, 6> setupPanels() const;
     void stopPendingTimers();

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "dialogs/alert.h"
+#include "dialogs/plugin_strings.h"
 #include "helpers/kmenu.h"
 #include "language/user_language.h"
 #include "loaders/media_db_loader.h"
@@ -21,6 +22,7 @@
 #include "profiles/color_engine_settings.h"
 #include "profiles/profile_check.h"
 #include "settings/connect_printer_file.h"
+#include "settings/unreadable_settings.h"
 #include "subdialogs/icc_v4_check.h"
 #include "subdialogs/printer_connections.h"
 #include "subdialogs/printer_select.h"
@@ -38,6 +40,9 @@ constexpr std::uint16_t kPrintableModes[] = {kModeGrey, 3, 4, kModeGrey16, 11};
 constexpr std::uint16_t kUnprintableBitsPerChannel = 32;
 /// Modes the host delivers that the print cannot take at any depth.
 constexpr std::uint16_t kUnprintableModes[] = {13, 16, 17};
+
+/// Names a settings file that could not be read and the name it was kept under.
+constexpr const char* kUnreadableFileMessage = "MESS_ERR_UNREADABLE_SETTINGS_FILE";
 
 // Units of the settings model.
 constexpr std::uint16_t kUnitMillimetre = 2;
@@ -111,6 +116,15 @@ std::int32_t UIMain::choosePrinter() {
     const PrinterFunctionPtr function(GetPrinterFunctionInfo(m_printerID));
     m_cfDBName = function != nullptr ? function->MdbDBName : std::nullopt;
     return 0;
+}
+
+void UIMain::tellUnreadableSettingsFiles() {
+    for (const cf::SetAsideFile& file : UnreadableSettingsFiles().take()) {
+        const std::string message = dialogs::FormattedText(
+            m_nsBundle, kUnreadableFileMessage,
+            {file.original.filename().string(), file.keptAs.filename().string()});
+        Alert::showAlert(m_port, "", m_nsBundle, message, "", 0);
+    }
 }
 
 void UIMain::takePrinterRow(MenuDataArray list) {

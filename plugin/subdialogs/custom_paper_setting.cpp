@@ -5,6 +5,7 @@
 
 #include "dialogs/alert.h"
 #include "dialogs/common_function.h"
+#include "dialogs/plugin_strings.h"
 #include "dialogs/value_controls.h"
 #include "dialogs/value_rules.h"
 #include "helpers/kstr.h"
@@ -23,8 +24,6 @@ using namespace plugin_error_codes;
 constexpr char kBackSlashMessage[] = "MESS_USER_MEDIA_SETTING_BACK_SLASH_ERR";
 constexpr char kConfirmationMessage[] = "MESS_USER_MEDIA_SETTING_CONFIRMATION";
 constexpr char kDeleteMessage[] = "MESS_USER_MEDIA_SETTING_DELETE";
-/// Where a format text takes its next argument.
-constexpr std::string_view kFormatArgument = "%@";
 constexpr std::uint8_t kWithCancel = 1;
 constexpr std::uint8_t kOkOnly = 0;
 
@@ -491,18 +490,7 @@ std::string kCustomPaperSetting::decimalMark() const {
 
 std::string kCustomPaperSetting::formatted(const char* key,
                                            const std::vector<std::string>& arguments) const {
-    const std::string format = localized(key);
-    std::string text;
-    std::size_t from = 0;
-    for (const std::string& argument : arguments) {
-        const std::size_t at = format.find(kFormatArgument, from);
-        if (at == std::string::npos) {
-            break;
-        }
-        text.append(format, from, at - from).append(argument);
-        from = at + kFormatArgument.size();
-    }
-    return text.append(format, from);
+    return dialogs::FormattedText(*m_nsBundle, key, arguments);
 }
 
 }  // namespace subdialogs

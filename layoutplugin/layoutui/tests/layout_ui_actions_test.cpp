@@ -1,15 +1,19 @@
 // The layout dialog's actions and its run through the scripted port on the executing stand-in
 // host: what is saved on closing and what is not, the colour panel, the defaults, help, and the
-// failures that keep the dialog from opening.
+// failures that keep the dialog from opening, and the files it could not read.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "discovery/print_plugin_discovery.h"
 #include "layout_ui_fixture.h"
 #include "recording_host_fixture.h"
+#include "settings/canvas_list_codes.h"
+#include "settings/unreadable_layout_files.h"
 
 namespace layout::uitest {
 namespace {
@@ -138,6 +142,38 @@ TEST_F(LayoutDialogTest, TheDialogRunsWithTheLoadedSettingsAndMakesTheDocumentCu
     EXPECT_EQ(countLogged(port.log, "end WaiteDialog"), 1);
     EXPECT_EQ(countLines(host.dump(), "play 'slct'"), 1);
     EXPECT_TRUE(port.alerts.empty());
+}
+
+// The settings file and the user's sizes that could not be read are kept aside as the plug-in
+// readies the dialog; the user is told of each once, as the dialog opens.
+TEST_F(LayoutDialogTest, TheFilesThatCouldNotBeReadAreToldOnceAsTheDialogOpens) {
+    unreadableLayoutFiles().take();
+    ASSERT_TRUE(makeLayoutFolder());
+    std::ofstream(settingsFile()) << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>";
+    std::ofstream(userCanvasListPath()) << "<OrvaneLayoutPlugIn><PaperSize><Paper><Name>Caf\xe9";
+    Dialog& d = open();
+    ASSERT_EQ(loadCanvasLists(LAYOUT_BUNDLE, d.XMLRT), kCanvasListOk);
+    std::vector<ui::Alert> shownBeforeTheRun;
+    port.userDuringModalRun = [&] { shownBeforeTheRun = port.alerts; };
+    d.show();
+
+    const std::vector<std::string> told = {
+        "The settings file “mainInfo.plist” could not be read. It was kept as "
+        "“mainInfo.plist.unreadable” and the default settings are used.",
+        "The settings file “OrvaneLayout_Canvas.xml” could not be read. It was kept as "
+        "“OrvaneLayout_Canvas.xml.unreadable” and the default settings are used."};
+    ASSERT_EQ(shownBeforeTheRun.size(), told.size());
+    for (std::size_t i = 0; i < told.size(); ++i) {
+        EXPECT_EQ(shownBeforeTheRun[i].informative, told[i]);
+        EXPECT_EQ(shownBeforeTheRun[i].style, ui::AlertStyle::warning);
+    }
+    EXPECT_EQ(port.alerts.size(), told.size());
+    EXPECT_TRUE(std::filesystem::exists(settingsFile().string() + ".unreadable"));
+    EXPECT_TRUE(std::filesystem::exists(userCanvasListPath().string() + ".unreadable"));
+
+    port.alerts.clear();
+    open().show();
+    EXPECT_TRUE(port.alerts.empty()) << "each file is told once";
 }
 
 TEST_F(LayoutDialogTest, TheDialogDoesNotOpenWhenTheDocumentOrTheListsAreMissing) {

@@ -1,18 +1,22 @@
 // The main dialog's opening and closing: the images it refuses, the printer it chooses from the
 // last-printer file or the machine's print queues, the model tables and media database it needs,
 // the settings model and panels it fills, what it hears from the panels, the marker file of its
-// modal run and the order in which it saves on closing.
+// modal run, the order in which it saves on closing and the settings files it could not read.
 #include <sys/inotify.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "cf/notification_center.h"
 #include "cups_server/cups_server.h"
 #include "main_dialog_fixture.h"
 #include "printmode/print_mode_table.h"
 #include "settings/connect_printer_file.h"
+#include "settings/settings_files.h"
 #include "settings/settings_folders.h"
+#include "settings/unreadable_settings.h"
 #include "subdialogs/sub_dialog_base.h"
 
 namespace main_dialog_test {
@@ -316,6 +320,52 @@ TEST_F(MainDialogOpen, ClosingSavesPrinterPapersSettingsAndHistoryInThatOrder) {
     ASSERT_NE(replaced, nullptr);
     EXPECT_EQ(replaced->names(),
               (std::vector<std::string>{"connect3.xml", "user3.xml", "ui3.xml", "job3.xml"}));
+}
+
+std::string fileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Settings files that cannot be read are kept beside the fresh ones the closing saves, and the
+// user is told of each once, as the window opens.
+TEST_F(MainDialogOpen, UnreadableSettingsFilesAreKeptAndToldOnceAsTheWindowOpens) {
+    UnreadableSettingsFiles().take();
+    strings = dialogs_test::TableStrings{{"MESS_ERR_UNREADABLE_SETTINGS_FILE", "%@ kept as %@"}};
+    rememberPrinter(kHostTypeImageEditor);
+    const fs::path printerFolder = env.printerFolder(kHostTypeImageEditor);
+    const fs::path customPapers = env.preferences() / kCommonFolder / "user3.xml";
+    const std::string damaged[] = {
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Favorites</key><string>\xff",
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>CustomPaperVers</key>",
+    };
+    std::ofstream(printerFolder / "job3.xml", std::ios::binary) << damaged[0];
+    fs::create_directories(customPapers.parent_path());
+    std::ofstream(customPapers, std::ios::binary) << damaged[1];
+    const std::vector<std::string> told = {"user3.xml kept as user3.xml.unreadable",
+                                           "job3.xml kept as job3.xml.unreadable"};
+    {
+        PreviewHost host(kHostTypeImageEditor, 2);
+        acts[UIMain::kWindow] = [&] {
+            EXPECT_EQ(alertMessages(), told) << "before the window runs";
+            port.click(UIMain::kWindow, UIMain::kCloseButton);
+        };
+        open(host.table());
+    }
+    EXPECT_EQ(alertMessages(), told);
+    EXPECT_EQ(fileBytes(printerFolder / "job3.xml.unreadable"), damaged[0]);
+    EXPECT_EQ(fileBytes(customPapers.string() + ".unreadable"), damaged[1]);
+    cf::Value history;
+    EXPECT_EQ(LoadJobHistoryFile(kModel, &history, kProductFolderStratoline), 0)
+        << "the closing saved a fresh file";
+
+    PreviewHost host(kHostTypeImageEditor, 2);
+    acts[UIMain::kWindow] = [&] { port.click(UIMain::kWindow, UIMain::kCloseButton); };
+    dialog = std::make_unique<UIMain>(port, strings, env.bundle(), parts);
+    open(host.table());
+    EXPECT_EQ(alertMessages(), told) << "nothing more to tell";
+    EXPECT_EQ(fileBytes(printerFolder / "job3.xml.unreadable"), damaged[0]);
+    EXPECT_FALSE(fs::exists(printerFolder / "job3.xml.unreadable.2"));
 }
 
 struct NotificationCase {
