@@ -41,8 +41,9 @@ bool renameWithoutReplacing(const std::filesystem::path& from, const std::filesy
 }  // namespace
 
 std::optional<std::filesystem::path> setAsideUnreadableFile(const std::filesystem::path& path) {
+    // Through a link: a link to nothing is a missing file, and one to a folder a folder.
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (::stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
         return std::nullopt;
     }
     for (unsigned n = 1; n <= kMostSetAsideNames; ++n) {

@@ -15,7 +15,8 @@ inline constexpr const char* kUnreadableSuffix = ".unreadable";
 /// Renames what is at `path` (a file, or a symbolic link itself; not a folder) to the first of
 /// its set-aside names that is free, beside it, so that it is kept byte for byte and no file set
 /// aside earlier is replaced. The name it was kept under; none when nothing is at `path` (a
-/// missing file is no unreadable one), it is a folder, or it could not be renamed (errno set).
+/// missing file, or a link to nothing, is no unreadable one), it is or leads to a folder, or it
+/// could not be renamed (errno set).
 std::optional<std::filesystem::path> setAsideUnreadableFile(const std::filesystem::path& path);
 
 /// A file set aside: where it was and the name it was kept under.

@@ -62,11 +62,17 @@ TEST(UnreadableFile, LeavesMissingNamesAndFoldersAlone) {
     fs::create_directory(folder / "folder");
     write(folder / "target", "elsewhere");
     fs::create_symlink(folder / "target", folder / "link");
+    fs::create_symlink(folder / "gone", folder / "dangling");
+    fs::create_symlink(folder / "folder", folder / "link-to-folder");
 
     EXPECT_EQ(cf::setAsideUnreadableFile(folder / "missing"), std::nullopt);
     EXPECT_FALSE(fs::exists(folder / "missing.unreadable"));
+    EXPECT_EQ(cf::setAsideUnreadableFile(folder / "dangling"), std::nullopt);
+    EXPECT_TRUE(fs::is_symlink(folder / "dangling"));
     EXPECT_EQ(cf::setAsideUnreadableFile(folder / "folder"), std::nullopt);
     EXPECT_TRUE(fs::is_directory(folder / "folder"));
+    EXPECT_EQ(cf::setAsideUnreadableFile(folder / "link-to-folder"), std::nullopt);
+    EXPECT_TRUE(fs::is_symlink(folder / "link-to-folder"));
 
     // A link is moved itself; what it points at stays where it is.
     EXPECT_EQ(cf::setAsideUnreadableFile(folder / "link"), folder / "link.unreadable");
