@@ -152,7 +152,8 @@ TEST_F(LayoutDialogTest, TheFilesThatCouldNotBeReadAreToldOnceAsTheDialogOpens) 
     std::ofstream(settingsFile()) << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>";
     std::ofstream(userCanvasListPath()) << "<OrvaneLayoutPlugIn><PaperSize><Paper><Name>Caf\xe9";
     Dialog& d = open();
-    ASSERT_EQ(loadCanvasLists(LAYOUT_BUNDLE, d.XMLRT), kCanvasListOk);
+    bool userSizesDropped = false;
+    ASSERT_EQ(loadCanvasLists(LAYOUT_BUNDLE, d.XMLRT, userSizesDropped), kCanvasListOk);
     std::vector<ui::Alert> shownBeforeTheRun;
     port.userDuringModalRun = [&] { shownBeforeTheRun = port.alerts; };
     d.show();
