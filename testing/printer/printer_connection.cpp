@@ -85,4 +85,11 @@ bool PrinterConnection::writeAll(std::span<const std::uint8_t> bytes) {
     return true;
 }
 
+void PrinterConnection::waitUntilClosed() {
+    // Hang-ups and errors are reported whatever is asked; POLLRDHUP is the peer's close.
+    pollfd waits[2] = {{socket_, POLLRDHUP, 0}, {wakeSocket_, POLLIN, 0}};
+    while (::poll(waits, 2, -1) < 0 && errno == EINTR) {
+    }
+}
+
 }  // namespace testsupport

@@ -26,6 +26,8 @@ class PrinterConnection {
     /// Reads until the peer closes (or the printer stops), at most `limit` bytes.
     void readToEnd(std::string& out, std::size_t limit = SIZE_MAX);
     bool writeAll(std::span<const std::uint8_t> bytes);
+    /// Waits, reading nothing, until the peer closes or the printer stops.
+    void waitUntilClosed();
 
     /// Every byte read so far, in order, when `keepTranscript` was asked for.
     void keepTranscript() { keepTranscript_ = true; }

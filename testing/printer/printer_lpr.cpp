@@ -24,19 +24,30 @@ void receiveControlFile(PrinterConnection& connection, std::size_t count, Printe
     }
 }
 
+void receiveDataFile(PrinterConnection& connection, std::size_t count,
+                     const TestPrinterOptions& options, PrinterJob& job) {
+    if (!options.readJobData) {
+        connection.waitUntilClosed();
+        return;
+    }
+    if (connection.readSome(job.data, count) && options.onJobData) {
+        options.onJobData();
+    }
+    connection.readToEnd(job.data, count);
+}
+
 }  // namespace
 
-PrinterJob receiveLprJob(PrinterConnection& connection, std::uint8_t acknowledgement,
-                         bool closeAfterReceiveJob) {
+PrinterJob receiveLprJob(PrinterConnection& connection, const TestPrinterOptions& options) {
     PrinterJob job;
     job.kind = PrinterJob::Kind::kLpr;
     connection.keepTranscript();
-    const std::uint8_t ack[] = {acknowledgement};
+    const std::uint8_t ack[] = {options.lprAcknowledgement};
 
     std::string line;
     if (connection.readLine(line)) {
         job.commands.push_back(line);
-        if (!closeAfterReceiveJob && connection.writeAll(ack)) {
+        if (!options.lprCloseAfterReceiveJob && connection.writeAll(ack)) {
             while (connection.readLine(line)) {
                 job.commands.push_back(line);
                 if (!connection.writeAll(ack)) {
@@ -46,7 +57,7 @@ PrinterJob receiveLprJob(PrinterConnection& connection, std::uint8_t acknowledge
                     receiveControlFile(connection, announcedCount(line), job);
                     connection.writeAll(ack);
                 } else if (line[0] == kReceiveDataFile) {
-                    connection.readToEnd(job.data, announcedCount(line));
+                    receiveDataFile(connection, announcedCount(line), options, job);
                     break;
                 } else {
                     break;

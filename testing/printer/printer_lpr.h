@@ -8,10 +8,11 @@
 
 namespace testsupport {
 
-/// Receives one job on `connection`, acknowledging each command and file with `acknowledgement`,
-/// or closing after the first command when `closeAfterReceiveJob` is set. The job holds what
-/// arrived even when the client stopped early.
-PrinterJob receiveLprJob(PrinterConnection& connection, std::uint8_t acknowledgement,
-                         bool closeAfterReceiveJob);
+/// Receives one job on `connection` as `options` say: each command and file acknowledged with
+/// `lprAcknowledgement`, or the connection closed after the first command
+/// (`lprCloseAfterReceiveJob`); the data file read (`onJobData` told once its first bytes have
+/// arrived) or left unread until the client closes (`readJobData`). The job holds what arrived
+/// even when the client stopped early.
+PrinterJob receiveLprJob(PrinterConnection& connection, const TestPrinterOptions& options);
 
 }  // namespace testsupport

@@ -234,8 +234,7 @@ void TestPrinter::acceptLoop(int listener, Serve serve) {
 
 void TestPrinter::serveLpr() {
     acceptLoop(lprListener_, [this](PrinterConnection& connection) {
-        addJob(receiveLprJob(connection, options_.lprAcknowledgement,
-                             options_.lprCloseAfterReceiveJob));
+        addJob(receiveLprJob(connection, options_));
     });
 }
 

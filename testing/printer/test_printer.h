@@ -59,7 +59,12 @@ struct TestPrinterOptions {
     std::uint8_t lprAcknowledgement = 0;   ///< the byte that acknowledges each LPR command
     bool lprCloseAfterReceiveJob = false;  ///< close instead of acknowledging the first command
     bool readControlStream = true;         ///< false: accept on 9007 but never read
-    ControlResponder responder;            ///< none: control messages are recorded only
+    /// false: take an LPR job's commands and files but never read its data file, as a printer
+    /// that stalls with the connection open (the sender's socket buffers fill up).
+    bool readJobData = true;
+    /// Called on the printer's thread once the first bytes of a job's data file have arrived.
+    std::function<void()> onJobData;
+    ControlResponder responder;  ///< none: control messages are recorded only
     /// Broadcast addresses ("255.255.255.255", "127.255.255.255") whose datagrams to port 47545
     /// the printer takes as well; it answers them from its own address. Several printers may
     /// listen to one broadcast address. Only for a private network: on the machine's own, the

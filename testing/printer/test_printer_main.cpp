@@ -3,11 +3,15 @@
 // answer as an online, idle printer, so that a client's status checks let its jobs through, or
 // with --offline as a stopped printer that cannot print, so that a client waits. With
 // --client-job its job list holds one job, handle 1, sent under that client job number, as while
-// the printer receives it, so that a client can find and cancel it.
+// the printer receives it, so that a client can find and cancel it. With --never-read it takes
+// an LPR job's commands but never reads its data, as a printer that stalls with the connection
+// open.
 //
 //   strato_test_printer [--host X] [--raw-port N] [--out FOLDER] [--offline] [--client-job NAME]
+//                       [--never-read] [--tell-data]
 //
-// It prints its address ("127.0.0.X") on the first line of standard output once it serves.
+// It prints its address ("127.0.0.X") on the first line of standard output once it serves, and
+// with --tell-data a line "data" each time the first bytes of a job's data have arrived.
 #include <signal.h>
 
 #include <chrono>
@@ -27,6 +31,7 @@ namespace {
 
 constexpr std::chrono::seconds kFinishTime{2};
 constexpr std::uint32_t kListedJobHandle = 1;
+constexpr char kDataLine[] = "data";
 
 void writeFile(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary)
@@ -56,7 +61,7 @@ void writeCancels(const std::filesystem::path& folder, const qdxa_test::Responde
 
 int usage() {
     std::cerr << "usage: strato_test_printer [--host X] [--raw-port N] [--out FOLDER] "
-                 "[--offline] [--client-job NAME]\n";
+                 "[--offline] [--client-job NAME] [--never-read] [--tell-data]\n";
     return EXIT_FAILURE;
 }
 
@@ -71,6 +76,14 @@ int main(int argc, char** argv) {
         const std::string option = argv[i];
         if (option == "--offline") {
             offline = true;
+            continue;
+        }
+        if (option == "--never-read") {
+            options.readJobData = false;
+            continue;
+        }
+        if (option == "--tell-data") {
+            options.onJobData = [] { std::cout << kDataLine << std::endl; };
             continue;
         }
         if (i + 1 == argc) {

@@ -1,0 +1,117 @@
+// The test printer program as a child process.
+#include "printer/printer_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <utility>
+
+extern char** environ;
+
+namespace testsupport {
+namespace {
+
+constexpr char kDataLine[] = "data";
+constexpr char kTellData[] = "--tell-data";
+
+/// One line of `output` without its line feed; false at the end of the output or when no line
+/// came within `timeout`.
+bool readLine(int output, std::string& line, int timeoutMs) {
+    line.clear();
+    pollfd wait{output, POLLIN, 0};
+    char c = 0;
+    while (::poll(&wait, 1, timeoutMs) > 0 && ::read(output, &c, 1) == 1) {
+        if (c == '\n') {
+            return true;
+        }
+        line += c;
+    }
+    return false;
+}
+
+}  // namespace
+
+PrinterProcess::PrinterProcess(const std::vector<std::string>& arguments) {
+    int output[2];
+    if (::pipe2(output, O_CLOEXEC) != 0) {
+        return;
+    }
+    std::vector<std::string> words = {TEST_PRINTER_PROGRAM, kTellData};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    const bool spawned =
+        ::posix_spawn(&pid_, TEST_PRINTER_PROGRAM, &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(output[1]);
+    if (!spawned) {
+        pid_ = 0;
+        ::close(output[0]);
+        return;
+    }
+    const int startMs =
+        static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(kStartTime).count());
+    if (!readLine(output[0], address_, startMs)) {
+        address_.clear();
+    }
+    watcher_ = std::thread([this, output = output[0]] { watchOutput(output); });
+}
+
+PrinterProcess::~PrinterProcess() {
+    stop();
+}
+
+void PrinterProcess::stop() {
+    pid_t ended = 0;
+    {
+        // The watcher signals no process that has been waited for.
+        const std::lock_guard lock(mutex_);
+        signalOnData_ = 0;
+        std::swap(ended, pid_);
+    }
+    if (ended > 0) {
+        ::kill(ended, SIGKILL);
+        int status = 0;
+        ::waitpid(ended, &status, 0);
+    }
+    // The output ends with the process, and the watcher with it.
+    if (watcher_.joinable()) {
+        watcher_.join();
+    }
+}
+
+void PrinterProcess::signalOnJobData(int signal) {
+    const std::lock_guard lock(mutex_);
+    signalOnData_ = signal;
+}
+
+bool PrinterProcess::waitUntilSignalled(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    return signalled_.wait_for(lock, timeout, [this] { return sent_; });
+}
+
+void PrinterProcess::watchOutput(int output) {
+    constexpr int kNoTimeout = -1;
+    std::string line;
+    while (readLine(output, line, kNoTimeout)) {
+        const std::lock_guard lock(mutex_);
+        if (line == kDataLine && signalOnData_ != 0 && !sent_) {
+            ::kill(pid_, signalOnData_);
+            sent_ = true;
+            signalled_.notify_all();
+        }
+    }
+    ::close(output);
+}
+
+}  // namespace testsupport

@@ -1,0 +1,52 @@
+// The test printer program run as a child process of a test, so that the test can end it as a
+// printer's process ends: killed, or stopped by SIGTERM. The process is killed and waited for when
+// the object goes.
+#pragma once
+
+#include <sys/types.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace testsupport {
+
+class PrinterProcess {
+  public:
+    /// How long the program may take to tell its address.
+    static constexpr std::chrono::seconds kStartTime{10};
+
+    /// Starts the program with `arguments` (and --tell-data) and waits for its address.
+    explicit PrinterProcess(const std::vector<std::string>& arguments = {});
+    ~PrinterProcess();
+    PrinterProcess(const PrinterProcess&) = delete;
+    PrinterProcess& operator=(const PrinterProcess&) = delete;
+
+    /// "127.0.0.x"; empty when the program did not start.
+    const std::string& address() const { return address_; }
+
+    /// Kills the process and waits for it; nothing listens on its address afterwards.
+    void stop();
+
+    /// Sends `signal` to the program as soon as the first bytes of a job's data arrive.
+    void signalOnJobData(int signal);
+    /// Waits until the signal of signalOnJobData has been sent; false after `timeout`.
+    bool waitUntilSignalled(std::chrono::milliseconds timeout);
+
+  private:
+    void watchOutput(int output);
+
+    pid_t pid_ = 0;
+    std::string address_;
+    std::thread watcher_;
+    std::mutex mutex_;
+    std::condition_variable signalled_;
+    int signalOnData_ = 0;  // none while 0
+    bool sent_ = false;
+};
+
+}  // namespace testsupport
