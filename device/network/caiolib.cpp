@@ -1,6 +1,7 @@
 // The network transport: print data over LPR or raw TCP, printer-control packets over UDP or TCP.
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -186,7 +187,9 @@ std::int32_t caiolibWrite(void* handle, std::int32_t /*mode*/, const void* buffe
         return caiolibStatus(zDataTransfer(context, kDatagramSend, bytes, *count, timeLimit));
     }
     // A stream write that makes no progress reports 0 bytes; the caller's loop decides.
-    const std::int32_t code = zDataTransfer(context, kStreamSend, bytes, *count, timeLimit);
+    const std::int32_t limit =
+        context.openMode == kCaioModeJobData ? std::min(timeLimit, kJobWriteSlice) : timeLimit;
+    const std::int32_t code = zDataTransfer(context, kStreamSend, bytes, *count, limit);
     return code == kCaioCodeTimedOut ? kCaioNoErr : caiolibStatus(code);
 }
 
@@ -194,8 +197,14 @@ std::int32_t caiolibClose(void* handle, std::int32_t /*mode*/) {
     if (handle == nullptr) {
         return kCaioFailure;
     }
-    zCleanupContext(*contextOf(handle));
-    return kCaioNoErr;
+    CaiolibContext& context = *contextOf(handle);
+    // A job is closed only once the printer has taken its last bytes.
+    const std::int32_t code =
+        context.isOpen && context.openMode == kCaioModeJobData && context.socket != kNoSocket
+            ? zAwaitPrinterClose(context, kCaioJobTimeLimit)
+            : kCaioNoErr;
+    zCleanupContext(context);
+    return caiolibStatus(code);
 }
 
 void caiolibDestroy(void* handle) {

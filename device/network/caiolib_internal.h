@@ -110,6 +110,17 @@ std::int32_t zCommand(CaiolibContext& context, bool withTerminator, std::int32_t
 std::int32_t zDataTransfer(CaiolibContext& context, CaiolibDirection direction, void* buffer,
                            std::uint64_t& count, std::int32_t timeLimit);
 
+/// Ends the sending of a job's data and waits up to `timeLimit` for the printer to close its side,
+/// which it does once it has read every byte; what it sends meanwhile is dropped. Until then the
+/// bytes may still lie in the sockets' buffers: a reset instead of that close (the printer went
+/// away with them unread, the job is lost) gives its code. A printer still reading when the limit
+/// passes counts as having the job.
+std::int32_t zAwaitPrinterClose(CaiolibContext& context, std::int32_t timeLimit);
+inline constexpr std::size_t kCloseReplyChunk = 512;  // bytes dropped at a time
+/// A job's write waits at most this long (hundredths of a second) for room in the socket, so that
+/// the job's caller can look for a cancel between writes while the printer takes nothing.
+inline constexpr std::int32_t kJobWriteSlice = 25;
+
 /// Takes the scope a kernel may embed in bytes 2 and 3 of a link-local IPv6 address out into
 /// `scope` and clears those bytes; other addresses are left alone.
 void zCheckLinkLocalAddressAndMaskScopeID(std::uint8_t (&address)[16], std::uint32_t& scope);

@@ -128,6 +128,33 @@ std::int32_t datagramReceive(CaiolibContext& context, void* buffer, std::uint64_
 
 }  // namespace
 
+std::int32_t zAwaitPrinterClose(CaiolibContext& context, std::int32_t timeLimit) {
+    if (::shutdown(context.socket, SHUT_WR) != 0) {
+        return caiolibCodeFromCurrentErrno();
+    }
+    if (const std::int32_t applied =
+            applyTimeLimit(context.socket, SO_RCVTIMEO, timeLimit, context.lastReceiveTimeLimit);
+        applied != kCaioNoErr) {
+        return applied;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + qdxa::Hundredths{timeLimit};
+    char reply[kCloseReplyChunk];
+    for (;;) {
+        const ssize_t received = ::recv(context.socket, reply, sizeof reply, 0);
+        if (received == 0) {
+            return kCaioNoErr;
+        }
+        if (received < 0 && errno != EINTR) {
+            // Still reading when the limit passed: the printer has the bytes in hand.
+            return errno == EAGAIN || errno == EWOULDBLOCK ? kCaioNoErr
+                                                           : caiolibCodeFromCurrentErrno();
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return kCaioNoErr;
+        }
+    }
+}
+
 std::int32_t zDataTransfer(CaiolibContext& context, CaiolibDirection direction, void* buffer,
                            std::uint64_t& count, std::int32_t timeLimit) {
     const bool sending = direction == kStreamSend || direction == kDatagramSend;

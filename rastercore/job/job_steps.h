@@ -30,7 +30,7 @@ struct JobSteps {
     /// Cancels the job on the printer; sets `*closeAsCancelled` when the close must cancel.
     std::function<void(QDXA_Info* packet, bool* closeAsCancelled)> jobCancel;
     /// Closes the job, as cancelled when the flag is set.
-    std::function<void(QDXA_Info* packet, bool closeAsCancelled)> jobClose;
+    std::function<std::int32_t(QDXA_Info* packet, bool closeAsCancelled)> jobClose;
     /// Releases everything the context owns, then the context itself; 0 or -1400.
     std::function<std::int32_t(PLGContext* context)> terminate;
 };

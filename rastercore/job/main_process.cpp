@@ -89,13 +89,15 @@ std::int32_t runOpenedJob(const JobSteps& steps, PLGContext* context, CoreCommon
 
 // Cancels a failed or cancelled job on the printer, then closes it. Such a job is always closed
 // as cancelled: the printer may not list it yet, and a normal close would print its partial data.
-void finishOpenedJob(const JobSteps& steps, PLGContext* context, std::int32_t result) {
+// The job's result, or that of a close that found the job did not reach the printer whole.
+std::int32_t finishOpenedJob(const JobSteps& steps, PLGContext* context, std::int32_t result) {
     bool closeAsCancelled = false;
     if (result != kResultOk) {
         steps.jobCancel(context->qdxaInfo, &closeAsCancelled);
         closeAsCancelled = true;
     }
-    steps.jobClose(context->qdxaInfo, closeAsCancelled);
+    const std::int32_t closed = steps.jobClose(context->qdxaInfo, closeAsCancelled);
+    return result != kResultOk ? result : closed;
 }
 
 // Everything after the set-up, up to the removal of the cancel observer.
@@ -125,8 +127,7 @@ std::int32_t runSetUpJob(const JobSteps& steps, PLGContext* context, CoreCommonI
 
     std::int32_t result = steps.jobOpen(context->qdxaInfo);
     if (result == kResultOk) {
-        result = runOpenedJob(steps, context, table, hostType);
-        finishOpenedJob(steps, context, result);
+        result = finishOpenedJob(steps, context, runOpenedJob(steps, context, table, hostType));
     }
     return result;  // the observer goes with `cancelObserver`
 }

@@ -34,7 +34,7 @@ TEST(JobBandLoop, JobEndReportsTheCopiesMade) {
             .patternPrintLoop = [](PLGContext*) { return -1; },
             .endJob = [&](PLGContext* context) { return impressions = context->currentCopy, 0; },
             .jobCancel = [](QDXA_Info*, bool*) {},
-            .jobClose = [](QDXA_Info*, bool) {},
+            .jobClose = [](QDXA_Info*, bool) { return 0; },
             .terminate =
                 [](PLGContext* context) {
                     // The driver's band buffers; the rest belongs to the test job.

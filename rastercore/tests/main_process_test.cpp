@@ -88,7 +88,7 @@ struct RecordingJob {
             *closeAsCancelled = !printerAcceptsCancel;
         };
         steps.jobClose = [this](QDXA_Info*, bool closeAsCancelled) {
-            calls.push_back(closeAsCancelled ? "jobClose(cancelled)" : "jobClose");
+            return answer(closeAsCancelled ? "jobClose(cancelled)" : "jobClose");
         };
         steps.terminate = [this](PLGContext* context) {
             calls.push_back("terminate");
@@ -241,6 +241,12 @@ TEST(MainProcess, FailingStepsEndTheJobWithTheirCode) {
          join({"initialize", "jobOpen", "startJob", "bandLoop", "endJob"}, cancelled)},
         {"none", 0, 2, 0x1A0119, join({"initialize", "jobOpen", "startJob"}, cancelled)},
         {"none", 0, 0, 0, {"initialize", "jobOpen", "startJob", "endJob", "jobClose", "terminate"}},
+        // The printer went away before it took the job's last bytes.
+        {"jobClose",
+         14000,
+         1,
+         0x1A0119,
+         {"initialize", "jobOpen", "startJob", "bandLoop", "endJob", "jobClose", "terminate"}},
     };
     for (const std::uint8_t hostType : {0, 2}) {
         for (const auto& c : cases) {

@@ -1,5 +1,6 @@
 // Closing a job: on the printer, or in the spooling framework.
 #include "DovoCommonLib/ios_status.h"
+#include "rastercore/result_codes.h"
 #include "record/qdxa_info.h"
 #include "transport/job_transport.h"
 #include "transport/transport_calls.h"
@@ -11,8 +12,9 @@ using namespace rastercore;
 
 // Repeated while the printer is offline or busy, the only answers after which the device library
 // keeps the job; any other answer has released it, so it is never closed a second time. A cancel
-// seen while waiting ends the wait with the job left open.
-void closeDirect(QDXA_Info& info, bool cancelled) {
+// seen while waiting ends the wait with the job left open. A job closed normally whose close
+// fails did not reach the printer whole (the printer went away before it took the last bytes).
+std::int32_t closeDirect(QDXA_Info& info, bool cancelled) {
     const TransportCalls& calls = transportCalls().current();
     for (;;) {
         std::uint32_t detail = 0;
@@ -22,13 +24,13 @@ void closeDirect(QDXA_Info& info, bool cancelled) {
             if (status == kIOS_NoErr) {
                 showTransportStatus(info, kProgressStatusPrinting);
             }
-            return;
+            return status == kIOS_NoErr || cancelled ? kResultOk : kTransportFailure;
         }
         if (status == kIOS_ErrOffline) {
             showTransportStatus(info, statusForOfflineDetail(detail));
         }
         if (transportCancelled(info, CancelPoll::JobOpen)) {
-            return;
+            return kResultCancelled;
         }
         calls.pause(kTransportRetryPause);
     }
@@ -36,14 +38,14 @@ void closeDirect(QDXA_Info& info, bool cancelled) {
 
 }  // namespace
 
-void PLG_IOS_JobClose(QDXA_Info* info, bool cancelled) {
+std::int32_t PLG_IOS_JobClose(QDXA_Info* info, bool cancelled) {
     if (info == nullptr || info->jobHandle == nullptr) {
-        return;
+        return kResultOk;
     }
     if (info->spool != 0) {
         transportCalls().current().agencyJobClose(info->jobHandle, cancelled ? 1 : 0);
         info->jobHandle = nullptr;
-        return;
+        return kResultOk;
     }
-    closeDirect(*info, cancelled);
+    return closeDirect(*info, cancelled);
 }

@@ -15,8 +15,10 @@ struct QDXA_Info;
 
 /// Pause between two tries of an operation that the printer put off.
 inline constexpr std::chrono::milliseconds kTransportRetryPause{200};
-/// Tries of a send in a row that take no byte before the send fails.
-inline constexpr int kSendPassesWithoutProgress = 10;
+/// Tries of a send in a row that take no byte before the send fails. The device library waits a
+/// quarter of a second at most for room in each try, so that the cancel is polled between tries;
+/// with the pauses, a printer that takes nothing for about 45 s fails the job.
+inline constexpr int kSendPassesWithoutProgress = 100;
 
 /// Opens the job: directly (repeated while the printer is offline or busy, status 2 once open)
 /// or in the spooling framework (status 6 whatever the outcome, and the status monitor started
@@ -32,8 +34,10 @@ std::int32_t PLG_IOS_JobSend(QDXA_Info* info, const std::uint8_t* data, std::uin
 
 /// Closes the open job, as a cancelled job when `cancelled` is set, and forgets its handle. A
 /// direct close is repeated while the printer is offline or busy (until the user cancels); any
-/// other failure ends it, since the device library has then released the job.
-void PLG_IOS_JobClose(QDXA_Info* info, bool cancelled);
+/// other failure ends it, since the device library has then released the job. Returns 0, 1100
+/// when the user cancelled the wait, 14000 when the direct close of a job not cancelled failed
+/// (the printer did not take the job whole).
+std::int32_t PLG_IOS_JobClose(QDXA_Info* info, bool cancelled);
 
 /// Cancels the job on the printer: every job of the printer's job list whose client job number
 /// is this job's identifier is cancelled through the administration interface.

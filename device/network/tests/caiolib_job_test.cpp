@@ -92,6 +92,19 @@ TEST_F(JobData, PrinterThatClosesAfterReceiveJobIsARefusal) {
     EXPECT_EQ(caiolibWrite(handle.get(), kCaioModeJobData, &byte, &count, 500), kCaioFailure);
 }
 
+// The whole job lies in the sockets' buffers when the printer goes away without reading it: only
+// the close can tell that the job was lost.
+TEST_F(JobData, PrinterGoneBeforeReadingTheLastBytesFailsTheClose) {
+    testsupport::TestPrinterOptions options;
+    options.readJobData = false;
+    startPrinter(options);
+    Handle handle = makeHandle(printer().address());
+    ASSERT_EQ(caiolibOpen(handle.get(), kCaioModeJobData, 0, 0, nullptr, nullptr, 500), kCaioNoErr);
+    ASSERT_EQ(writeAll(handle.get(), kCaioModeJobData, patternBytes(3000), 500), kCaioNoErr);
+    printer().stop();  // its connection closes with the data unread: the peer resets
+    EXPECT_NE(caiolibClose(handle.get(), kCaioModeJobData), kCaioNoErr);
+}
+
 TEST_F(JobData, RawJobOfTenMegabytesArrivesWholeAndInOrder) {
     testsupport::TestPrinterOptions options;
     options.rawPort = kRawPort;

@@ -225,11 +225,14 @@ TEST(JobTransportClose, WaitsWhileOfflineAndNeverClosesAReleasedJobTwice) {
         bool cancelled;
         std::vector<std::string> log;
         Statuses statuses;
+        std::int32_t result;
     };
     const CloseCase cases[] = {
-        {"offline, then closed", {offline(0), {}}, false, {"close", "close"}, {3, 2}},
-        {"refused with a detail", {{16001, 5}}, false, {"close"}, {}},
-        {"cancelled, refused", {{22998, 0}}, true, {"close(cancelled)"}, {}},
+        {"offline, then closed", {offline(0), {}}, false, {"close", "close"}, {3, 2}, 0},
+        // The job did not reach the printer whole.
+        {"refused with a detail", {{16001, 5}}, false, {"close"}, {}, 14000},
+        {"connection reset", {{4150, 0}}, false, {"close"}, {}, 14000},
+        {"cancelled, refused", {{22998, 0}}, true, {"close(cancelled)"}, {}, 0},
     };
     for (const CloseCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -238,7 +241,7 @@ TEST(JobTransportClose, WaitsWhileOfflineAndNeverClosesAReleasedJobTwice) {
         RecordingProgress progress;
         QDXA_Info info = transportRecord(progress);
         info.jobHandle = &info;
-        PLG_IOS_JobClose(&info, c.cancelled);
+        EXPECT_EQ(PLG_IOS_JobClose(&info, c.cancelled), c.result);
         EXPECT_EQ(transport.log, c.log);
         EXPECT_EQ(progress.statuses, c.statuses);
         EXPECT_EQ(info.jobHandle, nullptr);
@@ -252,7 +255,7 @@ TEST(JobTransportClose, CancelEndsTheWaitAndSpooledJobsCloseInTheFramework) {
     progress.cancelAtPoll = 2;
     QDXA_Info direct = transportRecord(progress);
     direct.jobHandle = &direct;
-    PLG_IOS_JobClose(&direct, false);
+    EXPECT_EQ(PLG_IOS_JobClose(&direct, false), 1100);
     EXPECT_EQ(transport.count("close"), 2);
 
     QDXA_Info spooled = transportRecord(progress, true);
