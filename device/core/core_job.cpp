@@ -39,9 +39,11 @@ std::uint32_t JobWrite(CoreContext& context, const void* data, std::uint32_t* le
     return LocalConvertCaioErrToCoreErr(status);
 }
 
-std::uint32_t JobEnd(CoreContext& context) {
-    const std::int32_t status = caioClose(context.transport.get(), openMode(context));
-    context.transport.reset();
+std::uint32_t JobEnd(CoreContext& context, CoreJobEnding ending) {
+    const std::int32_t status = ending == CoreJobEnding::kOrderly
+                                    ? caioClose(context.transport.get(), openMode(context))
+                                    : kCaioNoErr;
+    context.transport.reset();  // destroying the channel lets its connection go
     return LocalConvertCaioErrToCoreErr(status);
 }
 
@@ -59,8 +61,8 @@ std::uint32_t CoreJobWrite(CoreContext* context, const void* data, std::uint32_t
     return context == nullptr ? kCoreParamErr : JobWrite(*context, data, length);
 }
 
-std::uint32_t CoreJobEnd(CoreContext* context) {
-    return context == nullptr ? kCoreParamErr : JobEnd(*context);
+std::uint32_t CoreJobEnd(CoreContext* context, CoreJobEnding ending) {
+    return context == nullptr ? kCoreParamErr : JobEnd(*context, ending);
 }
 
 void CoreJobTerminate(CoreContext*) {}

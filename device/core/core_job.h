@@ -17,9 +17,13 @@ std::uint32_t CoreJobStart(CoreContext* context, std::uint32_t port, std::uint8_
 /// context, data, length or open channel.
 std::uint32_t CoreJobWrite(CoreContext* context, const void* data, std::uint32_t* length);
 
-/// Closes and destroys the channel, whatever the close returned; returns the close's mapped
-/// status. 1 without a context.
-std::uint32_t CoreJobEnd(CoreContext* context);
+/// How a job's channel ends: closed once the printer has taken every byte, or let go at once (a
+/// cancelled job, whose last bytes nobody waits for).
+enum class CoreJobEnding { kOrderly, kAbandoned };
+
+/// Closes (as `ending` says) and destroys the channel, whatever the close returned; returns the
+/// close's mapped status, 0 for an abandoned channel. 1 without a context.
+std::uint32_t CoreJobEnd(CoreContext* context, CoreJobEnding ending = CoreJobEnding::kOrderly);
 
 /// Nothing: the job path holds nothing beyond the context.
 void CoreJobTerminate(CoreContext* context);

@@ -124,16 +124,16 @@ std::uint32_t withAdminThreadPaused(CLibContext& context, Transfer transfer) {
 
 // Ends the core job. A core close is made once: after any attempt the core context is gone, and
 // a repeated close (after 10501) finds nothing left to end.
-std::uint32_t closeCoreJob(CLibContext& context) {
+std::uint32_t closeCoreJob(CLibContext& context, CoreJobEnding ending) {
     CoreContext* core = context.coreContext();
     if (core == nullptr) {
         return kIOS_NoErr;
     }
     context.setCoreContext(nullptr);
-    return LibConnectorJobClose(core);
+    return LibConnectorJobClose(core, ending);
 }
 
-std::uint32_t closeJob(CLibContext& context, std::uint32_t* subCode) {
+std::uint32_t closeJob(CLibContext& context, CoreJobEnding ending, std::uint32_t* subCode) {
     CLibSharedInfo& registry = *LibProcessState().sharedInfo;
     CLibDeviceInfo& device = context.deviceInfo();
     device::RegistryAndDeviceLock locks(registry, device);
@@ -141,7 +141,7 @@ std::uint32_t closeJob(CLibContext& context, std::uint32_t* subCode) {
     if (status != kIOS_NoErr) {
         return status;
     }
-    status = withAdminThreadPaused(context, [&] { return closeCoreJob(context); });
+    status = withAdminThreadPaused(context, [&] { return closeCoreJob(context, ending); });
     if (status == kIOS_ErrPrinterRefused) {
         // Asked once the administration thread runs again: a USB printer answers through it.
         return LocalRefusalWithSubCode(LibSubCodePoint::kJobClose, &device,
@@ -216,7 +216,7 @@ uint32_t IOS_JobCancel(void** context) {
     return kIOS_NoErr;
 }
 
-uint32_t IOS_JobClose(void* handle, uint8_t, uint32_t* subCode) {
+uint32_t IOS_JobClose(void* handle, uint8_t cancelled, uint32_t* subCode) {
     if (handle == nullptr) {
         return kIOS_ErrParam;
     }
@@ -224,7 +224,9 @@ uint32_t IOS_JobClose(void* handle, uint8_t, uint32_t* subCode) {
     if (context->type() != CLibContext::kJob) {
         return kIOS_ErrContextType;
     }
-    const std::uint32_t status = closeJob(*context, subCode);
+    // Nobody waits for a cancelled job's last bytes to reach the printer.
+    const std::uint32_t status = closeJob(
+        *context, cancelled != 0 ? CoreJobEnding::kAbandoned : CoreJobEnding::kOrderly, subCode);
     if (status == kIOS_ErrOffline || status == kIOS_ErrBusy) {
         return status;  // the context stays open for the caller's retry
     }

@@ -53,11 +53,11 @@ std::uint32_t LibConnectorJobSend(CoreContext* context, const void* data, std::u
     return LocalConvertCoreError(CoreJobWrite(context, data, length));
 }
 
-std::uint32_t LibConnectorJobClose(CoreContext* context) {
+std::uint32_t LibConnectorJobClose(CoreContext* context, CoreJobEnding ending) {
     if (context == nullptr) {
         return kIOS_ErrParam;
     }
-    const std::uint32_t result = CoreJobEnd(context);
+    const std::uint32_t result = CoreJobEnd(context, ending);
     CoreJobTerminate(context);
     CoreDeleteContext(context);
     return LocalConvertCoreError(result);

@@ -7,6 +7,7 @@
 
 #include "address/printer_address.h"
 #include "core/core_context.h"
+#include "core/core_job.h"
 #include "ticket/ticket_library.h"
 
 /// Makes a core context for the address's device URI and starts a job on it: on LPR (or USB
@@ -18,8 +19,9 @@ std::uint32_t LibConnectorJobOpen(CoreContext** context, CLibPrinterAddress* add
 /// Sends `*length` bytes; `*length` comes back as the bytes taken.
 std::uint32_t LibConnectorJobSend(CoreContext* context, const void* data, std::uint32_t* length);
 
-/// Ends the job and deletes the context, whatever the end returned.
-std::uint32_t LibConnectorJobClose(CoreContext* context);
+/// Ends the job as `ending` says and deletes the context, whatever the end returned.
+std::uint32_t LibConnectorJobClose(CoreContext* context,
+                                   CoreJobEnding ending = CoreJobEnding::kOrderly);
 
 /// Makes a core context for the address's device URI and opens its administration session. On
 /// failure no context is left.

@@ -56,7 +56,8 @@ IOS_API uint32_t IOS_JobSend(void* context, const void* data, uint32_t* length, 
                              uint32_t* subCode);
 /* Marks the job cancelled; the close still has to be called. */
 IOS_API uint32_t IOS_JobCancel(void** context);
-IOS_API uint32_t IOS_JobClose(void* context, uint8_t flag, uint32_t* subCode);
+/* Closes the job once the printer has taken its last bytes; with `cancelled` set, at once. */
+IOS_API uint32_t IOS_JobClose(void* context, uint8_t cancelled, uint32_t* subCode);
 
 IOS_API uint32_t IOS_AdminOpen(void** context, void* address);
 IOS_API uint32_t IOS_AdminOpenOnSandbox(void** context, void* address);
