@@ -119,7 +119,7 @@ std::int32_t zAwaitPrinterClose(CaiolibContext& context, std::int32_t timeLimit)
 inline constexpr std::size_t kCloseReplyChunk = 512;  // bytes dropped at a time
 /// A job's write waits at most this long (hundredths of a second) for room in the socket, so that
 /// the job's caller can look for a cancel between writes while the printer takes nothing.
-inline constexpr std::int32_t kJobWriteSlice = 25;
+inline constexpr std::int32_t kJobWriteSlice = 10;
 
 /// Takes the scope a kernel may embed in bytes 2 and 3 of a link-local IPv6 address out into
 /// `scope` and clears those bytes; other addresses are left alone.

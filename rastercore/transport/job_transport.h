@@ -16,9 +16,9 @@ struct QDXA_Info;
 /// Pause between two tries of an operation that the printer put off.
 inline constexpr std::chrono::milliseconds kTransportRetryPause{200};
 /// Tries of a send in a row that take no byte before the send fails. The device library waits a
-/// quarter of a second at most for room in each try, so that the cancel is polled between tries;
+/// tenth of a second at most for room in each try, so that the cancel is polled between tries;
 /// with the pauses, a printer that takes nothing for about 45 s fails the job.
-inline constexpr int kSendPassesWithoutProgress = 100;
+inline constexpr int kSendPassesWithoutProgress = 150;
 
 /// Opens the job: directly (repeated while the printer is offline or busy, status 2 once open)
 /// or in the spooling framework (status 6 whatever the outcome, and the status monitor started

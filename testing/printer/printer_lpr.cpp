@@ -27,6 +27,9 @@ void receiveControlFile(PrinterConnection& connection, std::size_t count, Printe
 void receiveDataFile(PrinterConnection& connection, std::size_t count,
                      const TestPrinterOptions& options, PrinterJob& job) {
     if (!options.readJobData) {
+        if (options.onJobData) {
+            options.onJobData();  // its bytes follow the announcement, never read
+        }
         connection.waitUntilClosed();
         return;
     }

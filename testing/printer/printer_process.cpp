@@ -95,9 +95,14 @@ void PrinterProcess::signalOnJobData(int signal) {
     signalOnData_ = signal;
 }
 
-bool PrinterProcess::waitUntilSignalled(std::chrono::milliseconds timeout) {
+bool PrinterProcess::waitForJobData(std::chrono::milliseconds timeout) {
     std::unique_lock lock(mutex_);
-    return signalled_.wait_for(lock, timeout, [this] { return sent_; });
+    return dataArrived_.wait_for(lock, timeout, [this] { return dataTime_.has_value(); });
+}
+
+std::optional<std::chrono::steady_clock::time_point> PrinterProcess::jobDataTime() {
+    const std::lock_guard lock(mutex_);
+    return dataTime_;
 }
 
 void PrinterProcess::watchOutput(int output) {
@@ -105,11 +110,14 @@ void PrinterProcess::watchOutput(int output) {
     std::string line;
     while (readLine(output, line, kNoTimeout)) {
         const std::lock_guard lock(mutex_);
-        if (line == kDataLine && signalOnData_ != 0 && !sent_) {
-            ::kill(pid_, signalOnData_);
-            sent_ = true;
-            signalled_.notify_all();
+        if (line != kDataLine || dataTime_) {
+            continue;
         }
+        if (signalOnData_ != 0) {
+            ::kill(pid_, signalOnData_);
+        }
+        dataTime_ = std::chrono::steady_clock::now();
+        dataArrived_.notify_all();
     }
     ::close(output);
 }

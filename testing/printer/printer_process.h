@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,8 +35,11 @@ class PrinterProcess {
 
     /// Sends `signal` to the program as soon as the first bytes of a job's data arrive.
     void signalOnJobData(int signal);
-    /// Waits until the signal of signalOnJobData has been sent; false after `timeout`.
-    bool waitUntilSignalled(std::chrono::milliseconds timeout);
+    /// Waits until a job's data has arrived (and the signal of signalOnJobData has been sent);
+    /// false after `timeout`.
+    bool waitForJobData(std::chrono::milliseconds timeout);
+    /// When a job's data arrived first; none yet.
+    std::optional<std::chrono::steady_clock::time_point> jobDataTime();
 
   private:
     void watchOutput(int output);
@@ -44,9 +48,9 @@ class PrinterProcess {
     std::string address_;
     std::thread watcher_;
     std::mutex mutex_;
-    std::condition_variable signalled_;
+    std::condition_variable dataArrived_;
     int signalOnData_ = 0;  // none while 0
-    bool sent_ = false;
+    std::optional<std::chrono::steady_clock::time_point> dataTime_;
 };
 
 }  // namespace testsupport

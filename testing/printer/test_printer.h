@@ -62,7 +62,8 @@ struct TestPrinterOptions {
     /// false: take an LPR job's commands and files but never read its data file, as a printer
     /// that stalls with the connection open (the sender's socket buffers fill up).
     bool readJobData = true;
-    /// Called on the printer's thread once the first bytes of a job's data file have arrived.
+    /// Called on the printer's thread once the first bytes of a job's data file have arrived (when
+    /// the data is never read: once the data file is announced).
     std::function<void()> onJobData;
     ControlResponder responder;  ///< none: control messages are recorded only
     /// Broadcast addresses ("255.255.255.255", "127.255.255.255") whose datagrams to port 47545

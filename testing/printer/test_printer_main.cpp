@@ -11,7 +11,8 @@
 //                       [--never-read] [--tell-data]
 //
 // It prints its address ("127.0.0.X") on the first line of standard output once it serves, and
-// with --tell-data a line "data" each time the first bytes of a job's data have arrived.
+// with --tell-data a line "data" each time the first bytes of a job's data have arrived (with
+// --never-read, each time a job's data starts).
 #include <signal.h>
 
 #include <chrono>

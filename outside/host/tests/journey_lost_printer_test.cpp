@@ -13,11 +13,6 @@
 
 namespace {
 
-// A photograph of about 20 megapixels, whose job is still being sent long after its first bytes.
-constexpr std::uint32_t kPhotoWidth = 5472;
-constexpr std::uint32_t kPhotoHeight = 3648;
-constexpr double kPhotoPpi = 300;
-
 constexpr std::chrono::seconds kSignalWait{60};
 constexpr int kNothingListens = 0;
 constexpr std::int32_t kNotFinished = 0;
@@ -42,10 +37,9 @@ TEST_P(LostPrinterJourney, TheDialogTellsTheErrorAndTheHistorySaysNotFinished) {
     } else {
         printer.signalOnJobData(lost.signal);
     }
-    host::Image photo = journey::gradientImage(kPhotoWidth, kPhotoHeight, kPhotoPpi);
-    photo.iccProfile = journey::desktopSrgbProfile();
     std::string error;
-    const auto shell = host::HostShell::create(std::move(photo), lost.type, "lost.tif", &error);
+    const auto shell =
+        host::HostShell::create(journey::largePhoto(), lost.type, "lost.tif", &error);
     ASSERT_NE(shell, nullptr) << error;
 
     host::DialogChoices choices;
@@ -60,7 +54,7 @@ TEST_P(LostPrinterJourney, TheDialogTellsTheErrorAndTheHistorySaysNotFinished) {
     EXPECT_TRUE(run.userDone) << "the user waited in vain for " << run.waitingFor;
     EXPECT_TRUE(run.unexpectedAlerts.empty()) << "first alert: " << run.unexpectedAlerts.front();
     if (lost.signal != kNothingListens) {
-        EXPECT_TRUE(printer.waitUntilSignalled(kSignalWait)) << "no job data arrived";
+        EXPECT_TRUE(printer.waitForJobData(kSignalWait)) << "no job data arrived";
     }
     EXPECT_EQ(message, text(lost.message));
 

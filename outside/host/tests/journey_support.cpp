@@ -77,6 +77,14 @@ std::vector<std::uint8_t> desktopSrgbProfile() {
     return {std::istreambuf_iterator<char>(srgb), std::istreambuf_iterator<char>()};
 }
 
+host::Image largePhoto() {
+    constexpr std::uint32_t kLargeWidth = 5472;
+    constexpr std::uint32_t kLargeHeight = 3648;
+    host::Image photo = gradientImage(kLargeWidth, kLargeHeight, kImagePpi);
+    photo.iccProfile = desktopSrgbProfile();
+    return photo;
+}
+
 JourneyMachine::JourneyMachine() {
     const std::string shm = "Journey." + std::to_string(::getpid());
     const std::pair<const char*, std::string> variables[] = {

@@ -38,6 +38,10 @@ host::Image gradientImage(std::uint32_t width, std::uint32_t height, double ppi)
 /// The desktop's sRGB profile, which the journeys' images carry; empty when it is not installed.
 std::vector<std::uint8_t> desktopSrgbProfile();
 
+/// A photograph of about 20 megapixels tagged with the desktop's sRGB profile, whose job is still
+/// being sent long after its first bytes and is larger than the sockets' buffers.
+host::Image largePhoto();
+
 /// How long the user waits for a window before giving up.
 inline constexpr std::chrono::seconds kPatience{90};
 

@@ -1,0 +1,149 @@
+// Cancel while the print waits for its printer, through the real dialog on the offscreen platform:
+// the printer takes the job but never reads its data (the sockets' buffers fill and the send
+// waits), or it answers as offline (the job's open waits). At a moment drawn at random after the
+// wait began, the user clicks Cancel in the progress window; the print ends as cancelled within a
+// second of that moment, for both host types. For the image editor the click reaches the window
+// only when the waiting print lets the events through, which is what is measured.
+#include <QLabel>
+#include <QProgressBar>
+#include <chrono>
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "journey_support.h"
+#include "printer/printer_process.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr char kProgressWindow[] = "PLProgress";
+constexpr char kOfflineStatus[] = "STEXT_PROGRESS_STATE_OFFLINE_TEXT";
+constexpr char kCancelledMessage[] = "MESS_PRINT_CANCELED";
+/// The click comes this long after the wait began, drawn from the test run's seed.
+constexpr int kLatestClickMs = 1500;
+/// A print whose bar has not moved this long while its printer has the job waits in a send.
+constexpr std::chrono::milliseconds kStalled{300};
+/// The longest a cancel may take to end the print.
+constexpr std::chrono::seconds kCancelTime{1};
+
+enum class Wait { kSend, kOffline };
+
+struct CancelledWait {
+    const char* what;
+    host::HostType type;
+    Wait wait;
+};
+
+class CancelWhileWaiting : public journey::JourneyTest,
+                           public testing::WithParamInterface<CancelledWait> {
+  protected:
+    /// A moment after the wait began, drawn from the test run's seed.
+    std::chrono::milliseconds clickDelay() const {
+        std::mt19937 draw(testing::UnitTest::GetInstance()->random_seed());
+        return std::chrono::milliseconds(
+            std::uniform_int_distribution<int>(0, kLatestClickMs)(draw));
+    }
+};
+
+// The progress window's status line.
+std::string shownStatus() {
+    QWidget* progress = journey::shownWindow(kProgressWindow);
+    auto* status = progress != nullptr ? progress->findChild<QLabel*>("statusText") : nullptr;
+    return status != nullptr ? status->text().toStdString() : std::string();
+}
+
+// The progress window's bar, -1 while none shows.
+int shownPercent() {
+    QWidget* progress = journey::shownWindow(kProgressWindow);
+    auto* bar = progress != nullptr ? progress->findChild<QProgressBar*>("progressBar") : nullptr;
+    return bar != nullptr ? bar->value() : -1;
+}
+
+/// Notes when the bar last moved.
+class BarWatch {
+  public:
+    /// Whether the bar shows and has not moved for `still`.
+    bool stillFor(std::chrono::milliseconds still) {
+        const int percent = shownPercent();
+        if (percent != percent_) {
+            percent_ = percent;
+            moved_ = Clock::now();
+        }
+        return percent >= 0 && Clock::now() - moved_ >= still;
+    }
+
+  private:
+    int percent_ = -1;
+    Clock::time_point moved_ = Clock::now();
+};
+
+TEST_P(CancelWhileWaiting, ACancelClickEndsThePrintWithinASecond) {
+    const CancelledWait& c = GetParam();
+    testsupport::PrinterProcess printer(
+        {c.wait == Wait::kSend ? std::string("--never-read") : std::string("--offline")});
+    ASSERT_FALSE(printer.address().empty()) << "the test printer did not start";
+    std::string error;
+    const auto shell =
+        c.wait == Wait::kSend
+            ? host::HostShell::create(journey::largePhoto(), c.type, "waiting.tif", &error)
+            : machine_.hostShell(c.type, &error);
+    ASSERT_NE(shell, nullptr) << error;
+
+    // The wait began once the printer has the job and the bar stands still, or when the window
+    // shows the printer offline.
+    std::optional<Clock::time_point> waitBegan;
+    const std::string offline = text(kOfflineStatus);
+    BarWatch bar;
+    const auto waiting = [&] {
+        const bool began = c.wait == Wait::kSend
+                               ? printer.jobDataTime().has_value() && bar.stillFor(kStalled)
+                               : shownStatus() == offline;
+        if (began && !waitBegan) {
+            waitBegan = Clock::now();
+        }
+        return waitBegan.has_value();
+    };
+    const std::chrono::milliseconds delay = clickDelay();
+    Clock::time_point ended;
+    std::string message;
+    const journey::ScriptedUser::Step clickCancel = {
+        "Cancel while the print waits",
+        [&] {
+            return waiting() && Clock::now() >= *waitBegan + delay &&
+                   journey::shownButton(kProgressWindow, "cancelButton") != nullptr;
+        },
+        [&] { journey::clickLater(journey::shownButton(kProgressWindow, "cancelButton")); }};
+    journey::ScriptedUser::Step answer = journey::answerAlert(&message);
+    answer.act = [&, act = answer.act] {
+        ended = Clock::now();
+        act();
+    };
+
+    host::DialogChoices choices;
+    choices.model = journey::kModel;
+    choices.printerAddress = printer.address();
+    const journey::DialogRun run =
+        journey::runDialog(*shell, choices,
+                           {journey::pressPrint(), clickCancel, answer,
+                            journey::closeAfter(machine_.printer(), 0), journey::confirmClose()});
+    EXPECT_EQ(run.error, "");
+    EXPECT_TRUE(run.userDone) << "the user waited in vain for " << run.waitingFor;
+    EXPECT_TRUE(run.unexpectedAlerts.empty()) << "first alert: " << run.unexpectedAlerts.front();
+    EXPECT_EQ(message, text(kCancelledMessage));
+    ASSERT_TRUE(waitBegan.has_value());
+    EXPECT_LE(ended - (*waitBegan + delay), kCancelTime)
+        << "the click came " << delay.count() << " ms after the wait began";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Waits, CancelWhileWaiting,
+    testing::Values(
+        CancelledWait{"SendImageEditor", host::HostType::ImageEditor, Wait::kSend},
+        CancelledWait{"SendPhotoApplication", host::HostType::PhotoApplication, Wait::kSend},
+        CancelledWait{"OfflineImageEditor", host::HostType::ImageEditor, Wait::kOffline},
+        CancelledWait{"OfflinePhotoApplication", host::HostType::PhotoApplication, Wait::kOffline}),
+    [](const testing::TestParamInfo<CancelledWait>& info) { return std::string(info.param.what); });
+
+}  // namespace
