@@ -15,9 +15,9 @@ using Alert = kAlert_ZORVEX_common_V600_PS;
 
 constexpr std::uint8_t kOkOnly = 0;
 constexpr std::uint8_t kWithCancel = 1;
-/// The history list's mark of a print that ended without error, and of any other.
-constexpr char kFinishedMark[] = "mark2";
-constexpr char kUnfinishedMark[] = "no_mark";
+/// The history list's mark of a print that ended without error, and of one that did not finish.
+constexpr char kFinishedMark[] = "no_mark";
+constexpr char kUnfinishedMark[] = "mark2";
 /// What a history entry without the text shows.
 constexpr char kMissingText[] = " ";
 /// The history list's column of the marks.
@@ -207,7 +207,7 @@ void kPrintHistory::makePrintHistoryListView() {
     }
     if (const PrintJobs* list = cData->getPrintHistoryData()) {
         for (const SetDataList& entry : list->entries) {
-            m_arrayICON_PH.emplace_back(entry.PrintFinish != 0 ? kUnfinishedMark : kFinishedMark);
+            m_arrayICON_PH.emplace_back(entry.PrintFinish != 0 ? kFinishedMark : kUnfinishedMark);
             m_arrayHistNum_PH.push_back(textOrBlank(entry.NameString));
             m_arrayFileName_PH.push_back(textOrBlank(entry.FileNameString));
             m_arrayPrintDate_PH.push_back(textOrBlank(entry.DateString));

@@ -5,7 +5,7 @@ a ring on magenta, which the picker makes transparent) and the clock cursor's ei
 (clockCursor1.tiff to clockCursor8.tiff, 16 x 16, the hand turned by an eighth each), and the
 history lists' icons (16 x 16): the default favourite's filled star (mark.tiff), the other
 favourites' white star outlined in grey, readable on a selected row too (no_mark.tiff), and a
-past print's sheet (mark2.tiff); and the note alert's icon (note.tiff, 64 x 64: a speech balloon
+print that did not finish (mark2.tiff: a sheet printed only at its top, crossed out in red); and the note alert's icon (note.tiff, 64 x 64: a speech balloon
 with an exclamation mark) and the caution alert's icon (caution.tiff, 64 x 64: a yellow warning
 triangle with an exclamation mark); and the
 colour tab's end icons beside its scales (16 x 16 PNGs: a disc of each balance colour, dark and
@@ -34,6 +34,7 @@ STAR_POINTS = 5
 GOLD = (230, 170, 20, 255)
 GREY = (120, 120, 120, 255)
 WHITE = (255, 255, 255, 255)
+RED = (205, 30, 30, 255)
 MAGENTA = (255, 0, 255)
 
 
@@ -82,12 +83,15 @@ def star(fill, outline):
     return picture
 
 
-def sheet():
+def unfinished_sheet():
     picture = Image.new("RGBA", (ICON_SIZE, ICON_SIZE), (0, 0, 0, 0))
     draw = ImageDraw.Draw(picture)
-    draw.rectangle((3, 1, 12, 14), fill=(255, 255, 255, 255), outline=GREY)
-    for line in (4, 7, 10):
-        draw.line((5, line, 10, line), fill=GREY)
+    draw.rectangle((2, 1, 11, 14), fill=WHITE, outline=GREY)
+    for line in (4, 6):
+        draw.line((4, line, 9, line), fill=GREY)
+    # The cross stands out of the sheet's lower right corner, so that it reads at a glance.
+    draw.line((8, 8, 14, 14), fill=RED, width=2)
+    draw.line((8, 14, 14, 8), fill=RED, width=2)
     return picture
 
 
@@ -248,7 +252,7 @@ def main():
         cursor_frame(frame).save(folder / f"clockCursor{frame + 1}.tiff")
     star(GOLD, (150, 100, 0, 255)).save(folder / "mark.tiff")
     star(WHITE, GREY).save(folder / "no_mark.tiff")
-    sheet().save(folder / "mark2.tiff")
+    unfinished_sheet().save(folder / "mark2.tiff")
     note().save(folder / "note.tiff")
     caution().save(folder / "caution.tiff")
     for name, fill in BALANCE_ICONS.items():

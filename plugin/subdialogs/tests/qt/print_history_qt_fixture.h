@@ -15,7 +15,7 @@ struct Print {
     const char* file;
     const char* comment;  ///< none: no comment
     std::int32_t copies;
-    std::int32_t finished;  ///< PrintFinish: 0 ended without error
+    std::int32_t finished;  ///< PrintFinish: non-zero ended without error, 0 did not finish
 };
 
 /// A model of the shipped printer `printerID` with its history and favourites.
