@@ -4,11 +4,11 @@
 a ring on magenta, which the picker makes transparent) and the clock cursor's eight frames
 (clockCursor1.tiff to clockCursor8.tiff, 16 x 16, the hand turned by an eighth each), and the
 history lists' icons (16 x 16): the default favourite's filled star (mark.tiff), the other
-favourites' white star outlined in grey, readable on a selected row too (no_mark.tiff), and a
-print that did not finish (mark2.tiff: a sheet printed only at its top, crossed out in red); and the note alert's icon (note.tiff, 64 x 64: a speech balloon
-with an exclamation mark) and the caution alert's icon (caution.tiff, 64 x 64: a yellow warning
-triangle with an exclamation mark); and the
-colour tab's end icons beside its scales (16 x 16 PNGs: a disc of each balance colour, dark and
+rows that carry no mark (no_mark.tiff, transparent: the other favourites, the user's own paper
+sizes and the prints that ended without error), and a print that did not finish (mark2.tiff: a
+sheet printed only at its top, crossed out in red); and the note alert's icon (note.tiff, 64 x 64:
+a speech balloon with an exclamation mark) and the caution alert's icon (caution.tiff, 64 x 64: a
+yellow warning triangle with an exclamation mark); and the colour tab's end icons beside its scales (16 x 16 PNGs: a disc of each balance colour, dark and
 bright, weak and strong contrast, pale and vivid colour, cool and warm grey) with the crossed-out
 disc of a saturation that a grey image cannot take (notuse_sat.png); and the tone-curve editor's
 background (toneCurveBack.tiff, 262 x 262: a white square of the curve's values 3 points in from
@@ -251,7 +251,7 @@ def main():
     for frame in range(CURSOR_FRAMES):
         cursor_frame(frame).save(folder / f"clockCursor{frame + 1}.tiff")
     star(GOLD, (150, 100, 0, 255)).save(folder / "mark.tiff")
-    star(WHITE, GREY).save(folder / "no_mark.tiff")
+    Image.new("RGBA", (ICON_SIZE, ICON_SIZE), (0, 0, 0, 0)).save(folder / "no_mark.tiff")
     unfinished_sheet().save(folder / "mark2.tiff")
     note().save(folder / "note.tiff")
     caution().save(folder / "caution.tiff")

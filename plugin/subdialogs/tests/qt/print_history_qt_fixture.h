@@ -54,10 +54,10 @@ inline std::unique_ptr<modeltest::Model> historyModel(const modeltest::ModelEnvi
         return entry;
     };
     const Print prints[] = {
-        {"harbour_dawn.tif", "Proof for the gallery", 1, 0},
-        {"market_street.psd", nullptr, 2, 0},
-        {"alpine_lake.tif", "Cancelled: wrong roll", 1, 1},
-        {"portrait_studio.tif", "Client copy", 3, 0},
+        {"harbour_dawn.tif", "Proof for the gallery", 1, 1},
+        {"market_street.psd", nullptr, 2, 1},
+        {"alpine_lake.tif", "Cancelled: wrong roll", 1, 0},
+        {"portrait_studio.tif", "Client copy", 3, 1},
     };
     auto history = std::make_unique<PrintJobs>();
     std::int32_t number = 12;
