@@ -33,7 +33,7 @@ GimpPDBStatusType printImage(gint32 image, std::string* message) {
     if (printed->converted()) {
         gimp_message(kFloatConverted);
     }
-    const TestHook hook;
+    const TestHook hook(kBeforeDialog, kAfterDialog);
     if (!hook.error().empty()) {
         *message = kTestHookMissing + hook.error();
         return GIMP_PDB_EXECUTION_ERROR;
@@ -64,9 +64,9 @@ GimpPDBStatusType printImage(gint32 image, std::string* message) {
     identity.hostVersion = GIMP_MAJOR_VERSION;
     identity.printerQueue = familyQueueModel();
     host::DialogHost dialog(*shell, std::move(identity));
-    hook.beforeDialog(dialog.table());
+    hook.before(dialog.table());
     plugIn->core(dialog.table());
-    hook.afterDialog(dialog.table());
+    hook.after(dialog.table());
     return GIMP_PDB_SUCCESS;
 }
 

@@ -7,17 +7,18 @@
 
 namespace gimpshell {
 
-TestHook::TestHook() {
+TestHook::TestHook(const char* before, const char* after) {
     const char* library = std::getenv(kTestHookVariable);
     if (library == nullptr || *library == '\0') {
         return;
     }
     library_ = ::dlopen(library, RTLD_NOW | RTLD_LOCAL);
     if (library_ != nullptr) {
-        before_ = reinterpret_cast<Call>(::dlsym(library_, kBeforeDialog));
-        after_ = reinterpret_cast<Call>(::dlsym(library_, kAfterDialog));
+        before_ = ::dlsym(library_, before);
+        after_ = ::dlsym(library_, after);
     }
     if (before_ == nullptr || after_ == nullptr) {
+        before_ = after_ = nullptr;
         const char* reason = ::dlerror();
         error_ = std::string(library) + (reason != nullptr ? std::string(": ") + reason : "");
     }
@@ -25,17 +26,5 @@ TestHook::TestHook() {
 
 // The library stays loaded: the objects it made on the Qt event loop may outlive the call.
 TestHook::~TestHook() = default;
-
-void TestHook::beforeDialog(CommonInfoTable* table) const {
-    if (before_ != nullptr) {
-        before_(table);
-    }
-}
-
-void TestHook::afterDialog(CommonInfoTable* table) const {
-    if (after_ != nullptr) {
-        after_(table);
-    }
-}
 
 }  // namespace gimpshell

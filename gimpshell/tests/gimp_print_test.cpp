@@ -108,7 +108,7 @@ class GimpPrint : public journey::JourneyTest {
                           gimptest::Interface face = gimptest::Interface::None,
                           std::vector<std::pair<std::string, std::string>> variables = {}) {
         const fs::path gimpFolder = folder_ / ("gimp" + std::to_string(++runs_));
-        if (!gimptest::makeGimpFolder(gimpFolder, program)) {
+        if (!gimptest::makeGimpFolder(gimpFolder, {program})) {
             ADD_FAILURE() << "the plug-in cannot be installed into " << gimpFolder;
             return {};
         }

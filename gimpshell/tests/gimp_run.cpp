@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kSystemPlugIns[] = "/usr/lib/gimp/2.0/plug-ins";
-constexpr const char* kGimpPlugIns[] = {"script-fu", "file-tiff", "file-png"};
+constexpr const char* kGimpPlugIns[] = {"script-fu", "file-tiff", "file-png", "file-jpeg"};
 // The data folders GIMP writes to on quitting.
 constexpr const char* kDataFolders[] = {"brushes",  "dynamics", "gradients",    "palettes",
                                         "patterns", "fonts",    "tool-presets", "mypaint-brushes"};
@@ -28,11 +28,14 @@ constexpr std::chrono::milliseconds kPoll{100};
 
 }  // namespace
 
-bool makeGimpFolder(const fs::path& folder, const fs::path& program) {
+bool makeGimpFolder(const fs::path& folder, const std::vector<fs::path>& programs) {
     const fs::path plugIns = folder / "plug-ins";
-    const std::string install = "GIMP2_DIRECTORY='" + folder.string() + "' '" +
-                                STRATOLINE_INSTALL_SCRIPT + "' '" + program.string() +
-                                "' >/dev/null";
+    std::string install =
+        "GIMP2_DIRECTORY='" + folder.string() + "' '" + STRATOLINE_INSTALL_SCRIPT + "'";
+    for (const fs::path& program : programs) {
+        install += " '" + program.string() + "'";
+    }
+    install += " >/dev/null";
     if (std::system(install.c_str()) != 0) {
         return false;
     }

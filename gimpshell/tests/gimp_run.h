@@ -1,6 +1,7 @@
 // GIMP run for one test: a GIMP folder of its own (GIMP2_DIRECTORY) whose plug-ins are the
-// plug-in program under test and the few of GIMP's own that the tests need (Script-Fu, the TIFF
-// and PNG loaders), and a run of GIMP on Script-Fu batch commands, within a bounded time.
+// plug-in programs under test and the few of GIMP's own that the tests need (Script-Fu, the TIFF
+// and PNG loaders, the JPEG export), and a run of GIMP on Script-Fu batch commands, within a
+// bounded time.
 #pragma once
 
 #include <chrono>
@@ -14,9 +15,10 @@ namespace gimptest {
 inline constexpr char kGimpConsole[] = "/usr/bin/gimp-console-2.10";
 inline constexpr char kGimp[] = "/usr/bin/gimp-2.10";
 
-/// Makes GIMP's folder at `folder` with `program` installed as its plug-in by
+/// Makes GIMP's folder at `folder` with `programs` installed as its plug-ins by
 /// scripts/install-gimp-plugin; false when the script fails.
-bool makeGimpFolder(const std::filesystem::path& folder, const std::filesystem::path& program);
+bool makeGimpFolder(const std::filesystem::path& folder,
+                    const std::vector<std::filesystem::path>& programs);
 
 struct GimpRun {
     int status = -1;     ///< GIMP's exit status; -1 when it did not end in time

@@ -4,9 +4,6 @@
 
 namespace layouthost {
 
-namespace {
-
-// Where the old canvas starts in a new one `growth` pixels larger (negative: smaller).
 int anchorOffset(int growth, Anchor anchor) {
     switch (anchor) {
         case Anchor::start:
@@ -19,6 +16,8 @@ int anchorOffset(int growth, Anchor anchor) {
     }
     return 0;
 }
+
+namespace {
 
 // The canvas becomes `frame` (in the old coordinates): the background is filled out to it with
 // white, every layer loses what lies outside it, and all move so that the frame starts at 0, 0.

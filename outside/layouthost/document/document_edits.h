@@ -15,6 +15,9 @@ namespace layouthost {
 /// Where the old canvas sits in a resized one, along one axis.
 enum class Anchor { start, centre, end };
 
+/// Where the old canvas starts in a new one `growth` pixels larger (negative: smaller).
+int anchorOffset(int growth, Anchor anchor);
+
 /// The canvas becomes width x height around the old one placed at the anchors; a centred odd
 /// growth puts its odd pixel on the right or bottom. The background layer grows with white;
 /// pixels outside the new canvas are deleted; the selection is removed.
@@ -36,6 +39,9 @@ struct ImageSize {
     int height = 0;
 };
 ImageSize imageSizeTarget(const Document& document, std::optional<double> width,
+                          std::optional<double> height, bool constrain);
+/// The same for an image of `currentWidth` x `currentHeight` pixels.
+ImageSize imageSizeTarget(int currentWidth, int currentHeight, std::optional<double> width,
                           std::optional<double> height, bool constrain);
 /// Resamples every layer so that the canvas becomes width x height; each layer's block and
 /// place scale with it. The selection is removed.
@@ -88,6 +94,9 @@ struct FillRequest {
 };
 /// The paint bucket on the current layer with `colour`, inside the selection.
 HostError fill(Document& document, const FillRequest& request, Rgba colour);
+/// Whether the centre (x, y) of a pixel lies on the line of `width` from (x1, y1) to (x2, y2):
+/// within half the width across it and between its ends along it (square ends).
+bool onLine(double x, double y, double x1, double y1, double x2, double y2, double width);
 /// A new layer "Shape <n>" above the current one holding a straight line of `width` pixels
 /// between two points in pixels, in `colour`; it becomes current.
 HostError drawLine(Document& document, double x1, double y1, double x2, double y2, double width,

@@ -22,8 +22,13 @@ int scaledEdge(int edge, double factor) {
 
 ImageSize imageSizeTarget(const Document& document, std::optional<double> width,
                           std::optional<double> height, bool constrain) {
-    const double w = document.width;
-    const double h = document.height;
+    return imageSizeTarget(document.width, document.height, width, height, constrain);
+}
+
+ImageSize imageSizeTarget(int currentWidth, int currentHeight, std::optional<double> width,
+                          std::optional<double> height, bool constrain) {
+    const double w = currentWidth;
+    const double h = currentHeight;
     if (constrain && width && height) {
         // Fit within both: the side with the smaller factor takes its size exactly.
         if (*width / w <= *height / h) {
@@ -38,8 +43,8 @@ ImageSize imageSizeTarget(const Document& document, std::optional<double> width,
     if (constrain && height && !width) {
         return {roundedAtLeastOne(w * *height / h), roundedAtLeastOne(*height)};
     }
-    return {width ? roundedAtLeastOne(*width) : document.width,
-            height ? roundedAtLeastOne(*height) : document.height};
+    return {width ? roundedAtLeastOne(*width) : currentWidth,
+            height ? roundedAtLeastOne(*height) : currentHeight};
 }
 
 HostError resizeImage(Document& document, int width, int height, Interpolation interpolation) {

@@ -86,8 +86,8 @@ std::vector<Rgba> onCanvas(const Document& document, const Layer& layer) {
     return block;
 }
 
-// Whether the centre of pixel (x, y) lies on the line: within half the width of the segment
-// across it and between its ends along it (square ends that stop at the end points).
+}  // namespace
+
 bool onLine(double x, double y, double x1, double y1, double x2, double y2, double width) {
     const double dx = x2 - x1;
     const double dy = y2 - y1;
@@ -99,8 +99,6 @@ bool onLine(double x, double y, double x1, double y1, double x2, double y2, doub
     const double across = ((x - x1) * dy - (y - y1) * dx) / length;
     return along >= 0.0 && along <= length && std::fabs(across) <= width / 2.0;
 }
-
-}  // namespace
 
 HostError fill(Document& document, const FillRequest& request, Rgba colour) {
     if (!document.canvas().contains(request.x, request.y)) {

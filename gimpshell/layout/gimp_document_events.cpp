@@ -1,0 +1,363 @@
+// Events on whole images: duplicate, flatten, image size, canvas size, crop, mode, close and
+// export, on GIMP's images.
+#include <algorithm>
+#include <cmath>
+
+#include "document.h"
+#include "document_edits.h"
+#include "executor_internal.h"
+#include "gimp_edit.h"
+#include "gimp_events.h"
+#include "gimp_layers.h"
+
+namespace gimplayout {
+
+namespace {
+
+using layouthost::Anchor;
+using layouthost::fourCC;
+using layouthost::UnitFloat;
+namespace keys = layouthost::executor;
+
+constexpr double kPercent = 100.0;
+constexpr int kLargestQuality = 100;
+constexpr double kLargestSample = 255.0;
+constexpr char kCopySuffix[] = " copy";
+constexpr char kDuplicateState[] = "Duplicate Image";
+constexpr char kJpegSave[] = "file-jpeg-save";
+
+struct NamedAnchor {
+    HostTypeID value;
+    Anchor anchor;
+};
+constexpr NamedAnchor kAnchors[] = {{fourCC("Left"), Anchor::start},
+                                    {fourCC("Top "), Anchor::start},
+                                    {fourCC("Cntr"), Anchor::centre},
+                                    {fourCC("Rght"), Anchor::end},
+                                    {fourCC("Btom"), Anchor::end}};
+
+struct NamedInterpolation {
+    HostTypeID value;
+    GimpInterpolationType interpolation;
+};
+constexpr NamedInterpolation kInterpolations[] = {{fourCC("Nrst"), GIMP_INTERPOLATION_NONE},
+                                                  {fourCC("Blnr"), GIMP_INTERPOLATION_LINEAR},
+                                                  {fourCC("Bcbc"), GIMP_INTERPOLATION_CUBIC}};
+
+double resolutionOf(gint32 image) {
+    gdouble x = 0.0;
+    gdouble y = 0.0;
+    gimp_image_get_resolution(image, &x, &y);
+    return x;
+}
+
+bool fitsInMemory(std::int64_t width, std::int64_t height) {
+    return width * height <= layouthost::kLargestPixelCount;
+}
+
+// The anchor under `key`; centred when the key is missing, none for an unknown value.
+std::optional<Anchor> anchorOf(const Descriptor& descriptor, HostTypeID key) {
+    const layouthost::Enumerated* value = descriptor.enumerated(key);
+    if (value == nullptr) {
+        return descriptor.has(key) ? std::nullopt : std::optional<Anchor>(Anchor::centre);
+    }
+    for (const NamedAnchor& named : kAnchors) {
+        if (named.value == value->value) {
+            return named.anchor;
+        }
+    }
+    return std::nullopt;
+}
+
+// The size under `key` in pixels at `resolution` ('#Prc' of `current`); none when missing, and
+// `*bad` set when present but unreadable.
+std::optional<double> sizeOf(const Descriptor& descriptor, HostTypeID key, double resolution,
+                             int current, bool* bad) {
+    if (!descriptor.has(key)) {
+        return std::nullopt;
+    }
+    const UnitFloat* size = descriptor.unitFloat(key);
+    std::optional<double> pixels;
+    if (size != nullptr) {
+        pixels = size->unit == fourCC("#Prc") ? std::optional(size->value / kPercent * current)
+                                              : keys::toPixels(*size, resolution);
+    }
+    if (!pixels || !(*pixels > 0.0) || *pixels > layouthost::kLargestPixelCount) {
+        *bad = true;
+    }
+    return pixels;
+}
+
+// The canvas becomes `width` x `height` with the old one at `left`, `top`: the background grows
+// with white, every layer loses what lies outside the new canvas, the selection is removed.
+HostError reframe(gint32 image, int left, int top, int width, int height) {
+    if (!fitsInMemory(width, height)) {
+        return layouthost::kHostErrorOutOfMemory;
+    }
+    gimp_selection_none(image);
+    if (!gimp_image_resize(image, width, height, left, top)) {
+        return layouthost::kHostErrorOutOfMemory;
+    }
+    for (const gint32 layer : layersFromBottom(image)) {
+        gint x = 0;
+        gint y = 0;
+        gimp_drawable_offsets(layer, &x, &y);
+        if (isBackground(image, layer)) {
+            GimpRGB white;
+            gimp_rgba_set(&white, 1.0, 1.0, 1.0, 1.0);
+            gimp_context_set_background(&white);
+            gimp_layer_resize_to_image_size(layer);
+            continue;
+        }
+        const int keptLeft = std::max(x, 0);
+        const int keptTop = std::max(y, 0);
+        const int keptRight = std::min(x + gimp_drawable_width(layer), width);
+        const int keptBottom = std::min(y + gimp_drawable_height(layer), height);
+        if (keptRight <= keptLeft || keptBottom <= keptTop) {
+            gimp_image_remove_layer(image, layer);
+        } else {
+            gimp_layer_resize(layer, keptRight - keptLeft, keptBottom - keptTop, x - keptLeft,
+                              y - keptTop);
+        }
+    }
+    return layouthost::kHostOk;
+}
+
+// The current image flattened over `matte` into a baseline JPEG of `quality` at `path`.
+HostError writeJpeg(gint32 image, const GimpRGB& matte, int quality, const std::string& path) {
+    const gint32 copy = gimp_image_duplicate(image);
+    gimp_context_set_background(&matte);
+    const gint32 flat = gimp_image_flatten(copy);
+    gint resultCount = 0;
+    GimpParam* results = gimp_run_procedure(
+        kJpegSave, &resultCount, GIMP_PDB_INT32, GIMP_RUN_NONINTERACTIVE, GIMP_PDB_IMAGE, copy,
+        GIMP_PDB_DRAWABLE, flat, GIMP_PDB_STRING, path.c_str(), GIMP_PDB_STRING, path.c_str(),
+        GIMP_PDB_FLOAT, quality / kPercent, GIMP_PDB_FLOAT, 0.0, GIMP_PDB_INT32, 0, GIMP_PDB_INT32,
+        0, GIMP_PDB_STRING, "", GIMP_PDB_INT32, 0, GIMP_PDB_INT32, 1, GIMP_PDB_INT32, 0,
+        GIMP_PDB_INT32, 0, GIMP_PDB_END);
+    const bool written = resultCount > 0 && results[0].data.d_status == GIMP_PDB_SUCCESS;
+    gimp_destroy_params(results, resultCount);
+    gimp_image_delete(copy);
+    return written ? layouthost::kHostOk : layouthost::kHostErrorWriteFailed;
+}
+
+HostError saveForWeb(GimpSession& session, const Descriptor& options) {
+    const layouthost::Enumerated* format = options.enumerated(fourCC("Fmt "));
+    const int32_t* quality = options.integer(fourCC("Qlty"));
+    const layouthost::Alias* file = options.alias(fourCC("In  "));
+    if (format == nullptr || format->value != fourCC("JPEG")) {
+        return layouthost::kHostErrorNotSupported;
+    }
+    if (quality == nullptr || *quality < 0 || *quality > kLargestQuality || file == nullptr) {
+        return layouthost::kHostErrorParameter;
+    }
+    GimpRGB matte;
+    gimp_rgba_set(&matte, 1.0, 1.0, 1.0, 1.0);
+    const bool* matted = options.boolean(fourCC("Mtt "));
+    if (matted != nullptr && *matted) {
+        auto sample = [&](const char* key) {
+            const int32_t* value = options.integer(fourCC(key));
+            return value != nullptr ? std::clamp(*value, 0, 255) / kLargestSample : 1.0;
+        };
+        gimp_rgba_set(&matte, sample("MttR"), sample("MttG"), sample("MttB"), 1.0);
+    }
+    if (session.current() < 0) {
+        return layouthost::kHostErrorUnavailable;
+    }
+    return writeJpeg(session.current(), matte, *quality, file->path);
+}
+
+// The print procedure of a menu title run on the current image, as the user runs it.
+HostError runMenuCommand(GimpSession& session, const std::string& title) {
+    const auto& procedures = session.printProcedures();
+    const auto found = std::find_if(procedures.begin(), procedures.end(),
+                                    [&](const auto& each) { return each.menuTitle == title; });
+    if (found == procedures.end()) {
+        return layouthost::kHostErrorNoSuchObject;
+    }
+    const gint32 image = session.current();
+    if (image < 0) {
+        return layouthost::kHostErrorUnavailable;
+    }
+    gint resultCount = 0;
+    GimpParam* results =
+        gimp_run_procedure(found->procedure.c_str(), &resultCount, GIMP_PDB_INT32,
+                           GIMP_RUN_INTERACTIVE, GIMP_PDB_IMAGE, image, GIMP_PDB_DRAWABLE,
+                           gimp_image_get_active_drawable(image), GIMP_PDB_END);
+    const bool ran = resultCount > 0 && results[0].data.d_status == GIMP_PDB_SUCCESS;
+    gimp_destroy_params(results, resultCount);
+    return ran ? layouthost::kHostOk : layouthost::kHostErrorParameter;
+}
+
+}  // namespace
+
+HostError duplicate(GimpSession& session, const Descriptor& descriptor) {
+    const layouthost::Reference* source = descriptor.reference(keys::kKeyNull);
+    const layouthost::ReferenceElement* element = source != nullptr ? source->object() : nullptr;
+    if (element == nullptr || element->classID != keys::kClassDocument ||
+        element->form != layouthost::ReferenceElement::Form::Enumerated ||
+        (element->enumerated.value != keys::kOrdinalFirst &&
+         element->enumerated.value != keys::kOrdinalTarget)) {
+        return layouthost::kHostErrorNotSupported;
+    }
+    const gint32 image = session.current();
+    if (image < 0) {
+        return layouthost::kHostErrorUnavailable;
+    }
+    const std::string* name = descriptor.string(keys::kKeyName);
+    const std::string title = name != nullptr ? *name : GimpSession::title(image) + kCopySuffix;
+    const gint32 copy = gimp_image_duplicate(image);
+    if (copy < 0) {
+        return layouthost::kHostErrorOutOfMemory;
+    }
+    gimp_selection_none(copy);
+    gimp_image_set_filename(copy, title.c_str());
+    gimp_image_clean_all(copy);
+    session.opened(copy, kDuplicateState);
+    return layouthost::kHostOk;
+}
+
+HostError flattenImage(GimpSession& session, const Descriptor&) {
+    const gint32 image = session.current();
+    if (image < 0) {
+        return layouthost::kHostErrorUnavailable;
+    }
+    return recordedEdit(session, image, "Flatten Image", [&] {
+        GimpRGB white;
+        gimp_rgba_set(&white, 1.0, 1.0, 1.0, 1.0);
+        gimp_context_set_background(&white);
+        return succeeded(gimp_image_flatten(image) > 0);
+    });
+}
+
+HostError imageSize(GimpSession& session, const Descriptor& descriptor) {
+    const gint32 image = session.current();
+    if (image < 0) {
+        return layouthost::kHostErrorUnavailable;
+    }
+    double resolution = resolutionOf(image);
+    if (descriptor.has(keys::kKeyResolution)) {
+        const UnitFloat* given = descriptor.unitFloat(keys::kKeyResolution);
+        if (given == nullptr || given->unit != fourCC("#Rsl") || !(given->value > 0.0)) {
+            return layouthost::kHostErrorParameter;
+        }
+        resolution = given->value;
+    }
+    const int width = gimp_image_width(image);
+    const int height = gimp_image_height(image);
+    bool bad = false;
+    const std::optional<double> wide = sizeOf(descriptor, keys::kKeyWidth, resolution, width, &bad);
+    const std::optional<double> high =
+        sizeOf(descriptor, keys::kKeyHeight, resolution, height, &bad);
+    const bool* constrain = descriptor.boolean(fourCC("CnsP"));
+    GimpInterpolationType interpolation = GIMP_INTERPOLATION_CUBIC;
+    if (const layouthost::Enumerated* asked = descriptor.enumerated(fourCC("Intr"));
+        asked != nullptr) {
+        const auto* found =
+            std::find_if(std::begin(kInterpolations), std::end(kInterpolations),
+                         [&](const auto& named) { return named.value == asked->value; });
+        bad = bad || found == std::end(kInterpolations);
+        if (!bad) {
+            interpolation = found->interpolation;
+        }
+    }
+    if (bad) {
+        return layouthost::kHostErrorParameter;
+    }
+    const layouthost::ImageSize target =
+        layouthost::imageSizeTarget(width, height, wide, high, constrain == nullptr || *constrain);
+    if ((wide || high) && !fitsInMemory(target.width, target.height)) {
+        return layouthost::kHostErrorOutOfMemory;
+    }
+    return recordedEdit(session, image, "Image Size", [&] {
+        if ((wide || high) && (target.width != width || target.height != height)) {
+            gimp_selection_none(image);
+            gimp_context_set_interpolation(interpolation);
+            if (!gimp_image_scale(image, target.width, target.height)) {
+                return layouthost::kHostErrorOutOfMemory;
+            }
+        }
+        return succeeded(gimp_image_set_resolution(image, resolution, resolution));
+    });
+}
+
+HostError canvasSize(GimpSession& session, const Descriptor& descriptor) {
+    const gint32 image = session.current();
+    if (image < 0) {
+        return layouthost::kHostErrorUnavailable;
+    }
+    const double resolution = resolutionOf(image);
+    const UnitFloat* width = descriptor.unitFloat(keys::kKeyWidth);
+    const UnitFloat* height = descriptor.unitFloat(keys::kKeyHeight);
+    const std::optional<int> pixelsWide =
+        width != nullptr ? keys::toWholePixels(*width, resolution) : std::nullopt;
+    const std::optional<int> pixelsHigh =
+        height != nullptr ? keys::toWholePixels(*height, resolution) : std::nullopt;
+    const std::optional<Anchor> horizontal = anchorOf(descriptor, keys::kKeyHorizontal);
+    const std::optional<Anchor> vertical = anchorOf(descriptor, keys::kKeyVertical);
+    if (!pixelsWide || !pixelsHigh || !horizontal || !vertical || *pixelsWide <= 0 ||
+        *pixelsHigh <= 0) {
+        return layouthost::kHostErrorParameter;
+    }
+    if (!fitsInMemory(*pixelsWide, *pixelsHigh)) {
+        return layouthost::kHostErrorOutOfMemory;
+    }
+    const int left = layouthost::anchorOffset(*pixelsWide - gimp_image_width(image), *horizontal);
+    const int top = layouthost::anchorOffset(*pixelsHigh - gimp_image_height(image), *vertical);
+    return recordedEdit(session, image, "Canvas Size",
+                        [&] { return reframe(image, left, top, *pixelsWide, *pixelsHigh); });
+}
+
+HostError crop(GimpSession& session, const Descriptor&) {
+    const gint32 image = session.current();
+    if (image < 0) {
+        return layouthost::kHostErrorUnavailable;
+    }
+    gboolean selected = FALSE;
+    gint x1 = 0;
+    gint y1 = 0;
+    gint x2 = 0;
+    gint y2 = 0;
+    gimp_selection_bounds(image, &selected, &x1, &y1, &x2, &y2);
+    if (!selected) {
+        return layouthost::kHostErrorUnavailable;
+    }
+    return recordedEdit(session, image, "Crop",
+                        [&] { return reframe(image, -x1, -y1, x2 - x1, y2 - y1); });
+}
+
+HostError convertMode(GimpSession& session, const Descriptor& descriptor) {
+    const gint32 image = session.current();
+    if (image < 0) {
+        return layouthost::kHostErrorUnavailable;
+    }
+    const layouthost::ClassValue* mode = descriptor.classValue(keys::kKeyTo);
+    if (mode == nullptr || mode->classID != fourCC("RGBM")) {
+        return layouthost::kHostErrorNotSupported;
+    }
+    return recordedEdit(session, image, "RGB Color", [&] {
+        return gimp_image_base_type(image) == GIMP_RGB ? layouthost::kHostOk
+                                                       : succeeded(gimp_image_convert_rgb(image));
+    });
+}
+
+HostError close(GimpSession& session, const Descriptor& descriptor) {
+    const layouthost::Enumerated* saving = descriptor.enumerated(fourCC("Svng"));
+    if (saving != nullptr && saving->value != fourCC("N   ")) {
+        return layouthost::kHostErrorNotSupported;  // documents are closed without saving
+    }
+    return session.closeCurrent() ? layouthost::kHostOk : layouthost::kHostErrorUnavailable;
+}
+
+HostError exportDocument(GimpSession& session, const Descriptor& descriptor) {
+    if (const std::string* title = descriptor.string(keys::kKeyUsing); title != nullptr) {
+        return runMenuCommand(session, *title);
+    }
+    const layouthost::Object* options = descriptor.object(keys::kKeyUsing);
+    if (options == nullptr || options->classID != session.id("SaveForWeb")) {
+        return layouthost::kHostErrorNotSupported;
+    }
+    return saveForWeb(session, options->descriptor);
+}
+
+}  // namespace gimplayout

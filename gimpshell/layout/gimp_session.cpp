@@ -1,0 +1,66 @@
+// The executor's documents, histories and menus.
+#include "gimp_session.h"
+
+#include <algorithm>
+
+namespace gimplayout {
+
+namespace {
+
+constexpr char kOpenState[] = "Open";
+constexpr char kFileMenu[] = "File";
+
+}  // namespace
+
+GimpSession::GimpSession(gint32 image, std::vector<PrintProcedure> printProcedures,
+                         layouthost::StringIDRegistry& registry)
+    : printProcedures_(std::move(printProcedures)), registry_(registry) {
+    opened(image, kOpenState);
+    layouthost::MenuItem file{kFileMenu, {}};
+    for (const PrintProcedure& print : printProcedures_) {
+        file.submenu.push_back({print.menuTitle, {}});
+    }
+    menuBar_.submenu.push_back(std::move(file));
+}
+
+void GimpSession::opened(gint32 image, const std::string& firstState) {
+    documents_.push_back(image);
+    histories_.insert_or_assign(image, layouthost::History(firstState, title(image)));
+}
+
+bool GimpSession::select(gint32 image) {
+    const auto found = std::find(documents_.begin(), documents_.end(), image);
+    if (found == documents_.end() || !gimp_image_is_valid(image)) {
+        return false;
+    }
+    std::rotate(found, found + 1, documents_.end());
+    return true;
+}
+
+bool GimpSession::closeCurrent() {
+    if (documents_.empty()) {
+        return false;
+    }
+    const gint32 image = documents_.back();
+    gimp_image_delete(image);
+    histories_.erase(image);
+    documents_.pop_back();
+    return true;
+}
+
+layouthost::History& GimpSession::history(gint32 image) {
+    const auto found = histories_.find(image);
+    if (found != histories_.end()) {
+        return found->second;
+    }
+    return histories_.emplace(image, layouthost::History(kOpenState, title(image))).first->second;
+}
+
+std::string GimpSession::title(gint32 image) {
+    gchar* name = gimp_image_get_name(image);
+    std::string text = name != nullptr ? name : "";
+    g_free(name);
+    return text;
+}
+
+}  // namespace gimplayout

@@ -1,0 +1,12 @@
+// What the canvas layout's shell tells the user in GIMP when the layout plug-in cannot run.
+#pragma once
+
+namespace gimpshell {
+
+inline constexpr char kLayoutPlugInMissing[] =
+    "Canvas Wrap for Stratoline cannot load the canvas layout plug-in; install the printer "
+    "software again. ";
+inline constexpr char kLayoutTestHookMissing[] =
+    "Canvas Wrap for Stratoline cannot load the test hook: ";
+
+}  // namespace gimpshell

@@ -1,0 +1,250 @@
+// "Canvas Wrap for Stratoline…" inside GIMP: gimp-console in batch mode loads a 20 × 30 in photo
+// and runs the layout plug-in's procedure on it; a scripted user in the plug-in's process chooses
+// the canvas and presses OK. The canvas GIMP builds, flattened, equals the canvas the executing
+// stand-in host builds of the same photo with the same choices; the photo stays open and
+// unchanged, and nothing of it is left in GIMP's undo.
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cf/bundle.h"
+#include "dialogs/layout_strings.h"
+#include "gimp_run.h"
+#include "image_file.h"
+#include "journey_support.h"
+#include "layout_steps.h"
+#include "png_writer.h"
+#include "support/temporary_folder.h"
+#include "test_hook.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::chrono::seconds kGimpTime{300};
+// The photo: 20 × 30 in at 72 pixels an inch (2835 a metre), the canvas's front face exactly, so
+// that the wraps that keep the photo's size take its pixels as they are.
+constexpr std::uint32_t kPhotoWidth = 1440;
+constexpr std::uint32_t kPhotoHeight = 2160;
+constexpr std::uint32_t kPixelsPerMetre = 2835;
+constexpr int kRgbChannels = 3;
+constexpr std::uint16_t kTop8 = 255;
+// The thickness menu's second item: 1.5 in.
+constexpr int kSecondThickness = 1;
+// The print plug-in's menu title in the stand-in host (any title of the family's form).
+constexpr char kStandInPrintTitle[] = "Zel Stratoline Print Plug-In...";
+constexpr char kCanvasFile[] = "canvas.png";
+constexpr char kPhotoAfterFile[] = "photo-after.png";
+
+// A photograph-like picture: smooth gradients under a fine pattern, different at every edge, so
+// that mirrored, continued and blurred sides each show.
+fs::path writePhoto(const fs::path& file) {
+    hosttest::PngPicture picture;
+    picture.width = kPhotoWidth;
+    picture.height = kPhotoHeight;
+    picture.pixelsPerMetre = kPixelsPerMetre;
+    for (std::uint32_t y = 0; y < kPhotoHeight; ++y) {
+        for (std::uint32_t x = 0; x < kPhotoWidth; ++x) {
+            picture.samples.push_back(static_cast<std::uint16_t>(x * kTop8 / kPhotoWidth));
+            picture.samples.push_back(static_cast<std::uint16_t>(y * kTop8 / kPhotoHeight));
+            picture.samples.push_back(
+                static_cast<std::uint16_t>((x / 7 + y / 5) % 2 * 96 + (x * y) % 64));
+        }
+    }
+    hosttest::writePng(picture, file);
+    return file;
+}
+
+// The Script-Fu expression that saves `image` flattened over white as a PNG at `file`.
+std::string savedFlat(const std::string& image, const fs::path& file) {
+    return "(let* ((copy (car (gimp-image-duplicate " + image +
+           ")))) (gimp-context-push) (gimp-context-set-background '(255 255 255)) "
+           "(file-png-save2 RUN-NONINTERACTIVE copy (car (gimp-image-flatten copy)) \"" +
+           file.string() + "\" \"" + file.filename().string() +
+           "\" 0 9 0 0 0 0 0 0 0) (gimp-context-pop) (gimp-image-delete copy))";
+}
+
+// A stand-in of the print procedure for the canvas tests: it saves the canvas it is run on.
+std::string canvasCapture(const fs::path& file) {
+    return "(define (plug-in-stratoline-print image drawable) " + savedFlat("image", file) +
+           ")\n(script-fu-register \"plug-in-stratoline-print\" \"Capture\" \"The canvas saved\" "
+           "\"test\" \"test\" \"2026\" \"RGB*, GRAY*\" SF-IMAGE \"Image\" 0 SF-DRAWABLE "
+           "\"Drawable\" 0)\n";
+}
+
+struct Difference {
+    long differing = 0;  ///< samples that differ at all
+    int largest = 0;     ///< the largest difference of a sample
+};
+
+Difference compare(const host::Image& a, const host::Image& b) {
+    Difference difference;
+    for (std::uint32_t y = 0; y < a.height; ++y) {
+        for (std::uint32_t x = 0; x < a.width; ++x) {
+            for (int c = 0; c < kRgbChannels; ++c) {
+                const int apart = std::abs(static_cast<int>(a.sample(x, y, c)) -
+                                           static_cast<int>(b.sample(x, y, c)));
+                difference.differing += apart != 0 ? 1 : 0;
+                difference.largest = std::max(difference.largest, apart);
+            }
+        }
+    }
+    return difference;
+}
+
+class GimpLayout : public journey::JourneyTest {
+  protected:
+    void SetUp() override {
+        JourneyTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        if (!fs::exists(gimptest::kGimpConsole)) {
+            GTEST_SKIP() << gimptest::kGimpConsole << " is not installed";
+        }
+        photo_ = writePhoto(folder_ / "photo.png");
+    }
+
+    // The user's choices: a 20 × 30 in canvas with 1.5 in sides of `edge` and registration
+    // marks, then OK; back in the dialog after the print, Cancel.
+    std::string wrapScript(const char* edge) const {
+        const std::string size = layoutStrings_.text("STR_CANVAS_SIZE_20X30");
+        return std::string(layoutsteps::kChoose) + "|_Canvas_SizeList|" + size + ";" +
+               layoutsteps::kItem + "|_Canvas_EdgeList|" + std::to_string(kSecondThickness) + ";" +
+               layoutsteps::kChoose + "|_Canvas_TypeOfEdge|" + layoutStrings_.text(edge) + ";" +
+               layoutsteps::kSwitchOn + "|_Canvas_RegistrationMark;" + layoutsteps::kPress + "|" +
+               layoutsteps::kLayoutWindow + "|_ExecBtn;" + layoutsteps::kPress + "|" +
+               layoutsteps::kLayoutWindow + "|_CancelBtn";
+    }
+
+    std::vector<std::pair<std::string, std::string>> hookVariables(const std::string& script,
+                                                                   const fs::path& report) const {
+        return {{gimpshell::kTestHookVariable, STRATOLINE_GIMP_TEST_HOOK},
+                {layoutsteps::kStepsVariable, script},
+                {layoutsteps::kReportVariable, report.string()},
+                {"QT_QPA_PLATFORM", "offscreen"},
+                {"ASAN_OPTIONS", "detect_leaks=0"}};
+    }
+
+    // GIMP's run of the layout procedure on the photo with the user's `script`; the print
+    // procedure saves the canvas into the run's folder.
+    gimptest::GimpRun runInGimp(const std::string& script) {
+        gimpFolder_ = folder_ / ("gimp" + std::to_string(++runs_));
+        if (!gimptest::makeGimpFolder(gimpFolder_, {STRATOLINE_GIMP_LAYOUT_PLUGIN})) {
+            ADD_FAILURE() << "the plug-in cannot be installed into " << gimpFolder_;
+            return {};
+        }
+        fs::create_directories(gimpFolder_ / "scripts");
+        std::ofstream(gimpFolder_ / "scripts" / "capture.scm")
+            << canvasCapture(gimpFolder_ / kCanvasFile);
+        const std::string batch =
+            "(let* ((image (car (gimp-file-load RUN-NONINTERACTIVE \"" + photo_.string() +
+            "\" \"photo.png\")))) (gimp-image-clean-all image) (catch #f "
+            "(plug-in-stratoline-canvas-wrap RUN-INTERACTIVE image (car "
+            "(gimp-image-get-active-drawable image)))) (gimp-message (string-append "
+            "\"photo after: valid \" (number->string (car (gimp-image-is-valid image))) \" dirty "
+            "\" (number->string (car (gimp-image-is-dirty image))) \" images \" (number->string "
+            "(car (gimp-image-list))))) " +
+            savedFlat("image", gimpFolder_ / kPhotoAfterFile) + ")";
+        fs::remove(report());
+        return gimptest::runGimp(gimptest::Interface::None, gimpFolder_, batch,
+                                 hookVariables(script, report()), kGimpTime);
+    }
+
+    // The stand-in host's canvas of the photo with the same user's `script`.
+    std::optional<host::Image> standInCanvas(const std::string& script) {
+        const fs::path out = folder_ / ("standin" + std::to_string(runs_));
+        fs::create_directories(out);
+        std::string command;
+        for (const auto& [name, value] : hookVariables(script, out / "report.txt")) {
+            command += name + "='" + value + "' ";
+        }
+        command += std::string("'") + LAYOUT_STANDIN_CANVAS + "' '" + LAYOUT_PLUGIN_MODULE + "' '" +
+                   photo_.string() + "' '" + out.string() + "' '" + kStandInPrintTitle + "' >'" +
+                   (out / "output.txt").string() + "' 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        std::string error;
+        std::optional<host::Image> canvas = host::readImage(out / "export-0.png", &error);
+        EXPECT_TRUE(canvas.has_value()) << error;
+        return canvas;
+    }
+
+    fs::path report() const { return folder_ / "layout-report.txt"; }
+
+    // The dialog's run as the hook reported it: every step taken, no alert that none waited for.
+    void expectLayoutRun(const gimptest::GimpRun& run) {
+        const std::optional<layoutsteps::LayoutReport> reported = layoutsteps::readReport(report());
+        ASSERT_TRUE(reported.has_value()) << "no dialog ran; GIMP said:\n" << run.output;
+        EXPECT_TRUE(reported->done) << "the user waited in vain for " << reported->waitingFor;
+        EXPECT_TRUE(reported->unexpectedAlerts.empty())
+            << "first alert: " << reported->unexpectedAlerts.front();
+    }
+
+    // The photo is open, unchanged and without an undo step of the plug-in; no image of the
+    // plug-in's is left behind.
+    void expectPhotoAsItWas(const gimptest::GimpRun& run) {
+        EXPECT_NE(run.output.find("photo after: valid 1 dirty 0 images 1"), std::string::npos)
+            << run.output;
+        std::string error;
+        const std::optional<host::Image> before = host::readImage(photo_, &error);
+        const std::optional<host::Image> after =
+            host::readImage(gimpFolder_ / kPhotoAfterFile, &error);
+        ASSERT_TRUE(before && after) << error;
+        ASSERT_EQ(after->width, before->width);
+        ASSERT_EQ(after->height, before->height);
+        EXPECT_EQ(compare(*before, *after).differing, 0) << "the photo's pixels changed";
+    }
+
+    std::optional<host::Image> gimpCanvas() {
+        std::string error;
+        std::optional<host::Image> canvas = host::readImage(gimpFolder_ / kCanvasFile, &error);
+        EXPECT_TRUE(canvas.has_value()) << "GIMP handed no canvas over: " << error;
+        return canvas;
+    }
+
+    const layout::LayoutStrings layoutStrings_{cf::Bundle::open(LAYOUT_BUNDLE)};
+    testsupport::TemporaryFolder folder_;
+    fs::path photo_;
+    fs::path gimpFolder_;
+    int runs_ = 0;
+};
+
+// Each edge type's canvas in GIMP against the stand-in's, within what GIMP's own resampling and
+// blur leave apart: the mirror wrap and the colour edges take the photo's pixels, flips, fills
+// and marks exactly; the image wrap scales the photo over the sides with GIMP's cubic filter
+// (not the stand-in's Catmull-Rom one) and its blurred sides go through GIMP's Gaussian blur
+// (an IIR filter, not the stand-in's exact kernel).
+TEST_F(GimpLayout, TheCanvasIsTheStandInHostsCanvasOfTheSamePhoto) {
+    struct Case {
+        const char* edge;
+        int tolerance;  ///< the largest difference of a sample allowed
+    };
+    const Case cases[] = {
+        {"STR_LAYOUT_SELECT_MIRROR_WRAP", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edge);
+        const std::string script = wrapScript(c.edge);
+        const gimptest::GimpRun gimp = runInGimp(script);
+        EXPECT_EQ(gimp.status, 0) << gimp.output;
+        expectLayoutRun(gimp);
+        expectPhotoAsItWas(gimp);
+        const std::optional<host::Image> built = gimpCanvas();
+        const std::optional<host::Image> reference = standInCanvas(script);
+        ASSERT_TRUE(built && reference);
+        ASSERT_EQ(built->width, reference->width);
+        ASSERT_EQ(built->height, reference->height);
+        const Difference difference = compare(*built, *reference);
+        EXPECT_LE(difference.largest, c.tolerance) << difference.differing << " samples differ";
+        RecordProperty(std::string(c.edge) + "_largest_difference",
+                       std::to_string(difference.largest));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+// The test's hook in the layout plug-in's GIMP process: before the layout dialog it starts a
+// scripted user on the plug-in's Qt event loop with the steps STRATOLINE_GIMP_TEST_LAYOUT names
+// (layout_steps.h); after it, it writes what the user came to into the file
+// STRATOLINE_GIMP_TEST_LAYOUT_REPORT.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <chrono>
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "layout_steps.h"
+#include "scripted_user.h"
+
+namespace {
+
+using journey::ScriptedUser;
+
+constexpr std::chrono::seconds kPatience{120};
+// How long the dialog stands before its screenshot, so that the preview is drawn.
+constexpr std::chrono::seconds kSettling{3};
+
+std::unique_ptr<ScriptedUser> user;
+std::vector<std::string> answeredAlerts;
+// The names the steps point at, kept for the process.
+std::deque<std::string> names;
+
+const char* kept(std::string name) {
+    return names.emplace_back(std::move(name)).c_str();
+}
+
+std::string variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+// The enabled item at `index` of an open menu.
+journey::MenuPick itemAt(int index) {
+    return [index](const QMenu& menu) -> QAction* {
+        const QList<QAction*> items = menu.actions();
+        return index < items.size() && items[index]->isEnabled() ? items[index] : nullptr;
+    };
+}
+
+ScriptedUser::Step switchOn(const char* window, const char* box) {
+    return {std::string("the check box ") + box,
+            [=] { return journey::shownButton(window, box) != nullptr; },
+            [=] {
+                QAbstractButton* button = journey::shownButton(window, box);
+                if (!button->isChecked()) {
+                    journey::clickLater(button, QPoint(button->height() / 2, button->height() / 2));
+                }
+            }};
+}
+
+ScriptedUser::Step answerAlert() {
+    return {"an alert", [] { return journey::shownAlert() != nullptr; },
+            [] {
+                auto* alert = qobject_cast<QMessageBox*>(journey::shownAlert());
+                answeredAlerts.push_back(journey::alertText(alert));
+                journey::clickLater(alert->defaultButton());
+            }};
+}
+
+ScriptedUser::Step screenshot(const char* window, const std::string& file) {
+    const auto shownSince = std::make_shared<std::chrono::steady_clock::time_point>();
+    return {std::string("the window ") + window + " standing",
+            [window, shownSince] {
+                QWidget* shown = journey::shownWindow(window);
+                if (shown == nullptr || !journey::onTop(shown)) {
+                    return false;
+                }
+                const auto now = std::chrono::steady_clock::now();
+                if (*shownSince == std::chrono::steady_clock::time_point{}) {
+                    *shownSince = now;
+                }
+                return now - *shownSince >= kSettling;
+            },
+            [file] {
+                QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(file));
+            }};
+}
+
+// The steps of one entry of the script: the verb and its fields.
+std::vector<ScriptedUser::Step> stepsOf(const std::vector<std::string>& fields) {
+    const std::string& verb = fields.front();
+    const auto field = [&](std::size_t index) {
+        return kept(index < fields.size() ? fields[index] : std::string());
+    };
+    if (verb == layoutsteps::kChoose) {
+        return journey::chooseFromPopUp(layoutsteps::kLayoutWindow, field(1),
+                                        {journey::titled(field(2))});
+    }
+    if (verb == layoutsteps::kItem) {
+        return journey::chooseFromPopUp(layoutsteps::kLayoutWindow, field(1),
+                                        {itemAt(std::atoi(field(2)))});
+    }
+    if (verb == layoutsteps::kSwitchOn) {
+        return {switchOn(layoutsteps::kLayoutWindow, field(1))};
+    }
+    if (verb == layoutsteps::kPress) {
+        return {journey::press(field(1), field(2))};
+    }
+    if (verb == layoutsteps::kScreenshot) {
+        return {screenshot(field(1), fields.size() > 2 ? fields[2] : std::string())};
+    }
+    return {answerAlert()};
+}
+
+std::vector<ScriptedUser::Step> scriptedSteps(const std::string& script) {
+    std::vector<ScriptedUser::Step> steps;
+    std::istringstream entries(script);
+    for (std::string entry; std::getline(entries, entry, layoutsteps::kStepSeparator);) {
+        std::vector<std::string> fields;
+        std::istringstream parts(entry);
+        for (std::string part; std::getline(parts, part, layoutsteps::kFieldSeparator);) {
+            fields.push_back(part);
+        }
+        if (!fields.empty()) {
+            journey::append(steps, stepsOf(fields));
+        }
+    }
+    return steps;
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) void stratolineTestBeforeLayout() {
+    if (QApplication::instance() == nullptr) {
+        static int argc = 1;
+        static char name[] = "stratoline-layout";
+        static char* argv[] = {name, nullptr};
+        new QApplication(argc, argv);  // kept for the process, as the plug-in keeps its own
+    }
+    user = std::make_unique<ScriptedUser>(
+        scriptedSteps(variable(layoutsteps::kStepsVariable)),
+        std::chrono::duration_cast<std::chrono::milliseconds>(kPatience));
+}
+
+extern "C" __attribute__((visibility("default"))) void stratolineTestAfterLayout() {
+    layoutsteps::LayoutReport report;
+    report.done = user->done();
+    report.waitingFor = user->waitingFor();
+    report.unexpectedAlerts = user->unexpectedAlerts();
+    report.answeredAlerts = answeredAlerts;
+    layoutsteps::writeReport(report, variable(layoutsteps::kReportVariable));
+    user.reset();
+}
