@@ -25,7 +25,9 @@ constexpr char kLayerNamePrefix[] = "Layer ";
 constexpr char kShapeNamePrefix[] = "Shape ";
 constexpr char kGaussianBlur[] = "plug-in-gauss";
 constexpr gint32 kGaussIir = 0;
+constexpr int kRgbChannels = 3;
 constexpr int kRgbaChannels = 4;
+constexpr guchar kOpaque = 255;
 constexpr double kLargestSample = 255.0;
 // GIMP's Gaussian blur takes a radius where the curve falls to 1/255; the event gives the
 // standard deviation.
@@ -102,6 +104,36 @@ bool transformedWhole(gint32 image, Transform&& transform) {
     const bool done = std::forward<Transform>(transform)();
     gimp_image_select_item(image, GIMP_CHANNEL_OP_REPLACE, saved);
     gimp_image_remove_channel(image, saved);
+    return done;
+}
+
+// Fills every pixel of the layer (inside the selection) whose colour lies within the context's
+// threshold of the pixel at `x`, `y` with the foreground colour; the selection is kept.
+bool fillSameColour(gint32 image, gint32 layer, int x, int y) {
+    gint channels = 0;
+    guint8* start = gimp_drawable_get_pixel(layer, x, y, &channels);
+    if (start == nullptr || channels < kRgbChannels) {
+        g_free(start);
+        return false;
+    }
+    GimpRGB colour;
+    gimp_rgba_set_uchar(&colour, start[0], start[1], start[2],
+                        channels == kRgbaChannels ? start[kRgbChannels] : kOpaque);
+    g_free(start);
+    const bool selected = !gimp_selection_is_empty(image);
+    const gint32 saved = selected ? gimp_selection_save(image) : -1;
+    gimp_image_select_color(image, GIMP_CHANNEL_OP_REPLACE, layer, &colour);
+    if (selected) {
+        gimp_image_select_item(image, GIMP_CHANNEL_OP_INTERSECT, saved);
+    }
+    const bool done =
+        gimp_selection_is_empty(image) || gimp_drawable_edit_fill(layer, GIMP_FILL_FOREGROUND);
+    if (selected) {
+        gimp_image_select_item(image, GIMP_CHANNEL_OP_REPLACE, saved);
+        gimp_image_remove_channel(image, saved);
+    } else {
+        gimp_selection_none(image);
+    }
     return done;
 }
 
@@ -375,11 +407,7 @@ HostError fillArea(GimpSession& session, const Descriptor& descriptor) {
     const int32_t* tolerance = descriptor.integer(fourCC("Tlrn"));
     const bool* merged = descriptor.boolean(fourCC("Mrgd"));
     const UnitFloat* opacity = descriptor.unitFloat(fourCC("Opct"));
-    // GIMP's bucket fill is a seed fill: only the contiguous fill is executed.
-    if (const bool* contiguous = descriptor.boolean(fourCC("Cntg"));
-        contiguous != nullptr && !*contiguous) {
-        return layouthost::kHostErrorNotSupported;
-    }
+    const bool* contiguous = descriptor.boolean(fourCC("Cntg"));
     return recordedEdit(session, image, "Fill", [&] {
         // The layer covers the canvas, so that the fill reaches every pixel of it.
         gimp_layer_resize_to_image_size(layer);
@@ -390,13 +418,13 @@ HostError fillArea(GimpSession& session, const Descriptor& descriptor) {
         gimp_context_set_sample_transparent(TRUE);
         gimp_context_set_diagonal_neighbors(FALSE);
         gimp_context_set_antialias(FALSE);
+        gimp_context_set_feather(FALSE);
         gimp_context_set_opacity(opacity != nullptr ? opacity->value : kFullOpacity);
         gimp_context_set_paint_mode(GIMP_LAYER_MODE_NORMAL);
-        gint left = 0;
-        gint top = 0;
-        gimp_drawable_offsets(layer, &left, &top);
-        return succeeded(
-            gimp_drawable_edit_bucket_fill(layer, GIMP_FILL_FOREGROUND, x - left, y - top));
+        if (contiguous == nullptr || *contiguous) {
+            return succeeded(gimp_drawable_edit_bucket_fill(layer, GIMP_FILL_FOREGROUND, x, y));
+        }
+        return succeeded(fillSameColour(image, layer, x, y));
     });
 }
 

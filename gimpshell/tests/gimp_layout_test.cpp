@@ -8,6 +8,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -35,14 +36,20 @@ constexpr std::uint32_t kPhotoHeight = 2160;
 constexpr std::uint32_t kPixelsPerMetre = 2835;
 constexpr int kRgbChannels = 3;
 constexpr std::uint16_t kTop8 = 255;
+constexpr double kMidGrey = 128;
+constexpr double kWaveDepth = 100;
+constexpr double kWaveX = 23;  // pixels a radian
+constexpr double kWaveY = 31;
 // The thickness menu's second item: 1.5 in.
 constexpr int kSecondThickness = 1;
 // The print plug-in's menu title in the stand-in host (any title of the family's form).
 constexpr char kStandInPrintTitle[] = "Zel Stratoline Print Plug-In...";
 constexpr char kCanvasFile[] = "canvas.png";
+// The largest difference of a sample of blurred sides between GIMP's canvas and the stand-in's.
+constexpr int kBlurredLevels = 3;
 constexpr char kPhotoAfterFile[] = "photo-after.png";
 
-// A photograph-like picture: smooth gradients under a fine pattern, different at every edge, so
+// A photograph-like picture: smooth gradients under gentle waves, different at every edge, so
 // that mirrored, continued and blurred sides each show.
 fs::path writePhoto(const fs::path& file) {
     hosttest::PngPicture picture;
@@ -53,8 +60,8 @@ fs::path writePhoto(const fs::path& file) {
         for (std::uint32_t x = 0; x < kPhotoWidth; ++x) {
             picture.samples.push_back(static_cast<std::uint16_t>(x * kTop8 / kPhotoWidth));
             picture.samples.push_back(static_cast<std::uint16_t>(y * kTop8 / kPhotoHeight));
-            picture.samples.push_back(
-                static_cast<std::uint16_t>((x / 7 + y / 5) % 2 * 96 + (x * y) % 64));
+            picture.samples.push_back(static_cast<std::uint16_t>(
+                std::lround(kMidGrey + kWaveDepth * std::sin(x / kWaveX) * std::cos(y / kWaveY))));
         }
     }
     hosttest::writePng(picture, file);
@@ -215,11 +222,12 @@ class GimpLayout : public journey::JourneyTest {
     int runs_ = 0;
 };
 
-// Each edge type's canvas in GIMP against the stand-in's, within what GIMP's own resampling and
-// blur leave apart: the mirror wrap and the colour edges take the photo's pixels, flips, fills
-// and marks exactly; the image wrap scales the photo over the sides with GIMP's cubic filter
-// (not the stand-in's Catmull-Rom one) and its blurred sides go through GIMP's Gaussian blur
-// (an IIR filter, not the stand-in's exact kernel).
+// The mirror wrap, the image wrap with blurred sides and the colour edges in GIMP against the
+// stand-in's, within what GIMP's own resampling and blur leave apart: the mirror wrap and the
+// colour edges take the photo's pixels, flips, fills and marks exactly; the image wrap scales the
+// photo over the sides with GIMP's cubic filter (its own rounding: one level apart), and the
+// blurred sides go through GIMP's Gaussian blur, a recursive (IIR) filter where the stand-in
+// convolves with the exact kernel (three levels apart).
 TEST_F(GimpLayout, TheCanvasIsTheStandInHostsCanvasOfTheSamePhoto) {
     struct Case {
         const char* edge;
@@ -227,6 +235,8 @@ TEST_F(GimpLayout, TheCanvasIsTheStandInHostsCanvasOfTheSamePhoto) {
     };
     const Case cases[] = {
         {"STR_LAYOUT_SELECT_MIRROR_WRAP", 0},
+        {"STR_LAYOUT_SELECT_GALLERYWRAP_BLUR", kBlurredLevels},
+        {"STR_LAYOUT_SELECT_BLACKCOLOR", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.edge);
