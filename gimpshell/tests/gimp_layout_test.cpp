@@ -29,11 +29,12 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::chrono::seconds kGimpTime{300};
-// The photo: 20 × 30 in at 72 pixels an inch (2835 a metre), the canvas's front face exactly, so
-// that the wraps that keep the photo's size take its pixels as they are.
-constexpr std::uint32_t kPhotoWidth = 1440;
-constexpr std::uint32_t kPhotoHeight = 2160;
-constexpr std::uint32_t kPixelsPerMetre = 2835;
+// The photo: 20 × 30 in at 36 pixels an inch (1417 a metre), the canvas's front face exactly, so
+// that the wraps that keep the photo's size take its pixels as they are; a low resolution keeps
+// the pixel work of both hosts short.
+constexpr std::uint32_t kPhotoWidth = 720;
+constexpr std::uint32_t kPhotoHeight = 1080;
+constexpr std::uint32_t kPixelsPerMetre = 1417;
 constexpr int kRgbChannels = 3;
 constexpr std::uint16_t kTop8 = 255;
 constexpr double kMidGrey = 128;
