@@ -11,13 +11,17 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "cf/bundle.h"
+#include "color/standard_profiles.h"
 #include "dialogs/layout_strings.h"
 #include "gimp_run.h"
+#include "hook_report.h"
 #include "image_file.h"
+#include "installed_printer.h"
 #include "journey_support.h"
 #include "layout_steps.h"
 #include "png_writer.h"
@@ -29,12 +33,19 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::chrono::seconds kGimpTime{300};
-// The photo: 20 × 30 in at 36 pixels an inch (1417 a metre), the canvas's front face exactly, so
-// that the wraps that keep the photo's size take its pixels as they are; a low resolution keeps
-// the pixel work of both hosts short.
-constexpr std::uint32_t kPhotoWidth = 720;
-constexpr std::uint32_t kPhotoHeight = 1080;
+// The photos: the canvas's front face exactly, so that the wraps that keep the photo's size take
+// its pixels as they are, at 36 pixels an inch (1417 a metre), which keeps the pixel work of both
+// hosts short. The print's canvas is the smallest of the list, whose page the test printer
+// receives in far less time than a large one's.
+struct Photo {
+    const char* canvasSize;  ///< the canvas size's key in the layout plug-in's strings
+    std::uint32_t width;
+    std::uint32_t height;
+};
+constexpr Photo kLargePhoto{"STR_CANVAS_SIZE_20X30", 720, 1080};
+constexpr Photo kPrintedPhoto{"STR_CANVAS_SIZE_8X10", 288, 360};
 constexpr std::uint32_t kPixelsPerMetre = 1417;
+constexpr double kPixelsPerInch = kPixelsPerMetre * 0.0254;
 constexpr int kRgbChannels = 3;
 constexpr std::uint16_t kTop8 = 255;
 constexpr double kMidGrey = 128;
@@ -50,17 +61,25 @@ constexpr char kCanvasFile[] = "canvas.png";
 constexpr int kBlurredLevels = 3;
 constexpr char kPhotoAfterFile[] = "photo-after.png";
 
+// The desktop's sRGB profile, which the photo carries: GIMP keeps it with the image and hands it
+// to the print with the canvas, and the stand-in's print of its canvas is given the same.
+std::vector<std::uint8_t> srgbProfile() {
+    std::ifstream file(color::standardProfilePath(color::StandardProfile::Srgb), std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
 // A photograph-like picture: smooth gradients under gentle waves, different at every edge, so
 // that mirrored, continued and blurred sides each show.
-fs::path writePhoto(const fs::path& file) {
+fs::path writePhoto(const fs::path& file, const Photo& photo) {
     hosttest::PngPicture picture;
-    picture.width = kPhotoWidth;
-    picture.height = kPhotoHeight;
+    picture.icc = srgbProfile();
+    picture.width = photo.width;
+    picture.height = photo.height;
     picture.pixelsPerMetre = kPixelsPerMetre;
-    for (std::uint32_t y = 0; y < kPhotoHeight; ++y) {
-        for (std::uint32_t x = 0; x < kPhotoWidth; ++x) {
-            picture.samples.push_back(static_cast<std::uint16_t>(x * kTop8 / kPhotoWidth));
-            picture.samples.push_back(static_cast<std::uint16_t>(y * kTop8 / kPhotoHeight));
+    for (std::uint32_t y = 0; y < photo.height; ++y) {
+        for (std::uint32_t x = 0; x < photo.width; ++x) {
+            picture.samples.push_back(static_cast<std::uint16_t>(x * kTop8 / photo.width));
+            picture.samples.push_back(static_cast<std::uint16_t>(y * kTop8 / photo.height));
             picture.samples.push_back(static_cast<std::uint16_t>(
                 std::lround(kMidGrey + kWaveDepth * std::sin(x / kWaveX) * std::cos(y / kWaveY))));
         }
@@ -116,13 +135,18 @@ class GimpLayout : public journey::JourneyTest {
         if (!fs::exists(gimptest::kGimpConsole)) {
             GTEST_SKIP() << gimptest::kGimpConsole << " is not installed";
         }
-        photo_ = writePhoto(folder_ / "photo.png");
+        usePhoto(kLargePhoto);
     }
 
-    // The user's choices: a 20 × 30 in canvas with 1.5 in sides of `edge` and registration
+    void usePhoto(const Photo& photo) {
+        photo_ = writePhoto(folder_ / "photo.png", photo);
+        canvasSize_ = photo.canvasSize;
+    }
+
+    // The user's choices: the photo's canvas size with 1.5 in sides of `edge` and registration
     // marks, then OK; back in the dialog after the print, Cancel.
     std::string wrapScript(const char* edge) const {
-        const std::string size = layoutStrings_.text("STR_CANVAS_SIZE_20X30");
+        const std::string size = layoutStrings_.text(canvasSize_);
         return std::string(layoutsteps::kChoose) + "|_Canvas_SizeList|" + size + ";" +
                layoutsteps::kItem + "|_Canvas_EdgeList|" + std::to_string(kSecondThickness) + ";" +
                layoutsteps::kChoose + "|_Canvas_TypeOfEdge|" + layoutStrings_.text(edge) + ";" +
@@ -140,17 +164,30 @@ class GimpLayout : public journey::JourneyTest {
                 {"ASAN_OPTIONS", "detect_leaks=0"}};
     }
 
-    // GIMP's run of the layout procedure on the photo with the user's `script`; the print
-    // procedure saves the canvas into the run's folder.
-    gimptest::GimpRun runInGimp(const std::string& script) {
+    // GIMP's run of the layout procedure on the photo with the user's `script`. With `printer`
+    // the canvas goes to Print with Stratoline…, whose Print the same user presses; without one a
+    // stand-in of the print procedure saves the canvas into the run's folder.
+    gimptest::GimpRun runInGimp(const std::string& script,
+                                const host::InstalledPrinter* printer = nullptr) {
         gimpFolder_ = folder_ / ("gimp" + std::to_string(++runs_));
-        if (!gimptest::makeGimpFolder(gimpFolder_, {STRATOLINE_GIMP_LAYOUT_PLUGIN})) {
-            ADD_FAILURE() << "the plug-in cannot be installed into " << gimpFolder_;
+        std::vector<fs::path> programs{STRATOLINE_GIMP_LAYOUT_PLUGIN};
+        std::vector<std::pair<std::string, std::string>> variables =
+            hookVariables(script, report());
+        if (printer != nullptr) {
+            programs.emplace_back(STRATOLINE_GIMP_PLUGIN);
+            variables.insert(variables.end(), {{hooktest::kStepsVariable, hooktest::kPrintSteps},
+                                               {hooktest::kReportVariable, printReport().string()},
+                                               {"CUPS_SERVER", printer->schedulerSocket()}});
+        }
+        if (!gimptest::makeGimpFolder(gimpFolder_, programs)) {
+            ADD_FAILURE() << "the plug-ins cannot be installed into " << gimpFolder_;
             return {};
         }
-        fs::create_directories(gimpFolder_ / "scripts");
-        std::ofstream(gimpFolder_ / "scripts" / "capture.scm")
-            << canvasCapture(gimpFolder_ / kCanvasFile);
+        if (printer == nullptr) {
+            fs::create_directories(gimpFolder_ / "scripts");
+            std::ofstream(gimpFolder_ / "scripts" / "capture.scm")
+                << canvasCapture(gimpFolder_ / kCanvasFile);
+        }
         const std::string batch =
             "(let* ((image (car (gimp-file-load RUN-NONINTERACTIVE \"" + photo_.string() +
             "\" \"photo.png\")))) (gimp-image-clean-all image) (catch #f "
@@ -161,8 +198,9 @@ class GimpLayout : public journey::JourneyTest {
             "(car (gimp-image-list))))) " +
             savedFlat("image", gimpFolder_ / kPhotoAfterFile) + ")";
         fs::remove(report());
-        return gimptest::runGimp(gimptest::Interface::None, gimpFolder_, batch,
-                                 hookVariables(script, report()), kGimpTime);
+        fs::remove(printReport());
+        return gimptest::runGimp(gimptest::Interface::None, gimpFolder_, batch, variables,
+                                 kGimpTime);
     }
 
     // The stand-in host's canvas of the photo with the same user's `script`.
@@ -184,6 +222,7 @@ class GimpLayout : public journey::JourneyTest {
     }
 
     fs::path report() const { return folder_ / "layout-report.txt"; }
+    fs::path printReport() const { return folder_ / "print-report.txt"; }
 
     // The dialog's run as the hook reported it: every step taken, no alert that none waited for.
     void expectLayoutRun(const gimptest::GimpRun& run) {
@@ -219,6 +258,7 @@ class GimpLayout : public journey::JourneyTest {
     const layout::LayoutStrings layoutStrings_{cf::Bundle::open(LAYOUT_BUNDLE)};
     testsupport::TemporaryFolder folder_;
     fs::path photo_;
+    const char* canvasSize_ = nullptr;
     fs::path gimpFolder_;
     int runs_ = 0;
 };
@@ -256,6 +296,41 @@ TEST_F(GimpLayout, TheCanvasIsTheStandInHostsCanvasOfTheSamePhoto) {
         RecordProperty(std::string(c.edge) + "_largest_difference",
                        std::to_string(difference.largest));
     }
+}
+
+// The canvas handed over to "Print with Stratoline…": the same user presses Print in the print
+// plug-in's dialog, and the test printer's page is the page the stand-in shell prints of the
+// stand-in host's canvas of the same photo.
+TEST_F(GimpLayout, TheCanvasIsPrintedThroughThePrintPlugIn) {
+    std::string error;
+    const std::unique_ptr<host::InstalledPrinter> printer =
+        host::InstalledPrinter::install(machine_.printer().address(), journey::kModel, &error);
+    ASSERT_NE(printer, nullptr) << error;
+    usePhoto(kPrintedPhoto);
+    const std::string script = wrapScript("STR_LAYOUT_SELECT_MIRROR_WRAP");
+    const gimptest::GimpRun gimp = runInGimp(script, printer.get());
+    EXPECT_EQ(gimp.status, 0) << gimp.output;
+    expectLayoutRun(gimp);
+    expectPhotoAsItWas(gimp);
+    const std::optional<hooktest::HookReport> printed = hooktest::readReport(printReport());
+    ASSERT_TRUE(printed.has_value()) << "no print dialog ran; GIMP said:\n" << gimp.output;
+    EXPECT_TRUE(printed->done) << "the user waited in vain for " << printed->waitingFor;
+    ASSERT_EQ(machine_.printer().jobs().size(), 1u);
+
+    std::optional<host::Image> canvas = standInCanvas(script);
+    ASSERT_TRUE(canvas.has_value());
+    canvas->iccProfile = srgbProfile();
+    canvas->resolutionX = canvas->resolutionY = kPixelsPerInch;
+    const fs::path canvasFile = folder_ / "standin-canvas.tif";
+    ASSERT_TRUE(host::writeTiff(*canvas, canvasFile, &error)) << error;
+    const streamdecoder::PageImage page = journey::receivedPage(machine_.printer(), 0, &error);
+    ASSERT_FALSE(page.rgb.empty()) << error;
+    const streamdecoder::PageImage direct =
+        journey::directPrint(machine_, host::HostType::ImageEditor, canvasFile, 1, &error);
+    ASSERT_FALSE(direct.rgb.empty()) << error;
+    EXPECT_EQ(page.width, direct.width);
+    EXPECT_EQ(page.height, direct.height);
+    EXPECT_TRUE(page.rgb == direct.rgb) << "the printed page is not the stand-in's canvas";
 }
 
 }  // namespace
