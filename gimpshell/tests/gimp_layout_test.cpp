@@ -37,15 +37,19 @@ constexpr std::chrono::seconds kGimpTime{300};
 // its pixels as they are, at 36 pixels an inch (1417 a metre), which keeps the pixel work of both
 // hosts short. The print's canvas is the smallest of the list, whose page the test printer
 // receives in far less time than a large one's.
+// The third photo is of 700 pixels an inch: its 20 × 30 in canvas would pass the host's 2^28
+// pixels.
 struct Photo {
     const char* canvasSize;  ///< the canvas size's key in the layout plug-in's strings
     std::uint32_t width;
     std::uint32_t height;
+    std::uint32_t pixelsPerMetre;
 };
-constexpr Photo kLargePhoto{"STR_CANVAS_SIZE_20X30", 720, 1080};
-constexpr Photo kPrintedPhoto{"STR_CANVAS_SIZE_8X10", 288, 360};
 constexpr std::uint32_t kPixelsPerMetre = 1417;
-constexpr double kPixelsPerInch = kPixelsPerMetre * 0.0254;
+constexpr double kMetresPerInch = 0.0254;
+constexpr Photo kLargePhoto{"STR_CANVAS_SIZE_20X30", 720, 1080, kPixelsPerMetre};
+constexpr Photo kPrintedPhoto{"STR_CANVAS_SIZE_8X10", 288, 360, kPixelsPerMetre};
+constexpr Photo kDensePhoto{"STR_CANVAS_SIZE_20X30", 720, 1080, 27559};
 constexpr int kRgbChannels = 3;
 constexpr std::uint16_t kTop8 = 255;
 constexpr double kMidGrey = 128;
@@ -75,7 +79,7 @@ fs::path writePhoto(const fs::path& file, const Photo& photo) {
     picture.icc = srgbProfile();
     picture.width = photo.width;
     picture.height = photo.height;
-    picture.pixelsPerMetre = kPixelsPerMetre;
+    picture.pixelsPerMetre = photo.pixelsPerMetre;
     for (std::uint32_t y = 0; y < photo.height; ++y) {
         for (std::uint32_t x = 0; x < photo.width; ++x) {
             picture.samples.push_back(static_cast<std::uint16_t>(x * kTop8 / photo.width));
@@ -144,14 +148,14 @@ class GimpLayout : public journey::JourneyTest {
     }
 
     // The user's choices: the photo's canvas size with 1.5 in sides of `edge` and registration
-    // marks, then OK; back in the dialog after the print, Cancel.
-    std::string wrapScript(const char* edge) const {
+    // marks, then OK; back in the dialog after the print, Cancel (`afterOk` before it).
+    std::string wrapScript(const char* edge, const std::string& afterOk = "") const {
         const std::string size = layoutStrings_.text(canvasSize_);
         return std::string(layoutsteps::kChoose) + "|_Canvas_SizeList|" + size + ";" +
                layoutsteps::kItem + "|_Canvas_EdgeList|" + std::to_string(kSecondThickness) + ";" +
                layoutsteps::kChoose + "|_Canvas_TypeOfEdge|" + layoutStrings_.text(edge) + ";" +
                layoutsteps::kSwitchOn + "|_Canvas_RegistrationMark;" + layoutsteps::kPress + "|" +
-               layoutsteps::kLayoutWindow + "|_ExecBtn;" + layoutsteps::kPress + "|" +
+               layoutsteps::kLayoutWindow + "|_ExecBtn;" + afterOk + layoutsteps::kPress + "|" +
                layoutsteps::kLayoutWindow + "|_CancelBtn";
     }
 
@@ -320,7 +324,7 @@ TEST_F(GimpLayout, TheCanvasIsPrintedThroughThePrintPlugIn) {
     std::optional<host::Image> canvas = standInCanvas(script);
     ASSERT_TRUE(canvas.has_value());
     canvas->iccProfile = srgbProfile();
-    canvas->resolutionX = canvas->resolutionY = kPixelsPerInch;
+    canvas->resolutionX = canvas->resolutionY = kPixelsPerMetre * kMetresPerInch;
     const fs::path canvasFile = folder_ / "standin-canvas.tif";
     ASSERT_TRUE(host::writeTiff(*canvas, canvasFile, &error)) << error;
     const streamdecoder::PageImage page = journey::receivedPage(machine_.printer(), 0, &error);
@@ -331,6 +335,43 @@ TEST_F(GimpLayout, TheCanvasIsPrintedThroughThePrintPlugIn) {
     EXPECT_EQ(page.width, direct.width);
     EXPECT_EQ(page.height, direct.height);
     EXPECT_TRUE(page.rgb == direct.rgb) << "the printed page is not the stand-in's canvas";
+}
+
+// Cancel in the layout dialog, and OK on a canvas past the host's 2^28 pixels: no image of the
+// plug-in's is left in GIMP, no canvas is handed over, the photo is as it was with nothing of it
+// undone, and the failed build gives the plug-in's alert of memory.
+TEST_F(GimpLayout, CancelAndAFailedBuildLeaveNothingBehind) {
+    struct Case {
+        const char* label;
+        const Photo& photo;
+        bool ok;
+        const char* alert;  ///< the key of the alert the user answers, null when none comes
+    };
+    const Case cases[] = {
+        {"Cancel", kLargePhoto, false, nullptr},
+        {"a canvas too large", kDensePhoto, true, "STR_ERR_MEM_ALLOC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        usePhoto(c.photo);
+        const std::string cancel =
+            std::string(layoutsteps::kPress) + "|" + layoutsteps::kLayoutWindow + "|_CancelBtn";
+        const std::string script =
+            c.ok ? wrapScript("STR_LAYOUT_SELECT_MIRROR_WRAP",
+                              std::string(layoutsteps::kAlert) + layoutsteps::kStepSeparator)
+                 : cancel;
+        const gimptest::GimpRun gimp = runInGimp(script);
+        EXPECT_EQ(gimp.status, 0) << gimp.output;
+        expectLayoutRun(gimp);
+        expectPhotoAsItWas(gimp);
+        EXPECT_FALSE(fs::exists(gimpFolder_ / kCanvasFile)) << "a canvas was handed over";
+        const std::optional<layoutsteps::LayoutReport> reported = layoutsteps::readReport(report());
+        ASSERT_TRUE(reported.has_value());
+        const std::vector<std::string> alerts =
+            c.alert != nullptr ? std::vector<std::string>{layoutStrings_.text(c.alert)}
+                               : std::vector<std::string>{};
+        EXPECT_EQ(reported->answeredAlerts, alerts);
+    }
 }
 
 }  // namespace
