@@ -25,6 +25,7 @@
 #include "journey_support.h"
 #include "layout_steps.h"
 #include "png_writer.h"
+#include "qt/xvfb_display.h"
 #include "support/temporary_folder.h"
 #include "test_hook.h"
 
@@ -61,6 +62,8 @@ constexpr int kSecondThickness = 1;
 // The print plug-in's menu title in the stand-in host (any title of the family's form).
 constexpr char kStandInPrintTitle[] = "Zel Stratoline Print Plug-In...";
 constexpr char kCanvasFile[] = "canvas.png";
+// A screen on which the photo shows beside the dialog.
+constexpr char kScreenshotScreen[] = "1600x1000x24";
 // The largest difference of a sample of blurred sides between GIMP's canvas and the stand-in's.
 constexpr int kBlurredLevels = 3;
 constexpr char kPhotoAfterFile[] = "photo-after.png";
@@ -101,9 +104,13 @@ std::string savedFlat(const std::string& image, const fs::path& file) {
            "\" 0 9 0 0 0 0 0 0 0) (gimp-context-pop) (gimp-image-delete copy))";
 }
 
-// A stand-in of the print procedure for the canvas tests: it saves the canvas it is run on.
-std::string canvasCapture(const fs::path& file) {
-    return "(define (plug-in-stratoline-print image drawable) " + savedFlat("image", file) +
+// A stand-in of the print procedure for the canvas tests: it saves the canvas it is run on, and
+// with `shown` also shows a copy of it in a window of its own, which stays after the plug-in has
+// closed the canvas.
+std::string canvasCapture(const fs::path& file, bool shown) {
+    const std::string show =
+        shown ? " (gimp-display-new (car (gimp-image-duplicate image))) (gimp-displays-flush)" : "";
+    return "(define (plug-in-stratoline-print image drawable) " + savedFlat("image", file) + show +
            ")\n(script-fu-register \"plug-in-stratoline-print\" \"Capture\" \"The canvas saved\" "
            "\"test\" \"test\" \"2026\" \"RGB*, GRAY*\" SF-IMAGE \"Image\" 0 SF-DRAWABLE "
            "\"Drawable\" 0)\n";
@@ -148,15 +155,17 @@ class GimpLayout : public journey::JourneyTest {
     }
 
     // The user's choices: the photo's canvas size with 1.5 in sides of `edge` and registration
-    // marks, then OK; back in the dialog after the print, Cancel (`afterOk` before it).
-    std::string wrapScript(const char* edge, const std::string& afterOk = "") const {
+    // marks (then the steps `beforeOk`), then OK; back in the dialog after the print, Cancel
+    // (`afterOk` before it).
+    std::string wrapScript(const char* edge, const std::string& afterOk = "",
+                           const std::string& beforeOk = "") const {
         const std::string size = layoutStrings_.text(canvasSize_);
         return std::string(layoutsteps::kChoose) + "|_Canvas_SizeList|" + size + ";" +
                layoutsteps::kItem + "|_Canvas_EdgeList|" + std::to_string(kSecondThickness) + ";" +
                layoutsteps::kChoose + "|_Canvas_TypeOfEdge|" + layoutStrings_.text(edge) + ";" +
-               layoutsteps::kSwitchOn + "|_Canvas_RegistrationMark;" + layoutsteps::kPress + "|" +
-               layoutsteps::kLayoutWindow + "|_ExecBtn;" + afterOk + layoutsteps::kPress + "|" +
-               layoutsteps::kLayoutWindow + "|_CancelBtn";
+               layoutsteps::kSwitchOn + "|_Canvas_RegistrationMark;" + beforeOk +
+               layoutsteps::kPress + "|" + layoutsteps::kLayoutWindow + "|_ExecBtn;" + afterOk +
+               layoutsteps::kPress + "|" + layoutsteps::kLayoutWindow + "|_CancelBtn";
     }
 
     std::vector<std::pair<std::string, std::string>> hookVariables(const std::string& script,
@@ -173,10 +182,20 @@ class GimpLayout : public journey::JourneyTest {
     // stand-in of the print procedure saves the canvas into the run's folder.
     gimptest::GimpRun runInGimp(const std::string& script,
                                 const host::InstalledPrinter* printer = nullptr) {
+        return runInGimp(script, printer, gimptest::Interface::None, {}, "");
+    }
+
+    // The same with GIMP's `face`, the further `variables`, and the Script-Fu `after` run once
+    // the plug-in has returned, with the photo's window shown when GIMP has its interface.
+    gimptest::GimpRun runInGimp(const std::string& script, const host::InstalledPrinter* printer,
+                                gimptest::Interface face,
+                                std::vector<std::pair<std::string, std::string>> more,
+                                const std::string& after) {
         gimpFolder_ = folder_ / ("gimp" + std::to_string(++runs_));
         std::vector<fs::path> programs{STRATOLINE_GIMP_LAYOUT_PLUGIN};
         std::vector<std::pair<std::string, std::string>> variables =
             hookVariables(script, report());
+        variables.insert(variables.begin(), more.begin(), more.end());
         if (printer != nullptr) {
             programs.emplace_back(STRATOLINE_GIMP_PLUGIN);
             variables.insert(variables.end(), {{hooktest::kStepsVariable, hooktest::kPrintSteps},
@@ -190,21 +209,25 @@ class GimpLayout : public journey::JourneyTest {
         if (printer == nullptr) {
             fs::create_directories(gimpFolder_ / "scripts");
             std::ofstream(gimpFolder_ / "scripts" / "capture.scm")
-                << canvasCapture(gimpFolder_ / kCanvasFile);
+                << canvasCapture(gimpFolder_ / kCanvasFile, face == gimptest::Interface::Shown);
         }
         const std::string batch =
             "(let* ((image (car (gimp-file-load RUN-NONINTERACTIVE \"" + photo_.string() +
-            "\" \"photo.png\")))) (gimp-image-clean-all image) (catch #f "
+            "\" \"photo.png\")))) (gimp-image-clean-all image) " +
+            (face == gimptest::Interface::Shown ? "(gimp-display-new image) (gimp-displays-flush) "
+                                                : "") +
+            "(catch #f "
             "(plug-in-stratoline-canvas-wrap RUN-INTERACTIVE image (car "
-            "(gimp-image-get-active-drawable image)))) (gimp-message (string-append "
+            "(gimp-image-get-active-drawable image)))) " +
+            after +
+            " (gimp-message (string-append "
             "\"photo after: valid \" (number->string (car (gimp-image-is-valid image))) \" dirty "
             "\" (number->string (car (gimp-image-is-dirty image))) \" images \" (number->string "
             "(car (gimp-image-list))))) " +
             savedFlat("image", gimpFolder_ / kPhotoAfterFile) + ")";
         fs::remove(report());
         fs::remove(printReport());
-        return gimptest::runGimp(gimptest::Interface::None, gimpFolder_, batch, variables,
-                                 kGimpTime);
+        return gimptest::runGimp(face, gimpFolder_, batch, variables, kGimpTime);
     }
 
     // The stand-in host's canvas of the photo with the same user's `script`.
@@ -372,6 +395,39 @@ TEST_F(GimpLayout, CancelAndAFailedBuildLeaveNothingBehind) {
                                : std::vector<std::string>{};
         EXPECT_EQ(reported->answeredAlerts, alerts);
     }
+}
+
+// GIMP's window with the photo and the layout dialog open over it with its preview, and GIMP's
+// window of the canvas the plug-in made, on a private X server, saved into the build's
+// screenshots/.
+TEST_F(GimpLayout, ScreenshotsOfTheDialogAndTheCanvas) {
+    const qt_test::XvfbDisplay display(kScreenshotScreen);
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    usePhoto(kPrintedPhoto);
+    const fs::path shots(SCREENSHOT_DIR);
+    fs::create_directories(shots);
+    const fs::path dialogShot = shots / "gimpshell_layout_dialog.png";
+    const fs::path canvasShot = shots / "gimpshell_layout_canvas.png";
+    fs::remove(dialogShot);
+    fs::remove(canvasShot);
+    const std::string takeDialog = std::string(layoutsteps::kScreenshot) + "|" +
+                                   layoutsteps::kLayoutWindow + "|" + dialogShot.string() +
+                                   layoutsteps::kStepSeparator;
+    // The whole screen once the dialog has gone, through GIMP's own screenshot plug-in.
+    const std::string takeCanvas =
+        "(gimp-displays-flush) (let* ((shot (car (plug-in-screenshot RUN-NONINTERACTIVE 1 0 0 0 0 "
+        "0)))) "
+        "(file-png-save2 RUN-NONINTERACTIVE shot (car (gimp-image-get-active-drawable shot)) "
+        "\"" +
+        canvasShot.string() + "\" \"" + canvasShot.filename().string() + "\" 0 9 0 0 0 0 0 0 0))";
+    const std::string script = wrapScript("STR_LAYOUT_SELECT_MIRROR_WRAP", "", takeDialog);
+    const gimptest::GimpRun gimp =
+        runInGimp(script, nullptr, gimptest::Interface::Shown,
+                  {{"DISPLAY", display.name()}, {"QT_QPA_PLATFORM", "xcb"}}, takeCanvas);
+    EXPECT_EQ(gimp.status, 0) << gimp.output;
+    expectLayoutRun(gimp);
+    EXPECT_TRUE(fs::exists(dialogShot)) << gimp.output;
+    EXPECT_TRUE(fs::exists(canvasShot)) << gimp.output;
 }
 
 }  // namespace

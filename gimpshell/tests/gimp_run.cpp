@@ -20,7 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kSystemPlugIns[] = "/usr/lib/gimp/2.0/plug-ins";
-constexpr const char* kGimpPlugIns[] = {"script-fu", "file-tiff", "file-png", "file-jpeg"};
+constexpr const char* kGimpPlugIns[] = {"script-fu", "file-tiff", "file-png", "file-jpeg",
+                                        "screenshot"};
 // The data folders GIMP writes to on quitting.
 constexpr const char* kDataFolders[] = {"brushes",  "dynamics", "gradients",    "palettes",
                                         "patterns", "fonts",    "tool-presets", "mypaint-brushes"};

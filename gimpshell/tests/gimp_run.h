@@ -1,7 +1,7 @@
 // GIMP run for one test: a GIMP folder of its own (GIMP2_DIRECTORY) whose plug-ins are the
 // plug-in programs under test and the few of GIMP's own that the tests need (Script-Fu, the TIFF
-// and PNG loaders, the JPEG export), and a run of GIMP on Script-Fu batch commands, within a
-// bounded time.
+// and PNG loaders, the JPEG export, the screenshot), and a run of GIMP on Script-Fu batch commands,
+// within a bounded time.
 #pragma once
 
 #include <chrono>
