@@ -1,7 +1,6 @@
 // Events on whole images: duplicate, flatten, image size, canvas size, crop, mode, close and
 // export, on GIMP's images.
 #include <algorithm>
-#include <cmath>
 
 #include "document.h"
 #include "document_edits.h"
@@ -21,7 +20,8 @@ namespace keys = layouthost::executor;
 
 constexpr double kPercent = 100.0;
 constexpr int kLargestQuality = 100;
-constexpr double kLargestSample = 255.0;
+constexpr int32_t kTopSample = 255;
+constexpr double kLargestSample = kTopSample;
 constexpr char kCopySuffix[] = " copy";
 constexpr char kDuplicateState[] = "Duplicate Image";
 constexpr char kJpegSave[] = "file-jpeg-save";
@@ -43,13 +43,6 @@ struct NamedInterpolation {
 constexpr NamedInterpolation kInterpolations[] = {{fourCC("Nrst"), GIMP_INTERPOLATION_NONE},
                                                   {fourCC("Blnr"), GIMP_INTERPOLATION_LINEAR},
                                                   {fourCC("Bcbc"), GIMP_INTERPOLATION_CUBIC}};
-
-double resolutionOf(gint32 image) {
-    gdouble x = 0.0;
-    gdouble y = 0.0;
-    gimp_image_get_resolution(image, &x, &y);
-    return x;
-}
 
 bool fitsInMemory(std::int64_t width, std::int64_t height) {
     return width * height <= layouthost::kLargestPixelCount;
@@ -157,7 +150,7 @@ HostError saveForWeb(GimpSession& session, const Descriptor& options) {
     if (matted != nullptr && *matted) {
         auto sample = [&](const char* key) {
             const int32_t* value = options.integer(fourCC(key));
-            return value != nullptr ? std::clamp(*value, 0, 255) / kLargestSample : 1.0;
+            return value != nullptr ? std::clamp(*value, 0, kTopSample) / kLargestSample : 1.0;
         };
         gimp_rgba_set(&matte, sample("MttR"), sample("MttG"), sample("MttB"), 1.0);
     }
@@ -235,7 +228,7 @@ HostError imageSize(GimpSession& session, const Descriptor& descriptor) {
     if (image < 0) {
         return layouthost::kHostErrorUnavailable;
     }
-    double resolution = resolutionOf(image);
+    double resolution = GimpSession::resolution(image);
     if (descriptor.has(keys::kKeyResolution)) {
         const UnitFloat* given = descriptor.unitFloat(keys::kKeyResolution);
         if (given == nullptr || given->unit != fourCC("#Rsl") || !(given->value > 0.0)) {
@@ -286,7 +279,7 @@ HostError canvasSize(GimpSession& session, const Descriptor& descriptor) {
     if (image < 0) {
         return layouthost::kHostErrorUnavailable;
     }
-    const double resolution = resolutionOf(image);
+    const double resolution = GimpSession::resolution(image);
     const UnitFloat* width = descriptor.unitFloat(keys::kKeyWidth);
     const UnitFloat* height = descriptor.unitFloat(keys::kKeyHeight);
     const std::optional<int> pixelsWide =

@@ -33,13 +33,6 @@ constexpr double kLargestSample = 255.0;
 // standard deviation.
 const double kRadiusPerDeviation = std::sqrt(2.0 * std::log(kLargestSample));
 
-double resolutionOf(gint32 image) {
-    gdouble x = 0.0;
-    gdouble y = 0.0;
-    gimp_image_get_resolution(image, &x, &y);
-    return x;
-}
-
 // The point of an object of class 'Pnt ' in pixels; none when a coordinate is missing.
 std::optional<std::pair<double, double>> pointOf(const Descriptor* point, double resolution) {
     if (point == nullptr) {
@@ -154,7 +147,7 @@ HostError drawLineShape(GimpSession& session, gint32 image, const Descriptor& de
     if (shape == nullptr || shape->classID != fourCC("Ln  ")) {
         return layouthost::kHostErrorNotSupported;
     }
-    const double resolution = resolutionOf(image);
+    const double resolution = GimpSession::resolution(image);
     const auto start = pointOf(keys::objectOf(shape->descriptor, fourCC("Strt")), resolution);
     const auto end = pointOf(keys::objectOf(shape->descriptor, fourCC("End ")), resolution);
     const UnitFloat* width = shape->descriptor.unitFloat(keys::kKeyWidth);
@@ -239,7 +232,7 @@ HostError move(GimpSession& session, const Descriptor& descriptor) {
     if (offset == nullptr || *layer != gimp_image_get_active_layer(image)) {
         return layouthost::kHostErrorNotSupported;
     }
-    const double resolution = resolutionOf(image);
+    const double resolution = GimpSession::resolution(image);
     const UnitFloat* dx = offset->descriptor.unitFloat(keys::kKeyHorizontal);
     const UnitFloat* dy = offset->descriptor.unitFloat(keys::kKeyVertical);
     const std::optional<int> x =
@@ -391,7 +384,8 @@ HostError fillArea(GimpSession& session, const Descriptor& descriptor) {
     if (layer <= 0) {
         return layouthost::kHostErrorUnavailable;
     }
-    const auto start = pointOf(keys::objectOf(descriptor, keys::kKeyFrom), resolutionOf(image));
+    const auto start =
+        pointOf(keys::objectOf(descriptor, keys::kKeyFrom), GimpSession::resolution(image));
     if (!start) {
         return layouthost::kHostErrorParameter;
     }
@@ -445,7 +439,7 @@ HostError blur(GimpSession& session, const Descriptor& descriptor) {
     }
     const UnitFloat* radius = descriptor.unitFloat(fourCC("Rds "));
     const std::optional<double> deviation =
-        radius != nullptr ? keys::toPixels(*radius, resolutionOf(image)) : std::nullopt;
+        radius != nullptr ? keys::toPixels(*radius, GimpSession::resolution(image)) : std::nullopt;
     if (!deviation) {
         return layouthost::kHostErrorParameter;
     }

@@ -88,9 +88,6 @@ Descriptor documentDescriptor(GimpSession& session, gint32 image) {
     const bool grey = gimp_image_base_type(image) == GIMP_GRAY;
     constexpr int32_t kRgbChannels = 3;
     constexpr int32_t kGreyChannels = 1;
-    gdouble resolution = 0.0;
-    gdouble unused = 0.0;
-    gimp_image_get_resolution(image, &resolution, &unused);
     Descriptor out;
     out.putString(fourCC("Ttl "), GimpSession::title(image))
         .putInteger(fourCC("DocI"), image)
@@ -98,7 +95,7 @@ Descriptor documentDescriptor(GimpSession& session, gint32 image) {
                        grey ? layouthost::kModeGrey : layouthost::kModeRgb)
         .putUnitFloat(keys::kKeyWidth, fourCC("#Pxl"), gimp_image_width(image))
         .putUnitFloat(keys::kKeyHeight, fourCC("#Pxl"), gimp_image_height(image))
-        .putUnitFloat(keys::kKeyResolution, fourCC("#Rsl"), resolution)
+        .putUnitFloat(keys::kKeyResolution, fourCC("#Rsl"), GimpSession::resolution(image))
         .putInteger(fourCC("Dpth"), bitsOf(image))
         .putInteger(fourCC("NmbO"), grey ? kGreyChannels : kRgbChannels)
         .putInteger(fourCC("NmbL"), static_cast<int32_t>(layersFromBottom(image).size()));

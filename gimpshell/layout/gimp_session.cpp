@@ -63,4 +63,11 @@ std::string GimpSession::title(gint32 image) {
     return text;
 }
 
+double GimpSession::resolution(gint32 image) {
+    gdouble x = 0.0;
+    gdouble y = 0.0;
+    gimp_image_get_resolution(image, &x, &y);
+    return x;
+}
+
 }  // namespace gimplayout

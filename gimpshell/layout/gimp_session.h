@@ -7,7 +7,6 @@
 #include <libgimp/gimp.h>
 
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +43,8 @@ class GimpSession {
     layouthost::History& history(gint32 image);
     /// The image's title as the plug-in reads it: its name in GIMP.
     static std::string title(gint32 image);
+    /// The image's resolution in pixels an inch (its horizontal one).
+    static double resolution(gint32 image);
 
     const std::vector<PrintProcedure>& printProcedures() const { return printProcedures_; }
     /// The menu bar: a "File" menu holding the print procedures' titles.

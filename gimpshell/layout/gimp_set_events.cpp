@@ -31,13 +31,6 @@ std::optional<double> sampleOf(const Descriptor& colour, HostTypeID key) {
     return std::round(std::clamp(value, 0.0, kLargestSample)) / kLargestSample;
 }
 
-double resolutionOf(gint32 image) {
-    gdouble x = 0.0;
-    gdouble y = 0.0;
-    gimp_image_get_resolution(image, &x, &y);
-    return x;
-}
-
 HostError setSelection(GimpSession& session, gint32 image, const Descriptor& descriptor) {
     if (const layouthost::Enumerated* ordinal = descriptor.enumerated(keys::kKeyTo);
         ordinal != nullptr) {
@@ -57,7 +50,8 @@ HostError setSelection(GimpSession& session, gint32 image, const Descriptor& des
     for (int i = 0; i < 4; ++i) {
         const layouthost::UnitFloat* edge = rectangle->descriptor.unitFloat(edgeKeys[i]);
         const std::optional<int> pixels =
-            edge != nullptr ? keys::toWholePixels(*edge, resolutionOf(image)) : std::nullopt;
+            edge != nullptr ? keys::toWholePixels(*edge, GimpSession::resolution(image))
+                            : std::nullopt;
         if (!pixels) {
             return layouthost::kHostErrorParameter;
         }
