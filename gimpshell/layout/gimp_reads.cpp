@@ -22,7 +22,6 @@ constexpr double kLargestSample = 255.0;
 // print plug-ins in the application's menus.
 constexpr int32_t kInterfaceVersionMajor = 12;
 constexpr int32_t kInterfaceVersionMinor = 1;
-constexpr char kWorkingRgb[] = "sRGB IEC61966-2.1";
 constexpr char kGimpProgram[] = "/usr/bin/gimp-2.10";
 
 Descriptor colourOf(const GimpRGB& colour) {
@@ -37,6 +36,16 @@ Descriptor colourOf(const GimpRGB& colour) {
     return rgb;
 }
 
+// The description of one of GIMP's built-in profiles, which images without one of their own are
+// in (GIMP has no CMYK images, and so no CMYK working space).
+std::string builtInProfile(GimpColorProfile* profile) {
+    std::string description = profile != nullptr ? gimp_color_profile_get_description(profile) : "";
+    if (profile != nullptr) {
+        g_object_unref(profile);
+    }
+    return description;
+}
+
 Descriptor applicationDescriptor(GimpSession& session) {
     Descriptor version;
     version.putInteger(fourCC("VrsM"), kInterfaceVersionMajor)
@@ -45,7 +54,10 @@ Descriptor applicationDescriptor(GimpSession& session) {
     Descriptor preferences;
     preferences.putBoolean(session.id("openNewDocsAsTabs"), session.openNewDocsAsTabs);
     Descriptor colourSettings;
-    colourSettings.putString(session.id("workingRGB"), kWorkingRgb);
+    colourSettings
+        .putString(session.id("workingRGB"), builtInProfile(gimp_color_profile_new_rgb_srgb()))
+        .putString(session.id("workingGray"),
+                   builtInProfile(gimp_color_profile_new_d65_gray_srgb_trc()));
     Descriptor plugIns;
     plugIns.putBoolean(fourCC("AdPl"), false);
     GimpRGB foreground;

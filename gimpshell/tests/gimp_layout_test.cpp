@@ -38,20 +38,21 @@ constexpr std::chrono::seconds kGimpTime{300};
 // its pixels as they are, at 36 pixels an inch (1417 a metre), which keeps the pixel work of both
 // hosts short. The print's canvas is the smallest of the list, whose page the test printer
 // receives in far less time than a large one's.
-// The third photo is of 700 pixels an inch: its 20 × 30 in canvas would pass the host's 2^28
-// pixels.
+// The dense photo is of 700 pixels an inch: its 20 × 30 in canvas would pass the host's 2^28
+// pixels. The grey one has no profile of its own: GIMP keeps it in its built-in grey space.
 struct Photo {
     const char* canvasSize;  ///< the canvas size's key in the layout plug-in's strings
     std::uint32_t width;
     std::uint32_t height;
     std::uint32_t pixelsPerMetre;
+    bool grey = false;
 };
 constexpr std::uint32_t kPixelsPerMetre = 1417;
 constexpr double kMetresPerInch = 0.0254;
 constexpr Photo kLargePhoto{"STR_CANVAS_SIZE_20X30", 720, 1080, kPixelsPerMetre};
 constexpr Photo kPrintedPhoto{"STR_CANVAS_SIZE_8X10", 288, 360, kPixelsPerMetre};
 constexpr Photo kDensePhoto{"STR_CANVAS_SIZE_20X30", 720, 1080, 27559};
-constexpr int kRgbChannels = 3;
+constexpr Photo kGreyPhoto{"STR_CANVAS_SIZE_8X10", 288, 360, kPixelsPerMetre, true};
 constexpr std::uint16_t kTop8 = 255;
 constexpr double kMidGrey = 128;
 constexpr double kWaveDepth = 100;
@@ -79,13 +80,20 @@ std::vector<std::uint8_t> srgbProfile() {
 // that mirrored, continued and blurred sides each show.
 fs::path writePhoto(const fs::path& file, const Photo& photo) {
     hosttest::PngPicture picture;
-    picture.icc = srgbProfile();
+    if (photo.grey) {
+        picture.colorType = PNG_COLOR_TYPE_GRAY;
+    } else {
+        picture.icc = srgbProfile();
+    }
     picture.width = photo.width;
     picture.height = photo.height;
     picture.pixelsPerMetre = photo.pixelsPerMetre;
     for (std::uint32_t y = 0; y < photo.height; ++y) {
         for (std::uint32_t x = 0; x < photo.width; ++x) {
             picture.samples.push_back(static_cast<std::uint16_t>(x * kTop8 / photo.width));
+            if (photo.grey) {
+                continue;
+            }
             picture.samples.push_back(static_cast<std::uint16_t>(y * kTop8 / photo.height));
             picture.samples.push_back(static_cast<std::uint16_t>(
                 std::lround(kMidGrey + kWaveDepth * std::sin(x / kWaveX) * std::cos(y / kWaveY))));
@@ -125,7 +133,7 @@ Difference compare(const host::Image& a, const host::Image& b) {
     Difference difference;
     for (std::uint32_t y = 0; y < a.height; ++y) {
         for (std::uint32_t x = 0; x < a.width; ++x) {
-            for (int c = 0; c < kRgbChannels; ++c) {
+            for (int c = 0; c < a.channels; ++c) {
                 const int apart = std::abs(static_cast<int>(a.sample(x, y, c)) -
                                            static_cast<int>(b.sample(x, y, c)));
                 difference.differing += apart != 0 ? 1 : 0;
@@ -270,6 +278,7 @@ class GimpLayout : public journey::JourneyTest {
         const std::optional<host::Image> after =
             host::readImage(gimpFolder_ / kPhotoAfterFile, &error);
         ASSERT_TRUE(before && after) << error;
+        ASSERT_EQ(after->channels, before->channels);
         ASSERT_EQ(after->width, before->width);
         ASSERT_EQ(after->height, before->height);
         EXPECT_EQ(compare(*before, *after).differing, 0) << "the photo's pixels changed";
@@ -360,9 +369,10 @@ TEST_F(GimpLayout, TheCanvasIsPrintedThroughThePrintPlugIn) {
     EXPECT_TRUE(page.rgb == direct.rgb) << "the printed page is not the stand-in's canvas";
 }
 
-// Cancel in the layout dialog, and OK on a canvas past the host's 2^28 pixels: no image of the
-// plug-in's is left in GIMP, no canvas is handed over, the photo is as it was with nothing of it
-// undone, and the failed build gives the plug-in's alert of memory.
+// Cancel in the layout dialog (also on a grey photo without a profile, whose working space the
+// dialog reads), and OK on a canvas past the host's 2^28 pixels: no image of the plug-in's is left
+// in GIMP, no canvas is handed over, the photo is as it was with nothing of it undone, and the
+// failed build gives the plug-in's alert of memory.
 TEST_F(GimpLayout, CancelAndAFailedBuildLeaveNothingBehind) {
     struct Case {
         const char* label;
@@ -372,6 +382,7 @@ TEST_F(GimpLayout, CancelAndAFailedBuildLeaveNothingBehind) {
     };
     const Case cases[] = {
         {"Cancel", kLargePhoto, false, nullptr},
+        {"Cancel on a grey photo", kGreyPhoto, false, nullptr},
         {"a canvas too large", kDensePhoto, true, "STR_ERR_MEM_ALLOC"},
     };
     for (const Case& c : cases) {
