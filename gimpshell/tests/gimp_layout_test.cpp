@@ -1,8 +1,9 @@
-// "Canvas Wrap for Stratoline…" inside GIMP: gimp-console in batch mode loads a 20 × 30 in photo
-// and runs the layout plug-in's procedure on it; a scripted user in the plug-in's process chooses
-// the canvas and presses OK. The canvas GIMP builds, flattened, equals the canvas the executing
-// stand-in host builds of the same photo with the same choices; the photo stays open and
-// unchanged, and nothing of it is left in GIMP's undo.
+// "Canvas Wrap for Stratoline…" inside GIMP: gimp-console in batch mode loads a photo and runs the
+// layout plug-in's procedure on it; a scripted user in the plug-in's process chooses the canvas
+// and presses OK. The canvas GIMP builds, flattened, equals the canvas the executing stand-in host
+// builds of the same photo with the same choices (layout-standin-canvas), and its print through
+// "Print with Stratoline…" the stand-in's print of that canvas; the photo stays open and
+// unchanged with nothing of the plug-in's in its undo, also after Cancel and a failed build.
 #include <gtest/gtest.h>
 
 #include <png.h>
@@ -36,10 +37,10 @@ namespace fs = std::filesystem;
 constexpr std::chrono::seconds kGimpTime{300};
 // The photos: the canvas's front face exactly, so that the wraps that keep the photo's size take
 // its pixels as they are, at 36 pixels an inch (1417 a metre), which keeps the pixel work of both
-// hosts short. The print's canvas is the smallest of the list, whose page the test printer
-// receives in far less time than a large one's.
-// The dense photo is of 700 pixels an inch: its 20 × 30 in canvas would pass the host's 2^28
-// pixels. The grey one has no profile of its own: GIMP keeps it in its built-in grey space.
+// hosts short. The printed canvas is the smallest of the list, whose page the test printer
+// receives in far less time than a large one's. The dense photo is of 700 pixels an inch: its
+// 20 × 30 in canvas would pass the host's 2^28 pixels. The grey one has no profile of its own:
+// GIMP keeps it in its built-in grey space.
 struct Photo {
     const char* canvasSize;  ///< the canvas size's key in the layout plug-in's strings
     std::uint32_t width;
@@ -193,8 +194,9 @@ class GimpLayout : public journey::JourneyTest {
         return runInGimp(script, printer, gimptest::Interface::None, {}, "");
     }
 
-    // The same with GIMP's `face`, the further `variables`, and the Script-Fu `after` run once
-    // the plug-in has returned, with the photo's window shown when GIMP has its interface.
+    // The same with GIMP's `face`, the variables `more` (before the hook's, so that they win),
+    // and the Script-Fu `after` run once the plug-in has returned, with the photo's window shown
+    // when GIMP has its interface.
     gimptest::GimpRun runInGimp(const std::string& script, const host::InstalledPrinter* printer,
                                 gimptest::Interface face,
                                 std::vector<std::pair<std::string, std::string>> more,
