@@ -76,10 +76,13 @@ void insertAboveActive(gint32 image, gint32 layer) {
     gimp_image_set_active_layer(image, layer);
 }
 
-// A new transparent layer `name` of `width` x `height` at `left`, `top`.
+// A new transparent layer `name` of `width` x `height` at `left`, `top`, of the image's kind (grey
+// layers in a grey image).
 gint32 newLayer(gint32 image, const std::string& name, int left, int top, int width, int height) {
-    const gint32 layer = gimp_layer_new(image, name.c_str(), width, height, GIMP_RGBA_IMAGE,
-                                        kFullOpacity, GIMP_LAYER_MODE_NORMAL);
+    const GimpImageType type =
+        gimp_image_base_type(image) == GIMP_GRAY ? GIMP_GRAYA_IMAGE : GIMP_RGBA_IMAGE;
+    const gint32 layer = gimp_layer_new(image, name.c_str(), width, height, type, kFullOpacity,
+                                        GIMP_LAYER_MODE_NORMAL);
     gimp_drawable_fill(layer, GIMP_FILL_TRANSPARENT);
     gimp_layer_set_offsets(layer, left, top);
     return layer;

@@ -306,19 +306,23 @@ class GimpLayout : public journey::JourneyTest {
 // colour edges take the photo's pixels, flips, fills and marks exactly; the image wrap scales the
 // photo over the sides with GIMP's cubic filter (its own rounding: one level apart), and the
 // blurred sides go through GIMP's Gaussian blur, a recursive (IIR) filter where the stand-in
-// convolves with the exact kernel (three levels apart).
+// convolves with the exact kernel (three levels apart). A grey photo's canvas is grey in GIMP,
+// its layers grey too, where the stand-in keeps grey as equal red, green and blue.
 TEST_F(GimpLayout, TheCanvasIsTheStandInHostsCanvasOfTheSamePhoto) {
     struct Case {
         const char* edge;
+        const Photo& photo;
         int tolerance;  ///< the largest difference of a sample allowed
     };
     const Case cases[] = {
-        {"STR_LAYOUT_SELECT_MIRROR_WRAP", 0},
-        {"STR_LAYOUT_SELECT_GALLERYWRAP_BLUR", kBlurredLevels},
-        {"STR_LAYOUT_SELECT_BLACKCOLOR", 0},
+        {"STR_LAYOUT_SELECT_MIRROR_WRAP", kLargePhoto, 0},
+        {"STR_LAYOUT_SELECT_GALLERYWRAP_BLUR", kLargePhoto, kBlurredLevels},
+        {"STR_LAYOUT_SELECT_BLACKCOLOR", kLargePhoto, 0},
+        {"STR_LAYOUT_SELECT_MIRROR_WRAP", kGreyPhoto, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.edge);
+        SCOPED_TRACE(std::string(c.edge) + (c.photo.grey ? " of a grey photo" : ""));
+        usePhoto(c.photo);
         const std::string script = wrapScript(c.edge);
         const gimptest::GimpRun gimp = runInGimp(script);
         EXPECT_EQ(gimp.status, 0) << gimp.output;
@@ -329,10 +333,9 @@ TEST_F(GimpLayout, TheCanvasIsTheStandInHostsCanvasOfTheSamePhoto) {
         ASSERT_TRUE(built && reference);
         ASSERT_EQ(built->width, reference->width);
         ASSERT_EQ(built->height, reference->height);
+        // GIMP's grey samples against the stand-in's red ones, which are the same.
         const Difference difference = compare(*built, *reference);
         EXPECT_LE(difference.largest, c.tolerance) << difference.differing << " samples differ";
-        RecordProperty(std::string(c.edge) + "_largest_difference",
-                       std::to_string(difference.largest));
     }
 }
 
