@@ -26,16 +26,6 @@ constexpr char kCopySuffix[] = " copy";
 constexpr char kDuplicateState[] = "Duplicate Image";
 constexpr char kJpegSave[] = "file-jpeg-save";
 
-struct NamedAnchor {
-    HostTypeID value;
-    Anchor anchor;
-};
-constexpr NamedAnchor kAnchors[] = {{fourCC("Left"), Anchor::start},
-                                    {fourCC("Top "), Anchor::start},
-                                    {fourCC("Cntr"), Anchor::centre},
-                                    {fourCC("Rght"), Anchor::end},
-                                    {fourCC("Btom"), Anchor::end}};
-
 struct NamedInterpolation {
     HostTypeID value;
     GimpInterpolationType interpolation;
@@ -46,39 +36,6 @@ constexpr NamedInterpolation kInterpolations[] = {{fourCC("Nrst"), GIMP_INTERPOL
 
 bool fitsInMemory(std::int64_t width, std::int64_t height) {
     return width * height <= layouthost::kLargestPixelCount;
-}
-
-// The anchor under `key`; centred when the key is missing, none for an unknown value.
-std::optional<Anchor> anchorOf(const Descriptor& descriptor, HostTypeID key) {
-    const layouthost::Enumerated* value = descriptor.enumerated(key);
-    if (value == nullptr) {
-        return descriptor.has(key) ? std::nullopt : std::optional<Anchor>(Anchor::centre);
-    }
-    for (const NamedAnchor& named : kAnchors) {
-        if (named.value == value->value) {
-            return named.anchor;
-        }
-    }
-    return std::nullopt;
-}
-
-// The size under `key` in pixels at `resolution` ('#Prc' of `current`); none when missing, and
-// `*bad` set when present but unreadable.
-std::optional<double> sizeOf(const Descriptor& descriptor, HostTypeID key, double resolution,
-                             int current, bool* bad) {
-    if (!descriptor.has(key)) {
-        return std::nullopt;
-    }
-    const UnitFloat* size = descriptor.unitFloat(key);
-    std::optional<double> pixels;
-    if (size != nullptr) {
-        pixels = size->unit == fourCC("#Prc") ? std::optional(size->value / kPercent * current)
-                                              : keys::toPixels(*size, resolution);
-    }
-    if (!pixels || !(*pixels > 0.0) || *pixels > layouthost::kLargestPixelCount) {
-        *bad = true;
-    }
-    return pixels;
 }
 
 // The canvas becomes `width` x `height` with the old one at `left`, `top`: the background grows
@@ -239,9 +196,10 @@ HostError imageSize(GimpSession& session, const Descriptor& descriptor) {
     const int width = gimp_image_width(image);
     const int height = gimp_image_height(image);
     bool bad = false;
-    const std::optional<double> wide = sizeOf(descriptor, keys::kKeyWidth, resolution, width, &bad);
+    const std::optional<double> wide =
+        keys::sizeOf(descriptor, keys::kKeyWidth, resolution, width, &bad);
     const std::optional<double> high =
-        sizeOf(descriptor, keys::kKeyHeight, resolution, height, &bad);
+        keys::sizeOf(descriptor, keys::kKeyHeight, resolution, height, &bad);
     const bool* constrain = descriptor.boolean(fourCC("CnsP"));
     GimpInterpolationType interpolation = GIMP_INTERPOLATION_CUBIC;
     if (const layouthost::Enumerated* asked = descriptor.enumerated(fourCC("Intr"));
@@ -286,8 +244,8 @@ HostError canvasSize(GimpSession& session, const Descriptor& descriptor) {
         width != nullptr ? keys::toWholePixels(*width, resolution) : std::nullopt;
     const std::optional<int> pixelsHigh =
         height != nullptr ? keys::toWholePixels(*height, resolution) : std::nullopt;
-    const std::optional<Anchor> horizontal = anchorOf(descriptor, keys::kKeyHorizontal);
-    const std::optional<Anchor> vertical = anchorOf(descriptor, keys::kKeyVertical);
+    const std::optional<Anchor> horizontal = keys::anchorOf(descriptor, keys::kKeyHorizontal);
+    const std::optional<Anchor> vertical = keys::anchorOf(descriptor, keys::kKeyVertical);
     if (!pixelsWide || !pixelsHigh || !horizontal || !vertical || *pixelsWide <= 0 ||
         *pixelsHigh <= 0) {
         return layouthost::kHostErrorParameter;

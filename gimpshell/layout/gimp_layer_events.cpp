@@ -33,21 +33,6 @@ constexpr double kLargestSample = 255.0;
 // standard deviation.
 const double kRadiusPerDeviation = std::sqrt(2.0 * std::log(kLargestSample));
 
-// The point of an object of class 'Pnt ' in pixels; none when a coordinate is missing.
-std::optional<std::pair<double, double>> pointOf(const Descriptor* point, double resolution) {
-    if (point == nullptr) {
-        return std::nullopt;
-    }
-    const UnitFloat* x = point->unitFloat(keys::kKeyHorizontal);
-    const UnitFloat* y = point->unitFloat(keys::kKeyVertical);
-    const std::optional<double> px = x != nullptr ? keys::toPixels(*x, resolution) : std::nullopt;
-    const std::optional<double> py = y != nullptr ? keys::toPixels(*y, resolution) : std::nullopt;
-    if (!px || !py) {
-        return std::nullopt;
-    }
-    return std::pair{*px, *py};
-}
-
 // The layer the 'null' reference names (the active one when it names none).
 std::optional<gint32> chosenLayer(gint32 image, const Descriptor& descriptor) {
     const layouthost::Reference* reference = descriptor.reference(keys::kKeyNull);
@@ -63,7 +48,7 @@ std::optional<gint32> chosenLayer(gint32 image, const Descriptor& descriptor) {
     return layerNamed(image, *element);
 }
 
-// The next automatic layer name with `prefix`: one past the layers of the image.
+// The next automatic layer name with `prefix`, numbered by the layers the image has.
 std::string newLayerName(gint32 image, const char* prefix) {
     return prefix + std::to_string(layersFromBottom(image).size());
 }
@@ -151,8 +136,8 @@ HostError drawLineShape(GimpSession& session, gint32 image, const Descriptor& de
         return layouthost::kHostErrorNotSupported;
     }
     const double resolution = GimpSession::resolution(image);
-    const auto start = pointOf(keys::objectOf(shape->descriptor, fourCC("Strt")), resolution);
-    const auto end = pointOf(keys::objectOf(shape->descriptor, fourCC("End ")), resolution);
+    const auto start = keys::pointOf(keys::objectOf(shape->descriptor, fourCC("Strt")), resolution);
+    const auto end = keys::pointOf(keys::objectOf(shape->descriptor, fourCC("End ")), resolution);
     const UnitFloat* width = shape->descriptor.unitFloat(keys::kKeyWidth);
     const std::optional<double> wide =
         width != nullptr ? keys::toPixels(*width, resolution) : std::nullopt;
@@ -388,7 +373,7 @@ HostError fillArea(GimpSession& session, const Descriptor& descriptor) {
         return layouthost::kHostErrorUnavailable;
     }
     const auto start =
-        pointOf(keys::objectOf(descriptor, keys::kKeyFrom), GimpSession::resolution(image));
+        keys::pointOf(keys::objectOf(descriptor, keys::kKeyFrom), GimpSession::resolution(image));
     if (!start) {
         return layouthost::kHostErrorParameter;
     }

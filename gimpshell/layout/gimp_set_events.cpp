@@ -2,7 +2,6 @@
 // history brush, the interface preference), 'slct' of an image, layer, snapshot or the last
 // history state, and 'Dlt ' of the current history state, in GIMP.
 #include <algorithm>
-#include <cmath>
 
 #include "executor_internal.h"
 #include "gimp_edit.h"
@@ -16,20 +15,7 @@ namespace {
 using layouthost::fourCC;
 namespace keys = layouthost::executor;
 
-constexpr double kLargestSample = 255.0;
-
-// A colour sample under `key` as an integer or a float, 0 ... 255, as a fraction of 255.
-std::optional<double> sampleOf(const Descriptor& colour, HostTypeID key) {
-    double value = 0.0;
-    if (const int32_t* integer = colour.integer(key); integer != nullptr) {
-        value = *integer;
-    } else if (const double* real = colour.floatValue(key); real != nullptr) {
-        value = *real;
-    } else {
-        return std::nullopt;
-    }
-    return std::round(std::clamp(value, 0.0, kLargestSample)) / kLargestSample;
-}
+constexpr guchar kOpaque = 255;
 
 HostError setSelection(GimpSession& session, gint32 image, const Descriptor& descriptor) {
     if (const layouthost::Enumerated* ordinal = descriptor.enumerated(keys::kKeyTo);
@@ -78,14 +64,14 @@ HostError setForeground(const Descriptor& descriptor) {
     if (colour == nullptr || colour->classID != keys::kClassRgb) {
         return layouthost::kHostErrorNotSupported;
     }
-    const auto red = sampleOf(colour->descriptor, keys::kKeyRed);
-    const auto green = sampleOf(colour->descriptor, keys::kKeyGreen);
-    const auto blue = sampleOf(colour->descriptor, keys::kKeyBlue);
+    const auto red = keys::sampleOf(colour->descriptor, keys::kKeyRed);
+    const auto green = keys::sampleOf(colour->descriptor, keys::kKeyGreen);
+    const auto blue = keys::sampleOf(colour->descriptor, keys::kKeyBlue);
     if (!red || !green || !blue) {
         return layouthost::kHostErrorParameter;
     }
     GimpRGB foreground;
-    gimp_rgba_set(&foreground, *red, *green, *blue, 1.0);
+    gimp_rgba_set_uchar(&foreground, *red, *green, *blue, kOpaque);
     return succeeded(gimp_context_set_foreground(&foreground));
 }
 

@@ -30,7 +30,8 @@ constexpr NamedInterpolation kInterpolations[] = {{fourCC("Nrst"), Interpolation
                                                   {fourCC("Blnr"), Interpolation::bilinear},
                                                   {fourCC("Bcbc"), Interpolation::bicubic}};
 
-// The anchor under `key`; centred when the key is missing, none for an unknown value.
+}  // namespace
+
 std::optional<Anchor> anchorOf(const Descriptor& descriptor, HostTypeID key) {
     const Enumerated* value = descriptor.enumerated(key);
     if (value == nullptr) {
@@ -44,8 +45,6 @@ std::optional<Anchor> anchorOf(const Descriptor& descriptor, HostTypeID key) {
     return std::nullopt;
 }
 
-// The size under `key` in pixels at `resolution` ('#Prc' of `current`); none when missing, and
-// `*bad` set when present but unreadable.
 std::optional<double> sizeOf(const Descriptor& descriptor, HostTypeID key, double resolution,
                              int current, bool* bad) {
     if (!descriptor.has(key)) {
@@ -62,6 +61,8 @@ std::optional<double> sizeOf(const Descriptor& descriptor, HostTypeID key, doubl
     }
     return pixels;
 }
+
+namespace {
 
 HostError saveForWeb(Context& context, const Descriptor& options) {
     const Enumerated* format = options.enumerated(fourCC("Fmt "));

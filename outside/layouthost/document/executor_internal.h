@@ -2,10 +2,13 @@
 // into pixels, and the context a handler works in.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "application.h"
+#include "document_edits.h"
 #include "layouthost/descriptor.h"
 #include "layouthost/string_id_registry.h"
 
@@ -68,6 +71,19 @@ const Descriptor* objectOf(const Descriptor& descriptor, HostTypeID key);
 /// The index of the layer a reference element names (by name, index counted from the bottom,
 /// identifier, or the target); none when there is no such layer.
 std::optional<std::size_t> layerIndex(const Document& document, const ReferenceElement& element);
+
+/// The anchor under `key`; centred when the key is missing, none for an unknown value
+/// (executor_document.cpp).
+std::optional<Anchor> anchorOf(const Descriptor& descriptor, HostTypeID key);
+/// The size under `key` in pixels at `resolution` ('#Prc' of `current`); none when missing, and
+/// `*bad` set when present but unreadable (executor_document.cpp).
+std::optional<double> sizeOf(const Descriptor& descriptor, HostTypeID key, double resolution,
+                             int current, bool* bad);
+/// The point of an object of class 'Pnt ' in pixels; none when a coordinate is missing
+/// (executor_layer.cpp).
+std::optional<std::pair<double, double>> pointOf(const Descriptor* point, double resolution);
+/// A colour sample under `key` as an integer or a float, 0 ... 255 (executor_set.cpp).
+std::optional<std::uint8_t> sampleOf(const Descriptor& colour, HostTypeID key);
 
 /// The reads (executor_get.cpp).
 HostError getObject(Context& context, const Reference& reference, Descriptor& out);

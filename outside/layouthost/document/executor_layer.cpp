@@ -13,7 +13,8 @@ namespace {
 constexpr int kDefaultTolerance = 32;
 constexpr double kFullOpacity = 100.0;
 
-// The point of an object of class 'Pnt ' in pixels; none when a coordinate is missing.
+}  // namespace
+
 std::optional<std::pair<double, double>> pointOf(const Descriptor* point, double resolution) {
     if (point == nullptr) {
         return std::nullopt;
@@ -27,6 +28,8 @@ std::optional<std::pair<double, double>> pointOf(const Descriptor* point, double
     }
     return std::pair{*px, *py};
 }
+
+namespace {
 
 // The layer the 'null' reference names (the target when it names none).
 std::optional<std::size_t> chosenLayer(const Document& document, const Descriptor& descriptor) {

@@ -12,7 +12,8 @@ namespace {
 
 constexpr double kLargestSample = 255.0;
 
-// A colour sample under `key` as an integer or a float, 0 ... 255.
+}  // namespace
+
 std::optional<std::uint8_t> sampleOf(const Descriptor& colour, HostTypeID key) {
     double value = 0.0;
     if (const int32_t* integer = colour.integer(key); integer != nullptr) {
@@ -24,6 +25,8 @@ std::optional<std::uint8_t> sampleOf(const Descriptor& colour, HostTypeID key) {
     }
     return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0, kLargestSample)));
 }
+
+namespace {
 
 HostError setSelection(Document& document, const Descriptor& descriptor) {
     if (const Enumerated* ordinal = descriptor.enumerated(kKeyTo); ordinal != nullptr) {
