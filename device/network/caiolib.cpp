@@ -42,6 +42,13 @@ std::int32_t openControlDatagram(CaiolibContext& context) {
         ::setsockopt(context.socket, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on) != 0) {
         return caiolibCodeFromCurrentErrno();
     }
+    // Connected to the printer's control port, the socket hears of a datagram that nothing there
+    // took (the printer's process is gone): the receive fails at once instead of timing out.
+    const ResolvedAddress& remote = context.remoteAddresses.front();
+    if (::connect(context.socket, reinterpret_cast<const sockaddr*>(&remote.address),
+                  remote.length) != 0) {
+        return caiolibCodeFromCurrentErrno();
+    }
     context.datagramBuffer.assign(kDatagramBufferSize, 0);
     context.datagramHeld = 0;
     return kCaioNoErr;

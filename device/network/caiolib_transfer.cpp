@@ -57,6 +57,9 @@ std::int32_t sendOnce(CaiolibContext& context, bool datagram, const void* buffer
     if (error == EPERM) {
         return kCodeNotPermitted;
     }
+    if (error == ECONNREFUSED) {
+        return kCaioCodeNotConnected;  // an earlier datagram found nothing listening
+    }
     return error == EPIPE ? kCaioCodeBrokenPipe : kCaioCodeTimedOut;
 }
 
@@ -90,6 +93,9 @@ std::int32_t receiveDatagram(CaiolibContext& context, std::int32_t timeLimit) {
         socklen_t length = sizeof from;
         const ssize_t received = ::recvfrom(context.socket, held.data(), held.size(), 0,
                                             reinterpret_cast<sockaddr*>(&from), &length);
+        if (received < 0 && errno == ECONNREFUSED) {
+            return kCaioCodeNotConnected;  // nothing listens on the printer's control port
+        }
         if (received <= 0) {
             return kCaioCodeTimedOut;
         }

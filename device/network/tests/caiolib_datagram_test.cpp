@@ -148,5 +148,22 @@ TEST_F(Datagram, ReadWithNothingToReceiveTimesOutAfterTheLimit) {
     EXPECT_LT(elapsed, 3s);
 }
 
+// Once nothing listens on the printer's control port (its process is gone), the read of an
+// answer fails as refused at once instead of waiting out its limit.
+TEST_F(Datagram, ReadFromAPrinterThatWentAwayIsRefusedAtOnce) {
+    startPrinter();
+    openAndGreet();
+    printer().stop();
+    const std::string question = "anyone there?";
+    std::uint64_t count = question.size();
+    ASSERT_EQ(
+        caiolibWrite(handle_.get(), kCaioModeControlDatagram, question.data(), &count, kLimit),
+        kCaioNoErr);
+    std::vector<std::uint8_t> received;
+    const auto start = Clock::now();
+    EXPECT_EQ(read(received, 64), caioStatusFromCode(kCaioCodeNotConnected));
+    EXPECT_LT(Clock::now() - start, 1s);
+}
+
 }  // namespace
 }  // namespace networktest
