@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <chrono>
-#include <random>
 
 #include <gtest/gtest.h>
 
@@ -18,15 +17,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr char kProgressWindow[] = "PLProgress";
 constexpr char kOfflineStatus[] = "STEXT_PROGRESS_STATE_OFFLINE_TEXT";
-constexpr char kCancelledMessage[] = "MESS_PRINT_CANCELED";
-/// The click comes this long after the wait began, drawn from the test run's seed.
-constexpr int kLatestClickMs = 1500;
 /// A print whose bar has not moved this long while its printer has the job waits in a send.
 constexpr std::chrono::milliseconds kStalled{300};
-/// The longest a cancel may take to end the print.
-constexpr std::chrono::seconds kCancelTime{1};
 
 enum class Wait { kSend, kOffline };
 
@@ -37,26 +30,18 @@ struct CancelledWait {
 };
 
 class CancelWhileWaiting : public journey::JourneyTest,
-                           public testing::WithParamInterface<CancelledWait> {
-  protected:
-    /// A moment after the wait began, drawn from the test run's seed.
-    std::chrono::milliseconds clickDelay() const {
-        std::mt19937 draw(testing::UnitTest::GetInstance()->random_seed());
-        return std::chrono::milliseconds(
-            std::uniform_int_distribution<int>(0, kLatestClickMs)(draw));
-    }
-};
+                           public testing::WithParamInterface<CancelledWait> {};
 
 // The progress window's status line.
 std::string shownStatus() {
-    QWidget* progress = journey::shownWindow(kProgressWindow);
+    QWidget* progress = journey::shownWindow(journey::kProgressWindow);
     auto* status = progress != nullptr ? progress->findChild<QLabel*>("statusText") : nullptr;
     return status != nullptr ? status->text().toStdString() : std::string();
 }
 
 // The progress window's bar, -1 while none shows.
 int shownPercent() {
-    QWidget* progress = journey::shownWindow(kProgressWindow);
+    QWidget* progress = journey::shownWindow(journey::kProgressWindow);
     auto* bar = progress != nullptr ? progress->findChild<QProgressBar*>("progressBar") : nullptr;
     return bar != nullptr ? bar->value() : -1;
 }
@@ -105,35 +90,33 @@ TEST_P(CancelWhileWaiting, ACancelClickEndsThePrintWithinASecond) {
         }
         return waitBegan.has_value();
     };
-    const std::chrono::milliseconds delay = clickDelay();
+    const std::chrono::milliseconds delay = journey::drawnDelay(journey::kLatestClick);
     Clock::time_point ended;
     std::string message;
     const journey::ScriptedUser::Step clickCancel = {
         "Cancel while the print waits",
         [&] {
             return waiting() && Clock::now() >= *waitBegan + delay &&
-                   journey::shownButton(kProgressWindow, "cancelButton") != nullptr;
+                   journey::shownButton(journey::kProgressWindow, "cancelButton") != nullptr;
         },
-        [&] { journey::clickLater(journey::shownButton(kProgressWindow, "cancelButton")); }};
-    journey::ScriptedUser::Step answer = journey::answerAlert(&message);
-    answer.act = [&, act = answer.act] {
-        ended = Clock::now();
-        act();
-    };
+        [&] {
+            journey::clickLater(journey::shownButton(journey::kProgressWindow, "cancelButton"));
+        }};
 
     host::DialogChoices choices;
     choices.model = journey::kModel;
     choices.printerAddress = printer.address();
     const journey::DialogRun run =
         journey::runDialog(*shell, choices,
-                           {journey::pressPrint(), clickCancel, answer,
+                           {journey::pressPrint(), clickCancel,
+                            journey::noting(journey::answerAlert(&message), &ended),
                             journey::closeAfter(machine_.printer(), 0), journey::confirmClose()});
     EXPECT_EQ(run.error, "");
     EXPECT_TRUE(run.userDone) << "the user waited in vain for " << run.waitingFor;
     EXPECT_TRUE(run.unexpectedAlerts.empty()) << "first alert: " << run.unexpectedAlerts.front();
-    EXPECT_EQ(message, text(kCancelledMessage));
+    EXPECT_EQ(message, text(journey::kCancelledMessage));
     ASSERT_TRUE(waitBegan.has_value());
-    EXPECT_LE(ended - (*waitBegan + delay), kCancelTime)
+    EXPECT_LE(ended - (*waitBegan + delay), journey::kCancelTime)
         << "the click came " << delay.count() << " ms after the wait began";
 }
 

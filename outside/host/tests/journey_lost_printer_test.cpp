@@ -1,7 +1,9 @@
 // A print whose printer goes away, through the real dialog on the offscreen platform: the test
 // printer's process is killed or stopped once the first bytes of the job's data have arrived, or
 // nothing listens on the printer's address when Print is pressed. The dialog tells the print core's
-// error and enters the print into the history as not finished, for both host types.
+// error within a few seconds of the printer's going and enters the print into the history as not
+// finished, for both host types; a click on Cancel soon after a killed printer went away ends the
+// print within a second.
 #include <signal.h>
 
 #include <gtest/gtest.h>
@@ -13,50 +15,94 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr std::chrono::seconds kSignalWait{60};
 constexpr int kNothingListens = 0;
 constexpr std::int32_t kNotFinished = 0;
+/// The longest the dialog may take to tell that the printer went away.
+constexpr std::chrono::seconds kNoticeTime{2};
 
 struct LostPrinter {
     const char* what;
     host::HostType type;
     int signal;           ///< sent to the printer's process at the job's data; kNothingListens
     const char* message;  ///< the alert's text key
+    /// The alert comes within kNoticeTime; not so for a printer that takes its time to stop and
+    /// keeps its control port a while without answering.
+    bool noticedSoon;
 };
 
 class LostPrinterJourney : public journey::JourneyTest,
-                           public testing::WithParamInterface<LostPrinter> {};
-
-TEST_P(LostPrinterJourney, TheDialogTellsTheErrorAndTheHistorySaysNotFinished) {
-    const LostPrinter& lost = GetParam();
-    testsupport::PrinterProcess printer;
-    ASSERT_FALSE(printer.address().empty()) << "the test printer did not start";
-    const std::string address = printer.address();
-    if (lost.signal == kNothingListens) {
-        printer.stop();
-    } else {
-        printer.signalOnJobData(lost.signal);
+                           public testing::WithParamInterface<LostPrinter> {
+  protected:
+    void SetUp() override {
+        journey::JourneyTest::SetUp();
+        ASSERT_FALSE(printer_.address().empty()) << "the test printer did not start";
+        address_ = printer_.address();
+        if (GetParam().signal == kNothingListens) {
+            printer_.stop();
+        } else {
+            printer_.signalOnJobData(GetParam().signal);
+        }
     }
-    std::string error;
-    const auto shell =
-        host::HostShell::create(journey::largePhoto(), lost.type, "lost.tif", &error);
-    ASSERT_NE(shell, nullptr) << error;
 
-    host::DialogChoices choices;
-    choices.model = journey::kModel;
-    choices.printerAddress = address;
-    std::string message;
-    const journey::DialogRun run =
-        journey::runDialog(*shell, choices,
-                           {journey::pressPrint(), journey::answerAlert(&message),
-                            journey::closeAfter(machine_.printer(), 0), journey::confirmClose()});
+    /// Prints a large photograph to the printer that goes away, taking `steps` between the click
+    /// on Print and the answer to the alert; notes the alert's message and when it was answered.
+    journey::DialogRun print(std::vector<journey::ScriptedUser::Step> steps) {
+        std::string error;
+        const auto shell =
+            host::HostShell::create(journey::largePhoto(), GetParam().type, "lost.tif", &error);
+        if (shell == nullptr) {
+            journey::DialogRun failed;
+            failed.error = error;
+            return failed;
+        }
+        host::DialogChoices choices;
+        choices.model = journey::kModel;
+        choices.printerAddress = address_;
+        steps.insert(steps.begin(), journey::noting(journey::pressPrint(), &pressed_));
+        journey::append(steps,
+                        {journey::noting(journey::answerAlert(&message_), &alerted_),
+                         journey::closeAfter(machine_.printer(), 0), journey::confirmClose()});
+        return journey::runDialog(*shell, choices, std::move(steps));
+    }
+
+    /// When the printer went away: its signal was sent, or Print was pressed with nothing
+    /// listening; none yet.
+    std::optional<Clock::time_point> goneAt() {
+        if (GetParam().signal == kNothingListens) {
+            return pressed_ == Clock::time_point{} ? std::nullopt : std::optional(pressed_);
+        }
+        return printer_.jobDataTime();
+    }
+
+    testsupport::PrinterProcess printer_;
+    std::string address_;
+    Clock::time_point pressed_;
+    Clock::time_point alerted_;
+    std::string message_;
+};
+
+void expectRunDone(const journey::DialogRun& run) {
     EXPECT_EQ(run.error, "");
     EXPECT_TRUE(run.userDone) << "the user waited in vain for " << run.waitingFor;
     EXPECT_TRUE(run.unexpectedAlerts.empty()) << "first alert: " << run.unexpectedAlerts.front();
+}
+
+TEST_P(LostPrinterJourney, TheDialogTellsTheErrorSoonAndTheHistorySaysNotFinished) {
+    const LostPrinter& lost = GetParam();
+    const journey::DialogRun run = print({});
+    expectRunDone(run);
     if (lost.signal != kNothingListens) {
-        EXPECT_TRUE(printer.waitForJobData(kSignalWait)) << "no job data arrived";
+        EXPECT_TRUE(printer_.waitForJobData(kSignalWait)) << "no job data arrived";
     }
-    EXPECT_EQ(message, text(lost.message));
+    EXPECT_EQ(message_, text(lost.message));
+    const std::optional<Clock::time_point> gone = goneAt();
+    ASSERT_TRUE(gone.has_value());
+    if (lost.noticedSoon) {
+        EXPECT_LE(alerted_ - *gone, kNoticeTime);
+    }
 
     const PrintJobsPtr history = LoadJobHistory(
         journey::kModel, lost.type == host::HostType::PhotoApplication ? kProductFolderVPX
@@ -69,13 +115,54 @@ TEST_P(LostPrinterJourney, TheDialogTellsTheErrorAndTheHistorySaysNotFinished) {
 INSTANTIATE_TEST_SUITE_P(
     Prints, LostPrinterJourney,
     testing::Values(LostPrinter{"KilledImageEditor", host::HostType::ImageEditor, SIGKILL,
-                                "MESS_PRINTING_ERROR"},
+                                "MESS_PRINTING_ERROR", true},
                     LostPrinter{"StoppedPhotoApplication", host::HostType::PhotoApplication,
-                                SIGTERM, "MESS_PRINTING_ERROR"},
+                                SIGTERM, "MESS_PRINTING_ERROR", false},
                     LostPrinter{"RefusedImageEditor", host::HostType::ImageEditor, kNothingListens,
-                                "MESS_CHECKPRINTER_ALERT"},
+                                "MESS_CHECKPRINTER_ALERT", true},
                     LostPrinter{"RefusedPhotoApplication", host::HostType::PhotoApplication,
-                                kNothingListens, "MESS_CHECKPRINTER_ALERT"}),
+                                kNothingListens, "MESS_CHECKPRINTER_ALERT", true}),
+    [](const testing::TestParamInfo<LostPrinter>& info) { return std::string(info.param.what); });
+
+// At a moment drawn after the printer's process was killed, the user clicks Cancel in the
+// progress window; the print ends within a second of that moment, as cancelled or with the
+// error. A print that ended with its alert before the moment leaves nothing to click.
+class CancelAfterLostPrinter : public LostPrinterJourney {};
+
+TEST_P(CancelAfterLostPrinter, ACancelClickEndsThePrintWithinASecond) {
+    const std::chrono::milliseconds delay = journey::drawnDelay(journey::kLatestClick);
+    const auto cancelButton = [] {
+        return journey::shownButton(journey::kProgressWindow, "cancelButton");
+    };
+    const journey::ScriptedUser::Step clickCancel = {
+        "Cancel after the printer went away",
+        [&] {
+            const std::optional<Clock::time_point> gone = goneAt();
+            return journey::shownAlert() != nullptr ||
+                   (gone.has_value() && Clock::now() >= *gone + delay && cancelButton() != nullptr);
+        },
+        [&] {
+            if (QAbstractButton* cancel = cancelButton()) {
+                journey::clickLater(cancel);
+            }
+        }};
+    const journey::DialogRun run = print({clickCancel});
+    expectRunDone(run);
+    EXPECT_TRUE(message_ == text(journey::kCancelledMessage) ||
+                message_ == text(GetParam().message))
+        << message_;
+    const std::optional<Clock::time_point> gone = goneAt();
+    ASSERT_TRUE(gone.has_value());
+    EXPECT_LE(alerted_ - (*gone + delay), journey::kCancelTime)
+        << "the click came " << delay.count() << " ms after the printer went away";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prints, CancelAfterLostPrinter,
+    testing::Values(LostPrinter{"KilledImageEditor", host::HostType::ImageEditor, SIGKILL,
+                                "MESS_PRINTING_ERROR", true},
+                    LostPrinter{"KilledPhotoApplication", host::HostType::PhotoApplication, SIGKILL,
+                                "MESS_PRINTING_ERROR", true}),
     [](const testing::TestParamInfo<LostPrinter>& info) { return std::string(info.param.what); });
 
 }  // namespace

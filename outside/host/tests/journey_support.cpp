@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -40,10 +41,8 @@ constexpr std::chrono::seconds kJobArrival{60};
 constexpr std::size_t kClientJobNumberLength = 15;
 constexpr std::uint32_t kListedJob = 1;
 
-constexpr char kProgressWindow[] = "PLProgress";
 constexpr char kCloseCheck[] = "PLCloseCheck";
 constexpr int kHalf = 50;
-constexpr char kCancelledMessage[] = "MESS_PRINT_CANCELED";
 
 std::string clientJobNumber() {
     char name[256] = {};
@@ -215,6 +214,20 @@ ScriptedUser::Step answerAlert(std::string* message) {
                 *message = alertText(alert());
                 clickLater(alert()->defaultButton());
             }};
+}
+
+ScriptedUser::Step noting(ScriptedUser::Step step, std::chrono::steady_clock::time_point* when) {
+    step.act = [when, act = std::move(step.act)] {
+        *when = std::chrono::steady_clock::now();
+        act();
+    };
+    return step;
+}
+
+std::chrono::milliseconds drawnDelay(std::chrono::milliseconds latest) {
+    std::mt19937 draw(testing::UnitTest::GetInstance()->random_seed());
+    return std::chrono::milliseconds(
+        std::uniform_int_distribution<std::chrono::milliseconds::rep>(0, latest.count())(draw));
 }
 
 ScriptedUser::Step closeAfter(testsupport::TestPrinter& printer, std::size_t jobs) {

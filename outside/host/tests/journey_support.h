@@ -49,6 +49,14 @@ inline constexpr std::chrono::seconds kPatience{90};
 inline constexpr char kModel[] = "SL-7440";
 /// The print dialog's main window.
 inline constexpr char kMainWindow[] = "PLMainUI";
+/// The progress window of a print.
+inline constexpr char kProgressWindow[] = "PLProgress";
+/// The alert's text key of a cancelled print.
+inline constexpr char kCancelledMessage[] = "MESS_PRINT_CANCELED";
+/// A click on Cancel comes at most this long after a print's wait began, drawn from the seed.
+inline constexpr std::chrono::milliseconds kLatestClick{1500};
+/// The longest a click on Cancel may take to end a print.
+inline constexpr std::chrono::seconds kCancelTime{1};
 /// The image editor's host flag, under which the settings the dialog saved are read back.
 inline constexpr std::uint8_t kImageEditorFlag = 0;
 
@@ -151,6 +159,11 @@ ScriptedUser::Step answerAlert(std::string* message);
 ScriptedUser::Step closeAfter(testsupport::TestPrinter& printer, std::size_t jobs);
 /// Confirms the closing.
 ScriptedUser::Step confirmClose();
+/// `step`, noting in `*when` the moment it is taken.
+ScriptedUser::Step noting(ScriptedUser::Step step, std::chrono::steady_clock::time_point* when);
+
+/// A moment up to `latest` after an event, drawn from the test run's seed: when a user acts.
+std::chrono::milliseconds drawnDelay(std::chrono::milliseconds latest);
 
 /// The page of the printer's job `index` (from 0), decoded; empty with the reason in `*error`.
 streamdecoder::PageImage receivedPage(testsupport::TestPrinter& printer, std::size_t index,
