@@ -1,0 +1,91 @@
+# The test printer as the scripts run it (sourced by scripts/demo and scripts/try-gimp-plugin):
+# started on one loopback address per user, so that the printer a print dialog remembers from an
+# earlier run is the printer of the next run, and what it received decoded into pages.
+#
+# The caller sets `build` (the build folder) and `top` (the top of the clone).
+
+# The printer binds 127.0.0.x with x from 2 (127.0.0.1 is left to everything else) to 253.
+test_printer_first_host=2
+test_printer_host_count=252
+# Hosts tried after the user's own one when another program holds it (only possible outside a
+# network namespace of the run's own).
+test_printer_host_tries=8
+test_printer_start_seconds=10
+
+test_printer_pid=""
+test_printer_address=""
+
+# The user's id outside the user namespaces that the scripts run in (where the user is root).
+test_printer_user() {
+  awk -v uid="$(id -u)" '$1 <= uid && uid < $1 + $3 { print $2 + uid - $1; exit }' \
+    /proc/self/uid_map
+}
+
+# The user's own host: the same on every run of the same user.
+test_printer_own_host() {
+  echo $((test_printer_first_host + $(test_printer_user) % test_printer_host_count))
+}
+
+# Starts the test printer, which writes what it receives into the folder <out> when it stops, on
+# the user's own address, else on the next free one; sets test_printer_pid and
+# test_printer_address.
+start_test_printer() {  # <out>
+  local own errors step host output
+  own=$(test_printer_own_host)
+  errors=$(mktemp)
+  for ((step = 0; step < test_printer_host_tries; ++step)); do
+    host=$((test_printer_first_host +
+      (own - test_printer_first_host + step) % test_printer_host_count))
+    exec {output}< <(exec "$build/testing/printer/strato_test_printer" --host "$host" \
+      --out "$1" 2>"$errors")
+    test_printer_pid=$!
+    if read -r -t "$test_printer_start_seconds" test_printer_address <&"$output"; then
+      exec {output}<&-
+      rm -f "$errors"
+      if [ "$step" -ne 0 ]; then
+        echo "the test printer's own address 127.0.0.$own is taken;" \
+          "it serves on $test_printer_address for this run" >&2
+      fi
+      return 0
+    fi
+    exec {output}<&-
+    wait "$test_printer_pid" 2>/dev/null || true
+    test_printer_pid=""
+    grep -q "in use" "$errors" || break
+  done
+  cat "$errors" >&2
+  rm -f "$errors"
+  echo "the test printer did not start" >&2
+  return 1
+}
+
+# Stops the test printer, which then writes the jobs it received; nothing when none runs.
+stop_test_printer() {
+  if [ -n "$test_printer_pid" ]; then
+    kill "$test_printer_pid" 2>/dev/null || true
+    wait "$test_printer_pid" 2>/dev/null || true
+    test_printer_pid=""
+  fi
+}
+
+# The model of the printer that the host stand-in and stratoline-gimp-try install.
+test_printer_model=SL-7440
+
+# The page that the job <page> shows as printed: <page> with "-srgb" before its extension.
+as_printed_page() {  # <page>
+  echo "${1%.png}-srgb.png"
+}
+
+# Decodes the job file <job> the test printer received into <page>, which holds the printer's
+# device RGB, and beside it the page through the medium's printer profile in sRGB
+# (as_printed_page), which shows the photo as printed. Further arguments go to stream_decode.
+decode_test_printer_job() {  # <job> <page> [stream_decode options...]
+  local job=$1 page=$2
+  shift 2
+  "$build/testing/stream_decoder/stream_decode" --qdxa --png "$page" "$@" "$job" >/dev/null
+  /usr/bin/python3 "$top/testing/stream_decoder/page_as_printed.py" \
+    --model-functions "$top/modelatlas/resources/$test_printer_model" \
+    --media "$top/outside/medab2/media.json" \
+    --profiles "$build/outside/Orvane/TARN/Profiles" \
+    "$job" "$page" "$(as_printed_page "$page")"
+}

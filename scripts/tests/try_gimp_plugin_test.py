@@ -1,0 +1,146 @@
+#!/usr/bin/python3
+"""scripts/try-gimp-plugin without GIMP's window: its printer part runs in a network namespace of
+its own, as the script runs it for a user, with a stand-in for GIMP that finds the printer the
+private scheduler offers and prints the image to it twice through the host stand-in. Every job
+the printer received is decoded into received-N.png in the current folder and kept, beside it the
+page as printed; the printer serves on the same address on every run of the same user; and the
+page as printed is the image that lcms2 renders into the medium's printer profile, as the print
+core matches it, and back into sRGB.
+
+Usage: try_gimp_plugin_test.py BUILD_DIR
+"""
+import os
+import pathlib
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import numpy
+from PIL import Image, ImageCms
+
+SCRIPTS = pathlib.Path(__file__).resolve().parent.parent
+TRY_SCRIPT = SCRIPTS / "try-gimp-plugin"
+SRGB = "/usr/share/color/icc/colord/sRGB.icc"
+# The profile of the medium the host stand-in prints on by default for the SL-7440.
+DEFAULT_MEDIUM_PROFILE = "outside/Orvane/TARN/Profiles/SL7K_PLAIN.icc"
+COPIES = 2
+IMAGE_SIZE = (120, 80)
+# The loopback hosts the test printer takes: 127.0.0.2 to 127.0.0.253.
+FIRST_HOST = 2
+HOST_COUNT = 252
+RUN_TIMEOUT = 120
+# The print core folds its colour stages into a lattice within three 8-bit steps for nearly all
+# samples; back into sRGB the page stays within one level on average.
+MEAN_LEVELS = 1.0
+
+# GIMP's stand-in: the queue's printer from the private scheduler (CUPS_SERVER), printed to
+# through the host stand-in; it notes the queue's device URI in the file URIS names.
+STAND_IN = """#!/bin/bash
+set -euo pipefail
+uri=$(lpstat -v | sed -n 's/^device for [^:]*: //p' | head -1)
+echo "$uri" >>"$URIS"
+address=${uri#*://}
+address=${address%%/*}
+for ((copy = 0; copy < COPIES; ++copy)); do
+  "$BUILD_DIR/outside/host/stratoline-host" --quiet --printer "$address" "$1"
+done
+"""
+
+
+def photo_like_image(path):
+    """Smooth colours, no pure white, so that the whole image prints."""
+    width, height = IMAGE_SIZE
+    x = numpy.linspace(0.0, 1.0, width)[None, :]
+    y = numpy.linspace(0.0, 1.0, height)[:, None]
+    red = 40 + 180 * x * numpy.ones_like(y)
+    green = 30 + 170 * y * numpy.ones_like(x)
+    blue = 200 - 150 * x * y
+    samples = numpy.stack([red, green, blue], axis=2).round().astype(numpy.uint8)
+    Image.fromarray(samples, "RGB").save(path)
+
+
+def lcms2_as_printed(image, printer_profile):
+    """The image matched into the printer profile as the print core does (perceptual), then
+    back into sRGB as the page as printed is shown (relative colorimetric)."""
+    srgb = ImageCms.getOpenProfile(SRGB)
+    printer = ImageCms.getOpenProfile(printer_profile)
+    with Image.open(image) as source:
+        device = ImageCms.applyTransform(
+            source.convert("RGB"),
+            ImageCms.buildTransform(srgb, printer, "RGB", "RGB",
+                                    renderingIntent=ImageCms.Intent.PERCEPTUAL))
+    return numpy.asarray(ImageCms.applyTransform(
+        device, ImageCms.buildTransform(printer, srgb, "RGB", "RGB",
+                                        renderingIntent=ImageCms.Intent.RELATIVE_COLORIMETRIC)))
+
+
+class TryGimpPlugin(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.temporary = tempfile.TemporaryDirectory()
+        cls.folder = pathlib.Path(cls.temporary.name)
+        cls.image = cls.folder / "photo.png"
+        photo_like_image(cls.image)
+        cls.stand_in = cls.folder / "gimp"
+        cls.stand_in.write_text(STAND_IN.replace("COPIES", str(COPIES)))
+        cls.stand_in.chmod(0o755)
+        cls.uris = cls.folder / "uris"
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.temporary.cleanup()
+
+    def run_try(self, here):
+        """Runs the printer part of the script in `here`, as the script runs itself for a user
+        who is not root; its output."""
+        env = dict(os.environ, TRY_GIMP_INSIDE="1", BUILD_DIR=BUILD, GIMP=str(self.stand_in),
+                   URIS=str(self.uris))
+        for name in ("HOME", "XDG_CONFIG_HOME", "STRATOLINE_CACHES", "STRATOLINE_SPOOL",
+                     "STRATOLINE_DESKTOP", "TMPDIR"):
+            path = here / ("." + name.lower())
+            path.mkdir()
+            env[name] = str(path)
+        run = subprocess.run(
+            ["unshare", "--map-root-user", "--net", "bash", "-c",
+             'ip link set lo up && exec "$0" "$1"', str(TRY_SCRIPT), str(self.image)],
+            cwd=here, env=env, capture_output=True, text=True, timeout=RUN_TIMEOUT)
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        return run.stdout
+
+    def test_every_received_job_is_kept_as_pages_in_the_current_folder(self):
+        with tempfile.TemporaryDirectory() as folder:
+            here = pathlib.Path(folder)
+            self.run_try(here)
+            for number in range(1, COPIES + 1):
+                for name in ("received-%d.png" % number, "received-%d-srgb.png" % number):
+                    with self.subTest(page=name):
+                        self.assertTrue((here / name).is_file(), sorted(os.listdir(here)))
+                        with Image.open(here / name) as page:
+                            self.assertEqual(page.size, IMAGE_SIZE)
+
+    def test_the_printer_keeps_the_users_address_from_run_to_run(self):
+        self.uris.unlink(missing_ok=True)
+        for _ in range(2):
+            with tempfile.TemporaryDirectory() as folder:
+                self.run_try(pathlib.Path(folder))
+        uris = self.uris.read_text().splitlines()
+        own_host = FIRST_HOST + os.getuid() % HOST_COUNT
+        self.assertEqual(len(uris), 2)
+        self.assertEqual(uris[0], uris[1])
+        self.assertTrue(uris[0].startswith("lpd://127.0.0.%d/" % own_host), uris[0])
+
+    def test_the_page_as_printed_is_the_lcms2_rendering_of_the_image(self):
+        with tempfile.TemporaryDirectory() as folder:
+            here = pathlib.Path(folder)
+            self.run_try(here)
+            with Image.open(here / "received-1-srgb.png") as page:
+                page = numpy.asarray(page.convert("RGB"))
+        expected = lcms2_as_printed(self.image, os.path.join(BUILD, DEFAULT_MEDIUM_PROFILE))
+        difference = numpy.abs(page.astype(int) - expected.astype(int))
+        self.assertLessEqual(difference.mean(), MEAN_LEVELS)
+
+
+if __name__ == "__main__":
+    BUILD = os.path.abspath(sys.argv.pop(1))
+    unittest.main()
