@@ -39,9 +39,12 @@ std::int32_t sendReceiveJob(CaiolibContext& context, const std::string& queue,
 std::int32_t sendControlFile(CaiolibContext& context, const std::string& host,
                              const std::string& jobNumber, std::int32_t timeLimit) {
     const std::string controlFile = device::lprControlFile(host, jobNumber);
-    const std::string announcement = std::string(1, kLprReceiveControlFile) +
-                                     std::to_string(controlFile.size()) + " cfA" + jobNumber +
-                                     host + kLprLineEnd;
+    const std::string announcement = std::string(1, kLprReceiveControlFile)
+                                         .append(std::to_string(controlFile.size()))
+                                         .append(" cfA")
+                                         .append(jobNumber)
+                                         .append(host)
+                                         .append(1, kLprLineEnd);
     std::int32_t code = zCommand(context, false, timeLimit, announcement);
     if (code == kCaioNoErr) {
         code = zCommand(context, true, timeLimit, controlFile);

@@ -83,7 +83,7 @@ std::string KStr::NumToCFString(std::int32_t n, std::string* out) {
 }
 
 std::string KStr::NumToCFStringEx(std::int32_t n, std::string* out) {
-    std::string text = n > 0 ? "+" + std::to_string(n) : std::to_string(n);
+    std::string text = n > 0 ? std::string("+").append(std::to_string(n)) : std::to_string(n);
     if (out != nullptr) {
         *out = text;
     }

@@ -39,7 +39,7 @@ std::string DumpWriter::code(HostTypeID id) const {
         spelled = spelled && printable(c) && c != '\'';
     }
     if (spelled) {
-        return "'" + std::string(chars.begin(), chars.end()) + "'";
+        return std::string("'").append(chars.begin(), chars.end()).append("'");
     }
     if (auto name = registry_.name(id)) {
         return quoted(*name);

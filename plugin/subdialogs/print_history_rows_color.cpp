@@ -18,8 +18,11 @@ void addCurve(RowWriter& rows, const char* nameKey, std::int32_t pointCount, con
     const std::int32_t points = std::clamp(pointCount, 0, kUISaveCurveSlots);
     for (std::int32_t i = 0; i < points; ++i) {
         const auto slot = static_cast<std::size_t>(i);
-        const std::string point =
-            "(" + RowWriter::number(x[slot]) + "," + RowWriter::number(y[slot]) + ")";
+        const std::string point = std::string("(")
+                                      .append(RowWriter::number(x[slot]))
+                                      .append(",")
+                                      .append(RowWriter::number(y[slot]))
+                                      .append(")");
         if (i == 0) {
             rows.add(nameKey, point);
         } else {

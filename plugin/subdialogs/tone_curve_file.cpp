@@ -57,8 +57,12 @@ void appendLine(std::string& text, std::string_view key, const std::int32_t* x,
 /// A name for a new file beside `path` that no other save uses at the same time.
 std::filesystem::path temporaryBeside(const std::filesystem::path& path) {
     static std::atomic<unsigned> serial{0};
-    return path.parent_path() / ("." + path.filename().string() + "." + std::to_string(::getpid()) +
-                                 "." + std::to_string(serial++));
+    return path.parent_path() / std::string(".")
+                                    .append(path.filename().string())
+                                    .append(".")
+                                    .append(std::to_string(::getpid()))
+                                    .append(".")
+                                    .append(std::to_string(serial++));
 }
 
 bool writeAll(int fd, std::string_view text) {

@@ -45,7 +45,7 @@ seam::Seam<PrintMonitorLauncher>& printMonitorLauncher() {
 }
 
 std::string printMonitorCommand() {
-    return "\"" + monitorPath().string() + "\"" + kMonitorArguments;
+    return std::string("\"").append(monitorPath().string()).append("\"").append(kMonitorArguments);
 }
 
 bool isLaunchProcess(const char* name) {

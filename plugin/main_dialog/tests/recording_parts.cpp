@@ -26,7 +26,7 @@ std::vector<std::string> CallLog::startingWith(std::string_view prefix) const {
 void RecordingPanelCalls::log(std::string_view call, std::string_view argument) const {
     std::string entry = m_part + "." + std::string(call);
     if (!argument.empty()) {
-        entry += " " + std::string(argument);
+        entry.append(" ").append(argument);
     }
     m_log.add(std::move(entry));
 }
