@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -155,7 +156,7 @@ std::int32_t z_GetInputTrayMediaNameFromPDLEnv(GlueSession& session, std::uint8_
         keyNumber == 0 ? "TRAY-NAME" : "CASSETTE" + std::to_string(keyNumber) + "-NAME";
     std::vector<std::uint8_t> input(std::begin(kMediaNameInput), std::end(kMediaNameInput));
     input.push_back(static_cast<std::uint8_t>(key.size()));
-    input.insert(input.end(), key.begin(), key.end());
+    std::ranges::copy(key, std::back_inserter(input));
     device::MethodAnswer answer;
     if (!answer.allocate(device::kQueryMethodAnswerSize)) {
         return kGlueMemErr;

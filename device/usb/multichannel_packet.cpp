@@ -1,6 +1,9 @@
 // IEEE 1284.4 packets.
 #include "usb/multichannel_packet.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "transport/caio.h"
 
 namespace mlc {
@@ -44,7 +47,7 @@ std::vector<std::uint8_t> transactionPacket(std::span<const std::uint8_t> payloa
     writeHeader(packet,
                 {kTransactionSocket, kTransactionSocket,
                  static_cast<std::uint16_t>(kHeaderSize + payload.size()), kCommandCredit, 0});
-    packet.insert(packet.end(), payload.begin(), payload.end());
+    std::ranges::copy(payload, std::back_inserter(packet));
     return packet;
 }
 

@@ -62,17 +62,26 @@ class TemporaryFile {
         ::close(descriptor);
         path_ = std::move(path);
     }
+    // GCC 12 at -O2 reports the path of a file never made as read uninitialised once this
+    // is inlined into the optional that holds it: a false report.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
     ~TemporaryFile() {
         if (!path_.empty()) {
             std::error_code ignored;
             std::filesystem::remove(path_, ignored);
         }
     }
+#pragma GCC diagnostic pop
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-    bool made() const { return !path_.empty(); }
-    const std::string& path() const { return path_; }
+    bool made() const {
+        return !path_.empty();
+    }
+    const std::string& path() const {
+        return path_;
+    }
 
   private:
     std::string path_;

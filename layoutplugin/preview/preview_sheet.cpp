@@ -194,14 +194,15 @@ void strokeLines(ui::Drawing& drawing, const auto& lines, ui::Color color) {
 void drawPiece(ui::Drawing& drawing, const PriveImgInfoStr& piece) {
     const ui::Rect target{piece.drawPoint.x, piece.drawPoint.y, piece.srcRect.width,
                           piece.srcRect.height};
-    drawing.ops.push_back(ui::draw::Save{});
-    drawing.ops.push_back(ui::draw::Concat{{piece.scaleXY.x, 0, 0, piece.scaleXY.y, 0, 0}});
-    drawing.ops.push_back(ui::draw::Clip{target});
-    drawing.ops.push_back(ui::draw::Image{piece.image,
-                                          {target.x - piece.srcRect.x, target.y - piece.srcRect.y,
-                                           piece.imageSize.width, piece.imageSize.height},
-                                          1.0});
-    drawing.ops.push_back(ui::draw::Restore{});
+    drawing.ops.emplace_back(ui::draw::Save{});
+    drawing.ops.emplace_back(ui::draw::Concat{{piece.scaleXY.x, 0, 0, piece.scaleXY.y, 0, 0}});
+    drawing.ops.emplace_back(ui::draw::Clip{target});
+    drawing.ops.emplace_back(
+        ui::draw::Image{piece.image,
+                        {target.x - piece.srcRect.x, target.y - piece.srcRect.y,
+                         piece.imageSize.width, piece.imageSize.height},
+                        1.0});
+    drawing.ops.emplace_back(ui::draw::Restore{});
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The stand-in host: its state, the test API, failure plans and the recording host's answers.
 #include "layouthost/host.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "host_internal.h"
 #include "layouthost/host_codes.h"
@@ -30,7 +32,7 @@ std::optional<HostError> beginStep() {
 
 std::vector<char> aliasBytes(std::string_view path) {
     std::vector<char> bytes(kAliasMagic.begin(), kAliasMagic.end());
-    bytes.insert(bytes.end(), path.begin(), path.end());
+    std::ranges::copy(path, std::back_inserter(bytes));
     return bytes;
 }
 

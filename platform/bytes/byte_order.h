@@ -3,6 +3,7 @@
 // Integers are read and written byte by byte, never through casts of unaligned data.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -110,26 +111,36 @@ class ByteWriter {
 
     void u8(std::uint8_t value) { out_.push_back(value); }
     void u16be(std::uint16_t value) {
-        append(2, [&](std::uint8_t* p) { storeBE16(p, value); });
+        append<2>([&](std::uint8_t* p) { storeBE16(p, value); });
     }
     void u32be(std::uint32_t value) {
-        append(4, [&](std::uint8_t* p) { storeBE32(p, value); });
+        append<4>([&](std::uint8_t* p) { storeBE32(p, value); });
     }
     void u16le(std::uint16_t value) {
-        append(2, [&](std::uint8_t* p) { storeLE16(p, value); });
+        append<2>([&](std::uint8_t* p) { storeLE16(p, value); });
     }
     void u32le(std::uint32_t value) {
-        append(4, [&](std::uint8_t* p) { storeLE32(p, value); });
+        append<4>([&](std::uint8_t* p) { storeLE32(p, value); });
     }
     void bytes(std::span<const std::uint8_t> run) {
+        // GCC 12 at -O2 reports overflows, over-reads and offsets out of bounds inside the
+        // inlined insertion that cannot happen: the insertion has just grown the buffer to hold
+        // the run.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
         out_.insert(out_.end(), run.begin(), run.end());
+#pragma GCC diagnostic pop
     }
 
   private:
-    template <typename Store>
-    void append(std::size_t size, Store store) {
-        out_.resize(out_.size() + size);
-        store(out_.data() + out_.size() - size);
+    /// Stores the integer into `Size` bytes and appends them.
+    template <std::size_t Size, typename Store>
+    void append(Store store) {
+        std::array<std::uint8_t, Size> stored;
+        store(stored.data());
+        bytes(stored);
     }
 
     std::vector<std::uint8_t>& out_;
