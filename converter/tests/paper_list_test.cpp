@@ -127,7 +127,12 @@ TEST(PaperList, OnlyTheWholeRecordsOfTheBytesAreListed) {
     const Bytes whole = fixture("user_flags.pref");
     for (std::size_t size = 0; size <= whole.size(); ++size) {
         const auto cut = std::make_unique<std::uint8_t[]>(size);  // exactly `size` bytes
+        // GCC 12 at -O2 reports a copy longer than any object, of at most the whole list's
+        // bytes: a false report.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
         std::copy_n(whole.begin(), size, cut.get());
+#pragma GCC diagnostic pop
         const OldList list(cut.get(), size);
         const std::size_t records =
             size < kOldListCountSize ? 0 : (size - kOldListCountSize) / sizeof(PaperIDRec);
@@ -170,7 +175,12 @@ TEST(CustomIDList, OnlyTheWholeEntriesOfTheBytesAreListed) {
     const Bytes whole = fixture("custom_ids.pref");
     for (std::size_t size = 0; size <= whole.size(); ++size) {
         const auto cut = std::make_unique<std::uint8_t[]>(size);
+        // GCC 12 at -O2 reports a copy longer than any object, of at most the whole list's
+        // bytes: a false report.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
         std::copy_n(whole.begin(), size, cut.get());
+#pragma GCC diagnostic pop
         const OldList list(cut.get(), size);
         const std::size_t entries =
             size < kOldListCountSize ? 0 : (size - kOldListCountSize) / kCustomIDEntrySize;

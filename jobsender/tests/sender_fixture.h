@@ -278,7 +278,7 @@ class TestServices : public jobsender::AppServices {
     double now() override { return clock; }
     void requestTermination() override { ++terminationRequests; }
     std::string localizedString(std::string_view key) override {
-        return "[" + std::string(key) + "]";
+        return std::string("[").append(key).append("]");
     }
     bool runQuitAlert(const std::string& message, const std::string& firstButton,
                       const std::string& secondButton) override {

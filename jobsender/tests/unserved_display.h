@@ -11,7 +11,7 @@ inline std::string unservedXDisplay() {
     while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number))) {
         ++number;
     }
-    return ":" + std::to_string(number);
+    return std::string(":").append(std::to_string(number));
 }
 
 }  // namespace sendertest

@@ -24,6 +24,11 @@ constexpr int kSourceHeight = 48;
 constexpr const char* kConvert = "convert-im6.q16";
 constexpr const char* kPrintMenuTitle = "Stratoline Print...";
 
+// A path as one word of a shell command.
+std::string quoted(const std::filesystem::path& path) {
+    return std::string("'").append(path.string()).append("'");
+}
+
 // An image of the given size as ImageMagick writes it: RGB samples, rows top first.
 struct RgbImage {
     int width = 0;
@@ -47,7 +52,7 @@ class CanvasOnExecutingHost : public CanvasBuilderTest {
         std::string error;
         sourceDocument = layouthost::openImageFile(application, source, &error);
         EXPECT_NE(sourceDocument, nullptr) << error;
-        sourcePixels = convert("'" + source.string() + "'", kSourceWidth, kSourceHeight);
+        sourcePixels = convert(quoted(source), kSourceWidth, kSourceHeight);
     }
 
     static void run(const std::string& command) {
@@ -130,9 +135,12 @@ TEST_F(CanvasOnExecutingHost, MirrorWrapEqualsImageMagicksMirroredEdges) {
     ASSERT_EQ(canvas.width, kSourceWidth + 2 * kDepth);
     ASSERT_EQ(canvas.height, kSourceHeight + 2 * kDepth);
     const RgbImage expected =
-        convert("'" + source.string() + "' -set option:distort:viewport " +
-                    std::to_string(canvas.width) + "x" + std::to_string(canvas.height) + "-8-8" +
-                    " -virtual-pixel Mirror -filter Point -distort SRT 0 +repage",
+        convert(quoted(source)
+                    .append(" -set option:distort:viewport ")
+                    .append(std::to_string(canvas.width))
+                    .append("x")
+                    .append(std::to_string(canvas.height))
+                    .append("-8-8 -virtual-pixel Mirror -filter Point -distort SRT 0 +repage"),
                 canvas.width, canvas.height);
     int differing = 0;
     for (std::size_t i = 0; i < canvas.pixels.size(); ++i) {
@@ -161,9 +169,8 @@ TEST_F(CanvasOnExecutingHost, ImageWrapMatchesImageMagicksResizeAndCrop) {
     const RgbImage canvas = canvasComposite();
     ASSERT_EQ(canvas.width, 56);
     ASSERT_EQ(canvas.height, 46);
-    const RgbImage expected =
-        convert("'" + source.string() + "' -filter Catrom -resize '61x46!' -crop 56x46+3+0 +repage",
-                56, 46);
+    const RgbImage expected = convert(
+        quoted(source).append(" -filter Catrom -resize '61x46!' -crop 56x46+3+0 +repage"), 56, 46);
     int largest = 0;
     for (std::size_t i = 0; i < canvas.pixels.size(); ++i) {
         const Rgba a = canvas.pixels[i];
@@ -216,7 +223,7 @@ TEST_F(CanvasOnExecutingHost, WhiteEdgesAreWhiteInTheExportedComposite) {
     ASSERT_EQ(recorder.files().size(), 1u);
     const int width = kSourceWidth + 2 * kDepth;
     const int height = kSourceHeight + 2 * kDepth;
-    const RgbImage exported = convert("'" + recorder.files()[0].string() + "'", width, height);
+    const RgbImage exported = convert(quoted(recorder.files()[0]), width, height);
     const PixelRect front{kDepth, kDepth, kDepth + kSourceWidth, kDepth + kSourceHeight};
     EXPECT_EQ(pixelsOtherThan(exported, layouthost::kWhite, front), 0);
     expectSourceFront(exported, kDepth);

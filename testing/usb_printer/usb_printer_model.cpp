@@ -2,6 +2,8 @@
 #include "usb_printer_model.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <iterator>
 
 namespace usb_test {
 
@@ -28,6 +30,14 @@ void put16le(Bytes& out, std::uint16_t value) {
     out.push_back(static_cast<std::uint8_t>(value >> 8));
 }
 
+// Byte by byte, as a range insertion after the descriptor's first fields makes GCC 12 at -O2
+// report overflows of the grown buffer that cannot happen.
+void putBytes(Bytes& out, std::initializer_list<std::uint8_t> bytes) {
+    for (const std::uint8_t byte : bytes) {
+        out.push_back(byte);
+    }
+}
+
 std::uint16_t le16(std::span<const std::uint8_t> bytes, std::size_t at) {
     return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
 }
@@ -35,13 +45,12 @@ std::uint16_t le16(std::span<const std::uint8_t> bytes, std::size_t at) {
 Bytes deviceDescriptor(const UsbPrinterIdentity& identity) {
     Bytes d{18, kDescriptorDevice};
     put16le(d, 0x0200);  // USB 2.0
-    d.insert(d.end(), {0, 0, 0, 64});
+    putBytes(d, {0, 0, 0, 64});
     put16le(d, identity.vendorId);
     put16le(d, identity.productId);
     put16le(d, 0x0100);  // device release
-    d.insert(d.end(),
-             {kManufacturerIndex, kProductIndex,
-              static_cast<std::uint8_t>(identity.serialNumber.empty() ? 0 : kSerialIndex), 1});
+    putBytes(d, {kManufacturerIndex, kProductIndex,
+                 static_cast<std::uint8_t>(identity.serialNumber.empty() ? 0 : kSerialIndex), 1});
     return d;
 }
 
@@ -50,12 +59,12 @@ Bytes configurationDescriptor() {
     constexpr std::uint8_t kBulk = 2;
     Bytes c{9, kDescriptorConfiguration};
     put16le(c, 9 + 9 + 7 + 7);
-    c.insert(c.end(), {1, 1, 0, 0xC0, 1});
-    c.insert(c.end(), {9, 4, 0, 0, 2, 7, 1, kBidirectional, 0});
-    c.insert(c.end(), {7, 5, kPrinterOutEndpoint, kBulk});
+    putBytes(c, {1, 1, 0, 0xC0, 1});
+    putBytes(c, {9, 4, 0, 0, 2, 7, 1, kBidirectional, 0});
+    putBytes(c, {7, 5, kPrinterOutEndpoint, kBulk});
     put16le(c, kBulkPacketSize);
     c.push_back(0);
-    c.insert(c.end(), {7, 5, kPrinterInEndpoint, kBulk});
+    putBytes(c, {7, 5, kPrinterInEndpoint, kBulk});
     put16le(c, kBulkPacketSize);
     c.push_back(0);
     return c;
@@ -106,7 +115,7 @@ ControlAnswer UsbPrinterModel::control(std::span<const std::uint8_t> setup) {
         } else {
             const auto total = static_cast<std::uint16_t>(identity_.deviceId.size() + 2);
             answer.in = {static_cast<std::uint8_t>(total >> 8), static_cast<std::uint8_t>(total)};
-            answer.in.insert(answer.in.end(), identity_.deviceId.begin(), identity_.deviceId.end());
+            std::ranges::copy(identity_.deviceId, std::back_inserter(answer.in));
         }
     } else if (requestType == kRequestTypeStandardIn && request == kGetDescriptor) {
         switch (value >> 8) {

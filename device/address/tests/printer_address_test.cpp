@@ -148,7 +148,7 @@ TEST(PrinterAddress, NamesAreCopiedIntoBoundedBuffers) {
     char buffer[kIOS_PrinterNameBufferSize + 16];
     std::memset(buffer, 'Z', sizeof buffer);
     // 254 ASCII bytes, then a two-byte character that would end at byte 256.
-    const std::string name = std::string(254, 'a') + "\xC3\xA9" + "tail";
+    const std::string name = std::string(254, 'a').append("\xC3\xA9").append("tail");
     auto address = CLibPrinterAddress::initWithConnectionType(1, name, "lpd://h/");
     ASSERT_TRUE(address);
     EXPECT_EQ(IOS_GetPrinterName(address.get(), buffer), kIOS_NoErr);

@@ -2,6 +2,9 @@
 // steps and their partial groups, and the file-box and job texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "admin/admin_requests.h"
 #include "admin_printer.h"
 #include "core/core_error.h"
@@ -25,7 +28,7 @@ class AdminSet : public AdminPrinter {
     static Bytes codedValue(std::uint16_t code, const std::string& text) {
         Bytes value{static_cast<std::uint8_t>(code >> 8), static_cast<std::uint8_t>(code),
                     static_cast<std::uint8_t>(text.size())};
-        value.insert(value.end(), text.begin(), text.end());
+        std::ranges::copy(text, std::back_inserter(value));
         return value;
     }
 };

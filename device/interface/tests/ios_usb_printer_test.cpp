@@ -71,11 +71,11 @@ constexpr const char* kRoleVariable = "STRATOLINE_USB_TEST_ROLE";
 pid_t launch(const std::string& role) {
     std::vector<std::string> variables;
     for (char** entry = environ; *entry != nullptr; ++entry) {
-        if (!std::string_view(*entry).starts_with(std::string(kRoleVariable) + "=")) {
+        if (!std::string_view(*entry).starts_with(std::string(kRoleVariable).append("="))) {
             variables.emplace_back(*entry);
         }
     }
-    variables.push_back(std::string(kRoleVariable) + "=" + role);
+    variables.push_back(std::string(kRoleVariable).append("=") + role);
     std::vector<char*> environment;
     for (std::string& variable : variables) {
         environment.push_back(variable.data());

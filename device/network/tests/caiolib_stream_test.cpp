@@ -1,5 +1,8 @@
 // Printer-control stream (mode 2): exchanges, and reads and writes that time out or find the
 // connection closed.
+#include <algorithm>
+#include <iterator>
+
 #include "network_fixture.h"
 
 namespace networktest {
@@ -12,7 +15,7 @@ constexpr std::int32_t kStreamShortLimit = 20;
 testsupport::ControlReply echo(const testsupport::ControlMessage& message) {
     testsupport::ControlReply reply;
     reply.bytes = {'o', 'k', ':'};
-    reply.bytes.insert(reply.bytes.end(), message.bytes.begin(), message.bytes.end());
+    std::ranges::copy(message.bytes, std::back_inserter(reply.bytes));
     return reply;
 }
 

@@ -2,7 +2,9 @@
 // information queries: input-dependent method answers, refused attributes and file boxes.
 #pragma once
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -29,7 +31,7 @@ inline Bytes methodInputOf(const Bytes& packet) {
 /// A length-prefixed string as bytes.
 inline Bytes pascal(const std::string& text) {
     Bytes out{static_cast<std::uint8_t>(text.size())};
-    out.insert(out.end(), text.begin(), text.end());
+    std::ranges::copy(text, std::back_inserter(out));
     return out;
 }
 inline std::string textOf(const std::uint8_t* string) {

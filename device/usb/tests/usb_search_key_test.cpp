@@ -1,6 +1,9 @@
 // Search keys, device ids and the texts of string descriptors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "usb/usb_descriptor_text.h"
 #include "usb/usb_search_key.h"
 
@@ -73,7 +76,7 @@ TEST(UsbSearchKey, MissingFieldsAreFoundAndAppended) {
 TEST(UsbDeviceIdAnswer, IsBoundedByTheBytesReceivedAndEndsAtANul) {
     const auto answer = [](std::uint16_t head, const std::string& text) {
         Bytes bytes{static_cast<std::uint8_t>(head >> 8), static_cast<std::uint8_t>(head)};
-        bytes.insert(bytes.end(), text.begin(), text.end());
+        std::ranges::copy(text, std::back_inserter(bytes));
         return bytes;
     };
     EXPECT_EQ(device::UsbDeviceIdFromAnswer(answer(12, "MFG:A;MDL:B;")), "MFG:A;MDL:B;");

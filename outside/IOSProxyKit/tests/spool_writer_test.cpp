@@ -40,8 +40,14 @@ Bytes packet(std::uint16_t operation, const Bytes& parameters) {
                    1,
                    static_cast<std::uint8_t>(length >> 8),
                    static_cast<std::uint8_t>(length)};
+    // GCC 12 at -O2 reports copies past the end of the buffer inside the inlined growth of the
+    // buffer, which makes room before it copies: a false report.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
     bytes.resize(20, 0);
     bytes.insert(bytes.end(), parameters.begin(), parameters.end());
+#pragma GCC diagnostic pop
     return bytes;
 }
 

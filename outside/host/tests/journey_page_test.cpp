@@ -143,7 +143,13 @@ journey::ScriptedUser::Step readLabelAfter(const char* field, std::string typed,
 std::vector<double> shownLengths(std::string text, const std::string& decimalMark) {
     for (std::size_t at = text.find(decimalMark); !decimalMark.empty() && at != std::string::npos;
          at = text.find(decimalMark, at + 1)) {
+        // GCC 12 at -O2 reports a copy longer than any object, and overlapping, inside the
+        // inlined replacement, which copies the mark's few bytes: a false report.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
         text.replace(at, decimalMark.size(), ".");
+#pragma GCC diagnostic pop
     }
     std::vector<double> lengths;
     const std::regex number(R"([0-9]+\.[0-9])");

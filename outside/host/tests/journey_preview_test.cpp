@@ -121,7 +121,13 @@ std::optional<int> shownTenths(const char* field, const std::string& decimalMark
     std::string text = edit->text().toStdString();
     if (const std::size_t mark = text.find(decimalMark);
         !decimalMark.empty() && mark != std::string::npos) {
+        // GCC 12 at -O2 reports a copy longer than any object, and overlapping, inside the
+        // inlined replacement, which copies the mark's few bytes: a false report.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
         text.replace(mark, decimalMark.size(), ".");
+#pragma GCC diagnostic pop
     }
     try {
         return static_cast<int>(std::lround(std::stod(text) * kTenthsPerMm));

@@ -235,7 +235,7 @@ TEST_F(DescriptorSuite, PutObjectCopiesSoLaterChangesOfTheNestedOneDoNotShow) {
 // cut at the byte even inside a character.
 TEST_F(DescriptorSuite, GetStringCutsAtTheBufferAndAlwaysTerminates) {
     constexpr uint32_t kField = 255;
-    std::string title = std::string(253, 'a') + "é" + std::string(45, 'b');
+    std::string title = std::string(253, 'a').append("é").append(45, 'b');
     HostActionDescriptor d = makeDescriptor();
     descriptor->PutString(d, kKey, title.c_str());
     std::vector<char> field(kField, 'x');

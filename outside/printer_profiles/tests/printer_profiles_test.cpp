@@ -18,7 +18,7 @@
 namespace {
 
 std::vector<std::uint8_t> load(const std::string& file) {
-    const std::string path = std::string(PROFILES_DATABASE_DIR) + "/" + file;
+    const std::string path = std::string(PROFILES_DATABASE_DIR).append("/").append(file);
     const std::int32_t size = mdb3GetMediaData(path.c_str(), nullptr);
     std::vector<std::uint8_t> image(size > 0 ? static_cast<std::size_t>(size) : 0);
     if (size <= 0 || mdb3GetMediaData(path.c_str(), image.data()) != size)

@@ -10,7 +10,7 @@
 namespace {
 
 std::vector<std::uint8_t> loadDatabase() {
-    const std::string path = std::string(TONARA2_DATABASE_DIR) + "/MDB_SL7000.mdb";
+    const std::string path = std::string(TONARA2_DATABASE_DIR).append("/MDB_SL7000.mdb");
     const std::int32_t size = mdb3GetMediaData(path.c_str(), nullptr);
     std::vector<std::uint8_t> image(size > 0 ? static_cast<std::size_t>(size) : 0);
     if (size <= 0 || mdb3GetMediaData(path.c_str(), image.data()) != size)

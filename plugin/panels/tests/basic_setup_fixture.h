@@ -74,8 +74,10 @@ class RecordingStrip : public main_dialog::PreviewControlStrip {
           log_(log) {}
     void placeIn(std::string_view, std::string_view) override {}
     void removeFromHostView() override {}
-    void previewProofEnableDisable() override { log_.push_back("strip:previewProofEnableDisable"); }
-    void validatePreviewMenu() override { log_.push_back("strip:validatePreviewMenu"); }
+    void previewProofEnableDisable() override {
+        log_.emplace_back("strip:previewProofEnableDisable");
+    }
+    void validatePreviewMenu() override { log_.emplace_back("strip:validatePreviewMenu"); }
 
   private:
     EventLog& log_;
@@ -88,7 +90,7 @@ class RecordingPage : public main_dialog::PageSetupPanel {
                          context.bundle),
           log_(log) {}
     std::uint32_t checkIamgeSize() override { return 0; }
-    void changePaperSource() override { log_.push_back("page:changePaperSource"); }
+    void changePaperSource() override { log_.emplace_back("page:changePaperSource"); }
 
   private:
     EventLog& log_;

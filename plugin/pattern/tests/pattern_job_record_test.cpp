@@ -639,7 +639,8 @@ TEST_F(PatternJobRecord, NamesAreCutAtACharacterToFitTheirFields) {
     }
 
     // A long connection name is cut to 254 bytes and its terminator, at a whole character.
-    m->setConnectionTypeName(std::string(253, 'c') + "\xE2\x82\xAC");  // ends with a 3-byte "€"
+    m->setConnectionTypeName(
+        std::string(253, 'c').append("\xE2\x82\xAC"));  // ends with a 3-byte "€"
     auto record = std::make_unique<CoreCommonInfoTbl>();
     fill(*m, *record, pattern::kRecordForLayout);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytesOf(*record) + 1707)),

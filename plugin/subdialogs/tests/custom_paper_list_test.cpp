@@ -167,7 +167,8 @@ TEST(CustomPaperList, NewSizesCountOnFromTheHighestIdentifier) {
         SCOPED_TRACE(testing::Message() << c.ids.size() << " sizes");
         Menu list;
         for (const std::int32_t id : c.ids) {
-            subdialogs::appendCustomPaper(list.get(), id, "P" + std::to_string(id), 2100, 2970);
+            subdialogs::appendCustomPaper(list.get(), id,
+                                          std::string("P").append(std::to_string(id)), 2100, 2970);
         }
         EXPECT_EQ(subdialogs::nextCustomPaperID(list.get()), c.next);
     }

@@ -225,8 +225,8 @@ TEST(MxxxrRows, AFrameworkLackingAStageFailsTheRow) {
     ASSERT_NE(job.info->csc1Object, nullptr);
     delete job.info->colorBundle;
     job.info->colorBundle =
-        cf::Bundle::open(std::string(COLOR_LACKING_ROOT) +
-                         "/tnr2_xform_csc1/Orvane/TARN/Frameworks/tonara2.framework")
+        cf::Bundle::open(std::string(COLOR_LACKING_ROOT)
+                             .append("/tnr2_xform_csc1/Orvane/TARN/Frameworks/tonara2.framework"))
             .release();
     ASSERT_NE(job.info->colorBundle, nullptr);
     std::vector<std::uint8_t> row = testRow(kOutput8Bit);

@@ -17,12 +17,17 @@ void* operator new(std::size_t size) {
     }
     throw std::bad_alloc();
 }
+// Once these are inlined into a caller, GCC 12 reports the free of memory that the
+// replacement operator new took from malloc as mismatched: a false report.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p) noexcept {
     std::free(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
+#pragma GCC diagnostic pop
 
 namespace commandtest {
 

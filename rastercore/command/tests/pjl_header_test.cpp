@@ -172,7 +172,7 @@ TEST(PjlHeader, FullTextFieldsAreCutAtTheirSize) {
     GeneratorFixture f;
     std::memset(f.info->paperName, 'P', sizeof f.info->paperName);
     const auto lines = settings(f.run(tarn_Cmd_BeginJob));
-    EXPECT_EQ(lines[2], "PAPER=" + std::string(sizeof f.info->paperName, 'P'));
+    EXPECT_EQ(lines[2], std::string("PAPER=").append(sizeof f.info->paperName, 'P'));
 }
 
 }  // namespace

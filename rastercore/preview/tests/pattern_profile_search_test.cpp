@@ -149,6 +149,10 @@ TEST_F(PatternProfileSearch, FailuresLeaveTheSlotsForClose) {
         color::Signature space;
     };
     const fs::path missing = rgbProof().parent_path() / "missing.icc";
+    // GCC 12 at -O2 reports the table's optional paths as read uninitialised where the table is
+    // destroyed, at the end of the test: a false report.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
     const Case cases[] = {
         {{"no source profile", kRgb, kColor, 0, 1, std::nullopt, 0},
          printer(),
@@ -186,6 +190,7 @@ TEST_F(PatternProfileSearch, FailuresLeaveTheSlotsForClose) {
         EXPECT_EQ(RasterCore_PatternProfileSearch_Close(&t), 0);
     }
 }
+#pragma GCC diagnostic pop
 
 TEST_F(PatternProfileSearch, CloseEmptiesTheSlotsAndTwiceIsHarmless) {
     PreviewRecords records;

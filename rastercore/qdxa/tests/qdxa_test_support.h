@@ -108,7 +108,7 @@ class RecordingServices {
         for (const qdxastream::Packet& packet : packets()) {
             std::string line = qdxastream::operationName(packet.operation);
             if (const auto attribute = qdxastream::setAttribute(packet)) {
-                line += " " + std::to_string(attribute->id);
+                line.append(" ").append(std::to_string(attribute->id));
             } else if (const auto call = qdxastream::methodCall(packet)) {
                 char method[8];
                 std::snprintf(method, sizeof method, " 0x%04X", call->method);

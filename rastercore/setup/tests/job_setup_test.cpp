@@ -165,7 +165,7 @@ TEST(JobSetup, BackgroundPrintingSendsOneCopyAndHandsTheCopiesToTheSpooler) {
     SetupJob job;
     job.table.backgroundPrint = 1;
     job.table.copies = 3;
-    const std::string longName = std::string(30, 'n') + "\xC3\xA9\xC3\xA9.tif";
+    const std::string longName = std::string(30, 'n').append("\xC3\xA9\xC3\xA9.tif");
     const cf::Value name(longName);
     job.host.documentName = &name;
     ASSERT_EQ(job.initialize(), kResultOk);

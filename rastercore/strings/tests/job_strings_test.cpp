@@ -89,11 +89,12 @@ TEST(StringMaxBytes, ACutThroughACharacterKeepsAValidPrefix) {
         std::string name;
         std::size_t length;
     } cases[] = {
-        {std::string(31, 'a') + kPhotoJapanese, 31},            // split after 1 of 3 bytes
-        {std::string(30, 'a') + kPhotoJapanese, 30},            // split after 2 of 3 bytes
-        {std::string(29, 'a') + kPhotoJapanese, 32},            // ends exactly at the limit
-        {std::string(29, 'a') + "\xF0\x9F\x93\xB7" + "z", 29},  // split after 3 of 4 bytes
-        {std::string(20, 'a'), 20},                             // shorter: untouched
+        {std::string(31, 'a').append(kPhotoJapanese), 31},  // split after 1 of 3 bytes
+        {std::string(30, 'a').append(kPhotoJapanese), 30},  // split after 2 of 3 bytes
+        {std::string(29, 'a').append(kPhotoJapanese), 32},  // ends exactly at the limit
+        {std::string(29, 'a').append("\xF0\x9F\x93\xB7").append("z"),
+         29},                        // split after 3 of 4 bytes
+        {std::string(20, 'a'), 20},  // shorter: untouched
     };
     for (const auto& c : cases) {
         Counted name = counted(c.name);
