@@ -52,7 +52,7 @@ constexpr int kRgbChannels = 3;
 constexpr int kSampleBits = 8;
 
 std::string printMenuTitle() {
-    return std::string("Zel ") + journey::kModel + " Print Plug-In...";
+    return std::string("Zel ").append(journey::kModel).append(" Print Plug-In...");
 }
 
 // The composite of a document over white, as the image-editing host hands a document to its print
@@ -99,8 +99,12 @@ class LayoutJourneyTest : public journey::JourneyTest {
             return;
         }
         const fs::path photoFile = fs::path(std::getenv("TMPDIR")) / "photo.png";
-        const std::string make = std::string(testsupport::kPython) + " '" + MAKE_TEST_IMAGE +
-                                 "' '" + photoFile.string() + "'";
+        const std::string make = std::string(testsupport::kPython)
+                                     .append(" '")
+                                     .append(MAKE_TEST_IMAGE)
+                                     .append("' '")
+                                     .append(photoFile.string())
+                                     .append("'");
         ASSERT_EQ(std::system(make.c_str()), 0) << make;
         std::string error;
         photo = layouthost::openImageFile(application, photoFile, &error);

@@ -15,7 +15,7 @@ namespace subdialogs_test {
 /// it cannot be read.
 inline std::vector<std::uint8_t> shippedDatabase() {
     const std::string file =
-        std::string(MEDIA_DRIVER_ROOT) + "/Orvane/TARN/Frameworks/MDB_SL7000.mdb";
+        std::string(MEDIA_DRIVER_ROOT).append("/Orvane/TARN/Frameworks/MDB_SL7000.mdb");
     std::vector<std::uint8_t> image(
         static_cast<std::size_t>(std::max(0, Load_mdb3GetMediaData(file.c_str(), nullptr))));
     if (!image.empty()) {

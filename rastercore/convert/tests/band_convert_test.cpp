@@ -77,7 +77,7 @@ TEST(BandConvert, PagesAreTheHostImageTurnedAndMirrored) {
         writeFile(folder / "source.bin", source);
         writeFile(folder / "printed.bin", printed);
         EXPECT_EQ(testsupport::runPython(
-                      std::string(CONVERT_TEST_DIR) + "/turn_oracle.py",
+                      std::string(CONVERT_TEST_DIR).append("/turn_oracle.py"),
                       {(folder / "source.bin").string(), (folder / "printed.bin").string(),
                        std::to_string(setup.sourceWidth), std::to_string(setup.sourceHeight),
                        c.wide ? "16" : "8", c.rotate ? "1" : "0", std::to_string(c.mirror)}),

@@ -132,7 +132,7 @@ TEST(SetupRules, CaptionNeedsItsFlagAnItemAndTextAndNoBorderlessPrint) {
 // Fixed-size names are cut after a whole character, never past their field.
 TEST(SetupRules, CutsNamesAfterWholeCharacters) {
     char field[33];
-    copyCut(field, sizeof field, std::string(31, 'a') + "\xC3\xA9xyz", 32);
+    copyCut(field, sizeof field, std::string(31, 'a').append("\xC3\xA9xyz"), 32);
     EXPECT_EQ(std::string(field), std::string(31, 'a'));
     copyCut(field, sizeof field, std::string(40, 'b'), 32);
     EXPECT_EQ(std::string(field), std::string(32, 'b'));
