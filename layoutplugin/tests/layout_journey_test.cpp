@@ -15,15 +15,11 @@
 #include <QMenu>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "application.h"
 #include "cf/bundle.h"
-#include "color/standard_profiles.h"
 #include "dialogs/layout_strings.h"
 #include "document_executor.h"
 #include "document_file.h"
@@ -31,6 +27,7 @@
 #include "journey_support.h"
 #include "layouthost/host.h"
 #include "layouthost/host_codes.h"
+#include "print_export.h"
 #include "support/python_oracle.h"
 
 namespace {
@@ -49,27 +46,6 @@ constexpr double kCanvasHeightInches = 10.0;
 constexpr double kSideInches = 1.5;
 constexpr int kSecondThickness = 1;
 constexpr int kRgbChannels = 3;
-constexpr int kSampleBits = 8;
-
-std::string printMenuTitle() {
-    return std::string("Zel ").append(journey::kModel).append(" Print Plug-In...");
-}
-
-// The composite of a document over white, as the image-editing host hands a document to its print
-// plug-in: 8-bit RGB at the document's resolution, tagged with the working space.
-host::Image compositeImage(const layouthost::Document& document) {
-    host::Image image;
-    image.width = static_cast<std::uint32_t>(document.width);
-    image.height = static_cast<std::uint32_t>(document.height);
-    image.channels = kRgbChannels;
-    image.bits = kSampleBits;
-    image.resolutionX = image.resolutionY = document.resolution;
-    const std::vector<std::uint8_t> rgb = document.compositeRgb(layouthost::kWhite);
-    image.samples.assign(rgb.begin(), rgb.end());
-    std::ifstream srgb(color::standardProfilePath(color::StandardProfile::Srgb), std::ios::binary);
-    image.iccProfile.assign(std::istreambuf_iterator<char>(srgb), {});
-    return image;
-}
 
 // The enabled item at `index` of an open menu.
 journey::MenuPick itemAt(int index) {
@@ -115,34 +91,16 @@ class LayoutJourneyTest : public journey::JourneyTest {
         photoPixels = photo->composite(layouthost::kWhite);
         photoHistory = photo->history.states().size();
 
-        application.registerExportPlugIn(
-            {"File", "Export"}, printMenuTitle(),
-            [this](const layouthost::Document& canvas) { return printThroughShell(canvas); });
-        host.setExecutor(&executor);
-    }
-
-    // The export the host runs for the print plug-in's menu title.
-    HostError printThroughShell(const layouthost::Document& canvas) {
-        canvasTitle = canvas.title;
-        canvasImage = compositeImage(canvas);
-        std::string error;
-        const std::unique_ptr<host::HostShell> shell =
-            host::HostShell::create(canvasImage, host::HostType::ImageEditor, canvas.title, &error);
         host::DialogChoices choices;
-        choices.kind = host::DialogKind::Print;
         choices.model = journey::kModel;
         choices.printerAddress = machine_.printer().address();
-        const host::ShellBundle shellBundle;
-        const std::unique_ptr<host::DialogSession> session =
-            shell != nullptr ? host::DialogSession::open(choices, *shell, shellBundle,
-                                                         host::PlugInBundle::builtFolder(), &error)
-                             : nullptr;
-        if (session == nullptr) {
-            shellError = error;
-            return layouthost::kHostErrorParameter;
-        }
-        session->run();
-        return layouthost::kHostOk;
+        layouthost::registerPrintExport(application, choices,
+                                        [this](const layouthost::PrintExportRun& run) {
+                                            canvasTitle = run.title;
+                                            canvasImage = run.image;
+                                            shellError = run.error;
+                                        });
+        host.setExecutor(&executor);
     }
 
     // Loads the layout plug-in and calls its entry for its menu command.
