@@ -1,6 +1,7 @@
-# The test printer as the scripts run it (sourced by scripts/demo and scripts/try-gimp-plugin):
-# started on one loopback address per user, so that the printer a print dialog remembers from an
-# earlier run is the printer of the next run, and what it received decoded into pages.
+# The test printer as the scripts run it (sourced by scripts/demo, scripts/try-gimp-plugin and
+# scripts/try-layout): started on one loopback address per user, so that the printer a print dialog
+# remembers from an earlier run is the printer of the next run, and what it received decoded into
+# pages.
 #
 # The caller sets `build` (the build folder) and `top` (the top of the clone).
 
