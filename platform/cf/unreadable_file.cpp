@@ -19,9 +19,10 @@ constexpr unsigned kMostSetAsideNames = 1000;
 constexpr unsigned kFirstNumberedName = 2;
 
 std::filesystem::path setAsideName(const std::filesystem::path& path, unsigned n) {
-    std::string name = path.filename().string() + kUnreadableSuffix;
+    std::string name = path.filename().string();
+    name.append(kUnreadableSuffix);
     if (n >= kFirstNumberedName) {
-        name += "." + std::to_string(n);
+        name.append(".").append(std::to_string(n));
     }
     return path.parent_path() / name;
 }
