@@ -44,25 +44,6 @@ std::string variable(const char* name) {
     return value != nullptr ? value : "";
 }
 
-// The enabled item at `index` of an open menu.
-journey::MenuPick itemAt(int index) {
-    return [index](const QMenu& menu) -> QAction* {
-        const QList<QAction*> items = menu.actions();
-        return index < items.size() && items[index]->isEnabled() ? items[index] : nullptr;
-    };
-}
-
-ScriptedUser::Step switchOn(const char* window, const char* box) {
-    return {std::string("the check box ") + box,
-            [=] { return journey::shownButton(window, box) != nullptr; },
-            [=] {
-                QAbstractButton* button = journey::shownButton(window, box);
-                if (!button->isChecked()) {
-                    journey::clickLater(button, QPoint(button->height() / 2, button->height() / 2));
-                }
-            }};
-}
-
 ScriptedUser::Step answerAlert() {
     return {"an alert", [] { return journey::shownAlert() != nullptr; },
             [] {
@@ -103,10 +84,10 @@ std::vector<ScriptedUser::Step> stepsOf(const std::vector<std::string>& fields) 
     }
     if (verb == layoutsteps::kItem) {
         return journey::chooseFromPopUp(layoutsteps::kLayoutWindow, field(1),
-                                        {itemAt(std::atoi(field(2)))});
+                                        {journey::itemAt(std::atoi(field(2)))});
     }
     if (verb == layoutsteps::kSwitchOn) {
-        return {switchOn(layoutsteps::kLayoutWindow, field(1))};
+        return {journey::switchOn(layoutsteps::kLayoutWindow, field(1))};
     }
     if (verb == layoutsteps::kPress) {
         return {journey::press(field(1), field(2))};

@@ -47,26 +47,6 @@ constexpr double kSideInches = 1.5;
 constexpr int kSecondThickness = 1;
 constexpr int kRgbChannels = 3;
 
-// The enabled item at `index` of an open menu.
-journey::MenuPick itemAt(int index) {
-    return [index](const QMenu& menu) -> QAction* {
-        const QList<QAction*> items = menu.actions();
-        return index < items.size() && items[index]->isEnabled() ? items[index] : nullptr;
-    };
-}
-
-// Switches the check box on unless it is on already.
-ScriptedUser::Step switchOn(const char* window, const char* box) {
-    return {std::string("the check box ") + box,
-            [=] { return journey::shownButton(window, box) != nullptr; },
-            [=] {
-                QAbstractButton* button = journey::shownButton(window, box);
-                if (!button->isChecked()) {
-                    journey::clickLater(button, QPoint(button->height() / 2, button->height() / 2));
-                }
-            }};
-}
-
 class LayoutJourneyTest : public journey::JourneyTest {
   protected:
     void SetUp() override {
@@ -137,12 +117,12 @@ TEST_F(LayoutJourneyTest, AMirrorWrappedCanvasIsPrintedThroughOurPrintPlugIn) {
                                kLayoutWindow, "_Canvas_SizeList",
                                {journey::titled(layoutStrings.text("STR_CANVAS_SIZE_8X10"))}));
     journey::append(steps, journey::chooseFromPopUp(kLayoutWindow, "_Canvas_EdgeList",
-                                                    {itemAt(kSecondThickness)}));
+                                                    {journey::itemAt(kSecondThickness)}));
     journey::append(steps,
                     journey::chooseFromPopUp(
                         kLayoutWindow, "_Canvas_TypeOfEdge",
                         {journey::titled(layoutStrings.text("STR_LAYOUT_SELECT_MIRROR_WRAP"))}));
-    steps.push_back(switchOn(kLayoutWindow, "_Canvas_RegistrationMark"));
+    steps.push_back(journey::switchOn(kLayoutWindow, "_Canvas_RegistrationMark"));
     steps.push_back(journey::press(kLayoutWindow, "_ExecBtn"));
     // Our print plug-in's dialog on the canvas document.
     steps.push_back(journey::pressPrint());

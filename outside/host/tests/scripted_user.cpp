@@ -129,6 +129,13 @@ MenuPick holding(std::string name) {
     };
 }
 
+MenuPick itemAt(int index) {
+    return [index](const QMenu& menu) -> QAction* {
+        const QList<QAction*> items = menu.actions();
+        return index < items.size() && items[index]->isEnabled() ? items[index] : nullptr;
+    };
+}
+
 std::vector<ScriptedUser::Step> chooseFromPopUp(const char* window, const char* popUp,
                                                 std::vector<MenuPick> path) {
     const auto shownPopUp = [=] { return shownControl<QWidget>(window, popUp); };
@@ -171,6 +178,17 @@ std::vector<ScriptedUser::Step> chooseFromPopUp(const char* window, const char* 
 ScriptedUser::Step press(const char* window, const char* button) {
     return {std::string(button) + " of " + window, [=] { return shownButton(window, button); },
             [=] { clickLater(shownButton(window, button)); }};
+}
+
+ScriptedUser::Step switchOn(const char* window, const char* box) {
+    return {std::string("the check box ").append(box),
+            [=] { return shownButton(window, box) != nullptr; },
+            [=] {
+                QAbstractButton* button = shownButton(window, box);
+                if (!button->isChecked()) {
+                    clickLater(button, QPoint(button->height() / 2, button->height() / 2));
+                }
+            }};
 }
 
 ScriptedUser::Step pressLabelled(const char* window, std::string text) {

@@ -86,6 +86,8 @@ MenuPick lastItem();
 MenuPick titledFirst(std::string name);
 /// The enabled item whose submenu holds an item titled `name`.
 MenuPick holding(std::string name);
+/// The item at `index`, when it is enabled.
+MenuPick itemAt(int index);
 
 /// Chooses an item of the pop-up `popUp` of the shown window `window` as a person does: a click
 /// on the pop-up opens its menu, then a click on the item each pick of `path` names in turn, from
@@ -95,6 +97,10 @@ std::vector<ScriptedUser::Step> chooseFromPopUp(const char* window, const char* 
 
 /// Presses `button` of the window `window` once it is shown.
 ScriptedUser::Step press(const char* window, const char* button);
+
+/// Switches the check box `box` of the shown window `window` on with a click on its indicator,
+/// unless it is on already.
+ScriptedUser::Step switchOn(const char* window, const char* box);
 
 /// Clicks the enabled, visible button or radio button of the shown window `window` that shows
 /// `text`.
