@@ -5,6 +5,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
+#include <system_error>
+
+#include "cf/private_folder.h"
 
 #ifndef STRATOLINE_DEFAULT_DRIVER_ROOT
 #error "STRATOLINE_DEFAULT_DRIVER_ROOT must name the build's outside/ folder"
@@ -12,6 +16,8 @@
 
 namespace cf::Folders {
 namespace {
+
+constexpr const char* kSharedTemporary = "/tmp";
 
 // The variable's value when set and not empty.
 const char* fromEnvironment(const char* name) {
@@ -39,7 +45,18 @@ std::filesystem::path preferences() {
 }
 
 std::filesystem::path temporary() {
-    return orDefault("TMPDIR", "/tmp");
+    if (const char* value = fromEnvironment("TMPDIR")) {
+        return value;
+    }
+    const std::string own = "stratoline-" + std::to_string(::geteuid());
+    if (auto folder = privateFolder(std::filesystem::path(kSharedTemporary) / own)) {
+        return *folder;
+    }
+    // Another user took the name in the shared folder: the same name in the user's own caches.
+    const std::filesystem::path caches = orDefault("XDG_CACHE_HOME", home() / ".cache");
+    std::error_code ignored;
+    std::filesystem::create_directories(caches, ignored);
+    return privateFolder(caches / own).value_or(caches / own);
 }
 
 std::filesystem::path desktop() {

@@ -6,13 +6,16 @@
 namespace cf {
 
 /// Folder look-ups. Each comes from an environment variable first, so tests can point every
-/// folder at a temporary one; none of them is created here.
+/// folder at a temporary one; only the user's own temporary folder is created here.
 namespace Folders {
 
 /// The user's Preferences folder: $XDG_CONFIG_HOME, else ~/.config.
 std::filesystem::path preferences();
 
-/// The temporary folder: $TMPDIR, else /tmp.
+/// The user's own temporary folder: $TMPDIR, else /tmp/stratoline-<user id>, made owner-only
+/// when missing, so that what one user's programs leave there is never in another user's way;
+/// when another user took that name, the same name in the user's caches ($XDG_CACHE_HOME, else
+/// ~/.cache).
 std::filesystem::path temporary();
 
 /// The user's Desktop: $STRATOLINE_DESKTOP, else ~/Desktop.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "cf/folders.h"
+#include "cf/private_folder.h"
 #include "events/event_codec.h"
 
 namespace events {
@@ -24,7 +25,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr mode_t kPrivateFolder = 0700;
 constexpr mode_t kPrivateFile = 0600;
 constexpr int kBacklog = 64;
 
@@ -146,20 +146,6 @@ bool fromSameUser(int connection) {
            peer.uid == ::geteuid();
 }
 
-// A folder of our own: made owner-only when missing, and refused when another user owns it or
-// it is no folder.
-std::optional<std::filesystem::path> privateFolder(const std::filesystem::path& folder) {
-    if (::mkdir(folder.c_str(), kPrivateFolder) != 0 && errno != EEXIST) {
-        return std::nullopt;
-    }
-    struct stat info {};
-    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
-        info.st_uid != ::geteuid()) {
-        return std::nullopt;
-    }
-    return folder;
-}
-
 }  // namespace
 
 std::optional<std::filesystem::path> socketFolder() {
@@ -169,7 +155,8 @@ std::optional<std::filesystem::path> socketFolder() {
             return std::filesystem::path(folder);
         }
     }
-    return privateFolder(cf::Folders::temporary() / ("stratoline-" + std::to_string(::geteuid())));
+    return cf::privateFolder(cf::Folders::temporary() /
+                             ("stratoline-" + std::to_string(::geteuid())));
 }
 
 SendStatus sendEvent(const std::filesystem::path& socket, const Event& event, Event* reply,

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -36,7 +40,6 @@ TEST(Folders, EnvironmentFirstThenDefault) {
     ScopedVariable home("HOME", "/home/tester");
     const FolderCase cases[] = {
         {"XDG_CONFIG_HOME", cf::Folders::preferences, ".config", {}},
-        {"TMPDIR", cf::Folders::temporary, {}, "/tmp"},
         {"STRATOLINE_DESKTOP", cf::Folders::desktop, "Desktop", {}},
         {"STRATOLINE_CACHES", cf::Folders::sharedCaches, {}, "/var/tmp"},
     };
@@ -52,6 +55,23 @@ TEST(Folders, EnvironmentFirstThenDefault) {
                 : std::filesystem::path("/home/tester") / folder.fallbackUnderHome;
         EXPECT_EQ(folder.lookup(), expected) << folder.variable;
     }
+}
+
+// Without TMPDIR, each user has a temporary folder of their own, which no other user can enter:
+// a file one user's programs leave there is never in another user's way.
+TEST(Folders, TemporaryFolderIsTheUsersOwn) {
+    {
+        ScopedVariable set("TMPDIR", "/elsewhere/folder");
+        EXPECT_EQ(cf::Folders::temporary(), "/elsewhere/folder");
+    }
+    ScopedVariable unset("TMPDIR", nullptr);
+    const std::filesystem::path folder = cf::Folders::temporary();
+    EXPECT_EQ(folder, "/tmp/stratoline-" + std::to_string(::geteuid()));
+    struct stat info {};
+    ASSERT_EQ(::lstat(folder.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_uid, ::geteuid());
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
 
 TEST(Folders, DriverRootDefaultsToTheBuildsOutsideFolder) {
