@@ -99,7 +99,7 @@ class TryGimpPlugin(unittest.TestCase):
         for name in ("HOME", "XDG_CONFIG_HOME", "STRATOLINE_CACHES", "STRATOLINE_SPOOL",
                      "STRATOLINE_DESKTOP", "TMPDIR"):
             path = here / ("." + name.lower())
-            path.mkdir()
+            path.mkdir(exist_ok=True)
             env[name] = str(path)
         run = subprocess.run(
             ["unshare", "--map-root-user", "--net", "bash", "-c",
@@ -118,6 +118,22 @@ class TryGimpPlugin(unittest.TestCase):
                         self.assertTrue((here / name).is_file(), sorted(os.listdir(here)))
                         with Image.open(here / name) as page:
                             self.assertEqual(page.size, IMAGE_SIZE)
+
+    def test_a_later_run_numbers_on_and_keeps_the_earlier_pages(self):
+        with tempfile.TemporaryDirectory() as folder:
+            here = pathlib.Path(folder)
+            self.run_try(here)
+            # Marked, since a second print of the same image would give the same bytes.
+            earlier = ("received-1.png", "received-2-srgb.png")
+            for name in earlier:
+                (here / name).write_bytes(b"a page of the earlier run")
+            self.run_try(here)
+            for name in earlier:
+                self.assertEqual((here / name).read_bytes(), b"a page of the earlier run", name)
+            pages = sorted(path.name for path in here.glob("received-*.png"))
+            self.assertEqual(pages, sorted("received-%d%s.png" % (number, kind)
+                                           for number in range(1, 2 * COPIES + 1)
+                                           for kind in ("", "-srgb")))
 
     def test_the_printer_keeps_the_users_address_from_run_to_run(self):
         self.uris.unlink(missing_ok=True)
