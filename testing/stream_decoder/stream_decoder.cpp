@@ -301,6 +301,9 @@ class Decoder {
         raster_->rows.back().push_back(std::move(*row));
         raster_->rowModes.back().push_back(*mode_);
         plane_ = lastPlane ? 0 : plane_ + 1;
+        if (lastPlane) {
+            ++y_;  // the printed row moves the cursor down to the next one
+        }
         return true;
     }
 

@@ -15,7 +15,11 @@
 //    replaced bytes - 1 in the top three bits, offset in the low five; offset 31 continues with
 //    bytes added on while they are 255; replacements patch a copy of the seed row, the plane's
 //    previous row); a delta row of length 0 repeats the seed row;
-//  - ESC*r1A starts a raster with empty seed rows; ESC*rC ends it.
+//  - ESC*r1A starts a raster with empty seed rows at the cursor; ESC*rC ends it;
+//  - ESC*p moves the cursor (a signed value relative to where it stands); every row printed
+//    moves it down one row, and the end of a raster leaves it below the last row, so a raster
+//    restarted after a relative move of 0, 0 continues the picture. Positions are counted in
+//    raster rows and columns.
 #pragma once
 
 #include <cstdint>

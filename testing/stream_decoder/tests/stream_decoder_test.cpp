@@ -76,6 +76,35 @@ TEST(StreamDecoder, RelativeMovesAndConfigurationLayouts) {
     EXPECT_EQ(decoded.rasters[0].rows[0][0], (Bytes{0xFF, 0xFF, 0xFF}));
 }
 
+TEST(StreamDecoder, RowsMoveTheCursorDownAndARasterEndLeavesItThere) {
+    // A raster of two rows at (10, 20), ended, the cursor moved, a raster of one row: a restart
+    // with a relative move continues below the rows printed; an absolute move goes where it says.
+    const std::string config =
+        kEsc + "*v10W" + std::string("\x02\x01\x00\x00\x00\x00\x08\x00\x00\x00", 10);
+    const std::string twoRows = kEsc + "*p10x20Y" + config + kEsc + "*r1A" + kEsc + "*b0M" + kEsc +
+                                "*b2W\x01\x01" + kEsc + "*b2W\x02\x02" + kEsc + "*rC";
+    const std::string oneRow =
+        config + kEsc + "*r1A" + kEsc + "*b0M" + kEsc + "*b2W\x03\x03" + kEsc + "*rC";
+    const struct {
+        const char* move;
+        std::int64_t x;
+        std::int64_t y;
+    } cases[] = {
+        {"*p+0x+0Y", 10, 22},
+        {"*p+4x-1Y", 14, 21},
+        {"*p0x5Y", 0, 5},
+    };
+    for (const auto& c : cases) {
+        const auto decoded =
+            decodeStream(bytesOf(kHeader + twoRows + kEsc + c.move + oneRow + kClose));
+        ASSERT_TRUE(decoded.ok) << c.move << ": " << decoded.error;
+        ASSERT_EQ(decoded.rasters.size(), 2u) << c.move;
+        EXPECT_EQ(decoded.rasters[0].y, 20) << c.move;
+        EXPECT_EQ(decoded.rasters[1].x, c.x) << c.move;
+        EXPECT_EQ(decoded.rasters[1].y, c.y) << c.move;
+    }
+}
+
 TEST(StreamDecoder, SeedRowsStartEmptyInEachRaster) {
     // The second raster's delta row must patch zeros, not the first raster's row.
     const std::string config =
