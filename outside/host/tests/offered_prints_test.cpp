@@ -2,7 +2,8 @@
 // database that the media menu lists, at every input resolution and depth the model offers for
 // it, the host stand-in's job record goes through the print core to the test printer over LPR,
 // with a quality the medium's quality menu lists, and the job decodes into the image. The layout
-// options place the image where the usage text says.
+// options place the image where the usage text says, and a sideways print with a caption decodes
+// into one picture.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -38,6 +39,12 @@ constexpr std::chrono::seconds kJobArrival{30};
 constexpr std::uint32_t kImageWidth = 64;
 constexpr std::uint32_t kImageHeight = 48;
 constexpr std::uint32_t kEdge = 4;
+// A caption of one letter: beside the turned gradient it is shorter than the image.
+constexpr const char* kShortCaption = "I";
+// The raster restart where the cursor stands, which a change of the raster's width needs.
+constexpr char kRestartInPlace[] = "ESC*p+0x+0Y";
+// A caption pixel darker than this is ink.
+constexpr std::uint8_t kInkLevel = 128;
 // Opened under no ink system, a database shows the media of every ink system.
 constexpr std::int32_t kEveryInkSystem = 0;
 constexpr std::int16_t kResolutionCodes[] = {1, 2};  // 300 and 600 ppi
@@ -145,6 +152,22 @@ class OfferedPrints : public testing::Test {
         return job;
     }
 
+    // The job record of the host's command line `options` (all but the image's name), as `fill`
+    // fills it; null (with the failure reported) when the options or the filling fail.
+    std::unique_ptr<host::JobRecord> fillFromCommandLine(const std::vector<const char*>& options,
+                                                         const std::string& label) {
+        std::vector<char*> argv{const_cast<char*>("stratoline-host")};
+        for (const char* option : options) {
+            argv.push_back(const_cast<char*>(option));
+        }
+        argv.push_back(const_cast<char*>("gradient.png"));
+        std::string error;
+        const std::optional<host::HostOptions> parsed =
+            host::parseOptions(static_cast<int>(argv.size()), argv.data(), &error);
+        EXPECT_TRUE(parsed.has_value()) << label << ": " << error;
+        return parsed.has_value() ? fill(parsed->job, label) : nullptr;
+    }
+
     // `job` printed as the host stand-in prints it, and the page the printer received, decoded;
     // an empty page (with the failure reported) when it did not print.
     streamdecoder::PageImage print(host::JobRecord& job, const std::string& label) {
@@ -242,19 +265,12 @@ TEST_F(OfferedPrints, TheLayoutOptionsPlaceTheImage) {
         {{"--corner", "--turn"}, Place::kTopRight},
     };
     for (const Case& c : cases) {
-        std::vector<char*> argv{const_cast<char*>("stratoline-host")};
         std::string label;
         for (const char* option : c.options) {
-            argv.push_back(const_cast<char*>(option));
             label += std::string(option) + " ";
         }
-        argv.push_back(const_cast<char*>("gradient.png"));
         SCOPED_TRACE(label);
-        std::string error;
-        const std::optional<host::HostOptions> options =
-            host::parseOptions(static_cast<int>(argv.size()), argv.data(), &error);
-        ASSERT_TRUE(options.has_value()) << error;
-        const std::unique_ptr<host::JobRecord> job = fill(options->job, label);
+        const std::unique_ptr<host::JobRecord> job = fillFromCommandLine(c.options, label);
         ASSERT_NE(job, nullptr);
         ASSERT_FALSE(print(*job, label).rgb.empty());
         ASSERT_FALSE(stream_.rasters.empty());
@@ -277,6 +293,48 @@ TEST_F(OfferedPrints, TheLayoutOptionsPlaceTheImage) {
                 break;
         }
     }
+}
+
+// A sideways print with a caption shorter than the image, both in the top-right corner: the caption
+// ends before the image does, so the raster narrows on a line without a cursor move and restarts
+// after a relative move of 0, 0. The printer goes on below the rows it has printed, so the page
+// is one picture: the turned image exactly as the same print without a caption shows it, with
+// nothing but the caption's neutral text beside it.
+TEST_F(OfferedPrints, ASidewaysPrintWithACaptionIsOnePicture) {
+    const std::vector<const char*> sideways = {"--corner", "--turn"};
+    std::vector<const char*> captioned = sideways;
+    captioned.insert(captioned.end(), {"--caption", kShortCaption});
+    const std::unique_ptr<host::JobRecord> plainJob = fillFromCommandLine(sideways, "sideways");
+    ASSERT_NE(plainJob, nullptr);
+    const streamdecoder::PageImage image = print(*plainJob, "sideways");
+    const std::unique_ptr<host::JobRecord> captionJob =
+        fillFromCommandLine(captioned, "sideways with a caption");
+    ASSERT_NE(captionJob, nullptr);
+    const streamdecoder::PageImage page = print(*captionJob, "sideways with a caption");
+    ASSERT_FALSE(image.rgb.empty());
+    ASSERT_FALSE(page.rgb.empty());
+    ASSERT_NE(std::find(stream_.commands.begin(), stream_.commands.end(), kRestartInPlace),
+              stream_.commands.end())
+        << "the caption print restarts no raster in place";
+
+    // The turned image: as tall as the page, a quarter turn of the landscape gradient.
+    EXPECT_EQ(image.height, kImageWidth);
+    ASSERT_EQ(page.height, image.height);
+    ASSERT_GT(page.width, image.width);
+    const auto row = [](const streamdecoder::PageImage& p, std::uint32_t y) {
+        return p.rgb.data() + std::size_t{y} * p.width * 3;
+    };
+    std::uint32_t inked = 0;
+    for (std::uint32_t y = 0; y < page.height; ++y) {
+        ASSERT_TRUE(std::equal(row(image, y), row(image, y) + image.width * 3, row(page, y)))
+            << "image row " << y;
+        for (std::uint32_t x = image.width; x < page.width; ++x) {
+            const std::uint8_t* p = row(page, y) + std::size_t{x} * 3;
+            ASSERT_TRUE(p[0] == p[1] && p[1] == p[2]) << "caption pixel " << x << ", " << y;
+            inked += p[0] < kInkLevel ? 1 : 0;
+        }
+    }
+    EXPECT_GT(inked, 0u) << "the caption shows no text";
 }
 
 }  // namespace
