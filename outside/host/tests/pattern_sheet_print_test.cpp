@@ -35,6 +35,10 @@ constexpr std::int32_t kBandTenths = 50;
 constexpr std::int32_t kTenthsPerInch = 254;
 constexpr std::int32_t kBandLift = 10;
 constexpr std::int32_t kInputResolution300 = 1;
+constexpr std::int32_t kDpi300 = 300;
+constexpr std::int32_t kDpi600 = 600;
+// The layout takes the low byte of a count.
+constexpr std::int32_t kCountByte = 0xFF;
 
 // A pixel of a cell's picture differs this much between its channels; texts are neutral.
 constexpr int kCellChroma = 24;
@@ -151,13 +155,14 @@ TEST_F(PatternSheetPrint, EachCellShowsItsValuesInTheBandAtItsFoot) {
     choices.pattern = true;
     const std::unique_ptr<host::JobRecord> job = fill(choices, "pattern sheet", evenImage());
     ASSERT_NE(job, nullptr);
+    // The second axis and the spacing go into the record, from which the core lays the sheet out.
     CoreCommonInfoTbl& record = *job->record();
     record.patternYItem = kMagentaItem;
     record.patternYCount = kRows;
     record.patternYInterval = kRowInterval;
     record.patternSpacing = kCellsSideBySide;
-    const std::int32_t columns = record.patternXCount & 0xFF;
-    const std::int32_t dpi = record.inputResolution == kInputResolution300 ? 300 : 600;
+    const std::int32_t columns = record.patternXCount & kCountByte;
+    const std::int32_t dpi = record.inputResolution == kInputResolution300 ? kDpi300 : kDpi600;
     const std::int32_t band = kBandTenths * dpi / kTenthsPerInch;
 
     const streamdecoder::PageImage printed = print(*job, "pattern sheet");
