@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/cell_drawing.h"
 #include "ui/control_types.h"
 #include "ui/drawing.h"
 #include "ui/pictures.h"
@@ -235,6 +236,10 @@ class Port {
     /// reordering.
     virtual void setRowReordering(std::string_view window, std::string_view control,
                                   std::string_view dragType, RowMoveHandler handler) = 0;
+    /// Draws the cells of the table's column `column` as `drawer` lays them out, over the row's
+    /// ground that the table draws; an empty drawer gives the column the table's own cells back.
+    virtual void setColumnCells(std::string_view window, std::string_view control,
+                                std::string_view column, CellDrawer drawer) = 0;
 
     // Events of a control; setting a callback replaces the previous one. Setting a value, a text,
     // a state or a selection from the program raises none of them.

@@ -137,6 +137,8 @@ class QtPort : public Port {
     void onSelectionChange(std::string_view window, std::string_view control, Callback) override;
     void setRowReordering(std::string_view window, std::string_view control,
                           std::string_view dragType, RowMoveHandler handler) override;
+    void setColumnCells(std::string_view window, std::string_view control, std::string_view column,
+                        CellDrawer drawer) override;
 
     void onAction(std::string_view window, std::string_view control, Callback) override;
     void onTextChanged(std::string_view window, std::string_view control, Callback) override;

@@ -69,4 +69,11 @@ void QtPort::setRowReordering(std::string_view window, std::string_view control,
     }
 }
 
+void QtPort::setColumnCells(std::string_view window, std::string_view control,
+                            std::string_view column, CellDrawer drawer) {
+    if (TableView* view = table(window, control)) {
+        view->setColumnCells(qText(column), std::move(drawer));
+    }
+}
+
 }  // namespace ui

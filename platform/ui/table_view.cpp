@@ -6,18 +6,16 @@
 #include <QHeaderView>
 #include <QMimeData>
 #include <QPainter>
-#include <QStyledItemDelegate>
 #include <algorithm>
 
 #include "ui/row_drag.h"
+#include "ui/table_delegates_internal.h"
 
 namespace ui {
 namespace {
 
-constexpr int kRowEnabledRole = Qt::UserRole + 1;
 constexpr qreal kDropLineWidth = 2.0;
 constexpr int kRowQuarters = 4;  // a drop in a row's lowest quarter goes below the row
-constexpr int kRowPadding = 6;   // points above and below a row's text or picture together
 
 }  // namespace
 
@@ -66,6 +64,9 @@ class TableView::Model : public QAbstractTableModel {
                     source.cell(columns.at(index.column()).toStdString(), row).picture;
                 return picture.empty() || !pictures ? QVariant() : QVariant(pictures(picture));
             }
+            case kPictureNameRole:
+                return QString::fromStdString(
+                    source.cell(columns.at(index.column()).toStdString(), row).picture);
             case kRowEnabledRole:
                 return !source.rowEnabled || source.rowEnabled(row);
             default:
@@ -89,20 +90,6 @@ class TableView::Model : public QAbstractTableModel {
     void setTitle(int section, const QString& title) {
         titles[section] = title;
         emit headerDataChanged(Qt::Horizontal, section, section);
-    }
-};
-
-// Draws a disabled row as disabled controls are drawn; the row stays selectable.
-class TableView::RowDelegate : public QStyledItemDelegate {
-  public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-  protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (!index.data(kRowEnabledRole).toBool()) {
-            option->state &= ~QStyle::State_Enabled;
-        }
     }
 };
 
@@ -139,11 +126,23 @@ void TableView::setUpColumns(const std::function<QString(const QString&)>& trans
     // One line a row, with room for its picture.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(std::max(fontMetrics().height(), iconSize().height()) +
-                                            kRowPadding);
+                                            kCellSpacing.top() + kCellSpacing.bottom());
     const QStringList widths = property("columnWidths").toStringList();
     for (qsizetype i = 0; i < widths.size() && i < model_->columns.size(); ++i) {
         setColumnWidth(static_cast<int>(i), widths.at(i).toInt());
     }
+}
+
+void TableView::setColumnCells(const QString& column, CellDrawer drawer) {
+    const auto section = model_->columns.indexOf(column);
+    if (section < 0) {
+        return;
+    }
+    QAbstractItemDelegate* replaced = itemDelegateForColumn(static_cast<int>(section));
+    setItemDelegateForColumn(static_cast<int>(section),
+                             drawer ? new LaidOutCellDelegate(std::move(drawer), this) : nullptr);
+    delete replaced;
+    viewport()->update();
 }
 
 void TableView::setPictureLoader(PictureLoader loader) {

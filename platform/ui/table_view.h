@@ -1,6 +1,6 @@
 // The table a dialog layout places (as a promoted widget): columns named by identifiers, rows
-// asked of the controller's source, at most one selected row, disabled rows drawn grey, and rows
-// dragged to another place of the same table.
+// asked of the controller's source, at most one selected row, disabled rows drawn grey, columns
+// whose cells the controller lays out, and rows dragged to another place of the same table.
 //
 // The layout names the columns in dynamic properties of the widget: "columns", the identifiers
 // in order; "columnTitles", the string-table keys of their headers; "columnWidths", the widths in
@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "ui/cell_drawing.h"
 #include "ui/control_types.h"
 
 class QMimeData;
@@ -29,6 +30,9 @@ class TableView : public QTableView {
     /// Takes the columns from the layout's properties; `translate` turns a key into its text.
     void setUpColumns(const std::function<QString(const QString&)>& translate);
     void setPictureLoader(PictureLoader loader);
+    /// Draws the column's cells as `drawer` lays them out; an empty drawer gives the column the
+    /// table's own cells back. A column the table lacks is left alone.
+    void setColumnCells(const QString& column, CellDrawer drawer);
     void setSource(TableSource source);
     /// Takes the row count again and redraws, keeping the selected row when it still exists.
     void reload();
@@ -59,7 +63,6 @@ class TableView : public QTableView {
 
   private:
     class Model;
-    class RowDelegate;
 
     QString dragFormat() const;
     /// The row a drop carries when it is this table's own drag, else none.

@@ -15,6 +15,7 @@ CellTextColor TextColor(const CellState& state) {
 CellDrawing drawInteriorWithFrame(const ListCell& cell, const ui::TableCell& value, ui::Rect frame,
                                   const CellState& state) {
     CellDrawing drawing;
+    drawing.showsFirstResponder = cell.showsFirstResponder;
     const bool hasImage = cell.iconSize && !value.picture.empty();
     if (hasImage) {
         drawing.icon =
@@ -32,6 +33,12 @@ CellDrawing drawInteriorWithFrame(const ListCell& cell, const ui::TableCell& val
         ui::Rect{frame.x + offset, frame.y, std::max(frame.width - offset, 0.0), frame.height},
         value.text, TextColor(state), cell.font, kLineBreakTruncatingTail};
     return drawing;
+}
+
+ui::CellDrawer drawerOf(const ListCell& cell) {
+    return [cell](const ui::TableCell& value, ui::Rect frame, const CellState& state) {
+        return drawInteriorWithFrame(cell, value, frame, state);
+    };
 }
 
 }  // namespace history_lists

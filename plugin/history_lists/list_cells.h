@@ -1,11 +1,12 @@
-// The cells of the history dialog's and the custom paper dialog's lists: where a cell puts its
-// icon and its text inside its frame, and in which colour and font it writes. A cell keeps no
-// state: its picture and text are what the table's source gives for the row (ui::TableCell).
+// The cells of the history dialog's and the custom paper dialog's lists, also compiled into the
+// layout plug-in for its canvas-size list: where a cell puts its icon and its text inside its
+// frame, and in which colour and font it writes. A cell keeps no state: its picture and text are
+// what the table's source gives for the row (ui::TableCell).
 #pragma once
 
 #include <optional>
-#include <string>
 
+#include "ui/cell_drawing.h"
 #include "ui/control_types.h"
 #include "ui/pictures.h"
 
@@ -17,22 +18,12 @@ inline constexpr int ICON2_SIZE_WIDTH = 11;
 inline constexpr int ICON2_SIZE_HEIGHT = 11;
 inline constexpr int MARGIN_X = 3;
 
-/// How a text too wide for its rectangle is cut: at its end, which shows an ellipsis.
-inline constexpr int kLineBreakTruncatingTail = 4;
-
-enum class CellTextColor { selectedMenuItemText, lightGray, text, gray };
-enum class CellFont {
-    smallSystem,  ///< the system font at the size of small controls
-    textDefault,  ///< no font of its own: the text drawing's default
-};
-
-/// What decides the colour of a cell's text.
-struct CellState {
-    bool viewIsFirstResponder = false;  ///< the table is its window's first responder
-    bool highlighted = false;           ///< the cell's row is selected
-    bool windowIsKey = false;
-    bool enabled = true;
-};
+using ui::CellDrawing;
+using ui::CellFont;
+using ui::CellState;
+using ui::CellText;
+using ui::CellTextColor;
+using ui::kLineBreakTruncatingTail;
 
 /// One kind of list cell.
 struct ListCell {
@@ -41,22 +32,6 @@ struct ListCell {
     CellFont font = CellFont::textDefault;
     bool smallControlSize = false;    ///< the cell sets its control size to small
     bool showsFirstResponder = true;  ///< the cell draws the focus ring of its table
-};
-
-/// The text of a cell, as it is drawn.
-struct CellText {
-    ui::Rect rect;
-    std::string text;
-    CellTextColor color = CellTextColor::text;
-    CellFont font = CellFont::textDefault;
-    int lineBreakMode = kLineBreakTruncatingTail;
-};
-
-/// What a cell draws inside its frame.
-struct CellDrawing {
-    std::optional<ui::Rect> icon;  ///< the picture scaled to this rectangle, opaque, over the row
-    std::string picture;
-    std::optional<CellText> text;
 };
 
 inline constexpr ListCell favoriteIconedCell{ui::Size{ICON_SIZE_WIDTH, ICON_SIZE_HEIGHT}, true,
@@ -78,5 +53,8 @@ CellTextColor TextColor(const CellState& state);
 /// cell without an icon writes over its whole frame.
 CellDrawing drawInteriorWithFrame(const ListCell& cell, const ui::TableCell& value, ui::Rect frame,
                                   const CellState& state);
+
+/// The drawer of a table column whose cells are all `cell` (ui::Port::setColumnCells).
+ui::CellDrawer drawerOf(const ListCell& cell);
 
 }  // namespace history_lists

@@ -69,6 +69,7 @@ class ScriptedPort : public ui::Port {
         Callback doubleAction, selectionChange;
         std::string dragType;
         ui::RowMoveHandler rowMove;
+        std::map<std::string, ui::CellDrawer, std::less<>> columnCells;  // by column identifier
     };
     struct Window {
         bool visible = false;
@@ -595,6 +596,15 @@ class ScriptedPort : public ui::Port {
         Control& table = control(window, name);
         table.dragType = handler ? std::string(dragType) : std::string();
         table.rowMove = std::move(handler);
+    }
+    void setColumnCells(std::string_view window, std::string_view name, std::string_view column,
+                        ui::CellDrawer drawer) override {
+        auto& cells = control(window, name).columnCells;
+        if (drawer) {
+            cells.insert_or_assign(std::string(column), std::move(drawer));
+        } else {
+            cells.erase(std::string(column));
+        }
     }
     void onAction(std::string_view window, std::string_view name, Callback callback) override {
         control(window, name).action = std::move(callback);

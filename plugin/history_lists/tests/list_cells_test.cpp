@@ -117,4 +117,17 @@ TEST(ListCells, TheSelectionColourNeedsTheFocusedTableOfTheKeyWindow) {
     EXPECT_FALSE(IconedCell.smallControlSize);
 }
 
+TEST(ListCells, AColumnsDrawerDrawsItsCellAndShowsItsFocusRingOnlyWhereTheCellDoes) {
+    for (const ListCell* cell :
+         {&favoriteIconedCell, &jobIconedCell, &favoriteTextCell, &IconedCell, &textCell}) {
+        const ui::TableCell value{"Studio", "mark.tiff"};
+        const CellState state{true, true, true, false};
+        const CellDrawing drawn = drawerOf(*cell)(value, kFrame, state);
+        const CellDrawing expected = drawInteriorWithFrame(*cell, value, kFrame, state);
+        EXPECT_EQ(drawn.icon, expected.icon);
+        EXPECT_EQ(drawn.text.has_value(), expected.text.has_value());
+        EXPECT_EQ(drawn.showsFirstResponder, cell->showsFirstResponder);
+    }
+}
+
 }  // namespace

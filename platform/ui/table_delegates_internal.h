@@ -1,0 +1,44 @@
+// How a table view (table_view.h) draws its cells: the table's own cells, grey in a disabled row,
+// and the cells of a column that a controller lays out (ui::CellDrawer).
+#pragma once
+
+#include <QMargins>
+#include <QStyledItemDelegate>
+
+#include "ui/cell_drawing.h"
+
+namespace ui {
+
+/// What the table's model gives beside the text and the picture.
+enum TableRole : int {
+    kRowEnabledRole = Qt::UserRole + 1,  ///< whether the row shows enabled
+    kPictureNameRole,                    ///< the cell's picture of the resources ("name.type")
+};
+
+/// The space between a cell's rectangle in the view and the frame it draws in: a row's height
+/// is its text's or picture's with the top and bottom together.
+inline constexpr QMargins kCellSpacing{1, 3, 1, 3};
+
+/// Draws a disabled row as disabled controls are drawn; the row stays selectable.
+class RowDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+  protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+};
+
+/// Draws the cells of one column as `drawer` lays them out: the row's ground, selection and
+/// focus ring as the style draws them, then the cell's picture and text.
+class LaidOutCellDelegate : public RowDelegate {
+  public:
+    LaidOutCellDelegate(CellDrawer drawer, QObject* parent);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+
+  private:
+    CellDrawer drawer_;
+};
+
+}  // namespace ui
