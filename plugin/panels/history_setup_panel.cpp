@@ -6,6 +6,7 @@
 #include <array>
 
 #include "helpers/mdb_locale.h"
+#include "history_lists/list_cells.h"
 #include "media/media_list.h"
 #include "subdialogs/print_history_dialog.h"
 
@@ -17,6 +18,9 @@ constexpr std::int32_t kDefaultEntry = 1;
 constexpr char kNoName[] = " ";
 /// The dialog's answer when it ended with OK.
 constexpr std::uint8_t kDialogOK = 1;
+/// The presets' name cell: its text over the whole frame, cut at its end, in the colour of its
+/// row's state.
+constexpr history_lists::ListCell histTextCell = history_lists::textCell;
 
 constexpr std::array kPresetActions{
     kHistorySetupControl::kPresetAPPButton,       kHistorySetupControl::kPresetDetailButton,
@@ -61,6 +65,8 @@ void kHistorySetupControl::setControlString() {
          },
          .rowEnabled =
              [this](int row) { return m_arrayEnable.at(static_cast<std::size_t>(row)); }});
+    m_port.setColumnCells(m_panel, kHistoryPresetList, kNameColumn,
+                          history_lists::drawerOf(histTextCell));
     m_port.setColumnTitle(m_panel, kHistoryPresetList, kNameColumn,
                           m_nsBundle.text("STEXT_PRESET_LIST_COL"));
     m_port.onDoubleAction(m_panel, kHistoryPresetList, [this] { requestDetail(); });

@@ -10,6 +10,7 @@
 #include "dialogs/value_rules.h"
 #include "helpers/kstr.h"
 #include "helpers/text_encoding.h"
+#include "history_lists/list_cells.h"
 #include "page_geometry/length_texts.h"
 #include "paper/paper_size.h"
 #include "plugin_error_codes.h"
@@ -47,6 +48,10 @@ kCustomPaperSetting::kCustomPaperSetting(ui::Port& port)
         return;
     }
     m_port.setTableSource(sWindow, kSizeListView, tableSource());
+    m_port.setColumnCells(sWindow, kSizeListView, kNameColumn,
+                          history_lists::drawerOf(history_lists::IconedCell));
+    m_port.setColumnCells(sWindow, kSizeListView, kSizeColumn,
+                          history_lists::drawerOf(history_lists::textCell));
     m_port.onSelectionChange(sWindow, kSizeListView, [this] { tableViewSelectionDidChange(); });
     m_port.onAction(sWindow, kUnitRadioMM, [this] { requestUnit(kUnitMM); });
     m_port.onAction(sWindow, kUnitRadioINCH, [this] { requestUnit(kUnitINCH); });

@@ -5,6 +5,7 @@
 
 #include "dialogs/alert.h"
 #include "history/print_jobs.h"
+#include "history_lists/list_cells.h"
 #include "subdialogs/add_favorite.h"
 #include "subdialogs/favorite_files.h"
 
@@ -22,6 +23,8 @@ constexpr char kUnfinishedMark[] = "mark2";
 constexpr char kMissingText[] = " ";
 /// The history list's column of the marks.
 constexpr char kMarkColumn[] = "hmark";
+/// The favourites list's column of the names, each after its mark.
+constexpr char kFavoriteNameColumn[] = "fname";
 
 struct ColumnTitle {
     const char* column;
@@ -35,8 +38,9 @@ constexpr ColumnTitle kHistoryColumns[] = {
     {"hcomment", "COL_COMMENT"},
 };
 constexpr ColumnTitle kFavoriteColumns[] = {
-    {"fname", "COL_NAME"},         {"ffile", "COL_FILENAME"},        {"fdate", "COL_DATETIME"},
-    {"fcolor", "COL_COLORADJUST"}, {"fprinter", "COL_PRINTER_NAME"}, {"fcomment", "COL_COMMENT"},
+    {kFavoriteNameColumn, "COL_NAME"}, {"ffile", "COL_FILENAME"},
+    {"fdate", "COL_DATETIME"},         {"fcolor", "COL_COLORADJUST"},
+    {"fprinter", "COL_PRINTER_NAME"},  {"fcomment", "COL_COMMENT"},
 };
 
 std::string textOrBlank(const HistoryString& text) {
@@ -71,7 +75,16 @@ kPrintHistory::kPrintHistory(ui::Port& port)
     m_port.onAction(sWindow, kPrintHistoryList, [this] { requestPrintHistoryList(); });
     m_port.onSelectionChange(sWindow, kPrintHistoryList, [this] { requestPrintHistoryList(); });
 
+    m_port.setColumnCells(sWindow, kPrintHistoryList, kMarkColumn,
+                          history_lists::drawerOf(history_lists::jobIconedCell));
     fArrayControl.connectTable();
+    for (const ColumnTitle& column : kFavoriteColumns) {
+        m_port.setColumnCells(
+            sWindow, kFavoriteList, column.column,
+            history_lists::drawerOf(std::string_view(column.column) == kFavoriteNameColumn
+                                        ? history_lists::favoriteIconedCell
+                                        : history_lists::favoriteTextCell));
+    }
     m_port.setEmptySelectionAllowed(sWindow, kFavoriteList, false);
     m_port.onAction(sWindow, kFavoriteList, [this] { requestFavoriteList(); });
     m_port.onSelectionChange(sWindow, kFavoriteList, [this] { requestFavoriteList(); });

@@ -1,8 +1,9 @@
 // The history and favourites dialog and its favourite name and comment dialogs on real widgets,
 // offscreen, with their own layouts and the plug-in's English texts: the lists filled and the
 // opener's favourite selected and focused, nothing cut (no column's header or fixed-width cells), a
-// print chosen with the mouse shown in the details, and the keys: Return for OK, Escape for Cancel,
-// Tab through the fields.
+// print chosen with the mouse shown in the details, the keys: Return for OK, Escape for Cancel,
+// Tab through the fields, and the lists' cells probed as pixels: the marks at their sizes and the
+// texts in the colour of their row's selection, focus and enabling.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 
 #include "laid_out_check.h"
 #include "print_history_qt_fixture.h"
+#include "qt/table_cell_pixels.h"
 #include "sub_dialog_qt_fixture.h"
 #include "subdialogs/add_favorite.h"
 #include "subdialogs/comment_edit.h"
@@ -133,6 +135,90 @@ TEST_F(QtPrintHistory, OpensFilledAndWholeAndReturnEndsWithOk) {
     });
     EXPECT_EQ(show(2), 1);
     EXPECT_TRUE(seen);
+}
+
+TEST_F(QtPrintHistory, ListCellsDrawTheirMarksAndTextsByTheirRowsState) {
+    constexpr int kDefaultRow = 0;
+    constexpr int kPlainRow = 1;
+    constexpr int kSelectedRow = 2;
+    constexpr int kUnfinishedPrintRow = 2;
+    constexpr int kNameColumn = 0;
+    constexpr int kFileColumn = 1;
+    constexpr int kMarkColumn = 0;
+    constexpr int kIconMargin = 3;
+    constexpr int kStarSide = 16;
+    constexpr int kPrintMarkSide = 11;
+    constexpr int kInkTolerance = 40;  // the darkest pixel of a glyph, smoothed at its edges
+    const QColor kGrey(128, 128, 128);
+    const QColor kLightGrey(170, 170, 170);
+    // A favourite on a medium the printer lacks, which cannot be applied.
+    constexpr std::int16_t kUnknownMedium = 9999;
+    auto favorites = std::make_unique<PrintJobs>(*model->getFavoriteData());
+    SetDataList canvas = favorites->entries.back();
+    canvas.NameString = "Canvas (old roll)";
+    canvas.settings->MediaType = kUnknownMedium;
+    canvas.settings->MediaTypeName.reset();
+    favorites->entries.push_back(canvas);
+    const int disabledRow = static_cast<int>(favorites->entries.size()) - 1;
+    model->setFavoriteData(std::move(favorites));
+
+    whenUp([&](QDialog* window) {
+        QTableView* history = child<QTableView>(window, kPrintHistory::kPrintHistoryList);
+        QTableView* favorites = child<QTableView>(window, kPrintHistory::kFavoriteList);
+        const QPalette& palette = favorites->palette();
+        const auto inkOf = [](QTableView* view, const QImage& cells, int row, int column) {
+            return qttest::inkIn(cells, qttest::cellFrame(view, row, column),
+                                 qttest::cellGround(cells, view, row, column));
+        };
+        const auto expectInk = [&](const QColor& ink, const QColor& expected) {
+            EXPECT_LT(qttest::colourDistance(ink, expected), kInkTolerance)
+                << ink.name().toStdString() << " for " << expected.name().toStdString();
+        };
+
+        // The default favourite's star at the frame's top left, 3 points in, 16 x 16 points.
+        QImage cells = qttest::paintedCells(favorites);
+        const QRect name = qttest::cellFrame(favorites, kDefaultRow, kNameColumn);
+        EXPECT_TRUE(
+            qttest::showsIcon(cells, QRect(name.x() + kIconMargin, name.y(), kStarSide, kStarSide),
+                              favorites->model()
+                                  ->index(kDefaultRow, kNameColumn)
+                                  .data(Qt::DecorationRole)
+                                  .value<QIcon>(),
+                              qttest::cellGround(cells, favorites, kDefaultRow, kNameColumn)));
+
+        // With the focus in the favourites: the selected row on the selection's colour, the
+        // others in the text colour, the favourite that cannot be applied in grey.
+        expectInk(inkOf(favorites, cells, kSelectedRow, kNameColumn),
+                  palette.color(QPalette::Active, QPalette::HighlightedText));
+        expectInk(inkOf(favorites, cells, kSelectedRow, kFileColumn),
+                  palette.color(QPalette::Active, QPalette::HighlightedText));
+        expectInk(inkOf(favorites, cells, kPlainRow, kFileColumn),
+                  palette.color(QPalette::Active, QPalette::Text));
+        expectInk(inkOf(favorites, cells, disabledRow, kNameColumn), kGrey);
+        favorites->selectRow(disabledRow);
+        cells = qttest::paintedCells(favorites);
+        expectInk(inkOf(favorites, cells, disabledRow, kFileColumn), kLightGrey);
+
+        // The print that did not finish: its mark alone, within 11 x 11 points at the top left.
+        const QImage marks = qttest::paintedCells(history);
+        const QRect mark = qttest::cellFrame(history, kUnfinishedPrintRow, kMarkColumn);
+        const QRect drawn = qttest::markedArea(
+            marks, mark, qttest::cellGround(marks, history, kUnfinishedPrintRow, kMarkColumn));
+        EXPECT_TRUE(
+            QRect(mark.x() + kIconMargin, mark.y(), kPrintMarkSide, kPrintMarkSide).contains(drawn))
+            << drawn.x() - mark.x() << "," << drawn.y() - mark.y() << " " << drawn.width() << "x"
+            << drawn.height();
+        EXPECT_GT(drawn.width(), kPrintMarkSide / 2);
+
+        // The focus in the history: the favourites' selected row in the text colour again.
+        favorites->selectRow(kSelectedRow);
+        history->setFocus();
+        cells = qttest::paintedCells(favorites);
+        expectInk(inkOf(favorites, cells, kSelectedRow, kFileColumn),
+                  palette.color(QPalette::Active, QPalette::Text));
+        QTest::keyClick(window, Qt::Key_Escape);
+    });
+    EXPECT_EQ(show(kSelectedRow), 0);
 }
 
 TEST_F(QtPrintHistory, APrinterOfType2ShowsItsMaintenanceTabWhole) {
