@@ -9,6 +9,7 @@
 #include "dialogs/layout_alert.h"
 #include "dialogs/live_text_field.h"
 #include "dialogs/window_placement.h"
+#include "history_lists/list_cells.h"
 #include "language/user_language.h"
 #include "layoutui/display_text.h"
 #include "settings/canvas_size_limits.h"
@@ -63,6 +64,11 @@ void CustomPaperSetting::connectActions() {
         ui::TableSource{[this] { return static_cast<int>(m_arrayName.size()); },
                         [this](std::string_view column, int row) { return tableCell(column, row); },
                         {}});
+    // The print plug-in's cells: the name after its padlock or mark, the size over its frame.
+    port.setColumnCells(kWindow, kSizeListView, kNameColumn,
+                        history_lists::drawerOf(history_lists::IconedCell));
+    port.setColumnCells(kWindow, kSizeListView, kSizeColumn,
+                        history_lists::drawerOf(history_lists::textCell));
 }
 
 ui::TableCell CustomPaperSetting::tableCell(std::string_view column, int row) const {

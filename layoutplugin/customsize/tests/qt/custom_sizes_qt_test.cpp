@@ -1,6 +1,7 @@
 // The custom canvas-size dialog on real widgets, offscreen: a size typed and added with the
 // keyboard and the mouse, a user's size deleted after the question, the unit's radio buttons, the
-// aspect lock and Return in a field, and the window laid out for a person in either unit.
+// aspect lock and Return in a field, the window laid out for a person in either unit, and the size
+// list's cells probed as pixels: the padlock and the names beside it, and the texts' colours.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "custom_sizes_qt_fixture.h"
+#include "qt/table_cell_pixels.h"
 
 namespace layout {
 namespace {
@@ -97,6 +99,64 @@ TEST(QtCustomSizes, TheUnitButtonsReExpressTheSizeAndTheWindowStaysLaidOut) {
         press(window, Dialog::kCloseButton);
     });
     EXPECT_TRUE(t.settings.ASPECT_RATIO);
+}
+
+TEST(QtCustomSizes, SizeListDrawsNamesAfterTheirPadlockInTheColourOfTheirRow) {
+    constexpr int kShippedRow = 1;
+    constexpr int kUsersRow = 4;
+    constexpr int kNameColumn = 0;
+    constexpr int kSizeColumn = 1;
+    constexpr int kIconSide = 16;
+    constexpr int kIconMargin = 3;
+    constexpr int kTextAfterIcon = kIconMargin + kIconSide + kIconMargin;
+    constexpr int kInkTolerance = 40;  // the darkest pixel of a glyph, smoothed at its edges
+    namespace pixels = ::qttest;
+    QtCustomSizes t;
+    t.run(0, [&](QWidget* window) {
+        auto* table = child<QTableView>(window, Dialog::kSizeListView);
+        window->activateWindow();
+        QCoreApplication::processEvents();
+        table->selectRow(kUsersRow);
+        table->setFocus();
+        QImage cells = pixels::paintedCells(table);
+        const QPalette& palette = table->palette();
+
+        // The padlock at the frame's top left, 3 points in, at its own 16 x 16 points; the name
+        // 3 points after it, and the size over its whole frame.
+        const QRect shipped = pixels::cellFrame(table, kShippedRow, kNameColumn);
+        const QColor ground = pixels::cellGround(cells, table, kShippedRow, kNameColumn);
+        const auto padlock =
+            table->model()->index(kShippedRow, kNameColumn).data(Qt::DecorationRole).value<QIcon>();
+        EXPECT_TRUE(pixels::showsIcon(
+            cells, QRect(shipped.x() + kIconMargin, shipped.y(), kIconSide, kIconSide), padlock,
+            ground));
+        const QRect name =
+            pixels::markedArea(cells, shipped.adjusted(kIconMargin + kIconSide, 0, 0, 0), ground);
+        EXPECT_GE(name.left(), shipped.x() + kTextAfterIcon);
+        EXPECT_LE(name.left(), shipped.x() + kTextAfterIcon + kIconMargin);
+        EXPECT_LT(pixels::colourDistance(pixels::inkIn(cells, name, ground),
+                                         palette.color(QPalette::Text)),
+                  kInkTolerance);
+        const QRect size = pixels::cellFrame(table, kShippedRow, kSizeColumn);
+        EXPECT_LE(pixels::markedArea(cells, size, ground).left(), size.x() + kIconMargin);
+
+        // The selected row writes on the selection's colour while the list has the focus, and
+        // in the usual text colour once the focus is elsewhere.
+        const QRect users = pixels::cellFrame(table, kUsersRow, kNameColumn);
+        EXPECT_LT(pixels::colourDistance(
+                      pixels::inkIn(cells, users,
+                                    pixels::cellGround(cells, table, kUsersRow, kNameColumn)),
+                      palette.color(QPalette::Active, QPalette::HighlightedText)),
+                  kInkTolerance);
+        child<QLineEdit>(window, Dialog::kNameField)->setFocus();
+        cells = pixels::paintedCells(table);
+        EXPECT_LT(pixels::colourDistance(
+                      pixels::inkIn(cells, users,
+                                    pixels::cellGround(cells, table, kUsersRow, kNameColumn)),
+                      palette.color(QPalette::Active, QPalette::Text)),
+                  kInkTolerance);
+        press(window, Dialog::kCloseButton);
+    });
 }
 
 }  // namespace
