@@ -15,7 +15,8 @@ namespace ui {
 namespace {
 
 constexpr qreal kDropLineWidth = 2.0;
-constexpr int kRowQuarters = 4;  // a drop in a row's lowest quarter goes below the row
+constexpr int kGridLineWidth = 1;  // the line the grid draws below each row
+constexpr int kRowQuarters = 4;    // a drop in a row's lowest quarter goes below the row
 
 }  // namespace
 
@@ -123,10 +124,15 @@ void TableView::setUpColumns(const std::function<QString(const QString&)>& trans
         titles.append(i < keys.size() ? translate(keys.at(i)) : QString());
     }
     model_->setColumns(columns, titles);
-    // One line a row, with room for its picture.
+    // One line a row, with room for its picture (the style's small icon unless the view was
+    // given an icon size of its own), the space around its cells and the grid's line below it.
+    const int pictureHeight = iconSize().isValid()
+                                  ? iconSize().height()
+                                  : style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(std::max(fontMetrics().height(), iconSize().height()) +
-                                            kCellSpacing.top() + kCellSpacing.bottom());
+    verticalHeader()->setDefaultSectionSize(std::max(fontMetrics().height(), pictureHeight) +
+                                            kCellSpacing.top() + kCellSpacing.bottom() +
+                                            (showGrid() ? kGridLineWidth : 0));
     const QStringList widths = property("columnWidths").toStringList();
     for (qsizetype i = 0; i < widths.size() && i < model_->columns.size(); ++i) {
         setColumnWidth(static_cast<int>(i), widths.at(i).toInt());

@@ -127,6 +127,7 @@ TEST(QtCustomSizes, SizeListDrawsNamesAfterTheirPadlockInTheColourOfTheirRow) {
         const QColor ground = pixels::cellGround(cells, table, kShippedRow, kNameColumn);
         const auto padlock =
             table->model()->index(kShippedRow, kNameColumn).data(Qt::DecorationRole).value<QIcon>();
+        EXPECT_GE(shipped.height(), kIconSide) << "a row with room for its padlock";
         EXPECT_TRUE(pixels::showsIcon(
             cells, QRect(shipped.x() + kIconMargin, shipped.y(), kIconSide, kIconSide), padlock,
             ground));
