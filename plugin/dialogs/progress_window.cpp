@@ -9,6 +9,8 @@ using Progress = kProgress_ZORVEX_common_V600_PS;
 namespace {
 
 constexpr const char* kPercentFormat = "%d%%";
+/// The title of the window's layout, which only the image reading replaces.
+constexpr const char* kLayoutTitleKey = "STEXT_PROGRESS_PRINT_CAP";
 constexpr ui::Point kCursorHotSpot{8.0, 8.0};
 
 std::string percentText(int percent) {
@@ -26,6 +28,9 @@ std::string cursorResource(std::int32_t frame) {
 Progress::kProgress_ZORVEX_common_V600_PS(ui::Port& port, const ui::Strings& strings)
     : port_(port), strings_(strings), hasWindow_(port.loadWindow(kWindow)) {
     if (hasWindow_) {
+        // The port keeps a window loaded once: each progress window starts as its layout makes
+        // it, not with the title of the image reading before it.
+        port_.setTitle(kWindow, strings_.text(kLayoutTitleKey));
         port_.onAction(kWindow, kCancelButton, [this] { cancel(); });
     }
 }

@@ -44,8 +44,8 @@ class kProgress_ZORVEX_common_V600_PS : public rastercore::ProgressObject {
     /// idleProgressJobOpen waits this long for an event.
     static constexpr std::chrono::milliseconds kJobOpenWait{500};
 
-    /// Loads the window; without its layout the object has no window, every operation acts on
-    /// nothing and the polls answer false.
+    /// Loads the window, titled as its layout titles it; without its layout the object has no
+    /// window, every operation acts on nothing and the polls answer false.
     kProgress_ZORVEX_common_V600_PS(ui::Port& port, const ui::Strings& strings);
     ~kProgress_ZORVEX_common_V600_PS() override;
     kProgress_ZORVEX_common_V600_PS(const kProgress_ZORVEX_common_V600_PS&) = delete;

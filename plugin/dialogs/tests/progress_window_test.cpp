@@ -24,6 +24,8 @@ struct ProgressFixture : ::testing::Test {
 using ProgressWindow = ProgressFixture;
 
 TEST_F(ProgressWindow, KindsSetTitleAndStatus) {
+    // Only the image reading replaces the title the window starts with.
+    constexpr const char* kOwnTitle = "STEXT_PROGRESS_PRINT_CAP";
     struct Case {
         std::int32_t kind;
         const char* title;
@@ -31,9 +33,9 @@ TEST_F(ProgressWindow, KindsSetTitleAndStatus) {
     };
     for (const Case& c :
          {Case{1, "STEXT_PROGRESS_ROADIMAGE_CAP", "STEXT_PROGRESS_STATE_ROADIMAGE_TEXT"},
-          Case{2, "", "STEXT_PROGRESS_STATE_PRINT_TEXT"},
-          Case{3, "", "STEXT_PROGRESS_STATE_SPOOL_TEXT"},
-          Case{4, "", "STEXT_PROGRESS_STATE_WAIT_TEXT"}, Case{7, "", ""}}) {
+          Case{2, kOwnTitle, "STEXT_PROGRESS_STATE_PRINT_TEXT"},
+          Case{3, kOwnTitle, "STEXT_PROGRESS_STATE_SPOOL_TEXT"},
+          Case{4, kOwnTitle, "STEXT_PROGRESS_STATE_WAIT_TEXT"}, Case{7, kOwnTitle, ""}}) {
         SCOPED_TRACE(c.kind);
         ScriptedPort fresh;
         Progress progress(fresh, strings);

@@ -187,6 +187,23 @@ TEST(QtProgress, PhotoApplicationCancelPostsTheNotificationAndEndsTheRun) {
     EXPECT_FALSE(d.port.isVisible(Progress::kWindow));
 }
 
+TEST(QtProgress, EachKindAfterTheImageReadingKeepsTheWindowsOwnTitle) {
+    QtDialogs d;
+    for (const std::int32_t kind :
+         {Progress::kKindPrint, Progress::kKindSpool, Progress::kKindWait}) {
+        SCOPED_TRACE(kind);
+        {
+            Progress reading(d.port, d.strings);
+            reading.setupProgressWindow(Progress::kKindReadImage, Progress::kHostPhotoApplication);
+            ASSERT_EQ(d.port.windowWidget(Progress::kWindow)->windowTitle().toStdString(),
+                      "Reading the Image");
+        }
+        Progress printing(d.port, d.strings);
+        printing.setupProgressWindow(kind, Progress::kHostPhotoApplication);
+        EXPECT_EQ(d.port.windowWidget(Progress::kWindow)->windowTitle().toStdString(), "Printing");
+    }
+}
+
 TEST(QtShield, BlocksItsWindowWhileTheProgressWindowStaysUsable) {
     QtDialogs d;
     FWindow windows(d.port);
