@@ -41,7 +41,7 @@ class TextsAsGiven final : public ui::Strings {
 
 bool confirmQuit(ui::Port& port, const std::string& message, const std::string& firstButton,
                  const std::string& secondButton) {
-    const ui::Alert alert{ui::AlertStyle::warning, message, {}, {firstButton, secondButton}};
+    const ui::Alert alert{ui::AlertStyle::warning, message, {}, {firstButton, secondButton}, {}};
     return port.runAlert(alert) == ui::kAlertFirstButtonReturn;
 }
 

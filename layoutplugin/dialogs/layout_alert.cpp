@@ -43,7 +43,7 @@ int32_t cAlert::showAlert(ui::Port& port, const ui::Strings& strings, std::strin
 int32_t cAlert::showCostomAlert(ui::Port& port, std::string_view message, ui::AlertStyle viewStyle,
                                 int32_t buttonCount, const std::vector<std::string>& buttonTitles) {
     const std::string keyWindow = port.keyWindow();
-    ui::Alert alert{viewStyle, std::string(), std::string(message), {}};
+    ui::Alert alert{viewStyle, std::string(), std::string(message), {}, {}};
     const auto count = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(buttonCount, 0)),
                                                0, buttonTitles.size());
     alert.buttons.assign(buttonTitles.begin(), buttonTitles.begin() + static_cast<long>(count));

@@ -33,12 +33,14 @@ inline constexpr int kAlertFirstButtonReturn = 1000;
 inline constexpr int kAlertSecondButtonReturn = 1001;
 
 /// An application-modal alert: texts as shown, buttons left to right. An alert without a message
-/// shows its informative text in the message's place.
+/// shows its informative text in the message's place. The alert's window carries `title` whole;
+/// without one, the platform titles it (with the program's name).
 struct Alert {
     AlertStyle style = AlertStyle::warning;
     std::string message;
     std::string informative;
     std::vector<std::string> buttons;
+    std::string title;
 };
 
 /// A pending change of a text field's text, in characters: `length` characters from `location`

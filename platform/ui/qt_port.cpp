@@ -888,6 +888,8 @@ int QtPort::runAlert(const Alert& alert) {
     QMessageBox box(kIcons[static_cast<int>(alert.style)], QString(),
                     qText(informativeOnly ? alert.informative : alert.message));
     box.setObjectName("alert");
+    // A title set on the box, unlike the platform's, widens a narrow alert to show it whole.
+    box.setWindowTitle(qText(alert.title));
     box.setInformativeText(informativeOnly ? QString() : qText(alert.informative));
     std::vector<QAbstractButton*> buttons;
     for (std::size_t i = 0; i < alert.buttons.size(); ++i) {

@@ -5,12 +5,17 @@
 namespace {
 
 constexpr std::uint8_t kCancelFlagTwoButtons = 1;
+/// The plug-in's product name, which titles every alert as the host titles the main window.
+constexpr const char* kProductNameKey = "STEXT_VER_FOR_PHOTOSHOP";
 
 std::int32_t run(ui::Port& port, std::string_view window, const ui::Strings& strings,
                  ui::AlertStyle style, std::string message, std::string informative,
                  std::uint8_t cancelFlag) {
-    ui::Alert alert{
-        style, std::move(message), std::move(informative), {strings.text("STEXT_OK_BUTTON")}};
+    ui::Alert alert{style,
+                    std::move(message),
+                    std::move(informative),
+                    {strings.text("STEXT_OK_BUTTON")},
+                    strings.text(kProductNameKey)};
     if (cancelFlag == kCancelFlagTwoButtons) {
         alert.buttons.push_back(strings.text("STEXT_CANCEL_BUTTON"));
     }

@@ -2,8 +2,9 @@
 //
 // Each operation answers the alert's response: 1000 when OK ends it, 1001 when Cancel does.
 // Texts by key come from `strings`, where a missing key shows as the key. The buttons are
-// "STEXT_OK_BUTTON" and, only when the cancel flag is 1, "STEXT_CANCEL_BUTTON". When `window` is
-// not empty it is made key again after the alert.
+// "STEXT_OK_BUTTON" and, only when the cancel flag is 1, "STEXT_CANCEL_BUTTON". Every alert is
+// titled with the product's name, "STEXT_VER_FOR_PHOTOSHOP". When `window` is not empty it is made
+// key again after the alert.
 #pragma once
 
 #include <cstdint>

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
 #include <QDoubleSpinBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -75,6 +77,32 @@ TEST(QtAlert, KindsButtonsAndTextsByKey) {
     EXPECT_EQ(seen.text, "MESS_NO_SUCH_KEY");  // a missing key shows itself
     EXPECT_EQ(seen.informative, "The value is out of range.");
     EXPECT_EQ(seen.buttons, 1);
+}
+
+TEST(QtAlert, EveryAlertIsTitledWithTheProductsNameWhole) {
+    QtDialogs d;
+    const std::string product = d.strings.text("STEXT_VER_FOR_PHOTOSHOP");
+    struct Seen {
+        std::string title;
+        int width = 0;
+    } seen;
+    const auto look = [&](QWidget* modal) {
+        seen = {modal->windowTitle().toStdString(), modal->width()};
+        buttonTitled(modal, "OK")->click();
+    };
+    // The narrowest alerts: a short message, by key and by code.
+    whenModalAppears(look);
+    Alert::showAlertFromKey(d.port, "", d.strings, "STEXT_OK_BUTTON", nullptr, 0);
+    EXPECT_EQ(seen.title, product);
+    EXPECT_GT(
+        seen.width,
+        QFontMetrics(QApplication::font()).horizontalAdvance(QString::fromStdString(product)));
+    whenModalAppears(look);
+    Alert::showAlertFromErrCode(0x50104, d.port, "", d.strings, 0);
+    EXPECT_EQ(seen.title, product);
+    whenModalAppears(look);
+    Alert::showAlert(d.port, "", d.strings, "Message", "", 0);
+    EXPECT_EQ(seen.title, product);
 }
 
 TEST(QtAlert, TheKeyWindowIsRestored) {
