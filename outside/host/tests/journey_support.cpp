@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -42,6 +43,9 @@ constexpr std::size_t kClientJobNumberLength = 15;
 constexpr std::uint32_t kListedJob = 1;
 
 constexpr char kCloseCheck[] = "PLCloseCheck";
+constexpr char kCloseQuestion[] = "messText";
+/// The progress window's title while it prints.
+constexpr char kPrintProgressTitle[] = "STEXT_PROGRESS_PRINT_CAP";
 constexpr int kHalf = 50;
 
 std::string clientJobNumber() {
@@ -217,8 +221,12 @@ ScriptedUser::Step answerAlert(std::string* message) {
 }
 
 ScriptedUser::Step noting(ScriptedUser::Step step, std::chrono::steady_clock::time_point* when) {
-    step.act = [when, act = std::move(step.act)] {
-        *when = std::chrono::steady_clock::now();
+    return reading(std::move(step), [when] { *when = std::chrono::steady_clock::now(); });
+}
+
+ScriptedUser::Step reading(ScriptedUser::Step step, std::function<void()> look) {
+    step.act = [look = std::move(look), act = std::move(step.act)] {
+        look();
         act();
     };
     return step;
@@ -328,6 +336,18 @@ streamdecoder::PageImage directPrint(JourneyMachine& machine, host::HostType typ
 
 namespace {
 
+// The title of a shown window, or empty.
+std::string titleOf(const QWidget* shown) {
+    return shown != nullptr ? shown->windowTitle().toStdString() : std::string();
+}
+
+// The text of the label `label` of the shown window `window`, or empty.
+std::string shownText(const char* window, const char* label) {
+    const QWidget* shown = shownWindow(window);
+    const auto* text = shown != nullptr ? shown->findChild<QLabel*>(label) : nullptr;
+    return text != nullptr ? text->text().toStdString() : std::string();
+}
+
 // The dialog ran: every step taken, no alert that none waited for.
 void expectRun(const DialogRun& run) {
     EXPECT_EQ(run.error, "");
@@ -347,10 +367,15 @@ void checkPrintJourney(JourneyMachine& machine, host::HostType type) {
     const std::unique_ptr<host::HostShell> shell = machine.hostShell(type, &error);
     ASSERT_NE(shell, nullptr) << error;
     const std::size_t jobsBefore = machine.printer().jobs().size();
-    const DialogRun run =
-        runDialog(machine, *shell, host::DialogKind::Print,
-                  {pressPrint(), closeAfter(machine.printer(), jobsBefore + 1), confirmClose()});
+    std::string closeQuestion;
+    const DialogRun run = runDialog(
+        machine, *shell, host::DialogKind::Print,
+        {pressPrint(), closeAfter(machine.printer(), jobsBefore + 1),
+         reading(confirmClose(), [&] { closeQuestion = shownText(kCloseCheck, kCloseQuestion); })});
     expectRun(run);
+    // The question after a print that went out does not claim that nothing was printed.
+    EXPECT_NE(closeQuestion, "");
+    EXPECT_EQ(closeQuestion.find("without printing"), std::string::npos) << closeQuestion;
     const std::vector<host::DialogCall> calls = {
         host::DialogCall::BeforeDialog, host::DialogCall::PreviewRows,
         host::DialogCall::AfterPreview, host::DialogCall::AfterDialog};
@@ -382,13 +407,27 @@ void checkCancelJourney(JourneyMachine& machine, host::HostType type) {
     const std::unique_ptr<host::HostShell> shell = machine.hostShell(type, &error);
     ASSERT_NE(shell, nullptr) << error;
     std::string message;
-    const DialogRun run = runDialog(machine, *shell, host::DialogKind::Print,
-                                    {pressPrint(), cancelAt(kHalf), answerAlert(&message),
-                                     closeAfter(machine.printer(), 0), confirmClose()});
+    std::string progressTitle;
+    std::string alertTitle;
+    std::string mainTitle;
+    const DialogRun run = runDialog(
+        machine, *shell, host::DialogKind::Print,
+        {pressPrint(),
+         reading(cancelAt(kHalf), [&] { progressTitle = titleOf(shownWindow(kProgressWindow)); }),
+         reading(answerAlert(&message),
+                 [&] {
+                     alertTitle = titleOf(shownAlert());
+                     mainTitle = titleOf(shownWindow(kMainWindow));
+                 }),
+         closeAfter(machine.printer(), 0), confirmClose()});
     expectRun(run);
     const auto bundle = std::shared_ptr<const cf::Bundle>(
         cf::Bundle::open(host::PlugInBundle::builtFolder()).release());
-    EXPECT_EQ(message, dialogs::PlugInStrings(bundle).text(kCancelledMessage));
+    const dialogs::PlugInStrings strings(bundle);
+    EXPECT_EQ(progressTitle, strings.text(kPrintProgressTitle));
+    EXPECT_EQ(message, strings.text(kCancelledMessage));
+    EXPECT_NE(mainTitle, "");
+    EXPECT_EQ(alertTitle, mainTitle);
     EXPECT_EQ(machine.cancelledJobs(), std::vector<std::uint32_t>{kListedJob});
 }
 

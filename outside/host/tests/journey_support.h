@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -161,6 +162,8 @@ ScriptedUser::Step closeAfter(testsupport::TestPrinter& printer, std::size_t job
 ScriptedUser::Step confirmClose();
 /// `step`, noting in `*when` the moment it is taken.
 ScriptedUser::Step noting(ScriptedUser::Step step, std::chrono::steady_clock::time_point* when);
+/// `step`, with `look` run just before the person acts: what they read on the screen then.
+ScriptedUser::Step reading(ScriptedUser::Step step, std::function<void()> look);
 
 /// A moment up to `latest` after an event, drawn from the test run's seed: when a user acts.
 std::chrono::milliseconds drawnDelay(std::chrono::milliseconds latest);
@@ -191,12 +194,14 @@ streamdecoder::PageImage directPrint(JourneyMachine& machine, host::HostType typ
 // The journeys, checked with the test framework's expectations.
 
 /// The user presses Print and, once the printer has the job, Close: the dialog read the whole
-/// preview between the host's opening and closing calls, and the printer's page is exactly the
-/// page of the host's direct print with the settings the dialog saved.
+/// preview between the host's opening and closing calls, the question before closing does not
+/// deny the print, and the printer's page is exactly the page of the host's direct print with the
+/// settings the dialog saved.
 void checkPrintJourney(JourneyMachine& machine, host::HostType type);
 
-/// The user presses Print and Cancel once the bar shows half: the dialog tells that the print
-/// was cancelled, and the printer was asked to cancel the job.
+/// The user presses Print and Cancel once the bar shows half: the progress window is titled as a
+/// print's, the dialog tells that the print was cancelled in an alert titled as its main window,
+/// and the printer was asked to cancel the job.
 void checkCancelJourney(JourneyMachine& machine, host::HostType type);
 
 }  // namespace journey
