@@ -1,9 +1,9 @@
 // A user's journey through the print dialog's page setup tab, on the offscreen platform. The
 // first shipped model starts on the roll with a medium fed only from it: the user chooses a
-// medium that cut sheets take as well (the basic tab tells it needs matte black ink), then, in
-// the page setup tab, the cut-sheet source, A3, the sideways
-// direction, enlargement at 80 %, the custom position 20 mm from the top and 30 mm from the left,
-// reads the output size the tab shows and presses Print.
+// medium that cut sheets take as well (the basic tab tells it needs matte black ink, sending the
+// user to no tab the window lacks), then, in the page setup tab, the cut-sheet source, A3, the
+// sideways direction, enlargement at 80 %, the custom position 20 mm from the top and 30 mm from
+// the left, reads the output size the tab shows and presses Print.
 //
 // The print core measures a custom position from the printable area: the position less the
 // margin, in whole dots of the print resolution. Printed sideways, the image is turned: its top
@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTabWidget>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -173,6 +174,36 @@ void expectShownLength(std::int64_t dots, double shownMm, double resolution) {
         << shownMm;
 }
 
+// The labels of the tabs the main window shows.
+std::vector<std::string> shownTabs() {
+    QWidget* window = journey::shownWindow(kMainWindow);
+    const auto* tabs = window != nullptr ? window->findChild<QTabWidget*>("mainTab") : nullptr;
+    std::vector<std::string> labels;
+    for (int i = 0; tabs != nullptr && i < tabs->count(); ++i) {
+        labels.push_back(tabs->tabText(i).toStdString());
+    }
+    return labels;
+}
+
+// The tabs a message sends the user to: the word before each " tab", as the tab's label.
+std::vector<std::string> namedTabs(const std::string& message) {
+    std::vector<std::string> named;
+    const std::regex tab(R"((\w+) tab\b)", std::regex::icase);
+    for (auto match = std::sregex_iterator(message.begin(), message.end(), tab);
+         match != std::sregex_iterator(); ++match) {
+        named.push_back((*match)[1].str());
+    }
+    return named;
+}
+
+// Whether `labels` holds `name`, whatever the case of its first letter.
+bool holdsLabel(const std::vector<std::string>& labels, const std::string& name) {
+    return std::any_of(labels.begin(), labels.end(), [&](const std::string& label) {
+        return QString::fromStdString(label).compare(QString::fromStdString(name),
+                                                     Qt::CaseInsensitive) == 0;
+    });
+}
+
 using JourneyPage = journey::JourneyTest;
 
 TEST_F(JourneyPage, TheImageLandsAtTheCustomPositionInTheSizeTheTabShowed) {
@@ -183,14 +214,16 @@ TEST_F(JourneyPage, TheImageLandsAtTheCustomPositionInTheSizeTheTabShowed) {
     ASSERT_NE(shell, nullptr) << error;
 
     std::string inkNotice;
+    std::vector<std::string> tabsBesideTheNotice;
     std::string cutSheetNotice;
     std::string outputSize;
     std::vector<journey::ScriptedUser::Step> steps = journey::chooseFromPopUp(
         kMainWindow, "mediumPopup",
         {journey::holding(kCutSheetMedium), journey::titled(kCutSheetMedium)});
     // The medium is one of those made for matte black ink: the basic tab says so.
-    journey::append(
-        steps, {journey::answerAlert(&inkNotice), journey::chooseTab(kMainWindow, text(kPageTab))});
+    journey::append(steps, {journey::reading(journey::answerAlert(&inkNotice),
+                                             [&] { tabsBesideTheNotice = shownTabs(); }),
+                            journey::chooseTab(kMainWindow, text(kPageTab))});
     journey::append(steps, journey::chooseFromPopUp(kMainWindow, "paperSourcePopup",
                                                     {journey::titled(text(kCutSheet))}));
     journey::append(steps, {journey::answerAlert(&cutSheetNotice)});
@@ -214,6 +247,11 @@ TEST_F(JourneyPage, TheImageLandsAtTheCustomPositionInTheSizeTheTabShowed) {
     ASSERT_TRUE(run.userDone) << "the user waited in vain for " << run.waitingFor;
     EXPECT_TRUE(run.unexpectedAlerts.empty()) << "first alert: " << run.unexpectedAlerts.front();
     EXPECT_EQ(inkNotice, text(kInkNotice));
+    // The notice sends the user to no tab the window does not show.
+    ASSERT_FALSE(tabsBesideTheNotice.empty());
+    for (const std::string& named : namedTabs(inkNotice)) {
+        EXPECT_TRUE(holdsLabel(tabsBesideTheNotice, named)) << inkNotice;
+    }
     EXPECT_EQ(cutSheetNotice, text(kCutSheetNotice));
 
     // What the tab stored: A3 sideways at 80 % and the typed position.
