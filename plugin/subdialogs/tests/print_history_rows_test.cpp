@@ -1,8 +1,9 @@
 // The detail lists of the history dialog over a settings model of a shipped printer with its
 // media database: every text keyed so that the rows show their keys. The colour modes and what
-// they leave invalid, the input depths, the rows each model's capabilities allow, the page rows
-// of cut sheets, rolls and fitted images, margins cut in inches, roll widths of old favourite
-// files, the tone curves' points and the black ink.
+// they leave invalid, the input depths, each print quality's text with and without fast mode
+// shift, the rows each model's capabilities allow, the page rows of cut sheets, rolls and fitted
+// images, margins cut in inches, roll widths of old favourite files, the tone curves' points and
+// the black ink.
 #include "subdialogs/print_history_rows.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +179,29 @@ TEST_F(HistoryRows, InputDepthsAndResolutions) {
         const DetailRows rows = basic(e);
         EXPECT_EQ(valueOf(rows, "STEXT_INPUTRES_TITLE"), c.resolutionText);
         EXPECT_EQ(valueOf(rows, "STEXT_INPUTBIT_TITLE"), c.bitText);
+    }
+}
+
+TEST_F(HistoryRows, EachPrintQualityShowsItsOwnText) {
+    struct Case {
+        std::int32_t printMode;
+        const char* withFastModeShift;  // the first model's texts
+        const char* withoutIt;          // the legacy model's: its fastest quality is a draft
+    };
+    const Case cases[] = {{1, "QUAL1_KEY", "QUAL1_DRAFT_KEY"},
+                          {2, "QUAL2_KEY", "QUAL2_KEY"},
+                          {4, "QUAL3_KEY", "QUAL3_KEY"},
+                          {8, "QUAL4_KEY", "QUAL4_KEY"},
+                          {16, "QUAL5_KEY", "QUAL5_KEY"}};
+    for (const std::int32_t printer : {kAllCapabilities, kLegacyModel}) {
+        model(printer);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << printer << " " << c.printMode);
+            SetDataList e = entry();
+            e.settings->PrintMode = c.printMode;
+            EXPECT_EQ(valueOf(basic(e), "HIST_ITEM_PRINTMODE"),
+                      printer == kAllCapabilities ? c.withFastModeShift : c.withoutIt);
+        }
     }
 }
 
