@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QEventLoop>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
+#include <QSpacerItem>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QThread>
@@ -36,6 +39,26 @@
 
 namespace ui {
 namespace {
+
+/// Room beside a title for the buttons a window manager draws in the title bar: close, maximise
+/// and the window menu, with their gaps.
+constexpr int kTitleBarButtonsRoom = 96;  // pixels
+
+// A window manager draws the title in its own, often bold, font beside its buttons and cuts a
+// title longer than the window is wide: the alert is made wide enough for its title so drawn.
+// The width rides on the first row, whose height it leaves alone.
+void makeRoomForTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr || box.windowTitle().isEmpty()) {
+        return;
+    }
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int width =
+        QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + kTitleBarButtonsRoom;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Fixed), 0, 0, 1,
+                  grid->columnCount());
+}
 
 QImage toQImage(const RgbImage& picture) {
     if (picture.empty()) {
@@ -888,9 +911,9 @@ int QtPort::runAlert(const Alert& alert) {
     QMessageBox box(kIcons[static_cast<int>(alert.style)], QString(),
                     qText(informativeOnly ? alert.informative : alert.message));
     box.setObjectName("alert");
-    // A title set on the box, unlike the platform's, widens a narrow alert to show it whole.
     box.setWindowTitle(qText(alert.title));
     box.setInformativeText(informativeOnly ? QString() : qText(alert.informative));
+    makeRoomForTitle(box);  // once the texts have laid the box out
     std::vector<QAbstractButton*> buttons;
     for (std::size_t i = 0; i < alert.buttons.size(); ++i) {
         buttons.push_back(box.addButton(

@@ -221,6 +221,18 @@ TEST(Screenshots, OnePngPerWindow) {
         });
         kAlert_ZORVEX_common_V600_PS::showAlertFromErrCode(0x1A0119, d.port, "", d.strings, 1);
         EXPECT_TRUE(alertSaved);
+
+        // The narrowest alert: a short message and OK alone, as wide as its title needs.
+        bool narrowSaved = false;
+        dialogs_qt_test::whenModalAppears([&](QWidget* modal) {
+            QCoreApplication::processEvents();
+            narrowSaved = savePicture(modal, folder / "alert_narrow.png");
+            for (auto* button : modal->findChildren<QPushButton*>()) {
+                button->click();
+            }
+        });
+        kAlert_ZORVEX_common_V600_PS::showAlertFromErrCode(0x50104, d.port, "", d.strings, 0);
+        EXPECT_TRUE(narrowSaved);
     }
     {
         SamplePictures pictures;
@@ -233,6 +245,7 @@ TEST(Screenshots, OnePngPerWindow) {
     expectVariedPicture(folder / "SampleControls.png", {200, 100});
     expectVariedPicture(folder / "SampleViews.png", {200, 150});
     expectVariedPicture(folder / "alert.png", {100, 50});
+    expectVariedPicture(folder / "alert_narrow.png", {100, 50});
     expectVariedPicture(folder / "SampleChoices.png", {300, 200});
     expectVariedPicture(folder / "SampleChoices_menu.png", {300, 200});
     expectVariedPicture(folder / "SampleLists.png", {300, 200});
