@@ -239,7 +239,9 @@ void PreviewImageView::getPreviewFrame() {
     ui::Rect wanted = s.m_frameRect;
     if (s.m_previewSelect == kPreviewRoll) {
         wanted.height += s.m_scrollDiff_rollPV;
-        if (s.bounds.height == wanted.height) {
+        // The document is as wide as the frame whatever its length: a frame that became wider
+        // or narrower (the preview moved to another tab, the window was resized) sizes it again.
+        if (s.bounds.height == wanted.height && s.bounds.width == wanted.width) {
             return;
         }
         if (s.m_scrollDiff_rollPV <= 0) {

@@ -1,0 +1,95 @@
+// The preview in the opened print dialog, offscreen, on a real photograph, as a person sees it in
+// the scroll area: the roll preview moved into the page setup tab's wider place is laid out again
+// in it, centred and whole.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QScrollArea>
+#include <optional>
+#include <vector>
+
+#include "paper/paper_source.h"
+#include "photo_dialog.h"
+
+namespace {
+
+using preview_qt_test::OpenedDialog;
+
+constexpr int kSettle = 300;
+constexpr int kPageTab = 1;
+constexpr std::int32_t kRollPreview = 2;
+constexpr std::uint8_t kOff = 0;
+constexpr int kShadowGrey = 128;
+
+/// The part of the preview the scroll area shows.
+QImage shownPreview(const OpenedDialog& opened) {
+    opened.d.settle(kSettle);
+    const auto* area = static_cast<QScrollArea*>(opened.scroll);
+    return area->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+bool black(QRgb pixel) {
+    return qRed(pixel) == 0 && qGreen(pixel) == 0 && qBlue(pixel) == 0;
+}
+
+/// The roll section as its outline shows it: the columns of its left and right edge lines and
+/// the row of its top edge line, in the shown picture's pixels (y downward).
+struct RollOutline {
+    int left = 0;
+    int right = 0;
+    int top = 0;
+};
+
+/// The outline, read along a row below the sheet, where the section shows only its white: the
+/// first and last black pixel of the row are its edges; the top is the first black pixel of the
+/// left edge's column.
+std::optional<RollOutline> rollOutline(const QImage& shown) {
+    const int row = shown.height() - 2;
+    std::vector<int> edges;
+    for (int x = 0; x < shown.width(); ++x) {
+        if (black(shown.pixel(x, row))) {
+            edges.push_back(x);
+        }
+    }
+    if (edges.size() != 2) {
+        return std::nullopt;
+    }
+    RollOutline outline{edges.front(), edges.back(), 0};
+    while (outline.top < row && !black(shown.pixel(outline.left, outline.top))) {
+        ++outline.top;
+    }
+    return outline;
+}
+
+/// Puts the dialog on the roll preview of the roll source, without captions.
+void showRoll(OpenedDialog& opened) {
+    auto& model = opened.dialog.commonData();
+    model.setPaperSource(kPaperSourceRollPaper);
+    model.setPreviewSelect(kRollPreview);
+    model.setCaption(kOff);
+    preview_qt_test::refreshImage();
+}
+
+TEST(PreviewWindow, TheRollMovedIntoThePageTabIsLaidOutCentredAndWholeInItsWiderPlace) {
+    const QImage photo(PHOTO_PREVIEW);
+    ASSERT_FALSE(photo.isNull()) << PHOTO_PREVIEW;
+    preview_qt_test::runPhotoDialog(photo, [](OpenedDialog& opened) {
+        showRoll(opened);
+        const int basicWidth = shownPreview(opened).width();
+        preview_qt_test::clickTab(opened.window, kPageTab);
+        const QImage shown = shownPreview(opened);
+        ASSERT_GT(shown.width(), basicWidth) << "the page setup tab's place is not wider";
+
+        // Both edges of the section with the shadow beside the right one, and as much ground on
+        // either side: the shadow's column and the outline's offset make the two apart.
+        const std::optional<RollOutline> outline = rollOutline(shown);
+        ASSERT_TRUE(outline.has_value()) << "the section's right edge is not shown";
+        const int row = shown.height() - 2;
+        EXPECT_EQ(qRed(shown.pixel(outline->right + 1, row)), kShadowGrey);
+        const int groundLeft = outline->left;
+        const int groundRight = shown.width() - 1 - (outline->right + 1);
+        EXPECT_NEAR(groundLeft - groundRight, 1, 2);
+    });
+}
+
+}  // namespace
