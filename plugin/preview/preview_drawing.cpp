@@ -150,6 +150,9 @@ void paintRoll(std::vector<ui::DrawOp>& ops, const PreviewState& state,
     const ui::Rect& where = state.m_imageRect_rollPV;
     const ui::Rect printable = previewIntersectRect(state.m_rollPageRect, state.m_pageRect_rollPV);
     ops.push_back(draw::Save{});
+    // An image larger than the roll stays on the roll section: the labels above it and the ground
+    // beside it are not the roll's.
+    ops.push_back(draw::Clip{grown(state.m_rollPaperRect)});
     image(ops, picture, where, kDimmedOpacity);
     ops.push_back(
         draw::Clip{acrossRoll ? grown(printable) : previewIntersectRect(printable, where)});

@@ -1,6 +1,7 @@
 // The preview in the opened print dialog, offscreen, on a real photograph, as a person sees it in
 // the scroll area: the roll preview moved into the page setup tab's wider place is laid out again
-// in it, centred and whole.
+// in it, centred and whole; an image larger than the roll stays on the roll section, leaving the
+// labels above it and the ground beside it as they are.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -18,8 +19,13 @@ using preview_qt_test::OpenedDialog;
 constexpr int kSettle = 300;
 constexpr int kPageTab = 1;
 constexpr std::int32_t kRollPreview = 2;
+constexpr std::uint8_t kOn = 1;
 constexpr std::uint8_t kOff = 0;
+constexpr std::int32_t kCentred = 1;
+constexpr std::int32_t kFitToMagnification = 2;
+constexpr double kLargestMagnification = 600;
 constexpr int kShadowGrey = 128;
+constexpr int kNeutralTolerance = 6;  // a grey's channels apart after the preview's rounding
 
 /// The part of the preview the scroll area shows.
 QImage shownPreview(const OpenedDialog& opened) {
@@ -30,6 +36,11 @@ QImage shownPreview(const OpenedDialog& opened) {
 
 bool black(QRgb pixel) {
     return qRed(pixel) == 0 && qGreen(pixel) == 0 && qBlue(pixel) == 0;
+}
+
+bool neutral(QRgb pixel) {
+    return std::abs(qRed(pixel) - qGreen(pixel)) <= kNeutralTolerance &&
+           std::abs(qGreen(pixel) - qBlue(pixel)) <= kNeutralTolerance;
 }
 
 /// The roll section as its outline shows it: the columns of its left and right edge lines and
@@ -89,6 +100,46 @@ TEST(PreviewWindow, TheRollMovedIntoThePageTabIsLaidOutCentredAndWholeInItsWider
         const int groundLeft = outline->left;
         const int groundRight = shown.width() - 1 - (outline->right + 1);
         EXPECT_NEAR(groundLeft - groundRight, 1, 2);
+    });
+}
+
+TEST(PreviewWindow, AnImageLargerThanTheRollStaysOnTheRollSection) {
+    const QImage photo(PHOTO_PREVIEW);
+    ASSERT_FALSE(photo.isNull()) << PHOTO_PREVIEW;
+    preview_qt_test::runPhotoDialog(photo, [](OpenedDialog& opened) {
+        showRoll(opened);
+        const std::optional<RollOutline> outline = rollOutline(shownPreview(opened));
+        ASSERT_TRUE(outline.has_value());
+
+        // Six times the photograph's size, centred on the sheet: far wider than the roll and
+        // above the sheet's top.
+        auto& model = opened.dialog.commonData();
+        model.setExpansionReduction(kOn);
+        model.setFitType(kFitToMagnification);
+        model.setMagnification(kLargestMagnification);
+        model.setPrintLayout(kCentred);
+        preview_qt_test::refreshImage();
+        const QImage shown = shownPreview(opened);
+
+        // Beside the section (past its shadow) and above it: the grey ground and the labels'
+        // black text only, none of the photograph's colours.
+        int coloured = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                const bool onRoll =
+                    x >= outline->left && x <= outline->right + 1 && y >= outline->top;
+                coloured += !onRoll && !neutral(shown.pixel(x, y)) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(coloured, 0);
+        // The photograph is there, dimmed or not, on the section.
+        int onSection = 0;
+        for (int y = outline->top + 1; y < shown.height(); ++y) {
+            for (int x = outline->left + 1; x < outline->right; ++x) {
+                onSection += neutral(shown.pixel(x, y)) ? 0 : 1;
+            }
+        }
+        EXPECT_GT(onSection, 0);
     });
 }
 

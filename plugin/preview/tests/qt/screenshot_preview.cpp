@@ -3,7 +3,7 @@
 // into the build folder's screenshots/ (SCREENSHOT_DIR), for a person to look at: the layout
 // preview with captions, mirrored, with proof preview, the image preview while a crop range is
 // drawn and after it, the layout preview printing that range, the roll preview along and across
-// the roll, and in the wider place of the page setup tab.
+// the roll, in the wider place of the page setup tab, and with an image larger than the roll.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -36,6 +36,8 @@ constexpr std::uint8_t kOn = 1;
 constexpr std::uint8_t kOff = 0;
 constexpr std::int32_t kCaptionAbove = 1;
 constexpr int kPageTab = 1;
+constexpr std::int32_t kFitToMagnification = 2;
+constexpr double kLargestMagnification = 600;
 
 /// Where the drawing view lies in its window, so that the mouse reaches it as a person's does.
 QPoint inWindow(QWidget* view, QWidget* window, QPoint point) {
@@ -124,11 +126,16 @@ TEST(Screenshots, ThePreviewOfARealPhotograph) {
         model.setPrintDirection(kAlongTheRoll);
         EXPECT_TRUE(savePicture(window, folder / "PLMainUI_preview_roll.png"));
 
-        // The roll in the page setup tab's wider place.
+        // The roll in the page setup tab's wider place, and an image larger than the roll.
         model.setCaption(kOff);
         refreshImage();
         preview_qt_test::clickTab(window, kPageTab);
         save("preview_roll_page_tab.png");
+        model.setExpansionReduction(kOn);
+        model.setFitType(kFitToMagnification);
+        model.setMagnification(kLargestMagnification);
+        refreshImage();
+        save("preview_roll_larger_image.png");
         EXPECT_TRUE(savePicture(window, folder / "PLMainUI_preview_roll_page_tab.png"));
     });
     expectPicture(folder / "PLMainUI_preview.png", {880, 600});
