@@ -15,6 +15,10 @@ using geometry_detail::kPreviewRoll;
 constexpr std::int32_t kTurned = 1;  // print direction: turned by 90 degrees on the roll
 constexpr double kDimmedAlpha = 0.5;
 constexpr double kFullAlpha = 1.0;
+// The text container stands this many points before the drawing point, and sets its line as many
+// points in from its own edge.
+constexpr double kContainerLeadIn = 5;
+constexpr double kContainerLinePadding = 5;
 
 /// The transformation that applies `first`, then `then`.
 ui::AffineTransform after(const ui::AffineTransform& then, const ui::AffineTransform& first) {
@@ -102,6 +106,11 @@ CaptionPlacement rollCaptionPlacement(const CaptionViewState& caption,
     return placement;
 }
 
+ui::Point captionLineOrigin(ui::Point point, double textHeight) {
+    const ui::Point container{point.x - kContainerLeadIn, point.y - textHeight / 2};
+    return {container.x + kContainerLinePadding, container.y};
+}
+
 double captionTextHeight(const std::string& text, double textSize) {
     if (textSize <= 0) {
         return 0;
@@ -125,8 +134,9 @@ void appendCaption(ui::Drawing& drawing, const CaptionViewState& caption,
     const CaptionPlacement placement =
         roll ? rollCaptionPlacement(caption, settings, textHeight)
              : layoutCaptionPlacement(settings, {frame.width, frame.height}, textHeight);
+    const ui::Point origin = captionLineOrigin(placement.point, textHeight);
     const auto line = [&](double alpha) {
-        return ui::draw::Text{text, placement.point, size, ui::Color{0, 0, 0, alpha}, 0};
+        return ui::draw::Text{text, origin, size, ui::Color{0, 0, 0, alpha}, 0};
     };
 
     auto& ops = drawing.ops;

@@ -4,8 +4,10 @@
 // print, drawn at half strength across its band and at full strength inside the enable rectangle.
 //
 // The overlay's own coordinates have their origin at its frame's lower-left corner, y upward;
-// the transformation, clip and drawing point below are in them. The caption's line box stands on
-// the drawing point (its lower-left corner there) in the transformed coordinates.
+// the transformation, clip and drawing point below are in them. The caption is set as a text
+// container sets it, in the transformed coordinates: the container stands 5 points before the
+// drawing point and half the line's height below it, and sets its line 5 points in from its edge,
+// so that the line begins at the drawing point across (captionLineOrigin).
 #pragma once
 
 #include <cstdint>
@@ -28,7 +30,7 @@ struct CaptionSettings {
 struct CaptionPlacement {
     ui::AffineTransform transform;  ///< concatenated before the caption is drawn
     ui::Rect clip;                  ///< roll preview: where the caption shows at full strength
-    ui::Point point;                ///< where the caption's line box stands
+    ui::Point point;                ///< the drawing point the caption's line is set from
 };
 
 /// The caption's placement in the layout preview for a frame of `frame` size; the clip is the
@@ -40,6 +42,10 @@ CaptionPlacement layoutCaptionPlacement(const CaptionSettings& settings, ui::Siz
 /// (`m_pageRect`), the clip from the enable rectangle, the point by the caption's position.
 CaptionPlacement rollCaptionPlacement(const CaptionViewState& caption,
                                       const CaptionSettings& settings, double textHeight);
+
+/// The lower-left corner of the caption's line box for the drawing point `point`: at the point
+/// across, and half the line's height `textHeight` below it.
+ui::Point captionLineOrigin(ui::Point point, double textHeight);
 
 /// The height of the caption line `text` at the text size in the interface font: its ascent,
 /// descent and leading; 0 when the font cannot be measured.

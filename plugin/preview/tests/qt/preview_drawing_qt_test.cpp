@@ -300,6 +300,43 @@ TEST(PreviewDrawing, TheRollCaptionIsFullInsideItsEnableRectangleAndHalfOutside)
     }
 }
 
+/// The bounding box of the caption's ink, full or dimmed, in the preview's points (y upward).
+QRect inkOf(const QImage& shown, int darkerThan = 200) {
+    QRect ink;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            if (qRed(at(shown, x, y)) < darkerThan) {
+                ink = ink.united(QRect(x, y, 1, 1));
+            }
+        }
+    }
+    return ink;
+}
+
+TEST(PreviewDrawing, TheCaptionLineBeginsAtItsPointHalfALineBelowIt) {
+    // The caption's point is the caption area's lower-left corner (40, 60), its lower-right one
+    // when mirrored: the line begins there across, its box half a line lower.
+    struct Case {
+        std::uint8_t mirror;
+        int start;  // the line's first point across
+    };
+    const Case cases[] = {{0, 40}, {1, 240}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mirror " + std::to_string(c.mirror));
+        PreviewState s = captionState(c.mirror);
+        s.capTextView.m_enableRect = s.capTextView.m_pageRect;
+        // Only the caption is dark: no outlines beside it.
+        s.m_rollPaperRect = s.m_paperRect_rollPV = s.bounds;
+        const QImage shown = render(s, {std::nullopt, std::nullopt, false, {2, c.mirror, 0, 0}});
+        const QRect ink = inkOf(shown);
+        const double lineHeight = preview::captionTextHeight(*s.capTextView.m_captionText,
+                                                             s.capTextView.m_captionTextSize);
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_NEAR(c.mirror == 1 ? ink.right() + 1 : ink.left(), c.start, 1);
+        EXPECT_NEAR(ink.top(), 60 - lineHeight / 2, 1.5);  // its lowest row: y runs upward
+    }
+}
+
 TEST(PreviewDrawing, ARollCaptionAcrossTheRollRunsDownOrUpTheCaptionAreasEdge) {
     for (const std::uint8_t mirror : {0, 1}) {
         SCOPED_TRACE("mirror " + std::to_string(mirror));
