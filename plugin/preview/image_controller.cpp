@@ -7,6 +7,7 @@
 
 #include "dialogs/alert.h"
 #include "dialogs/dialog_notifications.h"
+#include "preview/preview_geometry_internal.h"
 
 namespace preview {
 
@@ -50,10 +51,16 @@ void kImageController::placeIn(std::string_view window, std::string_view hostVie
     // The user resizing the window lays the preview out again in its new frame.
     m_context.port.onResize(kPreviewPanel, kPreviewScroll, [this] { changePreviewSize(); });
     // A window lays its views out when it shows: the preview measures its frame again then, in
-    // the first turn of the window's run.
+    // the first turn of the window's run. A centred image's position, which the dialog had the
+    // preview measure before, in the frame of a window not laid out yet, is measured again and
+    // shown.
     m_frameTimer = m_context.port.startTimer(kAtOnce, [this] {
         stopFrameTimer();
         changePreviewSize();
+        if (m_context.cData->printLayout() == geometry_detail::kLayoutCentre) {
+            getLeftOrCenterPositionValue();
+            cf::NotificationCenter::defaultCenter().post(dialogs::kSetPositionValueNotification);
+        }
     });
 }
 

@@ -1,12 +1,15 @@
 // The preview in the opened print dialog, offscreen, on a real photograph, as a person sees it in
 // the scroll area: the roll preview moved into the page setup tab's wider place is laid out again
 // in it, centred and whole; an image larger than the roll stays on the roll section, leaving the
-// labels above it and the ground beside it as they are.
+// labels above it and the ground beside it as they are; the centred image's position the page
+// setup tab shows from the opening on is the one the laid-out preview measures.
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "paper/paper_source.h"
@@ -25,6 +28,12 @@ constexpr std::int32_t kCentred = 1;
 constexpr std::int32_t kFitToMagnification = 2;
 constexpr double kLargestMagnification = 600;
 constexpr int kShadowGrey = 128;
+constexpr double kTenthsPerMm = 10;
+constexpr double kMmPerInch = 25.4;
+constexpr double kImagePixelsPerInch = 300;  // the photograph's host hands it at 300 ppi
+constexpr int kImageScale = 4;               // image pixels per preview pixel
+// The preview centres the image in whole points of its frame, about a millimetre of the sheet.
+constexpr double kCentringToleranceMm = 1.5;
 constexpr int kNeutralTolerance = 6;  // a grey's channels apart after the preview's rounding
 
 /// The part of the preview the scroll area shows.
@@ -140,6 +149,33 @@ TEST(PreviewWindow, AnImageLargerThanTheRollStaysOnTheRollSection) {
             }
         }
         EXPECT_GT(onSection, 0);
+    });
+}
+
+/// A position field of the page setup tab in millimetres.
+double shownMm(const OpenedDialog& opened, const char* field) {
+    const auto* edit = opened.window->findChild<QLineEdit*>(field);
+    return edit == nullptr ? -1e9 : edit->text().toDouble();
+}
+
+TEST(PreviewWindow, TheCentredPositionShownFromTheOpeningIsTheLaidOutPreviewsMeasure) {
+    const QImage photo(PHOTO_PREVIEW);
+    ASSERT_FALSE(photo.isNull()) << PHOTO_PREVIEW;
+    preview_qt_test::runPhotoDialog(photo, [&](OpenedDialog& opened) {
+        auto& model = opened.dialog.commonData();
+        ASSERT_EQ(model.printLayout(), kCentred);
+        preview_qt_test::clickTab(opened.window, kPageTab);
+        opened.d.settle(kSettle);
+        std::int32_t paperWidth = 0;
+        std::int32_t paperHeight = 0;
+        model.getPaperSize(&paperWidth, &paperHeight);
+        const auto imageMm = [](int previewPixels) {
+            return previewPixels * kImageScale / kImagePixelsPerInch * kMmPerInch;
+        };
+        const double left = (paperWidth / kTenthsPerMm - imageMm(photo.width())) / 2;
+        const double top = (paperHeight / kTenthsPerMm - imageMm(photo.height())) / 2;
+        EXPECT_NEAR(shownMm(opened, "leftLayoutEText"), left, kCentringToleranceMm);
+        EXPECT_NEAR(shownMm(opened, "topLayoutEText"), top, kCentringToleranceMm);
     });
 }
 
