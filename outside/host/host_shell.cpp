@@ -1,7 +1,6 @@
 // The host stand-in's record and callbacks.
 #include "host_shell.h"
 
-#include <lcms2.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include "color/profile.h"
 #include "color/standard_profiles.h"
 #include "color/transform.h"
+#include "working_space.h"
 
 namespace host {
 
@@ -28,7 +28,6 @@ constexpr std::uint32_t kEditorTop16 = 32768;  // the image editor's 16-bit whit
 constexpr std::uint32_t kTop16 = 65535;
 constexpr std::uint32_t kTop8 = 255;
 constexpr double kFixedOne = 65536.0;
-constexpr double kGreyGamma = 2.2;
 constexpr int kRgbChannels = 3;
 constexpr int kSixteenBits = 16;
 constexpr std::int32_t kRequestVersion = 1;
@@ -50,23 +49,6 @@ std::uint16_t imageMode(int channels, int bits) {
 
 std::int32_t fixed(double ppi) {
     return static_cast<std::int32_t>((ppi > 0 ? ppi : kDefaultResolution) * kFixedOne);
-}
-
-// A grey display profile of gamma 2.2, for grey images that bring none.
-std::vector<std::uint8_t> greyProfile() {
-    cmsToneCurve* curve = cmsBuildGamma(nullptr, kGreyGamma);
-    cmsHPROFILE profile = cmsCreateGrayProfile(cmsD50_xyY(), curve);
-    cmsFreeToneCurve(curve);
-    std::vector<std::uint8_t> bytes;
-    cmsUInt32Number size = 0;
-    if (profile != nullptr && cmsSaveProfileToMem(profile, nullptr, &size) != 0) {
-        bytes.resize(size);
-        cmsSaveProfileToMem(profile, bytes.data(), &size);
-    }
-    if (profile != nullptr) {
-        cmsCloseProfile(profile);
-    }
-    return bytes;
 }
 
 std::shared_ptr<color::Profile> profileOf(const std::vector<std::uint8_t>& bytes) {
@@ -139,16 +121,16 @@ HostShell::~HostShell() {
 }
 
 bool HostShell::prepare(std::string* error) {
-    profile_ = image_.iccProfile;
-    if (profile_.empty() && image_.channels == 1) {
-        profile_ = greyProfile();
-    }
+    // An image without a profile is in the host's working space, as in an image editor.
+    const bool ownProfile = !image_.iccProfile.empty();
+    profile_ = ownProfile ? image_.iccProfile : workingSpaceProfile(image_.channels);
     if (profile_.empty() && image_.channels == 4) {
         *error = "a CMYK image needs its embedded profile";
         return false;
     }
-    if (!profile_.empty() && profileOf(profile_) == nullptr) {
-        *error = "the image's embedded profile cannot be read";
+    if (profileOf(profile_) == nullptr) {
+        *error = ownProfile ? "the image's embedded profile cannot be read"
+                            : "the host's working space profile cannot be read";
         return false;
     }
     CommonInfoTable& t = table_;
@@ -167,7 +149,7 @@ bool HostShell::prepare(std::string* error) {
     t.sourceKind = matched ? kSourceKindAdobeRgb : kSourceKindSrgb;
     if (type_ == HostType::ImageEditor) {
         t.imageMode = imageMode(image_.channels, image_.bits);
-        t.profile.bytes = profile_.empty() ? nullptr : profile_.data();
+        t.profile.bytes = profile_.data();
         t.profile.byteCount = static_cast<std::uint32_t>(profile_.size());
         t.advanceStateProc = &HostShell::advanceState;
         t.callbacks238[1] = reinterpret_cast<HostProc>(&HostShell::samples16To8);

@@ -1,9 +1,10 @@
 // The image editor's row callback hands out the requested rectangle in the image's own mode:
 // 16-bit samples on the editor's 0 ... 32768 scale, 8-bit ones as they are, CMYK counting from
-// full ink down.
+// full ink down. An image file without a profile is handed out in the host's working space.
 #include "host_shell.h"
 
 #include <gtest/gtest.h>
+#include <lcms2.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "png_writer.h"
 #include "support/temporary_folder.h"
 #include "test_profiles.h"
 
@@ -24,12 +26,16 @@ constexpr std::uint32_t kWidth = 5;
 constexpr std::uint32_t kHeight = 4;
 constexpr double kEditorWhite16 = 32768;
 
+std::vector<std::uint8_t> fileBytes(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
 std::vector<std::uint8_t> cmykProfile() {
     const testsupport::TemporaryFolder folder;
     const auto path = folder / "cmyk.icc";
     color_test::writeCmykPrinterProfile(path, "CMYK printer");
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
+    return fileBytes(path);
 }
 
 // Samples that reach both ends of the range and odd values between.
@@ -181,6 +187,114 @@ TEST(ImageEditorRows, AnImageReadBandByBandGivesTheBytesOfTheHeldImage) {
         *failing = true;
         EXPECT_NE(request(*editor, 0, 0, 1, 1), 0);
     }
+}
+
+enum class FileKind { Png, Tiff };
+
+// A small ramp of `channels` and `bits`, written without a profile as `kind`.
+std::filesystem::path untaggedFile(const testsupport::TemporaryFolder& folder, FileKind kind,
+                                   int channels, int bits) {
+    constexpr std::uint32_t kSide = 16;
+    const std::uint32_t top = bits == 16 ? 65535 : 255;
+    host::Image image;
+    image.width = image.height = kSide;
+    image.channels = channels;
+    image.bits = bits;
+    for (std::uint32_t i = 0; i < kSide * kSide * static_cast<std::uint32_t>(channels); ++i) {
+        image.samples.push_back(static_cast<std::uint16_t>(i * 7 % (top + 1)));
+    }
+    const auto file = folder / (kind == FileKind::Png ? "untagged.png" : "untagged.tif");
+    if (kind == FileKind::Tiff) {
+        std::string error;
+        EXPECT_TRUE(host::writeTiff(image, file, &error)) << error;
+        return file;
+    }
+    hosttest::PngPicture picture;
+    picture.width = picture.height = kSide;
+    picture.colorType = channels == 1 ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB;
+    picture.bits = bits;
+    picture.samples = image.samples;
+    EXPECT_TRUE(hosttest::writePng(picture, file));
+    return file;
+}
+
+// The 8-bit sRGB samples of the 8-bit greys `greys` through the grey profile `profile`.
+std::vector<std::uint8_t> greysInSrgb(const void* profile, std::uint32_t size,
+                                      const std::vector<std::uint8_t>& greys) {
+    cmsHPROFILE grey = cmsOpenProfileFromMem(profile, size);
+    cmsHPROFILE srgb = cmsOpenProfileFromFile(color_test::kSrgb.c_str(), "r");
+    cmsHTRANSFORM transform = grey != nullptr && srgb != nullptr
+                                  ? cmsCreateTransform(grey, TYPE_GRAY_8, srgb, TYPE_RGB_8,
+                                                       INTENT_RELATIVE_COLORIMETRIC, 0)
+                                  : nullptr;
+    std::vector<std::uint8_t> rgb(greys.size() * 3);
+    if (transform != nullptr) {
+        cmsDoTransform(transform, greys.data(), rgb.data(),
+                       static_cast<cmsUInt32Number>(greys.size()));
+        cmsDeleteTransform(transform);
+    }
+    for (cmsHPROFILE open : {grey, srgb}) {
+        if (open != nullptr) {
+            cmsCloseProfile(open);
+        }
+    }
+    return rgb;
+}
+
+// An RGB PNG or TIFF without a profile is handed out with the desktop's sRGB profile, a grey one
+// with a grey of sRGB's tone curve: each grey is the same grey in sRGB.
+TEST(HostRecord, AnImageFileWithoutAProfileIsInTheWorkingSpace) {
+    struct Case {
+        const char* label;
+        FileKind kind;
+        int channels;
+        int bits;
+    };
+    const Case cases[] = {
+        {"8-bit RGB PNG", FileKind::Png, 3, 8},    {"16-bit RGB TIFF", FileKind::Tiff, 3, 16},
+        {"8-bit grey PNG", FileKind::Png, 1, 8},   {"16-bit grey PNG", FileKind::Png, 1, 16},
+        {"8-bit grey TIFF", FileKind::Tiff, 1, 8},
+    };
+    // Dark greys are where a tone curve of gamma 2.2 parts most from sRGB's: 30 becomes 24.
+    const std::vector<std::uint8_t> greys = {0, 10, 30, 64, 128, 200, 255};
+    const std::vector<std::uint8_t> srgb = fileBytes(color_test::kSrgb);
+    ASSERT_FALSE(srgb.empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const testsupport::TemporaryFolder folder;
+        std::string error;
+        std::optional<host::Image> image =
+            host::readImage(untaggedFile(folder, c.kind, c.channels, c.bits), &error);
+        ASSERT_TRUE(image.has_value()) << error;
+        ASSERT_TRUE(image->iccProfile.empty());
+        const auto shell =
+            host::HostShell::create(std::move(*image), host::HostType::ImageEditor, "u", &error);
+        ASSERT_NE(shell, nullptr) << error;
+        const void* profile = shell->table()->profile.bytes;
+        const std::uint32_t profileSize = shell->table()->profile.byteCount;
+        ASSERT_NE(profile, nullptr);
+        const auto* bytes = static_cast<const std::uint8_t*>(profile);
+        if (c.channels == 3) {
+            EXPECT_TRUE(std::equal(bytes, bytes + profileSize, srgb.begin(), srgb.end()));
+            continue;
+        }
+        const std::vector<std::uint8_t> rgb = greysInSrgb(profile, profileSize, greys);
+        for (std::size_t i = 0; i < greys.size(); ++i) {
+            for (std::size_t channel = 0; channel < 3; ++channel) {
+                EXPECT_NEAR(rgb[i * 3 + channel], greys[i], 1) << "grey " << +greys[i];
+            }
+        }
+    }
+}
+
+// No working space stands for the inks of a CMYK image without a profile: it is refused.
+TEST(HostRecord, ACmykImageWithoutAProfileIsRefused) {
+    host::Image image = patternImage(4, 8);
+    image.iccProfile.clear();
+    std::string error;
+    EXPECT_EQ(host::HostShell::create(image, host::HostType::ImageEditor, "c.tif", &error),
+              nullptr);
+    EXPECT_EQ(error, "a CMYK image needs its embedded profile");
 }
 
 }  // namespace

@@ -9,8 +9,8 @@ through either host type, ends with the cancel code, and the printer is asked to
 lists under the client job number the print was sent with. A test-pattern sheet prints whole, under
 the job name with the pattern suffix. On a display (a private Xvfb) the host shows the print plug-
 in's progress window over the print, and prints and cancels the same. The rendering is evaluated
-exactly (no precalculated lattice); a grey image without a profile is a display grey of gamma 2.2,
-as the host hands it out. The CMYK images carry a four-ink press profile the build writes
+exactly (no precalculated lattice); a grey image without a profile is a grey of sRGB's tone curve,
+the host's grey working space. The CMYK images carry a four-ink press profile the build writes
 (make_cmyk_profile); the 16-bit one is rendered from its samples rounded to 8 bits. The 8-bit
 images are printed once more where the work runs at 16 bits.
 
@@ -46,7 +46,6 @@ SRGB = "/usr/share/color/icc/colord/sRGB.icc"
 CMYK_PROFILE = "outside/host/tests/FourInkPress.icc"
 ICC_PROFILE_TAG = 34675
 TIFF_UNDEFINED = 7
-GREY_GAMMA = 2.2
 # Portrait paper sizes in tenths of a millimetre, by the name the job stream gives.
 PAPER_SIZES = {"ISO_A2": (4200, 5940), "ISO_A3": (2970, 4200), "ISO_A4": (2100, 2970)}
 TENTHS_PER_INCH = 254
@@ -57,12 +56,9 @@ SIXTEEN_BIT_WORK = ["--medium", "103", "--dpi", "600", "--output-bits", "12", "-
 
 
 def srgb_of_grey(grey, white=255.0):
-    """A display grey of gamma 2.2 (samples up to `white`) as 8-bit sRGB samples (neutral, same
-    luminance)."""
-    linear = (grey.astype(float) / white) ** GREY_GAMMA
-    encoded = numpy.where(linear <= 0.0031308, 12.92 * linear,
-                          1.055 * linear ** (1 / 2.4) - 0.055)
-    samples = numpy.rint(encoded * 255.0).astype(numpy.uint8)
+    """A grey of sRGB's tone curve (samples up to `white`) as 8-bit sRGB samples: the same value
+    in each channel."""
+    samples = numpy.rint(grey.astype(float) / white * 255.0).astype(numpy.uint8)
     return Image.fromarray(numpy.repeat(samples[..., None], 3, axis=2))
 
 
