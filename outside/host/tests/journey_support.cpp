@@ -144,11 +144,17 @@ JourneyMachine::~JourneyMachine() = default;
 
 std::unique_ptr<host::HostShell> JourneyMachine::hostShell(host::HostType type,
                                                            std::string* error) const {
-    std::optional<host::Image> image = host::readImage(image_, error);
-    if (!image) {
+    return hostShell(type, image_, error);
+}
+
+std::unique_ptr<host::HostShell> JourneyMachine::hostShell(host::HostType type,
+                                                           const std::filesystem::path& image,
+                                                           std::string* error) {
+    std::optional<host::Image> picture = host::readImage(image, error);
+    if (!picture) {
         return nullptr;
     }
-    return host::HostShell::create(std::move(*image), type, image_.filename().string(), error);
+    return host::HostShell::create(std::move(*picture), type, image.filename().string(), error);
 }
 
 std::vector<std::chrono::steady_clock::time_point> JourneyMachine::contactTimes() const {
@@ -314,11 +320,7 @@ streamdecoder::PageImage directPrint(JourneyMachine& machine, host::HostType typ
         return {};
     }
     const host::ShellBundle shellBundle;
-    std::optional<host::Image> picture = host::readImage(image, error);
-    const std::unique_ptr<host::HostShell> shell =
-        picture
-            ? host::HostShell::create(std::move(*picture), type, image.filename().string(), error)
-            : nullptr;
+    const std::unique_ptr<host::HostShell> shell = JourneyMachine::hostShell(type, image, error);
     const std::unique_ptr<host::JobRecord> job =
         shell != nullptr ? host::JobRecord::fill(*choices, shell->table(), error) : nullptr;
     if (job == nullptr) {
@@ -362,9 +364,14 @@ std::string hostLabel(host::HostType type) {
 }  // namespace
 
 void checkPrintJourney(JourneyMachine& machine, host::HostType type) {
-    SCOPED_TRACE(hostLabel(type));
+    checkPrintJourney(machine, type, machine.image());
+}
+
+void checkPrintJourney(JourneyMachine& machine, host::HostType type,
+                       const std::filesystem::path& image) {
+    SCOPED_TRACE(hostLabel(type) + ", " + image.filename().string());
     std::string error;
-    const std::unique_ptr<host::HostShell> shell = machine.hostShell(type, &error);
+    const std::unique_ptr<host::HostShell> shell = JourneyMachine::hostShell(type, image, &error);
     ASSERT_NE(shell, nullptr) << error;
     const std::size_t jobsBefore = machine.printer().jobs().size();
     std::string closeQuestion;
@@ -384,7 +391,8 @@ void checkPrintJourney(JourneyMachine& machine, host::HostType type) {
 
     const streamdecoder::PageImage printed = receivedPage(machine.printer(), jobsBefore, &error);
     ASSERT_FALSE(printed.rgb.empty()) << error;
-    const streamdecoder::PageImage direct = directPrint(machine, type, jobsBefore + 1, &error);
+    const streamdecoder::PageImage direct =
+        directPrint(machine, type, image, jobsBefore + 1, &error);
     ASSERT_FALSE(direct.rgb.empty()) << error;
     EXPECT_EQ(printed.width, direct.width);
     EXPECT_EQ(printed.height, direct.height);

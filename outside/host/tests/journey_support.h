@@ -93,6 +93,10 @@ class JourneyMachine {
     const std::filesystem::path& image() const { return image_; }
     /// The host's shell on the image, read from its file as the host program reads it.
     std::unique_ptr<host::HostShell> hostShell(host::HostType type, std::string* error) const;
+    /// The same on the image file `image`.
+    static std::unique_ptr<host::HostShell> hostShell(host::HostType type,
+                                                      const std::filesystem::path& image,
+                                                      std::string* error);
 
     /// When the printer received each control message, in order.
     std::vector<std::chrono::steady_clock::time_point> contactTimes() const;
@@ -198,6 +202,9 @@ streamdecoder::PageImage directPrint(JourneyMachine& machine, host::HostType typ
 /// deny the print, and the printer's page is exactly the page of the host's direct print with the
 /// settings the dialog saved.
 void checkPrintJourney(JourneyMachine& machine, host::HostType type);
+/// The same on the image file `image`.
+void checkPrintJourney(JourneyMachine& machine, host::HostType type,
+                       const std::filesystem::path& image);
 
 /// The user presses Print and Cancel once the bar shows half: the progress window is titled as a
 /// print's, the dialog tells that the print was cancelled in an alert titled as its main window,

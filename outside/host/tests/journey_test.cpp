@@ -1,14 +1,41 @@
 // A user's journey through the real print dialog on the offscreen platform: the host's shell
 // opens the plug-in's dialog on a 16-bit RGB TIFF with the test printer installed, a scripted user
 // presses Print and closes the dialog, and the page the printer received is exactly the page of
-// the host's direct print with the same settings, for both host types; the photo application's
-// print cancelled half-way is cancelled on the printer; the version dialog opens and closes with
-// OK.
+// the host's direct print with the same settings, for both host types, and the same of an 8-bit
+// PNG without a profile; the photo application's print cancelled half-way is cancelled on the
+// printer; the version dialog opens and closes with OK.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "journey_support.h"
+#include "png_writer.h"
+#include "support/temporary_folder.h"
 
 namespace {
+
+// The untagged picture's size, small enough for a quick print.
+constexpr std::uint32_t kUntaggedWidth = 600;
+constexpr std::uint32_t kUntaggedHeight = 400;
+constexpr double kUntaggedPpi = 300;
+constexpr double kMetresPerInch = 0.0254;
+constexpr int kEightBitShift = 8;
+
+// An 8-bit RGB PNG without a profile, as most images from the web are.
+std::filesystem::path untaggedPng(const testsupport::TemporaryFolder& folder) {
+    const host::Image gradient =
+        journey::gradientImage(kUntaggedWidth, kUntaggedHeight, kUntaggedPpi);
+    hosttest::PngPicture picture;
+    picture.width = kUntaggedWidth;
+    picture.height = kUntaggedHeight;
+    picture.pixelsPerMetre = static_cast<std::uint32_t>(std::lround(kUntaggedPpi / kMetresPerInch));
+    for (const std::uint16_t sample : gradient.samples) {
+        picture.samples.push_back(static_cast<std::uint16_t>(sample >> kEightBitShift));
+    }
+    const auto file = folder / "from-the-web.png";
+    EXPECT_TRUE(hosttest::writePng(picture, file));
+    return file;
+}
 
 class Journey : public testing::Test {
   protected:
@@ -26,6 +53,13 @@ TEST_F(Journey, PrintFromTheDialogComesOutAsTheDirectPrint) {
          {host::HostType::ImageEditor, host::HostType::PhotoApplication}) {
         journey::checkPrintJourney(machine_, type);
     }
+}
+
+// The image editor hands an image without a profile out in its working space: the dialog opens
+// on it without an alert, and its print comes out as the direct print.
+TEST_F(Journey, AnImageWithoutAProfilePrintsWithoutAnAlert) {
+    const testsupport::TemporaryFolder folder;
+    journey::checkPrintJourney(machine_, host::HostType::ImageEditor, untaggedPng(folder));
 }
 
 TEST_F(Journey, APhotoApplicationPrintCancelledHalfWayIsCancelledOnThePrinter) {
