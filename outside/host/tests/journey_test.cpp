@@ -15,8 +15,8 @@
 namespace {
 
 // The untagged picture's size, small enough for a quick print.
-constexpr std::uint32_t kUntaggedWidth = 600;
-constexpr std::uint32_t kUntaggedHeight = 400;
+constexpr std::uint32_t kUntaggedWidth = 300;
+constexpr std::uint32_t kUntaggedHeight = 200;
 constexpr double kUntaggedPpi = 300;
 constexpr double kMetresPerInch = 0.0254;
 constexpr int kEightBitShift = 8;
