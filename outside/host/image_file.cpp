@@ -16,9 +16,10 @@ constexpr std::uint8_t kPngSignature[kPngSignatureBytes] = {0x89, 'P',  'N',  'G
                                                             '\r', '\n', 0x1A, '\n'};
 constexpr std::uint8_t kTiffLittle[] = {'I', 'I', 42, 0};
 constexpr std::uint8_t kTiffBig[] = {'M', 'M', 0, 42};
-constexpr const char* kOtherFormat = "neither a TIFF nor a PNG file";
+constexpr std::uint8_t kJpegStart[] = {0xFF, 0xD8, 0xFF};  // start of image, then a marker
+constexpr const char* kOtherFormat = "neither a TIFF, a PNG nor a JPEG file";
 
-enum class Format { Png, Tiff, Other };
+enum class Format { Png, Tiff, Jpeg, Other };
 
 template <std::size_t N>
 bool startsWith(std::span<const std::uint8_t> bytes, const std::uint8_t (&signature)[N]) {
@@ -31,6 +32,9 @@ Format formatOf(std::span<const std::uint8_t> start) {
     }
     if (startsWith(start, kTiffLittle) || startsWith(start, kTiffBig)) {
         return Format::Tiff;
+    }
+    if (startsWith(start, kJpegStart)) {
+        return Format::Jpeg;
     }
     return Format::Other;
 }
@@ -51,7 +55,8 @@ std::optional<Image> readOpenFile(cf::RegularFile& file, std::string* error) {
     if (!file.readExactly(start, startBytes)) {
         return fail(error, cf::fileReadStatusText(cf::FileReadStatus::Unreadable));
     }
-    switch (formatOf({start, startBytes})) {
+    const Format format = formatOf({start, startBytes});
+    switch (format) {
         case Format::Png:
             return readPng(
                 file.size(),
@@ -59,13 +64,16 @@ std::optional<Image> readOpenFile(cf::RegularFile& file, std::string* error) {
                     return file.readExactly(out, count);
                 },
                 error);
-        case Format::Tiff: {
+        case Format::Tiff:
+        case Format::Jpeg: {
+            // libtiff and libjpeg read the file from its start, through its descriptor.
             const int descriptor = file.release();
             if (::lseek(descriptor, 0, SEEK_SET) != 0) {
                 ::close(descriptor);
                 return fail(error, cf::fileReadStatusText(cf::FileReadStatus::Unreadable));
             }
-            return readTiff(descriptor, file.size(), error);
+            return format == Format::Tiff ? readTiff(descriptor, file.size(), error)
+                                          : readJpeg(descriptor, file.size(), error);
         }
         case Format::Other:
             break;
@@ -91,6 +99,8 @@ std::optional<Image> decodeBytes(std::span<const std::uint8_t> bytes, std::strin
         }
         case Format::Tiff:
             return decodeTiff(bytes, error);
+        case Format::Jpeg:
+            return decodeJpeg(bytes, error);
         case Format::Other:
             break;
     }

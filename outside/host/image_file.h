@@ -1,5 +1,5 @@
 // Image files the host stand-in prints: 8- and 16-bit grey, RGB and CMYK TIFF, 8- and 16-bit grey
-// and RGB PNG, with their embedded ICC profile and resolution.
+// and RGB PNG, 8-bit grey, RGB and CMYK JPEG, with their embedded ICC profile and resolution.
 #pragma once
 
 #include <cstdint>
@@ -33,11 +33,12 @@ struct Image {
     }
 };
 
-/// Reads a TIFF or PNG image held in `bytes`; none with the reason in `*error` for any other
+/// Reads a TIFF, PNG or JPEG image held in `bytes`; none with the reason in `*error` for any other
 /// format, a layout the stand-in does not print (palette-less alpha is dropped, tiles, separate
 /// planes and TIFF compressions other than none, LZW, Deflate and PackBits are refused), a size
 /// past the limits, a header whose rows the file cannot hold (refused before their memory is
-/// taken), a PNG profile that is no profile, samples whose memory cannot be had, or a damaged file.
+/// taken), a PNG profile that is no profile or JPEG profile markers that do not fit together,
+/// samples whose memory cannot be had, or a file cut short or damaged.
 std::optional<Image> decodeImage(std::span<const std::uint8_t> bytes, std::string* error);
 
 /// Reads the image file at `path`, which must be a regular file: it is opened without waiting, so

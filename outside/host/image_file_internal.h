@@ -19,6 +19,9 @@ inline constexpr std::size_t kPngSignatureBytes = 8;
 /// match of 258 bytes coded in two bits.
 inline constexpr std::uint64_t kDeflateLargestRatio = 1032;
 
+/// Why an image whose embedded profile is there but cannot be taken is refused.
+inline constexpr const char* kProfileUnreadable = "the image's embedded profile cannot be read";
+
 /// Notes `what` in `*error` (when given); for readers, which return no image.
 inline std::nullopt_t fail(std::string* error, const char* what) {
     if (error != nullptr) {
@@ -67,5 +70,12 @@ std::optional<Image> decodeTiff(std::span<const std::uint8_t> bytes, std::string
 /// The TIFF image of the open regular file `descriptor` of `fileSize` bytes, which the reader
 /// takes over and closes.
 std::optional<Image> readTiff(int descriptor, std::uintmax_t fileSize, std::string* error);
+
+/// The JPEG image held in `bytes`.
+std::optional<Image> decodeJpeg(std::span<const std::uint8_t> bytes, std::string* error);
+
+/// The JPEG image of the open regular file `descriptor` of `fileSize` bytes, which the reader
+/// takes over and closes.
+std::optional<Image> readJpeg(int descriptor, std::uintmax_t fileSize, std::string* error);
 
 }  // namespace host

@@ -70,7 +70,7 @@ bool readProfile(PngRead& read, std::string* error) {
         profile != nullptr) {
         read.image.iccProfile.assign(profile, profile + profileSize);
     } else if (read.profileRefused) {
-        return failed(error, "the image's embedded profile cannot be read");
+        return failed(error, kProfileUnreadable);
     }
     return true;
 }
