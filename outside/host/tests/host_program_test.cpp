@@ -21,6 +21,7 @@
 
 #include "image_file.h"
 #include "image_fixtures.h"
+#include "jpeg_writer.h"
 #include "qt/xvfb_display.h"
 #include "support/scoped_variable.h"
 #include "support/temporary_folder.h"
@@ -114,6 +115,16 @@ TEST(HostProgram, EndsOnAnImageItCannotPrintWithOneLineNamingTheFileAndTheReason
     rgb.samples.assign(2 * 2 * 3, 0x40);
     rgb.iccProfile = hosttest::garbageProfile();
     ASSERT_TRUE(host::writeTiff(rgb, folder / "profile.tif", nullptr));
+    constexpr std::uint32_t kJpegSide = 16;
+    hosttest::JpegPicture jpeg;
+    jpeg.width = jpeg.height = kJpegSide;
+    jpeg.samples.assign(kJpegSide * kJpegSide * 3, 0x40);
+    std::vector<std::uint8_t> jpegBytes = hosttest::jpegBytes(jpeg);
+    writeBytes(folder / "huge.jpg", hosttest::jpegClaimingSides(jpegBytes, 32768, 32768));
+    jpegBytes.resize(jpegBytes.size() - kJpegSide);
+    writeBytes(folder / "cut.jpg", jpegBytes);
+    jpeg.icc = hosttest::garbageProfile();
+    writeBytes(folder / "profile.jpg", hosttest::jpegBytes(jpeg));
 
     constexpr const char* kTooShort = "the file is too short for the image size in its header";
     constexpr const char* kBadProfile = "the image's embedded profile cannot be read";
@@ -129,8 +140,11 @@ TEST(HostProgram, EndsOnAnImageItCannotPrintWithOneLineNamingTheFileAndTheReason
         {folder / "wide.png", kTooShort},
         {folder / "huge.tif", kTooShort},
         {folder / "wide.tif", kTooShort},
+        {folder / "huge.jpg", kTooShort},
+        {folder / "cut.jpg", "JPEG file cut short"},
         {folder / "profile.png", kBadProfile},
         {folder / "profile.tif", kBadProfile},
+        {folder / "profile.jpg", kBadProfile},
     };
     for (const auto& c : cases) {
         const HostRun run = runHost(c.image);
