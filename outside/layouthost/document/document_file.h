@@ -1,4 +1,4 @@
-// Opening an image file (TIFF or PNG, as the print host reads them) as a stand-in document.
+// Opening an image file (TIFF, PNG or JPEG, as the print host reads them) as a stand-in document.
 #pragma once
 
 #include <filesystem>

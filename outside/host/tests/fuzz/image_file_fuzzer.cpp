@@ -1,5 +1,5 @@
-// Image files of any content through the host's TIFF and PNG reader: an image it accepts holds
-// exactly the samples its size, channels and depth call for, each within the depth's range.
+// Image files of any content through the host's TIFF, PNG and JPEG reader: an image it accepts
+// holds exactly the samples its size, channels and depth call for, each within the depth's range.
 #include <cstddef>
 #include <cstdint>
 
