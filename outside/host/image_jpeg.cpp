@@ -30,6 +30,7 @@ constexpr int kIccMarker = JPEG_APP0 + 2;
 constexpr unsigned kLargestMarkerBytes = 0xFFFF;
 constexpr int kEightBits = 8;
 constexpr JSAMPLE kFullSample = MAXJSAMPLE;
+constexpr const char* kKindNotPrinted = "JPEG of a kind not printed (8-bit grey, RGB or CMYK)";
 
 // Each 8 × 8 block of each component takes at least one bit of the file's coded data: the
 // Huffman code of its DC difference, in a sequential scan as in a progressive file's first scan.
@@ -54,7 +55,6 @@ struct JpegRead {
     jpeg_error_mgr manager{};
     std::jmp_buf jump{};
     bool cutShort = false;        ///< the data ended before the image did
-    bool damaged = false;         ///< the coded data hold what no encoder writes
     bool profileRefused = false;  ///< the ICC markers do not fit together
     Image image;
     std::vector<JSAMPLE> row;  ///< one row as libjpeg gives it
@@ -89,11 +89,17 @@ void noteMessage(j_common_ptr info, int level) {
         return;
     }
     read.cutShort = code == JWRN_JPEG_EOF;
-    read.damaged = std::find(std::begin(kDamagedData), std::end(kDamagedData), code) !=
-                   std::end(kDamagedData);
-    if (read.cutShort || read.damaged) {
+    if (read.cutShort || std::ranges::find(kDamagedData, code) != std::end(kDamagedData)) {
         jumpBack(info);
     }
+}
+
+// Why libjpeg ended the read.
+const char* failureOf(const JpegRead& read) {
+    if (read.cutShort) {
+        return "JPEG file cut short";
+    }
+    return read.manager.msg_code == JERR_BAD_PRECISION ? kKindNotPrinted : "damaged JPEG file";
 }
 
 // The channels of the image libjpeg gives for the file's colour space, with the space it gives
@@ -165,7 +171,7 @@ void readRow(JpegRead& read, bool invertedInks) {
 bool readHeaderAndRows(JpegRead& read, const JpegSource& source, std::uint64_t fileSize,
                        std::string* error) {
     if (setjmp(read.jump) != 0) {
-        return failed(error, read.cutShort ? "JPEG file cut short" : "damaged JPEG file");
+        return failed(error, failureOf(read));
     }
     jpeg_decompress_struct& info = read.info;
     jpeg_create_decompress(&info);
@@ -178,9 +184,9 @@ bool readHeaderAndRows(JpegRead& read, const JpegSource& source, std::uint64_t f
     jpeg_read_header(&info, TRUE);
     Image& image = read.image;
     image.channels = channelsOf(info.jpeg_color_space, info.out_color_space);
-    image.bits = kEightBits;
-    if (image.channels == 0 || info.data_precision != kEightBits) {
-        return failed(error, "JPEG of a kind not printed (8-bit grey, RGB or CMYK)");
+    image.bits = kEightBits;  // libjpeg refuses other precisions as it reads the header
+    if (image.channels == 0) {
+        return failed(error, kKindNotPrinted);
     }
     // Checked before the decompression starts, which takes the coefficients of the whole image
     // for a progressive file.

@@ -307,8 +307,10 @@ TEST(HostImageFile, ReadsJpegFilesOfAnotherWriter) {
 }
 
 // A JPEG cut short or with damaged data is refused with one line, never read with the grey that
-// libjpeg fills in for what is missing; so is one whose profile markers do not fit together.
+// libjpeg fills in for what is missing; so are one whose profile markers do not fit together and
+// those of a kind not printed.
 TEST(HostImageFile, RefusesAJpegCutShortOrDamaged) {
+    constexpr const char* kJpegNotPrinted = "JPEG of a kind not printed (8-bit grey, RGB or CMYK)";
     testsupport::TemporaryFolder folder;
     hosttest::JpegPicture picture = smoothPicture(kJpegWidth, kJpegHeight, 3);
     const std::vector<std::uint8_t> whole = hosttest::jpegBytes(picture);
@@ -327,6 +329,12 @@ TEST(HostImageFile, RefusesAJpegCutShortOrDamaged) {
     std::vector<std::uint8_t> noComponents = whole;
     constexpr std::size_t kComponentCountAt = 5;
     noComponents[hosttest::frameHeaderAt(whole) + kComponentCountAt] = 0;
+    // Samples of 12 bits.
+    std::vector<std::uint8_t> twelveBits = whole;
+    constexpr std::uint8_t kTwelveBits = 12;
+    twelveBits[hosttest::frameHeaderAt(whole)] = kTwelveBits;
+    const std::vector<std::uint8_t> twoComponents =
+        hosttest::jpegBytes(smoothPicture(kJpegWidth, kJpegHeight, 2));
     // The second of one profile marker.
     const std::vector<std::uint8_t> iccSignature = {'I', 'C', 'C', '_', 'P', 'R', 'O',
                                                     'F', 'I', 'L', 'E', 0};
@@ -347,6 +355,8 @@ TEST(HostImageFile, RefusesAJpegCutShortOrDamaged) {
         {"end amid the data", endAmidData, "damaged JPEG file"},
         {"no components", noComponents, "damaged JPEG file"},
         {"stray profile piece", strayProfilePiece, host::kProfileUnreadable},
+        {"12 bits", twelveBits, kJpegNotPrinted},
+        {"two components", twoComponents, kJpegNotPrinted},
     };
     for (const auto& c : cases) {
         writeBytes(folder / "image.jpg", c.bytes);

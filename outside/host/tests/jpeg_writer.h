@@ -17,7 +17,7 @@ namespace hosttest {
 struct JpegPicture {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
-    int channels = 3;                   ///< 1 grey, 3 RGB (stored as YCbCr), 4 CMYK
+    int channels = 3;  ///< 1 grey, 3 RGB (stored as YCbCr), 4 CMYK; any other count of no colour
     std::vector<std::uint8_t> samples;  ///< interleaved; CMYK with 0 for no ink
     bool progressive = false;
     bool optimized = false;  ///< Huffman tables made for the image (progressive files always are)
@@ -45,7 +45,8 @@ inline std::vector<std::uint8_t> jpegBytes(const JpegPicture& picture) {
     info.input_components = picture.channels;
     info.in_color_space = picture.channels == 1   ? JCS_GRAYSCALE
                           : picture.channels == 3 ? JCS_RGB
-                                                  : JCS_CMYK;
+                          : picture.channels == 4 ? JCS_CMYK
+                                                  : JCS_UNKNOWN;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, kJpegFullQuality, TRUE);
     for (int c = 0; c < info.num_components; ++c) {
