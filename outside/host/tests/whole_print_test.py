@@ -12,7 +12,8 @@ in's progress window over the print, and prints and cancels the same. The render
 exactly (no precalculated lattice); a grey image without a profile is a grey of sRGB's tone curve,
 the host's grey working space. The CMYK images carry a four-ink press profile the build writes
 (make_cmyk_profile); the 16-bit one is rendered from its samples rounded to 8 bits. The 8-bit
-images are printed once more where the work runs at 16 bits.
+images are printed once more where the work runs at 16 bits. The RGB image, saved as a JPEG file
+with its profile as a camera or a photo editor writes it, is printed on one model.
 
 Usage: whole_print_test.py BUILD_DIR SOURCE_DIR
 """
@@ -41,6 +42,7 @@ LISTED_JOB = 1           # the handle of the job the test printer lists under th
 HOST_TIMEOUT = 240
 PRINTER_START_TIMEOUT = 10
 IMAGE_SIZE = "480x320"
+JPEG_QUALITY = 95
 MODELS = ["SL-7440", "SL-2400", "SL-5170"]
 SRGB = "/usr/share/color/icc/colord/sRGB.icc"
 CMYK_PROFILE = "outside/host/tests/FourInkPress.icc"
@@ -231,6 +233,16 @@ class Chain:
                 ("8-bit grey PNG", grey, None), ("16-bit grey PNG", grey16, None),
                 ("8-bit CMYK TIFF", cmyk8_tiff, cmyk), ("16-bit CMYK TIFF", cmyk16_tiff, cmyk)]
 
+    def jpeg_image(self):
+        """(name, path, profile bytes) of the 8-bit RGB image as a JPEG file with its profile;
+        images() makes its source first."""
+        with open(SRGB, "rb") as file:
+            srgb = file.read()
+        jpeg = os.path.join(self.folder, "rgb8.jpg")
+        Image.open(os.path.join(self.folder, "rgb16.png")).convert("RGB").save(
+            jpeg, quality=JPEG_QUALITY, icc_profile=srgb, dpi=(300, 300))
+        return ("8-bit RGB JPEG", jpeg, srgb)
+
     def start_printer(self, options=()):
         """A fresh test printer: the process, its address and the folder it writes its jobs to
         when it stops."""
@@ -394,6 +406,7 @@ def main(args):
         cases += [(MODELS[0], image, True, []) for image in [images[0]] + images[-2:]]
         cases += [(MODELS[0], image, False, SIXTEEN_BIT_WORK)
                   for image in images if image[0].startswith("8-bit")]
+        cases += [(MODELS[0], chain.jpeg_image(), False, [])]
         for model, (name, path, profile), photo_application, options in cases:
             label = "%s, %s, %s%s" % (model, name,
                                       "photo application" if photo_application else "image editor",
