@@ -126,8 +126,8 @@ int channelsOf(J_COLOR_SPACE fileSpace, J_COLOR_SPACE& outSpace) {
 std::uint64_t blocksOf(const jpeg_decompress_struct& info) {
     std::uint64_t blocks = 0;
     for (int c = 0; c < info.num_components; ++c) {
-        blocks += std::uint64_t{info.comp_info[c].width_in_blocks} *
-                  info.comp_info[c].height_in_blocks;
+        blocks +=
+            std::uint64_t{info.comp_info[c].width_in_blocks} * info.comp_info[c].height_in_blocks;
     }
     return blocks;
 }

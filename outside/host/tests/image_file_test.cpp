@@ -12,8 +12,8 @@
 #include <new>
 #include <string>
 
-#include "image_file_memory.h"
 #include "image_file_internal.h"
+#include "image_file_memory.h"
 #include "image_fixtures.h"
 #include "jpeg_writer.h"
 #include "png_writer.h"
@@ -274,6 +274,7 @@ TEST(HostImageFile, JpegOfEveryModeComesBackWithinItsRoundingWithProfileAndResol
 // The fuzz corpus's JPEG files, written by another program: its CMYK file (cyan, magenta and
 // yellow from an RGB picture, no black) comes with the host's inks, not turned round.
 TEST(HostImageFile, ReadsJpegFilesOfAnotherWriter) {
+    const std::filesystem::path corpus(HOST_IMAGE_CORPUS);
     const struct {
         const char* file;
         int channels;
@@ -286,7 +287,7 @@ TEST(HostImageFile, ReadsJpegFilesOfAnotherWriter) {
     };
     for (const auto& c : cases) {
         std::string error;
-        const auto read = host::readImage(std::filesystem::path(HOST_IMAGE_CORPUS) / c.file, &error);
+        const auto read = host::readImage(corpus / c.file, &error);
         ASSERT_TRUE(read) << c.file << ": " << error;
         EXPECT_EQ(read->width, kJpegWidth) << c.file;
         EXPECT_EQ(read->height, kJpegHeight) << c.file;
@@ -294,7 +295,7 @@ TEST(HostImageFile, ReadsJpegFilesOfAnotherWriter) {
         EXPECT_DOUBLE_EQ(read->resolutionX, c.resolution) << c.file;
     }
     std::string error;
-    const auto cmyk = host::readImage(std::filesystem::path(HOST_IMAGE_CORPUS) / "cmyk8.jpg", &error);
+    const auto cmyk = host::readImage(corpus / "cmyk8.jpg", &error);
     ASSERT_TRUE(cmyk) << error;
     constexpr int kBlack = 3;
     constexpr std::uint16_t kLittleInk = 8;
@@ -336,8 +337,8 @@ TEST(HostImageFile, RefusesAJpegCutShortOrDamaged) {
     const std::vector<std::uint8_t> twoComponents =
         hosttest::jpegBytes(smoothPicture(kJpegWidth, kJpegHeight, 2));
     // The second of one profile marker.
-    const std::vector<std::uint8_t> iccSignature = {'I', 'C', 'C', '_', 'P', 'R', 'O',
-                                                    'F', 'I', 'L', 'E', 0};
+    const std::vector<std::uint8_t> iccSignature = {'I', 'C', 'C', '_', 'P', 'R',
+                                                    'O', 'F', 'I', 'L', 'E', 0};
     picture.progressive = false;
     picture.app2Marker = iccSignature;
     picture.app2Marker.insert(picture.app2Marker.end(), {2, 1, 'a', 'c', 's', 'p'});

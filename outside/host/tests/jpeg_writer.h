@@ -1,7 +1,7 @@
 // Writes JPEG files for the host's tests through libjpeg: 8-bit grey, RGB and CMYK (with or
 // without Adobe's marker, whose inks are stored turned round), baseline or progressive, with
-// an optional ICC profile, JFIF density and one marker of the test's own; and JPEG files whose header
-// is changed after writing, for what libjpeg's writer refuses to write.
+// an optional ICC profile, JFIF density and one marker of the test's own; and JPEG files whose
+// header is changed after writing, for what libjpeg's writer refuses to write.
 #pragma once
 
 #include <cstddef>
@@ -20,7 +20,7 @@ struct JpegPicture {
     int channels = 3;  ///< 1 grey, 3 RGB (stored as YCbCr), 4 CMYK; any other count of no colour
     std::vector<std::uint8_t> samples;  ///< interleaved; CMYK with 0 for no ink
     bool progressive = false;
-    bool optimized = false;  ///< Huffman tables made for the image (progressive files always are)
+    bool optimized = false;   ///< Huffman tables made for the image (progressive files always are)
     bool adobeMarker = true;  ///< CMYK only: Adobe's marker, and the inks stored turned round
     std::vector<std::uint8_t> icc;
     std::uint8_t densityUnit = 0;  ///< 0 aspect ratio only, 1 per inch, 2 per centimetre
