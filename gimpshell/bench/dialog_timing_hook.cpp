@@ -1,0 +1,145 @@
+// The benchmark's hook in the GIMP plug-in's process: it notes when the print dialog's main
+// window is first painted and when its preview is first painted with the photo in it, then closes
+// the dialog as a person does; after the dialog it appends the moments, the process's start and
+// its peak resident size to the file STRATOLINE_GIMP_BENCH_REPORT (dialog_timing.h).
+#include <QApplication>
+#include <QEvent>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <variant>
+
+#include "dialog_timing.h"
+#include "rastercore/common_info_table.h"
+#include "scripted_user.h"
+#include "ui/drawing_view.h"
+
+namespace {
+
+using journey::ScriptedUser;
+
+constexpr char kMainWindow[] = "PLMainUI";
+constexpr char kPreviewView[] = "previewView";
+constexpr char kCloseCheck[] = "PLCloseCheck";
+constexpr std::chrono::seconds kPatience{120};
+// /proc/self/stat: the process's start is its 22nd field, in clock ticks since the boot.
+constexpr int kStartTimeField = 22;
+
+std::int64_t nowNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::int64_t nanoseconds(const timespec& time) {
+    return std::int64_t{time.tv_sec} * 1'000'000'000 + time.tv_nsec;
+}
+
+// The process's start on the monotonic clock: its age on the boot clock taken from now.
+std::int64_t processStart() {
+    std::ifstream stat("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    // The command name in parentheses may hold blanks: the fields are counted after it.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    constexpr int kFieldsBeforeState = 2;
+    for (int index = kFieldsBeforeState + 1; index < kStartTimeField; ++index) {
+        fields >> field;
+    }
+    long long ticks = 0;
+    fields >> ticks;
+    timespec boot{}, monotonic{};
+    ::clock_gettime(CLOCK_BOOTTIME, &boot);
+    ::clock_gettime(CLOCK_MONOTONIC, &monotonic);
+    const std::int64_t started = ticks * 1'000'000'000 / ::sysconf(_SC_CLK_TCK);
+    return nanoseconds(monotonic) - (nanoseconds(boot) - started);
+}
+
+long peakResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::strtol(line.c_str() + std::strlen("VmHWM:"), nullptr, 10);
+        }
+    }
+    return -1;
+}
+
+bool showsPicture(const ui::Drawing& drawing) {
+    for (const ui::DrawOp& op : drawing.ops) {
+        if (std::holds_alternative<ui::draw::Image>(op)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Notes the first paint of the main window and the first paint of the preview with a picture.
+class PaintWatch : public QObject {
+  public:
+    gimpbench::OpeningTimes times;
+
+  protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() != QEvent::Paint || !object->isWidgetType()) {
+            return false;
+        }
+        auto* widget = static_cast<QWidget*>(object);
+        if (times.windowShown == 0 && widget->window()->objectName() == kMainWindow) {
+            times.windowShown = nowNanoseconds();
+        }
+        // The preview view is the plug-in's drawing view, built from the same header.
+        if (times.previewDrawn == 0 && widget->objectName() == kPreviewView &&
+            showsPicture(static_cast<ui::DrawingView*>(widget)->drawing())) {
+            times.previewDrawn = nowNanoseconds();
+        }
+        return false;
+    }
+};
+
+PaintWatch* watch = nullptr;
+std::unique_ptr<ScriptedUser> user;
+
+std::vector<ScriptedUser::Step> closeOnceDrawn() {
+    return {{"the preview drawn",
+             [] {
+                 return watch->times.previewDrawn != 0 &&
+                        journey::shownButton(kMainWindow, "closeButton") != nullptr;
+             },
+             [] { journey::clickLater(journey::shownButton(kMainWindow, "closeButton")); }},
+            journey::press(kCloseCheck, "okButton")};
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) void stratolineTestBeforeDialog(
+    CommonInfoTable*) {
+    const std::int64_t called = nowNanoseconds();
+    if (QApplication::instance() == nullptr) {
+        static int argc = 1;
+        static char name[] = "stratoline-print";
+        static char* argv[] = {name, nullptr};
+        new QApplication(argc, argv);  // kept for the process, as the plug-in keeps its own
+    }
+    watch = new PaintWatch;
+    watch->times.processStart = processStart();
+    watch->times.dialogCall = called;
+    qApp->installEventFilter(watch);
+    user = std::make_unique<ScriptedUser>(
+        closeOnceDrawn(), std::chrono::duration_cast<std::chrono::milliseconds>(kPatience));
+}
+
+extern "C" __attribute__((visibility("default"))) void stratolineTestAfterDialog(CommonInfoTable*) {
+    watch->times.peakResidentKb = peakResidentKb();
+    if (const char* report = std::getenv(gimpbench::kTimingReportVariable)) {
+        gimpbench::appendTimes(watch->times, report);
+    }
+    qApp->removeEventFilter(watch);
+    user.reset();
+}
