@@ -30,7 +30,8 @@ PreviewImage::PreviewImage(PreviewSource source) : source_(source) {
     width_ = reducedSide(source.width, longest);
     height_ = reducedSide(source.height, longest);
     pixels_.resize(rowBytes() * height_);
-    sourceRow_.resize(std::size_t{source.width} * source.channels);
+    band_.resize(std::size_t{source.width} * source.channels *
+                 std::min(source.height, kPreviewBandRows));
     reducedRow_.resize(rowBytes());
     comZoomMini_Open(&reducer_, width_, height_, source.width, source.height,
                      std::int64_t{kSourceBitsPerSample} * source.channels);
@@ -48,10 +49,11 @@ bool PreviewImage::makeNextRow() {
     }
     std::int32_t ready = 0;
     while (ready == 0 && sourceRowsAdded_ < source_.height) {
-        if (!source_.rows->read(0, sourceRowsAdded_, source_.width, 1, sourceRow_.data())) {
+        if (!readBandOf(sourceRowsAdded_)) {
             return false;
         }
-        comZoomMini_Exec(reducer_, reducedRow_.data(), sourceRow_.data(), &ready);
+        comZoomMini_Exec(reducer_, reducedRow_.data(), band_.data() + bandOffset(sourceRowsAdded_),
+                         &ready);
         ++sourceRowsAdded_;
     }
     if (ready == 0) {
@@ -69,6 +71,28 @@ bool PreviewImage::makeNextRow() {
     }
     ++rowsMade_;
     return true;
+}
+
+bool PreviewImage::readBandOf(std::uint32_t row) {
+    if (row >= bandTop_ && row < bandTop_ + bandRows_) {
+        return true;
+    }
+    bandTop_ = row;
+    bandRows_ = 0;
+    const std::uint32_t rows = std::min(kPreviewBandRows, source_.height - row);
+    if (source_.rows->read(0, row, source_.width, rows, band_.data())) {
+        bandRows_ = rows;
+        return true;
+    }
+    while (bandRows_ < rows && source_.rows->read(0, row + bandRows_, source_.width, 1,
+                                                  band_.data() + bandOffset(row + bandRows_))) {
+        ++bandRows_;
+    }
+    return bandRows_ > 0;
+}
+
+std::size_t PreviewImage::bandOffset(std::uint32_t row) const {
+    return std::size_t{row - bandTop_} * source_.width * static_cast<std::size_t>(source_.channels);
 }
 
 }  // namespace host

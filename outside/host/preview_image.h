@@ -1,7 +1,8 @@
 // The preview the host hands to the print dialog: the image reduced by area averaging so that its
 // longer side is at most kPreviewLongestSide pixels (never enlarged), one byte a sample in the
 // host's colour type (1 grey, 3 RGB or 4 CMYK samples a pixel, rows top first, packed), made row
-// by row as the dialog reads it.
+// by row as the dialog reads it. The image is read once, a band of rows at a time, so that a host
+// that reads its rows from tiles touches each tile once.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +16,8 @@ struct ComZoomMini;
 namespace host {
 
 inline constexpr std::uint32_t kPreviewLongestSide = 1024;
+/// The source rows read at once: a whole row of the image editors' tiles.
+inline constexpr std::uint32_t kPreviewBandRows = 64;
 
 /// The image a preview is made from, whose rows it reads one at a time.
 struct PreviewSource {
@@ -47,11 +50,19 @@ class PreviewImage {
     std::uint32_t rowsMade() const { return rowsMade_; }
 
   private:
+    /// The band holding source row `row` read into `band_`; false when not even that row can be
+    /// read. A band the host cannot read whole is read row by row up to the row it cannot.
+    bool readBandOf(std::uint32_t row);
+    /// Where source row `row` of the band read lies in `band_`.
+    std::size_t bandOffset(std::uint32_t row) const;
+
     PreviewSource source_;
     std::uint32_t width_ = 0;
     std::uint32_t height_ = 0;
     std::vector<std::uint8_t> pixels_;
-    std::vector<std::uint16_t> sourceRow_;
+    std::vector<std::uint16_t> band_;
+    std::uint32_t bandTop_ = 0;
+    std::uint32_t bandRows_ = 0;  ///< the rows of the band read
     std::vector<std::uint16_t> reducedRow_;
     ComZoomMini* reducer_ = nullptr;
     std::uint32_t sourceRowsAdded_ = 0;

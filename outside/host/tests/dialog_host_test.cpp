@@ -15,6 +15,7 @@
 
 #include "host_options.h"
 #include "host_shell.h"
+#include "imaging/reducer/zoom_mini.h"
 
 namespace {
 
@@ -162,6 +163,80 @@ TEST(HostPreview, EachPixelIsTheAverageOfTheAreaItCovers) {
             const std::uint8_t got = preview.data()[std::size_t{y} * width + x];
             ASSERT_NEAR(got, expected, 1.5) << "column " << x << " row " << y;
         }
+    }
+}
+
+// Rows that note each read: its first row and its row count.
+class CountedRows : public host::ImageRows {
+  public:
+    explicit CountedRows(const host::Image& image)
+        : held_(image.samples.data(), image.width, image.channels) {}
+    bool read(std::uint32_t left, std::uint32_t top, std::uint32_t width, std::uint32_t rows,
+              std::uint16_t* out) const override {
+        reads.emplace_back(top, rows);
+        return held_.read(left, top, width, rows, out);
+    }
+    mutable std::vector<std::pair<std::uint32_t, std::uint32_t>> reads;
+
+  private:
+    host::HeldRows held_;
+};
+
+// The preview of `image` reduced by the reducer a source row at a time, as bytes.
+std::vector<std::uint8_t> rowByRowReduction(const host::Image& image, std::uint32_t width,
+                                            std::uint32_t height) {
+    ComZoomMini* reducer = nullptr;
+    EXPECT_EQ(comZoomMini_Open(&reducer, width, height, image.width, image.height,
+                               std::int64_t{16} * image.channels),
+              0);
+    const std::size_t rowSamples = std::size_t{image.width} * image.channels;
+    std::vector<std::uint16_t> reduced(std::size_t{width} * image.channels);
+    std::vector<std::uint8_t> bytes;
+    for (std::uint32_t y = 0; y < image.height; ++y) {
+        std::int32_t ready = 0;
+        comZoomMini_Exec(reducer, reduced.data(), image.samples.data() + y * rowSamples, &ready);
+        if (ready != 0) {
+            for (const std::uint32_t value : reduced) {
+                bytes.push_back(static_cast<std::uint8_t>((value * 255 + kTop16 / 2) / kTop16));
+            }
+        }
+    }
+    comZoomMini_Close(reducer);
+    return bytes;
+}
+
+// The image is read once, in bands of whole rows from the top, each row in one band only, and
+// the preview is the reduction the reducer makes of the rows one at a time.
+TEST(HostPreview, TheImageIsReadOnceInBandsIntoTheSameReduction) {
+    struct Case {
+        std::uint32_t width, height;
+        int channels;
+    };
+    const Case cases[] = {{2500, 300, 3}, {1500, 2100, 1}, {700, 64, 3}, {40, 1100, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        host::Image image = uniformImage(c.width, c.height, c.channels, 16, 0);
+        for (std::size_t i = 0; i < image.samples.size(); ++i) {
+            image.samples[i] = static_cast<std::uint16_t>(i * 7919 % (kTop16 + 1));
+        }
+        const CountedRows rows(image);
+        host::PreviewImage preview({&rows, c.width, c.height, c.channels, 16});
+        while (preview.makeNextRow()) {
+        }
+        ASSERT_EQ(preview.rowsMade(), preview.height());
+        const std::vector<std::uint8_t> expected =
+            rowByRowReduction(image, preview.width(), preview.height());
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), preview.data(),
+                               preview.data() + preview.byteCount()));
+        std::uint32_t next = 0;
+        for (const auto& [top, count] : rows.reads) {
+            EXPECT_EQ(top, next);
+            EXPECT_LE(count, host::kPreviewBandRows);
+            next = top + count;
+        }
+        EXPECT_EQ(next, c.height);
+        EXPECT_EQ(rows.reads.size(),
+                  (c.height + host::kPreviewBandRows - 1) / host::kPreviewBandRows);
     }
 }
 
