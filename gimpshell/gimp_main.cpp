@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "gegl_start.h"
 #include "plugin_procedure.h"
 #include "print_run.h"
 
@@ -31,7 +32,7 @@ void query() {
 
 void run(const gchar* name, gint argumentCount, const GimpParam* arguments, gint* resultCount,
          GimpParam** results) {
-    gegl_init(nullptr, nullptr);
+    gimpshell::startGegl();
     g_object_set(gegl_config(), "tile-cache-size", kTileCacheBytes, nullptr);
     std::string message;
     GimpPDBStatusType status = GIMP_PDB_CALLING_ERROR;

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "gegl_start.h"
 #include "layout_run.h"
 #include "plugin_procedure.h"
 
@@ -29,7 +30,7 @@ void query() {
 
 void run(const gchar* name, gint argumentCount, const GimpParam* arguments, gint* resultCount,
          GimpParam** results) {
-    gegl_init(nullptr, nullptr);
+    gimpshell::startGegl();
     std::string message;
     GimpPDBStatusType status = GIMP_PDB_CALLING_ERROR;
     if (g_strcmp0(name, gimpshell::kLayoutProcedure) == 0 && argumentCount >= 2) {
