@@ -32,22 +32,32 @@ std::optional<std::filesystem::path> localizedTableFile(const Bundle& bundle,
     return std::nullopt;
 }
 
-std::optional<std::string> localizedString(const Bundle& bundle, std::string_view key,
-                                           const std::vector<std::string>& languages,
-                                           std::string_view table) {
+std::optional<Value> localizedTable(const Bundle& bundle, const std::vector<std::string>& languages,
+                                    std::string_view table) {
     const auto path = localizedTableFile(bundle, languages, table);
     if (!path) {
         return std::nullopt;
     }
     Value texts;
-    if (readPropertyListFile(*path, texts) != PlistStatus::Ok) {
+    if (readPropertyListFile(*path, texts) != PlistStatus::Ok || !texts.isDictionary()) {
         return std::nullopt;
     }
+    return texts;
+}
+
+std::optional<std::string> tableText(const Value& texts, std::string_view key) {
     const Value* text = texts.find(key);
     if (text == nullptr || !text->isString()) {
         return std::nullopt;
     }
     return *text->string();
+}
+
+std::optional<std::string> localizedString(const Bundle& bundle, std::string_view key,
+                                           const std::vector<std::string>& languages,
+                                           std::string_view table) {
+    const std::optional<Value> texts = localizedTable(bundle, languages, table);
+    return texts ? tableText(*texts, key) : std::nullopt;
 }
 
 }  // namespace cf

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cf/bundle.h"
+#include "cf/value.h"
 
 namespace cf {
 
@@ -17,6 +18,15 @@ namespace cf {
 std::optional<std::filesystem::path> localizedTableFile(const Bundle& bundle,
                                                         const std::vector<std::string>& languages,
                                                         std::string_view table = "Localizable");
+
+/// The bundle's string table `table`: the one of the first of localizedTableFile. None when there
+/// is no table or it is no dictionary.
+std::optional<Value> localizedTable(const Bundle& bundle, const std::vector<std::string>& languages,
+                                    std::string_view table = "Localizable");
+
+/// The text of `key` in `texts`, a table localizedTable read; none when it does not hold the key
+/// as a string.
+std::optional<std::string> tableText(const Value& texts, std::string_view key);
 
 /// The text of `key` in the bundle's string table `table`. The table is the one of the first of
 /// localizedTableFile; only that table is asked. None when there is no table, it is no dictionary,

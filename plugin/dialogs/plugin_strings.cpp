@@ -1,5 +1,6 @@
 #include "dialogs/plugin_strings.h"
 
+#include "cf/string_table.h"
 #include "helpers/bundle_string.h"
 
 namespace dialogs {
@@ -10,8 +11,15 @@ constexpr std::string_view kFormatArgument = "%@";
 
 }  // namespace
 
+PlugInStrings::PlugInStrings(const std::shared_ptr<const cf::Bundle>& bundle) {
+    if (bundle != nullptr) {
+        texts_ = cf::localizedTable(*bundle, UserLanguages());
+    }
+}
+
 std::string PlugInStrings::text(std::string_view key) const {
-    return CopyLocalizedString(bundle_.get(), std::string(key).c_str());
+    std::optional<std::string> text = texts_ ? cf::tableText(*texts_, key) : std::nullopt;
+    return text ? std::move(*text) : std::string(key);
 }
 
 std::string FormattedText(const ui::Strings& strings, std::string_view key,

@@ -2,11 +2,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cf/bundle.h"
+#include "cf/value.h"
 #include "ui/strings.h"
 
 namespace dialogs {
@@ -16,12 +18,14 @@ inline constexpr const char* kPlugInBundleIdentifier = "orvane.ZORVEX_common_V60
 
 class PlugInStrings : public ui::Strings {
   public:
-    /// Texts of `bundle` (none: every key shows as itself).
-    explicit PlugInStrings(std::shared_ptr<const cf::Bundle> bundle) : bundle_(std::move(bundle)) {}
+    /// Texts of `bundle`'s "Localizable" table in the user's language, read once here (none: every
+    /// key shows as itself).
+    explicit PlugInStrings(const std::shared_ptr<const cf::Bundle>& bundle);
+    /// The text of `key`, or the key itself when the table holds none.
     std::string text(std::string_view key) const override;
 
   private:
-    std::shared_ptr<const cf::Bundle> bundle_;
+    std::optional<cf::Value> texts_;
 };
 
 /// The text of `key` with each "%@" replaced by the next of `arguments`; once they run out, the
