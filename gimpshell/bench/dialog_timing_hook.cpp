@@ -2,6 +2,8 @@
 // window is first painted and when its preview is first painted with the photo in it, then closes
 // the dialog as a person does; after the dialog it appends the moments, the process's start and
 // its peak resident size to the file STRATOLINE_GIMP_BENCH_REPORT (dialog_timing.h).
+#include <unistd.h>
+
 #include <QApplication>
 #include <QEvent>
 #include <chrono>
@@ -9,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -29,6 +32,7 @@ constexpr char kCloseCheck[] = "PLCloseCheck";
 constexpr std::chrono::seconds kPatience{120};
 // /proc/self/stat: the process's start is its 22nd field, in clock ticks since the boot.
 constexpr int kStartTimeField = 22;
+constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
 
 std::int64_t nowNanoseconds() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -37,7 +41,7 @@ std::int64_t nowNanoseconds() {
 }
 
 std::int64_t nanoseconds(const timespec& time) {
-    return std::int64_t{time.tv_sec} * 1'000'000'000 + time.tv_nsec;
+    return std::int64_t{time.tv_sec} * kNanosecondsPerSecond + time.tv_nsec;
 }
 
 // The process's start on the monotonic clock: its age on the boot clock taken from now.
@@ -56,7 +60,7 @@ std::int64_t processStart() {
     timespec boot{}, monotonic{};
     ::clock_gettime(CLOCK_BOOTTIME, &boot);
     ::clock_gettime(CLOCK_MONOTONIC, &monotonic);
-    const std::int64_t started = ticks * 1'000'000'000 / ::sysconf(_SC_CLK_TCK);
+    const std::int64_t started = ticks * kNanosecondsPerSecond / ::sysconf(_SC_CLK_TCK);
     return nanoseconds(monotonic) - (nanoseconds(boot) - started);
 }
 

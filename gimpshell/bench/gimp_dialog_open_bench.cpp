@@ -10,14 +10,18 @@
 // the shell calls the print plug-in, "window_s" until the main window is painted (the goal is 1 s
 // for the 24-megapixel photo), "preview_s" until the preview is painted with the photo (the goal is
 // 1.5 s); "peak_MB" is the plug-in process's peak resident size. The "later_" counters are those of
-// the second opening. The photo's width and height are the benchmark's arguments.
+// the second opening. The photo's width and height are the benchmark's arguments. The plug-in
+// refuses to open while more than one image-editing host runs on the machine, so run it where none
+// does (or in a process namespace of its own: unshare --pid --fork --mount-proc).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,6 +42,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kResolution = 300;
 constexpr double kMegabyte = 1024.0;  // /proc gives kB
+constexpr double kNanosecondsPerSecond = 1e9;
 constexpr std::chrono::seconds kGimpTime{600};
 constexpr std::chrono::milliseconds kOutputPoll{1};
 constexpr int kOpenings = 2;
@@ -89,7 +94,7 @@ std::vector<std::int64_t> callMoments(const fs::path& output, std::future<void>&
 }
 
 double secondsAfter(std::int64_t from, std::int64_t to) {
-    return to == 0 ? -1 : static_cast<double>(to - from) / 1e9;
+    return static_cast<double>(to - from) / kNanosecondsPerSecond;
 }
 
 void GimpDialogOpen(benchmark::State& state) {
@@ -143,6 +148,14 @@ void GimpDialogOpen(benchmark::State& state) {
         if (openings.size() != kOpenings || calls.size() != kOpenings) {
             state.SkipWithError("the dialog did not open twice");
             return;
+        }
+        for (const gimpbench::OpeningTimes& times : openings) {
+            if (times.windowShown == 0 || times.previewDrawn == 0) {
+                state.SkipWithError(
+                    "a dialog was refused or showed no preview (is another "
+                    "image-editing host running?)");
+                return;
+            }
         }
         for (int opening = 0; opening < kOpenings; ++opening) {
             const gimpbench::OpeningTimes& times = openings[opening];
