@@ -25,15 +25,14 @@ namespace {
 
 using namespace fixed_point;
 
-constexpr std::size_t kLastPoint = kLatticePoints - 1;
 constexpr std::uint32_t kLargest16 = 0xFFFF;
 
 [[gnu::always_inline]] inline AxisPosition positionOn(std::uint32_t value, std::int32_t stride) {
     // value * 64 / 65535 in 16.16 fixed point; 65535 lands exactly on the last point.
     const std::uint32_t scaled = value * kLastPoint;
-    const std::uint32_t fixed = scaled + ((scaled + 0x7FFF) >> 16);
-    const std::uint32_t point = fixed >> 16;
-    const std::uint32_t fraction = (fixed & kLargest16) >> (16 - kWeightBits);
+    const std::uint32_t fixed = scaled + ((scaled + kEvenRounding) >> kEvenFractionBits);
+    const std::uint32_t point = fixed >> kEvenFractionBits;
+    const std::uint32_t fraction = (fixed & kEvenFractionMask) >> (kEvenFractionBits - kWeightBits);
     const std::uint32_t step = point < kLastPoint ? static_cast<std::uint32_t>(stride) : 0;
     return {static_cast<std::int32_t>(point) * stride, fraction << kStepBits | step};
 }
@@ -125,13 +124,6 @@ struct Tetrahedron {
     }
 #endif
 }
-
-// The engine's 16 to 8 bit rounding.
-inline std::uint8_t to8(std::uint16_t value) {
-    return static_cast<std::uint8_t>((std::uint32_t{value} * 65281U + 8388608U) >> 24);
-}
-
-constexpr std::uint32_t kPer8 = 257;  // 0 ... 255 onto 0 ... 65535
 
 // The grid of kLatticePoints even steps on each axis.
 LatticeGrid evenGrid() {
@@ -356,6 +348,31 @@ void applyLattice(const std::uint16_t* words, const std::uint16_t* in, std::uint
 void kernels::applyUnevenWideRow(const std::uint16_t* words, const LatticeAxes& axes,
                                  const std::uint16_t* in, std::uint16_t* out, std::size_t pixels) {
     applyWideRow(words, UnevenAxes{axes}, in, out, pixels);
+}
+
+void kernels::applyEvenPairRow(const std::uint16_t* first, const std::uint16_t* second,
+                               const std::uint8_t* in, std::uint8_t* out, std::size_t pixels) {
+    const std::int16_t* firstPoints = pointsOf(first);
+    const std::int16_t* secondPoints = pointsOf(second);
+    for (std::size_t i = 0; i < pixels; ++i, in += kResults, out += kResults) {
+        std::uint16_t between[kResults];
+        interpolate(tetrahedronAt(firstPoints, EvenAxes{}, in), between);
+        std::uint16_t result[kResults];
+        interpolate(tetrahedronAt(secondPoints, EvenAxes{}, between), result);
+        store(result[0], out);
+        store(result[1], out + 1);
+        store(result[2], out + 2);
+    }
+}
+
+void applyLattices(const std::uint16_t* first, const std::uint16_t* second, const std::uint8_t* in,
+                   std::uint8_t* out, std::size_t pixels) {
+    static const bool avx2 = kernels::avx2Available();
+    if (avx2) {
+        kernels::applyEvenPairRowAvx2(first, second, in, out, pixels);
+    } else {
+        kernels::applyEvenPairRow(first, second, in, out, pixels);
+    }
 }
 
 void applyLattice(const std::uint16_t* words, const LatticeAxes& axes, const std::uint16_t* in,

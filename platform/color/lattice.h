@@ -53,6 +53,13 @@ void applyLattice(const std::uint16_t* words, const std::uint8_t* in, std::uint1
 void applyLattice(const std::uint16_t* words, const std::uint16_t* in, std::uint8_t* out,
                   std::size_t pixels);
 
+/// Converts `pixels` 8-bit RGB pixels through the lattice `first` and then the lattice `second`,
+/// each pixel through both at once: the results are, to the bit, those of `first` into 16-bit
+/// samples and of `second` from those, without a row of 16-bit samples between them. `in` and
+/// `out` may be the same row.
+void applyLattices(const std::uint16_t* first, const std::uint16_t* second, const std::uint8_t* in,
+                   std::uint8_t* out, std::size_t pixels);
+
 // Lattices on an uneven grid: each axis has grid points at inputs of its own, closer together
 // where the conversion bends, so that the same number of points follows it more closely.
 

@@ -1,12 +1,14 @@
-// 16-bit rows through uneven lattices, eight pixels at a time with AVX2.
+// 16-bit rows through uneven lattices, and 8-bit rows through two even lattices in turn, eight
+// pixels at a time with AVX2.
 //
-// Each step works on eight pixels, one per 32-bit lane: the lanes look up their positions on
-// the three axes and sort the sort keys into the tetrahedron's walk; then four pixels at a time
-// gather their corners' grid points whole from the lattice, so that the cache misses of many
-// pixels' corners overlap. The arithmetic is the baseline kernel's to the bit: the same 14-bit
-// weights, the same pairwise 16-bit multiply-adds into 32-bit sums, the same rounding. Built for
-// AVX2 function by function, so that the rest of the program stays on the baseline instruction
-// set; applyLattice only calls in here when the processor runs AVX2.
+// Each step works on eight pixels, one per 32-bit lane: the lanes look up (uneven lattices) or
+// work out (even ones) their positions on the three axes and sort the sort keys into the
+// tetrahedron's walk; then four pixels at a time gather their corners' grid points whole from the
+// lattice, so that the cache misses of many pixels' corners overlap. The arithmetic is the baseline
+// kernel's to the bit: the same 14-bit weights, the same pairwise 16-bit multiply-adds into 32-bit
+// sums, the same rounding. Built for AVX2 function by function, so that the rest of the program
+// stays on the baseline instruction set; applyLattice and applyLattices only call in here when the
+// processor runs AVX2.
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -101,6 +103,61 @@ inline __m128i load(const std::uint16_t* at) {
     return {sampleLanes(head, tail, redHead, redTail),
             sampleLanes(head, tail, greenHead, greenTail),
             sampleLanes(head, tail, blueHead, blueTail)};
+}
+
+// One sample of eight 8-bit pixels as 32-bit lanes in pixel order, widened onto 16 bits: `head`
+// holds bytes 0-15 of the pixels and `tail` bytes 16-23; `fromHead` and `fromTail` pick the
+// sample's bytes.
+[[gnu::target("avx2")]] inline __m256i widenedLanes(__m128i head, __m128i tail, __m128i fromHead,
+                                                    __m128i fromTail) {
+    const __m128i bytes =
+        _mm_or_si128(_mm_shuffle_epi8(head, fromHead), _mm_shuffle_epi8(tail, fromTail));
+    return _mm256_mullo_epi32(_mm256_cvtepu8_epi32(bytes),
+                              _mm256_set1_epi32(static_cast<int>(kPer8)));
+}
+
+// The 24 bytes of eight 8-bit pixels, de-interleaved and widened onto 16 bits; reads those
+// bytes and no others.
+[[gnu::target("avx2")]] inline Samples samplesOf(const std::uint8_t* in) {
+    constexpr std::size_t kTailByte = 16;
+    const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    const __m128i tail = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + kTailByte));
+    // Eight pixels' bytes: red 0 3 ... 21, green 1 4 ... 22, blue 2 5 ... 23.
+    return {widenedLanes(head, tail,
+                         _mm_setr_epi8(0, 3, 6, 9, 12, 15, kNone, kNone, kNone, kNone, kNone, kNone,
+                                       kNone, kNone, kNone, kNone),
+                         _mm_setr_epi8(kNone, kNone, kNone, kNone, kNone, kNone, 2, 5, kNone, kNone,
+                                       kNone, kNone, kNone, kNone, kNone, kNone)),
+            widenedLanes(head, tail,
+                         _mm_setr_epi8(1, 4, 7, 10, 13, kNone, kNone, kNone, kNone, kNone, kNone,
+                                       kNone, kNone, kNone, kNone, kNone),
+                         _mm_setr_epi8(kNone, kNone, kNone, kNone, kNone, 0, 3, 6, kNone, kNone,
+                                       kNone, kNone, kNone, kNone, kNone, kNone)),
+            widenedLanes(head, tail,
+                         _mm_setr_epi8(2, 5, 8, 11, 14, kNone, kNone, kNone, kNone, kNone, kNone,
+                                       kNone, kNone, kNone, kNone, kNone),
+                         _mm_setr_epi8(kNone, kNone, kNone, kNone, kNone, 1, 4, 7, kNone, kNone,
+                                       kNone, kNone, kNone, kNone, kNone, kNone))};
+}
+
+// The baseline's positionOn on an even grid, lane by lane.
+[[gnu::target("avx2")]] inline Positions evenPositionsOn(std::size_t axis, __m256i values) {
+    const __m256i scaled =
+        _mm256_mullo_epi32(values, _mm256_set1_epi32(static_cast<int>(kLastPoint)));
+    const __m256i rounding = _mm256_set1_epi32(static_cast<int>(kEvenRounding));
+    const __m256i fixed = _mm256_add_epi32(
+        scaled, _mm256_srli_epi32(_mm256_add_epi32(scaled, rounding), kEvenFractionBits));
+    const __m256i point = _mm256_srli_epi32(fixed, kEvenFractionBits);
+    const __m256i fraction = _mm256_srli_epi32(
+        _mm256_and_si256(fixed, _mm256_set1_epi32(static_cast<int>(kEvenFractionMask))),
+        kEvenFractionBits - kWeightBits);
+    const __m256i stride = _mm256_set1_epi32(kStrides[axis]);
+    // The last point has no upper point to step to.
+    const __m256i inner =
+        _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(kLastPoint)), point);
+    return {
+        _mm256_mullo_epi32(point, stride),
+        _mm256_or_si256(_mm256_slli_epi32(fraction, kStepBits), _mm256_and_si256(inner, stride))};
 }
 
 // The baseline's blockPosition, lane by lane.
@@ -221,15 +278,31 @@ struct PairSums {
                      _mm256_extracti128_si256(joined, 1));
 }
 
-// Eight pixels from `in` to `out`; all of them are read before any is written.
+// Eight pixels' results from their tetrahedra into `out`, 24 words.
+[[gnu::target("avx2")]] inline void applyEight(const std::int16_t* points, const Tetrahedra& t,
+                                               std::uint16_t* out) {
+    applyHalf(points, t, 0, out);
+    applyHalf(points, t, 1, out + kSamplesPerHalf);
+}
+
+// Eight pixels from `in` to `out` through an uneven lattice; all of them are read before any is
+// written.
 [[gnu::target("avx2")]] inline void applyEight(const std::int16_t* points, const LatticeAxes& axes,
                                                const std::uint16_t* in, std::uint16_t* out) {
     const Samples samples = samplesOf(in);
-    const Tetrahedra t =
-        tetrahedraOf(positionsOn(axes, 0, samples.red), positionsOn(axes, 1, samples.green),
-                     positionsOn(axes, 2, samples.blue));
-    applyHalf(points, t, 0, out);
-    applyHalf(points, t, 1, out + kSamplesPerHalf);
+    applyEight(points,
+               tetrahedraOf(positionsOn(axes, 0, samples.red), positionsOn(axes, 1, samples.green),
+                            positionsOn(axes, 2, samples.blue)),
+               out);
+}
+
+// Eight pixels' samples through an even lattice into `out`, 24 words.
+[[gnu::target("avx2")]] inline void applyEvenEight(const std::int16_t* points,
+                                                   const Samples& samples, std::uint16_t* out) {
+    applyEight(points,
+               tetrahedraOf(evenPositionsOn(0, samples.red), evenPositionsOn(1, samples.green),
+                            evenPositionsOn(2, samples.blue)),
+               out);
 }
 
 }  // namespace
@@ -249,6 +322,25 @@ bool avx2Available() {
     applyUnevenWideRow(words, axes, in, out, pixels);
 }
 
+[[gnu::target("avx2")]] void applyEvenPairRowAvx2(const std::uint16_t* first,
+                                                  const std::uint16_t* second,
+                                                  const std::uint8_t* in, std::uint8_t* out,
+                                                  std::size_t pixels) {
+    const auto* firstPoints = reinterpret_cast<const std::int16_t*>(first);
+    const auto* secondPoints = reinterpret_cast<const std::int16_t*>(second);
+    for (; pixels >= kLanes; pixels -= kLanes, in += kSamplesPerStep, out += kSamplesPerStep) {
+        // The eight pixels' 16-bit samples between the lattices stay in the nearest cache.
+        std::uint16_t between[kSamplesPerStep];
+        applyEvenEight(firstPoints, samplesOf(in), between);
+        std::uint16_t results[kSamplesPerStep];
+        applyEvenEight(secondPoints, samplesOf(between), results);
+        for (std::size_t i = 0; i < kSamplesPerStep; ++i) {
+            out[i] = to8(results[i]);
+        }
+    }
+    applyEvenPairRow(first, second, in, out, pixels);
+}
+
 #else
 
 bool avx2Available() {
@@ -258,6 +350,11 @@ bool avx2Available() {
 void applyUnevenWideRowAvx2(const std::uint16_t* words, const LatticeAxes& axes,
                             const std::uint16_t* in, std::uint16_t* out, std::size_t pixels) {
     applyUnevenWideRow(words, axes, in, out, pixels);
+}
+
+void applyEvenPairRowAvx2(const std::uint16_t* first, const std::uint16_t* second,
+                          const std::uint8_t* in, std::uint8_t* out, std::size_t pixels) {
+    applyEvenPairRow(first, second, in, out, pixels);
 }
 
 #endif

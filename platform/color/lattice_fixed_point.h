@@ -18,6 +18,19 @@ inline constexpr std::int32_t kStrideGreen = kStrideBlue * kLatticePoints;
 inline constexpr std::int32_t kStrideRed = kStrideGreen * kLatticePoints;
 inline constexpr std::int32_t kStrides[kResults] = {kStrideRed, kStrideGreen, kStrideBlue};
 
+// Positions on an even grid: an input times kLastPoint / 65535, in fixed point with
+// kEvenFractionBits below the grid point's index, rounded with kEvenRounding.
+inline constexpr std::uint32_t kLastPoint = kLatticePoints - 1;
+inline constexpr int kEvenFractionBits = 16;
+inline constexpr std::uint32_t kEvenFractionMask = (1U << kEvenFractionBits) - 1;
+inline constexpr std::uint32_t kEvenRounding = kEvenFractionMask / 2;
+
+// 8-bit samples onto 16 bits (0 ... 255 onto 0 ... 65535), and back with the engine's rounding.
+inline constexpr std::uint32_t kPer8 = 257;
+inline std::uint8_t to8(std::uint16_t value) {
+    return static_cast<std::uint8_t>((std::uint32_t{value} * 65281U + 8388608U) >> 24);
+}
+
 // Tetrahedron weights: 14 bits, adding up to kWeightOne.
 inline constexpr int kWeightBits = 14;
 inline constexpr std::int32_t kWeightOne = 1 << kWeightBits;

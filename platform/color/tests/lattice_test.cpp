@@ -1,5 +1,6 @@
 // Lattices reproduce the engine transform they are sampled from, at the grid points, between
-// them and at the edges of the range, in place and at both depths. Lattices on uneven grids put
+// them and at the edges of the range, in place and at both depths; two applied at once give what
+// they give one after the other. Lattices on uneven grids put
 // every input value in the cell of its own nodes, with every kernel the processor runs.
 #include "color/lattice.h"
 
@@ -12,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "color/lattice_kernels.h"
@@ -154,6 +156,92 @@ TEST(Lattice, SamplingOnThreadsFillsTheSameWordsAndRefusesTheSame) {
         }));
     std::vector<std::uint16_t> tooShort(color::kLatticeWords - 1);
     EXPECT_FALSE(color::sampleLatticeOnThreads(tooShort, bent));
+}
+
+// The kernels for 8-bit rows through two even lattices in turn, each run where the processor
+// has it.
+using PairKernel = void (*)(const std::uint16_t*, const std::uint16_t*, const std::uint8_t*,
+                            std::uint8_t*, std::size_t);
+struct PairKernelCase {
+    const char* name;
+    PairKernel apply;
+    bool available;
+};
+
+std::vector<PairKernelCase> pairKernels() {
+    return {{"baseline", color::kernels::applyEvenPairRow, true},
+            {"avx2", color::kernels::applyEvenPairRowAvx2, color::kernels::avx2Available()},
+            {"chosen", color::applyLattices, true}};
+}
+
+// Two lattices applied one after the other, with a row of 16-bit samples between them.
+std::vector<std::uint8_t> latticeAfterLattice(const std::vector<std::uint16_t>& first,
+                                              const std::vector<std::uint16_t>& second,
+                                              const std::vector<std::uint8_t>& in) {
+    const std::size_t pixels = in.size() / kSamples;
+    std::vector<std::uint16_t> between(in.size());
+    color::applyLattice(first.data(), in.data(), between.data(), pixels);
+    std::vector<std::uint8_t> out(in.size());
+    color::applyLattice(second.data(), between.data(), out.data(), pixels);
+    return out;
+}
+
+// Through two lattices at once, every kernel gives to the bit what the two one after the other
+// give: for a real transform followed by a wild one whose results jump between neighbouring
+// grid points, and the wild one followed by the real one; at every 8-bit value, at random, in
+// rows of every length up to a few steps of the widest kernel, in place and apart.
+TEST_F(LatticeAgainstEngine, TwoLatticesAtOnceGiveWhatTheyGiveOneAfterTheOther) {
+    std::vector<std::uint16_t> wild(color::kLatticeWords);
+    ASSERT_TRUE(color::sampleLattice(
+        wild, [](const std::uint16_t* in, std::uint16_t* out, std::size_t pixels) {
+            for (std::size_t p = 0; p < pixels * kSamples; p += kSamples) {
+                out[p] = static_cast<std::uint16_t>((in[p] * 7U + in[p + 2] * 13U) % 65536U);
+                out[p + 1] = static_cast<std::uint16_t>(in[p + 1] ^ in[p] ^ 0x5A5A);
+                out[p + 2] = static_cast<std::uint16_t>(65535U - in[p + 2] / 3U - in[p + 1] / 2U);
+            }
+            return true;
+        }));
+    std::vector<std::uint8_t> in;
+    for (int v = 0; v < 256; ++v) {
+        in.insert(in.end(), {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(255 - v),
+                             static_cast<std::uint8_t>(v * 7)});
+        in.insert(in.end(), {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v),
+                             static_cast<std::uint8_t>(v)});
+    }
+    std::mt19937 random(17);
+    while (in.size() < 20001 * kSamples) {
+        in.push_back(static_cast<std::uint8_t>(random()));
+    }
+    const std::size_t pixels = in.size() / kSamples;
+    struct Pair {
+        const char* name;
+        const std::vector<std::uint16_t>& first;
+        const std::vector<std::uint16_t>& second;
+    };
+    for (const Pair& pair :
+         {Pair{"real then wild", words_, wild}, Pair{"wild then real", wild, words_}}) {
+        const std::vector<std::uint8_t> expected = latticeAfterLattice(pair.first, pair.second, in);
+        for (const PairKernelCase& kernel : pairKernels()) {
+            if (!kernel.available) {
+                continue;
+            }
+            SCOPED_TRACE(std::string(pair.name) + ", " + kernel.name);
+            std::vector<std::uint8_t> out(in.size());
+            kernel.apply(pair.first.data(), pair.second.data(), in.data(), out.data(), pixels);
+            ASSERT_EQ(out, expected);
+            for (std::size_t length = 0; length <= 40; ++length) {
+                const std::size_t start = 7 * length;
+                const auto from = in.begin() + static_cast<std::ptrdiff_t>(start * kSamples);
+                std::vector<std::uint8_t> row(
+                    from, from + static_cast<std::ptrdiff_t>(length * kSamples));
+                kernel.apply(pair.first.data(), pair.second.data(), row.data(), row.data(), length);
+                ASSERT_TRUE(
+                    std::equal(row.begin(), row.end(),
+                               expected.begin() + static_cast<std::ptrdiff_t>(start * kSamples)))
+                    << "in place, row of " << length;
+            }
+        }
+    }
 }
 
 // An uneven grid: nodes crowded at the dark end of red, at the light end of green, even on
