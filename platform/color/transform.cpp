@@ -254,6 +254,21 @@ bool Transform::convert(const void* source, RowForm sourceForm, void* destinatio
     return true;
 }
 
+bool Transform::convertThen(Transform& next, const void* source, void* destination,
+                            std::size_t pixels) {
+    if (source == nullptr || destination == nullptr) {
+        return false;
+    }
+    const std::uint16_t* first = lattice();
+    const std::uint16_t* second = next.lattice();
+    if (first == nullptr || second == nullptr) {
+        return false;
+    }
+    applyLattices(first, second, static_cast<const std::uint8_t*>(source),
+                  static_cast<std::uint8_t*>(destination), pixels);
+    return true;
+}
+
 bool Transform::convertThroughLattice(const void* source, Depth sourceDepth, void* destination,
                                       Depth destinationDepth, std::size_t pixels, std::size_t rows,
                                       std::size_t sourceStride, std::size_t destinationStride) {

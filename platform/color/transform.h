@@ -101,6 +101,12 @@ class Transform {
                        destinationStride);
     }
 
+    /// Converts `pixels` 8-bit RGB pixels through this transform and then `next`, both RGB to
+    /// RGB, each pixel through both at once: to the bit what converting into 16-bit samples and
+    /// those on through `next` gives, without a row of 16-bit samples between them. `source` and
+    /// `destination` may be the same row. False when either transform is not RGB to RGB.
+    bool convertThen(Transform& next, const void* source, void* destination, std::size_t pixels);
+
     /// The colour spaces at the two ends.
     Signature sourceSpace() const { return source_->colorSpace(); }
     Signature destinationSpace() const { return destination_->colorSpace(); }

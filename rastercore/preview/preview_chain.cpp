@@ -48,6 +48,10 @@ bool runOf(std::span<const ChainStep> steps, Layout from, std::vector<Run>& run)
     return true;
 }
 
+bool rgbToRgb(const Run& step) {
+    return step.from.layout == Layout::Rgb && step.into.layout == Layout::Rgb;
+}
+
 std::size_t rowBytes(RowForm form, std::size_t pixels) {
     return pixels * color::bytesPerPixel(form.layout, form.depth);
 }
@@ -66,7 +70,13 @@ std::int32_t matchChain(std::span<const ChainStep> steps, const void* source, La
         }
         return 0;
     }
-    // The pixels go through the chain a strip at a time, so that the 16-bit samples between two
+    if (run.size() == 2 && rgbToRgb(run[0]) && rgbToRgb(run[1])) {
+        // Each pixel goes through the second step while the first step's result is at hand.
+        return run[0].transform->convertThen(*run[1].transform, source, destination, pixels)
+                   ? 0
+                   : kColorSyncTransformError;
+    }
+    // Other chains go through a strip at a time, so that the 16-bit samples between two
     // steps stay in the cache and no image-sized buffer is taken for them: two strip buffers, in
     // turn the output of one step and the input of the next, each wide enough for four channels.
     thread_local std::vector<std::uint16_t> between[2];
