@@ -15,6 +15,12 @@ namespace {
 
 // Below this many nodes a thread of its own does not pay for its start.
 constexpr std::size_t kLeastNodesPerThread = 4096;
+// 16-bit input values, the largest of them as a float, and the rounding to the nearest one.
+constexpr std::size_t kInputValues = 65536;
+constexpr cmsFloat32Number kLargest16 = 65535.0F;
+constexpr cmsFloat32Number kHalf = 0.5F;
+// Grid points on an axis that a remembered first stage can number (in one byte).
+constexpr std::size_t kMostRememberedPoints = 256;
 
 cmsUInt32Number gridPointsOf(cmsUInt32Number flags) {
     return (flags >> 16) & 0xFF;
@@ -72,6 +78,104 @@ void evaluateNodes(const cmsPipeline* pipeline, const Table& table, std::size_t 
     }
 }
 
+// The engine frees no missing stage.
+void freeStage(cmsStage* stage) {
+    if (stage != nullptr) {
+        cmsStageFree(stage);
+    }
+}
+
+// A pipeline's first stage when it works on each channel alone (a set of curves), remembered at
+// the grid's input values: every node's inputs are such values, so the stage runs once per value
+// and channel instead of once per node. The pipeline that the nodes are evaluated through holds,
+// in its place, a stage that looks the remembered outputs up; the later stages get the very
+// numbers the first one gives them.
+class RememberedFirstStage {
+  public:
+    RememberedFirstStage() = default;
+    ~RememberedFirstStage() {
+        if (pipeline_ != nullptr) {
+            cmsPipelineFree(pipeline_);
+        }
+    }
+    RememberedFirstStage(const RememberedFirstStage&) = delete;
+    RememberedFirstStage& operator=(const RememberedFirstStage&) = delete;
+
+    /// The pipeline of `source` with its first stage remembered at `axis`; null when that stage
+    /// is no set of curves or the pipeline cannot be made.
+    const cmsPipeline* remember(const cmsPipeline* source,
+                                const std::vector<cmsUInt16Number>& axis);
+
+  private:
+    static void lookUp(const cmsFloat32Number in[], cmsFloat32Number out[], const cmsStage* stage);
+
+    std::vector<cmsUInt8Number> pointOf_ = std::vector<cmsUInt8Number>(kInputValues);
+    std::vector<cmsFloat32Number> outputs_;  // by channel, then grid point
+    std::size_t points_ = 0;
+    cmsUInt32Number channels_ = 0;
+    cmsPipeline* pipeline_ = nullptr;
+};
+
+const cmsPipeline* RememberedFirstStage::remember(const cmsPipeline* source,
+                                                  const std::vector<cmsUInt16Number>& axis) {
+    const cmsStage* first = cmsPipelineGetPtrToFirstStage(source);
+    if (first == nullptr || cmsStageType(first) != cmsSigCurveSetElemType ||
+        axis.size() > kMostRememberedPoints) {
+        return nullptr;
+    }
+    const cmsContext context = cmsGetPipelineContextID(source);
+    channels_ = cmsStageInputChannels(first);
+    points_ = axis.size();
+    // The stage alone, evaluated as the pipeline evaluates it: from the 16-bit inputs scaled
+    // into floating point.
+    cmsPipeline* alone = cmsPipelineAlloc(context, channels_, channels_);
+    cmsStage* copy = cmsStageDup(const_cast<cmsStage*>(first));
+    if (alone == nullptr || copy == nullptr || !cmsPipelineInsertStage(alone, cmsAT_END, copy)) {
+        freeStage(copy);
+        cmsPipelineFree(alone);
+        return nullptr;
+    }
+    outputs_.resize(channels_ * points_);
+    cmsFloat32Number in[cmsMAXCHANNELS] = {};
+    cmsFloat32Number out[cmsMAXCHANNELS] = {};
+    for (std::size_t point = 0; point < points_; ++point) {
+        pointOf_[axis[point]] = static_cast<cmsUInt8Number>(point);
+        for (cmsUInt32Number c = 0; c < channels_; ++c) {
+            in[c] = static_cast<cmsFloat32Number>(axis[point]) / kLargest16;
+        }
+        cmsPipelineEvalFloat(in, out, alone);
+        for (cmsUInt32Number c = 0; c < channels_; ++c) {
+            outputs_[c * points_ + point] = out[c];
+        }
+    }
+    cmsPipelineFree(alone);
+    cmsStage* lookup = _cmsStageAllocPlaceholder(context, cmsSigCurveSetElemType, channels_,
+                                                 channels_, lookUp, nullptr, nullptr, this);
+    pipeline_ = cmsPipelineDup(source);
+    cmsStage* replaced = nullptr;
+    if (lookup == nullptr || pipeline_ == nullptr) {
+        freeStage(lookup);
+        return nullptr;
+    }
+    cmsPipelineUnlinkStage(pipeline_, cmsAT_BEGIN, &replaced);
+    freeStage(replaced);
+    if (!cmsPipelineInsertStage(pipeline_, cmsAT_BEGIN, lookup)) {
+        freeStage(lookup);
+        return nullptr;
+    }
+    return pipeline_;
+}
+
+void RememberedFirstStage::lookUp(const cmsFloat32Number in[], cmsFloat32Number out[],
+                                  const cmsStage* stage) {
+    const auto* remembered = static_cast<const RememberedFirstStage*>(cmsStageData(stage));
+    for (cmsUInt32Number c = 0; c < remembered->channels_; ++c) {
+        // The input is a grid value over 65535 in floating point: scaled back, it rounds to it.
+        const auto value = static_cast<std::size_t>(in[c] * kLargest16 + kHalf);
+        out[c] = remembered->outputs_[c * remembered->points_ + remembered->pointOf_[value]];
+    }
+}
+
 bool hasNamedColours(const cmsPipeline* pipeline) {
     for (const cmsStage* stage = cmsPipelineGetPtrToFirstStage(pipeline); stage != nullptr;
          stage = cmsStageNext(stage)) {
@@ -113,9 +217,12 @@ cmsBool sampleOnThreads(cmsPipeline** lut, cmsUInt32Number /*intent*/, cmsUInt32
     cmsPipeline* sampled = nullptr;
     try {
         if (table.entries != nullptr && axisValues(context, gridPointsOf(*flags), table.axis)) {
+            RememberedFirstStage start;
+            const cmsPipeline* remembered = start.remember(source, table.axis);
+            const cmsPipeline* evaluated = remembered != nullptr ? remembered : source;
             forEachRun(data->nEntries / table.outputs, kLeastNodesPerThread,
                        [&](std::size_t first, std::size_t last) {
-                           evaluateNodes(source, table, first, last);
+                           evaluateNodes(evaluated, table, first, last);
                        });
             sampled = cmsPipelineAlloc(context, table.inputs, table.outputs);
         }

@@ -4,7 +4,9 @@
 // evaluating the chain at every node of the table, one node after the other. Here the engine's
 // pipeline optimisation is replaced, in an engine context of its own, by one that evaluates the
 // same pipeline at the same nodes with the same rounding, spread over threads, so that the table
-// holds the same numbers and the transform converts exactly as the engine's own would.
+// holds the same numbers and the transform converts exactly as the engine's own would. A first
+// stage of curves, which sees only the grid's few input values on each channel, runs once per
+// value instead of once per node.
 #pragma once
 
 #include <cstdint>
