@@ -6,6 +6,12 @@
 
 #include <lcms2_plugin.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <list>
+#include <mutex>
+#include <span>
 #include <vector>
 
 #include "color/thread_runs.h"
@@ -32,6 +38,7 @@ struct Request {
     cmsUInt32Number flags = 0;
     bool armed = false;
     bool taken = false;
+    std::span<const std::byte> identity;  // empty: the table is not kept
 };
 thread_local Request request;
 
@@ -176,6 +183,60 @@ void RememberedFirstStage::lookUp(const cmsFloat32Number in[], cmsFloat32Number 
     }
 }
 
+// The tables sampled last, most recent first, each under the identity, layouts and flags it was
+// sampled for.
+struct KeptTable {
+    std::vector<std::byte> key;
+    std::vector<cmsUInt16Number> entries;
+};
+std::mutex keptMutex;
+std::list<KeptTable> keptTables;
+std::atomic<std::size_t> sampledTables{0};
+
+std::vector<std::byte> tableKey(std::span<const std::byte> identity, cmsUInt32Number inputFormat,
+                                cmsUInt32Number outputFormat, cmsUInt32Number flags) {
+    std::vector<std::byte> key(identity.begin(), identity.end());
+    for (const cmsUInt32Number word : {inputFormat, outputFormat, flags}) {
+        const auto* bytes = reinterpret_cast<const std::byte*>(&word);
+        key.insert(key.end(), bytes, bytes + sizeof word);
+    }
+    return key;
+}
+
+// Copies the kept table of `key` into `entries`; false when none is kept.
+bool takeKept(const std::vector<std::byte>& key, cmsUInt16Number* entries, std::size_t count) {
+    const std::lock_guard lock(keptMutex);
+    const auto found = std::find_if(
+        keptTables.begin(), keptTables.end(),
+        [&](const KeptTable& kept) { return kept.key == key && kept.entries.size() == count; });
+    if (found == keptTables.end()) {
+        return false;
+    }
+    std::copy(found->entries.begin(), found->entries.end(), entries);
+    keptTables.splice(keptTables.begin(), keptTables, found);
+    return true;
+}
+
+void keep(std::vector<std::byte> key, const cmsUInt16Number* entries, std::size_t count) {
+    KeptTable made{std::move(key), std::vector<cmsUInt16Number>(entries, entries + count)};
+    const std::lock_guard lock(keptMutex);
+    keptTables.push_front(std::move(made));
+    if (keptTables.size() > kKeptTables) {
+        keptTables.pop_back();
+    }
+}
+
+// Evaluates the pipeline at every node of the table.
+void sampleNodes(const cmsPipeline* source, const Table& table, std::size_t nodes) {
+    RememberedFirstStage start;
+    const cmsPipeline* remembered = start.remember(source, table.axis);
+    const cmsPipeline* evaluated = remembered != nullptr ? remembered : source;
+    forEachRun(nodes, kLeastNodesPerThread, [&](std::size_t first, std::size_t last) {
+        evaluateNodes(evaluated, table, first, last);
+    });
+    ++sampledTables;
+}
+
 bool hasNamedColours(const cmsPipeline* pipeline) {
     for (const cmsStage* stage = cmsPipelineGetPtrToFirstStage(pipeline); stage != nullptr;
          stage = cmsStageNext(stage)) {
@@ -217,13 +278,16 @@ cmsBool sampleOnThreads(cmsPipeline** lut, cmsUInt32Number /*intent*/, cmsUInt32
     cmsPipeline* sampled = nullptr;
     try {
         if (table.entries != nullptr && axisValues(context, gridPointsOf(*flags), table.axis)) {
-            RememberedFirstStage start;
-            const cmsPipeline* remembered = start.remember(source, table.axis);
-            const cmsPipeline* evaluated = remembered != nullptr ? remembered : source;
-            forEachRun(data->nEntries / table.outputs, kLeastNodesPerThread,
-                       [&](std::size_t first, std::size_t last) {
-                           evaluateNodes(evaluated, table, first, last);
-                       });
+            std::vector<std::byte> key;
+            if (!request.identity.empty()) {
+                key = tableKey(request.identity, *inputFormat, *outputFormat, *flags);
+            }
+            if (key.empty() || !takeKept(key, table.entries, data->nEntries)) {
+                sampleNodes(source, table, data->nEntries / table.outputs);
+                if (!key.empty()) {
+                    keep(std::move(key), table.entries, data->nEntries);
+                }
+            }
             sampled = cmsPipelineAlloc(context, table.inputs, table.outputs);
         }
     } catch (...) {
@@ -255,7 +319,9 @@ cmsContext threadedContext() {
 // Arms the plug-in for the transform made on this thread while it lives.
 class Armed {
   public:
-    explicit Armed(cmsUInt32Number flags) { request = {flags, true, false}; }
+    Armed(cmsUInt32Number flags, std::span<const std::byte> identity) {
+        request = {flags, true, false, identity};
+    }
     ~Armed() { request = {}; }
     Armed(const Armed&) = delete;
     Armed& operator=(const Armed&) = delete;
@@ -265,6 +331,15 @@ class Armed {
 }  // namespace
 
 void* makeWithThreadedSampling(const EngineMaker& make, std::uint32_t flags) {
+    return makeWithThreadedSampling(make, flags, {});
+}
+
+std::size_t sampledTableCount() {
+    return sampledTables;
+}
+
+void* makeWithThreadedSampling(const EngineMaker& make, std::uint32_t flags,
+                               std::span<const std::byte> identity) {
     const cmsUInt32Number threadedFlags = flags & ~cmsFLAGS_FORCE_CLUT;
     const bool fits =
         (flags & cmsFLAGS_FORCE_CLUT) != 0 && gridPointsOf(flags) != 0 &&
@@ -272,7 +347,7 @@ void* makeWithThreadedSampling(const EngineMaker& make, std::uint32_t flags) {
         (flags & (cmsFLAGS_CLUT_PRE_LINEARIZATION | cmsFLAGS_CLUT_POST_LINEARIZATION)) == 0;
     const cmsContext context = fits ? threadedContext() : nullptr;
     if (context != nullptr) {
-        const Armed armed(threadedFlags);
+        const Armed armed(threadedFlags, identity);
         void* made = make(context, threadedFlags);
         if (made == nullptr || armed.taken()) {
             return made;

@@ -9,8 +9,10 @@
 // value instead of once per node.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 
 namespace color {
 
@@ -24,5 +26,18 @@ using EngineMaker = std::function<void*(void* context, std::uint32_t flags)>;
 /// sampling cannot take the transform's pipeline (other flags, a chain that folds away, floating
 /// point samples), the transform is made as asked instead.
 void* makeWithThreadedSampling(const EngineMaker& make, std::uint32_t flags);
+
+/// The same, where `identity` holds what besides the flags and the row layouts decides the
+/// transform's pipeline (the profiles' contents and the intents): a table sampled for the same
+/// identity, flags and layouts among the last kKeptTables is taken again instead of being sampled
+/// anew, so that the side of a chain that stays is not made again while the other side changes.
+void* makeWithThreadedSampling(const EngineMaker& make, std::uint32_t flags,
+                               std::span<const std::byte> identity);
+
+/// Tables kept for taking again.
+inline constexpr std::size_t kKeptTables = 2;
+
+/// How many tables this process has sampled by evaluating their pipelines (not taken again).
+std::size_t sampledTableCount();
 
 }  // namespace color

@@ -4,7 +4,9 @@
 #include <lcms2.h>
 
 #include <bit>
+#include <cstddef>
 #include <type_traits>
+#include <vector>
 
 #include "color/lattice.h"
 #include "color/threaded_sampling.h"
@@ -81,6 +83,41 @@ bool isRgb(RowForm form) {
 // engine.
 bool latticeCanRead(const void* row, RowForm form, std::size_t stride) {
     return form.depth == Depth::Eight || (samplesAligned(row) && stride % 2 == 0);
+}
+
+// Appends a profile's contents, as the engine writes them, after their length.
+void appendContents(std::vector<std::byte>& identity, const Profile& profile) {
+    cmsUInt32Number size = 0;
+    std::vector<std::byte> contents;
+    if (cmsSaveProfileToMem(profile.handle(), nullptr, &size) != 0) {
+        contents.resize(size);
+        if (cmsSaveProfileToMem(profile.handle(), contents.data(), &size) == 0) {
+            contents.clear();
+        }
+    }
+    const std::uint64_t length = contents.size();
+    const auto* lengthBytes = reinterpret_cast<const std::byte*>(&length);
+    identity.insert(identity.end(), lengthBytes, lengthBytes + sizeof length);
+    identity.insert(identity.end(), contents.begin(), contents.end());
+}
+
+// What decides an engine pipeline besides the row forms and flags: the profiles' contents and the
+// intents.
+std::vector<std::byte> pipelineIdentity(const Profile& source, const Profile* proof,
+                                        const Profile& destination, Intent intent,
+                                        Intent proofIntent) {
+    std::vector<std::byte> identity;
+    appendContents(identity, source);
+    if (proof != nullptr) {
+        appendContents(identity, *proof);
+    }
+    appendContents(identity, destination);
+    for (const auto value :
+         {static_cast<std::uint8_t>(proof != nullptr), static_cast<std::uint8_t>(intent),
+          static_cast<std::uint8_t>(proofIntent)}) {
+        identity.push_back(static_cast<std::byte>(value));
+    }
+    return identity;
 }
 
 }  // namespace
@@ -179,7 +216,9 @@ void* Transform::engineTransform(RowForm source, RowForm destination) {
             context, source_->handle(), input, destination_->handle(), output, proof_->handle(),
             engineIntent(intent_), engineIntent(proofIntent_), linkFlags);
     };
-    engine_[slot] = makeWithThreadedSampling(link, flags);
+    engine_[slot] = makeWithThreadedSampling(
+        link, flags,
+        pipelineIdentity(*source_, proof_.get(), *destination_, intent_, proofIntent_));
     refused_[slot] = engine_[slot] == nullptr;
     return engine_[slot];
 }

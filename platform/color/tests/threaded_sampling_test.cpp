@@ -1,6 +1,7 @@
 // A transform whose table is sampled on several threads converts every pixel exactly as the
 // engine's own transform of the same profiles and flags: RGB, grey and CMYK ends, matrix and
 // table profiles, with and without a proof profile, 8- and 16-bit samples and a carried alpha.
+// A table made again for the same profiles and intent is taken from the last ones kept.
 #include "color/threaded_sampling.h"
 
 #include <gtest/gtest.h>
@@ -8,11 +9,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "color/profile.h"
+#include "color/transform.h"
 #include "support/temporary_folder.h"
 #include "table_flags.h"
 #include "test_profiles.h"
@@ -239,6 +243,47 @@ TEST_F(ThreadedSampling, ProfilesTheEngineCannotLinkGiveNoTransform) {
                                      destination.handle, kRgb16, INTENT_PERCEPTUAL, flags);
     };
     EXPECT_EQ(color::makeWithThreadedSampling(make, kTableFlags), nullptr);
+}
+
+// 16-bit RGB pixels through a transform's lattice, which is sampled from its table.
+std::vector<std::uint16_t> throughTransform(color::Transform& transform) {
+    std::vector<std::uint16_t> in(3 * 5000);
+    std::mt19937 random(23);
+    for (std::uint16_t& sample : in) {
+        sample = static_cast<std::uint16_t>(random());
+    }
+    std::vector<std::uint16_t> out(in.size());
+    EXPECT_TRUE(transform.convert(in.data(), color::Layout::Rgb, out.data(), color::Layout::Rgb,
+                                  color::Depth::Sixteen, in.size() / 3));
+    return out;
+}
+
+// A transform made again for profiles of the same contents and the same intent takes the table
+// made before instead of sampling it anew, and converts the same; another intent's table is
+// sampled, and the older of the last two kept is still taken.
+TEST(ThreadedSamplingKeptTables, TheSameProfilesAndIntentTakeTheTableMadeBefore) {
+    using color::Intent;
+    const auto transform = [](Intent intent) {
+        return color::Transform::create(color::Profile::openPath(color_test::kSrgb),
+                                        color::Profile::openPath(color_test::kRgb1998), intent);
+    };
+    const std::size_t sampled = color::sampledTableCount();
+    const std::unique_ptr<color::Transform> first = transform(Intent::Perceptual);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(color::sampledTableCount(), sampled + 1);
+    const std::unique_ptr<color::Transform> again = transform(Intent::Perceptual);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(color::sampledTableCount(), sampled + 1) << "opened again, the same contents";
+    const std::unique_ptr<color::Transform> other = transform(Intent::Saturation);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(color::sampledTableCount(), sampled + 2) << "another intent";
+    static_assert(color::kKeptTables >= 2);
+    const std::unique_ptr<color::Transform> firstAgain = transform(Intent::Perceptual);
+    ASSERT_NE(firstAgain, nullptr);
+    EXPECT_EQ(color::sampledTableCount(), sampled + 2) << "still kept";
+    const std::vector<std::uint16_t> expected = throughTransform(*first);
+    EXPECT_EQ(throughTransform(*again), expected);
+    EXPECT_EQ(throughTransform(*firstAgain), expected);
 }
 
 }  // namespace
