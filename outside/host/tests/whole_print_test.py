@@ -4,7 +4,10 @@ into a page, and the page must match an independent rendering of the image (lcms
 PIL.ImageCms, perceptual, from the image's profile into the medium's printer profile; a CMYK image
 the photo application prints goes through sRGB, into which that host converts it) with a PSNR of at
 least 40 dB, at the image's size (the images are printed at 100 %), its first row where the
-placement rule puts a centred image on the page the job names. A print the user cancels half-way,
+placement rule puts a centred image on the page the job names. A monochrome photo of a small RGB
+image without a profile (which counts as sRGB) prints a neutral page on every model, its channels
+at most two levels apart, whose greys are within two levels of the image's luma (BT.601 weights on
+its sRGB samples) shaped by the default gradation's gamma. A print the user cancels half-way,
 through either host type, ends with the cancel code, and the printer is asked to cancel the job it
 lists under the client job number the print was sent with. A test-pattern sheet prints whole, under
 the job name with the pattern suffix. On a display (a private Xvfb) the host shows the print plug-
@@ -43,6 +46,19 @@ HOST_TIMEOUT = 240
 PRINTER_START_TIMEOUT = 10
 IMAGE_SIZE = "480x320"
 JPEG_QUALITY = 95
+MONOCHROME_IMAGE_SIZE = "120x80"
+# The monochrome photo's grey: the luma of the sRGB samples (BT.601 weights), shaped by the
+# gradation's gamma against the data gamma of 2.2 at which the colour framework takes the grey.
+# The shipped models' default gradation, 4 ("Normal"), has the gamma 2.2: the luma unshaped.
+LUMA_WEIGHTS = (0.299, 0.587, 0.114)
+DEFAULT_GRADATION_GAMMA = 2.2
+GREY_DATA_GAMMA = 2.2
+# The page's grey comes through two 8-bit roundings (the rows matched into sRGB, then the grey
+# table), each worth half a level, and the framework's fixed-point luma, another; a gradation one
+# step off (gamma 2.0 or 2.4) moves the greys about a third of the way up by eight levels.
+MAX_GREY_ERROR = 2
+# A three-plane model's channels take the same roundings.
+MAX_NEUTRAL_SPREAD = 2
 MODELS = ["SL-7440", "SL-2400", "SL-5170"]
 SRGB = "/usr/share/color/icc/colord/sRGB.icc"
 CMYK_PROFILE = "outside/host/tests/FourInkPress.icc"
@@ -317,6 +333,45 @@ class Chain:
         return numpy.array(perceptual(profile, target, "RGB", numpy.array(source)))
 
 
+def monochrome_grey(rgb8):
+    """The monochrome photo of 8-bit sRGB samples at the default gradation, as 8-bit RGB."""
+    luma = numpy.tensordot(rgb8.astype(float) / 255.0, LUMA_WEIGHTS, axes=([2], [0]))
+    grey = numpy.rint(255.0 * luma ** (DEFAULT_GRADATION_GAMMA / GREY_DATA_GAMMA))
+    return numpy.repeat(grey[..., None], 3, axis=2)
+
+
+def monochrome_prints(chain):
+    """A monochrome photo of a small 8-bit RGB PNG without a profile, on every model: a neutral
+    page of the image's greys at the default gradation."""
+    png16 = os.path.join(chain.folder, "monochrome16.png")
+    subprocess.run(["/usr/bin/python3", os.path.join(chain.source, "scripts/make_test_image.py"),
+                    "--size", MONOCHROME_IMAGE_SIZE, png16], check=True)
+    untagged = os.path.join(chain.folder, "untagged8.png")
+    rgb8 = numpy.array(Image.open(png16).convert("RGB"))
+    Image.fromarray(rgb8).save(untagged, dpi=(300, 300))
+    expected = monochrome_grey(rgb8)
+    failures = []
+    for model in MODELS:
+        label = "%s, monochrome photo of an untagged 8-bit RGB PNG" % model
+        try:
+            page, _, _ = chain.print_image(untagged, model, ["--centre", "--monochrome"])
+        except (AssertionError, subprocess.TimeoutExpired) as problem:
+            failures.append("%s: %s" % (label, problem))
+            continue
+        if page.shape != expected.shape:
+            failures.append("%s: page %s, image %s" % (label, page.shape, expected.shape))
+            continue
+        samples = page.astype(int)
+        spread = int((samples.max(axis=2) - samples.min(axis=2)).max())
+        error = int(numpy.abs(samples - expected).max())
+        print("%s: channels %d apart, greys %d off" % (label, spread, error))
+        if spread > MAX_NEUTRAL_SPREAD:
+            failures.append("%s: not neutral, channels %d apart" % (label, spread))
+        if error > MAX_GREY_ERROR:
+            failures.append("%s: greys %d levels off the gradation's" % (label, error))
+    return failures
+
+
 def run_cases(args, usage, cases_of):
     """Runs the (name, case) pairs that `cases_of(chain)` gives for a fresh chain in a temporary
     folder; each case returns its problems. The exit status: 0, 1 for any problem, 2 for a bad
@@ -428,6 +483,7 @@ def main(args):
                     failures.append("%s: %.1f dB" % (label, quality))
             except (AssertionError, subprocess.TimeoutExpired) as problem:
                 failures.append("%s: %s" % (label, problem))
+        failures += monochrome_prints(chain)
         failures += windowed_prints(chain, images[0])
         failures += pattern_sheet(chain, images[0][1])
         for host_type in ["1", "2"]:

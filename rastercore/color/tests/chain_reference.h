@@ -58,12 +58,9 @@ inline cmsUInt32Number matchingIntent(const ChainReferenceJob& job) {
     return job.intent >= 1 && job.intent <= 5 ? kByChoice[job.intent - 1] : INTENT_PERCEPTUAL;
 }
 
-// The conversion table's intents: absolute colorimetric choices print with the colorimetric
-// conversion, the fifth choice with the absolute one.
+// The conversion table's intents of a colour print: absolute colorimetric choices print with the
+// colorimetric conversion, the fifth choice with the absolute one.
 inline cmsUInt32Number conversionIntent(const ChainReferenceJob& job) {
-    if (job.colorMode == kColorModeMonochromePhoto) {
-        return INTENT_RELATIVE_COLORIMETRIC;
-    }
     constexpr std::array<cmsUInt32Number, 5> kByChoice = {
         INTENT_PERCEPTUAL, INTENT_SATURATION, INTENT_RELATIVE_COLORIMETRIC,
         INTENT_RELATIVE_COLORIMETRIC, INTENT_ABSOLUTE_COLORIMETRIC};
@@ -85,7 +82,7 @@ inline void transformed(cmsHPROFILE from, cmsHPROFILE to, cmsUInt32Number intent
 /// The 8-bit results of the job's chain for 16-bit pixels `wide`, through the adjustment object
 /// of `sixteenBitInfo` (a job at a 16-bit output depth) and lcms2. A colour print from an image
 /// editor is matched into Adobe RGB (1998) and converted from the working space; a monochrome
-/// one is matched into sRGB, toned, and converted from sRGB.
+/// one is matched into sRGB and toned, and its conversion leaves the grey as it is.
 inline std::vector<std::uint8_t> chainThroughLcms2(Color_Info& sixteenBitInfo,
                                                    const ChainReferenceJob& job,
                                                    const std::vector<std::uint16_t>& wide,
@@ -102,7 +99,7 @@ inline std::vector<std::uint8_t> chainThroughLcms2(Color_Info& sixteenBitInfo,
     cmsHPROFILE srgb = open(color::standardProfilePath(color::StandardProfile::Srgb));
     cmsHPROFILE adobe = open(color::standardProfilePath(color::StandardProfile::AdobeRgb1998));
     cmsHPROFILE matchedInto = mono ? srgb : adobe;
-    cmsHPROFILE convertedFrom = mono || job.workingSpace == 2 ? srgb : adobe;
+    cmsHPROFILE convertedFrom = job.workingSpace == 2 ? srgb : adobe;
 
     ColorPathStages adjustment = colorPathStages(sixteenBitInfo);
     adjustment.matching = false;
@@ -114,13 +111,16 @@ inline std::vector<std::uint8_t> chainThroughLcms2(Color_Info& sixteenBitInfo,
         rgb = stagesAt16(sixteenBitInfo, adjustment, rgb);
     }
     std::vector<std::uint8_t> out(wide.size());
-    if (kind == ChainReference::Exact) {
+    const auto rounded = [](std::uint16_t v) {
+        return static_cast<std::uint8_t>(std::lround(v / double{kEightBitStepIn16}));
+    };
+    if (mono) {
+        std::transform(rgb.begin(), rgb.end(), out.begin(), rounded);
+    } else if (kind == ChainReference::Exact) {
         std::vector<std::uint16_t> exact(wide.size());
         detail::transformed(convertedFrom, printer, detail::conversionIntent(job), flags,
                             TYPE_RGB_16, rgb.data(), exact.data(), pixels);
-        std::transform(exact.begin(), exact.end(), out.begin(), [](std::uint16_t v) {
-            return static_cast<std::uint8_t>(std::lround(v / double{kEightBitStepIn16}));
-        });
+        std::transform(exact.begin(), exact.end(), out.begin(), rounded);
     } else {
         detail::transformed(convertedFrom, printer, detail::conversionIntent(job), flags,
                             TYPE_RGB_8, rgb.data(), out.data(), pixels);
