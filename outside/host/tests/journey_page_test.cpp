@@ -44,6 +44,7 @@ using journey::kCutSheetMedium;
 using journey::kDecimalMark;
 using journey::kHundredthsPerTenth;
 using journey::kImageEditorFlag;
+using journey::kInkNotice;
 using journey::kInputResolution600;
 using journey::kMainWindow;
 using journey::kMmPerInch;
@@ -54,7 +55,6 @@ using journey::kPrintResolution600;
 using journey::kSideways;
 
 // The user's choices, as the string table and the paper table name them.
-constexpr char kInkNotice[] = "MESS_ERR_INK_NEED_MATTE";
 constexpr char kCutSheetNotice[] = "MESS_CUT_PAPER_SELECT";
 constexpr char kCustomPosition[] = "MENU_PRINTLAYOUT_CUSTOM";
 constexpr int kMagnification = 80;

@@ -291,6 +291,7 @@ std::optional<host::JobChoices> savedJobChoices(JourneyMachine& machine, host::H
     choices.medium = saved->MediaType;
     choices.inputResolution = saved->InputResolution;
     choices.inputBit = saved->InputBit;
+    choices.colorMode = saved->ColorMode;
     return choices;
 }
 
@@ -363,22 +364,24 @@ std::string hostLabel(host::HostType type) {
 
 }  // namespace
 
-void checkPrintJourney(JourneyMachine& machine, host::HostType type) {
-    checkPrintJourney(machine, type, machine.image());
+void checkPrintJourney(JourneyMachine& machine, host::HostType type,
+                       std::vector<ScriptedUser::Step> choices) {
+    checkPrintJourney(machine, type, machine.image(), std::move(choices));
 }
 
 void checkPrintJourney(JourneyMachine& machine, host::HostType type,
-                       const std::filesystem::path& image) {
+                       const std::filesystem::path& image,
+                       std::vector<ScriptedUser::Step> choices) {
     SCOPED_TRACE(hostLabel(type) + ", " + image.filename().string());
     std::string error;
     const std::unique_ptr<host::HostShell> shell = JourneyMachine::hostShell(type, image, &error);
     ASSERT_NE(shell, nullptr) << error;
     const std::size_t jobsBefore = machine.printer().jobs().size();
     std::string closeQuestion;
-    const DialogRun run = runDialog(
-        machine, *shell, host::DialogKind::Print,
-        {pressPrint(), closeAfter(machine.printer(), jobsBefore + 1),
-         reading(confirmClose(), [&] { closeQuestion = shownText(kCloseCheck, kCloseQuestion); })});
+    append(choices, {pressPrint(), closeAfter(machine.printer(), jobsBefore + 1),
+                     reading(confirmClose(),
+                             [&] { closeQuestion = shownText(kCloseCheck, kCloseQuestion); })});
+    const DialogRun run = runDialog(machine, *shell, host::DialogKind::Print, std::move(choices));
     expectRun(run);
     // The question after a print that went out does not claim that nothing was printed.
     EXPECT_NE(closeQuestion, "");

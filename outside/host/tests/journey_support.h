@@ -63,6 +63,8 @@ inline constexpr std::uint8_t kImageEditorFlag = 0;
 
 /// What the journeys' users choose and read, as the string table and the paper table name them.
 inline constexpr char kCutSheetMedium[] = "Custom Paper à la carte";
+/// The basic tab's notice that the medium is made for matte black ink.
+inline constexpr char kInkNotice[] = "MESS_ERR_INK_NEED_MATTE";
 inline constexpr char kPageTab[] = "STEXT_PAGE_SETUP_TAB";
 inline constexpr char kCutSheet[] = "FEED_CUTPAPER";
 inline constexpr char kA3[] = "A3";
@@ -177,7 +179,7 @@ streamdecoder::PageImage receivedPage(testsupport::TestPrinter& printer, std::si
                                       std::string* error);
 
 /// The job the host prints, as `type`, with the model's settings the dialog saved (medium,
-/// resolution and depth) to the machine's printer; none with the reason in `*error`.
+/// resolution, depth and colour mode) to the machine's printer; none with the reason in `*error`.
 std::optional<host::JobChoices> savedJobChoices(JourneyMachine& machine, host::HostType type,
                                                 std::string* error);
 /// The file name of the medium's printer profile, as the print core finds it for that job of
@@ -186,8 +188,8 @@ std::string savedPrinterProfile(JourneyMachine& machine, host::HostShell& shell,
                                 std::string* error);
 
 /// The page the host prints directly, as `type`, with the model's settings the dialog saved
-/// (medium, resolution and depth) to the machine's printer, as its job `index`; empty with the
-/// reason in `*error`.
+/// (medium, resolution, depth and colour mode) to the machine's printer, as its job `index`; empty
+/// with the reason in `*error`.
 streamdecoder::PageImage directPrint(JourneyMachine& machine, host::HostType type,
                                      std::size_t index, std::string* error);
 /// The same of the image file `image`.
@@ -197,14 +199,16 @@ streamdecoder::PageImage directPrint(JourneyMachine& machine, host::HostType typ
 
 // The journeys, checked with the test framework's expectations.
 
-/// The user presses Print and, once the printer has the job, Close: the dialog read the whole
-/// preview between the host's opening and closing calls, the question before closing does not
-/// deny the print, and the printer's page is exactly the page of the host's direct print with the
-/// settings the dialog saved.
-void checkPrintJourney(JourneyMachine& machine, host::HostType type);
+/// The user takes the steps `choices`, presses Print and, once the printer has the job, Close: the
+/// dialog read the whole preview between the host's opening and closing calls, the question
+/// before closing does not deny the print, and the printer's page is exactly the page of the
+/// host's direct print with the settings the dialog saved.
+void checkPrintJourney(JourneyMachine& machine, host::HostType type,
+                       std::vector<ScriptedUser::Step> choices = {});
 /// The same on the image file `image`.
 void checkPrintJourney(JourneyMachine& machine, host::HostType type,
-                       const std::filesystem::path& image);
+                       const std::filesystem::path& image,
+                       std::vector<ScriptedUser::Step> choices = {});
 
 /// The user presses Print and Cancel once the bar shows half: the progress window is titled as a
 /// print's, the dialog tells that the print was cancelled in an alert titled as its main window,

@@ -1,12 +1,16 @@
 // A user's journey through the real print dialog on the offscreen platform: the host's shell
 // opens the plug-in's dialog on a 16-bit RGB TIFF with the test printer installed, a scripted user
 // presses Print and closes the dialog, and the page the printer received is exactly the page of
-// the host's direct print with the same settings, for both host types, and the same of an 8-bit
-// PNG without a profile; the photo application's print cancelled half-way is cancelled on the
-// printer; the version dialog opens and closes with OK.
+// the host's direct print with the same settings, for both host types, once more with a medium
+// that offers the monochrome photo and that treatment chosen in the basic tab, whose page is
+// neutral, and the same of an 8-bit PNG without a profile; the photo application's print
+// cancelled half-way is cancelled on the printer; the version dialog opens and closes with OK.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "journey_support.h"
 #include "png_writer.h"
@@ -37,21 +41,54 @@ std::filesystem::path untaggedPng(const testsupport::TemporaryFolder& folder) {
     return file;
 }
 
-class Journey : public testing::Test {
-  protected:
-    void SetUp() override {
-        if (!machine_.missing().empty()) {
-            GTEST_SKIP() << machine_.missing();
-        }
-    }
+using Journey = journey::JourneyTest;
 
-    journey::JourneyMachine machine_;
-};
+// The monochrome photo, which the cut-sheet medium made for matte black ink offers, as the string
+// table names it.
+constexpr char kMonochromePhoto[] = "MENU_AUTO_MONOPHOTO";
+// The largest difference between the channels of a pixel of a monochrome page.
+constexpr int kMaxNeutralSpread = 2;
+
+// The largest difference between two channels of one pixel of `page`.
+int channelSpread(const streamdecoder::PageImage& page) {
+    int spread = 0;
+    for (std::size_t i = 0; i + 2 < page.rgb.size(); i += 3) {
+        const auto [low, high] = std::minmax({page.rgb[i], page.rgb[i + 1], page.rgb[i + 2]});
+        spread = std::max(spread, high - low);
+    }
+    return spread;
+}
 
 TEST_F(Journey, PrintFromTheDialogComesOutAsTheDirectPrint) {
-    for (const host::HostType type :
-         {host::HostType::ImageEditor, host::HostType::PhotoApplication}) {
-        journey::checkPrintJourney(machine_, type);
+    struct PrintCase {
+        host::HostType type;
+        bool monochrome;  // the medium and the monochrome photo chosen in the basic tab
+    };
+    std::string inkNotice;
+    for (const PrintCase& c : {PrintCase{host::HostType::ImageEditor, false},
+                               PrintCase{host::HostType::PhotoApplication, false},
+                               PrintCase{host::HostType::ImageEditor, true}}) {
+        SCOPED_TRACE(c.monochrome ? "monochrome photo" : "the saved settings");
+        std::vector<journey::ScriptedUser::Step> choices;
+        if (c.monochrome) {
+            choices = journey::chooseFromPopUp(journey::kMainWindow, "mediumPopup",
+                                               {journey::holding(journey::kCutSheetMedium),
+                                                journey::titled(journey::kCutSheetMedium)});
+            journey::append(choices, {journey::answerAlert(&inkNotice)});
+            journey::append(choices,
+                            journey::chooseFromPopUp(journey::kMainWindow, "outputProfilePop",
+                                                     {journey::titled(text(kMonochromePhoto))}));
+        }
+        journey::checkPrintJourney(machine_, c.type, std::move(choices));
+        if (c.monochrome && !HasFailure()) {
+            EXPECT_EQ(inkNotice, text(journey::kInkNotice));
+            // The direct print's page, which the dialog's equals.
+            std::string error;
+            const streamdecoder::PageImage page = journey::receivedPage(
+                machine_.printer(), machine_.printer().jobs().size() - 1, &error);
+            ASSERT_FALSE(page.rgb.empty()) << error;
+            EXPECT_LE(channelSpread(page), kMaxNeutralSpread);
+        }
     }
 }
 

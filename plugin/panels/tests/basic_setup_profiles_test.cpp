@@ -206,7 +206,7 @@ TEST_F(BasicSetupProfiles, AStoredProfileNoLongerInstalledFallsBackToAutomaticCo
     }
 }
 
-// No medium of the shipped databases allows the automatic monochrome photo treatment.
+// The opening medium lacks the hint that allows the automatic monochrome photo treatment.
 TEST_F(BasicSetupProfiles, MonochromePhotoWithoutTheMediumsHintBecomesAutomaticColour) {
     open();
     model.setColorMode(color_modes::kMonochromePhoto);
