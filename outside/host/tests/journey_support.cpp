@@ -247,8 +247,10 @@ std::chrono::milliseconds drawnDelay(std::chrono::milliseconds latest) {
 ScriptedUser::Step closeAfter(testsupport::TestPrinter& printer, std::size_t jobs) {
     return {"Close once the printer has " + std::to_string(jobs) + " job(s)",
             [&printer, jobs] {
-                return printer.jobs().size() >= jobs && shownWindow(kProgressWindow) == nullptr &&
-                       shownAlert() == nullptr && shownButton(kMainWindow, "closeButton");
+                // Counted without copying the jobs' data, which a user's every look would take.
+                return printer.waitForJobs(jobs, std::chrono::milliseconds::zero()) &&
+                       shownWindow(kProgressWindow) == nullptr && shownAlert() == nullptr &&
+                       shownButton(kMainWindow, "closeButton");
             },
             [] { clickLater(shownButton(kMainWindow, "closeButton")); }};
 }
