@@ -20,6 +20,7 @@
 #include "dialog_timing.h"
 #include "rastercore/common_info_table.h"
 #include "scripted_user.h"
+#include "support/process_status.h"
 #include "ui/drawing_view.h"
 
 namespace {
@@ -62,17 +63,6 @@ std::int64_t processStart() {
     ::clock_gettime(CLOCK_MONOTONIC, &monotonic);
     const std::int64_t started = ticks * kNanosecondsPerSecond / ::sysconf(_SC_CLK_TCK);
     return nanoseconds(monotonic) - (nanoseconds(boot) - started);
-}
-
-long peakResidentKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return std::strtol(line.c_str() + std::strlen("VmHWM:"), nullptr, 10);
-        }
-    }
-    return -1;
 }
 
 bool showsPicture(const ui::Drawing& drawing) {
@@ -140,7 +130,7 @@ extern "C" __attribute__((visibility("default"))) void stratolineTestBeforeDialo
 }
 
 extern "C" __attribute__((visibility("default"))) void stratolineTestAfterDialog(CommonInfoTable*) {
-    watch->times.peakResidentKb = peakResidentKb();
+    watch->times.peakResidentKb = static_cast<long>(testsupport::statusKilobytes("VmHWM"));
     if (const char* report = std::getenv(gimpbench::kTimingReportVariable)) {
         gimpbench::appendTimes(watch->times, report);
     }

@@ -19,6 +19,7 @@
 #include "hook_report.h"
 #include "rastercore/common_info_table.h"
 #include "scripted_user.h"
+#include "support/process_status.h"
 
 namespace {
 
@@ -88,17 +89,6 @@ std::vector<ScriptedUser::Step> screenshotSteps() {
             journey::press(kCloseCheck, "okButton")};
 }
 
-long peakResidentKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return std::strtol(line.c_str() + std::strlen("VmHWM:"), nullptr, 10);
-        }
-    }
-    return -1;
-}
-
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) void stratolineTestBeforeDialog(
@@ -127,7 +117,7 @@ extern "C" __attribute__((visibility("default"))) void stratolineTestAfterDialog
     report.imageMode = table->imageMode;
     report.bitsPerChannel = table->bitsPerChannel;
     report.profileBytes = table->profile.byteCount;
-    report.peakResidentKb = peakResidentKb();
+    report.peakResidentKb = static_cast<long>(testsupport::statusKilobytes("VmHWM"));
     hooktest::writeReport(report, variable(hooktest::kReportVariable));
     user.reset();
 }

@@ -20,8 +20,8 @@
 #include <string>
 
 #include "journey_support.h"
-#include "process_status.h"
 #include "qt/xvfb_display.h"
+#include "support/process_status.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ constexpr std::uint32_t kHeight = 4000;
 constexpr double kResolution = 300;
 constexpr double kMegabyte = 1024.0;  // /proc gives kB
 
-using host_bench::statusKilobytes;
+using testsupport::statusKilobytes;
 
 double seconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();

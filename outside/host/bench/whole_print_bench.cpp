@@ -25,11 +25,11 @@
 #include "host_shell.h"
 #include "host_shell_bundle.h"
 #include "job_record.h"
-#include "process_status.h"
 #include "rastercore/progress.h"
 #include "rastercore/raster_core.h"
 #include "rastercore/result_codes.h"
 #include "seam/seam.h"
+#include "support/process_status.h"
 #include "support/quiet_progress.h"
 #include "transport/transport_calls.h"
 
@@ -60,7 +60,7 @@ double cpuSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-using host_bench::statusKilobytes;
+using testsupport::statusKilobytes;
 
 // Measures the CPU time and the peak resident memory `run` adds.
 class Measure {

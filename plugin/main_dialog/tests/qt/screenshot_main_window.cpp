@@ -22,6 +22,7 @@
 #include "main_dialog/plugin_parts.h"
 #include "main_dialog_fixture.h"
 #include "plugin_windows.h"
+#include "qt/when_modal.h"
 #include "qt_fixture.h"
 #include "rastercore/progress.h"
 #include "screenshot_pictures.h"
@@ -37,7 +38,6 @@ using Progress = kProgress_ZORVEX_common_V600_PS;
 
 constexpr std::int32_t kPreviewRows = 2;
 constexpr int kProgressShown = 42;
-constexpr int kPollMilliseconds = 5;
 
 /// The screen where the window lies with what is stacked above it.
 QPixmap screenAt(QWidget* window) {
@@ -46,24 +46,9 @@ QPixmap screenAt(QWidget* window) {
                                                         frame.height());
 }
 
-/// Runs `act` on the window `name` once it is the modal widget (the windows that run modally
-/// before it, such as the progress of the preview's reading, are left to themselves), once.
-void whenWindowRuns(const char* name, std::function<void(QWidget*)> act) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, name, act = std::move(act)] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal != nullptr && modal->objectName() == QLatin1String(name)) {
-            timer->stop();
-            timer->deleteLater();
-            act(modal);
-        }
-    });
-    timer->start(kPollMilliseconds);
-}
-
 /// Closes the window with its close button and confirms the closing.
 void closeWindow(QWidget* window) {
-    whenWindowRuns("PLCloseCheck", [](QWidget* check) {
+    qt_test::whenWindowRuns("PLCloseCheck", [](QWidget* check) {
         QTest::mouseClick(check->findChild<QAbstractButton*>("okButton"), Qt::LeftButton);
     });
     QTest::mouseClick(window->findChild<QAbstractButton*>(UIMain::kCloseButton), Qt::LeftButton);
@@ -86,7 +71,7 @@ TEST(Screenshots, MainWindowAndTheProgressOfAPrintAboveIt) {
         const std::unique_ptr<main_dialog::MainDialogParts> parts = main_dialog::makePlugInParts();
         UIMain dialog(d.port, d.strings, env.bundle(), *parts);
         bool shown = false;
-        whenWindowRuns(UIMain::kWindow, [&](QWidget* window) {
+        qt_test::whenWindowRuns(UIMain::kWindow, [&](QWidget* window) {
             shown = true;
             d.settle(300);
             EXPECT_TRUE(savePicture(window, folder / "PLMainUI.png"));

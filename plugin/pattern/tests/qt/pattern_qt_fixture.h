@@ -27,6 +27,7 @@
 #include "pattern_view_fixture.h"
 #include "printer/printer_function.h"
 #include "qt/packed_rgb.h"
+#include "qt/when_modal.h"
 #include "qt_fixture.h"
 #include "ui/popup_button.h"
 
@@ -81,20 +82,13 @@ inline QImage photoLike(int width, int height) {
     return QImage(pixels.bytes.data(), width, height, width * 3, QImage::Format_RGB888).copy();
 }
 
-/// Runs `act` once on the modal widget for which `isIt` holds, when it is up.
+/// Runs `act` once on the modal widget for which `isIt` holds, when it is up and its pending
+/// events are handled.
 inline void whenModal(std::function<bool(QWidget*)> isIt, std::function<void(QWidget*)> act) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, timer,
-                     [timer, isIt = std::move(isIt), act = std::move(act)] {
-                         QWidget* modal = QApplication::activeModalWidget();
-                         if (modal != nullptr && isIt(modal)) {
-                             timer->stop();
-                             timer->deleteLater();
-                             QCoreApplication::processEvents();
-                             act(modal);
-                         }
-                     });
-    timer->start(kPollMilliseconds);
+    qt_test::whenModal(std::move(isIt), [act = std::move(act)](QWidget* modal) {
+        QCoreApplication::processEvents();
+        act(modal);
+    });
 }
 
 /// Runs `act` once on the window `name` when it runs modally.

@@ -16,12 +16,12 @@
 #include "plugin_windows.h"
 #include "preview/preview_image_view.h"
 #include "qt/packed_rgb.h"
+#include "qt/when_modal.h"
 
 namespace preview_qt_test {
 
 namespace {
 
-constexpr int kPollMilliseconds = 5;
 constexpr std::int32_t kHostRows = 2;
 constexpr std::int32_t kImageScale = 4;    // image pixels per preview pixel
 constexpr std::int32_t kResolution = 300;  // pixels per inch of the image
@@ -29,20 +29,6 @@ constexpr std::int32_t kFixedPointOne = 1 << 16;
 
 /// The photograph's profile, as the image editor hands it over with the image.
 constexpr char kPhotoProfile[] = "file:///usr/share/color/icc/colord/sRGB.icc";
-
-/// Runs `act` on the window `name` once it is the modal widget, once.
-void whenWindowRuns(const char* name, std::function<void(QWidget*)> act) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, name, act = std::move(act)] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal != nullptr && modal->objectName() == QLatin1String(name)) {
-            timer->stop();
-            timer->deleteLater();
-            act(modal);
-        }
-    });
-    timer->start(kPollMilliseconds);
-}
 
 /// Answers every alert that runs from now on (the dialog shows them modally) and keeps its text,
 /// so that a failure the dialog reports shows up as the test's failure instead of a stopped run.
@@ -56,7 +42,7 @@ class AlertWatch {
                 alert->accept();
             }
         });
-        timer_.start(kPollMilliseconds);
+        timer_.start(qt_test::kModalPollMilliseconds);
     }
     const std::vector<std::string>& texts() const { return texts_; }
 
@@ -67,7 +53,7 @@ class AlertWatch {
 
 /// Closes the window with its close button and confirms the closing.
 void closeWindow(QWidget* window) {
-    whenWindowRuns("PLCloseCheck", [](QWidget* check) {
+    qt_test::whenWindowRuns("PLCloseCheck", [](QWidget* check) {
         QTest::mouseClick(check->findChild<QAbstractButton*>("okButton"), Qt::LeftButton);
     });
     QTest::mouseClick(window->findChild<QAbstractButton*>(UIMain::kCloseButton), Qt::LeftButton);
@@ -106,7 +92,7 @@ void runPhotoDialog(const QImage& photo, const std::function<void(OpenedDialog&)
     const std::unique_ptr<main_dialog::MainDialogParts> parts = main_dialog::makePlugInParts();
     UIMain dialog(d.port, d.strings, env.bundle(), *parts);
     bool shown = false;
-    whenWindowRuns(UIMain::kWindow, [&](QWidget* window) {
+    qt_test::whenWindowRuns(UIMain::kWindow, [&](QWidget* window) {
         shown = true;
         OpenedDialog opened{d, dialog, window,
                             d.port.controlWidget(preview::kPreviewPanel, preview::kPreviewScroll),

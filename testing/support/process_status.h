@@ -1,10 +1,10 @@
-// What the benchmarks read of their own process: a memory figure of /proc/self/status.
+// What a test or benchmark reads of its own process: a memory figure of /proc/self/status.
 #pragma once
 
 #include <fstream>
 #include <string>
 
-namespace host_bench {
+namespace testsupport {
 
 /// A field of /proc/self/status ("VmRSS", "VmHWM") in kB; 0 when the field is missing.
 inline double statusKilobytes(const std::string& field) {
@@ -18,4 +18,4 @@ inline double statusKilobytes(const std::string& field) {
     return 0;
 }
 
-}  // namespace host_bench
+}  // namespace testsupport
