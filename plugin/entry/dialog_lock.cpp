@@ -2,9 +2,8 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
-
-#include <cerrno>
 
 #include "cf/folders.h"
 
@@ -14,17 +13,27 @@ namespace {
 constexpr char kLockFileName[] = ".PlugInDialog.lock";
 constexpr mode_t kOwnerReadWrite = 0600;
 
+// A descriptor of the regular file at `file` (never of a link's target: O_NOFOLLOW), or -1.
+// O_NONBLOCK keeps a pipe planted at the name from holding the open.
+int openLockFile(const std::filesystem::path& file) {
+    const int descriptor = ::open(
+        file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, kOwnerReadWrite);
+    struct stat status {};
+    if (descriptor >= 0 && (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))) {
+        ::close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
 }  // namespace
 
 std::filesystem::path dialogLockFile() {
     return cf::Folders::temporary() / kLockFileName;
 }
 
-DialogLock::DialogLock(const std::filesystem::path& file)
-    : descriptor_(
-          ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kOwnerReadWrite)) {
+DialogLock::DialogLock(const std::filesystem::path& file) : descriptor_(openLockFile(file)) {
     if (descriptor_ >= 0 && ::flock(descriptor_, LOCK_EX | LOCK_NB) != 0) {
-        heldElsewhere_ = errno == EWOULDBLOCK;
         ::close(descriptor_);
         descriptor_ = -1;
     }

@@ -24,14 +24,14 @@ class DialogLock {
     DialogLock(const DialogLock&) = delete;
     DialogLock& operator=(const DialogLock&) = delete;
 
-    /// True when another open dialog holds the lock. False when this object holds it, and when
-    /// the file cannot be opened or locked for any other reason: nothing then tells whether a
-    /// dialog is open, and the run goes on as it would without the lock.
-    bool heldElsewhere() const { return heldElsewhere_; }
+    /// True when this object holds the lock. False when another open dialog holds it, and as well
+    /// when the file cannot be taken as a lock at all (a link, a folder or anything but a regular
+    /// file at its name, or a file this user may not open): nothing then tells that no other
+    /// dialog is open in the folder, so the run is refused as beside a held lock.
+    bool held() const { return descriptor_ >= 0; }
 
   private:
     int descriptor_ = -1;
-    bool heldElsewhere_ = false;
 };
 
 }  // namespace plugin_entry

@@ -17,6 +17,8 @@ inline constexpr char kNoDriverAlert[] = "MESS_NONE_DRIVER_ALERT";
 inline constexpr char kNoFrameworkAlert[] = "MESS_NOT_FIND_FILE";
 inline constexpr char kTwoImageEditorsAlert[] = "MESS_ERR_PSDUAL_BOOT";
 inline constexpr char kTwoPhotoApplicationsAlert[] = "MESS_ERR_VPXDUAL_BOOT";
+/// Another print dialog is open in the same temporary folder, or its lock cannot be taken.
+inline constexpr char kAnotherDialogAlert[] = "MESS_ERR_DIALOG_DUAL_OPEN";
 inline constexpr char kImageEditorSizeAlert[] = "MESS_ERR_LAUNC_LIMIT_SIZE";
 inline constexpr char kPhotoApplicationSizeAlert[] = "MESS_ERR_LAUNC_LIMIT_SIZE_VPX";
 inline constexpr char kPhotoApplication4SizeAlert[] = "MESS_ERR_LAUNC_LIMIT_SIZE_VPX_V4";

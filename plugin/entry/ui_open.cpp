@@ -50,12 +50,6 @@ const char* driverRefusal(const CommonInfoTable& table) {
     return isDeviceFrameworkSupported() ? nullptr : kNoFrameworkAlert;
 }
 
-// A second open dialog is told as a second running host of the same kind is.
-const char* secondHostAlert(std::uint8_t hostType) {
-    return hostType == kHostTypePhotoApplication ? kTwoPhotoApplicationsAlert
-                                                 : kTwoImageEditorsAlert;
-}
-
 bool secondHostRuns(const CommonInfoTable& table, const RunningHosts& hosts) {
     constexpr int kOneHost = 1;
     if (table.hostType == kHostTypeImageEditor) {
@@ -64,10 +58,14 @@ bool secondHostRuns(const CommonInfoTable& table, const RunningHosts& hosts) {
     return table.hostType == kHostTypePhotoApplication && hosts.bothPhotoApplicationGenerations();
 }
 
+// A second running host is told first; another open dialog only when the hosts pass.
 const char* runningHostRefusal(const CommonInfoTable& table, const RunningHosts& hosts,
                                bool anotherDialogOpen) {
-    return anotherDialogOpen || secondHostRuns(table, hosts) ? secondHostAlert(table.hostType)
-                                                             : nullptr;
+    if (secondHostRuns(table, hosts)) {
+        return table.hostType == kHostTypePhotoApplication ? kTwoPhotoApplicationsAlert
+                                                           : kTwoImageEditorsAlert;
+    }
+    return anotherDialogOpen ? kAnotherDialogAlert : nullptr;
 }
 
 // The alert of the first check that refuses the start, in the checks' order; null to go on.
@@ -127,7 +125,7 @@ std::int32_t UIOpen(CommonInfoTable* table, const EntryContext& context) {
     // The identifier file of another open dialog is its own: this run neither writes nor
     // removes it.
     const DialogLock dialogLock(dialogLockFile());
-    const bool anotherDialogOpen = dialogLock.heldElsewhere();
+    const bool anotherDialogOpen = !dialogLock.held();
     const std::optional<std::string> shell = stringField(table->shellBundleIdentifier);
     if (!anotherDialogOpen) {
         SetInterfaceBundleID(cString(shell));

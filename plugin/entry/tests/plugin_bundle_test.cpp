@@ -189,14 +189,14 @@ TEST(PlugInBundle, ExportsRunInAHostWithoutApplicationObject) {
 }
 
 // The dialog open in this process holds its lock; the export, run in a child process whatever its
-// program is called, refuses with the text of a second running image editor and writes no
-// identifier file over the open dialog's.
+// program is called, refuses with the text of another open dialog and writes no identifier file
+// over the open dialog's.
 TEST(PlugInBundle, ExportRefusesBesideADialogOfAnotherProcess) {
     const testsupport::TemporaryFolder folder;
     const testsupport::ScopedVariable temporary("TMPDIR", folder.path().c_str());
-    const std::string refusalText = bundleText("MESS_ERR_PSDUAL_BOOT");
+    const std::string refusalText = bundleText("MESS_ERR_DIALOG_DUAL_OPEN");
     const plugin_entry::DialogLock openDialog(plugin_entry::dialogLockFile());
-    ASSERT_FALSE(openDialog.heldElsewhere());
+    ASSERT_TRUE(openDialog.held());
 
     const auto outcome = testsupport::runBounded(
         [&] {

@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +53,7 @@ constexpr char kAtlasShell[] = "com.stratoline.test.hostshell";
 constexpr std::int32_t kA4 = 1;
 constexpr std::int32_t kA4Width = 2100;
 constexpr char kTwoImageEditors[] = "MESS_ERR_PSDUAL_BOOT";
+constexpr char kAnotherDialog[] = "MESS_ERR_DIALOG_DUAL_OPEN";
 
 // A port that lets a test look around when an alert comes up.
 class EntryPort : public ScriptedPort {
@@ -317,7 +321,7 @@ TEST_F(UIOpenTest, StartUpChecksRefuseInTheirOrder) {
          true,
          100,
          nullptr},
-        {"another dialog open", {6, 1}, "5.1", "6.0", 1, 1, false, 70000, kTwoImageEditors, true},
+        {"another dialog open", {6, 1}, "5.1", "6.0", 1, 1, false, 70000, kAnotherDialog, true},
         {"another dialog beside the photo application",
          {6, 1},
          "5.1",
@@ -326,7 +330,7 @@ TEST_F(UIOpenTest, StartUpChecksRefuseInTheirOrder) {
          1,
          false,
          70000,
-         "MESS_ERR_VPXDUAL_BOOT",
+         kAnotherDialog,
          true},
         {"another dialog beside another host",
          {6, 1},
@@ -334,6 +338,17 @@ TEST_F(UIOpenTest, StartUpChecksRefuseInTheirOrder) {
          "6.0",
          0,
          0,
+         false,
+         100,
+         kAnotherDialog,
+         true},
+        // A second running host is told before another dialog.
+        {"another dialog beside a second image editor",
+         {6, 1},
+         "5.1",
+         "6.0",
+         1,
+         2,
          false,
          100,
          kTwoImageEditors,
@@ -481,7 +496,7 @@ TEST_F(UIOpenTest, SecondDialogBesideAnOpenOneIsRefused) {
     ASSERT_TRUE(first->waitUntilOpen());
 
     open();
-    EXPECT_EQ(refusals(), std::vector<std::string>{kTwoImageEditors});
+    EXPECT_EQ(refusals(), std::vector<std::string>{kAnotherDialog});
     EXPECT_FALSE(dialogRan());
     EXPECT_EQ(GetInterfaceBundleID(), kAtlasShell);
 
@@ -494,11 +509,55 @@ TEST_F(UIOpenTest, SecondDialogBesideAnOpenOneIsRefused) {
                                                  "dialog with the identifier file", "after"}));
 }
 
+// Whatever stands at the lock's name and cannot be locked there is taken as the lock of another
+// dialog: going on without it would let a second dialog share, and at its close remove, the
+// first one's identifier file. Nothing planted is followed, opened through or changed.
+TEST_F(UIOpenTest, ALockThatCannotBeTakenRefusesAsAHeldOne) {
+    const fs::path lock = plugin_entry::dialogLockFile();
+    const fs::path target = folder_ / "target";
+    writeText(target, "kept");
+    const bool root = ::geteuid() == 0;  // opens any file whatever its mode
+    const struct {
+        const char* name;
+        std::function<void()> plant;
+        bool asRoot = true;
+    } cases[] = {
+        {"a link to a file", [&] { fs::create_symlink(target, lock); }},
+        {"a dangling link", [&] { fs::create_symlink(folder_ / "nothing", lock); }},
+        {"a folder", [&] { fs::create_directory(lock); }},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); }},
+        {"a file this user may not open",
+         [&] {
+             writeText(lock, "");
+             fs::permissions(lock, fs::perms::none);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (root && !c.asRoot) {
+            continue;
+        }
+        c.plant();
+        port_.alerts.clear();
+        events_.clear();
+        open();
+        EXPECT_EQ(refusals(), std::vector<std::string>{kAnotherDialog});
+        EXPECT_FALSE(dialogRan());
+        EXPECT_FALSE(fs::exists(interfaceBundleIDFile())) << "written beside no lock";
+        EXPECT_EQ(fileText(target), "kept");
+        EXPECT_FALSE(fs::exists(folder_ / "nothing"));
+        fs::remove_all(lock);
+    }
+    open();
+    EXPECT_TRUE(dialogRan()) << "a lock file made anew";
+}
+
 TEST_F(UIOpenTest, KilledDialogBlocksNoNextOne) {
     const auto first = openInChildProcess();
     ASSERT_TRUE(first->waitUntilOpen());
     open();
-    EXPECT_EQ(refusals(), std::vector<std::string>{kTwoImageEditors});
+    EXPECT_EQ(refusals(), std::vector<std::string>{kAnotherDialog});
 
     first->kill(SIGKILL);
     port_.alerts.clear();
