@@ -1,7 +1,10 @@
 // History entries, their lists and favourite files as property-list dictionaries.
 #include "history/history_dictionary_internal.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <optional>
 #include <span>
 
 #include "helpers/kdict.h"
@@ -74,6 +77,29 @@ SetDataList entryFromDictionary(const cf::Value& dict, std::span<const EntryNumb
     return entry;
 }
 
+bool isFraction(const cf::Value& value) {
+    const std::optional<double> real = value.isReal() ? value.real() : std::nullopt;
+    return real && std::trunc(*real) != *real;
+}
+
+// Whether a value of the root, or an element of an array there (the curves), is a real that is no
+// whole number: every number of an entry is whole, so such a value reads cut toward zero.
+bool holdsFraction(const cf::Value& root) {
+    const cf::Value::Dictionary* values = root.dictionary();
+    if (values == nullptr) {
+        return false;
+    }
+    for (const auto& entry : *values) {
+        const cf::Value& value = entry.second;
+        const cf::Value::Array* elements = value.array();
+        if (isFraction(value) ||
+            (elements != nullptr && std::any_of(elements->begin(), elements->end(), isFraction))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool hasVersion100(const cf::Value& root, const char* key) {
     std::int32_t version = 0;
     return kDict::DictGetSInt32(&root, key, &version) == 0 && version == kPrintJobsVersion;
@@ -125,7 +151,7 @@ cf::Value favoriteDictionary(std::int32_t printerID, const SetDataList& entry) {
 }
 
 std::int32_t entryFromFavoriteRoot(const cf::Value& root, std::int32_t printerID,
-                                   SetDataList* entry) {
+                                   SetDataList* entry, bool* fractionsCut) {
     std::int32_t fileID = 0;
     if (!hasVersion100(root, kFavoriteVersionKey) ||
         kDict::DictGetSInt32(&root, kPrinterIDKey, &fileID) != 0 || fileID != printerID) {
@@ -136,5 +162,8 @@ std::int32_t entryFromFavoriteRoot(const cf::Value& root, std::int32_t printerID
     const std::int32_t dateCount = entry->DateCount;
     *entry = entryFromDictionary(root, kImported);
     entry->DateCount = dateCount;
+    if (fractionsCut != nullptr) {
+        *fractionsCut = holdsFraction(root);
+    }
     return 0;
 }

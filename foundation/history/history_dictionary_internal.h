@@ -29,6 +29,7 @@ PrintJobsPtr printJobsFromRoot(const cf::Value& root, const char* arrayKey, bool
 cf::Value favoriteDictionary(std::int32_t printerID, const SetDataList& entry);
 
 /// Fills `entry` from a favourite file's root made for `printerID`: 0, or
-/// kFavoriteFileNotForPrinter with the entry untouched.
+/// kFavoriteFileNotForPrinter with the entry untouched. On 0 `fractionsCut`, when given, tells
+/// whether the root held a number with a fraction, which the entry holds cut toward zero.
 std::int32_t entryFromFavoriteRoot(const cf::Value& root, std::int32_t printerID,
-                                   SetDataList* entry);
+                                   SetDataList* entry, bool* fractionsCut = nullptr);

@@ -96,11 +96,15 @@ void SaveJobHistoryAndFavorite(const char* printerShortName, const PrintJobs* hi
 
 /// Imports the favourite file at `path` (a POSIX path) made for `printerID` into `entry`: its six
 /// strings, listNumber, DefaultFlg, PrintFinish and settings; its DateCount stays as the caller
-/// set it. 0; kFavoriteFileNotRead when the path is empty or the owner may not read the file or
-/// its folder; kFavoriteFileNotForPrinter when the file is no property list, not a dictionary,
-/// not of version 100 or for another printer; -50 when `entry` is null.
+/// set it. 0; kFavoriteFileNotRead when the path is empty, the owner may not read the file or its
+/// folder, or the file cannot be read: missing, empty, or damaged (its bytes begin as an XML or
+/// binary property list but do not make one); kFavoriteFileNotForPrinter when the file holds
+/// something else than a property list (an old favourite file's record among others), or one
+/// that is not a dictionary, not of version 100 or for another printer; -50 when `entry` is null.
+/// On 0 `fractionsCut`, when given, tells whether a number of the file had a fraction, which the
+/// entry, whose numbers are whole, holds cut toward zero (2.7 copies as 2).
 std::int32_t LoadFavoriteFile(const char* path, const char* unused, std::int32_t printerID,
-                              SetDataList* entry);
+                              SetDataList* entry, bool* fractionsCut = nullptr);
 
 /// Exports `entry` for `printerID` as the favourite file at `path` (XML property list, replaced
 /// whole). 0; 1009 or 1010 when the owner may not write the file or its folder, or it is

@@ -8,6 +8,7 @@
 #include "helpers/text_encoding.h"
 #include "plugin_error_codes.h"
 #include "subdialogs/comment_edit.h"
+#include "subdialogs/favorite_name.h"
 
 namespace subdialogs {
 namespace {
@@ -22,22 +23,6 @@ constexpr char kTooLongMessage[] = "MESS_INPUTTEXT_LONG_ERR";
 constexpr char kDefaultFavoriteNameKey[] = "STEXT_PRESET_DEFAULT";
 constexpr std::uint8_t kOkOnly = 0;
 constexpr std::uint8_t kWithCancel = 1;
-
-/// True when the name holds nothing but spaces, ASCII (U+0020) or ideographic (U+3000).
-bool isBlankName(std::string_view name) {
-    constexpr std::string_view kSpace = " ";
-    constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";
-    while (!name.empty()) {
-        if (name.starts_with(kSpace)) {
-            name.remove_prefix(kSpace.size());
-        } else if (name.starts_with(kIdeographicSpace)) {
-            name.remove_prefix(kIdeographicSpace.size());
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -86,7 +71,9 @@ void kAddFavorite::refuse(const char* messageKey, const char* field) {
 }
 
 bool kAddFavorite::checkName(const std::string& name, bool* replaces) {
-    if (name.empty() || isBlankName(name)) {
+    // A name must show as it was typed: one of blanks, or with characters that show as none or
+    // turn the text around, names nothing the user can tell from the list.
+    if (isBlankName(name) || holdsHiddenCharacters(name)) {
         refuse(kInputNameMessage, kNameField);
         return false;
     }

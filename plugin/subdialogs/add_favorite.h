@@ -1,7 +1,8 @@
 // The favourite name dialog: a print of the history becomes a favourite under the name the user
-// gives, with the comment the user may change. The name must not be blank, must fit in 63 bytes
-// of the text encoding of the user's region and must not be the default favourite's name; a name
-// that another favourite has replaces that favourite once the user agrees.
+// gives, with the comment the user may change. The name must not be blank nor hold characters that
+// show as none (favorite_name.h), must fit in 63 bytes of the text encoding of the user's region
+// and must not be the default favourite's name; a name that another favourite has replaces that
+// favourite once the user agrees.
 #pragma once
 
 #include <cstdint>

@@ -69,9 +69,11 @@ bool canOpenForReading(const std::string& path) {
 }
 
 // The favourite read from the file at `path` for the model's printer into `entry`: 0, else the
-// code of the alert to show.
+// code of the alert to show. `fractionsCut` tells whether a number of a current file had a
+// fraction that the entry holds cut.
 std::int32_t readFavorite(const std::string& path,
-                          const kCommonDataClass_ZORVEX_common_V600_PS& cData, SetDataList* entry) {
+                          const kCommonDataClass_ZORVEX_common_V600_PS& cData, SetDataList* entry,
+                          bool* fractionsCut) {
     const std::filesystem::path file(path);
     bool old = false;
     std::int32_t code = 0;
@@ -94,7 +96,8 @@ std::int32_t readFavorite(const std::string& path,
         return kFavoriteFileNotRead;
     }
     const std::string shortName = cData.getPrinterShortName().value_or(std::string());
-    return LoadFavoriteFile(path.c_str(), shortName.c_str(), cData.getPrinterID(), entry);
+    return LoadFavoriteFile(path.c_str(), shortName.c_str(), cData.getPrinterID(), entry,
+                            fractionsCut);
 }
 
 // The row (from 0) of the first favourite named as `entry`, or none (also for a nameless entry).
@@ -190,11 +193,18 @@ std::optional<std::int16_t> ImportFavoriteFile(ui::Port& port, std::string_view 
         return std::nullopt;
     }
     SetDataList entry;
-    if (const std::int32_t code = readFavorite(*path, cData, &entry); code != 0) {
+    bool fractionsCut = false;
+    if (const std::int32_t code = readFavorite(*path, cData, &entry, &fractionsCut); code != 0) {
         Alert::showAlertFromErrCode(code, port, window, bundle, kNoCancel);
         return std::nullopt;
     }
-    if (keepFavoriteWithinTypedLimits(entry, kStat::Get_RegionCode())) {
+    // A favourite whose name no typed name could be is no favourite the list can show.
+    const FavoriteLimits limits = keepFavoriteWithinTypedLimits(entry, kStat::Get_RegionCode());
+    if (limits == FavoriteLimits::nameless) {
+        Alert::showAlertFromErrCode(kFavoriteFileNotRead, port, window, bundle, kNoCancel);
+        return std::nullopt;
+    }
+    if (limits == FavoriteLimits::changed || fractionsCut) {
         Alert::showAlertFromKey(port, window, bundle, kValuesKeptToLimitsMessage, nullptr,
                                 kNoCancel);
     }

@@ -65,8 +65,11 @@ void ExportFavoriteFile(ui::Port& port, std::string_view window, const ui::Strin
 
 /// Import of a favourite file chosen in an open panel opened in the user's home folder above
 /// `window`: appended to the model's favourites, or replacing the first favourite of the same name
-/// when the user agrees. The row (from 0) of the imported favourite in the model's new list, or
-/// none when nothing changed (panel cancelled, an alert shown, the overwrite declined).
+/// when the user agrees. Its values are first kept to what the dialogs take typed (one alert tells
+/// the user of anything changed, numbers read cut included); a favourite left without a name the
+/// name field takes is refused as a file that cannot be read. The row (from 0) of the imported
+/// favourite in the model's new list, or none when nothing changed (panel cancelled, an alert
+/// shown, the overwrite declined).
 std::optional<std::int16_t> ImportFavoriteFile(ui::Port& port, std::string_view window,
                                                const ui::Strings& bundle,
                                                kCommonDataClass_ZORVEX_common_V600_PS& cData);

@@ -9,6 +9,7 @@
 #include "print_copies.h"
 #include "subdialogs/add_favorite.h"
 #include "subdialogs/comment_edit.h"
+#include "subdialogs/favorite_name.h"
 
 namespace subdialogs {
 namespace {
@@ -41,11 +42,24 @@ bool cutToFit(HistoryString& text, int encoding, int limit) {
     return true;
 }
 
+// Drops the characters of `text` that show as none; true when it held any.
+bool dropHiddenCharacters(HistoryString& text) {
+    if (!text || !holdsHiddenCharacters(*text)) {
+        return false;
+    }
+    text = withoutHiddenCharacters(*text);
+    return true;
+}
+
 }  // namespace
 
-bool keepFavoriteWithinTypedLimits(SetDataList& entry, std::int32_t region) {
+FavoriteLimits keepFavoriteWithinTypedLimits(SetDataList& entry, std::int32_t region) {
     const int encoding = text_encoding::regionEncoding(region);
-    bool changed = cutToFit(entry.NameString, encoding, kFavoriteNameBytes);
+    bool changed = dropHiddenCharacters(entry.NameString);
+    changed = cutToFit(entry.NameString, encoding, kFavoriteNameBytes) || changed;
+    if (!entry.NameString || isBlankName(*entry.NameString)) {
+        return FavoriteLimits::nameless;
+    }
     changed = cutToFit(entry.CommentString, encoding, kCommentBytes) || changed;
     if (entry.settings) {
         const std::int32_t copies =
@@ -53,7 +67,7 @@ bool keepFavoriteWithinTypedLimits(SetDataList& entry, std::int32_t region) {
         changed = changed || copies != entry.settings->Copies;
         entry.settings->Copies = copies;
     }
-    return changed;
+    return changed ? FavoriteLimits::changed : FavoriteLimits::kept;
 }
 
 }  // namespace subdialogs

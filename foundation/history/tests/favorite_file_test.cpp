@@ -1,6 +1,6 @@
 // A favourite exported to and imported from a file of its own: what is written (read back by
-// plistlib), the printer and version checks, the fields an import leaves alone, and the
-// permission and write failures.
+// plistlib), the printer and version checks, the fields an import leaves alone, damaged files,
+// numbers read cut, and the permission and write failures.
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -79,14 +79,15 @@ TEST_F(FavoriteFile, FilesNotForThisPrinterAreRefusedAndTheEntryKept) {
         {"no printer", R"({"Version": 100})"},
         {"printer as text", R"({"Version": 100, "PrinterID": "26"})"},
         {"root array", R"([{"Version": 100, "PrinterID": 26}])"},
-        {"not a property list", nullptr},
+        // The record group of an old favourite file that lost its type and creator.
+        {"no property list", nullptr},
     };
     for (const Case& c : cases) {
         const std::string file = path("refused.pjb2");
         if (c.json != nullptr) {
             ASSERT_EQ(oracle("write", file, c.json), 0) << c.name;
         } else {
-            settingstest::writeText(file, "<plist><dict><key>Vers");
+            settingstest::writeText(file, std::string("\x00\x01", 2) + std::string(5634, '\0'));
         }
         SetDataList entry = fullEntry("kept", 4);
         EXPECT_EQ(LoadFavoriteFile(file.c_str(), nullptr, kModel26, &entry),
@@ -111,8 +112,67 @@ TEST_F(FavoriteFile, UnaddressableOrUnreadableFiles) {
     EXPECT_EQ(LoadFavoriteFile("", nullptr, kModel23, &entry), kFavoriteFileNotRead);
     EXPECT_EQ(LoadFavoriteFile(nullptr, nullptr, kModel23, &entry), kFavoriteFileNotRead);
     EXPECT_EQ(LoadFavoriteFile(path("missing.pjb2").c_str(), nullptr, kModel23, &entry),
-              kFavoriteFileNotForPrinter);
+              kFavoriteFileNotRead);
     EXPECT_EQ(entry, SetDataList{});
+}
+
+// A favourite file that begins as a property list and breaks off or goes wrong further on is
+// damaged: it cannot be read, which is told as such and not as a file of another version or
+// printer.
+TEST_F(FavoriteFile, DamagedFilesCannotBeRead) {
+    const std::string whole = path("whole.pjb2");
+    ASSERT_EQ(WriteFavoriteFile(whole.c_str(), kModel26, fullEntry("Night Sky", 2)), 0);
+    const std::string xml = settingstest::fileText(whole);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"cut in its middle", xml.substr(0, xml.size() / 2)},
+        {"cut before its last tag", xml.substr(0, xml.rfind("</plist>"))},
+        {"a byte gone wrong", std::string(xml).replace(xml.find("<dict>"), 1, "#")},
+        {"begins with white space and a byte order mark", "\xEF\xBB\xBF \n<plist><dict><key>"},
+        {"a binary list cut short", std::string("bplist00\xD1\x01\x02", 11)},
+        {"empty", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string file = path("damaged.pjb2");
+        settingstest::writeText(file, c.bytes);
+        SetDataList entry = fullEntry("kept", 4);
+        EXPECT_EQ(LoadFavoriteFile(file.c_str(), nullptr, kModel26, &entry), kFavoriteFileNotRead)
+            << c.name;
+        EXPECT_EQ(entry, fullEntry("kept", 4)) << c.name;
+    }
+}
+
+// Every number of an entry is whole: a number with a fraction reads cut toward zero, and the
+// import says so, so that its caller can tell the user.
+TEST_F(FavoriteFile, NumbersWithAFractionAreToldAsCut) {
+    const struct {
+        const char* json;
+        std::int32_t copies;
+        bool cut;
+    } cases[] = {
+        {R"({"Version": 100, "PrinterID": 26, "NameString": "A", "Copies": 2.7})", 2, true},
+        {R"({"Version": 100, "PrinterID": 26, "NameString": "A", "Copies": 2.0})", 2, false},
+        {R"({"Version": 100, "PrinterID": 26, "NameString": "A", "Copies": 3})", 3, false},
+        {R"({"Version": 100, "PrinterID": 26, "NameString": "A", "Copies": 1,
+             "Curves_Gray_PointNum": 2, "Curves_Gray_X": [0, 127.5]})",
+         1, true},
+        {R"({"Version": 100, "PrinterID": 26, "NameString": "A", "Copies": 1, "listNumber": 1.5})",
+         1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        const std::string file = path("numbers.pjb2");
+        ASSERT_EQ(oracle("write", file, c.json), 0);
+        SetDataList entry;
+        bool cut = !c.cut;
+        ASSERT_EQ(LoadFavoriteFile(file.c_str(), nullptr, kModel26, &entry, &cut), 0);
+        ASSERT_TRUE(entry.settings);
+        EXPECT_EQ(entry.settings->Copies, c.copies);
+        EXPECT_EQ(cut, c.cut);
+        EXPECT_EQ(LoadFavoriteFile(file.c_str(), nullptr, kModel26, &entry), 0) << "not asked";
+    }
 }
 
 TEST_F(FavoriteFile, ExportOverAReadOnlyFileLeavesItAsItWas) {

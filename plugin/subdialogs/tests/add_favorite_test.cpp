@@ -1,8 +1,8 @@
 // The favourite name and comment dialogs through the scripted port: the fields they start with,
-// the names they refuse (blank, too long or unconvertible in the region's encoding, the default
-// favourite's, an existing one the user does not replace), the comments' 255-byte budget, and
-// Cancel, which leaves the caller's entry as it was. The names' lengths in the region's encoding
-// come from Python's codecs.
+// the names they refuse (blank, holding characters that show as none, too long or unconvertible in
+// the region's encoding, the default favourite's, an existing one the user does not replace), the
+// comments' 255-byte budget, and Cancel, which leaves the caller's entry as it was. The names'
+// lengths in the region's encoding come from Python's codecs.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -130,6 +130,15 @@ TEST_F(SmallDialogs, NamesTheDialogRefuses) {
         {kDefaultName, "MESS_MSG_EXIST_SAME_NAME_FAV_DEFAULT"},
         {kKanji, "MESS_MSG_INPUT_NAME"},  // Mac Roman cannot hold it
         {std::string(64, 'a'), "MESS_INPUTTEXT_LONG_ERR"},
+        // Characters that show as none: a pasted control character, a tab, a line break.
+        {"Matte\x01 24", "MESS_MSG_INPUT_NAME"},
+        {"Matte\t24", "MESS_MSG_INPUT_NAME"},
+        {"Matte 24\n", "MESS_MSG_INPUT_NAME"},
+        {"Matte\x7F", "MESS_MSG_INPUT_NAME"},
+        // A right-to-left override turns the names after it around.
+        {"\xE2\x80\xAE"
+         "42 etaM",
+         "MESS_MSG_INPUT_NAME"},
     };
     const testsupport::ScopedVariable language("LANGUAGE", nullptr);
     const testsupport::ScopedVariable locale("LC_ALL", "en_US.UTF-8");

@@ -233,6 +233,12 @@ TEST_F(FavoriteFiles, ImportedValuesAreKeptToWhatTheDialogTakesTyped) {
         {"limits_copies_100.pjb2", "en", "Copies 100", "", 99, true},
         {"limits_at_the_limits.pjb2", "en", std::string(63, 'N'), std::string(255, 'C'), 99, false},
         {"limits_one_copy.pjb2", "en", "One copy", "short", 1, false},
+        // The copies field takes whole numbers: 2.7 copies read as 2, and the user is told.
+        {"limits_copies_fraction.pjb2", "en", "Copies 2.7", "", 2, true},
+        // Characters that show as none leave the name; what remains shows as it reads.
+        {"limits_control_name.pjb2", "en", "Gloss 24", "", 2, true},
+        {"limits_line_break_name.pjb2", "en", "Matte24", "", 2, true},
+        {"limits_bidi_name.pjb2", "en", "42 ettaM x", "", 2, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " in " + c.language);
@@ -269,6 +275,14 @@ TEST_F(FavoriteFiles, RefusedFilesAddNothing) {
         {fixture("old_other_printer.fav"), kJobEntry},
         {unreadable, kJobRead},
         {fixture("no_such_file.pjb2"), kJobRead},
+        // A damaged file is one that cannot be read, not one of another version or printer.
+        {fixture("current_cut.pjb2"), kJobRead},
+        // No name the name field would take is left: nothing the favourites list could show.
+        {fixture("current_nameless.pjb2"), kJobRead},
+        {fixture("current_empty_name.pjb2"), kJobRead},
+        {fixture("current_blank_name.pjb2"), kJobRead},
+        {fixture("current_hidden_name.pjb2"), kJobRead},
+        {fixture("old_nameless.fav"), kJobRead},
     };
     const PrintJobs before = favorites();
     for (const auto& c : cases) {

@@ -7,8 +7,8 @@ length-prefixed Mac Roman texts), old files marked with their type and creator i
   make_favorite_files.py write FOLDER
       writes the fixtures named below into FOLDER
   make_favorite_files.py limits FOLDER
-      writes into FOLDER the current files of LIMIT_CASES, whose names, comments and copies lie
-      inside and outside what the print dialog takes typed
+      writes into FOLDER the current files of LIMIT_CASES, as binary property lists, whose names,
+      comments and copies lie inside and outside what the print dialog takes typed
   make_favorite_files.py check FILE VERSION PRINTER_ID NAME
       exits 0 when FILE is a property list dictionary with that Version, PrinterID and
       NameString, else 1
@@ -71,12 +71,15 @@ def old_record(version, name, printer_code, flags=0):
     return r
 
 
-def current_file(version, printer_id, name, comment=None, copies=2):
-    root = {"Version": version, "PrinterID": printer_id, "NameString": name, "listNumber": 7,
+def current_file(version, printer_id, name, comment=None, copies=2, fmt=plistlib.FMT_XML):
+    """name None leaves the name out; XML cannot hold most control characters, binary lists can."""
+    root = {"Version": version, "PrinterID": printer_id, "listNumber": 7,
             "DefaultFlg": 1, "PrintFinish": 1, "Copies": copies, "UISaveVersion": 101}
+    if name is not None:
+        root["NameString"] = name
     if comment is not None:
         root["CommentString"] = comment
-    return plistlib.dumps(root)
+    return plistlib.dumps(root, fmt=fmt)
 
 
 FIVE_MIB = 5 << 20
@@ -90,6 +93,12 @@ LIMIT_CASES = [
     ("limits_copies_100.pjb2", "Copies 100", "", 100),
     ("limits_at_the_limits.pjb2", "N" * 63, "C" * 255, 99),
     ("limits_one_copy.pjb2", "One copy", "short", 1),
+    ("limits_copies_fraction.pjb2", "Copies 2.7", "", 2.7),
+    # characters that show as none: controls (only a binary list holds most of them), a line
+    # break, and the marks and overrides of bidirectional text
+    ("limits_control_name.pjb2", "Gloss\x01 24\x7f", "", 2),
+    ("limits_line_break_name.pjb2", "Matte\n24", "", 2),
+    ("limits_bidi_name.pjb2", "\u202e42 ettaM\u202c \u2067x\u2069\u200f", "", 2),
 ]
 
 
@@ -112,6 +121,15 @@ def fixtures():
         ("current.pjb2", current_file(100, 26, "Night Sky"), False),
         ("current_v99.pjb2", current_file(99, 26, "Night Sky"), False),
         ("current_other_printer.pjb2", current_file(100, 27, "Night Sky"), False),
+        # damaged: a current file cut in its middle
+        ("current_cut.pjb2", current_file(100, 26, "Night Sky")[:300], False),
+        # no name the name field takes
+        ("current_nameless.pjb2", current_file(100, 26, None), False),
+        ("current_empty_name.pjb2", current_file(100, 26, ""), False),
+        ("current_blank_name.pjb2", current_file(100, 26, " \u3000 "), False),
+        ("current_hidden_name.pjb2",
+         current_file(100, 26, "\u202e\x01\u202c", fmt=plistlib.FMT_BINARY), False),
+        ("old_nameless.fav", group(1, old_record(200, "", CODE_OF_PRINTER_26)), True),
     ]
 
 
@@ -127,7 +145,7 @@ def write(folder):
 def write_limits(folder):
     for file_name, name, comment, copies in LIMIT_CASES:
         with open(os.path.join(folder, file_name), "wb") as out:
-            out.write(current_file(100, 26, name, comment, copies))
+            out.write(current_file(100, 26, name, comment, copies, plistlib.FMT_BINARY))
 
 
 def check(path, version, printer_id, name):
