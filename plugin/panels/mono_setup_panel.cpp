@@ -123,9 +123,9 @@ void kMonoSetupControl::setControlString() {
 void kMonoSetupControl::initControls() {
     m_userset = cData->getGrayPreset() == kUserPreset ? 1 : 0;
     makeMono_GradationPop();
-    m_port.selectMenuTag(m_panel, kGradationPop, cData->getGrayGradation());
+    selectModelTag(kGradationPop, cData->getGrayGradation());
     makeMono_GrayPop();
-    m_port.selectMenuTag(m_panel, kGrayPop, cData->getGrayPreset());
+    selectModelTag(kGrayPop, cData->getGrayPreset());
     m_grayView.setValue(cData->getGrayX(), cData->getGrayY());
     for (std::size_t index = 0; index < std::size(kValues); ++index) {
         showModelValue(index);

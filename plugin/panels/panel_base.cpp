@@ -62,4 +62,11 @@ void kBaseClass::makeTableMenu(std::string_view popUp, const PopMenuTbl* table,
     dialogs::fillPopUpFromTable(m_port, m_panel, popUp, m_nsBundle, table, tableBytes, keys);
 }
 
+void kBaseClass::selectModelTag(std::string_view popUp, int tag) {
+    constexpr int kNoItem = -1;
+    if (!m_port.selectMenuTag(m_panel, popUp, tag)) {
+        m_port.selectMenuIndex(m_panel, popUp, kNoItem);
+    }
+}
+
 }  // namespace panels

@@ -64,6 +64,9 @@ class kBaseClass {
     /// Fills the panel's pop-up `popUp` from a fixed menu table (dialogs::fillPopUpFromTable).
     void makeTableMenu(std::string_view popUp, const PopMenuTbl* table, std::int64_t tableBytes,
                        dialogs::MenuKeyRange keys);
+    /// Selects the item of the panel's pop-up `popUp` tagged `tag`, the model's value, or none
+    /// when no item has that tag: the pop-up never shows a choice the model does not hold.
+    void selectModelTag(std::string_view popUp, int tag);
 
     ui::Port& m_port;
     const std::string m_panel;  ///< the layout's name, by which the port knows the panel

@@ -1,8 +1,8 @@
 // The colour tab's two panels on real widgets, offscreen, in the main window's colour tab with the
 // plug-in's English texts and pictures: every control whole and inside the panel at the window's
 // default and smallest size with the titles in one right-aligned column, a value typed into a
-// field reaching the model and its slider, and a click on the grey-tone picker moving the point,
-// its fields and the swatches.
+// field reaching the model and its slider, a click on the grey-tone picker moving the point, its
+// fields and the swatches, and the grey-tone preset drawn only as the model holds it.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -10,9 +10,12 @@
 #include <QLineEdit>
 #include <QSlider>
 #include <QTest>
+#include <functional>
+#include <optional>
 
 #include "color_setup_qt_fixture.h"
 #include "ui/picture_view.h"
+#include "ui/popup_button.h"
 
 namespace color_setup_qt_test {
 namespace {
@@ -175,6 +178,74 @@ TEST(QtMonochromePanel, AClickOnThePickerMovesThePointItsFieldsAndTheSwatches) {
     const QColor leftAfter = static_cast<ui::SwatchView*>(s.widget(Mono::kGrayLeft))->color();
     EXPECT_GT(leftAfter.lightness(), leftBefore.lightness());
     s.d.port.closeWindow(kMainWindow);
+}
+
+// What the grey-tone preset pop-up draws: its pixels with the model's preset, and with the item
+// at `position` selected by hand (-1: none).
+QImage presetPopUpPixels(QtAdjustSetup<Mono>& s) {
+    return s.widget(Mono::kGrayPop)->grab().toImage();
+}
+QImage presetPopUpPixelsWith(QtAdjustSetup<Mono>& s, int position) {
+    auto* button = static_cast<ui::PopUpButton*>(s.widget(Mono::kGrayPop));
+    const int shown = button->selected();
+    button->select(position);
+    QImage pixels = presetPopUpPixels(s);
+    button->select(shown);
+    return pixels;
+}
+
+// A preset the model does not hold in the menu (0, as settings saved with it hold) shows no item:
+// never "Cool" beside the neutral point, which is what the toolkit's first item would say. The
+// shipped defaults hold the neutral preset of their neutral point.
+TEST(QtMonochromePanel, TheGreyTonePresetShowsThePresetTheModelHoldsOrNone) {
+    const struct {
+        const char* name;
+        std::function<void(Model&)> prepare;
+        std::optional<int> tag;
+        const char* title;
+    } cases[] = {
+        {"no preset at the neutral point",
+         [](Model& model) {
+             monochromeMode(model);
+             model.setGrayPreset(0);
+             model.setGrayX(0);
+             model.setGrayY(0);
+         },
+         std::nullopt, nullptr},
+        {"warm",
+         [](Model& model) {
+             monochromeMode(model);
+             model.setGrayPreset(3);
+         },
+         3, "Warm"},
+        {"the printer's defaults",
+         [](Model& model) {
+             ASSERT_EQ(model.loadUIDefaultToCommonData(), 0u);
+             model.setColorMode(2);
+             EXPECT_EQ(model.getGrayX(), 0);  // the neutral point
+             EXPECT_EQ(model.getGrayY(), 0);
+         },
+         2, "Neutral"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QtAdjustSetup<Mono> s;
+        ASSERT_TRUE(s.machine.ready());
+        ASSERT_TRUE(s.open(c.prepare));
+        s.showMainWindow();
+        EXPECT_EQ(s.d.port.selectedMenuTag(Mono::kLayout, Mono::kGrayPop), c.tag);
+        const auto* button = static_cast<ui::PopUpButton*>(s.widget(Mono::kGrayPop));
+        const int firstItem = 0;
+        if (c.title == nullptr) {
+            EXPECT_EQ(button->selected(), -1);
+            EXPECT_EQ(presetPopUpPixels(s), presetPopUpPixelsWith(s, -1)) << "an empty pop-up";
+            EXPECT_NE(presetPopUpPixels(s), presetPopUpPixelsWith(s, firstItem)) << "not Cool";
+        } else {
+            ASSERT_GE(button->selected(), 0);
+            EXPECT_EQ(button->items()[button->selected()].title, c.title);
+        }
+        s.d.port.closeWindow(kMainWindow);
+    }
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // Shows the main window on a private X server at its default size on the colour tab, once with
 // the colour panel ("PLColorSetup.png": a warmer, brighter print with less saturation) and once
 // with the colour panel for a grey image ("PLColorSetup_grey.png": the saturation disabled) and
-// once with the monochrome panel ("PLMonoSetup.png": a warm grey point set on the picker, the
-// preset turned into the user's own), and writes them as PNGs into the build folder's screenshots/
-// (SCREENSHOT_DIR) for a person to look at.
+// with the monochrome panel ("PLMonoSetup.png": a warm grey point set on the picker, the preset
+// turned into the user's own; "PLMonoSetup_defaults.png": the printer's defaults, the neutral
+// preset; "PLMonoSetup_no_preset.png": settings with no preset of the menu, which shows none), and
+// writes them as PNGs into the build folder's screenshots/ (SCREENSHOT_DIR) for a person to look
+// at.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -82,6 +84,23 @@ TEST(Screenshots, ColourTabWithTheColourAndTheMonochromePanel) {
             QTest::mousePress(picker, Qt::LeftButton, {}, warm);
             QTest::mouseRelease(picker, Qt::LeftButton, {}, warm);
         });
+    // The printer's defaults: the neutral preset at the neutral point.
+    shoot<panels::kMonoSetupControl>(
+        session, "PLMonoSetup_defaults.png",
+        [](Model& model) {
+            model.loadUIDefaultToCommonData();
+            model.setColorMode(2);
+        },
+        [](auto&) {});
+    // Settings saved with no preset in the menu: the pop-up shows none, never the first item.
+    shoot<panels::kMonoSetupControl>(
+        session, "PLMonoSetup_no_preset.png",
+        [](Model& model) {
+            model.setColorMode(2);
+            model.setGrayPreset(0);
+            model.setGrayGradation(4);
+        },
+        [](auto&) {});
 }
 
 }  // namespace
