@@ -43,8 +43,7 @@ int64_t wholePixels(double pixels) {
 }
 
 // Lengths other than pixels need a resolution; without one they are 0.0.
-double fromPixels(uint32_t unit, int64_t pixels, double resolution) {
-    const auto value = static_cast<double>(pixels);
+double fromPixels(uint32_t unit, double value, double resolution) {
     if (unit != kUnitPixels && resolution == 0.0) {
         return 0.0;
     }
@@ -68,7 +67,16 @@ double UnitConversion(uint32_t fromUnit, double value, double resolution, uint32
     if (isUnconvertible(fromUnit)) {
         return 0.0;
     }
-    return fromPixels(toUnit, wholePixels(toPixels(fromUnit, value, resolution)), resolution);
+    const auto pixels = static_cast<double>(wholePixels(toPixels(fromUnit, value, resolution)));
+    return fromPixels(toUnit, pixels, resolution);
+}
+
+double UnitConversionUnrounded(uint32_t fromUnit, double value, double resolution,
+                               uint32_t toUnit) {
+    if (isUnconvertible(fromUnit)) {
+        return 0.0;
+    }
+    return fromPixels(toUnit, toPixels(fromUnit, value, resolution), resolution);
 }
 
 }  // namespace layout

@@ -1,4 +1,5 @@
-// Lengths in the host's units, converted through whole pixels at a resolution.
+// Lengths in the host's units, converted through whole pixels at a resolution (or exactly, for a
+// length kept as it was given).
 #pragma once
 
 #include <cstdint>
@@ -19,5 +20,8 @@ inline constexpr uint32_t kUnitAngle = PIUCharToID("#Ang");
 // passes through whole pixels, halves away from zero; percent, points and angles give 0.0, and an
 // unknown unit gives 0 pixels.
 double UnitConversion(uint32_t fromUnit, double value, double resolution, uint32_t toUnit);
+
+// As UnitConversion, but exact: no whole pixels between, for a length kept as it was given.
+double UnitConversionUnrounded(uint32_t fromUnit, double value, double resolution, uint32_t toUnit);
 
 }  // namespace layout

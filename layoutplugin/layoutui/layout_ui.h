@@ -145,12 +145,21 @@ class LayoutUI_v200 {
     void tellUnreadableFiles();
     // The window at its minimum size, or the last size when that is at least as large.
     void sizeWindow();
-    // One typed length between two limits in millimetres into `pixels`; 1 when it was refused.
-    int32_t readLength(const char* field, double leastMillimetres, double mostMillimetres,
-                       const char* messageKey, double& pixels);
+    // One typed length between two limits in millimetres into `pixels` (whole) and `asGiven`
+    // (unrounded); 1 when it was refused. A text the dialog showed itself, which the user has not
+    // edited, is not read again: it is the kept length rounded for showing, and reading it would
+    // round the kept length.
+    int32_t readLength(const char* field, const std::string& shown, double leastMillimetres,
+                       double mostMillimetres, const char* messageKey, double& pixels,
+                       double& asGiven);
+    // Shows the length `pixels` in the field `field` and remembers the text in `shown`.
+    void showLength(const char* field, double pixels, std::string& shown);
     // The image's scale and offsets that cover the canvas, into the record.
     void fitImageToCanvas(double documentWidth, double documentHeight);
 
+    // The texts SetUpdata last put into the thickness and bleed fields.
+    std::string shownThickness_;
+    std::string shownBleed_;
     bool hasWindow_ = false;
     int32_t initLoadResult_ = 0;
     // The dialog's modal run is on: the window's resizes redraw the preview.

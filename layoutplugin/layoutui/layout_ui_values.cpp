@@ -51,20 +51,28 @@ std::string LayoutUI_v200::toolDToString(double pixels) const {
 }
 
 // One typed length of the field `field` between `leastMillimetres` and `mostMillimetres`, in the
-// unit shown, into `pixels`: a number out of range is replaced by the nearer limit, a text that is
-// no number keeps the old value; either is told with `messageKey` and counts as one error.
-int32_t LayoutUI_v200::readLength(const char* field, double leastMillimetres,
-                                  double mostMillimetres, const char* messageKey, double& pixels) {
+// unit shown, into `pixels` and `asGiven`: a number out of range is replaced by the nearer limit,
+// a text that is no number keeps the old value; either is told with `messageKey` and counts as
+// one error. The limits are whole pixels, so a typed limit as shown is within them.
+int32_t LayoutUI_v200::readLength(const char* field, const std::string& shown,
+                                  double leastMillimetres, double mostMillimetres,
+                                  const char* messageKey, double& pixels, double& asGiven) {
+    const std::string text = context.port.text(kWindow, field);
+    if (text == shown) {
+        return 0;
+    }
     const double least = millimetresToPixels(leastMillimetres, cvuiSet.RESOLUTION_EDIT);
     const double most = millimetresToPixels(mostMillimetres, cvuiSet.RESOLUTION_EDIT);
     double typed = 0.0;
-    bool valid = numberText::rtnDoubleValue(&typed, context.port.text(kWindow, field),
-                                            context.strings.text(kDecimalMarkKey), kNoMinusSign);
+    bool valid = numberText::rtnDoubleValue(&typed, text, context.strings.text(kDecimalMarkKey),
+                                            kNoMinusSign);
     if (valid) {
-        const double typedPixels = UnitConversion(unitnameUItoPS(cvuiSet.unit), typed,
-                                                  cvuiSet.RESOLUTION_EDIT, kUnitPixels);
-        valid = typedPixels >= least && typedPixels <= most;
-        pixels = std::clamp(typedPixels, least, most);
+        keepGivenLength(cvuiSet, unitnameUItoPS(cvuiSet.unit), typed, pixels, asGiven);
+        valid = pixels >= least && pixels <= most;
+        if (!valid) {
+            pixels = std::clamp(pixels, least, most);
+            asGiven = pixels;
+        }
     }
     if (valid) {
         return 0;
@@ -75,6 +83,11 @@ int32_t LayoutUI_v200::readLength(const char* field, double leastMillimetres,
     return 1;
 }
 
+void LayoutUI_v200::showLength(const char* field, double pixels, std::string& shown) {
+    shown = toolDToString(pixels);
+    context.port.setText(kWindow, field, shown);
+}
+
 int32_t LayoutUI_v200::GetUpdata() {
     ui::Port& port = context.port;
     int32_t errors = 0;
@@ -83,13 +96,15 @@ int32_t LayoutUI_v200::GetUpdata() {
     cvuiSet.RESOLUTION_EDIT = CurrentDocInfo.Resolution;
     cvuiSet.CANVAS_THICKNESS_LIST = port.selectedMenuIndex(kWindow, kCanvasEdgeList);
     if (cvuiSet.CANVAS_THICKNESS_LIST >= kThicknessUserValue) {
-        errors += readLength(kCanvasEdgeStr, kLeastLengthMillimetres, kMostThicknessMillimetres,
-                             "STR_ERR_THICKNESS1", cvuiSet.CANVAS_THICKNESS_EDIT);
+        errors += readLength(kCanvasEdgeStr, shownThickness_, kLeastLengthMillimetres,
+                             kMostThicknessMillimetres, "STR_ERR_THICKNESS1",
+                             cvuiSet.CANVAS_THICKNESS_EDIT, cvuiSet.thicknessAsGiven);
     }
     cvuiSet.CANVAS_BLEED_CHECK = port.isChecked(kWindow, kCanvasBleedtBtn);
     // Checked also while the bleed is off: an invalid text is never kept for later.
-    errors += readLength(kCanvasBleedStr, kLeastLengthMillimetres, kMostBleedMillimetres,
-                         "STR_ERR_BLEED1", cvuiSet.CANVAS_BLEED_EDIT);
+    errors +=
+        readLength(kCanvasBleedStr, shownBleed_, kLeastLengthMillimetres, kMostBleedMillimetres,
+                   "STR_ERR_BLEED1", cvuiSet.CANVAS_BLEED_EDIT, cvuiSet.bleedAsGiven);
     cvuiSet.REGISTRATION_MARK_CHECK = port.isChecked(kWindow, kCanvasRegistrationMark);
     // Last: the lengths above were typed in the unit shown until now.
     if (const int unit = port.selectedMenuIndex(kWindow, kUnitList); unit >= 0) {
@@ -132,15 +147,16 @@ int32_t LayoutUI_v200::SetUpdata() {
     const bool preset = cvuiSet.CANVAS_THICKNESS_LIST < kThicknessUserValue;
     if (preset) {
         const auto item = static_cast<std::size_t>(std::max(cvuiSet.CANVAS_THICKNESS_LIST, 0));
-        cvuiSet.CANVAS_THICKNESS_EDIT = millimetresToPixels(CVTHICKNESS_SIZE[item], resolution);
+        keepGivenLength(cvuiSet, kUnitMillimetres, CVTHICKNESS_SIZE[item],
+                        cvuiSet.CANVAS_THICKNESS_EDIT, cvuiSet.thicknessAsGiven);
     }
     port.setEnabled(kWindow, kCanvasEdgeStr, !preset);
     port.selectMenuIndex(kWindow, kCanvasEdgeList, cvuiSet.CANVAS_THICKNESS_LIST);
-    port.setText(kWindow, kCanvasEdgeStr, toolDToString(cvuiSet.CANVAS_THICKNESS_EDIT));
+    showLength(kCanvasEdgeStr, cvuiSet.CANVAS_THICKNESS_EDIT, shownThickness_);
 
     port.setChecked(kWindow, kCanvasBleedtBtn, cvuiSet.CANVAS_BLEED_CHECK);
     port.setEnabled(kWindow, kCanvasBleedStr, cvuiSet.CANVAS_BLEED_CHECK);
-    port.setText(kWindow, kCanvasBleedStr, toolDToString(cvuiSet.CANVAS_BLEED_EDIT));
+    showLength(kCanvasBleedStr, cvuiSet.CANVAS_BLEED_EDIT, shownBleed_);
 
     fitImageToCanvas(documentWidth, documentHeight);
     port.setChecked(kWindow, kCanvasRegistrationMark, cvuiSet.REGISTRATION_MARK_CHECK);

@@ -1,5 +1,7 @@
 // The layout dialog's settings record: every value of the dialog, lengths in whole pixels at the
-// current document's resolution.
+// current document's resolution. The thickness and the bleed are also kept as they were typed or
+// read, unrounded: a document of another resolution, or a field shown to fewer decimals than it
+// was typed with, rounds what it shows and builds, never what is kept and saved.
 #pragma once
 
 #include <array>
@@ -43,8 +45,10 @@ struct UICanvasSettingsStr {
     double CANVAS_SIZEH_EDIT;       // front-face width
     int32_t CANVAS_THICKNESS_LIST;  // CVTHICKNESS_SIZE index, or kThicknessUserValue
     double CANVAS_THICKNESS_EDIT;   // depth of each side
+    double thicknessAsGiven;        // the thickness as typed or read, unrounded pixels
     bool CANVAS_BLEED_CHECK;
     double CANVAS_BLEED_EDIT;    // beyond each side
+    double bleedAsGiven;         // the bleed as typed or read, unrounded pixels
     bool IMAGEOFFSET_CHECK;      // zero after every load
     double IMAGEOFFSETV_EDIT;    // vertical offset of the image on the canvas
     double IMAGEOFFSETH_EDIT;    // horizontal offset
@@ -66,5 +70,14 @@ struct LayoutWindowSize {
 
 /// The host unit code of a display unit: '#Mlm', '#Rsl' (inches at the resolution), '#Pxl', else 0.
 uint32_t unitnameUItoPS(uint32_t unit);
+
+/// A thickness or bleed given as `value` in the host unit `hostUnit`, at the record's resolution:
+/// `asGiven` keeps it unrounded, `whole` takes the whole pixels that are shown and built.
+void keepGivenLength(const UICanvasSettingsStr& record, uint32_t hostUnit, double value,
+                     double& whole, double& asGiven);
+
+/// A length kept as given (unrounded pixels) in the record's display unit, unrounded: what the
+/// settings file stores.
+double givenLengthInDisplayUnit(const UICanvasSettingsStr& record, double asGiven);
 
 }  // namespace layout

@@ -1,5 +1,6 @@
 // The layout settings file "mainInfo.plist": a dictionary of 17 keys. The canvas size is stored in
-// pixels of the document open at the time, the thickness and bleed in the display unit.
+// pixels of the document open at the time, the thickness and bleed in the display unit as they
+// were typed or read, unrounded.
 #include "settings/layout_settings_file.h"
 
 #include <algorithm>
@@ -135,35 +136,32 @@ void readCanvasSize(const LayoutSettingsScope& scope, const cf::Value& settings,
                           record.CANVAS_SIZEH_EDIT, record.CANVAS_SIZEV_EDIT);
 }
 
-double displayToPixels(const UICanvasSettingsStr& record, double value) {
-    return UnitConversion(unitnameUItoPS(record.unit), value, record.RESOLUTION_EDIT, kUnitPixels);
-}
-
-double pixelsToDisplay(const UICanvasSettingsStr& record, double pixels) {
-    return UnitConversion(kUnitPixels, pixels, record.RESOLUTION_EDIT, unitnameUItoPS(record.unit));
-}
-
-double millimetresToPixels(const UICanvasSettingsStr& record, double millimetres) {
-    return UnitConversion(kUnitMillimetres, millimetres, record.RESOLUTION_EDIT, kUnitPixels);
-}
-
+// The thickness and the bleed are kept as the file holds them and rounded only to the whole
+// pixels of the document: a file written beside a document of another resolution keeps its
+// lengths for the next.
 void readThickness(const cf::Value& settings, UICanvasSettingsStr& record) {
     record.CANVAS_THICKNESS_LIST =
         integerInRange(settings, kKeyThicknessItem, 0, kThicknessUserValue).value_or(0);
     if (record.CANVAS_THICKNESS_LIST == kThicknessUserValue) {
         const std::optional<double> thickness = realAt(settings, kKeyThickness);
-        record.CANVAS_THICKNESS_EDIT = thickness ? displayToPixels(record, *thickness) : 0.0;
+        keepGivenLength(record, unitnameUItoPS(record.unit), thickness.value_or(0.0),
+                        record.CANVAS_THICKNESS_EDIT, record.thicknessAsGiven);
     } else {
-        record.CANVAS_THICKNESS_EDIT =
-            millimetresToPixels(record, CVTHICKNESS_SIZE[record.CANVAS_THICKNESS_LIST]);
+        keepGivenLength(record, kUnitMillimetres, CVTHICKNESS_SIZE[record.CANVAS_THICKNESS_LIST],
+                        record.CANVAS_THICKNESS_EDIT, record.thicknessAsGiven);
     }
 }
 
 void readBleed(const cf::Value& settings, UICanvasSettingsStr& record) {
     record.CANVAS_BLEED_CHECK = flagAt(settings, kKeyBleedOn).value_or(true);
     const std::optional<double> bleed = realAt(settings, kKeyBleed);
-    record.CANVAS_BLEED_EDIT = bleed ? displayToPixels(record, *bleed)
-                                     : millimetresToPixels(record, kDefaultBleedMillimetres);
+    if (bleed) {
+        keepGivenLength(record, unitnameUItoPS(record.unit), *bleed, record.CANVAS_BLEED_EDIT,
+                        record.bleedAsGiven);
+    } else {
+        keepGivenLength(record, kUnitMillimetres, kDefaultBleedMillimetres,
+                        record.CANVAS_BLEED_EDIT, record.bleedAsGiven);
+    }
 }
 
 // The edge colour: all three components between 0.0 and 1.0, else white.
@@ -227,9 +225,9 @@ cf::Value settingsDictionary(const LayoutSettingsScope& scope, const UICanvasSet
     settings.set(kKeyCanvasHeight, vertical);
     settings.set(kKeyCanvasWidth, horizontal);
     settings.set(kKeyThicknessItem, record.CANVAS_THICKNESS_LIST);
-    settings.set(kKeyThickness, pixelsToDisplay(record, record.CANVAS_THICKNESS_EDIT));
+    settings.set(kKeyThickness, givenLengthInDisplayUnit(record, record.thicknessAsGiven));
     settings.set(kKeyBleedOn, flag(record.CANVAS_BLEED_CHECK));
-    settings.set(kKeyBleed, pixelsToDisplay(record, record.CANVAS_BLEED_EDIT));
+    settings.set(kKeyBleed, givenLengthInDisplayUnit(record, record.bleedAsGiven));
     settings.set(kKeyMarksOn, flag(record.REGISTRATION_MARK_CHECK));
     settings.set(kKeyRed, record.BACKGColorR);
     settings.set(kKeyGreen, record.BACKGColorG);

@@ -182,6 +182,80 @@ TEST_F(LayoutDialogTest, SwitchingTheUnitShowsTheStoredPixelsInTheNewUnit) {
     EXPECT_TRUE(port.alerts.empty());
 }
 
+// Every length a field or a size text shows is rounded to the decimals of its unit's format
+// ("%.1f" mm, "%.2f" in, "%.0f" pixels), never cut: 94 pixels at 300 ppi are 7.9587 mm, "8.0".
+TEST_F(LayoutDialogTest, EveryLengthShownIsRoundedToItsUnitsDecimals) {
+    struct Case {
+        uint32_t unit;
+        double pixels;
+        const char* shown;
+    };
+    const std::vector<Case> cases{
+        {kDisplayMillimetres, 94, "8.0"},    // 7.9587 mm
+        {kDisplayMillimetres, 95, "8.0"},    // 8.0433 mm
+        {kDisplayMillimetres, 59, "5.0"},    // 4.9953 mm
+        {kDisplayMillimetres, 299, "25.3"},  // 25.3153 mm
+        {kDisplayInches, 59, "0.20"},        // 0.19667 in
+        {kDisplayInches, 299, "1.00"},       // 0.99667 in
+        {kDisplayPixels, 59, "59"},
+    };
+    Dialog& d = open();
+    d.cvuiSet.CANVAS_THICKNESS_LIST = kThicknessUserValue;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.unit << " " << c.pixels);
+        d.cvuiSet.unit = c.unit;
+        d.cvuiSet.CANVAS_THICKNESS_EDIT = c.pixels;
+        d.cvuiSet.CANVAS_BLEED_EDIT = c.pixels;
+        d.cvuiSet.CANVAS_SIZE_LIST = 0;
+        d.SetUpdata();
+        EXPECT_EQ(shown(Dialog::kCanvasEdgeStr), c.shown);
+        EXPECT_EQ(shown(Dialog::kCanvasBleedStr), c.shown);
+        EXPECT_EQ(d.toolDToString(c.pixels), c.shown);
+    }
+}
+
+// A field shows its length rounded to its decimals; reading that text back would round the length
+// itself, so a field the user has not edited is not read again. (Read back, a bleed of 5.0 mm
+// became 0.20 in = 60 pixels on the way to pixels, and 5.1 mm on the way back.)
+TEST_F(LayoutDialogTest, ALengthShownRoundedChangesOnlyWhenItsFieldIsEdited) {
+    Dialog& d = open();
+    choose(Dialog::kCanvasEdgeList, kThicknessUserValue);
+    type(Dialog::kCanvasEdgeStr, "10.0");
+    port.setChecked(Dialog::kWindow, Dialog::kCanvasBleedtBtn, true);
+    type(Dialog::kCanvasBleedStr, "5.0");
+    EXPECT_EQ(d.GetUpdata(), 0);
+    d.SetUpdata();
+    const double thickness = d.cvuiSet.thicknessAsGiven;
+    const double bleed = d.cvuiSet.bleedAsGiven;
+    struct Step {
+        int unit;
+        const char* thickness;
+        const char* bleed;
+    };
+    const std::vector<Step> steps{
+        {kDisplayInches, "0.39", "0.20"},
+        {kDisplayPixels, "118", "59"},
+        {kDisplayInches, "0.39", "0.20"},
+        {kDisplayMillimetres, "10.0", "5.0"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.unit);
+        choose(Dialog::kUnitList, step.unit);
+        EXPECT_EQ(shown(Dialog::kCanvasEdgeStr), step.thickness);
+        EXPECT_EQ(shown(Dialog::kCanvasBleedStr), step.bleed);
+        EXPECT_DOUBLE_EQ(d.cvuiSet.CANVAS_THICKNESS_EDIT, 118);
+        EXPECT_DOUBLE_EQ(d.cvuiSet.CANVAS_BLEED_EDIT, 59);
+        EXPECT_EQ(d.cvuiSet.thicknessAsGiven, thickness);
+        EXPECT_EQ(d.cvuiSet.bleedAsGiven, bleed);
+    }
+    // An edit is read, in the unit shown; the upper limit typed as shown stays within it.
+    choose(Dialog::kUnitList, kDisplayInches);
+    type(Dialog::kCanvasBleedStr, "1.00");
+    EXPECT_EQ(d.GetUpdata(), 0);
+    EXPECT_DOUBLE_EQ(d.cvuiSet.CANVAS_BLEED_EDIT, 300);
+    EXPECT_TRUE(port.alerts.empty());
+}
+
 TEST_F(LayoutDialogTest, TheCanvasSizeMenuListsTheImageTheShippedAndTheUserSizes) {
     Dialog& d = open({userSize("My & <Gallery>", 300, 400), userSize("Square", 500, 500)});
     const auto title = [&](int index) {

@@ -108,10 +108,11 @@ class LayoutSettingsFileTest : public ::testing::Test {
 auto fields(const UICanvasSettingsStr& r) {
     return std::tie(r.dev, r.unit, r.SELECT_LAYOUT_LIST, r.CANVAS_SIZE_LIST, r.CANVAS_SIZEV_EDIT,
                     r.CANVAS_SIZEH_EDIT, r.CANVAS_THICKNESS_LIST, r.CANVAS_THICKNESS_EDIT,
-                    r.CANVAS_BLEED_CHECK, r.CANVAS_BLEED_EDIT, r.IMAGEOFFSET_CHECK,
-                    r.IMAGEOFFSETV_EDIT, r.IMAGEOFFSETH_EDIT, r.IMAGEOFFSET_PERSENT,
-                    r.IMAGEOFFSET_WH, r.RESOLUTION_EDIT, r.REGISTRATION_MARK_CHECK, r.BACKGColorR,
-                    r.BACKGColorG, r.BACKGColorB, r.ASPECT_RATIO);
+                    r.thicknessAsGiven, r.CANVAS_BLEED_CHECK, r.CANVAS_BLEED_EDIT, r.bleedAsGiven,
+                    r.IMAGEOFFSET_CHECK, r.IMAGEOFFSETV_EDIT, r.IMAGEOFFSETH_EDIT,
+                    r.IMAGEOFFSET_PERSENT, r.IMAGEOFFSET_WH, r.RESOLUTION_EDIT,
+                    r.REGISTRATION_MARK_CHECK, r.BACKGColorR, r.BACKGColorG, r.BACKGColorB,
+                    r.ASPECT_RATIO);
 }
 
 // First run: no file. The unit follows the locale's measurement system.
@@ -119,8 +120,8 @@ struct FirstRunCase {
     const char* name;
     const char* locale;
     uint32_t unit;
-    double thickness;  // 225 pixels in the unit
-    double bleed;      // 59 pixels in the unit
+    double thickness;  // 19.05 mm in the unit, 225 pixels
+    double bleed;      // 5.0 mm in the unit, 59 pixels
 };
 
 class FirstRunTest : public LayoutSettingsFileTest,
@@ -163,12 +164,12 @@ TEST_P(FirstRunTest, TakesTheDefaultsAndSavesSeventeenKeys) {
         << fileText();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Locales, FirstRunTest,
-    ::testing::Values(FirstRunCase{"Metric", "de_DE.UTF-8", kDisplayMillimetres, 225 / 300.0 * 25.4,
-                                   59 / 300.0 * 25.4},
-                      FirstRunCase{"NotMetric", "en_US.UTF-8", kDisplayInches, 0.75, 59 / 300.0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Locales, FirstRunTest,
+                         ::testing::Values(FirstRunCase{"Metric", "de_DE.UTF-8",
+                                                        kDisplayMillimetres, 19.05, 5.0},
+                                           FirstRunCase{"NotMetric", "en_US.UTF-8", kDisplayInches,
+                                                        19.05 / 25.4, 5.0 / 25.4}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LayoutSettingsFileTest, ARecordSavedLoadsBackEqual) {
     UICanvasSettingsStr record = load();
@@ -178,8 +179,10 @@ TEST_F(LayoutSettingsFileTest, ARecordSavedLoadsBackEqual) {
     record.CANVAS_SIZE_LIST = 3;  // "Mine"
     record.CANVAS_THICKNESS_LIST = kThicknessUserValue;
     record.CANVAS_THICKNESS_EDIT = 300;
+    record.thicknessAsGiven = 300;
     record.CANVAS_BLEED_CHECK = false;
     record.CANVAS_BLEED_EDIT = 30;
+    record.bleedAsGiven = 30;
     record.REGISTRATION_MARK_CHECK = false;
     record.BACKGColorR = 0.25;
     record.BACKGColorG = 0.5;
@@ -458,6 +461,7 @@ TEST_F(LayoutSettingsFileTest, RealsKeepTheirPointUnderACommaLocale) {
     UICanvasSettingsStr record = load();
     record.BACKGColorR = 0.25;
     record.CANVAS_BLEED_EDIT = 30;
+    record.bleedAsGiven = 30;
     save(record, {812.5, 600.25});
     EXPECT_EQ(fileText().find("0,25"), std::string::npos) << fileText();
     const UICanvasSettingsStr loaded = load();
@@ -465,6 +469,45 @@ TEST_F(LayoutSettingsFileTest, RealsKeepTheirPointUnderACommaLocale) {
     EXPECT_EQ(loaded.CANVAS_BLEED_EDIT, 30.0);
     EXPECT_EQ(window_.width, 812.5);
     EXPECT_EQ(window_.height, 600.25);
+}
+
+// The thickness and the bleed are kept as typed or read: a document whose whole pixels cannot
+// hold them shows and builds them rounded, and a save beside it keeps them, so that the next
+// document of the first resolution shows them as typed. (Kept as the whole pixels of the 72
+// pixels-per-inch document, a bleed of 5.0 mm came back as 4.9 mm at 300.)
+TEST_F(LayoutSettingsFileTest, LengthsKeptAcrossDocumentsOfOtherResolutions) {
+    const struct {
+        uint32_t unit;
+        double thickness;  // in the unit, as typed
+        double bleed;
+    } cases[] = {
+        {kDisplayMillimetres, 25.0, 5.0},
+        {kDisplayInches, 1.25, 0.2},
+        {kDisplayPixels, 301.0, 59.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unit);
+        document_.Resolution = kResolution;
+        UICanvasSettingsStr record = load();
+        record.unit = c.unit;
+        record.CANVAS_THICKNESS_LIST = kThicknessUserValue;
+        keepGivenLength(record, unitnameUItoPS(c.unit), c.thickness, record.CANVAS_THICKNESS_EDIT,
+                        record.thicknessAsGiven);
+        keepGivenLength(record, unitnameUItoPS(c.unit), c.bleed, record.CANVAS_BLEED_EDIT,
+                        record.bleedAsGiven);
+        const UICanvasSettingsStr typed = record;
+        save(record);
+
+        document_.Resolution = 72;
+        const UICanvasSettingsStr coarse = load();
+        save(coarse);  // closed without an edit
+        document_.Resolution = kResolution;
+        const UICanvasSettingsStr back = load();
+        EXPECT_EQ(back.CANVAS_THICKNESS_EDIT, typed.CANVAS_THICKNESS_EDIT);
+        EXPECT_EQ(back.CANVAS_BLEED_EDIT, typed.CANVAS_BLEED_EDIT);
+        EXPECT_NEAR(givenLengthInDisplayUnit(back, back.bleedAsGiven), c.bleed, 1e-9);
+        EXPECT_NEAR(givenLengthInDisplayUnit(back, back.thicknessAsGiven), c.thickness, 1e-9);
+    }
 }
 
 // The canvas size of each menu index, in pixels at the document's resolution.
