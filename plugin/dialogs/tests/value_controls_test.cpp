@@ -168,6 +168,64 @@ TEST(PositionField, MinusOnlyFirstAndSevenCharacters) {
     EXPECT_DOUBLE_EQ(field.getDoubleValue(), -123.45);
 }
 
+// What every value field shows for a value the dialog gives it: rounded to the decimals of its
+// format, except where the field's own rule cuts (the magnification to hundredths, the position to
+// its format's decimals, each after a nudge that keeps a typed value as typed).
+TEST(ValueFields, ShowTheirValueRoundedToTheirFormatOrCutByTheirRule) {
+    enum class Field { integer, plainDecimal, paperSize, magnification, position };
+    struct Case {
+        Field field;
+        const char* format;  // none: the field's own
+        double value;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {Field::integer, nullptr, 7, "7"},
+        {Field::plainDecimal, nullptr, 102.5, "102.5"},
+        {Field::paperSize, "%.1f", 209.96, "210.0"},
+        {Field::paperSize, "%.1f", 4.99533, "5.0"},
+        {Field::paperSize, "%.2f", 8.266, "8.27"},
+        {Field::magnification, "%3.2f", 33.339, "33.33"},  // cut
+        {Field::magnification, "%3.2f", 1.15, "1.15"},     // 1.149999… as typed
+        {Field::position, "%.1f", 12.39, "12.3"},          // cut
+        {Field::position, "%.2f", 4.35, "4.35"},           // 4.349999… as typed
+        {Field::position, "%.2f", -0.509, "-0.50"},        // cut toward zero
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value << " " << (c.format ? c.format : ""));
+        ScriptedPort port;
+        TableStrings strings;
+        switch (c.field) {
+            case Field::integer: {
+                myTextField field{port, kPanelWindow, "f", strings, nullptr, nullptr};
+                field.setIntValue(static_cast<int>(c.value));
+                break;
+            }
+            case Field::plainDecimal: {
+                commonTextField field{port, kPanelWindow, "f", strings};
+                field.setDoubleValue(c.value);
+                break;
+            }
+            case Field::paperSize: {
+                paperSizeTextField field{port, kPanelWindow, "f", strings};
+                field.setDoubleValue(c.format, c.value);
+                break;
+            }
+            case Field::magnification: {
+                magnificationTextField field{port, kPanelWindow, "f", strings, nullptr};
+                field.setDoubleValue(c.format, c.value);
+                break;
+            }
+            case Field::position: {
+                positionTextField field{port, kPanelWindow, "f", strings};
+                field.setDoubleValue(c.format, c.value);
+                break;
+            }
+        }
+        EXPECT_EQ(port.control(kPanelWindow, "f").text, c.shown);
+    }
+}
+
 TEST(CommonField, RefusesPastedLineBreaksAndPassesEveryChange) {
     ScriptedPort port;
     TableStrings strings;
