@@ -39,6 +39,9 @@ DATABASE_KEY = "MdbDBName"
 MEDIUM_TYPE_ID = 1
 # The raster planes of a job of grey rows, in the decoder's summary.
 GREY_PLANES = "1"
+# The decoded pages of large prints pass PIL's guard against decompression bombs (some 89
+# megapixels); they are our own decoder's output, not untrusted input.
+Image.MAX_IMAGE_PIXELS = None
 
 
 def medium_type(job):
