@@ -78,15 +78,50 @@ as_printed_page() {  # <page>
 }
 
 # Decodes the job file <job> the test printer received into <page>, which holds the printer's
-# device RGB, and beside it the page through the medium's printer profile in sRGB
-# (as_printed_page), which shows the photo as printed. Further arguments go to stream_decode.
+# device RGB (or the greys of a monochrome photo), and beside it the page as printed
+# (as_printed_page), rendered as the printer prints the job, with a line that names the rendering:
+# through the medium's printer profile into sRGB for RGB rows, the greys as they are for grey
+# rows. A cut job (a print cancelled or broken off) is named as cut, with what was received, and
+# its page shows the rows that came (none when no row came). Further arguments go to
+# stream_decode. Status 0 for a whole job, 3 for a cut one, 1 for a job that cannot be decoded.
 decode_test_printer_job() {  # <job> <page> [stream_decode options...]
-  local job=$1 page=$2
+  local job=$1 page=$2 summary errors status=0
   shift 2
-  "$build/testing/stream_decoder/stream_decode" --qdxa --png "$page" "$@" "$job" >/dev/null
-  /usr/bin/python3 "$top/testing/stream_decoder/page_as_printed.py" \
-    --model-functions "$top/modelatlas/resources/$test_printer_model" \
-    --media "$top/outside/medab2/media.json" \
-    --profiles "$build/outside/Orvane/TARN/Profiles" \
-    "$job" "$page" "$(as_printed_page "$page")"
+  summary=$(mktemp)
+  errors=$(mktemp)
+  rm -f "$page" "$(as_printed_page "$page")"
+  "$build/testing/stream_decoder/stream_decode" --qdxa --png "$page" --summary "$summary" "$@" \
+    "$job" >/dev/null 2>"$errors" || status=$?
+  case $status in
+    0) ;;
+    3) echo "$page: a cut job (a print cancelled or broken off): $(sed 's/^cut: //' "$errors")" ;;
+    *)
+      echo "$page: the job ${job##*/} cannot be decoded: $(cat "$errors")" >&2
+      status=1
+      ;;
+  esac
+  if [ "$status" -ne 1 ] && [ -f "$page" ]; then
+    /usr/bin/python3 "$top/testing/stream_decoder/page_as_printed.py" \
+      --model-functions "$top/modelatlas/resources/$test_printer_model" \
+      --media "$top/outside/medab2/media.json" \
+      --profiles "$build/outside/Orvane/TARN/Profiles" --summary "$summary" \
+      "$job" "$page" "$(as_printed_page "$page")" || status=1
+  fi
+  rm -f "$summary" "$errors"
+  return "$status"
+}
+
+# The exit status of a run that decoded the printer's jobs: 0 when every job was whole, 3 when
+# some were cut but every job was decoded, 1 when a job could not be decoded. A cut job is no
+# failure of the run (a print the user cancelled reaches the printer cut), yet a caller learns
+# that not every page is whole.
+test_printer_decode_status=0
+
+# Takes the status of one decode_test_printer_job into test_printer_decode_status.
+note_decode_status() {  # <status>
+  if [ "$1" -ne 0 ] && [ "$1" -ne 3 ]; then
+    test_printer_decode_status=1
+  elif [ "$1" -eq 3 ] && [ "$test_printer_decode_status" -eq 0 ]; then
+    test_printer_decode_status=3
+  fi
 }

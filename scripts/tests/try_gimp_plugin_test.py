@@ -1,16 +1,21 @@
 #!/usr/bin/python3
 """scripts/try-gimp-plugin without GIMP's window: its printer part runs in a network namespace of
 its own, as the script runs it for a user, with a stand-in for GIMP that finds the printer the
-private scheduler offers and prints the image to it twice through the host stand-in. Every job
-the printer received is decoded into received-N.png in the current folder and kept, beside it the
-page as printed; the printer serves on the same address on every run of the same user; and the
-page as printed is the image that lcms2 renders into the medium's printer profile, as the print
-core matches it, and back into sRGB.
+private scheduler offers and prints the image to it through the host stand-in, once for each
+line of host options it is given (by default twice without options). Every job the printer
+received is decoded into received-N.png in the current folder and kept, beside it the page as
+printed; the printer serves on the same address on every run of the same user; the page as
+printed is the image that lcms2 renders into the medium's printer profile, as the print core
+matches it, and back into sRGB; a monochrome photo's page as printed is neutral, its greys those
+the printer received, and the output names that rendering; a print cancelled between two whole
+ones reaches the printer cut, is named as cut with the rows received, and the jobs after it are
+decoded all the same, the exit status (3) telling that a job was cut.
 
 Usage: try_gimp_plugin_test.py BUILD_DIR
 """
 import os
 import pathlib
+import re
 import subprocess
 import sys
 import tempfile
@@ -33,18 +38,31 @@ RUN_TIMEOUT = 120
 # The print core folds its colour stages into a lattice within three 8-bit steps for nearly all
 # samples; back into sRGB the page stays within one level on average.
 MEAN_LEVELS = 1.0
+# A monochrome photo on "Custom Paper à la carte", a medium of the SL-7440 that offers it.
+MONOCHROME_PRINT = "--monochrome --medium 107"
+# A neutral grey's channels lie within two 8-bit levels (two roundings); through the medium's
+# printer profile the greys of a monochrome page came out over ten levels apart (purple).
+MAX_NEUTRAL_SPREAD = 2
+# Cancelled at 40 % of its progress, a print reaches the printer with part of its rows.
+CANCELLED_PRINT = "--cancel-at 40"
+# The try's exit status when a job was cut and every job was decoded.
+CUT_STATUS = 3
 
 # GIMP's stand-in: the queue's printer from the private scheduler (CUPS_SERVER), printed to
-# through the host stand-in; it notes the queue's device URI in the file URIS names.
+# through the host stand-in once for each line of PRINTS (the host's options for that print; a
+# cancelled print ends with a failure status); it notes the queue's device URI in the file URIS
+# names.
 STAND_IN = """#!/bin/bash
 set -euo pipefail
 uri=$(lpstat -v | sed -n 's/^device for [^:]*: //p' | head -1)
 echo "$uri" >>"$URIS"
 address=${uri#*://}
 address=${address%%/*}
-for ((copy = 0; copy < COPIES; ++copy)); do
-  "$BUILD_DIR/outside/host/stratoline-host" --quiet --printer "$address" "$1"
-done
+while IFS= read -r options; do
+  # shellcheck disable=SC2086
+  "$BUILD_DIR/outside/host/stratoline-host" --quiet --printer "$address" $options "$1" \
+    </dev/null || true
+done <"$PRINTS"
 """
 
 
@@ -83,7 +101,7 @@ class TryGimpPlugin(unittest.TestCase):
         cls.image = cls.folder / "photo.png"
         photo_like_image(cls.image)
         cls.stand_in = cls.folder / "gimp"
-        cls.stand_in.write_text(STAND_IN.replace("COPIES", str(COPIES)))
+        cls.stand_in.write_text(STAND_IN)
         cls.stand_in.chmod(0o755)
         cls.uris = cls.folder / "uris"
 
@@ -91,11 +109,14 @@ class TryGimpPlugin(unittest.TestCase):
     def tearDownClass(cls):
         cls.temporary.cleanup()
 
-    def run_try(self, here):
+    def run_try(self, here, prints=("",) * COPIES, status=0):
         """Runs the printer part of the script in `here`, as the script runs itself for a user
-        who is not root; its output."""
+        who is not root, with GIMP's stand-in printing once for each string of host options in
+        `prints`; its output, once its exit status is `status`."""
+        prints_file = here / ".prints"
+        prints_file.write_text("".join(options + "\n" for options in prints))
         env = dict(os.environ, TRY_GIMP_INSIDE="1", BUILD_DIR=BUILD, GIMP=str(self.stand_in),
-                   URIS=str(self.uris))
+                   URIS=str(self.uris), PRINTS=str(prints_file))
         for name in ("HOME", "XDG_CONFIG_HOME", "STRATOLINE_CACHES", "STRATOLINE_SPOOL",
                      "STRATOLINE_DESKTOP", "TMPDIR"):
             path = here / ("." + name.lower())
@@ -105,7 +126,7 @@ class TryGimpPlugin(unittest.TestCase):
             ["unshare", "--map-root-user", "--net", "bash", "-c",
              'ip link set lo up && exec "$0" "$1"', str(TRY_SCRIPT), str(self.image)],
             cwd=here, env=env, capture_output=True, text=True, timeout=RUN_TIMEOUT)
-        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertEqual(run.returncode, status, run.stdout + run.stderr)
         return run.stdout
 
     def test_every_received_job_is_kept_as_pages_in_the_current_folder(self):
@@ -155,6 +176,39 @@ class TryGimpPlugin(unittest.TestCase):
         expected = lcms2_as_printed(self.image, os.path.join(BUILD, DEFAULT_MEDIUM_PROFILE))
         difference = numpy.abs(page.astype(int) - expected.astype(int))
         self.assertLessEqual(difference.mean(), MEAN_LEVELS)
+
+    def test_a_monochrome_photo_as_printed_is_neutral_and_named(self):
+        with tempfile.TemporaryDirectory() as folder:
+            here = pathlib.Path(folder)
+            output = self.run_try(here, prints=[MONOCHROME_PRINT])
+            with Image.open(here / "received-1.png") as page:
+                received = numpy.asarray(page.convert("RGB")).astype(int)
+            with Image.open(here / "received-1-srgb.png") as page:
+                printed = numpy.asarray(page.convert("RGB")).astype(int)
+        spread = printed.max(axis=2) - printed.min(axis=2)
+        self.assertLessEqual(int(spread.max()), MAX_NEUTRAL_SPREAD)
+        # The greys the printer received, as its grey inks print them.
+        self.assertLessEqual(int(numpy.abs(printed - received).max()), MAX_NEUTRAL_SPREAD)
+        self.assertRegex(output, r"received-1-srgb\.png: grey rows \(monochrome\)")
+
+    def test_a_cancelled_print_is_named_cut_and_the_jobs_after_it_are_decoded(self):
+        with tempfile.TemporaryDirectory() as folder:
+            here = pathlib.Path(folder)
+            output = self.run_try(here, prints=["", CANCELLED_PRINT, ""], status=CUT_STATUS)
+            for number in (1, 3):
+                for name in ("received-%d.png" % number, "received-%d-srgb.png" % number):
+                    with self.subTest(page=name):
+                        with Image.open(here / name) as page:
+                            self.assertEqual(page.size, IMAGE_SIZE)
+            cut = re.search(r"received-2\.png: a cut job .*received (\d+) bytes of print data, "
+                            r"(\d+) whole rows", output)
+            self.assertIsNotNone(cut, output)
+            rows = int(cut.group(2))
+            self.assertLess(rows, IMAGE_SIZE[1])
+            if rows:
+                with Image.open(here / "received-2-srgb.png") as page:
+                    self.assertEqual(page.size, (IMAGE_SIZE[0], rows))
+            self.assertNotRegex(output, r"received-[13]\.png: a cut job")
 
 
 if __name__ == "__main__":

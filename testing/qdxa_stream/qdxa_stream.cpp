@@ -17,11 +17,15 @@ std::vector<std::uint8_t> copy(std::span<const std::uint8_t> run) {
     return {run.begin(), run.end()};
 }
 
-// Reads one packet at the reader's position; an error text when it is malformed.
-std::optional<std::string> readPacket(bytes::ByteReader& reader, Packet& packet) {
+// Reads one packet at the reader's position; an error text when it is malformed, with `cut` set
+// when it is only cut off by the end of the bytes.
+std::optional<std::string> readPacket(bytes::ByteReader& reader, Packet& packet, bool& cut) {
     packet.offset = reader.position();
     if (reader.remaining() < qdxa::kHeaderSize) {
-        return "header cut off: " + std::to_string(reader.remaining()) + " bytes left";
+        // Cut, unless what is there is no packet's start.
+        const std::span<const std::uint8_t> rest = *reader.take(reader.remaining());
+        cut = rest[0] == kMagicHigh && (rest.size() < 2 || rest[1] == kMagicLow);
+        return "header cut off: " + std::to_string(rest.size()) + " bytes left";
     }
     const std::uint8_t high = *reader.u8();
     const std::uint8_t low = *reader.u8();
@@ -41,6 +45,7 @@ std::optional<std::string> readPacket(bytes::ByteReader& reader, Packet& packet)
     packet.result = *reader.u16be();
     const auto parameters = reader.take(length);
     if (!parameters) {
+        cut = true;
         return "parameters cut off: length " + std::to_string(length) + ", " +
                std::to_string(reader.remaining()) + " bytes left";
     }
@@ -55,7 +60,7 @@ Stream splitPackets(std::span<const std::uint8_t> bytes) {
     bytes::ByteReader reader(bytes);
     while (reader.remaining() > 0) {
         Packet packet;
-        if (auto error = readPacket(reader, packet)) {
+        if (auto error = readPacket(reader, packet, stream.cut)) {
             stream.error = *error;
             stream.errorOffset = packet.offset;
             break;

@@ -35,11 +35,13 @@ struct Stream {
     std::vector<Packet> packets;  ///< the packets read before any error
     std::string error;            ///< empty when the whole stream was read
     std::size_t errorOffset = 0;  ///< where the bad packet starts
+    bool cut = false;  ///< the bad packet is whole as far as it goes but runs past the end
     bool ok() const { return error.empty(); }
 };
 
 /// Splits `bytes` into packets. A packet whose magic is not CD CA, whose version is not 0x10,
-/// whose header is cut off or whose parameters run past the end stops the reading with an error.
+/// whose header is cut off or whose parameters run past the end stops the reading with an error;
+/// the last two mark the stream as cut.
 Stream splitPackets(std::span<const std::uint8_t> bytes);
 
 /// One attribute: its id and value bytes.

@@ -34,6 +34,7 @@ class EscapeParser {
     explicit EscapeParser(std::span<const std::uint8_t> data) : data_(data) {}
 
     bool atEnd() const { return position_ >= data_.size(); }
+    std::size_t remaining() const { return data_.size() - position_; }
     std::size_t position() const { return position_; }
     std::uint8_t peek() const { return data_[position_]; }
 

@@ -66,11 +66,22 @@ class Decoder {
         return false;
     }
 
+    // The stream ends where more of the job was due.
+    bool cutOff(const std::string& why) {
+        out_.cut = true;
+        if (raster_ != nullptr && plane_ != 0) {
+            raster_->rows.pop_back();
+            raster_->rowModes.pop_back();
+        }
+        return fail(why);
+    }
+
     std::optional<EscapeSequence> sequence() {
         std::string why;
         auto s = parser_.next(&why);
         if (!s) {
-            fail(why);
+            // A sequence that fails only at the end of the stream is cut off, not wrong.
+            parser_.atEnd() ? cutOff(why) : fail(why);
             return std::nullopt;
         }
         return s;
@@ -78,20 +89,27 @@ class Decoder {
 
     // Universal exit, then PJL lines up to the entry into the raster language.
     bool header() {
-        const auto opening = parser_.take(kUniversalExitBytes);
-        if (!opening || !std::equal(opening->begin(), opening->end(), kUniversalExit)) {
-            return fail("the stream does not open with the universal exit");
+        if (!opening()) {
+            return false;
         }
         out_.commands.push_back("ESC%-12345X");
         while (!parser_.atEnd() && parser_.peek() == '@') {
             auto text = parser_.line();
-            if (!text || text->rfind("@PJL", 0) != 0) {
+            if (!text) {
+                return cutOff("the stream ends inside a PJL line");
+            }
+            if (text->rfind("@PJL", 0) != 0) {
                 return fail("PJL line not of the form \"@PJL ...\\n\"");
             }
             pjlLine(*text);
         }
-        if (out_.pjlLines.size() < 2 || out_.pjlLines[0] != "@PJL" ||
-            out_.pjlLines[1] != "@PJL RESET") {
+        const std::vector<std::string>& lines = out_.pjlLines;
+        const bool startsWell =
+            (lines.empty() || lines[0] == "@PJL") && (lines.size() < 2 || lines[1] == "@PJL RESET");
+        if (startsWell && parser_.atEnd()) {
+            return cutOff("the stream ends inside the PJL header");
+        }
+        if (!startsWell || lines.size() < 2) {
             return fail("PJL header does not start with \"@PJL\" and \"@PJL RESET\"");
         }
         auto enter = sequence();
@@ -104,6 +122,20 @@ class Decoder {
         }
         out_.commands.push_back(describe(*enter));
         return true;
+    }
+
+    // The universal exit that opens the stream; a stream that ends inside it is cut.
+    bool opening() {
+        const std::size_t held = std::min(kUniversalExitBytes, parser_.remaining());
+        if (held == 0) {
+            return cutOff("the stream is empty");
+        }
+        const auto bytes = *parser_.take(held);
+        if (!std::equal(bytes.begin(), bytes.end(), kUniversalExit)) {
+            return fail("the stream does not open with the universal exit");
+        }
+        return held == kUniversalExitBytes ||
+               cutOff("the stream ends inside the opening universal exit");
     }
 
     void pjlLine(const std::string& text) {
@@ -136,7 +168,7 @@ class Decoder {
                 return false;
             }
         }
-        return fail("the stream does not end with the universal exit");
+        return cutOff("the stream does not end with the universal exit");
     }
 
     std::optional<std::span<const std::uint8_t>> data(const EscapeSequence& s) {
@@ -147,7 +179,7 @@ class Decoder {
         }
         auto bytes = parser_.take(static_cast<std::size_t>(count));
         if (!bytes) {
-            fail(describe(s) + " announces more bytes than the stream holds");
+            cutOff(describe(s) + " announces more bytes than the stream holds");
         }
         return bytes;
     }

@@ -52,10 +52,14 @@ struct DecodedStream {
     std::vector<std::string> commands;  ///< every command as text ("ESC*b2M", "ESC*b5W [5]")
     std::vector<Raster> rasters;
     int resets = 0;  ///< ESC E commands
+    /// The stream ends before its job does (a print broken off): it stops inside its header, a
+    /// command or a command's data, or before the closing universal exit, and everything before
+    /// decoded cleanly. A row cut off inside its planes is left out of its raster.
+    bool cut = false;
 };
 
-/// Decodes a whole stream. Never reads past the data; the first fault stops decoding with
-/// `ok` false and the reason in `error`.
+/// Decodes a whole stream. Never reads past the data; the first fault, or the end of a stream
+/// that is cut, stops decoding with `ok` false and the reason in `error`.
 DecodedStream decodeStream(std::span<const std::uint8_t> stream);
 
 /// The samples of one decoded plane row of `width` samples of `depth` bits (MSB first).

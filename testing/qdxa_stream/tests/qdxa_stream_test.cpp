@@ -71,6 +71,8 @@ TEST(QdxaStream, SplitsPacketsAndTheirParameters) {
 }
 
 TEST(QdxaStream, MalformedPacketsStopTheReading) {
+    // A packet that the end of the bytes cuts off marks the stream as cut; one that is wrong
+    // where its bytes are does not.
     const Bytes good = header(0, qdxa::kOpDocumentEnd, 0);
     Bytes badMagic = header(0, qdxa::kOpJobEnd, 1);
     badMagic[1] = 0xCB;
@@ -82,19 +84,27 @@ TEST(QdxaStream, MalformedPacketsStopTheReading) {
         const char* name;
         Bytes tail;
         const char* error;
+        bool cut;
     } cases[] = {
-        {"bad magic", badMagic, "bad magic"},
-        {"bad version", badVersion, "bad version 17"},
-        {"header cut off", Bytes(good.begin(), good.begin() + 19), "header cut off: 19 bytes left"},
+        {"bad magic", badMagic, "bad magic", false},
+        {"bad version", badVersion, "bad version 17", false},
+        {"header cut off", Bytes(good.begin(), good.begin() + 19), "header cut off: 19 bytes left",
+         true},
+        {"first byte of a header", Bytes(good.begin(), good.begin() + 1),
+         "header cut off: 1 bytes left", true},
+        {"short bytes that start no packet", Bytes(badMagic.begin(), badMagic.begin() + 5),
+         "header cut off: 5 bytes left", false},
         {"parameters cut off", join({header(0, qdxa::kOpSetJob, 5), {0, 4, 0}}),
-         "parameters cut off: length 5, 3 bytes left"},
+         "parameters cut off: length 5, 3 bytes left", true},
     };
     for (const auto& c : cases) {
         const Stream read = splitPackets(join({good, c.tail}));
         EXPECT_EQ(read.error, c.error) << c.name;
         EXPECT_EQ(read.errorOffset, 20u) << c.name;
         EXPECT_EQ(read.packets.size(), 1u) << c.name;
+        EXPECT_EQ(read.cut, c.cut) << c.name;
     }
+    EXPECT_FALSE(splitPackets(good).cut);
 }
 
 TEST(QdxaStream, JobStart2ListMustMatchItsCount) {

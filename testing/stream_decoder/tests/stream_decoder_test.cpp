@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <random>
 
+#include "qdxa_protocol/codes.h"
+#include "qdxa_protocol/packet_header.h"
 #include "support/temporary_folder.h"
 
 namespace {
@@ -119,41 +123,65 @@ TEST(StreamDecoder, SeedRowsStartEmptyInEachRaster) {
 }
 
 TEST(StreamDecoder, MalformedStreamsAreRefusedWithAReason) {
+    // A stream that only ends too early is cut (a print broken off); one that is wrong where its
+    // bytes are is not.
     const std::string raster = twoRowRaster();
     const struct {
         const char* what;
         std::string stream;
+        bool cut;
     } cases[] = {
-        {"no universal exit", "@PJL\n@PJL RESET\n" + kEsc + "%0A" + kClose},
-        {"PJL header without reset", kEsc + "%-12345X@PJL\n" + kEsc + "%0A" + kClose},
-        {"no raster-language entry", kEsc + "%-12345X@PJL\n@PJL RESET\n" + kClose},
-        {"data count past the end", kHeader + kEsc + "$b99W\x01"},
-        {"cut-off escape sequence", kHeader + kEsc + "*b"},
-        {"row before start raster", kHeader + kEsc + "*b0M" + kEsc + "*b1W\x01" + kClose},
-        {"start raster without configuration", kHeader + kEsc + "*r1A" + kEsc + "*rC" + kClose},
+        {"no universal exit", "@PJL\n@PJL RESET\n" + kEsc + "%0A" + kClose, false},
+        {"PJL header without reset", kEsc + "%-12345X@PJL\n" + kEsc + "%0A" + kClose, false},
+        {"no raster-language entry", kEsc + "%-12345X@PJL\n@PJL RESET\n" + kClose, false},
+        {"data count past the end", kHeader + kEsc + "$b99W\x01", true},
+        {"cut-off escape sequence", kHeader + kEsc + "*b", true},
+        {"cut-off sign", kHeader + kEsc + "*p+", true},
+        {"sign without digits", kHeader + kEsc + "*p+x" + kClose, false},
+        {"row before start raster", kHeader + kEsc + "*b0M" + kEsc + "*b1W\x01" + kClose, false},
+        {"start raster without configuration", kHeader + kEsc + "*r1A" + kEsc + "*rC" + kClose,
+         false},
         {"row ends early",
-         kHeader + raster.substr(0, raster.find(kEsc + "*b2V\x03")) + kEsc + "*b1W\x01" + kClose},
+         kHeader + raster.substr(0, raster.find(kEsc + "*b2V\x03")) + kEsc + "*b1W\x01" + kClose,
+         false},
         {"unknown compression",
-         kHeader + raster.substr(0, raster.find(kEsc + "*b0M")) + kEsc + "*b9M" + kClose},
-        {"no closing universal exit", kHeader + kEsc + "E"},
-        {"bytes after the close", kHeader + kClose + "x"},
-        {"stray byte in the raster language", kHeader + "x" + kClose},
+         kHeader + raster.substr(0, raster.find(kEsc + "*b0M")) + kEsc + "*b9M" + kClose, false},
+        {"no closing universal exit", kHeader + kEsc + "E", true},
+        {"bytes after the close", kHeader + kClose + "x", false},
+        {"stray byte in the raster language", kHeader + "x" + kClose, false},
         {"universal exit inside a raster",
-         kHeader + raster.substr(0, raster.find(kEsc + "*rC")) + kEsc + "%-12345X"},
+         kHeader + raster.substr(0, raster.find(kEsc + "*rC")) + kEsc + "%-12345X", false},
+        {"PJL line without its line feed", kEsc + "%-12345X@PJL\n@PJL RES", true},
+        {"PJL header cut before the raster language", kEsc + "%-12345X@PJL\n@PJL RESET\n", true},
+        {"opening cut off", kEsc + "%-12", true},
+        {"opening wrong before its end", kEsc + "%-9", false},
+        {"empty stream", "", true},
     };
     for (const auto& c : cases) {
         const auto decoded = decodeStream(bytesOf(c.stream));
         EXPECT_FALSE(decoded.ok) << c.what;
         EXPECT_FALSE(decoded.error.empty()) << c.what;
+        EXPECT_EQ(decoded.cut, c.cut) << c.what << ": " << decoded.error;
     }
 }
 
-TEST(StreamDecoder, EveryTruncationOfAValidStreamFailsCleanly) {
+TEST(StreamDecoder, EveryTruncationOfAValidStreamIsCutAndKeepsItsWholeRows) {
     const std::string full = kHeader + twoRowRaster() + kClose;
+    const Bytes whole = bytesOf(full);
+    const auto complete = decodeStream(whole);
+    ASSERT_TRUE(complete.ok) << complete.error;
+    EXPECT_FALSE(complete.cut);
     for (std::size_t n = 0; n < full.size(); ++n) {
-        EXPECT_FALSE(decodeStream(bytesOf(full.substr(0, n))).ok) << n;
+        const auto decoded = decodeStream(bytesOf(full.substr(0, n)));
+        EXPECT_FALSE(decoded.ok) << n;
+        EXPECT_TRUE(decoded.cut) << n << ": " << decoded.error;
+        // The rows received are the stream's first rows, each with all its planes.
+        for (const auto& r : decoded.rasters) {
+            for (std::size_t row = 0; row < r.rows.size(); ++row) {
+                EXPECT_EQ(r.rows[row], complete.rasters[0].rows[row]) << n << ", row " << row;
+            }
+        }
     }
-    EXPECT_TRUE(decodeStream(bytesOf(full)).ok);
 }
 
 TEST(StreamDecoder, MutatedStreamsNeverReadOutOfBounds) {
@@ -255,6 +283,89 @@ TEST(StreamDecodeTool, WritesCommandsAndImage) {
     const std::string refused = std::string(STREAM_DECODE_TOOL) + " --commands " + list.string() +
                                 " " + input.string() + " 2>/dev/null";
     EXPECT_NE(std::system(refused.c_str()), 0);
+}
+
+// The print data of a job as a printer receives it: QDXA data packets of at most `piece` bytes.
+Bytes qdxaJob(const std::string& data, std::size_t piece) {
+    Bytes job;
+    for (std::size_t at = 0; at < data.size(); at += piece) {
+        const std::string part = data.substr(at, piece);
+        Bytes packet(qdxa::kHeaderSize);
+        qdxa::writeHeader(packet.data(),
+                          {.operation = qdxa::kOpSendData,
+                           .sequence = 1,
+                           .parameterLength = static_cast<std::uint16_t>(part.size() + 1)});
+        packet.push_back(0);  // the data kind
+        packet.insert(packet.end(), part.begin(), part.end());
+        job.insert(job.end(), packet.begin(), packet.end());
+    }
+    return job;
+}
+
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+TEST(StreamDecodeTool, ACutJobIsNamedCutWithTheRowsItReceived) {
+    // A print cancelled or broken off reaches the printer cut: its page is written as far as
+    // whole rows came, standard error and the summary name it cut with what was received, and
+    // the exit status (3) tells it from a whole job (0) and a faulty one (1).
+    const std::string whole = kHeader + twoRowRaster() + kClose;
+    const std::size_t inSecondRow = whole.find(kEsc + "*b0V");  // after its first plane
+    constexpr std::size_t kPiece = 16;
+    const Bytes wholeJob = qdxaJob(whole, kPiece);
+    // A few bytes into the packet that carries the second row's second plane.
+    const auto inPacket = static_cast<std::ptrdiff_t>(
+        inSecondRow / kPiece * (qdxa::kHeaderSize + 1 + kPiece) + qdxa::kHeaderSize + 3);
+    const struct {
+        const char* what;
+        Bytes job;
+        int status;
+        const char* stream;
+        int pageRows;  // 0: no page
+    } cases[] = {
+        {"whole", wholeJob, 0, "whole", 2},
+        {"print data cut inside the second row", qdxaJob(whole.substr(0, inSecondRow), kPiece), 3,
+         "cut", 1},
+        {"packet cut inside the second row", Bytes(wholeJob.begin(), wholeJob.begin() + inPacket),
+         3, "cut", 1},
+        {"cut in the header", qdxaJob(kHeader.substr(0, kHeader.size() - 4), kPiece), 3, "cut", 0},
+        {"bytes after the close", qdxaJob(whole + "x", kPiece), 1, "faulty", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TemporaryFolder folder;
+        const auto input = folder / "job-1.data";
+        std::ofstream(input, std::ios::binary)
+            .write(reinterpret_cast<const char*>(c.job.data()),
+                   static_cast<std::streamsize>(c.job.size()));
+        const std::string command = std::string(STREAM_DECODE_TOOL) + " --qdxa --png " +
+                                    (folder / "page.png").string() + " --summary " +
+                                    (folder / "summary").string() + " " + input.string() +
+                                    " >/dev/null 2>" + (folder / "errors").string();
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.status);
+        const std::string summary = fileText(folder / "summary");
+        EXPECT_NE(summary.find(std::string("stream ") + c.stream + "\n"), std::string::npos)
+            << summary;
+        EXPECT_EQ(std::filesystem::exists(folder / "page.png"), c.pageRows != 0);
+        if (c.status == 3) {
+            EXPECT_NE(summary.find("rows " + std::to_string(c.pageRows) + "\n"), std::string::npos)
+                << summary;
+            const std::string errors = fileText(folder / "errors");
+            EXPECT_EQ(errors.rfind("cut: ", 0), 0u) << errors;
+            EXPECT_NE(errors.find(std::to_string(c.pageRows) + " whole rows"), std::string::npos)
+                << errors;
+        }
+        if (c.pageRows != 0) {
+            // The PNG's height, big-endian at byte 20 of its header.
+            const std::string png = fileText(folder / "page.png");
+            ASSERT_GE(png.size(), 24u);
+            EXPECT_EQ(static_cast<unsigned char>(png[23]), c.pageRows);
+        }
+    }
 }
 
 }  // namespace

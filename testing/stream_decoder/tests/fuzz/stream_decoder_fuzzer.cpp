@@ -1,5 +1,5 @@
 // Printer command streams of any content through the stream decoder, and every decoded plane row
-// through the sample unpacker at the plane's depth.
+// through the sample unpacker at the plane's depth; a cut stream keeps only whole rows.
 #include <cstddef>
 #include <cstdint>
 
@@ -11,6 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     testsupport::fuzzRequire(decoded.ok || !decoded.error.empty(), "a failure says why");
     for (const auto& raster : decoded.rasters) {
         for (const auto& row : raster.rows) {
+            testsupport::fuzzRequire(!decoded.cut || row.size() == raster.depths.size(),
+                                     "a cut stream keeps only whole rows");
             for (std::size_t plane = 0; plane < row.size() && plane < raster.depths.size();
                  ++plane) {
                 const int depth = raster.depths[plane];

@@ -1,0 +1,36 @@
+// What stream_decode tells of a job it decoded: whether the stream is whole, cut or faulty, and
+// what it held, as the summary file and as the message about a cut job.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "stream_decoder/stream_decoder.h"
+
+namespace streamdecode {
+
+/// What was received: the command stream, and how its end or fault came.
+struct Received {
+    std::size_t printData = 0;  ///< bytes of the command stream
+    std::string packetsCut;     ///< where the QDXA packets stop short, when they do
+    streamdecoder::DecodedStream decoded;
+
+    bool faulty() const { return !decoded.ok && !decoded.cut; }
+    bool cut() const { return !faulty() && (decoded.cut || !packetsCut.empty()); }
+    bool whole() const { return !faulty() && !cut(); }
+};
+
+/// The whole rows of every raster.
+std::size_t rowCount(const streamdecoder::DecodedStream& decoded);
+
+/// Where the stream ends or what is wrong with it.
+std::string reason(const Received& received);
+
+/// Writes the summary ("key value" lines, listed in stream_decode_main.cpp); false when it
+/// cannot.
+bool writeSummary(const Received& received, const std::string& path);
+
+/// Names the job as cut on standard error, with where it ends and what it held.
+void tellCut(const Received& received);
+
+}  // namespace streamdecode
