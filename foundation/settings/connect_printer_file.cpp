@@ -55,11 +55,12 @@ std::int32_t LoadConnectPrinterFile(const char* printerShortName, std::int32_t* 
     const auto url =
         PrinterSettingsFileURL(productFolder, printerShortName, kConnectPrinterFileName);
     cf::Value root;
-    if (!url || ReadSettingsPropertyList(*url, root) != cf::PlistStatus::Ok) {
-        return 0;
-    }
-    auto record = ReadConnectPrinterList(root);
-    if (!record) {
+    std::optional<ConnectPrinterRecord> record;
+    const auto takeRecord = [&record](const cf::Value& read) {
+        record = ReadConnectPrinterList(read);
+        return record.has_value();
+    };
+    if (!url || !ReadSettingsPropertyList(*url, root, takeRecord)) {
         return 0;
     }
     give(connectionTypeID, record->connectionTypeID);

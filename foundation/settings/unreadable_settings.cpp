@@ -1,4 +1,4 @@
-// The set-aside settings files of the print plug-in.
+// The refused settings files of the print plug-in.
 #include "settings/unreadable_settings.h"
 
 cf::SetAsideFiles& UnreadableSettingsFiles() {
@@ -6,10 +6,12 @@ cf::SetAsideFiles& UnreadableSettingsFiles() {
     return files;
 }
 
-cf::PlistStatus ReadSettingsPropertyList(const std::filesystem::path& path, cf::Value& out) {
-    const cf::PlistStatus status = cf::readPropertyListFile(path, out);
-    if (status != cf::PlistStatus::Ok) {
+bool ReadSettingsPropertyList(const std::filesystem::path& path, cf::Value& out,
+                              const SettingsRootCheck& accept) {
+    const bool taken = cf::readPropertyListFile(path, out) == cf::PlistStatus::Ok && accept(out);
+    if (!taken) {
+        out = cf::Value();
         UnreadableSettingsFiles().setAside(path);
     }
-    return status;
+    return taken;
 }
