@@ -1,7 +1,6 @@
 // The last connected printer's file.
 #include "settings/connect_printer_file.h"
 
-#include "cf/property_list.h"
 #include "helpers/kdict.h"
 #include "settings/property_list_file.h"
 #include "settings/settings_folders.h"

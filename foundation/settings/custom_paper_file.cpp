@@ -1,7 +1,6 @@
 // The custom paper list's file.
 #include "settings/custom_paper_file.h"
 
-#include "cf/property_list.h"
 #include "helpers/kdict.h"
 #include "settings/property_list_file.h"
 #include "settings/settings_folders.h"

@@ -1,7 +1,6 @@
 // Whole-file reads and writes of the per-printer settings and history files.
 #include "settings/settings_files.h"
 
-#include "cf/property_list.h"
 #include "settings/property_list_file.h"
 #include "settings/settings_codes.h"
 #include "settings/settings_folders.h"

@@ -1,6 +1,8 @@
 // The refused settings files of the print plug-in.
 #include "settings/unreadable_settings.h"
 
+#include "cf/property_list.h"
+
 cf::SetAsideFiles& UnreadableSettingsFiles() {
     static cf::SetAsideFiles files;
     return files;

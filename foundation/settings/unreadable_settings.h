@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <functional>
 
-#include "cf/property_list.h"
 #include "cf/unreadable_file.h"
 #include "cf/value.h"
 
