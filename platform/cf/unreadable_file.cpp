@@ -72,7 +72,10 @@ std::optional<SetAsideFile> SetAsideFiles::setAside(const std::filesystem::path&
     if (!file.keptAs) {
         held_.push_back({path, *identity});
     }
-    files_.push_back(file);
+    // A file left in place is read again by each reader of it: it is told once all the same.
+    if (file.keptAs || std::find(files_.begin(), files_.end(), file) == files_.end()) {
+        files_.push_back(file);
+    }
     return file;
 }
 

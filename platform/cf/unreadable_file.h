@@ -50,7 +50,8 @@ class SetAsideFiles {
     std::optional<SetAsideFile> setAside(const std::filesystem::path& path,
                                          SetAsideReason reason = SetAsideReason::unreadable);
 
-    /// The files refused since the last take, oldest first; each is given once.
+    /// The files refused since the last take, oldest first; each is given once, and a file left
+    /// in place once however often it was refused since.
     std::vector<SetAsideFile> take();
 
     /// False while `path` holds a refused file that could not be set aside, unchanged since.

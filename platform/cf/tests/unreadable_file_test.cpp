@@ -126,7 +126,8 @@ TEST(UnreadableFile, AFileWithNoFreeNameStaysAndIsNotReplaceableUntilItChanges) 
     EXPECT_FALSE(files.replaceable(file)) << "held while it stays as it was";
     EXPECT_TRUE(files.replaceable(folder / "ui3.xml"));
 
-    // Refused again (the next opening of the dialog): told again, still held.
+    // Refused again (the next opening of the dialog) by two readers: told again once, still held.
+    EXPECT_EQ(files.setAside(file), left);
     EXPECT_EQ(files.setAside(file), left);
     EXPECT_EQ(files.take(), std::vector<cf::SetAsideFile>{left});
     EXPECT_FALSE(files.replaceable(file));
