@@ -8,7 +8,7 @@ namespace {
 PrintJobsPtr loadList(const char* printerShortName, const char* productFolder, const char* arrayKey,
                       bool history) {
     cf::Value root;
-    if (LoadJobHistoryFile(printerShortName, &root, productFolder) != 0) {
+    if (LoadJobHistoryFile(printerShortName, &root, productFolder, isJobFileRoot) != 0) {
         return nullptr;
     }
     return printJobsFromRoot(root, arrayKey, history);
@@ -45,7 +45,7 @@ void SaveJobHistoryAndFavorite(const char* printerShortName, const PrintJobs* hi
     cf::Value onDisk;
     const bool keepFromDisk =
         (history == nullptr || favorites == nullptr) &&
-        LoadJobHistoryFile(printerShortName, &onDisk, productFolder) == 0 &&
+        LoadJobHistoryFile(printerShortName, &onDisk, productFolder, isJobFileRoot) == 0 &&
         printJobsFromRoot(onDisk, history == nullptr ? kJobsKey : kFavoritesKey, true) != nullptr;
 
     if (history != nullptr) {

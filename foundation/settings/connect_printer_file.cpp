@@ -1,7 +1,6 @@
 // The last connected printer's file.
 #include "settings/connect_printer_file.h"
 
-#include "cf/property_list.h"
 #include "helpers/kdict.h"
 #include "settings/property_list_file.h"
 #include "settings/settings_folders.h"
@@ -55,11 +54,12 @@ std::int32_t LoadConnectPrinterFile(const char* printerShortName, std::int32_t* 
     const auto url =
         PrinterSettingsFileURL(productFolder, printerShortName, kConnectPrinterFileName);
     cf::Value root;
-    if (!url || ReadSettingsPropertyList(*url, root) != cf::PlistStatus::Ok) {
-        return 0;
-    }
-    auto record = ReadConnectPrinterList(root);
-    if (!record) {
+    std::optional<ConnectPrinterRecord> record;
+    const auto takeRecord = [&record](const cf::Value& read) {
+        record = ReadConnectPrinterList(read);
+        return record.has_value();
+    };
+    if (!url || !ReadSettingsPropertyList(*url, root, takeRecord)) {
         return 0;
     }
     give(connectionTypeID, record->connectionTypeID);

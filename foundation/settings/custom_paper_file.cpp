@@ -1,7 +1,6 @@
 // The custom paper list's file.
 #include "settings/custom_paper_file.h"
 
-#include "cf/property_list.h"
 #include "helpers/kdict.h"
 #include "settings/property_list_file.h"
 #include "settings/settings_folders.h"
@@ -15,11 +14,17 @@ constexpr std::int32_t kRowEnabled = 1;
 
 }  // namespace
 
-void AppendCustomPaperList(const cf::Value& root, MenuDataArray menu) {
+bool IsCustomPaperList(const cf::Value& root) {
     std::int32_t version = 0;
     const cf::Value* papers = nullptr;
-    if (menu == nullptr || kDict::DictGetSInt32(&root, "CustomPaperVers", &version) != 0 ||
-        version != kCustomPaperVersion ||
+    return kDict::DictGetSInt32(&root, "CustomPaperVers", &version) == 0 &&
+           version == kCustomPaperVersion &&
+           kDict::DictGetCFArrayRef(&root, "CustomPapers", &papers) == 0;
+}
+
+void AppendCustomPaperList(const cf::Value& root, MenuDataArray menu) {
+    const cf::Value* papers = nullptr;
+    if (menu == nullptr || !IsCustomPaperList(root) ||
         kDict::DictGetCFArrayRef(&root, "CustomPapers", &papers) != 0) {
         return;
     }
@@ -44,7 +49,7 @@ void LoadCustomPaperFile(MenuDataArray menu) {
     }
     const auto url = CommonSettingsFileURL(kCustomPaperFileName);
     cf::Value root;
-    if (url && ReadSettingsPropertyList(*url, root) == cf::PlistStatus::Ok) {
+    if (url && ReadSettingsPropertyList(*url, root, IsCustomPaperList)) {
         AppendCustomPaperList(root, menu);
     }
 }

@@ -8,6 +8,7 @@
 
 #include "cf/property_list.h"
 #include "settings/settings_codes.h"
+#include "settings/unreadable_settings.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ std::int32_t WritePropertyListToFile(const cf::Value* plist, const std::filesyst
     if (plist == nullptr || url == nullptr || plist->isNull() || url->empty()) {
         return kSettingsBadArgument;
     }
-    if (!mayReplace(*url)) {
+    if (!mayReplace(*url) || !UnreadableSettingsFiles().replaceable(*url)) {
         return kSettingsNotWritten;
     }
     return cf::writePropertyListFile(*url, *plist, cf::PropertyListFormat::Xml) ==

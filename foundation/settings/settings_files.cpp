@@ -1,7 +1,6 @@
 // Whole-file reads and writes of the per-printer settings and history files.
 #include "settings/settings_files.h"
 
-#include "cf/property_list.h"
 #include "settings/property_list_file.h"
 #include "settings/settings_codes.h"
 #include "settings/settings_folders.h"
@@ -10,18 +9,20 @@
 namespace {
 
 std::int32_t loadRoot(const char* printerShortName, const char* productFolder, const char* fileName,
-                      cf::Value::Type rootType, cf::Value* root) {
+                      const SettingsRootCheck& accept, cf::Value* root) {
     if (root == nullptr)
         return kSettingsNotRead;
     *root = cf::Value();
     const auto url = PrinterSettingsFileURL(productFolder, printerShortName, fileName);
-    cf::Value read;
-    if (!url || ReadSettingsPropertyList(*url, read) != cf::PlistStatus::Ok ||
-        read.type() != rootType) {
-        return kSettingsNotRead;
-    }
-    *root = std::move(read);
-    return 0;
+    return url && ReadSettingsPropertyList(*url, *root, accept) ? 0 : kSettingsNotRead;
+}
+
+bool isArray(const cf::Value& root) {
+    return root.isArray();
+}
+
+bool isDictionary(const cf::Value& root) {
+    return root.isDictionary();
 }
 
 void saveRoot(const char* printerShortName, const char* productFolder, const char* fileName,
@@ -36,8 +37,7 @@ void saveRoot(const char* printerShortName, const char* productFolder, const cha
 
 std::int32_t LoadUISettingFile(const char* printerShortName, cf::Value* array,
                                const char* productFolder) {
-    return loadRoot(printerShortName, productFolder, kUISettingFileName, cf::Value::Type::Array,
-                    array);
+    return loadRoot(printerShortName, productFolder, kUISettingFileName, isArray, array);
 }
 
 void SaveUISettingFile(const char* printerShortName, const cf::Value* array,
@@ -47,8 +47,14 @@ void SaveUISettingFile(const char* printerShortName, const cf::Value* array,
 
 std::int32_t LoadJobHistoryFile(const char* printerShortName, cf::Value* dict,
                                 const char* productFolder) {
-    return loadRoot(printerShortName, productFolder, kJobHistoryFileName,
-                    cf::Value::Type::Dictionary, dict);
+    return loadRoot(printerShortName, productFolder, kJobHistoryFileName, isDictionary, dict);
+}
+
+std::int32_t LoadJobHistoryFile(const char* printerShortName, cf::Value* dict,
+                                const char* productFolder, const SettingsRootCheck& accept) {
+    return loadRoot(
+        printerShortName, productFolder, kJobHistoryFileName,
+        [&accept](const cf::Value& root) { return root.isDictionary() && accept(root); }, dict);
 }
 
 void SaveJobHistoryFile(const char* printerShortName, const cf::Value* dict,

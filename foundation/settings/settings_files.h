@@ -1,10 +1,12 @@
 // A printer's settings file "ui3.xml" (a root array) and its history file "job3.xml" (a root
 // dictionary), read and written whole in Preferences/<product folder>/<printer short name>/.
 // Readers create the folders too; every reader accepts XML and binary property lists, and sets
-// aside a file that is there but no property list (settings/unreadable_settings.h).
+// aside a file that is there but no property list or has another root, or that its caller
+// refuses (settings/unreadable_settings.h).
 #pragma once
 
 #include "cf/value.h"
+#include "settings/unreadable_settings.h"
 
 /// 0 with the file's root array in `array`; -1, and a null `array`, when the file is missing,
 /// unreadable, not a property list or has no array at its root, or when Preferences is missing.
@@ -18,6 +20,10 @@ void SaveUISettingFile(const char* printerShortName, const cf::Value* array,
 /// As LoadUISettingFile, for "job3.xml" with a root dictionary.
 std::int32_t LoadJobHistoryFile(const char* printerShortName, cf::Value* dict,
                                 const char* productFolder);
+
+/// As LoadJobHistoryFile, for a root dictionary that `accept` takes too.
+std::int32_t LoadJobHistoryFile(const char* printerShortName, cf::Value* dict,
+                                const char* productFolder, const SettingsRootCheck& accept);
 
 /// As SaveUISettingFile, for "job3.xml" with a root dictionary.
 void SaveJobHistoryFile(const char* printerShortName, const cf::Value* dict,

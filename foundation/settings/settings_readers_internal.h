@@ -22,5 +22,8 @@ struct ConnectPrinterRecord {
 /// The record of a "connect3.xml" root, or none when its version is not 100.
 std::optional<ConnectPrinterRecord> ReadConnectPrinterList(const cf::Value& root);
 
+/// Whether a "user3.xml" root is of version 100 and holds its list.
+bool IsCustomPaperList(const cf::Value& root);
+
 /// Appends to `menu` one row per named entry of a "user3.xml" root of version 100.
 void AppendCustomPaperList(const cf::Value& root, MenuDataArray menu);

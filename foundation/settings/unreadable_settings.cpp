@@ -1,15 +1,19 @@
-// The set-aside settings files of the print plug-in.
+// The refused settings files of the print plug-in.
 #include "settings/unreadable_settings.h"
+
+#include "cf/property_list.h"
 
 cf::SetAsideFiles& UnreadableSettingsFiles() {
     static cf::SetAsideFiles files;
     return files;
 }
 
-cf::PlistStatus ReadSettingsPropertyList(const std::filesystem::path& path, cf::Value& out) {
-    const cf::PlistStatus status = cf::readPropertyListFile(path, out);
-    if (status != cf::PlistStatus::Ok) {
+bool ReadSettingsPropertyList(const std::filesystem::path& path, cf::Value& out,
+                              const SettingsRootCheck& accept) {
+    const bool taken = cf::readPropertyListFile(path, out) == cf::PlistStatus::Ok && accept(out);
+    if (!taken) {
+        out = cf::Value();
         UnreadableSettingsFiles().setAside(path);
     }
-    return status;
+    return taken;
 }

@@ -1,9 +1,7 @@
-// The print plug-ins installed in the host and the canvas-size lists, found when the dialog opens;
-// the user is told when sizes of their own list were left out.
+// The print plug-ins installed in the host and the canvas-size lists, found when the dialog opens.
 #include <system_error>
 
 #include "actions/host_readers.h"
-#include "dialogs/layout_alert.h"
 #include "discovery/print_plugin_discovery.h"
 #include "layoutui/layout_ui.h"
 #include "settings/layout_folders.h"
@@ -11,8 +9,6 @@
 namespace layout {
 
 namespace {
-
-constexpr const char* kUserSizesDropped = "STR_ERR_XMLLOAD2";
 
 // The plug-ins' shared folder and its "Layout" folder, each made only when its parent is there.
 void makeLayoutFolders() {
@@ -33,13 +29,7 @@ int32_t LayoutUI_v200::OnInitLoad() {
         delXMLpreffile(XMLRT);
         return 1;
     }
-    bool userSizesDropped = false;
-    const int32_t result = loadCanvasLists(context.bundlePath, XMLRT, userSizesDropped);
-    if (userSizesDropped) {
-        cAlert::showAlert(context.port, context.strings, context.strings.text(kUserSizesDropped),
-                          kAlertInputError);
-    }
-    return result;
+    return loadCanvasLists(context.bundlePath, XMLRT);
 }
 
 }  // namespace layout

@@ -207,19 +207,21 @@ void findPrintPlugIns(double hostVersion, XMLFileDataInfoStr& lists) {
     fillDevicesFromModelBundles(bundles, lists);
 }
 
-int32_t loadCanvasLists(const std::filesystem::path& bundleFolder, XMLFileDataInfoStr& lists,
-                        bool& userSizesDropped) {
-    userSizesDropped = false;
+int32_t loadCanvasLists(const std::filesystem::path& bundleFolder, XMLFileDataInfoStr& lists) {
     const int32_t result = loadPaperSizeFromXML(
         systemCanvasListPath(bundleFolder), lists.CanvasTempData, lists.CanvasTempCount, 0, false);
     if (result != kCanvasListOk) {
         return result;
     }
     const std::filesystem::path userList = userCanvasListPath();
-    const int32_t userResult = loadUserCanvasList(userList, lists.CustomCanvasData,
-                                                  lists.CustomCanvasCount, userSizesDropped);
-    if (userResult == kCanvasListNotXml) {
+    UserListLoss loss = UserListLoss::nothing;
+    const int32_t userResult =
+        loadUserCanvasList(userList, lists.CustomCanvasData, lists.CustomCanvasCount, loss);
+    // The next save writes the list as it stands: a file it would not write again is kept whole.
+    if (loss == UserListLoss::wholeFile) {
         unreadableLayoutFiles().setAside(userList);  // nothing when it is only missing
+    } else if (loss == UserListLoss::someSizes) {
+        unreadableLayoutFiles().setAside(userList, cf::SetAsideReason::partlyRead);
     }
     if (userResult != kCanvasListOk) {
         lists.CustomCanvasData.assign(kUserCanvasCapacity, PaperSizeDataStr{});

@@ -62,11 +62,10 @@ void fillDevicesFromModelBundles(const std::vector<std::filesystem::path>& bundl
                                  XMLFileDataInfoStr& lists);
 
 /// Loads the shipped canvas-size list beside the bundle folder and, when that worked, the user's
-/// list (an empty one with room for kUserCanvasCapacity sizes when it cannot be read; a user list
-/// that is there but no well-formed XML is set aside, see settings/unreadable_layout_files.h)
-/// without its sizes outside the canvas limits; `userSizesDropped` tells whether there were any.
-/// Answers the shipped list's result.
-int32_t loadCanvasLists(const std::filesystem::path& bundleFolder, XMLFileDataInfoStr& lists,
-                        bool& userSizesDropped);
+/// list without its sizes outside the canvas limits or past its room (an empty one with room for
+/// kUserCanvasCapacity sizes when it cannot be read). A user list file that is there but not of
+/// the list's form, or that holds sizes the list leaves out, is set aside whole (see
+/// settings/unreadable_layout_files.h). Answers the shipped list's result.
+int32_t loadCanvasLists(const std::filesystem::path& bundleFolder, XMLFileDataInfoStr& lists);
 
 }  // namespace layout

@@ -21,8 +21,15 @@
 namespace layout {
 namespace {
 
-// Names a file that could not be read and the name it was kept under.
-constexpr const char* kUnreadableFileMessage = "STR_ERR_UNREADABLE_FILE";
+// What the user is told of a refused file, by whether it was kept under another name and why it
+// was refused: each names the file and its folder, and the messages of a kept file its new name.
+struct RefusedFileMessages {
+    const char* kept;
+    const char* left;
+};
+constexpr RefusedFileMessages kUnreadableFileMessages{"STR_ERR_UNREADABLE_FILE",
+                                                      "STR_ERR_UNREADABLE_FILE_LEFT"};
+constexpr RefusedFileMessages kSizesLeftOutMessages{"STR_ERR_XMLLOAD2", "STR_ERR_XMLLOAD2_LEFT"};
 
 // The unit menu's items are the display units in their order.
 constexpr std::array<uint32_t, 3> kUnits = {kDisplayMillimetres, kDisplayInches, kDisplayPixels};
@@ -150,9 +157,15 @@ void LayoutUI_v200::showError(const char* key) {
 
 void LayoutUI_v200::tellUnreadableFiles() {
     for (const cf::SetAsideFile& file : unreadableLayoutFiles().take()) {
+        const RefusedFileMessages& messages = file.reason == cf::SetAsideReason::partlyRead
+                                                  ? kSizesLeftOutMessages
+                                                  : kUnreadableFileMessages;
+        const std::string name = file.original.filename().string();
+        const std::string folder = file.original.parent_path().string();
         const std::string message =
-            formatTexts(context.strings.text(kUnreadableFileMessage),
-                        {file.original.filename().string(), file.keptAs.filename().string()});
+            file.keptAs ? formatTexts(context.strings.text(messages.kept),
+                                      {name, folder, file.keptAs->filename().string()})
+                        : formatTexts(context.strings.text(messages.left), {name, folder});
         cAlert::showCostomAlert(context.port, message, ui::AlertStyle::warning, 0, {});
     }
 }

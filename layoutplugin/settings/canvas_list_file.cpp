@@ -9,6 +9,7 @@
 #include "settings/canvas_list_codes.h"
 #include "settings/canvas_size_limits.h"
 #include "settings/text_field.h"
+#include "settings/unreadable_layout_files.h"
 #include "settings/xml_tree_internal.h"
 
 namespace layout {
@@ -48,12 +49,10 @@ PaperSizeDataStr readSize(const xmlNode* paper, bool widthOnly) {
 }
 
 // Fills `list` from the "Paper" elements in document order with the sizes `usable` takes, until
-// it is full; `count` is the number kept. Answers the number of sizes not taken before then.
-std::size_t keepUsableSizes(std::span<const xmlNode* const> papers, bool widthOnly,
-                            const SizeCheck& usable, std::span<PaperSizeDataStr> list,
-                            int32_t& count) {
+// it is full; `count` is the number kept.
+void keepUsableSizes(std::span<const xmlNode* const> papers, bool widthOnly,
+                     const SizeCheck& usable, std::span<PaperSizeDataStr> list, int32_t& count) {
     std::size_t kept = 0;
-    std::size_t passedOver = 0;
     for (const xmlNode* paper : papers) {
         if (kept == list.size()) {
             break;
@@ -61,12 +60,9 @@ std::size_t keepUsableSizes(std::span<const xmlNode* const> papers, bool widthOn
         const PaperSizeDataStr size = readSize(paper, widthOnly);
         if (usable(size)) {
             list[kept++] = size;
-        } else {
-            ++passedOver;
         }
     }
     count = static_cast<int32_t>(kept);
-    return passedOver;
 }
 
 // Whether a size has a width, and a height unless `widthOnly`.
@@ -77,11 +73,13 @@ SizeCheck hasSides(bool widthOnly) {
 }
 
 // The "Paper" elements of the list file at `path` with the document that holds them; `result` is
-// not kCanvasListOk when the file is refused.
+// not kCanvasListOk when the file is refused or holds no size. `ofListForm` tells whether it is
+// of the list's form, a list with no size included.
 struct ListPapers {
     PlugInXmlFile file;
     std::vector<const xmlNode*> papers;
     int32_t result = kCanvasListOk;
+    bool ofListForm = false;
 };
 
 ListPapers readListPapers(const std::filesystem::path& path) {
@@ -96,6 +94,7 @@ ListPapers readListPapers(const std::filesystem::path& path) {
         read.result = kCanvasListBadForm;
         return read;
     }
+    read.ofListForm = true;
     read.papers = childElements(lists.front(), kSizeElement);
     if (read.papers.empty()) {
         read.result = kCanvasListBadForm;
@@ -151,15 +150,17 @@ int32_t loadPaperSizeFromXML(const std::filesystem::path& path, std::vector<Pape
 }
 
 int32_t loadUserCanvasList(const std::filesystem::path& path, std::vector<PaperSizeDataStr>& list,
-                           int32_t& count, bool& dropped) {
-    dropped = false;
+                           int32_t& count, UserListLoss& loss) {
     const ListPapers read = readListPapers(path);
     if (read.result != kCanvasListOk) {
+        loss = read.ofListForm ? UserListLoss::nothing : UserListLoss::wholeFile;
         return read.result;
     }
     std::vector<PaperSizeDataStr> records(kUserCanvasCapacity, PaperSizeDataStr{});
     int32_t kept = 0;
-    dropped = keepUsableSizes(read.papers, false, withinCanvasLimits, records, kept) != 0;
+    keepUsableSizes(read.papers, false, withinCanvasLimits, records, kept);
+    loss = static_cast<std::size_t>(kept) < read.papers.size() ? UserListLoss::someSizes
+                                                               : UserListLoss::nothing;
     return handOver(records, kept, list, count);
 }
 
@@ -171,6 +172,9 @@ int32_t getXMLListToPaperSizeData(std::span<const xmlNode* const> papers, bool w
 
 int32_t createPaperSizeFromXML(const std::filesystem::path& path,
                                std::span<const PaperSizeDataStr> list, int32_t count) {
+    if (!unreadableLayoutFiles().replaceable(path)) {
+        return kCanvasListWriteFailed;
+    }
     const std::size_t written =
         count <= 0 ? 0 : std::min(list.size(), static_cast<std::size_t>(count));
     std::error_code ignored;

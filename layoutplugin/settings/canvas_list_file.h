@@ -22,14 +22,22 @@ inline constexpr const char* kCanvasListFileName = "OrvaneLayout_Canvas.xml";
 int32_t loadPaperSizeFromXML(const std::filesystem::path& path, std::vector<PaperSizeDataStr>& list,
                              int32_t& count, uint32_t capacity, bool widthOnly);
 
+/// What a read of the user's list left out of its file.
+enum class UserListLoss {
+    nothing,    ///< every size of the file is in the list (none, for a list with no size)
+    someSizes,  ///< the file holds sizes the list does not: outside the limits, or past its room
+    wholeFile,  ///< nothing was read: the file is missing, not XML or not of the list's form
+};
+
 /// Reads the user's list at `path` as loadPaperSizeFromXML does with room for kUserCanvasCapacity
-/// sizes, keeping only the sizes within the canvas limits (withinCanvasLimits); `dropped` tells
-/// whether the file held other sizes before the list was full, also when none was kept.
+/// sizes, keeping only the sizes within the canvas limits (withinCanvasLimits); `loss` tells what
+/// the list leaves out of the file.
 int32_t loadUserCanvasList(const std::filesystem::path& path, std::vector<PaperSizeDataStr>& list,
-                           int32_t& count, bool& dropped);
+                           int32_t& count, UserListLoss& loss);
 
 /// Writes the first `count` records of `list` to `path`, replacing any earlier file atomically
-/// (the folder is created when its parent exists). kCanvasListOk or kCanvasListWriteFailed.
+/// (the folder is created when its parent exists); a refused file that could not be set aside
+/// (settings/unreadable_layout_files.h) is left as it is. kCanvasListOk or kCanvasListWriteFailed.
 int32_t createPaperSizeFromXML(const std::filesystem::path& path,
                                std::span<const PaperSizeDataStr> list, int32_t count);
 

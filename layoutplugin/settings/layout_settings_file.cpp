@@ -244,10 +244,8 @@ void loadLayoutSettings(const LayoutSettingsScope& scope, UICanvasSettingsStr& s
                         LayoutWindowSize& windowSize) {
     const std::filesystem::path path = settingsPath();
     cf::Value stored;
-    if (cf::readPropertyListFile(path, stored) != cf::PlistStatus::Ok) {
-        unreadableLayoutFiles().setAside(path);
-    }
-    if (!stored.isDictionary()) {
+    if (cf::readPropertyListFile(path, stored) != cf::PlistStatus::Ok || !stored.isDictionary()) {
+        unreadableLayoutFiles().setAside(path);  // nothing when it is only missing
         stored = cf::Value::emptyDictionary();
     }
     fillSettings(scope, stored, settings, windowSize);
@@ -261,9 +259,10 @@ void defaultLayoutSettings(const LayoutSettingsScope& scope, UICanvasSettingsStr
 
 bool saveLayoutSettings(const LayoutSettingsScope& scope, const UICanvasSettingsStr& settings,
                         const LayoutWindowSize& windowSize) {
-    return cf::writePropertyListFile(settingsPath(),
-                                     settingsDictionary(scope, settings, windowSize)) ==
-           cf::PlistStatus::Ok;
+    const std::filesystem::path path = settingsPath();
+    return unreadableLayoutFiles().replaceable(path) &&
+           cf::writePropertyListFile(path, settingsDictionary(scope, settings, windowSize)) ==
+               cf::PlistStatus::Ok;
 }
 
 int32_t SLInitDlgData(int32_t mode, const LayoutSettingsScope& scope, UICanvasSettingsStr& settings,

@@ -26,7 +26,8 @@ inline constexpr int32_t kSettingsDefaults = 2;
 
 /// Loads the file into `settings` and `windowSize`; what is missing, out of range or no longer
 /// fits the document and the lists takes its default. A file that is there but no property list
-/// is set aside (settings/unreadable_layout_files.h) and every value takes its default.
+/// or no dictionary is set aside (settings/unreadable_layout_files.h) and every value takes its
+/// default.
 void loadLayoutSettings(const LayoutSettingsScope& scope, UICanvasSettingsStr& settings,
                         LayoutWindowSize& windowSize);
 
@@ -35,7 +36,7 @@ void defaultLayoutSettings(const LayoutSettingsScope& scope, UICanvasSettingsStr
                            LayoutWindowSize& windowSize);
 
 /// Saves `settings` and `windowSize`, replacing the file atomically; false when it could not be
-/// written (an earlier file is then left whole).
+/// written or is a refused file that could not be set aside (an earlier file is then left whole).
 bool saveLayoutSettings(const LayoutSettingsScope& scope, const UICanvasSettingsStr& settings,
                         const LayoutWindowSize& windowSize);
 

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "settings/canvas_list_codes.h"
 #include "settings/canvas_list_file.h"
 #include "settings/layout_folders.h"
+#include "settings/text_field.h"
 #include "settings/unreadable_layout_files.h"
 #include "support/damaged_file.h"
 #include "support/scoped_variable.h"
@@ -299,7 +301,6 @@ class CanvasListsTest : public ::testing::Test {
     testsupport::TemporaryFolder folder;
     testsupport::ScopedVariable preferences{"XDG_CONFIG_HOME", folder.path().c_str()};
     fs::path bundle = folder / "OrvaneLayout.plugin";
-    bool dropped = false;
 };
 
 TEST_F(CanvasListsTest, LoadsTheShippedAndTheUserList) {
@@ -307,7 +308,7 @@ TEST_F(CanvasListsTest, LoadsTheShippedAndTheUserList) {
               {{1, "STR_CANVAS_A", 254.0, 203.2}, {1, "STR_CANVAS_B", 508.0, 406.4}});
     writeList(userCanvasListPath(), {{0, "Mine", 300.0, 200.0}});
     XMLFileDataInfoStr lists;
-    EXPECT_EQ(loadCanvasLists(bundle, lists, dropped), kCanvasListOk);
+    EXPECT_EQ(loadCanvasLists(bundle, lists), kCanvasListOk);
     EXPECT_EQ(lists.CanvasTempCount, 2);
     EXPECT_EQ(lists.CustomCanvasCount, 1);
     EXPECT_EQ(lists.CustomCanvasData.size(), kUserCanvasCapacity);
@@ -321,14 +322,15 @@ TEST_F(CanvasListsTest, AMissingOrBrokenUserListBecomesAnEmptyOneWithRoom) {
             std::ofstream(userCanvasListPath()) << contents;
         }
         XMLFileDataInfoStr lists;
-        EXPECT_EQ(loadCanvasLists(bundle, lists, dropped), kCanvasListOk) << contents;
+        EXPECT_EQ(loadCanvasLists(bundle, lists), kCanvasListOk) << contents;
         EXPECT_EQ(lists.CustomCanvasCount, 0) << contents;
         EXPECT_EQ(lists.CustomCanvasData.size(), kUserCanvasCapacity) << contents;
     }
 }
 
-// A user list that is there but cannot be read is set aside byte for byte: the list is empty, the
-// next save writes a fresh one beside it, and a later unreadable one goes beside both.
+// A user list that is there but cannot be read, or is not of the list's form, is set aside byte
+// for byte: the list is empty, the next save writes a fresh one beside it, and a later unreadable
+// one goes beside both.
 TEST_F(CanvasListsTest, AnUnreadableUserListIsSetAsideAndTheNextSaveWritesBesideIt) {
     constexpr std::uintmax_t kOverTheSizeLimit = (1u << 20) + 1;  // lists of 1 MiB are read
     const testsupport::DamagedFile damages[] = {
@@ -338,6 +340,14 @@ TEST_F(CanvasListsTest, AnUnreadableUserListIsSetAsideAndTheNextSaveWritesBeside
          "</PaperSize></OrvaneLayoutPlugIn>"},
         {"cut short", "<?xml version=\"1.0\"?><OrvaneLayoutPlugIn><PaperSize><Paper><Na"},
         {"over the size limit", "<?xml version=\"1.0\"?>", kOverTheSizeLimit},
+        {"another root element",
+         "<?xml version=\"1.0\"?><LayoutPlugIn><PaperSize><Paper><Name>Mine</Name><Horizontal>"
+         "300</Horizontal><Vertical>200</Vertical></Paper></PaperSize></LayoutPlugIn>"},
+        {"two lists",
+         "<?xml version=\"1.0\"?><OrvaneLayoutPlugIn><PaperSize><Paper><Name>Mine</Name>"
+         "<Horizontal>300</Horizontal><Vertical>200</Vertical></Paper></PaperSize><PaperSize>"
+         "<Paper><Name>Yours</Name><Horizontal>400</Horizontal><Vertical>500</Vertical></Paper>"
+         "</PaperSize></OrvaneLayoutPlugIn>"},
     };
     writeList(systemCanvasListPath(bundle), {{1, "STR_CANVAS_A", 254.0, 203.2}});
     const fs::path list = userCanvasListPath();
@@ -352,20 +362,20 @@ TEST_F(CanvasListsTest, AnUnreadableUserListIsSetAsideAndTheNextSaveWritesBeside
         damage.write(list);
         const testsupport::KeptFile first = testsupport::keptFile(list, damage);
         XMLFileDataInfoStr lists;
-        EXPECT_EQ(loadCanvasLists(bundle, lists, dropped), kCanvasListOk);
+        EXPECT_EQ(loadCanvasLists(bundle, lists), kCanvasListOk);
         EXPECT_EQ(lists.CustomCanvasCount, 0);
         EXPECT_TRUE(testsupport::isKept(firstKept, first));
         EXPECT_EQ(unreadableLayoutFiles().take(),
                   (std::vector<cf::SetAsideFile>{{list, firstKept}}));
 
         writeList(list, {{0, "Mine", 300.0, 200.0}});
-        EXPECT_EQ(loadCanvasLists(bundle, lists, dropped), kCanvasListOk);
+        EXPECT_EQ(loadCanvasLists(bundle, lists), kCanvasListOk);
         EXPECT_EQ(lists.CustomCanvasCount, 1) << "a fresh list";
         EXPECT_TRUE(testsupport::isKept(firstKept, first));
 
         damage.write(list);
         const testsupport::KeptFile second = testsupport::keptFile(list, damage);
-        EXPECT_EQ(loadCanvasLists(bundle, lists, dropped), kCanvasListOk);
+        EXPECT_EQ(loadCanvasLists(bundle, lists), kCanvasListOk);
         EXPECT_TRUE(testsupport::isKept(secondKept, second));
         EXPECT_TRUE(testsupport::isKept(firstKept, first));
         EXPECT_EQ(unreadableLayoutFiles().take(),
@@ -373,15 +383,76 @@ TEST_F(CanvasListsTest, AnUnreadableUserListIsSetAsideAndTheNextSaveWritesBeside
     }
 }
 
+// Every set-aside name of `file` is taken by a file of the user.
+void takeEverySetAsideName(const fs::path& file) {
+    constexpr unsigned kSetAsideNames = 1000;
+    std::ofstream(file.string() + ".unreadable") << "kept";
+    for (unsigned n = 2; n <= kSetAsideNames; ++n) {
+        std::ofstream(file.string() + ".unreadable." + std::to_string(n)) << "kept";
+    }
+}
+
+// A user list whose sizes the list leaves out in part (past its room of 50, outside the limits)
+// is listed as far as it goes and kept whole beside the list that the next save writes; one that
+// no free name can keep is not saved over. A list of no size, as the save writes it when the user
+// removed every size, is no loss and stays.
+TEST_F(CanvasListsTest, AUserListReadInPartIsKeptWholeAndNotSavedOver) {
+    writeList(systemCanvasListPath(bundle), {{1, "STR_CANVAS_A", 254.0, 203.2}});
+    const fs::path list = userCanvasListPath();
+    std::vector<PaperSizeDataStr> sixty;
+    for (int i = 1; i <= 60; ++i) {
+        PaperSizeDataStr size{0, {}, 300.0, 200.0 + i};
+        copyTextField("Size " + std::to_string(i), size.Name);
+        sixty.push_back(size);
+    }
+    for (const bool nameFree : {true, false}) {
+        SCOPED_TRACE(nameFree ? "a free name" : "no free name");
+        fs::remove_all(layoutFolder());
+        fs::create_directories(layoutFolder());
+        if (!nameFree) {
+            takeEverySetAsideName(list);
+        }
+        unreadableLayoutFiles().take();
+        ASSERT_EQ(createPaperSizeFromXML(list, sixty, 60), kCanvasListOk);
+        const testsupport::KeptFile whole{testsupport::inodeOf(list), fs::file_size(list), ""};
+
+        XMLFileDataInfoStr lists;
+        EXPECT_EQ(loadCanvasLists(bundle, lists), kCanvasListOk);
+        ASSERT_EQ(lists.CustomCanvasCount, 50);
+        EXPECT_EQ(textFieldView(lists.CustomCanvasData[49].Name), "Size 50");
+        const fs::path kept = list.string() + ".unreadable";
+        const cf::SetAsideFile told{list, nameFree ? std::optional<fs::path>(kept) : std::nullopt,
+                                    cf::SetAsideReason::partlyRead};
+        EXPECT_EQ(unreadableLayoutFiles().take(), std::vector<cf::SetAsideFile>{told});
+        EXPECT_TRUE(testsupport::isKept(nameFree ? kept : list, whole));
+
+        const int32_t saved = createPaperSizeFromXML(list, lists.CustomCanvasData, 50);
+        EXPECT_EQ(saved, nameFree ? kCanvasListOk : kCanvasListWriteFailed);
+        if (!nameFree) {
+            EXPECT_TRUE(testsupport::isKept(list, whole)) << "not saved over";
+        }
+    }
+
+    // The empty list the save writes reads as an empty list, and nothing is set aside.
+    fs::remove_all(layoutFolder());
+    fs::create_directories(layoutFolder());
+    writeList(list, {});
+    XMLFileDataInfoStr lists;
+    EXPECT_EQ(loadCanvasLists(bundle, lists), kCanvasListOk);
+    EXPECT_EQ(lists.CustomCanvasCount, 0);
+    EXPECT_TRUE(unreadableLayoutFiles().take().empty());
+    EXPECT_TRUE(fs::exists(list));
+}
+
 TEST_F(CanvasListsTest, AMissingShippedListAnswersItsErrorAndTheUserListIsNotRead) {
     writeList(userCanvasListPath(), {{0, "Mine", 300.0, 200.0}});
     XMLFileDataInfoStr lists;
-    EXPECT_EQ(loadCanvasLists(bundle, lists, dropped), kCanvasListNotXml);
+    EXPECT_EQ(loadCanvasLists(bundle, lists), kCanvasListNotXml);
     EXPECT_EQ(lists.CustomCanvasCount, 0);
     EXPECT_TRUE(lists.CustomCanvasData.empty());
 
     std::ofstream(systemCanvasListPath(bundle)) << "<Other/>";
-    EXPECT_EQ(loadCanvasLists(bundle, lists, dropped), kCanvasListBadForm);
+    EXPECT_EQ(loadCanvasLists(bundle, lists), kCanvasListBadForm);
 }
 
 }  // namespace

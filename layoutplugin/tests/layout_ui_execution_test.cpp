@@ -15,6 +15,7 @@
 #include "dialogs/wait_dialog.h"
 #include "layout_ui_fixture.h"
 #include "recording_host_fixture.h"
+#include "settings/unreadable_layout_files.h"
 #include "suites/four_char_code.h"
 
 namespace layout::uitest {
@@ -114,7 +115,7 @@ TEST_F(LayoutExecutionTest, OpeningFindsThePrintPlugInsInTheHostsMenusAndLoadsTh
     host.setExecutor(&executor_);
 }
 
-TEST_F(LayoutExecutionTest, OpeningLeavesOutUserSizesOutsideTheLimitsAndSaysSoOnce) {
+TEST_F(LayoutExecutionTest, OpeningLeavesOutUserSizesOutsideTheLimitsAndKeepsTheListAside) {
     const auto paper = [](const std::string& name, const std::string& width,
                           const std::string& height) {
         return "<Paper><ID>0</ID><Name>" + name + "</Name><Horizontal>" + width +
@@ -125,6 +126,7 @@ TEST_F(LayoutExecutionTest, OpeningLeavesOutUserSizesOutsideTheLimitsAndSaysSoOn
             << "<OrvaneLayoutPlugIn><PaperSize>" + papers + "</PaperSize></OrvaneLayoutPlugIn>";
     };
     std::filesystem::create_directories(layoutFolder());
+    unreadableLayoutFiles().take();
     writeUserList(paper("Negative", "-300", "400") + paper("Wide", "500", "700") +
                   paper("Flat", "300", "0") + paper("Not a number", "nan", "400") +
                   paper("Huge", "1e300", "400") + paper("Tall", "300", "2540"));
@@ -134,13 +136,17 @@ TEST_F(LayoutExecutionTest, OpeningLeavesOutUserSizesOutsideTheLimitsAndSaysSoOn
         ASSERT_EQ(opened.XMLRT.CustomCanvasCount, 2);
         EXPECT_EQ(textFieldView(opened.XMLRT.CustomCanvasData[0].Name), "Wide");
         EXPECT_EQ(textFieldView(opened.XMLRT.CustomCanvasData[1].Name), "Tall");
-        EXPECT_EQ(port.takeAlertMessages(), std::vector<std::string>{text("STR_ERR_XMLLOAD2")});
+        // The whole list is kept aside for the dialog to tell as it opens.
+        const std::filesystem::path list = userCanvasListPath();
+        EXPECT_EQ(unreadableLayoutFiles().take(),
+                  (std::vector<cf::SetAsideFile>{
+                      {list, list.string() + ".unreadable", cf::SetAsideReason::partlyRead}}));
     }
 
     writeUserList(paper("Wide", "500", "700"));
     Dialog clean(context);
     EXPECT_EQ(clean.XMLRT.CustomCanvasCount, 1);
-    EXPECT_TRUE(port.takeAlertMessages().empty());
+    EXPECT_TRUE(unreadableLayoutFiles().take().empty());
 }
 
 TEST_F(LayoutExecutionTest, StartPreExecFillsTheCanvasLayoutFromTheControlsForEachEdgeType) {

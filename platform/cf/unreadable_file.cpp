@@ -1,4 +1,4 @@
-// Unreadable files renamed aside, never over an earlier one.
+// Refused files renamed aside, never over an earlier one, or held where they are.
 #include "cf/unreadable_file.h"
 
 #include <fcntl.h>
@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <utility>
@@ -59,18 +60,59 @@ std::optional<std::filesystem::path> setAsideUnreadableFile(const std::filesyste
     return std::nullopt;
 }
 
-std::optional<std::filesystem::path> SetAsideFiles::setAside(const std::filesystem::path& path) {
-    auto keptAs = setAsideUnreadableFile(path);
-    if (keptAs) {
-        const std::lock_guard lock(mutex_);
-        files_.push_back({path, *keptAs});
+std::optional<SetAsideFile> SetAsideFiles::setAside(const std::filesystem::path& path,
+                                                    SetAsideReason reason) {
+    const std::optional<Identity> identity = identityOf(path);
+    if (!identity) {
+        return std::nullopt;
     }
-    return keptAs;
+    SetAsideFile file{path, setAsideUnreadableFile(path), reason};
+    const std::lock_guard lock(mutex_);
+    std::erase_if(held_, [&path](const Held& held) { return held.path == path; });
+    if (!file.keptAs) {
+        held_.push_back({path, *identity});
+    }
+    // A file left in place is read again by each reader of it: it is told once all the same.
+    if (file.keptAs || std::find(files_.begin(), files_.end(), file) == files_.end()) {
+        files_.push_back(file);
+    }
+    return file;
 }
 
 std::vector<SetAsideFile> SetAsideFiles::take() {
     const std::lock_guard lock(mutex_);
     return std::exchange(files_, {});
+}
+
+bool SetAsideFiles::replaceable(const std::filesystem::path& path) {
+    const std::lock_guard lock(mutex_);
+    const auto held = std::find_if(held_.begin(), held_.end(),
+                                   [&path](const Held& entry) { return entry.path == path; });
+    if (held == held_.end()) {
+        return true;
+    }
+    const std::optional<Identity> now = identityOf(path);
+    if (now && sameFile(*now, held->identity)) {
+        return false;
+    }
+    // Gone, or put in place or changed by someone since: no longer the file refused.
+    held_.erase(held);
+    return true;
+}
+
+// Through a link, as setAsideUnreadableFile looks; none for a folder or nothing.
+std::optional<SetAsideFiles::Identity> SetAsideFiles::identityOf(
+    const std::filesystem::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
+        return std::nullopt;
+    }
+    return Identity{info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+}
+
+bool SetAsideFiles::sameFile(const Identity& a, const Identity& b) {
+    return a.device == b.device && a.inode == b.inode && a.size == b.size &&
+           a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec;
 }
 
 }  // namespace cf

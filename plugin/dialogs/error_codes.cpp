@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "rastercore/progress.h"
+
 namespace dialogs {
 namespace {
 
@@ -36,12 +38,38 @@ constexpr std::array kTable{
     ErrorAlert{kErrTargetFileLocked, "MESS_FILE_LOCK_ALERT", kCritical},
     ErrorAlert{kErrJobRead, "MESS_ERR_JOB_READ", kCritical},
     ErrorAlert{kErrJobEntry, "MESS_ERR_JOB_ENTRY", kCritical},
+    ErrorAlert{kErrPrinterOffline, "MESS_PRINTING_ERROR_OFFLINE", kCritical},
+    ErrorAlert{kErrPrinterInUse, "MESS_PRINTING_ERROR_ANOTHERUSER", kCritical},
+    ErrorAlert{kErrPrinterReportsError, "MESS_PRINTING_ERROR_PRINTER", kCritical},
+    ErrorAlert{kErrPrinterNotAnswering, "MESS_PRINTING_ERROR_NO_ANSWER", kCritical},
+    ErrorAlert{kErrPrinterConnectionLost, "MESS_PRINTING_ERROR_CONNECTION_LOST", kCritical},
+};
+
+// What the printer was last reported doing, by the progress status message number.
+struct StatusFailure {
+    std::int32_t status;
+    std::int32_t code;
+};
+constexpr std::array kStatusFailures{
+    StatusFailure{rastercore::kProgressStatusOffline, kErrPrinterOffline},
+    StatusFailure{rastercore::kProgressStatusAnotherUser, kErrPrinterInUse},
+    StatusFailure{rastercore::kProgressStatusPrinterError, kErrPrinterReportsError},
 };
 
 }  // namespace
 
 std::span<const ErrorAlert> ErrorAlertTable() {
     return kTable;
+}
+
+std::int64_t PrintResultCode(std::int64_t coreResult, std::int32_t lastStatus) {
+    if (coreResult != kErrPrinting) {
+        return coreResult;
+    }
+    const auto row = std::find_if(
+        kStatusFailures.begin(), kStatusFailures.end(),
+        [lastStatus](const StatusFailure& failure) { return failure.status == lastStatus; });
+    return row != kStatusFailures.end() ? row->code : coreResult;
 }
 
 std::optional<ErrorAlert> ErrorAlertForCode(std::int64_t code) {

@@ -24,6 +24,11 @@ struct ErrorAlert {
 /// Every row of the table, in the order of the codes.
 std::span<const ErrorAlert> ErrorAlertTable();
 
+/// The code to show for a print the print core answered with `coreResult`, having last reported
+/// the progress status `lastStatus` (0 for none): a printing error while the printer was reported
+/// offline, in use by another user or in error is shown as that; any other result as it is.
+std::int64_t PrintResultCode(std::int64_t coreResult, std::int32_t lastStatus);
+
 /// The alert of `code`: none for 0; the row whose code equals it exactly; else
 /// kUndefinedErrorKey, critical.
 std::optional<ErrorAlert> ErrorAlertForCode(std::int64_t code);

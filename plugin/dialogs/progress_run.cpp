@@ -64,6 +64,7 @@ void ProgressRun::start(std::int32_t kind, std::int32_t hostType) {
     m_workerEnded = 0;
     m_progressCls->setupProgressWindow(kind, hostType);
     m_percent = 0;
+    m_stringValue = 0;
     checkShowProgressWindow();
 }
 

@@ -61,6 +61,8 @@ class ProgressRun {
     /// Whether the window was showing at the last look (checkShowProgressWindow).
     bool windowShown() const { return m_ShowProgWindow != 0; }
     void setPercent(double percent) { m_percent = percent; }
+    /// The last status message number the print core reported in this run; 0 for none.
+    std::int32_t lastStatusMessage() const { return m_stringValue; }
     /// Held by the worker around its work.
     std::mutex& progressLock() { return m_progressLock; }
 

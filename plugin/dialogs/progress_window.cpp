@@ -193,6 +193,7 @@ void Progress::setProgressValue(int percent) {
 }
 
 void Progress::setStatusMessage(int message) {
+    lastStatus_ = message;
     if (port_.onMainThread()) {
         showStatus(message);
         return;

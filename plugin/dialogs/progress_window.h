@@ -73,6 +73,8 @@ class kProgress_ZORVEX_common_V600_PS : public rastercore::ProgressObject {
     bool idleProgressJobOpen() override;
     void setProgressValue(int percent) override;
     void setStatusMessage(int message) override;
+    /// The last status message number the print core reported; 0 for none.
+    int lastStatusMessage() const { return lastStatus_; }
 
     /// The Cancel button's action.
     void cancel();
@@ -99,6 +101,7 @@ class kProgress_ZORVEX_common_V600_PS : public rastercore::ProgressObject {
     int m_cursorTimer = -1;
     std::int32_t m_curID = 0;
     std::atomic<int> requestedPercent_{-1};
+    std::atomic<int> lastStatus_{0};
     // Calls queued from other threads run only while this is alive.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

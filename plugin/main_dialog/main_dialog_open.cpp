@@ -41,8 +41,10 @@ constexpr std::uint16_t kUnprintableBitsPerChannel = 32;
 /// Modes the host delivers that the print cannot take at any depth.
 constexpr std::uint16_t kUnprintableModes[] = {13, 16, 17};
 
-/// Names a settings file that could not be read and the name it was kept under.
+/// Names a settings file that could not be read, its folder and the name it was kept under.
 constexpr const char* kUnreadableFileMessage = "MESS_ERR_UNREADABLE_SETTINGS_FILE";
+/// Names a settings file that could not be read nor kept under another name, and its folder.
+constexpr const char* kUnreadableFileLeftMessage = "MESS_ERR_UNREADABLE_SETTINGS_FILE_LEFT";
 
 // Units of the settings model.
 constexpr std::uint16_t kUnitMillimetre = 2;
@@ -120,9 +122,13 @@ std::int32_t UIMain::choosePrinter() {
 
 void UIMain::tellUnreadableSettingsFiles() {
     for (const cf::SetAsideFile& file : UnreadableSettingsFiles().take()) {
-        const std::string message = dialogs::FormattedText(
-            m_nsBundle, kUnreadableFileMessage,
-            {file.original.filename().string(), file.keptAs.filename().string()});
+        const std::string name = file.original.filename().string();
+        const std::string folder = file.original.parent_path().string();
+        const std::string message =
+            file.keptAs
+                ? dialogs::FormattedText(m_nsBundle, kUnreadableFileMessage,
+                                         {name, folder, file.keptAs->filename().string()})
+                : dialogs::FormattedText(m_nsBundle, kUnreadableFileLeftMessage, {name, folder});
         Alert::showAlert(m_port, "", m_nsBundle, message, "", 0);
     }
 }

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "dialogs/alert.h"
+#include "dialogs/error_codes.h"
 #include "dialogs/modal_windows.h"
 #include "main_dialog.h"
 #include "plugin_error_codes.h"
@@ -117,7 +118,8 @@ std::uint64_t UIMain::printProcess() {
         record.get(), static_cast<rastercore::ProgressObject*>(&progress));
     progress.hideProgressWindow();
     shield.removeShieldWindow(kWindow);
-    return result;
+    return static_cast<std::uint64_t>(
+        dialogs::PrintResultCode(result, progress.lastStatusMessage()));
 }
 
 std::uint64_t UIMain::printProcess_forVPX() {
@@ -132,7 +134,8 @@ std::uint64_t UIMain::printProcess_forVPX() {
     m_progressRun.run(kWindow, [this, bytes = record.bytes()]() mutable {
         printThread_forVPX(std::move(bytes));
     });
-    return m_printErr;
+    return static_cast<std::uint64_t>(dialogs::PrintResultCode(
+        static_cast<std::int64_t>(m_printErr.load()), m_progressRun.lastStatusMessage()));
 }
 
 void UIMain::printThread_forVPX(std::vector<std::uint8_t> record) {

@@ -46,4 +46,12 @@ inline constexpr std::int32_t kErrTargetFileLocked = PlugInErrorCode(68);       
 inline constexpr std::int32_t kErrJobRead = kFavoriteFileNotRead;               // 0x450144
 inline constexpr std::int32_t kErrJobEntry = kFavoriteFileNotForPrinter;        // 0x450145
 
+// A print that failed, by what the printer did: from the print core's result, or from the status
+// it reported last while the print core answered kErrPrinting.
+inline constexpr std::int32_t kErrPrinterOffline = PlugInErrorCode(71);         // 0x470146
+inline constexpr std::int32_t kErrPrinterInUse = PlugInErrorCode(72);           // 0x480147
+inline constexpr std::int32_t kErrPrinterReportsError = PlugInErrorCode(73);    // 0x490148
+inline constexpr std::int32_t kErrPrinterNotAnswering = PlugInErrorCode(74);    // 0x4A0149
+inline constexpr std::int32_t kErrPrinterConnectionLost = PlugInErrorCode(75);  // 0x4B014A
+
 }  // namespace plugin_error_codes

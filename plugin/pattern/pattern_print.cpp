@@ -5,6 +5,7 @@
 #include <new>
 
 #include "dialogs/alert.h"
+#include "dialogs/error_codes.h"
 #include "dialogs/modal_windows.h"
 #include "paper/paper_size.h"
 #include "pattern_job_record.h"
@@ -150,7 +151,8 @@ std::uint64_t PatternPrint::printProcess(const PatternPrintRequest& request) {
     progress.hideProgressWindow();
     shield.removeShieldWindow(m_window);
     shield.removeShieldWindow(m_parentWindow);
-    return result;
+    return static_cast<std::uint64_t>(
+        dialogs::PrintResultCode(result, progress.lastStatusMessage()));
 }
 
 std::uint64_t PatternPrint::printProcess_forVPX(const PatternPrintRequest& request) {
@@ -165,7 +167,8 @@ std::uint64_t PatternPrint::printProcess_forVPX(const PatternPrintRequest& reque
     m_progressRun.run(m_window, [this, bytes = record.bytes()]() mutable {
         printThread_forVPX(std::move(bytes));
     });
-    return m_printErr;
+    return static_cast<std::uint64_t>(dialogs::PrintResultCode(
+        static_cast<std::int64_t>(m_printErr.load()), m_progressRun.lastStatusMessage()));
 }
 
 void PatternPrint::printThread_forVPX(std::vector<std::uint8_t> record) {

@@ -8,6 +8,7 @@
 #include "history_test_support.h"
 #include "settings/property_list_file.h"
 #include "settings/settings_folders.h"
+#include "settings/unreadable_settings.h"
 #include "settings_test_support.h"
 
 namespace {
@@ -160,13 +161,64 @@ TEST_F(JobHistoryFile, SavingOneListKeepsTheOtherOnDisk) {
     EXPECT_EQ(*history(), newer);
     EXPECT_EQ(favorites()->count(), 2);
 
-    // Nothing is carried over from a file of another version.
+    // Nothing is carried over from a file of another version: it is kept beside the new one.
     writeWithOracle(R"({"JobFileVers": 99, "Jobs": [{}], "JobTodayCount": 5})");
     save(nullptr, &moreFavs);
     EXPECT_EQ(oracle("check", jobFile().string(),
                      R"({"JobFileVers": 100, "Jobs": null, "JobTodayCount": null,
                          "Favorites": [{"NameString": "A"}, {"NameString": "B"}]})"),
               0);
+    EXPECT_EQ(oracle("check", jobFile().string() + ".unreadable",
+                     R"({"JobFileVers": 99, "Jobs": [{}], "JobTodayCount": 5})"),
+              0);
+}
+
+// A file of another version, or of another shape, holding a history and favourites: the dialog
+// reads no list from it and saves its defaults at closing, and the file is kept whole beside them
+// and told, not written over.
+TEST_F(JobHistoryFile, AFileTheListsCannotBeReadFromIsKeptNotSavedOver) {
+    struct Case {
+        const char* name;
+        const char* json;
+    };
+    const Case cases[] = {
+        {"version 101",
+         R"({"JobFileVers": 101, "JobTodayCount": 4, "Jobs": [{"NameString": "4"},
+             {"NameString": "3"}, {"NameString": "2"}, {"NameString": "1"}],
+             "Favorites": [{"NameString": "Gallery"}]})"},
+        {"root array", R"([{"JobFileVers": 100, "Jobs": [{"NameString": "1"}],
+                            "Favorites": [{"NameString": "Gallery"}]}])"},
+        {"favourites under another key",
+         R"({"JobFileVers": 100, "Jobs": [{"NameString": "1"}],
+             "Favourites": [{"NameString": "Gallery"}]})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnreadableSettingsFiles().take();
+        fs::remove(jobFile().string() + ".unreadable");
+        writeWithOracle(c.json);
+        EXPECT_EQ(history(), nullptr);
+        EXPECT_EQ(favorites(), nullptr);
+        const PrintJobs defaults = favoritesOf({"Default"});
+        save(nullptr, &defaults);
+
+        EXPECT_EQ(oracle("check", jobFile().string() + ".unreadable", c.json), 0);
+        EXPECT_EQ(favorites()->entries, defaults.entries);
+        const std::vector<cf::SetAsideFile> told = UnreadableSettingsFiles().take();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].original, jobFile());
+    }
+}
+
+// A file written with the history alone loses nothing at the next save: it is read, not kept.
+TEST_F(JobHistoryFile, AFileOfTheHistoryAloneIsRead) {
+    UnreadableSettingsFiles().take();
+    const PrintJobs jobs = historyOf({2, 1});
+    save(&jobs, nullptr);
+    EXPECT_EQ(favorites(), nullptr);
+    EXPECT_EQ(*history(), jobs);
+    EXPECT_TRUE(UnreadableSettingsFiles().take().empty());
+    EXPECT_FALSE(fs::exists(jobFile().string() + ".unreadable"));
 }
 
 TEST_F(JobHistoryFile, NothingIsWrittenWithoutLists) {

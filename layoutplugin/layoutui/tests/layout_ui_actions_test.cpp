@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -145,24 +146,26 @@ TEST_F(LayoutDialogTest, TheDialogRunsWithTheLoadedSettingsAndMakesTheDocumentCu
 }
 
 // The settings file and the user's sizes that could not be read are kept aside as the plug-in
-// readies the dialog; the user is told of each once, as the dialog opens.
+// readies the dialog; the user is told of each once, as the dialog opens, with its folder.
 TEST_F(LayoutDialogTest, TheFilesThatCouldNotBeReadAreToldOnceAsTheDialogOpens) {
     unreadableLayoutFiles().take();
     ASSERT_TRUE(makeLayoutFolder());
-    std::ofstream(settingsFile()) << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>";
+    std::ofstream(settingsFile()) << "<?xml version=\"1.0\"?><plist version=\"1.0\"><array/>";
     std::ofstream(userCanvasListPath()) << "<OrvaneLayoutPlugIn><PaperSize><Paper><Name>Caf\xe9";
     Dialog& d = open();
-    bool userSizesDropped = false;
-    ASSERT_EQ(loadCanvasLists(LAYOUT_BUNDLE, d.XMLRT, userSizesDropped), kCanvasListOk);
+    ASSERT_EQ(loadCanvasLists(LAYOUT_BUNDLE, d.XMLRT), kCanvasListOk);
     std::vector<ui::Alert> shownBeforeTheRun;
     port.userDuringModalRun = [&] { shownBeforeTheRun = port.alerts; };
     d.show();
 
+    const std::string folder = layoutFolder().string();
     const std::vector<std::string> told = {
-        "The settings file “mainInfo.plist” could not be read. It was kept as "
-        "“mainInfo.plist.unreadable” and the default settings are used.",
-        "The settings file “OrvaneLayout_Canvas.xml” could not be read. It was kept as "
-        "“OrvaneLayout_Canvas.xml.unreadable” and the default settings are used."};
+        "The settings file “mainInfo.plist” in the folder “" + folder +
+            "” could not be read. It was kept as “mainInfo.plist.unreadable” in the same folder, "
+            "and what it holds is not used.",
+        "The settings file “OrvaneLayout_Canvas.xml” in the folder “" + folder +
+            "” could not be read. It was kept as “OrvaneLayout_Canvas.xml.unreadable” in the "
+            "same folder, and what it holds is not used."};
     ASSERT_EQ(shownBeforeTheRun.size(), told.size());
     for (std::size_t i = 0; i < told.size(); ++i) {
         EXPECT_EQ(shownBeforeTheRun[i].informative, told[i]);
@@ -175,6 +178,69 @@ TEST_F(LayoutDialogTest, TheFilesThatCouldNotBeReadAreToldOnceAsTheDialogOpens) 
     port.alerts.clear();
     open().show();
     EXPECT_TRUE(port.alerts.empty()) << "each file is told once";
+}
+
+// Every set-aside name of `file` is taken by a file of the user.
+void takeEverySetAsideName(const std::filesystem::path& file) {
+    constexpr unsigned kSetAsideNames = 1000;
+    std::ofstream(file.string() + ".unreadable") << "kept";
+    for (unsigned n = 2; n <= kSetAsideNames; ++n) {
+        std::ofstream(file.string() + ".unreadable." + std::to_string(n)) << "kept";
+    }
+}
+
+std::string contentOf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A list of more sizes than the user's list holds: the first 50 are listed, the whole file is
+// kept aside and the user told; with no free name to keep it under, the file is told and left as
+// it is, also when the dialog closes saving its lists.
+TEST_F(LayoutDialogTest, AUserListOfMoreSizesThanItHoldsIsKeptWholeAndTold) {
+    constexpr int kSizesInFile = 60;
+    std::string papers;
+    for (int i = 1; i <= kSizesInFile; ++i) {
+        papers += "<Paper><ID>0</ID><Name>Size " + std::to_string(i) +
+                  "</Name><Horizontal>300</Horizontal><Vertical>400</Vertical></Paper>";
+    }
+    const std::string list =
+        "<OrvaneLayoutPlugIn><PaperSize>" + papers + "</PaperSize></OrvaneLayoutPlugIn>";
+    const std::string folder = layoutFolder().string();
+    const std::string keptTold =
+        "Some of your own canvas sizes in “OrvaneLayout_Canvas.xml” in the folder “" + folder +
+        "” lie outside the sizes a canvas may have, or past the 50 the list holds, and were left "
+        "out of the list. The whole list was kept as “OrvaneLayout_Canvas.xml.unreadable” in the "
+        "same folder.";
+    const std::string leftTold =
+        "Some of your own canvas sizes in “OrvaneLayout_Canvas.xml” in the folder “" + folder +
+        "” lie outside the sizes a canvas may have, or past the 50 the list holds, and were left "
+        "out of the list. No free name was left to keep the whole list under, so the file is left "
+        "as it is and changes to the list are not saved.";
+    ASSERT_TRUE(makeLayoutFolder());
+    for (const bool nameFree : {true, false}) {
+        SCOPED_TRACE(nameFree ? "a free name" : "no free name");
+        unreadableLayoutFiles().take();
+        if (!nameFree) {
+            takeEverySetAsideName(userCanvasListPath());
+        }
+        std::ofstream(userCanvasListPath()) << list;
+        Dialog& d = open();
+        ASSERT_EQ(loadCanvasLists(LAYOUT_BUNDLE, d.XMLRT), kCanvasListOk);
+        ASSERT_EQ(d.XMLRT.CustomCanvasCount, 50);
+        EXPECT_EQ(textFieldView(d.XMLRT.CustomCanvasData[49].Name), "Size 50");
+        port.alerts.clear();
+        port.userDuringModalRun = [&] { port.click(Dialog::kWindow, Dialog::kCancelBtn); };
+        d.show();
+        ASSERT_FALSE(port.alerts.empty());
+        EXPECT_EQ(port.alerts.front().informative, nameFree ? keptTold : leftTold);
+        if (nameFree) {
+            EXPECT_EQ(contentOf(userCanvasListPath().string() + ".unreadable"), list);
+        } else {
+            EXPECT_EQ(contentOf(userCanvasListPath()), list) << "not saved over";
+        }
+        port.userDuringModalRun = nullptr;
+    }
 }
 
 TEST_F(LayoutDialogTest, TheDialogDoesNotOpenWhenTheDocumentOrTheListsAreMissing) {

@@ -360,9 +360,9 @@ TEST_F(CanvasListFileTest, TheUsersListKeepsOnlySizesTheCustomSizeDialogTakes) {
     writeText(xml + "</PaperSize></OrvaneLayoutPlugIn>");
     std::vector<PaperSizeDataStr> list;
     int32_t count = 0;
-    bool dropped = false;
-    ASSERT_EQ(loadUserCanvasList(file(), list, count, dropped), kCanvasListOk);
-    EXPECT_TRUE(dropped);
+    UserListLoss loss = UserListLoss::nothing;
+    ASSERT_EQ(loadUserCanvasList(file(), list, count, loss), kCanvasListOk);
+    EXPECT_EQ(loss, UserListLoss::someSizes);
     ASSERT_EQ(list.size(), kUserCanvasCapacity);
     list.resize(static_cast<std::size_t>(count));
     EXPECT_EQ(list, expected);
@@ -370,14 +370,63 @@ TEST_F(CanvasListFileTest, TheUsersListKeepsOnlySizesTheCustomSizeDialogTakes) {
     // Only sizes within the limits: nothing is dropped. None within them: none is kept.
     writeText("<OrvaneLayoutPlugIn><PaperSize>" + paperXml("0", "A", "200", "300") +
               "</PaperSize></OrvaneLayoutPlugIn>");
-    ASSERT_EQ(loadUserCanvasList(file(), list, count, dropped), kCanvasListOk);
-    EXPECT_FALSE(dropped);
+    ASSERT_EQ(loadUserCanvasList(file(), list, count, loss), kCanvasListOk);
+    EXPECT_EQ(loss, UserListLoss::nothing);
     EXPECT_EQ(count, 1);
     writeText("<OrvaneLayoutPlugIn><PaperSize>" + paperXml("0", "A", "-200", "300") +
               "</PaperSize></OrvaneLayoutPlugIn>");
-    EXPECT_EQ(loadUserCanvasList(file(), list, count, dropped), kCanvasListBadForm);
-    EXPECT_TRUE(dropped);
+    EXPECT_EQ(loadUserCanvasList(file(), list, count, loss), kCanvasListBadForm);
+    EXPECT_EQ(loss, UserListLoss::someSizes);
     EXPECT_EQ(count, 1) << "a failed read leaves the list alone";
+}
+
+// What a read of the user's list leaves out of its file: sizes past its room too, the whole file
+// when it is not of the list's form, nothing for a list of no size.
+TEST_F(CanvasListFileTest, UserListReadsTellWhatTheyLeaveOut) {
+    std::string sixty;
+    for (int i = 1; i <= 60; ++i) {
+        sixty += paperXml("0", "Size " + std::to_string(i), "300", "400");
+    }
+    struct Case {
+        const char* name;
+        std::string xml;
+        int32_t result;
+        int32_t count;
+        UserListLoss loss;
+    };
+    const Case cases[] = {
+        {"sizes past the room",
+         "<OrvaneLayoutPlugIn><PaperSize>" + sixty + "</PaperSize></OrvaneLayoutPlugIn>",
+         kCanvasListOk, 50, UserListLoss::someSizes},
+        {"no size", "<OrvaneLayoutPlugIn><PaperSize/></OrvaneLayoutPlugIn>", kCanvasListBadForm, -1,
+         UserListLoss::nothing},
+        {"another root",
+         "<Layout><PaperSize>" + paperXml("0", "A", "200", "300") + "</PaperSize></Layout>",
+         kCanvasListBadForm, -1, UserListLoss::wholeFile},
+        {"two lists",
+         "<OrvaneLayoutPlugIn><PaperSize>" + paperXml("0", "A", "200", "300") +
+             "</PaperSize><PaperSize>" + paperXml("0", "B", "200", "300") +
+             "</PaperSize></OrvaneLayoutPlugIn>",
+         kCanvasListBadForm, -1, UserListLoss::wholeFile},
+        {"not XML", "<OrvaneLayoutPlugIn><PaperSize>", kCanvasListNotXml, -1,
+         UserListLoss::wholeFile},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeText(c.xml);
+        std::vector<PaperSizeDataStr> list;
+        int32_t count = -1;
+        UserListLoss loss = UserListLoss::nothing;
+        EXPECT_EQ(loadUserCanvasList(file(), list, count, loss), c.result);
+        EXPECT_EQ(count, c.count);
+        EXPECT_EQ(loss, c.loss);
+    }
+    std::filesystem::remove(file());
+    std::vector<PaperSizeDataStr> list;
+    int32_t count = 0;
+    UserListLoss loss = UserListLoss::nothing;
+    EXPECT_EQ(loadUserCanvasList(file(), list, count, loss), kCanvasListNotXml);
+    EXPECT_EQ(loss, UserListLoss::wholeFile) << "missing: nothing read, nothing to keep";
 }
 
 TEST_F(CanvasListFileTest, NumbersKeepTheirPointUnderACommaLocale) {

@@ -376,8 +376,9 @@ TEST_F(LayoutSettingsFileTest, UnreadableFilesLoadTheDefaults) {
     }
 }
 
-// A file that is there but cannot be read is set aside byte for byte: the defaults are loaded,
-// the next save writes a fresh file beside it, and a later one goes beside both.
+// A file that is there but cannot be read, or holds no dictionary, is set aside byte for byte: the
+// defaults are loaded, the next save writes a fresh file beside it, and a later one goes beside
+// both.
 TEST_F(LayoutSettingsFileTest, UnreadableFilesAreSetAsideAndTheDefaultsSavedBesideThem) {
     constexpr std::uintmax_t kOverTheSizeLimit = (64u << 20) + 1;  // property lists of 64 MiB
     const testsupport::DamagedFile damages[] = {
@@ -386,6 +387,9 @@ TEST_F(LayoutSettingsFileTest, UnreadableFilesAreSetAsideAndTheDefaultsSavedBesi
          "<string>Zel SL-7000 \xff</string></dict></plist>"},
         {"cut short", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>PPLU"},
         {"over the size limit", "<?xml version=\"1.0\"?>", kOverTheSizeLimit},
+        {"a root array",
+         "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><dict><key>CANVAS_LAYOUT</key>"
+         "<integer>5</integer></dict></array></plist>"},
     };
     const UICanvasSettingsStr defaults = load();
     const std::filesystem::path firstKept = file().string() + ".unreadable";
@@ -418,6 +422,30 @@ TEST_F(LayoutSettingsFileTest, UnreadableFilesAreSetAsideAndTheDefaultsSavedBesi
         EXPECT_EQ(unreadableLayoutFiles().take(),
                   (std::vector<cf::SetAsideFile>{{file(), secondKept}}));
     }
+}
+
+// A refused file that no free name can keep stays, is told, and no save replaces it.
+TEST_F(LayoutSettingsFileTest, ARefusedFileWithNoFreeNameIsNotSavedOver) {
+    constexpr unsigned kSetAsideNames = 1000;
+    const UICanvasSettingsStr defaults = load();
+    ASSERT_TRUE(makeLayoutFolder());
+    std::ofstream(file().string() + ".unreadable") << "kept";
+    for (unsigned n = 2; n <= kSetAsideNames; ++n) {
+        std::ofstream(file().string() + ".unreadable." + std::to_string(n)) << "kept";
+    }
+    const testsupport::DamagedFile refused{"a root array",
+                                           "<?xml version=\"1.0\"?><plist version=\"1.0\">"
+                                           "<array/></plist>"};
+    refused.write(file());
+    const testsupport::KeptFile kept = testsupport::keptFile(file(), refused);
+    unreadableLayoutFiles().take();
+    EXPECT_TRUE(fields(load()) == fields(defaults));
+    EXPECT_EQ(unreadableLayoutFiles().take(),
+              (std::vector<cf::SetAsideFile>{{file(), std::nullopt}}));
+    UICanvasSettingsStr record = defaults;
+    record.SELECT_LAYOUT_LIST = kEdgeBlack;
+    save(record);
+    EXPECT_TRUE(testsupport::isKept(file(), kept)) << "not saved over";
 }
 
 TEST_F(LayoutSettingsFileTest, DefaultsIgnoreAndKeepTheFile) {

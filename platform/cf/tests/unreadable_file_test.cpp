@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -86,15 +87,80 @@ TEST(UnreadableFile, TellsEachFileSetAsideOnce) {
     write(folder / "ui3.xml", "damaged");
     write(folder / "user3.xml", "damaged");
     files.setAside(folder / "ui3.xml");
-    files.setAside(folder / "missing.xml");
-    files.setAside(folder / "user3.xml");
+    EXPECT_EQ(files.setAside(folder / "missing.xml"), std::nullopt);
+    files.setAside(folder / "user3.xml", cf::SetAsideReason::partlyRead);
 
     const std::vector<cf::SetAsideFile> expected = {
-        {folder / "ui3.xml", folder / "ui3.xml.unreadable"},
-        {folder / "user3.xml", folder / "user3.xml.unreadable"},
+        {folder / "ui3.xml", folder / "ui3.xml.unreadable", cf::SetAsideReason::unreadable},
+        {folder / "user3.xml", folder / "user3.xml.unreadable", cf::SetAsideReason::partlyRead},
     };
     EXPECT_EQ(files.take(), expected);
     EXPECT_TRUE(files.take().empty());
+    EXPECT_TRUE(files.replaceable(folder / "ui3.xml")) << "its name is free for the defaults";
+}
+
+// Every set-aside name of "job3.xml" is taken by a file of the user.
+void takeEverySetAsideName(const fs::path& folder) {
+    constexpr unsigned kSetAsideNames = 1000;
+    write(folder / "job3.xml.unreadable", "kept 1");
+    for (unsigned n = 2; n <= kSetAsideNames; ++n) {
+        write(folder / ("job3.xml.unreadable." + std::to_string(n)), "kept " + std::to_string(n));
+    }
+}
+
+TEST(UnreadableFile, AFileWithNoFreeNameStaysAndIsNotReplaceableUntilItChanges) {
+    testsupport::TemporaryFolder folder;
+    takeEverySetAsideName(folder.path());
+    const fs::path file = folder / "job3.xml";
+    write(file, "refused");
+    EXPECT_EQ(cf::setAsideUnreadableFile(file), std::nullopt);
+    EXPECT_EQ(errno, EEXIST);
+
+    cf::SetAsideFiles files;
+    const cf::SetAsideFile left{file, std::nullopt, cf::SetAsideReason::unreadable};
+    EXPECT_EQ(files.setAside(file), left);
+    EXPECT_EQ(contentOf(file), "refused");
+    EXPECT_EQ(contentOf(folder / "job3.xml.unreadable.1000"), "kept 1000");
+    EXPECT_EQ(files.take(), std::vector<cf::SetAsideFile>{left}) << "told like one set aside";
+    EXPECT_FALSE(files.replaceable(file));
+    EXPECT_FALSE(files.replaceable(file)) << "held while it stays as it was";
+    EXPECT_TRUE(files.replaceable(folder / "ui3.xml"));
+
+    // Refused again (the next opening of the dialog) by two readers: told again once, still held.
+    EXPECT_EQ(files.setAside(file), left);
+    EXPECT_EQ(files.setAside(file), left);
+    EXPECT_EQ(files.take(), std::vector<cf::SetAsideFile>{left});
+    EXPECT_FALSE(files.replaceable(file));
+
+    // The user mends it: it is no longer the file refused.
+    write(file, "mended by the user");
+    EXPECT_TRUE(files.replaceable(file));
+
+    // Refused once more, then a name is freed: the next refusal sets it aside and lets it go.
+    EXPECT_EQ(files.setAside(file), (cf::SetAsideFile{file, std::nullopt}));
+    fs::remove(folder / "job3.xml.unreadable.7");
+    EXPECT_EQ(files.setAside(file), (cf::SetAsideFile{file, folder / "job3.xml.unreadable.7"}));
+    EXPECT_TRUE(files.replaceable(file));
+    EXPECT_EQ(contentOf(folder / "job3.xml.unreadable.7"), "mended by the user");
+}
+
+TEST(UnreadableFile, AHeldFileRemovedOrReplacedIsReplaceable) {
+    testsupport::TemporaryFolder folder;
+    takeEverySetAsideName(folder.path());
+    const fs::path file = folder / "job3.xml";
+    for (const bool removed : {true, false}) {
+        write(file, "refused");
+        cf::SetAsideFiles files;
+        files.setAside(file);
+        ASSERT_FALSE(files.replaceable(file));
+        if (removed) {
+            fs::remove(file);
+        } else {
+            write(folder / "new", "refused");  // same bytes, another file
+            fs::rename(folder / "new", file);
+        }
+        EXPECT_TRUE(files.replaceable(file)) << (removed ? "removed" : "replaced");
+    }
 }
 
 }  // namespace

@@ -41,6 +41,11 @@ constexpr Row kRows[] = {
     {0x440143, "MESS_FILE_LOCK_ALERT", AlertStyle::critical},
     {0x450144, "MESS_ERR_JOB_READ", AlertStyle::critical},
     {0x450145, "MESS_ERR_JOB_ENTRY", AlertStyle::critical},
+    {0x470146, "MESS_PRINTING_ERROR_OFFLINE", AlertStyle::critical},
+    {0x480147, "MESS_PRINTING_ERROR_ANOTHERUSER", AlertStyle::critical},
+    {0x490148, "MESS_PRINTING_ERROR_PRINTER", AlertStyle::critical},
+    {0x4A0149, "MESS_PRINTING_ERROR_NO_ANSWER", AlertStyle::critical},
+    {0x4B014A, "MESS_PRINTING_ERROR_CONNECTION_LOST", AlertStyle::critical},
 };
 
 TEST(ErrorAlertTable, EveryCodeHasItsKeyAndKind) {
@@ -76,6 +81,33 @@ TEST(ErrorAlertTable, CodesTheTableLacksAreUndefinedAndCritical) {
         ASSERT_TRUE(alert.has_value());
         EXPECT_STREQ(alert->messageKey, "MESS_ERR_NOT_DEFINE");
         EXPECT_EQ(alert->style, AlertStyle::critical);
+    }
+}
+
+// A printing error is told by what the printer was last reported doing; every other result, and
+// a printing error with any other status, as it is.
+TEST(ErrorAlertTable, APrintingErrorIsToldByThePrintersLastStatus) {
+    struct Case {
+        std::int64_t result;
+        std::int32_t status;
+        std::int64_t shown;
+    };
+    const Case cases[] = {
+        {0x1A0119, 3, 0x470146},
+        {0x1A0119, 4, 0x480147},
+        {0x1A0119, 5, 0x490148},
+        {0x1A0119, 0, 0x1A0119},
+        {0x1A0119, 1, 0x1A0119},
+        {0x1A0119, 2, 0x1A0119},
+        {0x1A0119, 6, 0x1A0119},
+        {0x50104, 3, 0x50104},
+        {0x10100, 3, 0x10100},
+        {0x4A0149, 2, 0x4A0149},
+        {0, 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.result << " after " << c.status);
+        EXPECT_EQ(dialogs::PrintResultCode(c.result, c.status), c.shown);
     }
 }
 

@@ -327,23 +327,29 @@ std::string fileBytes(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Settings files that cannot be read are kept beside the fresh ones the closing saves, and the
-// user is told of each once, as the window opens.
+// Settings files that cannot be read, or are of another kind, are kept beside the fresh ones the
+// closing saves, and the user is told of each once, with its folder, as the window opens.
 TEST_F(MainDialogOpen, UnreadableSettingsFilesAreKeptAndToldOnceAsTheWindowOpens) {
     UnreadableSettingsFiles().take();
-    strings = dialogs_test::TableStrings{{"MESS_ERR_UNREADABLE_SETTINGS_FILE", "%@ kept as %@"}};
+    strings =
+        dialogs_test::TableStrings{{"MESS_ERR_UNREADABLE_SETTINGS_FILE", "%@ in %@ kept as %@"}};
     rememberPrinter(kHostTypeImageEditor);
     const fs::path printerFolder = env.printerFolder(kHostTypeImageEditor);
     const fs::path customPapers = env.preferences() / kCommonFolder / "user3.xml";
     const std::string damaged[] = {
-        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Favorites</key><string>\xff",
+        // A history and favourites file of another version: its lists are not read.
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>JobFileVers</key><integer>"
+        "101</integer><key>Jobs</key><array><dict><key>NameString</key><string>4</string></dict>"
+        "</array><key>Favorites</key><array><dict><key>NameString</key><string>Gallery</string>"
+        "</dict></array></dict></plist>",
         "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>CustomPaperVers</key>",
     };
     std::ofstream(printerFolder / "job3.xml", std::ios::binary) << damaged[0];
     fs::create_directories(customPapers.parent_path());
     std::ofstream(customPapers, std::ios::binary) << damaged[1];
-    const std::vector<std::string> told = {"user3.xml kept as user3.xml.unreadable",
-                                           "job3.xml kept as job3.xml.unreadable"};
+    const std::vector<std::string> told = {
+        "user3.xml in " + customPapers.parent_path().string() + " kept as user3.xml.unreadable",
+        "job3.xml in " + printerFolder.string() + " kept as job3.xml.unreadable"};
     {
         PreviewHost host(kHostTypeImageEditor, 2);
         acts[UIMain::kWindow] = [&] {
@@ -366,6 +372,38 @@ TEST_F(MainDialogOpen, UnreadableSettingsFilesAreKeptAndToldOnceAsTheWindowOpens
     EXPECT_EQ(alertMessages(), told) << "nothing more to tell";
     EXPECT_EQ(fileBytes(printerFolder / "job3.xml.unreadable"), damaged[0]);
     EXPECT_FALSE(fs::exists(printerFolder / "job3.xml.unreadable.2"));
+}
+
+// A settings file that cannot be read and that no free name can keep is told each time the
+// window opens, and the closing does not save over it.
+TEST_F(MainDialogOpen, AnUnreadableSettingsFileWithNoFreeNameIsToldAndNotSavedOver) {
+    UnreadableSettingsFiles().take();
+    strings = dialogs_test::TableStrings{
+        {"MESS_ERR_UNREADABLE_SETTINGS_FILE_LEFT", "%@ in %@ left as it is"}};
+    rememberPrinter(kHostTypeImageEditor);
+    const fs::path printerFolder = env.printerFolder(kHostTypeImageEditor);
+    const fs::path jobFile = printerFolder / "job3.xml";
+    constexpr unsigned kSetAsideNames = 1000;
+    std::ofstream(jobFile.string() + ".unreadable") << "kept";
+    for (unsigned n = 2; n <= kSetAsideNames; ++n) {
+        std::ofstream(jobFile.string() + ".unreadable." + std::to_string(n)) << "kept";
+    }
+    const std::string foreign =
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><dict><key>JobFileVers</key>"
+        "<integer>100</integer></dict></array></plist>";
+    std::ofstream(jobFile, std::ios::binary) << foreign;
+    const std::vector<std::string> told = {"job3.xml in " + printerFolder.string() +
+                                           " left as it is"};
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        port.alerts.clear();
+        PreviewHost host(kHostTypeImageEditor, 2);
+        acts[UIMain::kWindow] = [&] { port.click(UIMain::kWindow, UIMain::kCloseButton); };
+        dialog = std::make_unique<UIMain>(port, strings, env.bundle(), parts);
+        open(host.table());
+        EXPECT_EQ(alertMessages(), told);
+        EXPECT_EQ(fileBytes(jobFile), foreign) << "not saved over";
+    }
 }
 
 struct NotificationCase {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 
+#include "cf/notification_center.h"
 #include "host_shell.h"
 #include "main_dialog/print_core.h"
 #include "main_dialog_fixture.h"
@@ -14,6 +15,7 @@
 #include "qdxa_printer_hook.h"
 #include "qdxa_responder.h"
 #include "qdxa_stream/qdxa_stream.h"
+#include "rastercore/progress.h"
 #include "stream_decoder/page_image.h"
 #include "stream_decoder/stream_decoder.h"
 #include "subdialogs/check_dialogs.h"
@@ -449,6 +451,71 @@ TEST_F(MainDialogPrint, APhotoApplicationPrintWhoseWindowIsNeverSeenDoesNotPrint
     EXPECT_EQ(alertMessages(), std::vector<std::string>{"MESS_PRINT_CANCELED"});
     ASSERT_FALSE(finished.empty());
     EXPECT_EQ(finished.front(), 0);
+}
+
+// A print core that reports the printer's status `status` (0: none) the way each host hears of it,
+// then answers `result`.
+CoreCall reportingCore(std::int32_t status, std::uint32_t result) {
+    return [status, result](CoreCommonInfoTbl*, void* progress) {
+        if (status != 0 && progress != nullptr) {
+            static_cast<rastercore::ProgressObject*>(progress)->setStatusMessage(status);
+        } else if (status != 0) {
+            const cf::Value number(status);
+            cf::NotificationCenter::localCenter().post(
+                rastercore::kChangeProgressStringNotification, &number);
+        }
+        return result;
+    };
+}
+
+struct FailureCase {
+    const char* name;
+    std::int32_t status;  ///< the status the core reported last; 0 for none
+    std::uint32_t result;
+    const char* message;
+    ui::AlertStyle style;
+};
+
+// A failed print says what the printer did when the core's result or the status it reported
+// last tells it; other results are shown as they are.
+TEST_F(MainDialogPrint, AFailedPrintSaysWhatThePrinterDid) {
+    constexpr auto kCritical = ui::AlertStyle::critical;
+    const FailureCase cases[] = {
+        {"offline", rastercore::kProgressStatusOffline, plugin_error_codes::kErrPrinting,
+         "MESS_PRINTING_ERROR_OFFLINE", kCritical},
+        {"in use by another user", rastercore::kProgressStatusAnotherUser,
+         plugin_error_codes::kErrPrinting, "MESS_PRINTING_ERROR_ANOTHERUSER", kCritical},
+        {"printer error", rastercore::kProgressStatusPrinterError, plugin_error_codes::kErrPrinting,
+         "MESS_PRINTING_ERROR_PRINTER", kCritical},
+        {"printing", rastercore::kProgressStatusPrinting, plugin_error_codes::kErrPrinting,
+         "MESS_PRINTING_ERROR", kCritical},
+        {"no status", 0, plugin_error_codes::kErrPrinting, "MESS_PRINTING_ERROR", kCritical},
+        {"stopped answering", rastercore::kProgressStatusPrinting,
+         plugin_error_codes::kErrPrinterNotAnswering, "MESS_PRINTING_ERROR_NO_ANSWER", kCritical},
+        {"connection lost", rastercore::kProgressStatusPrinting,
+         plugin_error_codes::kErrPrinterConnectionLost, "MESS_PRINTING_ERROR_CONNECTION_LOST",
+         kCritical},
+        {"cancelled while offline", rastercore::kProgressStatusOffline,
+         plugin_error_codes::kErrPrintCanceled, "MESS_PRINT_CANCELED",
+         ui::AlertStyle::informational},
+    };
+    for (const std::uint8_t hostType : {kHostTypeImageEditor, kHostTypePhotoApplication}) {
+        for (const FailureCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << "host type " << int{hostType} << ", " << c.name);
+            replaceCore(reportingCore(c.status, c.result));
+            port.alerts.clear();
+            std::vector<std::int32_t> finished;
+            dialog = std::make_unique<UIMain>(port, strings, env.bundle(), parts);
+            openOnGradient(hostType, "127.0.0.9", [&] {
+                port.click(UIMain::kWindow, UIMain::kPrintButton);
+                finished = finishedFlags(dialog->commonData());
+            });
+            ASSERT_EQ(alertMessages(), std::vector<std::string>{c.message});
+            EXPECT_EQ(port.alerts[0].style, c.style);
+            ASSERT_FALSE(finished.empty());
+            EXPECT_EQ(finished.front(), 0) << "entered as not finished";
+        }
+    }
 }
 
 }  // namespace

@@ -12,10 +12,12 @@
 #include <memory>
 
 #include "dialogs/alert.h"
+#include "dialogs/error_codes.h"
 #include "dialogs/progress_window.h"
 #include "dialogs/small_views.h"
 #include "dialogs/value_controls.h"
 #include "qt_fixture.h"
+#include "rastercore/progress.h"
 #include "screenshot_pictures.h"
 #include "screenshot_session.h"
 #include "ui/popup_button.h"
@@ -233,6 +235,30 @@ TEST(Screenshots, OnePngPerWindow) {
         });
         kAlert_ZORVEX_common_V600_PS::showAlertFromErrCode(0x50104, d.port, "", d.strings, 0);
         EXPECT_TRUE(narrowSaved);
+
+        // A print that failed as the printer went offline says so, with the critical icon.
+        bool offlineSaved = false;
+        QString offlineText;
+        QMessageBox::Icon offlineIcon = QMessageBox::NoIcon;
+        dialogs_qt_test::whenModalAppears([&](QWidget* modal) {
+            QCoreApplication::processEvents();
+            offlineSaved = savePicture(modal, folder / "alert_printer_offline.png");
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                offlineText = box->text();
+                offlineIcon = box->icon();
+            }
+            for (auto* button : modal->findChildren<QPushButton*>()) {
+                button->click();
+            }
+        });
+        kAlert_ZORVEX_common_V600_PS::showAlertFromErrCode(
+            dialogs::PrintResultCode(0x1A0119, rastercore::kProgressStatusOffline), d.port, "",
+            d.strings, 0);
+        EXPECT_TRUE(offlineSaved);
+        EXPECT_EQ(offlineText.toStdString(),
+                  "The printer went offline, and the print was not finished. Check that the "
+                  "printer is on and ready, then print again.");
+        EXPECT_EQ(offlineIcon, QMessageBox::Critical);
     }
     {
         SamplePictures pictures;
@@ -246,6 +272,7 @@ TEST(Screenshots, OnePngPerWindow) {
     expectVariedPicture(folder / "SampleViews.png", {200, 150});
     expectVariedPicture(folder / "alert.png", {100, 50});
     expectVariedPicture(folder / "alert_narrow.png", {100, 50});
+    expectVariedPicture(folder / "alert_printer_offline.png", {100, 50});
     expectVariedPicture(folder / "SampleChoices.png", {300, 200});
     expectVariedPicture(folder / "SampleChoices_menu.png", {300, 200});
     expectVariedPicture(folder / "SampleLists.png", {300, 200});
