@@ -45,8 +45,17 @@ TEST(Screenshots, PageSetupTabInMillimetresAndInches) {
     }
 }
 
-/// A custom paper named as long as names go, A4 sized, made the model's paper.
+/// The preview of the roll, as the dialog opens on a roll: the roll's position title, the
+/// longest of the panel's titles, narrows the column of the buttons.
+void showTheRoll(basic_setup_test::Model& model) {
+    constexpr std::int32_t kRollPreview = 2;
+    model.setPreviewSelect(kRollPreview);
+}
+
+/// A custom paper named as long as names go, A4 sized, made the model's paper, on the roll's
+/// preview.
 void chooseLongCustomPaper(basic_setup_test::Model& model) {
+    showTheRoll(model);
     constexpr std::int32_t kCustomPaperID = 30000;
     constexpr std::int32_t kA4Width = 2100;  // tenths of a millimetre
     constexpr std::int32_t kA4Height = 2970;
@@ -56,9 +65,10 @@ void chooseLongCustomPaper(basic_setup_test::Model& model) {
     model.setOutputPaper(kCustomPaperID, dialogs_qt_test::kLongestPaperName, kA4Width, kA4Height);
 }
 
-// The page tab on a custom paper of a 63-byte name keeps the width it has on a standard paper:
-// the paper size box shows the name cut short inside its field, ending in an ellipsis (three
-// dots on the baseline, no glyph's full height), and the panel beside the preview stays as wide.
+// The page tab on a custom paper of a 63-byte name keeps the width it has on a standard paper,
+// where the paper size box shows every standard paper's title whole: the box shows the name cut
+// short inside its field, ending in an ellipsis (three dots on the baseline, no glyph's full
+// height), and the panel beside the preview stays as wide.
 TEST(Screenshots, PageSetupTabKeepsItsWidthOnALongCustomPaperName) {
     const dialogs_qt_test::ScreenshotSession session("screenshot_page_setup_long_paper",
                                                      SCREENSHOT_DIR);
@@ -71,9 +81,13 @@ TEST(Screenshots, PageSetupTabKeepsItsWidthOnALongCustomPaperName) {
     {
         QtPageSetup s;
         ASSERT_TRUE(s.machine.ready());
-        ASSERT_TRUE(s.open(basic_setup_test::kInkChangePrinter, kMillimetres));
+        ASSERT_TRUE(s.open(basic_setup_test::kInkChangePrinter, kMillimetres, showTheRoll));
         EXPECT_TRUE(panels_qt_test::showAndSave(s.d, kMainWindow, file));
         standardWidth = s.panelWidget()->width();
+        auto* standard = dynamic_cast<ui::PopUpButton*>(s.widget(Panel::kOutputSizePopup));
+        ASSERT_NE(standard, nullptr);
+        EXPECT_GE(standard->width(), standard->sizeHint().width())
+            << "the standard papers' titles are cut";
         s.d.port.closeWindow(kMainWindow);
     }
     QtPageSetup s;

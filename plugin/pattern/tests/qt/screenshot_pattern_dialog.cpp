@@ -161,12 +161,17 @@ int patternDialogWidth(const QImage& photo, bool longPaper, const std::filesyste
         if (!file.empty()) {
             EXPECT_TRUE(savePicture(window, file));
         }
-        if (longPaper) {
-            auto* popUp = window->findChild<ui::PopUpButton*>(kPatternUI::kUseWidthPopup);
-            ASSERT_NE(popUp, nullptr);
-            ASSERT_GE(popUp->selected(), 0);
-            EXPECT_TRUE(popUp->items()[popUp->selected()].title.starts_with(
-                dialogs_qt_test::kLongestPaperName));
+        // Checked without leaving early, so that the dialog is closed whatever they find.
+        auto* popUp = window->findChild<ui::PopUpButton*>(kPatternUI::kUseWidthPopup);
+        EXPECT_NE(popUp, nullptr);
+        if (popUp != nullptr && !longPaper) {
+            EXPECT_GE(popUp->width(), popUp->sizeHint().width())
+                << "the standard papers' titles are cut";
+        } else if (popUp != nullptr) {
+            EXPECT_GE(popUp->selected(), 0);
+            EXPECT_TRUE(popUp->selected() >= 0 &&
+                        popUp->items()[popUp->selected()].title.starts_with(
+                            dialogs_qt_test::kLongestPaperName));
             dialogs_qt_test::expectTitleCutShortInItsField(popUp);
         }
         QTest::mouseClick(window->findChild<QAbstractButton*>(subdialogs::kOkButton),
@@ -176,8 +181,9 @@ int patternDialogWidth(const QImage& photo, bool longPaper, const std::filesyste
     return width;
 }
 
-// On a custom paper of a 63-byte name the dialog keeps the width it has on a standard paper, and
-// the output paper button shows the name cut short with an ellipsis inside its field.
+// On a custom paper of a 63-byte name the dialog keeps the width it has on a standard paper, where
+// the output paper button shows every standard paper's title whole, and the button shows the name
+// cut short with an ellipsis inside its field.
 TEST(Screenshots, PatternDialogKeepsItsWidthOnALongCustomPaperName) {
     const dialogs_qt_test::ScreenshotSession session("screenshot_pattern_dialog_long_paper",
                                                      SCREENSHOT_DIR);
