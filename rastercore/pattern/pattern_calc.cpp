@@ -249,16 +249,15 @@ PatternInfo* PatternCalc(PLGContext* context, bool preview, std::int32_t* status
     info->colorMode = in.colorMode;
     info->fullSize = in.fullSize;
     checkOutsideRange(info);
-    if (!preview) {
-        placeValueCaptions(info,
-                           PLG_PatternCreateCaption_getFontSize(context, kPatternCellValueSize));
-    }
     if (preview) {
         // The preview draws inside the outer offsets.
         for (PatternCell& cell : info->cells) {
             cell.image.x -= info->margins.outerLeft;
             cell.image.y -= info->margins.outerTop;
         }
+    } else {
+        placeValueCaptions(info,
+                           PLG_PatternCreateCaption_getFontSize(context, kPatternCellValueSize));
     }
     return info;
 }

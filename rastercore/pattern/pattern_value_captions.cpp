@@ -23,7 +23,9 @@ constexpr double kValueGapInTypeSizes = 0.5;
 // Dots a caption keeps either side of its text: the shadow is drawn a dot beside the text.
 constexpr std::int32_t kShadowRoom = 2;
 
-enum class Arrangement { sideBySide, stacked, none };
+// How a sheet's cells arrange their values: on one line at the foot (the X value alone, or the Y
+// value and then the X value), the Y value over the X value, or not at all.
+enum class Arrangement { oneLine, stacked, none };
 
 // A caption's width for `value`: its text and the shadow's room either side.
 std::int32_t captionWidth(std::int32_t value, double fontSize) {
@@ -38,14 +40,17 @@ std::int32_t captionWidth(std::int32_t value, double fontSize) {
 Arrangement arrangementOf(const PatternInfo& info, std::int32_t widestX, std::int32_t widestY,
                           std::int32_t gap) {
     const std::int32_t widest = std::max(widestX, widestY);
-    if (widestY == 0) {
-        return widest + 2 * gap <= info.cellWidth ? Arrangement::sideBySide : Arrangement::none;
-    }
-    // Side by side, either value may lie on the wider side of the middle.
-    if (2 * widest + 3 * gap <= info.cellWidth) {
-        return Arrangement::sideBySide;
-    }
     const std::int32_t height = info.margins.captionHeight;
+    if (height + kCaptionLift > info.cellHeight) {
+        return Arrangement::none;
+    }
+    if (widestY == 0) {
+        return widest + 2 * gap <= info.cellWidth ? Arrangement::oneLine : Arrangement::none;
+    }
+    // On one line, either value may lie on the wider side of the middle.
+    if (2 * widest + 3 * gap <= info.cellWidth) {
+        return Arrangement::oneLine;
+    }
     return widest + 2 * gap <= info.cellWidth && 2 * height + kCaptionLift <= info.cellHeight
                ? Arrangement::stacked
                : Arrangement::none;
@@ -69,7 +74,7 @@ void placeValueCaptions(PatternInfo* info, double fontSize) {
     for (PatternCell& cell : info->cells) {
         cell.caption1 = {};
         cell.caption2 = {};
-        if (cell.outOfRange != 0 || arrangement == Arrangement::none) {
+        if (cell.outOfRange != 0 || cell.image.empty() || arrangement == Arrangement::none) {
             continue;
         }
         const PatternRect& image = cell.image;
@@ -79,7 +84,7 @@ void placeValueCaptions(PatternInfo* info, double fontSize) {
         const std::int32_t yWidth = withY ? captionWidth(cell.yValue, fontSize) : 0;
         if (!withY) {
             cell.caption1 = {middle - xWidth / 2, foot, xWidth, height};
-        } else if (arrangement == Arrangement::sideBySide) {
+        } else if (arrangement == Arrangement::oneLine) {
             cell.caption2 = {middle - gap / 2 - yWidth, foot, yWidth, height};
             cell.caption1 = {middle + (gap - gap / 2), foot, xWidth, height};
         } else {
