@@ -36,7 +36,8 @@ struct CellState {
 /// How a text too wide for its rectangle is cut: at its end, which shows an ellipsis.
 inline constexpr int kLineBreakTruncatingTail = 4;
 
-/// The text of a cell, as it is drawn: from the top left of its rectangle, on one line.
+/// The text of a cell, as it is drawn: one line from the left of its rectangle, in the middle of
+/// its height (a rectangle as high as a picture beside it centres a smaller line on it).
 struct CellText {
     Rect rect;
     std::string text;

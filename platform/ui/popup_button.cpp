@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kPictureSide = 16;  // points: the pictures of the items and of the closed button
 constexpr int kPictureGap = 4;    // points between a picture and its title, as combo boxes have
+constexpr int kLabelInsets = 2;   // the point the style leaves clear at each side of the title
 
 // A menu title shows '&' as itself, not as the mark of a shortcut letter.
 QString menuTitle(const std::string& title) {
@@ -117,6 +118,22 @@ QIcon PopUpButton::picture(const std::string& resource) const {
     return resource.empty() || !loader_ ? QIcon() : loader_(resource);
 }
 
+QString PopUpButton::shownTitle(const QStyleOptionComboBox& option) const {
+    // The style writes the title into the field beside the arrow, a point clear of either side
+    // and after the picture if there is one; a title longer than that is cut at its end with an
+    // ellipsis.
+    int room =
+        style()
+            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this)
+            .width() -
+        kLabelInsets;
+    if (!option.currentIcon.isNull()) {
+        room -= option.iconSize.width() + kPictureGap;
+    }
+    return fontMetrics().elidedText(QString::fromStdString(items_[selected_].title), Qt::ElideRight,
+                                    std::max(room, 0));
+}
+
 QSize PopUpButton::sizeHint() const {
     // Wide enough for the widest top-level title; an empty button keeps a usable width.
     const QFontMetrics metrics = fontMetrics();
@@ -148,8 +165,8 @@ void PopUpButton::paintEvent(QPaintEvent*) {
     option.frame = true;
     option.iconSize = QSize(kPictureSide, kPictureSide);
     if (selected_ >= 0 && !items_[selected_].separator) {
-        option.currentText = QString::fromStdString(items_[selected_].title);
         option.currentIcon = picture(items_[selected_].picture);
+        option.currentText = shownTitle(option);
     }
     if (menu_ && menu_->isVisible()) {
         option.state |= QStyle::State_On;

@@ -1,6 +1,6 @@
 // The pop-up button a dialog layout places (as a promoted widget): it shows its selected item
-// like a closed combo box and opens its menu, with separators, submenus, pictures and on-state
-// marks, on a click or from the keyboard.
+// like a closed combo box, a title too long for it cut at its end with an ellipsis, and opens its
+// menu, with separators, submenus, pictures and on-state marks, on a click or from the keyboard.
 //
 // The button keeps its items as values and makes a new menu from them each time it opens, so the
 // items may be replaced at any time, even from inside the handler of a choice: the open menu,
@@ -11,6 +11,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QPointer>
+#include <QStyleOptionComboBox>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -56,6 +57,8 @@ class PopUpButton : public QWidget {
 
   private:
     void fill(QMenu* menu, const std::vector<MenuItem>& items, const std::vector<int>& above);
+    /// The selected item's title as the closed button shows it in `option`'s field.
+    QString shownTitle(const QStyleOptionComboBox& option) const;
     void choose(const std::vector<int>& positions, unsigned generation);
     QIcon picture(const std::string& resource) const;
 

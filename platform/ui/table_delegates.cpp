@@ -36,16 +36,7 @@ QColor textColor(CellTextColor color, const QPalette& palette) {
 }
 
 QFont textFont(CellFont font, const QFont& tableFont) {
-    if (font == CellFont::textDefault) {
-        return tableFont;
-    }
-    QFont small = QApplication::font();
-    if (small.pointSizeF() > 0) {
-        small.setPointSizeF(small.pointSizeF() * kSmallControlFontScale);
-    } else {
-        small.setPixelSize(qRound(small.pixelSize() * kSmallControlFontScale));
-    }
-    return small;
+    return font == CellFont::textDefault ? tableFont : smallSystemFont();
 }
 
 /// The state that colours a cell's text: its row's selection and enabling, and where the
@@ -76,10 +67,20 @@ void drawText(QPainter& painter, const CellText& text, const QStyleOptionViewIte
     }
     painter.setFont(font);
     painter.setPen(textColor(text.color, item.palette));
-    painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shown);
+    painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 }
 
 }  // namespace
+
+QFont smallSystemFont() {
+    QFont small = QApplication::font();
+    if (small.pointSizeF() > 0) {
+        small.setPointSizeF(small.pointSizeF() * kSmallControlFontScale);
+    } else {
+        small.setPixelSize(qRound(small.pixelSize() * kSmallControlFontScale));
+    }
+    return small;
+}
 
 void RowDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);

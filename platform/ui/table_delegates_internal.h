@@ -2,6 +2,7 @@
 // and the cells of a column that a controller lays out (ui::CellDrawer).
 #pragma once
 
+#include <QFont>
 #include <QMargins>
 #include <QStyledItemDelegate>
 
@@ -14,6 +15,10 @@ enum TableRole : int {
     kRowEnabledRole = Qt::UserRole + 1,  ///< whether the row shows enabled
     kPictureNameRole,                    ///< the cell's picture of the resources ("name.type")
 };
+
+/// The system font at the size of small controls: what small cells write in, and the font of a
+/// table whose layout gives it the small control size.
+QFont smallSystemFont();
 
 /// The space between a cell's rectangle in the view and the frame it draws in: a row's height
 /// is its text's or picture's with the top and bottom together.

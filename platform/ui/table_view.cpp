@@ -124,6 +124,9 @@ void TableView::setUpColumns(const std::function<QString(const QString&)>& trans
         titles.append(i < keys.size() ? translate(keys.at(i)) : QString());
     }
     model_->setColumns(columns, titles);
+    if (property("controlSize").toString() == QLatin1String("small")) {
+        setFont(smallSystemFont());
+    }
     // One line a row, with room for its picture (the style's small icon unless the view was
     // given an icon size of its own), the space around its cells and the grid's line below it.
     const int pictureHeight = iconSize().isValid()

@@ -4,7 +4,8 @@
 //
 // The layout names the columns in dynamic properties of the widget: "columns", the identifiers
 // in order; "columnTitles", the string-table keys of their headers; "columnWidths", the widths in
-// points as decimal texts (the last column takes the rest).
+// points as decimal texts (the last column takes the rest); "controlSize" "small", the table writes
+// its rows and headers in the system font at the size of small controls, as small cells do.
 #pragma once
 
 #include <QPointer>

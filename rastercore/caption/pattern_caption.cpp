@@ -2,8 +2,6 @@
 #include "caption/pattern_caption.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <type_traits>
 
 #include "caption/caption_text.h"
@@ -24,7 +22,6 @@ using rastercore::kResultOk;
 
 // Font sizes at 300 dpi.
 constexpr double kTitleSize = 35.0;
-constexpr double kCellValueSize = 55.0;
 constexpr double kOutsideSize = 60.0;
 
 constexpr std::uint8_t kWhiteFill = 255;
@@ -46,8 +43,6 @@ constexpr std::int32_t kFirstGreyItem = 8;
 constexpr std::int32_t kBackgroundBlack = 1;
 constexpr std::int32_t kSpacingWithBackground = 1;
 
-using ValueText = std::array<char, 16>;  // "%d" of a 16-bit value
-
 bool isEmpty(const PatternCaptionArea& area) {
     return area.width <= 0 || area.height <= 0 || area.bitmap == nullptr;
 }
@@ -59,12 +54,6 @@ const PatternCaptionAreas* areasOf(const PLGContext* context) {
 const char* stringOf(const cf::Value* value) {
     const std::string* text = value != nullptr ? value->string() : nullptr;
     return text != nullptr ? text->c_str() : nullptr;
-}
-
-ValueText valueText(std::int16_t value) {
-    ValueText text{};
-    std::snprintf(text.data(), text.size(), "%d", value);
-    return text;
 }
 
 double widthOf(double size, std::uint16_t style, const char* text) {
@@ -187,7 +176,7 @@ std::int32_t renderScaleValues(PLGContext* context, bool xAxis) {
         if (isEmpty(area)) {
             continue;
         }
-        const ValueText text = valueText(scales[i].value);
+        const PatternValueText text = patternValueText(scales[i].value);
         const GreySize size = greySize(area, turn);
         const double width = widthOf(fontSize, kTextStyleBold, text.data());
         const double ascent = ascentOf(fontSize, kTextStyleBold, text.data());
@@ -226,17 +215,17 @@ std::int32_t renderCellValues(PLGContext* context, bool xAxis) {
     if (areas == nullptr || areas->cells == nullptr) {
         return kResultOk;
     }
-    const double fontSize = PLG_PatternCreateCaption_getFontSize(context, kCellValueSize);
-    constexpr std::uint16_t kRegular = 0;
+    const double fontSize = PLG_PatternCreateCaption_getFontSize(context, kPatternCellValueSize);
     for (std::int32_t i = 0; i < areas->cellCount; ++i) {
         const PatternCellCaptions& cell = areas->cells[i];
         const PatternCaptionArea& area = xAxis ? cell.xValue : cell.yValue;
         if (isEmpty(area)) {
             continue;
         }
-        const ValueText text = valueText(xAxis ? cell.xAdjustValue : cell.yAdjustValue);
-        const double width = widthOf(fontSize, kRegular, text.data());
-        const double ascent = ascentOf(fontSize, kRegular, text.data());
+        const PatternValueText text =
+            patternValueText(xAxis ? cell.xAdjustValue : cell.yAdjustValue);
+        const double width = widthOf(fontSize, kPatternCellValueStyle, text.data());
+        const double ascent = ascentOf(fontSize, kPatternCellValueStyle, text.data());
         const double x = area.width / 2.0 - width / 2.0 + 1.0;
         const double y = area.height / 2.0 - ascent / 2.0 - 1.0;
         PatternTextList list = oneText({x, y, width, ascent}, text.data(), kTextColorBlack);
@@ -244,8 +233,8 @@ std::int32_t renderCellValues(PLGContext* context, bool xAxis) {
         list.strings[1] = text.data();
         list.colors[1] = kTextColorWhite;
         list.count = 2;
-        const std::int32_t result = renderArea(*context, area, kPatternTurnNone, fontSize, kRegular,
-                                               list, kGreyFill, false);
+        const std::int32_t result = renderArea(*context, area, kPatternTurnNone, fontSize,
+                                               kPatternCellValueStyle, list, kGreyFill, false);
         if (result != kResultOk) {
             return result;
         }

@@ -10,9 +10,24 @@
 // grey bitmap cannot be allocated.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <cstdio>
 
 struct PLGContext;
+
+/// The values written on each cell: their size at 300 dpi and their style (regular), which the
+/// sheet's layout makes room for.
+inline constexpr double kPatternCellValueSize = 55.0;
+inline constexpr std::uint16_t kPatternCellValueStyle = 0;
+
+/// A value as the sheet writes it, in decimal.
+using PatternValueText = std::array<char, 16>;
+inline PatternValueText patternValueText(std::int16_t value) {
+    PatternValueText text{};
+    std::snprintf(text.data(), text.size(), "%d", value);
+    return text;
+}
 
 /// Renders every text of the sheet, member by member in the order below, stopping at the first
 /// nonzero result. Returns 0, -1 or -1000.

@@ -5,6 +5,8 @@
 #include <limits>
 #include <new>
 
+#include "caption/pattern_caption.h"
+#include "caption/pattern_caption_data.h"
 #include "pattern/pattern_layout.h"
 #include "pattern/pattern_ranges.h"
 #include "pattern/pattern_units.h"
@@ -193,10 +195,6 @@ void checkOutsideRange(PatternInfo* info) {
         cell.xValue = x;
         cell.yValue = y;
         cell.outOfRange = outside ? 1 : 0;
-        if (outside && !info->input.preview) {
-            cell.caption1 = {};
-            cell.caption2 = {};
-        }
     }
     if (info->input.preview) {
         return;
@@ -257,6 +255,9 @@ PatternInfo* PatternCalc(PLGContext* context, bool preview, std::int32_t* status
             cell.image.x -= info->margins.outerLeft;
             cell.image.y -= info->margins.outerTop;
         }
+    } else {
+        placeValueCaptions(info,
+                           PLG_PatternCreateCaption_getFontSize(context, kPatternCellValueSize));
     }
     return info;
 }

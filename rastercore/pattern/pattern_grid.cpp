@@ -1,5 +1,5 @@
 // The grid of the test-pattern layout: the cell size in AUTO and FULL mode, upright and turned,
-// the cells' places and captions, and their adjustment values.
+// the cells' places, and their adjustment values.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -12,8 +12,6 @@ namespace {
 using rastercore::kResultOk;
 
 constexpr std::int32_t kSpacingOn = 1;
-// The captions sit this many dots above a cell's bottom edge.
-constexpr std::int32_t kCaptionLift = 10;
 
 std::int32_t nearest(double value) {
     return static_cast<std::int32_t>(std::trunc(value + 0.5));
@@ -55,28 +53,11 @@ void sizeAutoGrid(PatternInfo* info, std::int32_t columns, std::int32_t rows, st
     info->gridHeight = rows * info->cellHeight;
 }
 
-// Both captions lie at the bottom of the cell: the X value's across the cell on a sheet of one
-// row, else the Y value's in the left half and the X value's in the right half.
-void placeCaptions(const PatternInfo& info, PatternCell& cell) {
-    const PatternRect& image = cell.image;
-    const std::int32_t height = info.margins.captionHeight;
-    const std::int32_t y = image.y + image.height - kCaptionLift - height;
-    if (info.input.rows == 1) {
-        cell.caption1 = {image.x, y, image.width, height};
-        cell.caption2 = {};
-        return;
-    }
-    const std::int32_t half = image.width / 2;
-    cell.caption2 = {image.x, y, half, height};
-    cell.caption1 = {image.x + half, y, half, height};
-}
-
 // Places the cell at grid position (row, column).
 void placeCell(const PatternInfo& info, PatternCell& cell, std::int32_t row, std::int32_t column) {
     const std::int32_t gap = info.margins.cellGap;
     cell.image = {info.gridLeft + column * (info.cellWidth + gap),
                   info.gridTop + row * (info.cellHeight + gap), info.cellWidth, info.cellHeight};
-    placeCaptions(info, cell);
 }
 
 // Lays the settings' cells out row by row in the grid's columns.

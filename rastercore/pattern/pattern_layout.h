@@ -42,8 +42,9 @@ struct PatternCell {
     PatternRect image;
     std::int32_t xValue;
     std::int32_t yValue;
-    PatternRect caption1;  ///< the X value's caption
-    PatternRect caption2;  ///< the Y value's caption; empty on a sheet of one row
+    PatternRect caption1;  ///< the X value's caption; empty when it does not fit the cell
+    PatternRect caption2;  ///< the Y value's caption; empty on a sheet of one row, or when it
+                           ///< does not fit the cell
     /// Running number of the cell in the settings' grid (row by row): its colour-adjust entry.
     /// Sixteen bits: a grid of up to 255 × 255 cells would wrap a byte.
     std::uint16_t index;
@@ -184,3 +185,9 @@ std::int32_t getPattern_PaperRect(PatternInfo* info);
 /// Clamps every value to its adjustment's range and flags the cells whose values changed; in
 /// print mode hides what no longer applies.
 void checkOutsideRange(PatternInfo* info);
+/// The print's captions of each cell's values, at `fontSize` dots, alike in every cell: the Y
+/// value and then the X value as one pair at the cell's foot, side by side either side of its
+/// middle where the sheet's widest values keep twice their gap clear of the neighbours' pairs,
+/// else the Y value over the X value; none where the cells are too small for them (the axes'
+/// labels still give the values) and none for a cell out of range.
+void placeValueCaptions(PatternInfo* info, double fontSize);

@@ -1,17 +1,22 @@
 // A test-pattern sheet printed by the host stand-in through the print core to the test printer,
 // read back cell by cell: every cell is its picture, with the cell's adjustment values written
-// into a band at its foot.
+// into a band at its foot, each cell's values a pair of its own, clear of its neighbours'. The
+// sheet of narrow cells is also written as a PNG into the build folder's screenshots/
+// (SCREENSHOT_DIR), for a person to look at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "host_print_fixture.h"
 #include "job_record.h"
+#include "png_writer.h"
 #include "stream_decoder/page_image.h"
 
 namespace {
@@ -44,8 +49,11 @@ constexpr std::int32_t kCountByte = 0xFF;
 constexpr int kCellChroma = 24;
 constexpr std::uint8_t kWhite = 255;
 constexpr std::uint8_t kValueGround = 136;  // the grey the values are drawn on, left out
-// Text centred in its caption has its strokes' middle this near the caption's middle, in dots.
-constexpr double kCentreTolerance = 4;
+// The gap between a cell's values lies this near the cell's middle, in dots: the glyphs' own
+// side bearings shift it.
+constexpr double kCentreTolerance = 6;
+// The shadow lies a dot down and right of the white text, its smoothed edge a dot further.
+constexpr std::int32_t kShadowRoom = 2;
 
 struct Box {
     std::int32_t x, y, width, height;
@@ -132,24 +140,121 @@ Ink inkOf(const Page& page, const Box& box, PixelKind kind) {
     return ink;
 }
 
-host::Image evenImage() {
+/// A picture of one colour, `width` × `height`.
+host::Image evenImage(std::uint32_t width = kEvenWidth, std::uint32_t height = kEvenHeight) {
     host::Image image;
-    image.width = kEvenWidth;
-    image.height = kEvenHeight;
+    image.width = width;
+    image.height = height;
     image.channels = 3;
     image.bits = 8;
     image.resolutionX = kImagePpi;
     image.resolutionY = kImagePpi;
-    for (std::uint32_t i = 0; i < kEvenWidth * kEvenHeight; ++i) {
+    for (std::uint32_t i = 0; i < width * height; ++i) {
         image.samples.insert(image.samples.end(), kImageColour.begin(), kImageColour.end());
     }
     return image;
 }
 
+/// The words written on a sheet: boxes around its white text, the strokes of one word (a value)
+/// joined when they lie within `joinDistance` dots of each other.
+class Words {
+  public:
+    Words(const Page& page, const Box& within, std::int32_t joinDistance) {
+        std::vector<Box> strokes = whiteStrokes(page, within);
+        // Strokes closer than the join distance belong to one word: join them until none are.
+        for (bool joined = true; joined;) {
+            joined = false;
+            for (std::size_t i = 0; i < strokes.size() && !joined; ++i) {
+                for (std::size_t j = i + 1; j < strokes.size() && !joined; ++j) {
+                    if (gap(strokes[i], strokes[j]) <= joinDistance) {
+                        strokes[i] = around(strokes[i], strokes[j]);
+                        strokes.erase(strokes.begin() + static_cast<std::ptrdiff_t>(j));
+                        joined = true;
+                    }
+                }
+            }
+        }
+        boxes_ = std::move(strokes);
+    }
+
+    const std::vector<Box>& boxes() const { return boxes_; }
+
+    /// The dots between two boxes, the larger of the distances across and down; 0 when they
+    /// touch or overlap.
+    static std::int32_t gap(const Box& a, const Box& b) {
+        const std::int32_t across =
+            std::max({a.x - (b.x + b.width), b.x - (a.x + a.width), std::int32_t{0}});
+        const std::int32_t down =
+            std::max({a.y - (b.y + b.height), b.y - (a.y + a.height), std::int32_t{0}});
+        return std::max(across, down);
+    }
+
+  private:
+    static Box around(const Box& a, const Box& b) {
+        const std::int32_t left = std::min(a.x, b.x);
+        const std::int32_t top = std::min(a.y, b.y);
+        return {left, top, std::max(a.x + a.width, b.x + b.width) - left,
+                std::max(a.y + a.height, b.y + b.height) - top};
+    }
+
+    // The 8-connected runs of white pixels in `within`, each as its box.
+    static std::vector<Box> whiteStrokes(const Page& page, const Box& within) {
+        std::vector<std::uint8_t> seen(static_cast<std::size_t>(within.width) * within.height);
+        const auto index = [&](std::int32_t x, std::int32_t y) {
+            return static_cast<std::size_t>(y - within.y) * within.width + (x - within.x);
+        };
+        std::vector<Box> strokes;
+        std::vector<std::array<std::int32_t, 2>> stack;
+        for (std::int32_t y = within.y; y < within.y + within.height; ++y) {
+            for (std::int32_t x = within.x; x < within.x + within.width; ++x) {
+                if (seen[index(x, y)] != 0 || !page.isWhite(x, y)) {
+                    continue;
+                }
+                Box box{x, y, 1, 1};
+                seen[index(x, y)] = 1;
+                stack.push_back({x, y});
+                while (!stack.empty()) {
+                    const auto [px, py] = stack.back();
+                    stack.pop_back();
+                    box = around(box, {px, py, 1, 1});
+                    for (std::int32_t ny = py - 1; ny <= py + 1; ++ny) {
+                        for (std::int32_t nx = px - 1; nx <= px + 1; ++nx) {
+                            if (nx >= within.x && nx < within.x + within.width && ny >= within.y &&
+                                ny < within.y + within.height && seen[index(nx, ny)] == 0 &&
+                                page.isWhite(nx, ny)) {
+                                seen[index(nx, ny)] = 1;
+                                stack.push_back({nx, ny});
+                            }
+                        }
+                    }
+                }
+                strokes.push_back(box);
+            }
+        }
+        return strokes;
+    }
+
+    std::vector<Box> boxes_;
+};
+
+bool holds(const Box& outer, const Box& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y &&
+           inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
+// The distance under which the strokes of a sheet's text belong to one value, 1 mm at `dpi`: the
+// digits of a value lie closer, and values that lie closer read as one.
+std::int32_t joinDistance(std::int32_t dpi) {
+    constexpr double kJoinMillimetres = 1.0;
+    constexpr double kMillimetresPerInch = 25.4;
+    return static_cast<std::int32_t>(std::lround(kJoinMillimetres * dpi / kMillimetresPerInch));
+}
+
 // Each cell of a sheet of the model's columns and two rows shows its picture, and in the band at
-// its foot its values: the Y value in the left half, the X value in the right half, each centred,
-// in white over a black shadow one dot down and right. The grey they are drawn on is left out, so
-// the picture shows around them; above the band the cell is its picture alone.
+// its foot its values: the Y value and then the X value either side of the cell's middle, in white
+// over a black shadow one dot down and right. The grey they are drawn on is left out, so the
+// picture shows around them; above the band the cell is its picture alone.
 TEST_F(PatternSheetPrint, EachCellShowsItsValuesInTheBandAtItsFoot) {
     host::JobChoices choices;
     choices.pattern = true;
@@ -197,19 +302,128 @@ TEST_F(PatternSheetPrint, EachCellShowsItsValuesInTheBandAtItsFoot) {
                 }
             }
             EXPECT_GT(pictureInBand, cell.width * band / 2);
-            EXPECT_EQ(inkOf(page, {cell.x, bandTop, cell.width, band}, &Page::isGround).count, 0);
+            const Box inBand{cell.x, bandTop, cell.width, band};
+            EXPECT_EQ(inkOf(page, inBand, &Page::isGround).count, 0);
 
-            const std::int32_t half = cell.width / 2;
-            for (const Box& caption :
-                 {Box{cell.x, bandTop, half, band}, Box{cell.x + half, bandTop, half, band}}) {
-                const Ink white = inkOf(page, caption, &Page::isWhite);
-                const Ink shadow = inkOf(page, caption, &Page::isShadow);
-                ASSERT_GT(white.count, 0) << "no value at " << caption.x;
-                ASSERT_GT(shadow.count, 0) << "no shadow at " << caption.x;
-                EXPECT_NEAR((white.left + white.right) / 2.0, caption.x + caption.width / 2.0,
-                            kCentreTolerance);
+            std::vector<Box> values = Words(page, inBand, joinDistance(dpi)).boxes();
+            ASSERT_EQ(values.size(), 2u) << "the cell's two values, apart";
+            std::sort(values.begin(), values.end(),
+                      [](const Box& a, const Box& b) { return a.x < b.x; });
+            for (const Box& value : values) {
+                const Box withShadow{value.x - kShadowRoom, value.y - kShadowRoom,
+                                     value.width + 2 * kShadowRoom, value.height + 2 * kShadowRoom};
+                const Ink white = inkOf(page, withShadow, &Page::isWhite);
+                const Ink shadow = inkOf(page, withShadow, &Page::isShadow);
                 EXPECT_GT(shadow.meanX, white.meanX);
                 EXPECT_GT(shadow.meanY, white.meanY);
+            }
+            // The gap between the Y value and the X value lies in the cell's middle.
+            const Box& y = values[0];
+            const Box& x = values[1];
+            EXPECT_NEAR((y.x + y.width + x.x) / 2.0, cell.x + cell.width / 2.0, kCentreTolerance);
+        }
+    }
+}
+
+// How the values of a sheet's cells lie, by the cells' size.
+enum class ValuesLie {
+    sideBySide,  ///< the Y value, then the X value, at the cell's foot
+    stacked,     ///< the Y value over the X value
+    none,        ///< the cell is too narrow for its values
+};
+
+// Sheets of 7 × 7 touching cells of a picture in three proportions, with values of up to three
+// characters ("-30"): square cells carry each cell's values side by side, narrower cells stack
+// them, the narrowest carry none (the axes' labels still give them). Every value is a word of its
+// own inside its cell, the cell's two nearer to each other than to any value of another cell. The
+// sheet of stacked values is written into screenshots/.
+TEST_F(PatternSheetPrint, EachCellsValuesStayAPairClearOfItsNeighbours) {
+    constexpr std::int32_t kCells = 7;
+    constexpr std::int32_t kInterval = 10;
+    struct Case {
+        const char* what;
+        std::uint32_t width, height;  // of the picture
+        ValuesLie lie;
+        const char* shot;
+    };
+    const Case cases[] = {
+        {"square cells", 100, 100, ValuesLie::sideBySide, nullptr},
+        {"narrow cells", 60, 100, ValuesLie::stacked, "pattern_sheet_narrow_cells.png"},
+        {"narrowest cells", 40, 120, ValuesLie::none, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host::JobChoices choices;
+        choices.pattern = true;
+        const std::unique_ptr<host::JobRecord> job =
+            fill(choices, c.what, evenImage(c.width, c.height));
+        ASSERT_NE(job, nullptr);
+        CoreCommonInfoTbl& record = *job->record();
+        record.patternXCount = kCells;
+        record.patternXInterval = kInterval;
+        record.patternYItem = kMagentaItem;
+        record.patternYCount = kCells;
+        record.patternYInterval = kInterval;
+        record.patternSpacing = kCellsSideBySide;
+        const std::int32_t dpi = record.inputResolution == kInputResolution300 ? kDpi300 : kDpi600;
+
+        const streamdecoder::PageImage printed = print(*job, c.what);
+        ASSERT_FALSE(printed.rgb.empty());
+        if (c.shot != nullptr) {
+            hosttest::PngPicture shot;
+            shot.width = printed.width;
+            shot.height = printed.height;
+            shot.samples.assign(printed.rgb.begin(), printed.rgb.end());
+            const std::filesystem::path shots = SCREENSHOT_DIR;
+            std::filesystem::create_directories(shots);
+            EXPECT_TRUE(hosttest::writePng(shot, shots / c.shot));
+        }
+
+        const Page page(printed);
+        const Box grid = page.pictures();
+        ASSERT_EQ(grid.width % kCells, 0) << grid.width << " dots for " << kCells << " columns";
+        ASSERT_EQ(grid.height % kCells, 0) << grid.height << " dots for " << kCells << " rows";
+        const std::int32_t cellWidth = grid.width / kCells;
+        const std::int32_t cellHeight = grid.height / kCells;
+        const Words words(page, grid, joinDistance(dpi));
+        std::vector<std::vector<Box>> cellWords(static_cast<std::size_t>(kCells * kCells));
+        for (const Box& word : words.boxes()) {
+            const std::int32_t column = (word.x + word.width / 2 - grid.x) / cellWidth;
+            const std::int32_t row = (word.y + word.height / 2 - grid.y) / cellHeight;
+            cellWords[static_cast<std::size_t>(row * kCells + column)].push_back(word);
+        }
+        for (std::int32_t row = 0; row < kCells; ++row) {
+            for (std::int32_t column = 0; column < kCells; ++column) {
+                SCOPED_TRACE(testing::Message() << "cell " << column << ", " << row);
+                const Box cell{grid.x + column * cellWidth, grid.y + row * cellHeight, cellWidth,
+                               cellHeight};
+                std::vector<Box> own = cellWords[static_cast<std::size_t>(row * kCells + column)];
+                if (c.lie == ValuesLie::none) {
+                    EXPECT_TRUE(own.empty()) << "values where none fit";
+                    continue;
+                }
+                ASSERT_EQ(own.size(), 2u) << "the values run into each other or out";
+                const bool sideBySide = c.lie == ValuesLie::sideBySide;
+                std::sort(own.begin(), own.end(), [sideBySide](const Box& a, const Box& b) {
+                    return sideBySide ? a.x < b.x : a.y < b.y;
+                });
+                EXPECT_LT(sideBySide ? own[0].x + own[0].width : own[0].y + own[0].height,
+                          sideBySide ? own[1].x : own[1].y)
+                    << "the values do not lie as the cell's size has them";
+                const std::int32_t pairGap = Words::gap(own[0], own[1]);
+                for (const Box& value : own) {
+                    EXPECT_TRUE(holds(cell, value)) << "a value runs out of its cell";
+                    for (const Box& other : words.boxes()) {
+                        const bool ownValue =
+                            std::any_of(own.begin(), own.end(), [&](const Box& mine) {
+                                return mine.x == other.x && mine.y == other.y;
+                            });
+                        if (!ownValue) {
+                            EXPECT_GT(Words::gap(value, other), pairGap)
+                                << "a value lies nearer to another cell's than to its pair";
+                        }
+                    }
+                }
             }
         }
     }

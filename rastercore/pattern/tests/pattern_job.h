@@ -35,11 +35,12 @@ namespace patterntest {
 
 using Bytes = std::vector<std::uint8_t>;
 
-/// A small sheet: 70 × 110 mm at 300 dpi (708 dots across inside 5 mm margins) of a 12 × 9
-/// image in three columns (one out of range) and two rows, with spacing and a grey background.
+/// A small sheet: 130 × 110 mm at 300 dpi (1417 dots across inside 5 mm margins) of a 12 × 9
+/// image in three columns (one out of range) and two rows, with spacing and a grey background;
+/// its cells are just large enough for their values, one over the other.
 inline SheetSettings smallSheet() {
     SheetSettings s;
-    s.paperWidth = 700;
+    s.paperWidth = 1300;
     s.paperLength = 1100;
     s.imageWidth = 12;
     s.imageHeight = 9;

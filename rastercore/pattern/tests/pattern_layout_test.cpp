@@ -374,8 +374,8 @@ TEST(PatternRangeCheck, OutOfRangeCellsAreFlaggedAndTheirLabelsHidden) {
     EXPECT_EQ(mono.cells[1].outOfRange, 1);
 }
 
-// Y type 16: one row whatever the Y count, at the Y centre, with the X value's caption across
-// the cell and no Y labels or title in the print.
+// Y type 16: one row whatever the Y count, at the Y centre, with the X value's caption centred at
+// the cell's foot and no Y labels or title in the print.
 TEST(PatternRangeCheck, NoYAxisIsOneRowWithoutYLabels) {
     SheetSettings s;
     s.yItem = 16;
@@ -393,19 +393,71 @@ TEST(PatternRangeCheck, NoYAxisIsOneRowWithoutYLabels) {
     EXPECT_TRUE(layout->yLabels[0].rect.empty());
     EXPECT_TRUE(layout->yTitle.empty());
     const PatternCell& cell = layout->cells[0];
-    EXPECT_EQ(cell.caption1,
-              (PatternRect{cell.image.x, cell.image.y + cell.image.height - 10 - k5Mm,
-                           cell.image.width, k5Mm}));
+    const PatternRect& x = cell.caption1;
+    EXPECT_EQ(x.y, cell.image.y + cell.image.height - 10 - k5Mm);
+    EXPECT_EQ(x.height, k5Mm);
+    EXPECT_NEAR(x.x + x.width / 2.0, cell.image.x + cell.image.width / 2.0, 1);
+    EXPECT_LT(x.width, cell.image.width / 2);
     EXPECT_TRUE(cell.caption2.empty());
-    // Two rows split the captions: Y left, X right.
-    s.yItem = 3;
-    s.rows = 2;
-    const Layout two = printLayout(s);
-    ASSERT_NE(two, nullptr);
-    const PatternCell& split = two->cells[0];
-    EXPECT_EQ(split.caption2.x, split.image.x);
-    EXPECT_EQ(split.caption2.width, split.image.width / 2);
-    EXPECT_EQ(split.caption1.x, split.image.x + split.image.width / 2);
+}
+
+// How the values lie by the cells' size, alike in every cell of a sheet of 7 × 7 touching cells
+// with values of up to "-30": side by side in square cells, the Y value left of the middle and
+// the X value right of it half the type size (28 dots) apart; one over the other in narrower
+// cells, each centred; none in the narrowest. Every caption lies inside its cell, at its foot.
+TEST(PatternValueCaptions, ValuesLieByTheCellsSize) {
+    constexpr std::int32_t kGap = 28;  // half of the values' 55 dots at 300 dpi
+    constexpr std::int32_t kLift = 10;
+    enum class Lie { sideBySide, stacked, none };
+    struct Case {
+        double imageWidth, imageHeight;
+        Lie lie;
+    };
+    const Case cases[] = {
+        {100, 100, Lie::sideBySide},
+        {60, 100, Lie::stacked},
+        {40, 120, Lie::none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.imageWidth);
+        SheetSettings s;
+        s.columns = 7;
+        s.rows = 7;
+        s.spacing = 0;
+        s.imageWidth = c.imageWidth;
+        s.imageHeight = c.imageHeight;
+        const Layout layout = printLayout(s);
+        ASSERT_NE(layout, nullptr);
+        for (const PatternCell& cell : layout->cells) {
+            const PatternRect& x = cell.caption1;
+            const PatternRect& y = cell.caption2;
+            if (c.lie == Lie::none) {
+                EXPECT_TRUE(x.empty() && y.empty());
+                continue;
+            }
+            const PatternRect& image = cell.image;
+            const std::int32_t foot = image.y + image.height - kLift - k5Mm;
+            const std::int32_t middle = image.x + image.width / 2;
+            ASSERT_FALSE(x.empty() || y.empty());
+            for (const PatternRect& caption : {x, y}) {
+                EXPECT_GE(caption.x, image.x);
+                EXPECT_LE(caption.x + caption.width, image.x + image.width);
+                EXPECT_EQ(caption.height, k5Mm);
+            }
+            EXPECT_EQ(x.y, foot);
+            if (c.lie == Lie::sideBySide) {
+                EXPECT_EQ(y.y, foot);
+                EXPECT_EQ(y.x + y.width + kGap, x.x);
+                EXPECT_NEAR(x.x - kGap / 2.0, middle, 1);
+                EXPECT_GE(y.x - image.x, kGap);
+                EXPECT_GE(image.x + image.width - (x.x + x.width), kGap);
+            } else {
+                EXPECT_EQ(y.y, foot - k5Mm);
+                EXPECT_NEAR(x.x + x.width / 2.0, middle, 1);
+                EXPECT_NEAR(y.x + y.width / 2.0, middle, 1);
+            }
+        }
+    }
 }
 
 // The frame of the print: the background across to the right edge, the labels under it with

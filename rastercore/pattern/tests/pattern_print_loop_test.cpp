@@ -139,9 +139,12 @@ TEST(PatternPrintLoop, SheetShowsEveryItemInItsPlace) {
                 EXPECT_EQ(at(x, y, 2), 0xFF) << row << column;
                 EXPECT_EQ(at(cell.image.x + cell.image.width - 3, y, 2), 0x00) << row << column;
                 EXPECT_EQ(at(cell.image.x + cell.image.width, y, 2), 0x80) << row << column;
-                const std::int32_t middle = cell.caption1.y + cell.caption1.height / 2;
-                EXPECT_EQ(at(cell.caption1.x + 1, middle, 1), 0x70) << row << column;
-                EXPECT_EQ(at(cell.caption2.x + 1, middle, 1), 0x08) << row << column;
+                ASSERT_FALSE(cell.caption1.empty() || cell.caption2.empty()) << row << column;
+                const auto middle = [](const PatternRect& caption) {
+                    return caption.y + caption.height / 2;
+                };
+                EXPECT_EQ(at(cell.caption1.x + 1, middle(cell.caption1), 1), 0x70) << row << column;
+                EXPECT_EQ(at(cell.caption2.x + 1, middle(cell.caption2), 1), 0x08) << row << column;
             }
         }
         // Every cell row was processed with its cell's entry.

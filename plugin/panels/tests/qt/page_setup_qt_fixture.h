@@ -3,6 +3,7 @@
 // the settings model has open and a host image of 3000 x 2000 pixels at 300 ppi.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "main_window_layout.h"
@@ -24,9 +25,10 @@ struct QtPageSetup : panels_qt_test::QtPanelStage {
     QtPageSetup(const QtPageSetup&) = delete;
     QtPageSetup& operator=(const QtPageSetup&) = delete;
 
-    /// Places the panel on the page tab and gives it the printer, in the unit `unit`; false when
-    /// the window or panel is missing.
-    bool open(const basic_setup_test::Printer& printer, std::uint16_t unit) {
+    /// Places the panel on the page tab and gives it the printer, in the unit `unit`, once
+    /// `prepare` has set the model up further; false when the window or panel is missing.
+    bool open(const basic_setup_test::Printer& printer, std::uint16_t unit,
+              const std::function<void(basic_setup_test::Model&)>& prepare = {}) {
         if (!placeOnTab(main_dialog::kPageSetupView, main_dialog::kPageTabIdentifier, printer)) {
             return false;
         }
@@ -39,6 +41,9 @@ struct QtPageSetup : panels_qt_test::QtPanelStage {
         model.setPrintLayout(2);
         model.setPrintLayoutTop(2000);
         model.setPrintLayoutLeft(3000);
+        if (prepare) {
+            prepare(model);
+        }
         panel = std::make_unique<Panel>(context, strip);
         return givePrinter(*panel, printer, panels_qt_test::kLayOutMilliseconds);
     }

@@ -2,7 +2,8 @@
 // whose host image is a real photograph, and writes PNGs into the build folder's screenshots/
 // (SCREENSHOT_DIR), for a person to look at: the dialog with the preview of a cyan × magenta sheet
 // of 5 × 3 cells, the part selection with a part chosen, the notice before another cell becomes
-// the reference, and the three alerts about full-size cells that do not fit the sheet.
+// the reference, and the three alerts about full-size cells that do not fit the sheet; and the
+// dialog on a custom paper of the longest name, measured as drawn.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "helpers/kmenu.h"
 #include "main_dialog_fixture.h"
 #include "pattern/part_select.h"
 #include "pattern/pattern_axes.h"
@@ -21,6 +23,7 @@
 #include "pattern/pattern_dialog.h"
 #include "pattern_qt_fixture.h"
 #include "plugin_windows.h"
+#include "popup_title_ink.h"
 #include "qt_fixture.h"
 #include "screenshot_pictures.h"
 #include "screenshot_session.h"
@@ -128,6 +131,73 @@ TEST(Screenshots, PatternDialogWithAPhotoItsPartSelectionItsNoticeAndTheFullSize
     for (const AlertShot& shot : alerts) {
         expectPicture(folder / shot.file, {200, 80});
     }
+}
+
+/// The width of the dialog over the photograph once its cells are made, on a custom paper of the
+/// longest name when `longPaper` holds; the dialog is saved into `file` when one is given.
+int patternDialogWidth(const QImage& photo, bool longPaper, const std::filesystem::path& file) {
+    constexpr std::int32_t kCustomPaperID = 30000;
+    const main_dialog_test::DialogEnvironment env;
+    EXPECT_TRUE(env.ready());
+    dialogs_qt_test::QtDialogs d;
+    d.port.loadWindow(kMainWindow);
+    d.port.showWindow(kMainWindow);
+    d.port.makeKey(kMainWindow);
+    pattern_qt_test::PictureModel host(photo, 1);
+    PatternUISettings settings = pattern_test::sheetSettings(5, 3);
+    if (longPaper) {
+        host.model.createCustomPaper();
+        KMenu::AddMenuData(host.model.getCustomPaper(), dialogs_qt_test::kLongestPaperName,
+                           kCustomPaperID, pattern_test::kA4Width, pattern_test::kA4Height, 1);
+        settings.useWidth = kCustomPaperID;
+        settings.paperSizeName = dialogs_qt_test::kLongestPaperName;
+    }
+    host.model.setPatternUISettingsColor(settings);
+    kPatternUI dialog(d.port);
+    dialog.setCData(&host.model);
+    int width = 0;
+    pattern_qt_test::whenCellsMade(dialog, [&](QWidget* window) {
+        width = window->width();
+        if (!file.empty()) {
+            EXPECT_TRUE(savePicture(window, file));
+        }
+        // Checked without leaving early, so that the dialog is closed whatever they find.
+        auto* popUp = window->findChild<ui::PopUpButton*>(kPatternUI::kUseWidthPopup);
+        EXPECT_NE(popUp, nullptr);
+        if (popUp != nullptr && !longPaper) {
+            EXPECT_GE(popUp->width(), popUp->sizeHint().width())
+                << "the standard papers' titles are cut";
+        } else if (popUp != nullptr) {
+            EXPECT_GE(popUp->selected(), 0);
+            EXPECT_TRUE(popUp->selected() >= 0 &&
+                        popUp->items()[popUp->selected()].title.starts_with(
+                            dialogs_qt_test::kLongestPaperName));
+            dialogs_qt_test::expectTitleCutShortInItsField(popUp);
+        }
+        QTest::mouseClick(window->findChild<QAbstractButton*>(subdialogs::kOkButton),
+                          Qt::LeftButton);
+    });
+    dialog.show(d.strings, d.bundle.get(), std::nullopt);
+    return width;
+}
+
+// On a custom paper of a 63-byte name the dialog keeps the width it has on a standard paper, where
+// the output paper button shows every standard paper's title whole, and the button shows the name
+// cut short with an ellipsis inside its field.
+TEST(Screenshots, PatternDialogKeepsItsWidthOnALongCustomPaperName) {
+    const dialogs_qt_test::ScreenshotSession session("screenshot_pattern_dialog_long_paper",
+                                                     SCREENSHOT_DIR);
+    if (!session.ready()) {
+        GTEST_SKIP() << "Xvfb did not start";
+    }
+    const QImage photo(PHOTO_PREVIEW);
+    ASSERT_FALSE(photo.isNull()) << PHOTO_PREVIEW;
+    plugin_windows::registerPlugInWindows();
+    const std::filesystem::path file = session.folder() / "PLPatternUI_long_paper.png";
+    const int standardWidth = patternDialogWidth(photo, false, {});
+    EXPECT_GT(standardWidth, 0);
+    EXPECT_EQ(patternDialogWidth(photo, true, file), standardWidth) << "the dialog widened";
+    expectPicture(file, {900, 600});
 }
 
 }  // namespace

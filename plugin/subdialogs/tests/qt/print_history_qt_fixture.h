@@ -1,8 +1,14 @@
 // What the history dialog's tests on real widgets share: a settings model of a shipped printer
 // with its media database, loaded with the model's defaults, a history of four prints made from
-// them and favourites beside the default one, as a user would have them after some work.
+// them and favourites beside the default one, as a user would have them after some work; and the
+// check that a list shows its columns whole.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
 #include <memory>
 #include <string>
 
@@ -11,6 +17,23 @@
 
 namespace subdialogs_qt_test {
 
+/// Fails unless every column of `view` shows its header whole, and its cells too but in the last
+/// column (free text taking the rest), all side by side in the view with no scrolling sideways.
+inline void expectColumnsWhole(QTableView* view) {
+    SCOPED_TRACE(view->objectName().toStdString());
+    const QHeaderView* header = view->horizontalHeader();
+    const QAbstractItemView* cells = view;  // the cells' width hint, public on the base
+    for (int column = 0; column < header->count(); ++column) {
+        SCOPED_TRACE(view->model()->headerData(column, Qt::Horizontal).toString().toStdString());
+        EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column));
+        if (column + 1 < header->count()) {
+            EXPECT_GE(header->sectionSize(column), cells->sizeHintForColumn(column));
+        }
+    }
+    EXPECT_LE(header->length(), view->viewport()->width());
+    EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+}
+
 struct Print {
     const char* file;
     const char* comment;  ///< none: no comment
@@ -18,15 +41,18 @@ struct Print {
     std::int32_t finished;  ///< PrintFinish: non-zero ended without error, 0 did not finish
 };
 
-/// A model of the shipped printer `printerID` with its history and favourites.
+/// A model of the shipped printer `printerID` with its history and favourites, all printed on
+/// `printed`.
 inline std::unique_ptr<modeltest::Model> historyModel(const modeltest::ModelEnvironment& env,
-                                                      std::int32_t printerID) {
+                                                      std::int32_t printerID,
+                                                      ModelDate printed = modeltest::fixedDate()) {
     std::unique_ptr<modeltest::Model> model;
     for (const auto& shipped : modeltest::kShippedModels) {
         if (shipped.printerID == printerID) {
             model = modeltest::modelFor(shipped, env);
         }
     }
+    model->setClock([printed] { return printed; });
     model->loadUIDefaultToCommonData();
     UISave settings;
     model->convertToUISave(&settings);

@@ -8,10 +8,8 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -52,24 +50,6 @@ QString basicValue(QWidget* window, const QString& item) {
         }
     }
     return {};
-}
-
-/// Fails unless every column of `table` shows its header whole, and its cells too but in the last
-/// column (free text taking the rest), all side by side in the view with no scrolling sideways.
-void expectColumnsWhole(QWidget* window, const char* table) {
-    SCOPED_TRACE(table);
-    QTableView* view = child<QTableView>(window, table);
-    const QHeaderView* header = view->horizontalHeader();
-    const QAbstractItemView* cells = view;  // the cells' width hint, public on the base
-    for (int column = 0; column < header->count(); ++column) {
-        SCOPED_TRACE(view->model()->headerData(column, Qt::Horizontal).toString().toStdString());
-        EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column));
-        if (column + 1 < header->count()) {
-            EXPECT_GE(header->sectionSize(column), cells->sizeHintForColumn(column));
-        }
-    }
-    EXPECT_LE(header->length(), view->viewport()->width());
-    EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
 }
 
 class QtPrintHistory : public QtSubDialogTest {
@@ -122,7 +102,7 @@ TEST_F(QtPrintHistory, OpensFilledAndWholeAndReturnEndsWithOk) {
         EXPECT_LE(window->frameGeometry().height(), kSmallScreen.height());
         for (const char* table : {kPrintHistory::kPrintHistoryList, kPrintHistory::kFavoriteList,
                                   kPrintHistory::kBasicSettingList}) {
-            expectColumnsWhole(window, table);
+            subdialogs_qt_test::expectColumnsWhole(child<QTableView>(window, table));
         }
 
         // A print chosen with the mouse is detailed.
