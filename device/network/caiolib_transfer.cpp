@@ -1,5 +1,6 @@
 // Moving bytes over the network transport's socket: stream and datagram, send and receive.
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -9,27 +10,38 @@
 
 #include "network/caiolib_internal.h"
 #include "qdxa_protocol/time_unit.h"
+#include "transport/wait_limit.h"
 
 namespace {
 
 constexpr std::int32_t kCodeNotPermitted = 1;  // EPERM in the library's numbering
 
-// Applies a time limit to the socket only when it differs from the one applied last.
-std::int32_t applyTimeLimit(int socket, int option, std::int32_t timeLimit,
-                            std::int32_t& lastApplied) {
-    if (timeLimit == lastApplied) {
-        return kCaioNoErr;
-    }
-    const timeval limit = qdxa::toTimeval(qdxa::Hundredths{timeLimit});
-    if (::setsockopt(socket, SOL_SOCKET, option, &limit, sizeof limit) != 0) {
-        return caiolibCodeFromCurrentErrno();
-    }
-    lastApplied = timeLimit;
-    return kCaioNoErr;
+std::chrono::milliseconds toMilliseconds(std::int32_t timeLimit) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(qdxa::Hundredths{timeLimit});
 }
 
-std::int32_t streamReceive(CaiolibContext& context, void* buffer, std::uint64_t& count) {
-    const ssize_t received = ::recv(context.socket, buffer, count, 0);
+// Waits up to the limit for the socket to be ready for `events`: 0 when it is, otherwise the
+// transfer's result (a time-out, the abandoned wait, or the wait's own failure).
+std::int32_t awaitSocket(const CaiolibContext& context, short events, std::int32_t timeLimit) {
+    switch (device::waitForSocket(context.socket, events, toMilliseconds(timeLimit))) {
+        case device::SocketWait::kReady:
+            return kCaioNoErr;
+        case device::SocketWait::kTimedOut:
+            return kCaioCodeTimedOut;
+        case device::SocketWait::kAbandoned:
+            return kCaioCodeCancelled;
+        case device::SocketWait::kFailed:
+            break;
+    }
+    return caiolibCodeFromCurrentErrno();
+}
+
+std::int32_t streamReceive(CaiolibContext& context, void* buffer, std::uint64_t& count,
+                           std::int32_t timeLimit) {
+    if (const std::int32_t waited = awaitSocket(context, POLLIN, timeLimit); waited != kCaioNoErr) {
+        return waited;
+    }
+    const ssize_t received = ::recv(context.socket, buffer, count, MSG_DONTWAIT);
     if (received <= 0) {
         return kCaioCodeTimedOut;  // nothing within the limit, or the peer closed
     }
@@ -38,19 +50,25 @@ std::int32_t streamReceive(CaiolibContext& context, void* buffer, std::uint64_t&
 }
 
 std::int32_t sendOnce(CaiolibContext& context, bool datagram, const void* buffer,
-                      std::uint64_t& count) {
+                      std::uint64_t& count, std::int32_t timeLimit) {
+    if (const std::int32_t waited = awaitSocket(context, POLLOUT, timeLimit);
+        waited != kCaioNoErr) {
+        count = 0;
+        return waited;
+    }
     const ResolvedAddress& remote = context.remoteAddresses.front();
+    constexpr int kFlags = MSG_NOSIGNAL | MSG_DONTWAIT;
     const ssize_t sent =
-        datagram ? ::sendto(context.socket, buffer, count, MSG_NOSIGNAL,
+        datagram ? ::sendto(context.socket, buffer, count, kFlags,
                             reinterpret_cast<const sockaddr*>(&remote.address), remote.length)
-                 : ::send(context.socket, buffer, count, MSG_NOSIGNAL);
+                 : ::send(context.socket, buffer, count, kFlags);
     if (sent > 0) {
         count = static_cast<std::uint64_t>(sent);
         return kCaioNoErr;
     }
     const int error = errno;
     count = 0;
-    if (sent == 0) {
+    if (sent == 0 || error == EAGAIN || error == EWOULDBLOCK) {
         return kCaioCodeTimedOut;
     }
     // A refused send fails this transfer only; the library never ends its host process.
@@ -89,9 +107,13 @@ std::int32_t receiveDatagram(CaiolibContext& context, std::int32_t timeLimit) {
     std::vector<std::uint8_t>& held = context.datagramBuffer;
     const auto deadline = std::chrono::steady_clock::now() + qdxa::Hundredths{timeLimit};
     for (;;) {
+        if (const std::int32_t waited = awaitSocket(context, POLLIN, timeLimit);
+            waited != kCaioNoErr) {
+            return waited;
+        }
         sockaddr_storage from{};
         socklen_t length = sizeof from;
-        const ssize_t received = ::recvfrom(context.socket, held.data(), held.size(), 0,
+        const ssize_t received = ::recvfrom(context.socket, held.data(), held.size(), MSG_DONTWAIT,
                                             reinterpret_cast<sockaddr*>(&from), &length);
         if (received < 0 && errno == ECONNREFUSED) {
             return kCaioCodeNotConnected;  // nothing listens on the printer's control port
@@ -134,50 +156,15 @@ std::int32_t datagramReceive(CaiolibContext& context, void* buffer, std::uint64_
 
 }  // namespace
 
-std::int32_t zAwaitPrinterClose(CaiolibContext& context, std::int32_t timeLimit) {
-    if (::shutdown(context.socket, SHUT_WR) != 0) {
-        return caiolibCodeFromCurrentErrno();
-    }
-    if (const std::int32_t applied =
-            applyTimeLimit(context.socket, SO_RCVTIMEO, timeLimit, context.lastReceiveTimeLimit);
-        applied != kCaioNoErr) {
-        return applied;
-    }
-    const auto deadline = std::chrono::steady_clock::now() + qdxa::Hundredths{timeLimit};
-    char reply[kCloseReplyChunk];
-    for (;;) {
-        const ssize_t received = ::recv(context.socket, reply, sizeof reply, 0);
-        if (received == 0) {
-            return kCaioNoErr;
-        }
-        if (received < 0 && errno != EINTR) {
-            // Still reading when the limit passed: the printer has the bytes in hand.
-            return errno == EAGAIN || errno == EWOULDBLOCK ? kCaioNoErr
-                                                           : caiolibCodeFromCurrentErrno();
-        }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return kCaioNoErr;
-        }
-    }
-}
-
 std::int32_t zDataTransfer(CaiolibContext& context, CaiolibDirection direction, void* buffer,
                            std::uint64_t& count, std::int32_t timeLimit) {
-    const bool sending = direction == kStreamSend || direction == kDatagramSend;
-    const std::int32_t applied =
-        sending
-            ? applyTimeLimit(context.socket, SO_SNDTIMEO, timeLimit, context.lastSendTimeLimit)
-            : applyTimeLimit(context.socket, SO_RCVTIMEO, timeLimit, context.lastReceiveTimeLimit);
-    if (applied != kCaioNoErr) {
-        return applied;
-    }
     switch (direction) {
         case kStreamReceive:
-            return streamReceive(context, buffer, count);
+            return streamReceive(context, buffer, count, timeLimit);
         case kStreamSend:
-            return sendOnce(context, false, buffer, count);
+            return sendOnce(context, false, buffer, count, timeLimit);
         case kDatagramSend:
-            return sendOnce(context, true, buffer, count);
+            return sendOnce(context, true, buffer, count, timeLimit);
         case kDatagramReceive:
             return datagramReceive(context, buffer, count, timeLimit);
     }
