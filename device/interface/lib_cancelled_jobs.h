@@ -12,7 +12,7 @@
 
 #include "transport/wait_limit.h"
 
-inline constexpr std::chrono::milliseconds kCancelledJobAnswerTime{500};
+inline constexpr std::chrono::milliseconds kCancelledJobAnswerTime{300};
 
 /// A job of this process on `device` (a device identifier) has been cancelled.
 void LocalNoteJobCancelled(const std::string& device);

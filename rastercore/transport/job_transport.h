@@ -46,9 +46,9 @@ std::int32_t PLG_IOS_JobSend(QDXA_Info* info, const std::uint8_t* data, std::uin
 /// library's job stall limit).
 std::int32_t PLG_IOS_JobClose(QDXA_Info* info, bool cancelled);
 
-/// Cancels the job: in the device library (IOS_JobCancel, which gives the printer half a second
-/// to answer what follows), then on the printer: every job of the printer's job list whose client
-/// job number is this job's identifier is cancelled through the administration interface.
+/// Cancels the job: in the device library (IOS_JobCancel, which gives the printer 0.3 s to answer
+/// what follows), then on the printer: every job of the printer's job list whose client job
+/// number is this job's identifier is cancelled through the administration interface.
 /// `*closeAsCancelled` is set for a spooled job (which the printer never saw) and when the
 /// sequence fails (no printer address, a failing request, or a control the printer refused); it
 /// is cleared when the printer took the cancel or holds no such job.

@@ -63,8 +63,8 @@ IOS_API uint32_t IOS_JobSend(void* context, const void* data, uint32_t* length, 
 /* Marks the job cancelled; the close still has to be called. It may be called from another
  * thread while a call on the job runs: that call gives up its waits (for the printer to take
  * data, for its status) and returns kIOS_ErrJobAborted at once. Until the job is closed, the
- * administration requests of this process to its printer wait at most half a second from the
- * cancel for the printer's answer. */
+ * administration requests of this process to its printer wait at most 0.3 s from the cancel
+ * for the printer's answer. */
 IOS_API uint32_t IOS_JobCancel(void** context);
 /* Closes the job once the printer has taken its last bytes (over LPR, once its daemon has
  * acknowledged the data); with `cancelled` set, at once. While the printer has not taken them

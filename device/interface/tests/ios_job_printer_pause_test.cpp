@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "interface/lib_cancelled_jobs.h"
 #include "interface/tests/fast_exchange_clock.h"
 #include "interface/tests/interface_fixture.h"
 #include "interface/tests/scripted_printer_status.h"
@@ -222,10 +223,10 @@ TEST_P(StoppedPrinterCancel, EndsASendWaitingForThePrinterAtOnce) {
     ASSERT_EQ(sending.wait_for(kCancelTime), std::future_status::ready);
     EXPECT_EQ(sending.get(), kIOS_ErrJobAborted);
 
-    // What a cancel on the printer asks is given up half a second after the cancel.
+    // What a cancel on the printer asks is given up kCancelledJobAnswerTime after the cancel.
     void* admin = nullptr;
     const std::uint32_t adminStatus = IOS_AdminOpen(&admin, address.get());
-    EXPECT_LE(Clock::now() - cancelled, 500ms + kCancelTime);
+    EXPECT_LE(Clock::now() - cancelled, kCancelledJobAnswerTime + kCancelTime);
     if (adminStatus == kIOS_NoErr) {
         IOS_AdminClose(admin);
     }
