@@ -161,7 +161,8 @@ TEST_P(StoppedPrinterClose, IsPutOffUntilTheStallLimitThenFails) {
     ASSERT_EQ(sendAll(job, jobData(kJobSize), 1), kIOS_NoErr);
     ASSERT_TRUE(printer_.waitForJobData(kPrinterWait));
     std::uint32_t subCode = 77;
-    EXPECT_EQ(IOS_JobClose(job, 0, &subCode), kIOS_ErrOffline);
+    // Put off: the job stays open for the next close.
+    ASSERT_EQ(IOS_JobClose(job, 0, &subCode), kIOS_ErrOffline);
     EXPECT_EQ(subCode, kIOS_SubCodeNone);  // the printer does not answer
     std::uint32_t status = kIOS_ErrOffline;
     const auto start = Clock::now();
@@ -178,7 +179,7 @@ TEST_P(StoppedPrinterClose, SucceedsOnceThePrinterResumedHasTakenTheJob) {
     ASSERT_NE(job, nullptr);
     ASSERT_EQ(sendAll(job, jobData(kJobSize), 1), kIOS_NoErr);
     ASSERT_TRUE(printer_.waitForJobData(kPrinterWait));
-    EXPECT_EQ(IOS_JobClose(job, 0, nullptr), kIOS_ErrOffline);
+    ASSERT_EQ(IOS_JobClose(job, 0, nullptr), kIOS_ErrOffline);
     ASSERT_TRUE(printer_.sendSignal(SIGCONT));
     std::uint32_t status = kIOS_ErrOffline;
     const auto start = Clock::now();
