@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "DovoCommonLib/ios_library.h"
-#include "interface/lib_cancelled_jobs.h"
 #include "interface/lib_connector.h"
 #include "interface/lib_context.h"
 #include "interface/lib_device_use.h"
 #include "interface/lib_error.h"
+#include "interface/lib_job_cancel.h"
 #include "interface/lib_open.h"
 #include "interface/lib_queue.h"
 #include "interface/lib_state.h"

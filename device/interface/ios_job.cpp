@@ -3,12 +3,11 @@
 #include <string>
 
 #include "DovoCommonLib/ios_library.h"
-#include "interface/lib_cancelled_jobs.h"
 #include "interface/lib_connector.h"
 #include "interface/lib_context.h"
 #include "interface/lib_device_use.h"
+#include "interface/lib_job_cancel.h"
 #include "interface/lib_job_end.h"
-#include "interface/lib_job_opening.h"
 #include "interface/lib_open.h"
 #include "interface/lib_printer_status.h"
 #include "interface/lib_queue.h"
@@ -133,6 +132,9 @@ std::uint32_t LocalJobOpen(void** context, void* address, void* options, std::ui
     {
         const device::WaitLimitScope scope(&limit);
         status = openJobContext(context, address, options, subCode, channel);
+    }
+    if (status == kIOS_NoErr) {
+        LocalJobContextOpened(static_cast<CLibContext*>(*context));
     }
     if (!limit.abandoned()) {
         return status;
@@ -271,21 +273,7 @@ uint32_t IOS_JobSend(void* handle, const void* data, uint32_t* length, uint8_t, 
 }
 
 uint32_t IOS_JobCancel(void** context) {
-    if (context == nullptr) {
-        return kIOS_ErrParam;
-    }
-    if (LocalAbandonJobOpening(context)) {
-        return kIOS_NoErr;
-    }
-    if (*context == nullptr) {
-        return kIOS_ErrParam;
-    }
-    CLibContext& job = *asContext(*context);
-    if (job.markAborted() && job.type() == CLibContext::kJob) {
-        LocalNoteJobCancelled(job.deviceInfo().identifier());
-    }
-    job.waitLimit().abandon();
-    return kIOS_NoErr;
+    return context != nullptr && LocalCancelJob(context) ? kIOS_NoErr : kIOS_ErrParam;
 }
 
 uint32_t IOS_JobClose(void* handle, uint8_t cancelled, uint32_t* subCode) {
@@ -308,12 +296,8 @@ uint32_t IOS_JobClose(void* handle, uint8_t cancelled, uint32_t* subCode) {
     if (isPutOff(status)) {
         return status;  // the context stays open for the caller's retry
     }
-    const bool aborted = context->bAbort();
-    const std::string device = context->deviceInfo().identifier();
+    LocalJobContextClosing(context);
     LocalReleaseContext(context);
-    if (aborted) {
-        LocalForgetCancelledJob(device);
-    }
     LocalContextClosed();
     return status;
 }

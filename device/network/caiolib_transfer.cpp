@@ -16,14 +16,11 @@ namespace {
 
 constexpr std::int32_t kCodeNotPermitted = 1;  // EPERM in the library's numbering
 
-std::chrono::milliseconds toMilliseconds(std::int32_t timeLimit) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(qdxa::Hundredths{timeLimit});
-}
-
-// Waits up to the limit for the socket to be ready for `events`: 0 when it is, otherwise the
+// Waits up to `wait` for the socket to be ready for `events`: 0 when it is, otherwise the
 // transfer's result (a time-out, the abandoned wait, or the wait's own failure).
-std::int32_t awaitSocket(const CaiolibContext& context, short events, std::int32_t timeLimit) {
-    switch (device::waitForSocket(context.socket, events, toMilliseconds(timeLimit))) {
+std::int32_t awaitSocket(const CaiolibContext& context, short events,
+                         std::chrono::milliseconds wait) {
+    switch (device::waitForSocket(context.socket, events, wait)) {
         case device::SocketWait::kReady:
             return kCaioNoErr;
         case device::SocketWait::kTimedOut:
@@ -36,14 +33,43 @@ std::int32_t awaitSocket(const CaiolibContext& context, short events, std::int32
     return caiolibCodeFromCurrentErrno();
 }
 
+// Waits up to the limit for the socket to be ready for `events` and runs `attempt`, a transfer
+// that does not wait, until it moves bytes or fails for another reason than a readiness that came
+// to nothing (EAGAIN). The attempt's result, errno as it left it; -1 with `code` set to the
+// time-out, the abandoned wait or the wait's own failure when the limit passed first.
+template <class Attempt>
+ssize_t transferWithin(const CaiolibContext& context, short events, std::int32_t timeLimit,
+                       std::int32_t& code, Attempt attempt) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + qdxa::Hundredths{timeLimit};
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        code = awaitSocket(context, events, std::max(left, std::chrono::milliseconds::zero()));
+        if (code != kCaioNoErr) {
+            return -1;
+        }
+        const ssize_t moved = attempt();
+        if (moved >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+            return moved;
+        }
+        if (Clock::now() >= deadline) {
+            code = kCaioCodeTimedOut;
+            return -1;
+        }
+    }
+}
+
 std::int32_t streamReceive(CaiolibContext& context, void* buffer, std::uint64_t& count,
                            std::int32_t timeLimit) {
-    if (const std::int32_t waited = awaitSocket(context, POLLIN, timeLimit); waited != kCaioNoErr) {
-        return waited;
+    std::int32_t code = kCaioNoErr;
+    const ssize_t received = transferWithin(context, POLLIN, timeLimit, code, [&] {
+        return ::recv(context.socket, buffer, count, MSG_DONTWAIT);
+    });
+    if (code != kCaioNoErr) {
+        return code;
     }
-    const ssize_t received = ::recv(context.socket, buffer, count, MSG_DONTWAIT);
     if (received <= 0) {
-        return kCaioCodeTimedOut;  // nothing within the limit, or the peer closed
+        return kCaioCodeTimedOut;  // the peer closed
     }
     count = static_cast<std::uint64_t>(received);
     return kCaioNoErr;
@@ -51,24 +77,26 @@ std::int32_t streamReceive(CaiolibContext& context, void* buffer, std::uint64_t&
 
 std::int32_t sendOnce(CaiolibContext& context, bool datagram, const void* buffer,
                       std::uint64_t& count, std::int32_t timeLimit) {
-    if (const std::int32_t waited = awaitSocket(context, POLLOUT, timeLimit);
-        waited != kCaioNoErr) {
-        count = 0;
-        return waited;
-    }
     const ResolvedAddress& remote = context.remoteAddresses.front();
     constexpr int kFlags = MSG_NOSIGNAL | MSG_DONTWAIT;
-    const ssize_t sent =
-        datagram ? ::sendto(context.socket, buffer, count, kFlags,
-                            reinterpret_cast<const sockaddr*>(&remote.address), remote.length)
-                 : ::send(context.socket, buffer, count, kFlags);
+    std::int32_t code = kCaioNoErr;
+    const ssize_t sent = transferWithin(context, POLLOUT, timeLimit, code, [&] {
+        return datagram
+                   ? ::sendto(context.socket, buffer, count, kFlags,
+                              reinterpret_cast<const sockaddr*>(&remote.address), remote.length)
+                   : ::send(context.socket, buffer, count, kFlags);
+    });
+    const int error = errno;
+    if (code != kCaioNoErr) {
+        count = 0;
+        return code;
+    }
     if (sent > 0) {
         count = static_cast<std::uint64_t>(sent);
         return kCaioNoErr;
     }
-    const int error = errno;
     count = 0;
-    if (sent == 0 || error == EAGAIN || error == EWOULDBLOCK) {
+    if (sent == 0) {
         return kCaioCodeTimedOut;
     }
     // A refused send fails this transfer only; the library never ends its host process.
@@ -107,14 +135,16 @@ std::int32_t receiveDatagram(CaiolibContext& context, std::int32_t timeLimit) {
     std::vector<std::uint8_t>& held = context.datagramBuffer;
     const auto deadline = std::chrono::steady_clock::now() + qdxa::Hundredths{timeLimit};
     for (;;) {
-        if (const std::int32_t waited = awaitSocket(context, POLLIN, timeLimit);
-            waited != kCaioNoErr) {
-            return waited;
-        }
         sockaddr_storage from{};
         socklen_t length = sizeof from;
-        const ssize_t received = ::recvfrom(context.socket, held.data(), held.size(), MSG_DONTWAIT,
-                                            reinterpret_cast<sockaddr*>(&from), &length);
+        std::int32_t code = kCaioNoErr;
+        const ssize_t received = transferWithin(context, POLLIN, timeLimit, code, [&] {
+            return ::recvfrom(context.socket, held.data(), held.size(), MSG_DONTWAIT,
+                              reinterpret_cast<sockaddr*>(&from), &length);
+        });
+        if (code != kCaioNoErr) {
+            return code;
+        }
         if (received < 0 && errno == ECONNREFUSED) {
             return kCaioCodeNotConnected;  // nothing listens on the printer's control port
         }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <thread>
 
+#include "DovoCommonLib/ios_status.h"
 #include "record/progress_channel.h"
 #include "record/qdxa_info.h"
 #include "transport/transport_calls.h"
@@ -84,16 +85,18 @@ std::uint32_t runDeviceCall(QDXA_Info& info, const std::function<std::uint32_t()
     CallThread& thread = callThread();
     thread.start(call);
     std::optional<std::uint32_t> result = thread.waitFor(kDeviceCallFirstPoll);
+    bool userCancelled = false;
     bool givenUp = false;
     while (!result) {
-        if (!givenUp && transportCancelled(info, CancelPoll::Normal)) {
-            givenUp = true;
-            transportCalls().current().jobCancel(&info.jobHandle);
+        userCancelled = userCancelled || transportCancelled(info, CancelPoll::Normal);
+        // Tried again until the library takes it: an open is known to it only once under way.
+        if (userCancelled && !givenUp) {
+            givenUp = transportCalls().current().jobCancel(&info.jobHandle) == kIOS_NoErr;
         }
         result = thread.waitFor(kDeviceCallPollStep);
     }
     if (cancelled != nullptr) {
-        *cancelled = givenUp;
+        *cancelled = userCancelled;
     }
     return *result;
 }

@@ -60,20 +60,21 @@ IOS_API uint32_t IOS_JobOpen2OnSandbox(void** context, void* address, void* opti
  * nothing taken, an offline or silent one kIOS_ErrOffline. */
 IOS_API uint32_t IOS_JobSend(void* context, const void* data, uint32_t* length, uint8_t flag,
                              uint32_t* subCode);
-/* Marks the job cancelled; the close still has to be called. It may be called from another
- * thread while a call on the job runs: that call gives up its waits (for the printer to take
- * data, for its status) and returns kIOS_ErrJobAborted at once. Until the job is closed, the
- * administration requests of this process to its printer wait at most 0.3 s from the cancel
- * for the printer's answer. */
+/* Marks the job in `*context` cancelled; the close still has to be called. It may be called from
+ * another thread while a call on the job runs: that call gives up its waits (for the printer to
+ * take data, for its status) and returns kIOS_ErrJobAborted at once; an IOS_JobOpen into
+ * `context` under way gives up the same way, leaving no job. kIOS_ErrParam when `context` holds
+ * no open job and no open into it is under way. Until the job is closed, the administration
+ * requests of this process to its printer wait at most 0.3 s from the cancel for an answer. */
 IOS_API uint32_t IOS_JobCancel(void** context);
 /* Closes the job once the printer has taken its last bytes (over LPR, once its daemon has
  * acknowledged the data); with `cancelled` set, at once. While the printer has not taken them
  * the close waits as long as a write of the job would (its write time limit), then returns
- * kIOS_ErrBusy (the printer is online) or
- * kIOS_ErrOffline (offline, with its sub-code, or not answering, with sub-code 0) and keeps the
- * job for the caller's retry. A printer that has taken nothing for the job's stall limit (60 s,
- * "JobStallLimit" of the library's Settings.plist) fails the close with 4156 (timed out); a
- * cancel from another thread that ends the close's waits gives kIOS_ErrJobAborted. */
+ * kIOS_ErrBusy (the printer is online) or kIOS_ErrOffline (offline, with its sub-code, or not
+ * answering, with sub-code 0) and keeps the job for the caller's retry. A printer that has
+ * taken nothing for the job's stall limit (60 s, "JobStallLimit" of the library's
+ * Settings.plist) fails the close with 4156 (timed out); a cancel from another thread that ends
+ * the close's waits gives kIOS_ErrJobAborted. */
 IOS_API uint32_t IOS_JobClose(void* context, uint8_t cancelled, uint32_t* subCode);
 
 IOS_API uint32_t IOS_AdminOpen(void** context, void* address);

@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "interface/lib_cancelled_jobs.h"
+#include "interface/lib_job_cancel.h"
 #include "interface/tests/fast_exchange_clock.h"
 #include "interface/tests/interface_fixture.h"
 #include "interface/tests/scripted_printer_status.h"

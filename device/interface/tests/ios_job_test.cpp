@@ -104,6 +104,8 @@ TEST_F(NetworkJob, SendAfterCancelIsRefusedAndCloseStillEndsTheJob) {
     ASSERT_TRUE(printer_.waitForJobs(1, 10s));
     EXPECT_EQ(printer_.jobs()[0].data, "before");
 
+    // The variable still holds the closed job's handle, which a cancel no longer reaches.
+    EXPECT_EQ(IOS_JobCancel(&job), kIOS_ErrParam);
     void* none = nullptr;
     EXPECT_EQ(IOS_JobCancel(&none), kIOS_ErrParam);
     EXPECT_EQ(IOS_JobCancel(nullptr), kIOS_ErrParam);
