@@ -40,6 +40,8 @@ struct CoreContext {
     std::unique_ptr<BidiContext> admin;  ///< administration contexts only
     std::uint32_t channel = 0;           ///< the channel's open mode; the job path sets 0
     CaioChannelPtr transport;            ///< the job path's print-data channel
+    /// Hundredths of a second each write of job data waits at most for room.
+    std::int32_t writeTimeLimit = kCaioJobTimeLimit;
 };
 
 /// A new context for the device URI; null when the URI is missing or cannot be translated

@@ -33,17 +33,24 @@ std::uint32_t JobWrite(CoreContext& context, const void* data, std::uint32_t* le
     }
     std::uint64_t count = *length;
     const std::int32_t status =
-        caioWrite(context.transport.get(), openMode(context), data, &count, kCaioJobTimeLimit);
+        caioWrite(context.transport.get(), openMode(context), data, &count, context.writeTimeLimit);
     // A transport never takes more than it was offered.
     *length = static_cast<std::uint32_t>(std::min<std::uint64_t>(count, *length));
     return LocalConvertCaioErrToCoreErr(status);
+}
+
+bool printerStillTaking(std::int32_t status) {
+    return status == caioStatusFromCode(kCaioCodeTryAgain) ||
+           status == caioStatusFromCode(kCaioCodeTimedOut);
 }
 
 std::uint32_t JobEnd(CoreContext& context, CoreJobEnding ending) {
     const std::int32_t status = ending == CoreJobEnding::kOrderly
                                     ? caioClose(context.transport.get(), openMode(context))
                                     : kCaioNoErr;
-    context.transport.reset();  // destroying the channel lets its connection go
+    if (!printerStillTaking(status)) {
+        context.transport.reset();  // destroying the channel lets its connection go
+    }
     return LocalConvertCaioErrToCoreErr(status);
 }
 
@@ -62,7 +69,11 @@ std::uint32_t CoreJobWrite(CoreContext* context, const void* data, std::uint32_t
 }
 
 std::uint32_t CoreJobEnd(CoreContext* context, CoreJobEnding ending) {
-    return context == nullptr ? kCoreParamErr : JobEnd(*context, ending);
+    if (context == nullptr) {
+        return kCoreParamErr;
+    }
+    // A close repeated after the channel went finds nothing left to end.
+    return context->transport == nullptr ? kCoreNoErr : JobEnd(*context, ending);
 }
 
 void CoreJobTerminate(CoreContext*) {}

@@ -13,16 +13,19 @@ std::uint32_t CoreJobInitialize(CoreContext* context);
 /// open leaves no channel behind and returns the mapped channel status.
 std::uint32_t CoreJobStart(CoreContext* context, std::uint32_t port, std::uint8_t raw);
 
-/// Writes `*length` bytes; `*length` comes back as the bytes the channel accepted. 1 without a
-/// context, data, length or open channel.
+/// Writes `*length` bytes, waiting at most the context's write time limit for room; `*length`
+/// comes back as the bytes the channel accepted. 1 without a context, data, length or open
+/// channel.
 std::uint32_t CoreJobWrite(CoreContext* context, const void* data, std::uint32_t* length);
 
 /// How a job's channel ends: closed once the printer has taken every byte, or let go at once (a
 /// cancelled job, whose last bytes nobody waits for).
 enum class CoreJobEnding { kOrderly, kAbandoned };
 
-/// Closes (as `ending` says) and destroys the channel, whatever the close returned; returns the
-/// close's mapped status, 0 for an abandoned channel. 1 without a context.
+/// Closes (as `ending` says) and destroys the channel; returns the close's mapped status, 0 for
+/// an abandoned channel or when no channel is left. While the printer has not taken the job's
+/// last bytes (kCoreTryAgainErr: it took some since the last close; kCoreTimedOutErr: none) the
+/// channel stays, for another CoreJobEnd. 1 without a context.
 std::uint32_t CoreJobEnd(CoreContext* context, CoreJobEnding ending = CoreJobEnding::kOrderly);
 
 /// Nothing: the job path holds nothing beyond the context.

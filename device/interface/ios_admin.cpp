@@ -7,6 +7,7 @@
 #include "interface/lib_context.h"
 #include "interface/lib_device_use.h"
 #include "interface/lib_error.h"
+#include "interface/lib_job_cancel.h"
 #include "interface/lib_open.h"
 #include "interface/lib_queue.h"
 #include "interface/lib_state.h"
@@ -29,6 +30,7 @@ std::uint32_t openAdmin(CLibDeviceInfo& device, CLibPrinterAddress& address, Cor
         return status;
     }
     device.unlock();
+    const CancelledJobWaitScope limit(device.identifier());
     return LibConnectorAdminOpen(core, &address);
 }
 
@@ -67,6 +69,7 @@ std::uint32_t adminRequest(void* handle, void* request, void* response, std::uin
     if (context.deviceInfo().shouldUseQueue()) {
         return queueRequest(context, operation, requestTicket, responseTicket);
     }
+    const CancelledJobWaitScope limit(context.deviceInfo().identifier());
     return direct(context.coreContext(), requestTicket, responseTicket);
 }
 
@@ -84,6 +87,7 @@ std::uint32_t closeAdmin(CLibContext& context) {
         // The core context is deleted by the close, whatever it returns.
         CoreContext* core = context.coreContext();
         context.setCoreContext(nullptr);
+        const CancelledJobWaitScope limit(device.identifier());
         status = LibConnectorAdminClose(core);
     }
     if (status == kIOS_NoErr) {

@@ -6,6 +6,8 @@
 #include "interface/lib_connector.h"
 #include "interface/lib_context.h"
 #include "interface/lib_device_use.h"
+#include "interface/lib_job_cancel.h"
+#include "interface/lib_job_end.h"
 #include "interface/lib_open.h"
 #include "interface/lib_printer_status.h"
 #include "interface/lib_queue.h"
@@ -34,10 +36,25 @@ CLibContext* asContext(void* handle) {
     return static_cast<CLibContext*>(handle);
 }
 
+bool isPutOff(std::uint32_t status) {
+    return status == kIOS_ErrOffline || status == kIOS_ErrBusy;
+}
+
+// The longest each write of the job's data waits for room: the options ticket's
+// "orvane.wqs.JobWriteTimeLimit" when it gives a positive number of hundredths of a second.
+std::int32_t jobWriteTimeLimit(const TktLibTicket* options) {
+    std::int32_t limit = 0;
+    return options != nullptr &&
+                   TktLibGetSInt32(options, kIOS_JobWriteTimeLimitKey, &limit) == kTktLibNoErr &&
+                   limit > 0
+               ? limit
+               : kCaioJobTimeLimit;
+}
+
 // Opens the core job and makes the job context; the refusal's sub-code on failure.
 std::uint32_t openCoreJob(std::unique_ptr<CLibDeviceInfo>& device, CLibPrinterAddress& address,
-                          const JobChannel& channel, std::uint32_t* subCode,
-                          std::unique_ptr<CLibContext>& context) {
+                          const TktLibTicket* options, const JobChannel& channel,
+                          std::uint32_t* subCode, std::unique_ptr<CLibContext>& context) {
     CoreContext* core = nullptr;
     const std::uint32_t status = LibConnectorJobOpen(
         &core, &address, channel.forType(address.connectionType()), channel.useChannel);
@@ -47,6 +64,7 @@ std::uint32_t openCoreJob(std::unique_ptr<CLibDeviceInfo>& device, CLibPrinterAd
     if (status != kIOS_NoErr) {
         return status;
     }
+    core->writeTimeLimit = jobWriteTimeLimit(options);
     // The view moves into the context only on success: a failed open still needs it to undo.
     context = CLibContext::initJobContextWithDeviceInfo(
         std::move(device), device::PrinterAddressRef::retain(&address));
@@ -67,7 +85,7 @@ std::uint32_t openUSBJob(std::unique_ptr<CLibDeviceInfo>& device, CLibPrinterAdd
         if (status == kIOS_NoErr) {
             status = LocalShouldJobOpenConsideringOffline(&view, &address, options, subCode);
             if (status == kIOS_NoErr) {
-                status = openCoreJob(device, address, channel, subCode, context);
+                status = openCoreJob(device, address, options, channel, subCode, context);
             }
             if (status != kIOS_NoErr) {
                 queue.stopQueuing(&view, &address);
@@ -89,11 +107,11 @@ std::uint32_t openNetworkJob(std::unique_ptr<CLibDeviceInfo>& device, CLibPrinte
     if (status != kIOS_NoErr) {
         return status;
     }
-    return openCoreJob(device, address, channel, subCode, context);
+    return openCoreJob(device, address, options, channel, subCode, context);
 }
 
-std::uint32_t LocalJobOpen(void** context, void* address, void* options, std::uint32_t* subCode,
-                           const JobChannel& channel) {
+std::uint32_t openJobContext(void** context, void* address, void* options, std::uint32_t* subCode,
+                             const JobChannel& channel) {
     const auto* optionsTicket = static_cast<const TktLibTicket*>(options);
     return LocalOpenContext(
         context, address,
@@ -103,6 +121,30 @@ std::uint32_t LocalJobOpen(void** context, void* address, void* options, std::ui
                        ? openUSBJob(device, printer, optionsTicket, channel, subCode, made)
                        : openNetworkJob(device, printer, optionsTicket, channel, subCode, made);
         });
+}
+
+std::uint32_t LocalJobOpen(void** context, void* address, void* options, std::uint32_t* subCode,
+                           const JobChannel& channel) {
+    // IOS_JobCancel on the variable opened into gives the open up.
+    device::WaitLimit limit;
+    const JobOpening opening(context, limit);
+    std::uint32_t status = kIOS_NoErr;
+    {
+        const device::WaitLimitScope scope(&limit);
+        status = openJobContext(context, address, options, subCode, channel);
+    }
+    if (status == kIOS_NoErr) {
+        LocalJobContextOpened(static_cast<CLibContext*>(*context));
+    }
+    if (!limit.abandoned()) {
+        return status;
+    }
+    // A job that opened all the same goes at once.
+    if (status == kIOS_NoErr) {
+        IOS_JobClose(*context, 1, nullptr);
+        *context = nullptr;
+    }
+    return kIOS_ErrJobAborted;
 }
 
 // Runs `transfer` with this process's administration thread paused when the printer is a USB
@@ -122,15 +164,19 @@ std::uint32_t withAdminThreadPaused(CLibContext& context, Transfer transfer) {
     return status;
 }
 
-// Ends the core job. A core close is made once: after any attempt the core context is gone, and
-// a repeated close (after 10501) finds nothing left to end.
+// Ends the core job. Once a core close is done the core context is gone, and a repeated close
+// (after 10501) finds nothing left to end; while the printer is still taking the job's last
+// bytes the core context stays, for the next close.
 std::uint32_t closeCoreJob(CLibContext& context, CoreJobEnding ending) {
     CoreContext* core = context.coreContext();
     if (core == nullptr) {
         return kIOS_NoErr;
     }
-    context.setCoreContext(nullptr);
-    return LibConnectorJobClose(core, ending);
+    const std::uint32_t status = LibConnectorJobClose(core, ending);
+    if (!LibConnectorJobStillTaking(status)) {
+        context.setCoreContext(nullptr);
+    }
+    return status;
 }
 
 std::uint32_t closeJob(CLibContext& context, CoreJobEnding ending, std::uint32_t* subCode) {
@@ -141,7 +187,21 @@ std::uint32_t closeJob(CLibContext& context, CoreJobEnding ending, std::uint32_t
     if (status != kIOS_NoErr) {
         return status;
     }
+    const auto began = device::WaitClock::now();
     status = withAdminThreadPaused(context, [&] { return closeCoreJob(context, ending); });
+    if (status != kIOS_NoErr && context.bAbort()) {
+        // A cancel from another thread ended the close's waits: the job goes as it is.
+        closeCoreJob(context, CoreJobEnding::kAbandoned);
+        return kIOS_ErrJobAborted;
+    }
+    if (LibConnectorJobStillTaking(status)) {
+        // Put off while the printer works on it; a job it has stopped taking is let go.
+        status = LocalJobCloseWhileTaking(context, began, status, subCode);
+        if (!isPutOff(status)) {
+            closeCoreJob(context, CoreJobEnding::kAbandoned);
+        }
+        return status;
+    }
     if (status == kIOS_ErrPrinterRefused) {
         // Asked once the administration thread runs again: a USB printer answers through it.
         return LocalRefusalWithSubCode(LibSubCodePoint::kJobClose, &device,
@@ -190,8 +250,10 @@ uint32_t IOS_JobSend(void* handle, const void* data, uint32_t* length, uint8_t, 
     if (context.bAbort()) {
         return kIOS_ErrJobAborted;
     }
+    // A cancel from another thread ends the send's waits, its status check included.
+    const device::WaitLimitScope limit(&context.waitLimit());
     bool sent = false;
-    const std::uint32_t status = withAdminThreadPaused(context, [&] {
+    std::uint32_t status = withAdminThreadPaused(context, [&] {
         sent = true;
         return LibConnectorJobSend(context.coreContext(), data, length);
     });
@@ -201,19 +263,17 @@ uint32_t IOS_JobSend(void* handle, const void* data, uint32_t* length, uint8_t, 
     }
     // Nothing taken: a refusal, or a printer that stopped taking data, is explained by its
     // status; any other failure stands.
-    if (*length == 0 && (status == kIOS_NoErr || status == kIOS_ErrPrinterRefused)) {
-        return LocalRefusalWithSubCode(LibSubCodePoint::kJobSend, &context.deviceInfo(),
-                                       &context.printerAddress(), subCode);
+    if (*length == 0 && (status == kIOS_NoErr || status == kIOS_ErrPrinterRefused) &&
+        !context.bAbort()) {
+        status = LocalRefusalWithSubCode(LibSubCodePoint::kJobSend, &context.deviceInfo(),
+                                         &context.printerAddress(), subCode);
     }
-    return status;
+    // The length tells what was taken before the cancel.
+    return context.bAbort() ? kIOS_ErrJobAborted : status;
 }
 
 uint32_t IOS_JobCancel(void** context) {
-    if (context == nullptr || *context == nullptr) {
-        return kIOS_ErrParam;
-    }
-    asContext(*context)->setBAbort(true);
-    return kIOS_NoErr;
+    return context != nullptr && LocalCancelJob(context) ? kIOS_NoErr : kIOS_ErrParam;
 }
 
 uint32_t IOS_JobClose(void* handle, uint8_t cancelled, uint32_t* subCode) {
@@ -224,12 +284,19 @@ uint32_t IOS_JobClose(void* handle, uint8_t cancelled, uint32_t* subCode) {
     if (context->type() != CLibContext::kJob) {
         return kIOS_ErrContextType;
     }
-    // Nobody waits for a cancelled job's last bytes to reach the printer.
-    const std::uint32_t status = closeJob(
-        *context, cancelled != 0 ? CoreJobEnding::kAbandoned : CoreJobEnding::kOrderly, subCode);
-    if (status == kIOS_ErrOffline || status == kIOS_ErrBusy) {
+    // Nobody waits for the last bytes of a job closed as cancelled, or cancelled before; a cancel
+    // from another thread ends the close's waits.
+    const bool orderly = cancelled == 0 && !context->bAbort();
+    std::uint32_t status = kIOS_NoErr;
+    {
+        const device::WaitLimitScope limit(&context->waitLimit());
+        status = closeJob(*context, orderly ? CoreJobEnding::kOrderly : CoreJobEnding::kAbandoned,
+                          subCode);
+    }
+    if (isPutOff(status)) {
         return status;  // the context stays open for the caller's retry
     }
+    LocalJobContextClosing(context);
     LocalReleaseContext(context);
     LocalContextClosed();
     return status;

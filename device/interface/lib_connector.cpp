@@ -53,14 +53,21 @@ std::uint32_t LibConnectorJobSend(CoreContext* context, const void* data, std::u
     return LocalConvertCoreError(CoreJobWrite(context, data, length));
 }
 
+bool LibConnectorJobStillTaking(std::uint32_t status) {
+    return status == LocalConvertCoreError(kCoreTryAgainErr) ||
+           status == LocalConvertCoreError(kCoreTimedOutErr);
+}
+
 std::uint32_t LibConnectorJobClose(CoreContext* context, CoreJobEnding ending) {
     if (context == nullptr) {
         return kIOS_ErrParam;
     }
-    const std::uint32_t result = CoreJobEnd(context, ending);
-    CoreJobTerminate(context);
-    CoreDeleteContext(context);
-    return LocalConvertCoreError(result);
+    const std::uint32_t status = LocalConvertCoreError(CoreJobEnd(context, ending));
+    if (!LibConnectorJobStillTaking(status)) {
+        CoreJobTerminate(context);
+        CoreDeleteContext(context);
+    }
+    return status;
 }
 
 std::uint32_t LibConnectorAdminOpen(CoreContext** context, CLibPrinterAddress* address) {

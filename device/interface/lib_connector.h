@@ -19,9 +19,14 @@ std::uint32_t LibConnectorJobOpen(CoreContext** context, CLibPrinterAddress* add
 /// Sends `*length` bytes; `*length` comes back as the bytes taken.
 std::uint32_t LibConnectorJobSend(CoreContext* context, const void* data, std::uint32_t* length);
 
-/// Ends the job as `ending` says and deletes the context, whatever the end returned.
+/// Ends the job as `ending` says and deletes the context, unless the printer has not taken the
+/// job's last bytes yet (LibConnectorJobStillTaking): the context then stays, for another close.
 std::uint32_t LibConnectorJobClose(CoreContext* context,
                                    CoreJobEnding ending = CoreJobEnding::kOrderly);
+
+/// Whether a job close's status says that the printer is still to take the job's last bytes:
+/// 4131 when it took some since the last close, 4156 when it took none.
+bool LibConnectorJobStillTaking(std::uint32_t status);
 
 /// Makes a core context for the address's device URI and opens its administration session. On
 /// failure no context is left.

@@ -20,7 +20,7 @@ void LocalReleaseContext(CLibContext* context) {
     if (CoreContext* core = context->coreContext()) {
         context->setCoreContext(nullptr);
         if (context->type() == CLibContext::kJob) {
-            LibConnectorJobClose(core);
+            LibConnectorJobClose(core, CoreJobEnding::kAbandoned);
         } else {
             LibConnectorAdminClose(core);
         }

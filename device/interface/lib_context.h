@@ -6,12 +6,15 @@
 // work is the close functions' job.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "address/printer_address.h"
 #include "core/core_context.h"
 #include "registry/lib_device_info.h"
+#include "transport/wait_limit.h"
 
 class CLibContext {
   public:
@@ -38,8 +41,20 @@ class CLibContext {
     CLibPrinterAddress& printerAddress() const { return *printerAddress_; }
     CoreContext* coreContext() const { return coreContext_; }
     void setCoreContext(CoreContext* coreContext) { coreContext_ = coreContext; }
+    /// The abort flag; another thread may set it while a call on the context runs.
     bool bAbort() const { return bAbort_; }
     void setBAbort(bool abort) { bAbort_ = abort; }
+    /// Sets the abort flag; whether it was clear before.
+    bool markAborted() { return !bAbort_.exchange(true); }
+
+    /// The limit on the waits of the calls on this context, abandoned by the job's cancel.
+    device::WaitLimit& waitLimit() { return waitLimit_; }
+    /// Since when a closing job's printer has taken none of its last bytes; none before the
+    /// first close.
+    std::optional<device::WaitClock::time_point> closeStalledSince() const {
+        return closeStalledSince_;
+    }
+    void setCloseStalledSince(device::WaitClock::time_point since) { closeStalledSince_ = since; }
 
   private:
     CLibContext(Type type, std::unique_ptr<CLibDeviceInfo> deviceInfo,
@@ -52,9 +67,12 @@ class CLibContext {
     std::unique_ptr<CLibDeviceInfo> deviceInfo_;
     device::PrinterAddressRef printerAddress_;
     CoreContext* coreContext_ = nullptr;
-    bool bAbort_ = false;
+    std::atomic<bool> bAbort_{false};
+    device::WaitLimit waitLimit_;
+    std::optional<device::WaitClock::time_point> closeStalledSince_;
 };
 
 /// Releases a context whose close is done: core work that the close left behind (a close that
-/// stopped before its core close) is ended first, so that no channel outlives its context.
+/// stopped before its core close, or gave up on the printer) is let go first, so that no
+/// channel outlives its context.
 void LocalReleaseContext(CLibContext* context);

@@ -156,6 +156,10 @@ std::uint32_t LocalRefusalWithSubCode(LibSubCodePoint point, CLibDeviceInfo* dev
             case LibSubCodePoint::kJobClose:
                 code = online ? kIOS_SubCodeNone : offlineSubCode(detail, kIOS_SubCodeOffline);
                 break;
+            case LibSubCodePoint::kJobEnd:
+                result = online ? kIOS_ErrBusy : kIOS_ErrOffline;
+                code = online ? kIOS_SubCodeNone : offlineSubCode(detail, kIOS_SubCodeOffline);
+                break;
         }
     }
     if (subCode != nullptr) {

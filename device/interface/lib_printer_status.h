@@ -29,11 +29,12 @@ std::uint32_t LocalShouldJobOpenConsideringOffline(CLibDeviceInfo* device,
                                                    const TktLibTicket* options,
                                                    std::uint32_t* subCode);
 
-/// The points at which a refusal by the printer is explained by its status.
-enum class LibSubCodePoint { kJobOpen, kJobSend, kJobClose };
+/// The points at which a refusal by the printer is explained by its status; kJobEnd is a close
+/// that found the printer still taking the job's last bytes.
+enum class LibSubCodePoint { kJobOpen, kJobSend, kJobClose, kJobEnd };
 
 /// Reads the printer's status after a refusal at `point` and returns the job function's result
-/// (10501, or 0 for a send to an online printer), writing the sub-code through `subCode` when
-/// it is given.
+/// (10501, or 0 for a send to an online printer, or 10502 for a job's end on an online
+/// printer), writing the sub-code through `subCode` when it is given.
 std::uint32_t LocalRefusalWithSubCode(LibSubCodePoint point, CLibDeviceInfo* device,
                                       CLibPrinterAddress* address, std::uint32_t* subCode);

@@ -1,7 +1,6 @@
 // The network transport: print data over LPR or raw TCP, printer-control packets over UDP or TCP.
 #include <signal.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -193,10 +192,12 @@ std::int32_t caiolibWrite(void* handle, std::int32_t /*mode*/, const void* buffe
     if (context.openMode == kCaioModeControlDatagram) {
         return caiolibStatus(zDataTransfer(context, kDatagramSend, bytes, *count, timeLimit));
     }
-    // A stream write that makes no progress reports 0 bytes; the caller's loop decides.
-    const std::int32_t limit =
-        context.openMode == kCaioModeJobData ? std::min(timeLimit, kJobWriteSlice) : timeLimit;
-    const std::int32_t code = zDataTransfer(context, kStreamSend, bytes, *count, limit);
+    // A stream write that makes no progress within the limit reports 0 bytes; the caller's loop
+    // decides. A job's close waits as long for the printer as its writes did.
+    if (context.openMode == kCaioModeJobData) {
+        context.jobEnd.waitLimit = timeLimit;
+    }
+    const std::int32_t code = zDataTransfer(context, kStreamSend, bytes, *count, timeLimit);
     return code == kCaioCodeTimedOut ? kCaioNoErr : caiolibStatus(code);
 }
 
@@ -205,11 +206,15 @@ std::int32_t caiolibClose(void* handle, std::int32_t /*mode*/) {
         return kCaioFailure;
     }
     CaiolibContext& context = *contextOf(handle);
-    // A job is closed only once the printer has taken its last bytes.
+    // A job is closed only once the printer has taken its last bytes; until then its connection
+    // stays for the next close, each close waiting as long as the job's writes.
     const std::int32_t code =
         context.isOpen && context.openMode == kCaioModeJobData && context.socket != kNoSocket
-            ? zAwaitPrinterClose(context, kCaioJobTimeLimit)
+            ? zAwaitJobTaken(context, context.jobEnd.waitLimit)
             : kCaioNoErr;
+    if (code == kCaioCodeTryAgain || code == kCaioCodeTimedOut) {
+        return caiolibStatus(code);
+    }
     zCleanupContext(context);
     return caiolibStatus(code);
 }

@@ -2,28 +2,27 @@
 #include <fcntl.h>
 #include <poll.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <climits>
 
 #include "network/caiolib_internal.h"
 #include "qdxa_protocol/time_unit.h"
+#include "transport/wait_limit.h"
 
 namespace {
 
-// Waits up to `milliseconds` for the connect in progress: 60 when nothing happened, -1 when the
-// wait failed, otherwise 0 with the socket's pending error in `pending`.
-std::int32_t pollConnect(int socket, int milliseconds, int& pending) {
-    pollfd entry{socket, POLLOUT, 0};
-    int ready = 0;
-    do {
-        ready = ::poll(&entry, 1, milliseconds);
-    } while (ready < 0 && errno == EINTR);
-    if (ready == 0) {
-        return kCaioCodeTimedOut;
-    }
-    if (ready < 0) {
-        return kCaioFailure;
+// Waits up to `wait` for the connect in progress (within the thread's wait limit): 60 when
+// nothing happened, the cancelled code when the wait was abandoned, -1 when the wait failed,
+// otherwise 0 with the socket's pending error in `pending`.
+std::int32_t pollConnect(int socket, std::chrono::milliseconds wait, int& pending) {
+    switch (device::waitForSocket(socket, POLLOUT, wait)) {
+        case device::SocketWait::kReady:
+            break;
+        case device::SocketWait::kTimedOut:
+            return kCaioCodeTimedOut;
+        case device::SocketWait::kAbandoned:
+            return kCaioCodeCancelled;
+        case device::SocketWait::kFailed:
+            return kCaioFailure;
     }
     socklen_t length = sizeof pending;
     if (::getsockopt(socket, SOL_SOCKET, SO_ERROR, &pending, &length) != 0) {
@@ -40,12 +39,13 @@ std::int32_t finishConnect(int socket, std::int32_t timeLimit) {
         return kCaioFailure;
     }
     int pending = 0;
-    if (pollConnect(socket, 0, pending) == kCaioNoErr && pending == ECONNREFUSED) {
+    if (pollConnect(socket, std::chrono::milliseconds::zero(), pending) == kCaioNoErr &&
+        pending == ECONNREFUSED) {
         return kCaioCodeNotConnected;
     }
-    const int waitMilliseconds = static_cast<int>(std::min<std::int64_t>(
-        std::chrono::milliseconds(qdxa::Hundredths{timeLimit}).count(), INT_MAX));
-    const std::int32_t code = pollConnect(socket, waitMilliseconds, pending);
+    const std::int32_t code = pollConnect(
+        socket, std::chrono::duration_cast<std::chrono::milliseconds>(qdxa::Hundredths{timeLimit}),
+        pending);
     if (code != kCaioNoErr) {
         return code;
     }

@@ -34,7 +34,6 @@ void zCleanupContext(CaiolibContext& context) {
     context.datagramBuffer.clear();
     context.datagramBuffer.shrink_to_fit();
     context.datagramHeld = 0;
-    context.lastSendTimeLimit = 0;
-    context.lastReceiveTimeLimit = 0;
+    context.jobEnd = CaiolibJobEnd{};
     zCleanupContextEventPort(context);
 }

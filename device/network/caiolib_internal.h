@@ -6,6 +6,7 @@
 
 #include <sys/socket.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -49,6 +50,16 @@ struct CaiolibEventPort {
     std::vector<std::uint8_t> buffer;
 };
 
+/// How far the end of a job's data connection has got (zAwaitJobTaken).
+struct CaiolibJobEnd {
+    bool lpr = false;            // the connection runs the LPR receive-job exchange
+    bool dataEnded = false;      // the sending side is shut: the printer has seen the data's end
+    bool acknowledged = false;   // the LPR daemon acknowledged the data file
+    bool printerClosed = false;  // the printer closed its side
+    std::int64_t queued = -1;    // bytes the printer had not taken at the last close; -1 before
+    std::int32_t waitLimit = kCaioJobTimeLimit;  // each close waits as long as the last write
+};
+
 /// The state of one network transport handle.
 struct CaiolibContext {
     std::optional<std::string> address;
@@ -57,10 +68,9 @@ struct CaiolibContext {
     int socket = kNoSocket;
     AddressList remoteAddresses;  // only the first entry is used
     std::vector<std::uint8_t> datagramBuffer;
-    std::size_t datagramHeld = 0;        // bytes received, not yet delivered, at the front
-    std::int32_t lastSendTimeLimit = 0;  // hundredths of a second; 0 when none applied
-    std::int32_t lastReceiveTimeLimit = 0;
+    std::size_t datagramHeld = 0;  // bytes received, not yet delivered, at the front
     CaiolibEventPort eventPort;
+    CaiolibJobEnd jobEnd;  // job data connections only
 };
 
 /// Directions of zDataTransfer.
@@ -110,16 +120,15 @@ std::int32_t zCommand(CaiolibContext& context, bool withTerminator, std::int32_t
 std::int32_t zDataTransfer(CaiolibContext& context, CaiolibDirection direction, void* buffer,
                            std::uint64_t& count, std::int32_t timeLimit);
 
-/// Ends the sending of a job's data and waits up to `timeLimit` for the printer to close its side,
-/// which it does once it has read every byte; what it sends meanwhile is dropped. Until then the
-/// bytes may still lie in the sockets' buffers: a reset instead of that close (the printer went
-/// away with them unread, the job is lost) gives its code. A printer still reading when the limit
-/// passes counts as having the job.
-std::int32_t zAwaitPrinterClose(CaiolibContext& context, std::int32_t timeLimit);
-inline constexpr std::size_t kCloseReplyChunk = 512;  // bytes dropped at a time
-/// A job's write waits at most this long (hundredths of a second) for room in the socket, so that
-/// the job's caller can look for a cancel between writes while the printer takes nothing.
-inline constexpr std::int32_t kJobWriteSlice = 10;
+/// Ends the sending of a job's data (once) and waits up to `timeLimit` for the printer to have
+/// taken every byte: the socket's send queue empty and, over LPR, the data file acknowledged by
+/// the daemon (one byte after it has read the data's end) or the daemon's side closed. 0 once
+/// taken. While not: kCaioCodeTryAgain when the printer took bytes since the last close, else
+/// kCaioCodeTimedOut; the connection then stays for another close. A reset (the printer went
+/// away with bytes unread) gives its code, an abandoned wait kCaioCodeCancelled.
+std::int32_t zAwaitJobTaken(CaiolibContext& context, std::int32_t timeLimit);
+/// How often the send queue is looked at while the printer takes the job's last bytes.
+inline constexpr std::chrono::milliseconds kJobDrainStep{20};
 
 /// Takes the scope a kernel may embed in bytes 2 and 3 of a link-local IPv6 address out into
 /// `scope` and clears those bytes; other addresses are left alone.

@@ -151,6 +151,7 @@ std::int32_t zJobOpen(CaiolibContext& context, const std::string& address, std::
     }
     if (code == kCaioNoErr && port == kLprPort) {
         code = receiveJobExchange(context, address, timeLimit);
+        context.jobEnd.lpr = true;
     }
     if (code != kCaioNoErr) {
         closeSocket(context);

@@ -1,5 +1,6 @@
 // Moving bytes over the network transport's socket: stream and datagram, send and receive.
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -9,46 +10,91 @@
 
 #include "network/caiolib_internal.h"
 #include "qdxa_protocol/time_unit.h"
+#include "transport/wait_limit.h"
 
 namespace {
 
 constexpr std::int32_t kCodeNotPermitted = 1;  // EPERM in the library's numbering
 
-// Applies a time limit to the socket only when it differs from the one applied last.
-std::int32_t applyTimeLimit(int socket, int option, std::int32_t timeLimit,
-                            std::int32_t& lastApplied) {
-    if (timeLimit == lastApplied) {
-        return kCaioNoErr;
+// Waits up to `wait` for the socket to be ready for `events`: 0 when it is, otherwise the
+// transfer's result (a time-out, the abandoned wait, or the wait's own failure).
+std::int32_t awaitSocket(const CaiolibContext& context, short events,
+                         std::chrono::milliseconds wait) {
+    switch (device::waitForSocket(context.socket, events, wait)) {
+        case device::SocketWait::kReady:
+            return kCaioNoErr;
+        case device::SocketWait::kTimedOut:
+            return kCaioCodeTimedOut;
+        case device::SocketWait::kAbandoned:
+            return kCaioCodeCancelled;
+        case device::SocketWait::kFailed:
+            break;
     }
-    const timeval limit = qdxa::toTimeval(qdxa::Hundredths{timeLimit});
-    if (::setsockopt(socket, SOL_SOCKET, option, &limit, sizeof limit) != 0) {
-        return caiolibCodeFromCurrentErrno();
-    }
-    lastApplied = timeLimit;
-    return kCaioNoErr;
+    return caiolibCodeFromCurrentErrno();
 }
 
-std::int32_t streamReceive(CaiolibContext& context, void* buffer, std::uint64_t& count) {
-    const ssize_t received = ::recv(context.socket, buffer, count, 0);
+// Waits up to the limit for the socket to be ready for `events` and runs `attempt`, a transfer
+// that does not wait, until it moves bytes or fails for another reason than a readiness that came
+// to nothing (EAGAIN). The attempt's result, errno as it left it; -1 with `code` set to the
+// time-out, the abandoned wait or the wait's own failure when the limit passed first.
+template <class Attempt>
+ssize_t transferWithin(const CaiolibContext& context, short events, std::int32_t timeLimit,
+                       std::int32_t& code, Attempt attempt) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + qdxa::Hundredths{timeLimit};
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        code = awaitSocket(context, events, std::max(left, std::chrono::milliseconds::zero()));
+        if (code != kCaioNoErr) {
+            return -1;
+        }
+        const ssize_t moved = attempt();
+        if (moved >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+            return moved;
+        }
+        if (Clock::now() >= deadline) {
+            code = kCaioCodeTimedOut;
+            return -1;
+        }
+    }
+}
+
+std::int32_t streamReceive(CaiolibContext& context, void* buffer, std::uint64_t& count,
+                           std::int32_t timeLimit) {
+    std::int32_t code = kCaioNoErr;
+    const ssize_t received = transferWithin(context, POLLIN, timeLimit, code, [&] {
+        return ::recv(context.socket, buffer, count, MSG_DONTWAIT);
+    });
+    if (code != kCaioNoErr) {
+        return code;
+    }
     if (received <= 0) {
-        return kCaioCodeTimedOut;  // nothing within the limit, or the peer closed
+        return kCaioCodeTimedOut;  // the peer closed
     }
     count = static_cast<std::uint64_t>(received);
     return kCaioNoErr;
 }
 
 std::int32_t sendOnce(CaiolibContext& context, bool datagram, const void* buffer,
-                      std::uint64_t& count) {
+                      std::uint64_t& count, std::int32_t timeLimit) {
     const ResolvedAddress& remote = context.remoteAddresses.front();
-    const ssize_t sent =
-        datagram ? ::sendto(context.socket, buffer, count, MSG_NOSIGNAL,
-                            reinterpret_cast<const sockaddr*>(&remote.address), remote.length)
-                 : ::send(context.socket, buffer, count, MSG_NOSIGNAL);
+    constexpr int kFlags = MSG_NOSIGNAL | MSG_DONTWAIT;
+    std::int32_t code = kCaioNoErr;
+    const ssize_t sent = transferWithin(context, POLLOUT, timeLimit, code, [&] {
+        return datagram
+                   ? ::sendto(context.socket, buffer, count, kFlags,
+                              reinterpret_cast<const sockaddr*>(&remote.address), remote.length)
+                   : ::send(context.socket, buffer, count, kFlags);
+    });
+    const int error = errno;
+    if (code != kCaioNoErr) {
+        count = 0;
+        return code;
+    }
     if (sent > 0) {
         count = static_cast<std::uint64_t>(sent);
         return kCaioNoErr;
     }
-    const int error = errno;
     count = 0;
     if (sent == 0) {
         return kCaioCodeTimedOut;
@@ -91,8 +137,14 @@ std::int32_t receiveDatagram(CaiolibContext& context, std::int32_t timeLimit) {
     for (;;) {
         sockaddr_storage from{};
         socklen_t length = sizeof from;
-        const ssize_t received = ::recvfrom(context.socket, held.data(), held.size(), 0,
-                                            reinterpret_cast<sockaddr*>(&from), &length);
+        std::int32_t code = kCaioNoErr;
+        const ssize_t received = transferWithin(context, POLLIN, timeLimit, code, [&] {
+            return ::recvfrom(context.socket, held.data(), held.size(), MSG_DONTWAIT,
+                              reinterpret_cast<sockaddr*>(&from), &length);
+        });
+        if (code != kCaioNoErr) {
+            return code;
+        }
         if (received < 0 && errno == ECONNREFUSED) {
             return kCaioCodeNotConnected;  // nothing listens on the printer's control port
         }
@@ -134,50 +186,15 @@ std::int32_t datagramReceive(CaiolibContext& context, void* buffer, std::uint64_
 
 }  // namespace
 
-std::int32_t zAwaitPrinterClose(CaiolibContext& context, std::int32_t timeLimit) {
-    if (::shutdown(context.socket, SHUT_WR) != 0) {
-        return caiolibCodeFromCurrentErrno();
-    }
-    if (const std::int32_t applied =
-            applyTimeLimit(context.socket, SO_RCVTIMEO, timeLimit, context.lastReceiveTimeLimit);
-        applied != kCaioNoErr) {
-        return applied;
-    }
-    const auto deadline = std::chrono::steady_clock::now() + qdxa::Hundredths{timeLimit};
-    char reply[kCloseReplyChunk];
-    for (;;) {
-        const ssize_t received = ::recv(context.socket, reply, sizeof reply, 0);
-        if (received == 0) {
-            return kCaioNoErr;
-        }
-        if (received < 0 && errno != EINTR) {
-            // Still reading when the limit passed: the printer has the bytes in hand.
-            return errno == EAGAIN || errno == EWOULDBLOCK ? kCaioNoErr
-                                                           : caiolibCodeFromCurrentErrno();
-        }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return kCaioNoErr;
-        }
-    }
-}
-
 std::int32_t zDataTransfer(CaiolibContext& context, CaiolibDirection direction, void* buffer,
                            std::uint64_t& count, std::int32_t timeLimit) {
-    const bool sending = direction == kStreamSend || direction == kDatagramSend;
-    const std::int32_t applied =
-        sending
-            ? applyTimeLimit(context.socket, SO_SNDTIMEO, timeLimit, context.lastSendTimeLimit)
-            : applyTimeLimit(context.socket, SO_RCVTIMEO, timeLimit, context.lastReceiveTimeLimit);
-    if (applied != kCaioNoErr) {
-        return applied;
-    }
     switch (direction) {
         case kStreamReceive:
-            return streamReceive(context, buffer, count);
+            return streamReceive(context, buffer, count, timeLimit);
         case kStreamSend:
-            return sendOnce(context, false, buffer, count);
+            return sendOnce(context, false, buffer, count, timeLimit);
         case kDatagramSend:
-            return sendOnce(context, true, buffer, count);
+            return sendOnce(context, true, buffer, count, timeLimit);
         case kDatagramReceive:
             return datagramReceive(context, buffer, count, timeLimit);
     }

@@ -8,6 +8,7 @@
 #include "qdxa/qdxa_error.h"
 #include "qdxa/qdxa_header.h"
 #include "qdxa_protocol/time_unit.h"
+#include "transport/wait_limit.h"
 
 namespace {
 
@@ -19,7 +20,10 @@ struct Exchange {
     std::int32_t channel;
     timeval start;
 
-    bool deadlinePassed() const { return zCheckTimeOut(start.tv_sec, start.tv_usec); }
+    /// The exchange's own deadline, or the calling thread's wait limit, has passed.
+    bool deadlinePassed() const {
+        return zCheckTimeOut(start.tv_sec, start.tv_usec) || device::waitLimitReached();
+    }
 };
 
 /// Repeats `transfer` (offset, in/out count) until `length` bytes have moved; a transfer that

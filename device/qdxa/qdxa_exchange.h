@@ -1,5 +1,6 @@
 // The exchange loop: sends a request over an I/O channel and collects the matching reply
-// within a deadline of 10 seconds, resending the request after transport time-outs.
+// within a deadline of 10 seconds, resending the request after transport time-outs. A wait limit
+// in force on the calling thread (transport/wait_limit.h) ends the exchange sooner.
 #pragma once
 
 #include <cstdint>

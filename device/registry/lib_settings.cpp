@@ -97,6 +97,11 @@ void CLibSettings::loadSettings(const std::filesystem::path& path) {
             interval = seconds;
         }
     }
+    const cf::Value* stall = settings.find("JobStallLimit");
+    if (const auto seconds = stall != nullptr ? stall->real() : std::nullopt;
+        seconds && isUsableStallLimit(*seconds)) {
+        jobStallLimit_ = *seconds;
+    }
 }
 
 bool CLibSettings::isProcessRunningByPID(std::int32_t pid) {

@@ -6,7 +6,8 @@
 // program the library is linked into). It is a dictionary whose optional number keys
 // "AdminThreadDequeueInterval", "AdminThreadPausingInterval", "WaitForCompleteTaskRetryInterval"
 // and "LockRetryInterval" give the intervals in seconds; each defaults to 0.002. A value that is
-// no usable polling interval keeps the default.
+// no usable polling interval keeps the default. "JobStallLimit" gives the seconds a printer may
+// take nothing of a closing job's last bytes before the close fails (default 60).
 #pragma once
 
 #include <atomic>
@@ -22,6 +23,14 @@ class CLibSettings {
     /// Whether `seconds` can serve as a polling interval: between 0 and kLongestInterval.
     static bool isUsableInterval(double seconds) {
         return seconds >= 0 && seconds <= kLongestInterval;  // false for NaN
+    }
+
+    static constexpr double kDefaultJobStallLimit = 60.0;  // seconds
+    /// A stall limit above a day would hold a stopped printer's job for good.
+    static constexpr double kLongestJobStallLimit = 86400.0;  // seconds
+    /// Whether `seconds` can serve as a stall limit: above 0, at most kLongestJobStallLimit.
+    static bool isUsableStallLimit(double seconds) {
+        return seconds > 0 && seconds <= kLongestJobStallLimit;  // false for NaN
     }
 
     /// The one instance of the process, made (and the file read) on first use.
@@ -45,6 +54,10 @@ class CLibSettings {
     double tryLockInterval() const { return tryLockInterval_; }
     void setTryLockInterval(double seconds) { tryLockInterval_ = seconds; }
 
+    /// How long a printer may take nothing of a closing job's last bytes before the close fails.
+    double jobStallLimit() const { return jobStallLimit_; }
+    void setJobStallLimit(double seconds) { jobStallLimit_ = seconds; }
+
     /// Whether a process with this identifier runs. 0 and negative identifiers (-1 is the
     /// "no process" of the owner fields, 0 is what a freshly zeroed field holds) never do, and a
     /// process that has ended but is not yet reaped counts as ended.
@@ -57,8 +70,8 @@ class CLibSettings {
     /// Where the settings file is looked for.
     static std::filesystem::path settingsFilePath();
 
-    /// Takes the intervals that the settings file at `path` gives; an unreadable file, or a key
-    /// without a usable number, leaves the interval as it is.
+    /// Takes the intervals and the stall limit that the settings file at `path` gives; an
+    /// unreadable file, or a key without a usable number, leaves the value as it is.
     void loadSettings(const std::filesystem::path& path);
 
   private:
@@ -68,4 +81,5 @@ class CLibSettings {
     std::atomic<double> pausingInterval_{kDefaultInterval};
     std::atomic<double> waitForCompleteTaskRetryInterval_{kDefaultInterval};
     std::atomic<double> tryLockInterval_{kDefaultInterval};
+    std::atomic<double> jobStallLimit_{kDefaultJobStallLimit};
 };

@@ -23,6 +23,9 @@ inline constexpr std::int32_t kCaioCodeTimedOut = 60;       ///< time-out
 inline constexpr std::int32_t kCaioCodeRefused = 61;        ///< refused, after the connect wait
 inline constexpr std::int32_t kCaioCodeNotConnected = 107;  ///< refused at once; command refused
 
+/// The wait for the printer was abandoned (transport/wait_limit.h).
+inline constexpr std::int32_t kCaioCodeCancelled = 89;
+
 /// The channel status that reports transport code n.
 constexpr std::int32_t caioStatusFromCode(std::int32_t code) {
     return code | kCaioCodeBit;

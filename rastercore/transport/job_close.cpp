@@ -2,6 +2,7 @@
 #include "DovoCommonLib/ios_status.h"
 #include "rastercore/result_codes.h"
 #include "record/qdxa_info.h"
+#include "transport/device_call.h"
 #include "transport/job_transport.h"
 #include "transport/transport_calls.h"
 #include "transport/transport_status.h"
@@ -10,17 +11,30 @@ namespace {
 
 using namespace rastercore;
 
+bool isPutOff(std::uint32_t status) {
+    return status == kIOS_ErrOffline || status == kIOS_ErrBusy;
+}
+
 // Repeated while the printer is offline or busy, the only answers after which the device library
-// keeps the job; any other answer has released it, so it is never closed a second time. A cancel
-// seen while waiting ends the wait with the job left open. A job closed normally whose close
-// fails did not reach the printer whole (the printer went away before it took the last bytes).
+// keeps the job; any other answer has released it, so it is never closed a second time. A job
+// closed normally whose close fails did not reach the printer whole (the printer went away before
+// it took the last bytes, or stopped taking them). A cancel seen while a close runs or waits
+// cancels the job in the device library, and it is closed as cancelled.
 std::int32_t closeDirect(QDXA_Info& info, bool cancelled) {
     const TransportCalls& calls = transportCalls().current();
+    bool userCancelled = false;
     for (;;) {
         std::uint32_t detail = 0;
-        const std::uint32_t status = calls.jobClose(info.jobHandle, cancelled ? 1 : 0, &detail);
-        if (status != kIOS_ErrOffline && status != kIOS_ErrBusy) {
+        bool cancelledMeanwhile = false;
+        const std::uint32_t status = runDeviceCall(
+            info, [&] { return calls.jobClose(info.jobHandle, cancelled ? 1 : 0, &detail); },
+            &cancelledMeanwhile);
+        userCancelled = userCancelled || cancelledMeanwhile;
+        if (!isPutOff(status)) {
             info.jobHandle = nullptr;
+            if (userCancelled) {
+                return kResultCancelled;
+            }
             if (status == kIOS_NoErr) {
                 showTransportStatus(info, kProgressStatusPrinting);
             }
@@ -29,9 +43,11 @@ std::int32_t closeDirect(QDXA_Info& info, bool cancelled) {
         if (status == kIOS_ErrOffline) {
             showTransportStatus(info, statusForOfflineDetail(detail));
         }
-        if (transportCancelled(info, CancelPoll::JobOpen)) {
-            return kResultCancelled;
+        if (!userCancelled && transportCancelled(info, CancelPoll::JobOpen)) {
+            userCancelled = true;
+            calls.jobCancel(&info.jobHandle);
         }
+        cancelled = cancelled || userCancelled;
         calls.pause(kTransportRetryPause);
     }
 }

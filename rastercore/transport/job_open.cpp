@@ -1,11 +1,15 @@
 // Opening a job: directly on the printer, or in the spooling framework.
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "DovoCommonLib/ios_library.h"
 #include "DovoCommonLib/ios_status.h"
+#include "DovoCommonLib/ios_ticket.h"
 #include "IOSProxyKit/ios_agency.h"
 #include "rastercore/result_codes.h"
 #include "record/job_context.h"
+#include "transport/device_call.h"
 #include "transport/job_transport.h"
 #include "transport/print_monitor.h"
 #include "transport/transport_calls.h"
@@ -17,17 +21,52 @@ using namespace rastercore;
 
 constexpr std::int32_t kModelYes = 1;
 
+struct TicketRelease {
+    void operator()(void* ticket) const { IOS_TicketDispose(ticket); }
+};
+using Ticket = std::unique_ptr<void, TicketRelease>;
+
+// The job's options for the device library: its short write time limit. None (the library's
+// defaults) when the ticket cannot be made.
+Ticket jobOptions() {
+    void* made = nullptr;
+    if (IOS_TicketCreate(&made) != kIOS_NoErr) {
+        return nullptr;
+    }
+    Ticket options(made);
+    if (IOS_TicketSetSInt32(options.get(), kIOS_JobWriteTimeLimitKey, kJobWriteTimeLimit) !=
+        kIOS_NoErr) {
+        return nullptr;
+    }
+    return options;
+}
+
 std::int32_t openDirect(QDXA_Info& info) {
     const TransportCalls& calls = transportCalls().current();
+    const Ticket options = jobOptions();
     for (;;) {
-        void* job = nullptr;
         std::uint32_t detail = 0;
-        const std::uint32_t status = calls.jobOpen(&job, info.printerAddress, nullptr, &detail);
-        if (status == kIOS_NoErr && job != nullptr) {
-            info.jobHandle = job;
+        bool cancelledMeanwhile = false;
+        // Opened into the record's handle, through which a cancel gives the open up.
+        const std::uint32_t status = runDeviceCall(
+            info,
+            [&] {
+                return calls.jobOpen(&info.jobHandle, info.printerAddress, options.get(), &detail);
+            },
+            &cancelledMeanwhile);
+        if (cancelledMeanwhile) {
+            // A job that opened before the cancel reached it goes at once.
+            if (status == kIOS_NoErr && info.jobHandle != nullptr) {
+                calls.jobClose(info.jobHandle, 1, &detail);
+            }
+            info.jobHandle = nullptr;
+            return kResultCancelled;
+        }
+        if (status == kIOS_NoErr && info.jobHandle != nullptr) {
             showTransportStatus(info, kProgressStatusPrinting);
             return kResultOk;
         }
+        info.jobHandle = nullptr;
         if (status != kIOS_ErrOffline && status != kIOS_ErrBusy) {
             return transportCancelled(info, CancelPoll::Normal) ? kResultCancelled
                                                                 : kTransportFailure;

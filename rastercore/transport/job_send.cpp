@@ -5,6 +5,7 @@
 #include "IOSProxyKit/ios_agency.h"
 #include "rastercore/result_codes.h"
 #include "record/qdxa_info.h"
+#include "transport/device_call.h"
 #include "transport/job_transport.h"
 #include "transport/transport_calls.h"
 #include "transport/transport_status.h"
@@ -21,8 +22,14 @@ std::int32_t sendDirect(QDXA_Info& info, const std::uint8_t* data, std::uint32_t
     while (*remaining > 0) {
         std::uint32_t taken = *remaining;
         std::uint32_t detail = 0;
-        const std::uint32_t status =
-            calls.jobSend(info.jobHandle, data, &taken, last ? 1 : 0, &detail);
+        bool cancelledMeanwhile = false;
+        const std::uint32_t status = runDeviceCall(
+            info,
+            [&] { return calls.jobSend(info.jobHandle, data, &taken, last ? 1 : 0, &detail); },
+            &cancelledMeanwhile);
+        if (cancelledMeanwhile) {
+            return kResultCancelled;
+        }
         taken = std::min(taken, *remaining);
         const bool waitedBefore = waited;
         waited = status == kIOS_ErrOffline || status == kIOS_ErrBusy;

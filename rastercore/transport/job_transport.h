@@ -5,7 +5,9 @@
 // While the printer is offline or busy the transport waits, showing the status messages of the
 // progress channel (3 offline, 4 used by another user, 5 printer error; 2 printing once it goes
 // on) and polling for the user's cancel; only the cancel ends such a wait. Between two tries it
-// pauses for kTransportRetryPause, so a waiting job does not keep a processor busy.
+// pauses for kTransportRetryPause, so a waiting job does not keep a processor busy. The device
+// library's job calls run on a thread of their own (device_call.h), so that the cancel is polled
+// while one runs as well.
 #pragma once
 
 #include <chrono>
@@ -15,9 +17,12 @@ struct QDXA_Info;
 
 /// Pause between two tries of an operation that the printer put off.
 inline constexpr std::chrono::milliseconds kTransportRetryPause{200};
-/// Tries of a send in a row that take no byte before the send fails. The device library waits a
-/// tenth of a second at most for room in each try, so that the cancel is polled between tries;
-/// with the pauses, a printer that takes nothing for about 45 s fails the job.
+/// The longest each write of a direct job waits for the printer to take data (hundredths of a
+/// second), which the job passes to the device library when it opens: a tenth of a second, so
+/// that a printer that stops taking data soon has its status shown.
+inline constexpr std::int32_t kJobWriteTimeLimit = 10;
+/// Tries of a send in a row that take no byte before the send fails: with the write time limit
+/// and the pauses, a printer that takes nothing for about 45 s while online fails the job.
 inline constexpr int kSendPassesWithoutProgress = 150;
 
 /// Opens the job: directly (repeated while the printer is offline or busy, status 2 once open)
@@ -33,14 +38,17 @@ std::int32_t PLG_IOS_JobSend(QDXA_Info* info, const std::uint8_t* data, std::uin
                              bool last);
 
 /// Closes the open job, as a cancelled job when `cancelled` is set, and forgets its handle. A
-/// direct close is repeated while the printer is offline or busy (until the user cancels); any
-/// other failure ends it, since the device library has then released the job. Returns 0, 1100
-/// when the user cancelled the wait, 14000 when the direct close of a job not cancelled failed
-/// (the printer did not take the job whole).
+/// direct close is repeated while the printer is offline or busy, that is while it has not taken
+/// the job's last bytes; any other answer ends it, since the device library has then released the
+/// job. A cancel while a close runs or waits cancels the job and closes it as cancelled. Returns
+/// 0, 1100 when the user cancelled, 14000 when the direct close of a job not cancelled failed
+/// (the printer did not take the job whole: it went away, or took nothing for the device
+/// library's job stall limit).
 std::int32_t PLG_IOS_JobClose(QDXA_Info* info, bool cancelled);
 
-/// Cancels the job on the printer: every job of the printer's job list whose client job number
-/// is this job's identifier is cancelled through the administration interface.
+/// Cancels the job: in the device library (IOS_JobCancel, which gives the printer 0.3 s to answer
+/// what follows), then on the printer: every job of the printer's job list whose client job
+/// number is this job's identifier is cancelled through the administration interface.
 /// `*closeAsCancelled` is set for a spooled job (which the printer never saw) and when the
 /// sequence fails (no printer address, a failing request, or a control the printer refused); it
 /// is cleared when the printer took the cancel or holds no such job.

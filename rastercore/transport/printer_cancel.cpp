@@ -181,6 +181,11 @@ std::uint32_t cancelOnPrinter(const QDXA_Info& info) {
 }  // namespace
 
 void PLG_IOS_JobCancel(QDXA_Info* info, bool* closeAsCancelled) {
+    // Cancelled in the device library first: its requests to the printer then wait only a moment
+    // for answers, so that a printer that stopped answering does not hold the cancel.
+    if (info != nullptr && info->spool == 0 && info->jobHandle != nullptr) {
+        transportCalls().current().jobCancel(&info->jobHandle);
+    }
     const bool failed = info == nullptr || info->spool != 0 || cancelOnPrinter(*info) != 0;
     if (closeAsCancelled != nullptr) {
         *closeAsCancelled = failed;

@@ -11,6 +11,7 @@ const TransportCalls& coreTransportCalls() {
     static const TransportCalls calls{
         .jobOpen = IOS_JobOpen,
         .jobSend = IOS_JobSend,
+        .jobCancel = IOS_JobCancel,
         .jobClose = IOS_JobClose,
         .adminOpen = IOS_AdminOpen,
         .adminGetInfo = IOS_AdminGetInfo,

@@ -17,6 +17,8 @@ struct TransportCalls {
     std::function<std::uint32_t(void* job, const void* data, std::uint32_t* length,
                                 std::uint8_t last, std::uint32_t* detail)>
         jobSend;
+    /// May come from the job's thread while another thread's call on the job runs.
+    std::function<std::uint32_t(void** job)> jobCancel;
     std::function<std::uint32_t(void* job, std::uint8_t cancelled, std::uint32_t* detail)> jobClose;
 
     // Device library: administration contexts.

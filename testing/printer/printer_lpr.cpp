@@ -7,8 +7,9 @@
 namespace testsupport {
 namespace {
 
-constexpr char kReceiveControlFile = 0x02;  // RFC 1179 6.2
-constexpr char kReceiveDataFile = 0x03;     // RFC 1179 6.3
+constexpr char kReceiveControlFile = 0x02;     // RFC 1179 6.2
+constexpr char kReceiveDataFile = 0x03;        // RFC 1179 6.3
+constexpr std::uint8_t kDataFileReceived = 0;  // RFC 1179 6.3: the file arrived whole
 
 // The byte count that a receive-file subcommand announces after its code.
 std::size_t announcedCount(const std::string& line) {
@@ -37,6 +38,10 @@ void receiveDataFile(PrinterConnection& connection, std::size_t count,
         options.onJobData();
     }
     connection.readToEnd(job.data, count);
+    // The data runs until the client's end of sending; having read it, the daemon acknowledges
+    // the file.
+    const std::uint8_t received[] = {kDataFileReceived};
+    connection.writeAll(received);
 }
 
 }  // namespace

@@ -95,6 +95,11 @@ void PrinterProcess::signalOnJobData(int signal) {
     signalOnData_ = signal;
 }
 
+bool PrinterProcess::sendSignal(int signal) {
+    const std::lock_guard lock(mutex_);
+    return pid_ > 0 && ::kill(pid_, signal) == 0;
+}
+
 bool PrinterProcess::waitForJobData(std::chrono::milliseconds timeout) {
     std::unique_lock lock(mutex_);
     return dataArrived_.wait_for(lock, timeout, [this] { return dataTime_.has_value(); });

@@ -35,6 +35,9 @@ class PrinterProcess {
 
     /// Sends `signal` to the program as soon as the first bytes of a job's data arrive.
     void signalOnJobData(int signal);
+    /// Sends `signal` to the program now (SIGCONT resumes a stopped printer); false when it has
+    /// gone.
+    bool sendSignal(int signal);
     /// Waits until a job's data has arrived (and the signal of signalOnJobData has been sent);
     /// false after `timeout`.
     bool waitForJobData(std::chrono::milliseconds timeout);

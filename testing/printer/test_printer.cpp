@@ -57,8 +57,9 @@ sockaddr_in loopback(int host, std::uint16_t port) {
     return address;
 }
 
-// A socket bound to 127.0.0.host:port (listening for streams); -1 with errno set on failure.
-int bindSocket(int host, std::uint16_t port, int type) {
+// A socket bound to 127.0.0.host:port (listening for streams, whose connections get the
+// receive buffer `receiveBuffer` when it is not 0); -1 with errno set on failure.
+int bindSocket(int host, std::uint16_t port, int type, int receiveBuffer = 0) {
     const int made = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
     if (made < 0) {
         return -1;
@@ -67,6 +68,10 @@ int bindSocket(int host, std::uint16_t port, int type) {
     // Only streams reuse: a datagram socket with SO_REUSEADDR would share its port.
     if (type == SOCK_STREAM) {
         ::setsockopt(made, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    }
+    // Set before listening, so that accepted connections start with it.
+    if (receiveBuffer > 0) {
+        ::setsockopt(made, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     }
     const sockaddr_in address = loopback(host, port);
     if (::bind(made, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
@@ -143,15 +148,17 @@ bool TestPrinter::bindAll(int host) {
         int* socket;
         std::uint16_t number;
         int type;
+        int receiveBuffer;
     };
-    std::vector<Port> ports = {{&lprListener_, kTestPrinterLprPort, SOCK_STREAM},
-                               {&datagramSocket_, kTestPrinterControlDatagramPort, SOCK_DGRAM},
-                               {&streamListener_, kTestPrinterControlStreamPort, SOCK_STREAM}};
+    const int jobBuffer = options_.receiveBuffer;
+    std::vector<Port> ports = {{&lprListener_, kTestPrinterLprPort, SOCK_STREAM, jobBuffer},
+                               {&datagramSocket_, kTestPrinterControlDatagramPort, SOCK_DGRAM, 0},
+                               {&streamListener_, kTestPrinterControlStreamPort, SOCK_STREAM, 0}};
     if (options_.rawPort != 0) {
-        ports.push_back({&rawListener_, options_.rawPort, SOCK_STREAM});
+        ports.push_back({&rawListener_, options_.rawPort, SOCK_STREAM, jobBuffer});
     }
     for (const Port& port : ports) {
-        *port.socket = bindSocket(host, port.number, port.type);
+        *port.socket = bindSocket(host, port.number, port.type, port.receiveBuffer);
         if (*port.socket < 0) {
             const int error = errno;
             error_ = "test printer cannot bind 127.0.0." + std::to_string(host) + ":" +
@@ -241,6 +248,9 @@ void TestPrinter::serveLpr() {
 void TestPrinter::serveRaw() {
     acceptLoop(rawListener_, [this](PrinterConnection& connection) {
         PrinterJob job;
+        if (connection.readSome(job.data) && options_.onJobData) {
+            options_.onJobData();
+        }
         connection.readToEnd(job.data);
         addJob(std::move(job));
     });

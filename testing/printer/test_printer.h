@@ -62,8 +62,11 @@ struct TestPrinterOptions {
     /// false: take an LPR job's commands and files but never read its data file, as a printer
     /// that stalls with the connection open (the sender's socket buffers fill up).
     bool readJobData = true;
-    /// Called on the printer's thread once the first bytes of a job's data file have arrived (when
-    /// the data is never read: once the data file is announced).
+    /// SO_RCVBUF of the job connections (LPR and raw) in bytes; 0 leaves the system's, which on
+    /// loopback grows to megabytes, so that a stopped printer would hold a whole small job unread.
+    int receiveBuffer = 0;
+    /// Called on the printer's thread once the first bytes of a job's data (an LPR data file or a
+    /// raw job) have arrived (when the data is never read: once the data file is announced).
     std::function<void()> onJobData;
     ControlResponder responder;  ///< none: control messages are recorded only
     /// Broadcast addresses ("255.255.255.255", "127.255.255.255") whose datagrams to port 47545

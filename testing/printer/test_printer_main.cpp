@@ -5,10 +5,13 @@
 // --client-job its job list holds one job, handle 1, sent under that client job number, as while
 // the printer receives it, so that a client can find and cancel it. With --never-read it takes
 // an LPR job's commands but never reads its data, as a printer that stalls with the connection
-// open.
+// open. With --receive-buffer its job connections hold at most about that many bytes unread, so
+// that a stopped printer leaves a sender's bytes in the sender's queue; with --stop-at-data it
+// stops itself (SIGSTOP) once the first bytes of a job's data have been read, as a printer that
+// stops answering, until SIGCONT resumes it.
 //
 //   strato_test_printer [--host X] [--raw-port N] [--out FOLDER] [--offline] [--client-job NAME]
-//                       [--never-read] [--tell-data]
+//                       [--never-read] [--tell-data] [--receive-buffer BYTES] [--stop-at-data]
 //
 // It prints its address ("127.0.0.X") on the first line of standard output once it serves, and
 // with --tell-data a line "data" each time the first bytes of a job's data have arrived (with
@@ -62,7 +65,8 @@ void writeCancels(const std::filesystem::path& folder, const qdxa_test::Responde
 
 int usage() {
     std::cerr << "usage: strato_test_printer [--host X] [--raw-port N] [--out FOLDER] "
-                 "[--offline] [--client-job NAME] [--never-read] [--tell-data]\n";
+                 "[--offline] [--client-job NAME] [--never-read] [--tell-data] "
+                 "[--receive-buffer BYTES] [--stop-at-data]\n";
     return EXIT_FAILURE;
 }
 
@@ -73,6 +77,8 @@ int main(int argc, char** argv) {
     std::filesystem::path folder;
     bool offline = false;
     std::optional<std::string> clientJob;
+    bool tellData = false;
+    bool stopAtData = false;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--offline") {
@@ -84,7 +90,11 @@ int main(int argc, char** argv) {
             continue;
         }
         if (option == "--tell-data") {
-            options.onJobData = [] { std::cout << kDataLine << std::endl; };
+            tellData = true;
+            continue;
+        }
+        if (option == "--stop-at-data") {
+            stopAtData = true;
             continue;
         }
         if (i + 1 == argc) {
@@ -99,6 +109,8 @@ int main(int argc, char** argv) {
             folder = value;
         } else if (option == "--client-job") {
             clientJob = value;
+        } else if (option == "--receive-buffer") {
+            options.receiveBuffer = std::atoi(value);
         } else {
             return usage();
         }
@@ -110,6 +122,15 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    options.onJobData = [tellData, stopAtData] {
+        if (tellData) {
+            std::cout << kDataLine << std::endl;
+        }
+        if (stopAtData) {
+            ::raise(SIGSTOP);
+        }
+    };
 
     qdxa_test::Responder model;
     qdxa_test::setPrinterState(

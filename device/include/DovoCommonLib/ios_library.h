@@ -1,7 +1,8 @@
 /* The library's life cycle, print jobs and administration contexts.
  *
  * Every call is synchronous, runs on the caller's thread and returns a library status
- * (ios_status.h); a process calls these functions from one thread at a time. Addresses come
+ * (ios_status.h); a process calls these functions from one thread at a time, except that
+ * IOS_JobCancel may come from another thread while a job call runs. Addresses come
  * from ios_printer_address.h and tickets from ios_ticket.h.
  *
  * Jobs: IOS_JobOpen (or IOS_JobOpen2), any number of IOS_JobSend, then IOS_JobClose;
@@ -39,7 +40,10 @@ IOS_API uint32_t IOS_GetConnectionCount(const char* connectionKind);
 IOS_API uint32_t IOS_GetConnectionCountOnSandbox(const char* connectionKind);
 
 /* Opens a print job: LPR for network printers, IEEE 1284.4 channel 16 for USB printers. An
- * options ticket whose Boolean "orvane.wqs.IgnoreOffLine" is true skips the offline check. */
+ * options ticket whose Boolean "orvane.wqs.IgnoreOffLine" is true skips the offline check; its
+ * signed 32-bit kIOS_JobWriteTimeLimitKey, when positive, is the longest in hundredths of a
+ * second that each IOS_JobSend waits for the printer to take data (else 500, five seconds). */
+#define kIOS_JobWriteTimeLimitKey "orvane.wqs.JobWriteTimeLimit"
 IOS_API uint32_t IOS_JobOpen(void** context, void* address, void* options, uint32_t* subCode);
 /* As IOS_JobOpen, with job data going to `networkPort` (raw TCP unless it is 515) or to the
  * IEEE 1284.4 channel `usbChannel`. */
@@ -51,12 +55,26 @@ IOS_API uint32_t IOS_JobOpen2OnSandbox(void** context, void* address, void* opti
                                        uint32_t* subCode, uint32_t networkPort,
                                        uint32_t usbChannel);
 /* Sends one block; `length` holds the bytes offered and comes back as the bytes taken. The flag
- * byte is accepted and has no effect. A cancelled job gives kIOS_ErrJobAborted. */
+ * byte is accepted and has no effect. A cancelled job gives kIOS_ErrJobAborted. A printer that
+ * takes nothing within the write time limit is asked for its status: an online one gives 0 with
+ * nothing taken, an offline or silent one kIOS_ErrOffline. */
 IOS_API uint32_t IOS_JobSend(void* context, const void* data, uint32_t* length, uint8_t flag,
                              uint32_t* subCode);
-/* Marks the job cancelled; the close still has to be called. */
+/* Marks the job in `*context` cancelled; the close still has to be called. It may be called from
+ * another thread while a call on the job runs: that call gives up its waits (for the printer to
+ * take data, for its status) and returns kIOS_ErrJobAborted at once; an IOS_JobOpen into
+ * `context` under way gives up the same way, leaving no job. kIOS_ErrParam when `context` holds
+ * no open job and no open into it is under way. Until the job is closed, the administration
+ * requests of this process to its printer wait at most 0.3 s from the cancel for an answer. */
 IOS_API uint32_t IOS_JobCancel(void** context);
-/* Closes the job once the printer has taken its last bytes; with `cancelled` set, at once. */
+/* Closes the job once the printer has taken its last bytes (over LPR, once its daemon has
+ * acknowledged the data); with `cancelled` set, at once. While the printer has not taken them
+ * the close waits as long as a write of the job would (its write time limit), then returns
+ * kIOS_ErrBusy (the printer is online) or kIOS_ErrOffline (offline, with its sub-code, or not
+ * answering, with sub-code 0) and keeps the job for the caller's retry. A printer that has
+ * taken nothing for the job's stall limit (60 s, "JobStallLimit" of the library's
+ * Settings.plist) fails the close with 4156 (timed out); a cancel from another thread that ends
+ * the close's waits gives kIOS_ErrJobAborted. */
 IOS_API uint32_t IOS_JobClose(void* context, uint8_t cancelled, uint32_t* subCode);
 
 IOS_API uint32_t IOS_AdminOpen(void** context, void* address);

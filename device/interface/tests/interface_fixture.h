@@ -24,6 +24,8 @@ namespace interfacetest {
 
 /// The URI of the USB printer that the tests attach, serve and emulate.
 inline constexpr const char* kURI = "usb://Orvane/Stratoline X9?serial=00A1";
+/// The test printer's raw job port.
+inline constexpr std::uint16_t kRawPort = 9100;
 
 /// A printer address made through the exported interface, released with the object.
 class Address {

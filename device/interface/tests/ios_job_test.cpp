@@ -7,6 +7,7 @@
 #include <string>
 
 #include "interface/lib_context.h"
+#include "interface/tests/fast_exchange_clock.h"
 #include "interface/tests/interface_fixture.h"
 #include "interface/tests/scripted_printer_status.h"
 #include "printer/test_printer.h"
@@ -16,8 +17,6 @@ namespace {
 
 using namespace interfacetest;
 using namespace std::chrono_literals;
-
-constexpr std::uint16_t kRawPort = 9100;
 
 class NetworkJob : public InterfaceTest {
   protected:
@@ -105,6 +104,8 @@ TEST_F(NetworkJob, SendAfterCancelIsRefusedAndCloseStillEndsTheJob) {
     ASSERT_TRUE(printer_.waitForJobs(1, 10s));
     EXPECT_EQ(printer_.jobs()[0].data, "before");
 
+    // The variable still holds the closed job's handle, which a cancel no longer reaches.
+    EXPECT_EQ(IOS_JobCancel(&job), kIOS_ErrParam);
     void* none = nullptr;
     EXPECT_EQ(IOS_JobCancel(&none), kIOS_ErrParam);
     EXPECT_EQ(IOS_JobCancel(nullptr), kIOS_ErrParam);
@@ -168,32 +169,6 @@ namespace {
 
 using namespace interfacetest;
 using namespace std::chrono_literals;
-
-// The status exchange over the real sockets on a clock that runs kTimeScale times as fast: a
-// printer that never answers is given up in the same reads and resends, only sooner.
-struct FastExchangeClock {
-    static constexpr std::int32_t kTimeScale = 30;
-
-    static std::int32_t read(CaioChannel* channel, std::int32_t mode, void* buffer,
-                             std::uint64_t* count, std::int32_t timeLimit) {
-        return qdxaChannelSeam().production().read(channel, mode, buffer, count,
-                                                   std::max(1, timeLimit / kTimeScale));
-    }
-    static void now(timeval* now) {
-        static const auto origin = std::chrono::steady_clock::now();
-        const auto scaled = std::chrono::duration_cast<std::chrono::microseconds>(
-            (std::chrono::steady_clock::now() - origin) * kTimeScale);
-        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(scaled);
-        now->tv_sec = static_cast<decltype(now->tv_sec)>(seconds.count());
-        now->tv_usec = static_cast<decltype(now->tv_usec)>((scaled - seconds).count());
-    }
-    static QDXAChannelOps ops() {
-        QDXAChannelOps fast = qdxaChannelSeam().production();
-        fast.read = read;
-        fast.now = now;
-        return fast;
-    }
-};
 
 // The library's own administration layer, whose status requests the test printer does not
 // answer: only a job that skips the status check opens.

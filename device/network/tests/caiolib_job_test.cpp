@@ -11,8 +11,6 @@
 namespace networktest {
 namespace {
 
-constexpr std::uint16_t kRawPort = 9100;
-
 std::string hostName() {
     char name[HOST_NAME_MAX + 1] = {};
     gethostname(name, sizeof name - 1);

@@ -20,6 +20,8 @@ using namespace std::chrono_literals;
 
 /// The time limit of a control read or write that should complete, in hundredths of a second.
 inline constexpr std::int32_t kLimit = 300;
+/// The test printer's raw job port.
+inline constexpr std::uint16_t kRawPort = 9100;
 
 struct HandleDestroyer {
     void operator()(void* handle) const { caiolibDestroy(handle); }

@@ -1,12 +1,16 @@
 // Cancel while the print waits for its printer, through the real dialog on the offscreen platform:
 // the printer takes the job but never reads its data (the sockets' buffers fill and the send
-// waits), or it answers as offline (the job's open waits). At a moment drawn at random after the
+// waits), or it answers as offline (the job's open waits), or its process stops (SIGSTOP) at the
+// job's data, so that it neither reads nor answers (the send waits, and the device library's
+// check of the silent printer's status takes seconds). At a moment drawn at random after the
 // wait began, the user clicks Cancel in the progress window; the print ends as cancelled within a
 // second of that moment, for both host types. For the image editor the click reaches the window
 // only when the waiting print lets the events through, which is what is measured.
 #include <QLabel>
 #include <QProgressBar>
 #include <chrono>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -21,7 +25,20 @@ constexpr char kOfflineStatus[] = "STEXT_PROGRESS_STATE_OFFLINE_TEXT";
 /// A print whose bar has not moved this long while its printer has the job waits in a send.
 constexpr std::chrono::milliseconds kStalled{300};
 
-enum class Wait { kSend, kOffline };
+enum class Wait { kSend, kOffline, kStopped };
+
+// The test printer's options for each wait.
+std::vector<std::string> printerOptions(Wait wait) {
+    switch (wait) {
+        case Wait::kSend:
+            return {"--never-read"};
+        case Wait::kOffline:
+            return {"--offline"};
+        case Wait::kStopped:
+            return {"--stop-at-data", "--receive-buffer", "4096"};
+    }
+    return {};
+}
 
 struct CancelledWait {
     const char* what;
@@ -66,14 +83,13 @@ class BarWatch {
 
 TEST_P(CancelWhileWaiting, ACancelClickEndsThePrintWithinASecond) {
     const CancelledWait& c = GetParam();
-    testsupport::PrinterProcess printer(
-        {c.wait == Wait::kSend ? std::string("--never-read") : std::string("--offline")});
+    testsupport::PrinterProcess printer(printerOptions(c.wait));
     ASSERT_FALSE(printer.address().empty()) << "the test printer did not start";
     std::string error;
+    const bool sending = c.wait != Wait::kOffline;
     const auto shell =
-        c.wait == Wait::kSend
-            ? host::HostShell::create(journey::largePhoto(), c.type, "waiting.tif", &error)
-            : machine_.hostShell(c.type, &error);
+        sending ? host::HostShell::create(journey::largePhoto(), c.type, "waiting.tif", &error)
+                : machine_.hostShell(c.type, &error);
     ASSERT_NE(shell, nullptr) << error;
 
     // The wait began once the printer has the job and the bar stands still, or when the window
@@ -82,9 +98,8 @@ TEST_P(CancelWhileWaiting, ACancelClickEndsThePrintWithinASecond) {
     const std::string offline = text(kOfflineStatus);
     BarWatch bar;
     const auto waiting = [&] {
-        const bool began = c.wait == Wait::kSend
-                               ? printer.jobDataTime().has_value() && bar.stillFor(kStalled)
-                               : shownStatus() == offline;
+        const bool began = sending ? printer.jobDataTime().has_value() && bar.stillFor(kStalled)
+                                   : shownStatus() == offline;
         if (began && !waitBegan) {
             waitBegan = Clock::now();
         }
@@ -126,7 +141,9 @@ INSTANTIATE_TEST_SUITE_P(
         CancelledWait{"SendImageEditor", host::HostType::ImageEditor, Wait::kSend},
         CancelledWait{"SendPhotoApplication", host::HostType::PhotoApplication, Wait::kSend},
         CancelledWait{"OfflineImageEditor", host::HostType::ImageEditor, Wait::kOffline},
-        CancelledWait{"OfflinePhotoApplication", host::HostType::PhotoApplication, Wait::kOffline}),
+        CancelledWait{"OfflinePhotoApplication", host::HostType::PhotoApplication, Wait::kOffline},
+        CancelledWait{"StoppedImageEditor", host::HostType::ImageEditor, Wait::kStopped},
+        CancelledWait{"StoppedPhotoApplication", host::HostType::PhotoApplication, Wait::kStopped}),
     [](const testing::TestParamInfo<CancelledWait>& info) { return std::string(info.param.what); });
 
 }  // namespace

@@ -19,7 +19,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::chrono::seconds kSignalWait{60};
 constexpr int kNothingListens = 0;
-constexpr std::int32_t kNotFinished = 0;
 /// The longest the dialog may take to tell that the printer went away.
 constexpr std::chrono::seconds kNoticeTime{2};
 
@@ -109,7 +108,7 @@ TEST_P(LostPrinterJourney, TheDialogTellsTheErrorSoonAndTheHistorySaysNotFinishe
                                                                        : kProductFolderStratoline);
     ASSERT_NE(history, nullptr);
     ASSERT_FALSE(history->entries.empty());
-    EXPECT_EQ(history->entries.front().PrintFinish, kNotFinished);
+    EXPECT_EQ(history->entries.front().PrintFinish, journey::kNotFinished);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -58,6 +58,10 @@ inline constexpr char kCancelledMessage[] = "MESS_PRINT_CANCELED";
 inline constexpr std::chrono::milliseconds kLatestClick{1500};
 /// The longest a click on Cancel may take to end a print.
 inline constexpr std::chrono::seconds kCancelTime{1};
+/// The print history's finished flag of a print that failed or was cancelled, and of one that
+/// went out.
+inline constexpr std::int32_t kNotFinished = 0;
+inline constexpr std::int32_t kFinished = 1;
 /// The image editor's host flag, under which the settings the dialog saved are read back.
 inline constexpr std::uint8_t kImageEditorFlag = 0;
 

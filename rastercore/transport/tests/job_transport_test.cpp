@@ -3,7 +3,9 @@
 // and closes that make no progress.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "IOSProxyKit/ios_agency.h"
@@ -11,6 +13,7 @@
 #include "rastercore/result_codes.h"
 #include "record/job_context.h"
 #include "scripted_transport.h"
+#include "transport/device_call.h"
 #include "transport/job_transport.h"
 #include "util/memory.h"
 
@@ -248,15 +251,19 @@ TEST(JobTransportClose, WaitsWhileOfflineAndNeverClosesAReleasedJobTwice) {
     }
 }
 
+// A cancel while the printer puts the close off cancels the job in the device library and closes
+// it as cancelled.
 TEST(JobTransportClose, CancelEndsTheWaitAndSpooledJobsCloseInTheFramework) {
     ScriptedTransport transport;
-    transport.closeAnswers = {busy()};
+    transport.closeAnswers = {busy(), busy(), {}};
     RecordingProgress progress;
     progress.cancelAtPoll = 2;
     QDXA_Info direct = transportRecord(progress);
     direct.jobHandle = &direct;
     EXPECT_EQ(PLG_IOS_JobClose(&direct, false), 1100);
-    EXPECT_EQ(transport.count("close"), 2);
+    EXPECT_EQ(transport.log,
+              (std::vector<std::string>{"close", "close", "cancel", "close(cancelled)"}));
+    EXPECT_EQ(direct.jobHandle, nullptr);
 
     QDXA_Info spooled = transportRecord(progress, true);
     spooled.jobHandle = &spooled;
@@ -265,6 +272,48 @@ TEST(JobTransportClose, CancelEndsTheWaitAndSpooledJobsCloseInTheFramework) {
     EXPECT_EQ(spooled.jobHandle, nullptr);
     PLG_IOS_JobClose(&spooled, true);  // nothing open: nothing called
     EXPECT_EQ(transport.count("agencyClose(cancelled)"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace transporttest;
+
+// A call the printer keeps waiting (the status check of a printer that stopped answering takes
+// seconds) ends soon after the user's cancel: the job is cancelled in the device library, which
+// gives the call up, whichever call it is.
+TEST(JobTransportCancel, ACallThePrinterKeepsWaitingEndsSoonAfterTheCancel) {
+    constexpr auto kCancelTime = std::chrono::milliseconds(500);
+    const struct {
+        const char* what;
+        std::function<std::int32_t(QDXA_Info&)> call;
+    } cases[] = {
+        {"open", [](QDXA_Info& info) { return PLG_IOS_JobOpen(&info); }},
+        {"send",
+         [](QDXA_Info& info) {
+             std::uint32_t length = 4;
+             return PLG_IOS_JobSend(&info, reinterpret_cast<const std::uint8_t*>("data"), &length,
+                                    false);
+         }},
+        {"close", [](QDXA_Info& info) { return PLG_IOS_JobClose(&info, false); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedTransport transport;
+        transport.holdJobCalls = true;
+        RecordingProgress progress;
+        progress.cancelAtPoll = 1;
+        QDXA_Info info = transportRecord(progress);
+        if (std::string(c.what) != "open") {
+            info.jobHandle = &info;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(c.call(info), 1100);
+        EXPECT_LE(std::chrono::steady_clock::now() - start, kDeviceCallFirstPoll + kCancelTime);
+        EXPECT_EQ(transport.count("cancel"), 1);
+        EXPECT_EQ(info.jobHandle, std::string(c.what) == "send" ? &info : nullptr);
+    }
 }
 
 }  // namespace

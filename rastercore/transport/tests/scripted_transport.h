@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "rastercore/progress.h"
@@ -40,7 +44,10 @@ class ScriptedTransport {
   public:
     ScriptedTransport() {
         calls_.jobOpen = [this](void** job, void*, void*, std::uint32_t* detail) {
-            log.push_back("open");
+            record("open");
+            if (holdJobCalls) {
+                return hold();
+            }
             const Answer answer = next(openAnswers);
             *detail = answer.detail;
             *job = answer.status == 0 ? &jobToken_ : nullptr;
@@ -48,38 +55,50 @@ class ScriptedTransport {
         };
         calls_.jobSend = [this](void*, const void* data, std::uint32_t* length, std::uint8_t,
                                 std::uint32_t* detail) {
-            log.push_back("send");
+            record("send");
+            if (holdJobCalls) {
+                *length = 0;
+                return hold();
+            }
             return take(next(sendAnswers), data, length, detail);
         };
+        calls_.jobCancel = [this](void**) {
+            record("cancel");
+            jobCancelled_ = true;
+            return std::uint32_t{0};
+        };
         calls_.jobClose = [this](void*, std::uint8_t cancelled, std::uint32_t* detail) {
-            log.push_back(cancelled != 0 ? "close(cancelled)" : "close");
+            record(cancelled != 0 ? "close(cancelled)" : "close");
+            if (holdJobCalls && cancelled == 0) {
+                return hold();
+            }
             const Answer answer = next(closeAnswers);
             *detail = answer.detail;
             return answer.status;
         };
         calls_.adminOpen = [this](void**, void*) {
-            log.push_back("adminOpen");
+            record("adminOpen");
             return std::uint32_t{22998};
         };
         calls_.agencyJobOpen = [this](void** job, void*, const char* name, std::uint16_t copies,
                                       const char* comment, std::uint8_t singleJob) {
-            log.push_back("agencyOpen " + std::string(name) + "/" + std::to_string(copies) + "/" +
-                          comment + "/" + std::to_string(singleJob));
+            record("agencyOpen " + std::string(name) + "/" + std::to_string(copies) + "/" +
+                   comment + "/" + std::to_string(singleJob));
             const Answer answer = next(openAnswers);
             *job = answer.status == 0 ? &jobToken_ : nullptr;
             return static_cast<std::int32_t>(answer.status);
         };
         calls_.agencyJobSend = [this](void*, const void* data, std::uint32_t* length) {
-            log.push_back("agencySend");
+            record("agencySend");
             std::uint32_t detail = 0;
             return static_cast<std::int32_t>(take(next(sendAnswers), data, length, &detail));
         };
         calls_.agencyJobClose = [this](void*, std::uint8_t cancelled) {
-            log.push_back(cancelled != 0 ? "agencyClose(cancelled)" : "agencyClose");
+            record(cancelled != 0 ? "agencyClose(cancelled)" : "agencyClose");
             return 0;
         };
         calls_.setPrintMonitorPrinter = [this](void*) {
-            log.push_back("monitorPrinter");
+            record("monitorPrinter");
             return std::uint32_t{0};
         };
         calls_.pause = [this](std::chrono::milliseconds wait) {
@@ -88,13 +107,19 @@ class ScriptedTransport {
         };
         launcher_.runningProcessPaths = [this] { return runningProcesses; };
         launcher_.launch = [this](const std::string& command) {
-            log.push_back("launch");
+            record("launch");
             launched.push_back(command);
             return 0;
         };
     }
     ScriptedTransport(const ScriptedTransport&) = delete;
     ScriptedTransport& operator=(const ScriptedTransport&) = delete;
+
+    /// The job calls (but a close as cancelled) wait, as the device library's do for a printer
+    /// that stopped answering, until the job is cancelled (then 10550) or kHoldTime has passed
+    /// (then 10501, as when the printer's status check gives up).
+    bool holdJobCalls = false;
+    static constexpr std::chrono::seconds kHoldTime{5};
 
     std::deque<Answer> openAnswers;
     std::deque<Answer> sendAnswers;
@@ -126,6 +151,20 @@ class ScriptedTransport {
         return answer;
     }
 
+    // The job calls run on the transport's call thread, the cancel on the job's.
+    void record(std::string call) {
+        const std::lock_guard lock(logMutex_);
+        log.push_back(std::move(call));
+    }
+
+    std::uint32_t hold() {
+        const auto end = std::chrono::steady_clock::now() + kHoldTime;
+        while (!jobCancelled_ && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return jobCancelled_ ? 10550 : 10501;
+    }
+
     std::uint32_t take(const Answer& answer, const void* data, std::uint32_t* length,
                        std::uint32_t* detail) {
         if (answer.taken >= 0 && answer.taken < *length) {
@@ -137,6 +176,8 @@ class ScriptedTransport {
     }
 
     char jobToken_ = 0;
+    std::atomic<bool> jobCancelled_{false};
+    std::mutex logMutex_;
     TransportCalls calls_ = transportCalls().production();
     PrintMonitorLauncher launcher_ = printMonitorLauncher().production();
     seam::ScopedOverride<TransportCalls> callsOverride_{transportCalls(), calls_};

@@ -1,0 +1,106 @@
+// The end of a job's data connection: the job is the printer's once it has taken every byte.
+//
+// Bytes that send() accepted may still lie in this host's send queue or, acknowledged by the
+// printer's system, in its socket buffer unread. The send queue (SIOCOUTQ) tells the first; over
+// LPR the daemon tells the second, acknowledging the data file once it has read the data's end
+// (or closing its side, which it does only after reading everything: unread bytes would have
+// made its close a reset).
+#include <linux/sockios.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+
+#include "network/caiolib_internal.h"
+#include "qdxa_protocol/time_unit.h"
+#include "transport/wait_limit.h"
+
+namespace {
+
+constexpr std::size_t kReplyChunk = 512;  // bytes of the printer's reply dropped at a time
+
+// The bytes this host still holds for the printer; -1 with errno set when they cannot be read.
+std::int64_t queuedBytes(int socket) {
+    int queued = 0;
+    return ::ioctl(socket, SIOCOUTQ, &queued) == 0 ? queued : -1;
+}
+
+// Reads what the printer sent without waiting: any byte acknowledges the data file (the
+// daemon's only word after it), the end of the stream is its close. A reset gives its code.
+std::int32_t readPrinterReply(CaiolibContext& context) {
+    CaiolibJobEnd& end = context.jobEnd;
+    char reply[kReplyChunk];
+    while (!end.printerClosed) {
+        const ssize_t received = ::recv(context.socket, reply, sizeof reply, MSG_DONTWAIT);
+        if (received > 0) {
+            end.acknowledged = true;
+        } else if (received == 0) {
+            end.printerClosed = true;
+        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            break;
+        } else if (errno != EINTR) {
+            return caiolibCodeFromCurrentErrno();
+        }
+    }
+    return kCaioNoErr;
+}
+
+bool jobTaken(const CaiolibJobEnd& end, std::int64_t queued) {
+    return queued == 0 && (!end.lpr || end.acknowledged || end.printerClosed);
+}
+
+// Waits one step for the printer's next word (or, once it has closed, just the step); the
+// abandoned wait gives kCaioCodeCancelled.
+std::int32_t awaitStep(const CaiolibContext& context, std::chrono::milliseconds step) {
+    const int socket = context.jobEnd.printerClosed ? -1 : context.socket;
+    switch (device::waitForSocket(socket, POLLIN, step)) {
+        case device::SocketWait::kReady:
+        case device::SocketWait::kTimedOut:
+            return kCaioNoErr;
+        case device::SocketWait::kAbandoned:
+            return kCaioCodeCancelled;
+        case device::SocketWait::kFailed:
+            break;
+    }
+    return caiolibCodeFromCurrentErrno();
+}
+
+}  // namespace
+
+std::int32_t zAwaitJobTaken(CaiolibContext& context, std::int32_t timeLimit) {
+    CaiolibJobEnd& end = context.jobEnd;
+    if (!end.dataEnded) {
+        if (::shutdown(context.socket, SHUT_WR) != 0) {
+            return caiolibCodeFromCurrentErrno();
+        }
+        end.dataEnded = true;
+    }
+    const auto deadline = device::WaitClock::now() + qdxa::Hundredths{timeLimit};
+    std::int64_t before = end.queued;
+    for (;;) {
+        if (const std::int32_t code = readPrinterReply(context); code != kCaioNoErr) {
+            return code;
+        }
+        const std::int64_t queued = queuedBytes(context.socket);
+        if (queued < 0) {
+            return caiolibCodeFromCurrentErrno();
+        }
+        if (before < 0) {
+            before = queued;
+        }
+        end.queued = queued;
+        if (jobTaken(end, queued)) {
+            return kCaioNoErr;
+        }
+        const auto now = device::WaitClock::now();
+        if (now >= deadline) {
+            return queued < before ? kCaioCodeTryAgain : kCaioCodeTimedOut;
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+        if (const std::int32_t code = awaitStep(context, std::min(left, kJobDrainStep));
+            code != kCaioNoErr) {
+            return code;
+        }
+    }
+}

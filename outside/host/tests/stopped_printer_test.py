@@ -1,0 +1,184 @@
+"""Prints whose printer stops answering, through the real chain (the host stand-in, the print
+core, the device library over LPR, the test printer): the printer's process stops itself (SIGSTOP)
+once a job's data begins, its small receive buffer leaving the job's bytes in the host's queue.
+With the whole job in the sockets' buffers the print fails with the printing error once the
+printer has taken nothing for the device library's stall limit (shortened through its settings
+file), where it used to be reported printed; a printer resumed (SIGCONT) a moment later takes the
+job, which then prints whole. With a job too large for the buffers the print waits, and a cancel
+(the host told to end, as the progress window's Cancel button would) ends it within a second,
+whether it comes while the library's first status check of the silent printer is under way or
+after the offline status shows, for both host types.
+
+Usage: stopped_printer_test.py BUILD_DIR SOURCE_DIR
+"""
+import os
+import signal
+import subprocess
+import sys
+import time
+
+from print_conditions_test import Lines
+from whole_print_test import HOST_TIMEOUT, printer_jobs, run_cases, stop_printer
+
+MODEL = "SL-7440"
+CANCELLED = "0x50104"
+PRINTING_ERROR = "0x1A0119"
+STOPPING_PRINTER = ["--tell-data", "--stop-at-data", "--receive-buffer", "4096"]
+STALL_LIMIT = 2.0        # seconds the stopped printer may take nothing of a closing job
+DATA_WAIT = 60           # seconds for a job's data to reach the printer
+RESUME_AFTER = 1.0       # seconds the resumed printer stays stopped
+# A cancel while the status check of the silent printer is under way: the sends stop once the
+# sockets' buffers are full, and the check then waits seconds for an answer.
+CHECK_UNDER_WAY = 3.0    # seconds after the job's data began
+OFFLINE_WAIT = 60        # seconds for the offline status to show
+CANCEL_TIME = 1.0        # the longest a cancel may take to end the print
+LARGE_IMAGE_SIZE = "3000x2000"
+
+
+def settings_file(chain):
+    """The device library's settings file with the short stall limit."""
+    path = os.path.join(chain.folder, "Settings.plist")
+    with open(path, "w", encoding="utf-8") as file:
+        file.write('<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
+                   "<key>JobStallLimit</key><real>%s</real></dict></plist>\n" % STALL_LIMIT)
+    return path
+
+
+def large_image(chain):
+    path = os.path.join(chain.folder, "large.png")
+    if not os.path.exists(path):
+        subprocess.run(["/usr/bin/python3",
+                        os.path.join(chain.source, "scripts/make_test_image.py"), "--size",
+                        LARGE_IMAGE_SIZE, path], check=True)
+    return path
+
+
+class StoppingPrinter:
+    """A test printer that stops itself at a job's data, resumed and stopped when done."""
+
+    def __init__(self, chain):
+        self.process, self.address, self.out = chain.start_printer(STOPPING_PRINTER)
+
+    def wait_for_data(self):
+        """True once the printer told that a job's data began (and it stopped)."""
+        deadline = time.monotonic() + DATA_WAIT
+        while time.monotonic() < deadline:
+            line = self.process.stdout.readline()
+            if not line:
+                return False
+            if line.strip() == "data":
+                return True
+        return False
+
+    def resume(self):
+        os.kill(self.process.pid, signal.SIGCONT)
+
+    def stop(self):
+        self.resume()
+        stop_printer(self.process)
+
+
+def print_to_stopped_printer(chain, image, host_type, resume):
+    """The whole job in the buffers: the print fails once the stall limit passed, or, with the
+    printer resumed, prints whole."""
+    printer = StoppingPrinter(chain)
+    env = dict(chain.env, STRATOLINE_DOVO_SETTINGS=settings_file(chain))
+    problems = []
+    try:
+        host = subprocess.Popen(
+            chain.host_command(printer.address, MODEL, ["--quiet", "--host-type", host_type],
+                               image),
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=env)
+        try:
+            if not printer.wait_for_data():
+                problems.append("no job data reached the printer")
+            elif resume:
+                time.sleep(RESUME_AFTER)
+                printer.resume()
+            out, err = host.communicate(timeout=HOST_TIMEOUT)
+        finally:
+            if host.poll() is None:
+                host.kill()
+                host.wait()
+    finally:
+        printer.stop()
+    expected = (0, "printed") if resume else (1, PRINTING_ERROR)
+    if (host.returncode, expected[1] in out) != (expected[0], True):
+        problems.append("exit %s: %s %s" % (host.returncode, out, err))
+    if resume:
+        problems += decoding_problems(chain, printer.out)
+    return problems
+
+
+def decoding_problems(chain, out):
+    """The printer's one job decodes whole."""
+    jobs = printer_jobs(out)
+    if len(jobs) != 1:
+        return ["the printer received %s" % jobs]
+    decode = subprocess.run(
+        [os.path.join(chain.build, "testing/stream_decoder/stream_decode"), "--qdxa", "--png",
+         os.path.join(chain.folder, "resumed.png"), "--commands", os.devnull,
+         os.path.join(out, jobs[0])], capture_output=True, text=True)
+    return [] if decode.returncode == 0 else ["the job does not decode: " + decode.stderr]
+
+
+def cancel_while_stopped(chain, host_type, after_offline):
+    """A job too large for the buffers: the host, told to end while the print waits for the
+    stopped printer, ends as cancelled within a second."""
+    printer = StoppingPrinter(chain)
+    problems = []
+    try:
+        host = subprocess.Popen(
+            chain.host_command(printer.address, MODEL, ["--host-type", host_type],
+                               large_image(chain)),
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=chain.env)
+        lines = Lines(host)
+        try:
+            if not printer.wait_for_data():
+                return ["no job data reached the printer"]
+            if after_offline:
+                if not lines.wait_for("printer offline", OFFLINE_WAIT):
+                    return ["no offline status"]
+            else:
+                time.sleep(CHECK_UNDER_WAY)
+            cancelled = time.monotonic()
+            host.send_signal(signal.SIGTERM)
+            host.wait(timeout=HOST_TIMEOUT)
+            took = time.monotonic() - cancelled
+        finally:
+            if host.poll() is None:
+                host.kill()
+                host.wait()
+        seen = lines.rest()
+        if host.returncode != 1 or not any(CANCELLED in line for line in seen):
+            problems.append("exit %s: %s %s" % (host.returncode, seen[-3:], host.stderr.read()))
+        if took > CANCEL_TIME:
+            problems.append("the cancel took %.2f s" % took)
+    finally:
+        printer.stop()
+    return problems
+
+
+def cases(chain):
+    image = chain.images()[1][1]  # the 8-bit RGB TIFF, whose job the buffers hold
+    return [
+        ("stays stopped, image editor",
+         lambda: print_to_stopped_printer(chain, image, "1", resume=False)),
+        ("stays stopped, photo application",
+         lambda: print_to_stopped_printer(chain, image, "2", resume=False)),
+        ("resumed, image editor", lambda: print_to_stopped_printer(chain, image, "1", resume=True)),
+        ("resumed, photo application",
+         lambda: print_to_stopped_printer(chain, image, "2", resume=True)),
+        ("cancel during the status check, image editor",
+         lambda: cancel_while_stopped(chain, "1", after_offline=False)),
+        ("cancel during the status check, photo application",
+         lambda: cancel_while_stopped(chain, "2", after_offline=False)),
+        ("cancel after the offline status, image editor",
+         lambda: cancel_while_stopped(chain, "1", after_offline=True)),
+        ("cancel after the offline status, photo application",
+         lambda: cancel_while_stopped(chain, "2", after_offline=True)),
+    ]
+
+
+if __name__ == "__main__":
+    sys.exit(run_cases(sys.argv[1:], __doc__, cases))

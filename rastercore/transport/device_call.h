@@ -1,0 +1,26 @@
+// The job's device-library calls run on a thread of their own while the job's thread waits for
+// them and polls the user's cancel, which also keeps the image editor's progress window alive.
+// A printer can keep a call waiting for seconds (the status check of a printer that stopped
+// answering waits out its exchange): a cancel seen meanwhile gives the call up through the
+// library's job cancel, which ends the call's waits, so the job ends within a moment whatever the
+// printer does. Each thread that runs jobs has one call thread, made on its first call and
+// joined when that thread ends; the job's thread never calls the library while its call thread
+// does, so the library's one-thread-at-a-time rule holds.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+
+struct QDXA_Info;
+
+/// How long a call may run before the first cancel poll, and how often the polls come after it.
+inline constexpr std::chrono::milliseconds kDeviceCallFirstPoll{100};
+inline constexpr std::chrono::milliseconds kDeviceCallPollStep{50};
+
+/// Runs `call` (a device-library call on the job of `info`) on the call thread and returns its
+/// status. When the user cancels while it runs, the job is cancelled in the library
+/// (IOS_JobCancel on the record's job handle), which gives the call up, and `*cancelled` is
+/// set; the call's status is returned all the same once it has come back.
+std::uint32_t runDeviceCall(QDXA_Info& info, const std::function<std::uint32_t()>& call,
+                            bool* cancelled);
