@@ -144,9 +144,15 @@ HostError drawLineShape(GimpSession& session, gint32 image, const Descriptor& de
     if (!start || !end || !wide || *wide <= 0.0) {
         return layouthost::kHostErrorParameter;
     }
-    const auto [x1, y1] = *start;
-    const auto [x2, y2] = *end;
-    const double reach = *wide / 2.0;
+    // Plain copies for the edit below, which captures them: clang 14 lets no lambda capture a
+    // structured binding, and GCC at -O2 takes the optional's value read inside the lambda for
+    // one that may be unset.
+    const double x1 = start->first;
+    const double y1 = start->second;
+    const double x2 = end->first;
+    const double y2 = end->second;
+    const double lineWidth = *wide;
+    const double reach = lineWidth / 2.0;
     const int left = std::max(0, static_cast<int>(std::floor(std::min(x1, x2) - reach)));
     const int top = std::max(0, static_cast<int>(std::floor(std::min(y1, y2) - reach)));
     const int right =
@@ -167,7 +173,7 @@ HostError drawLineShape(GimpSession& session, gint32 image, const Descriptor& de
                                    static_cast<std::size_t>(rows) * kRgbaChannels);
         for (int y = top; y < bottom; ++y) {
             for (int x = left; x < right; ++x) {
-                if (layouthost::onLine(x + 0.5, y + 0.5, x1, y1, x2, y2, *wide)) {
+                if (layouthost::onLine(x + 0.5, y + 0.5, x1, y1, x2, y2, lineWidth)) {
                     std::copy(std::begin(colour), std::end(colour),
                               pixels.begin() +
                                   ((static_cast<std::ptrdiff_t>(y - top) * columns + (x - left)) *
