@@ -17,12 +17,12 @@
 namespace {
 
 // The address as an XML list holds it: its strings without the characters XML cannot hold.
-device::PrinterAddressRef asXmlHoldsIt(const device::CLibPrinterAddress& address) {
+device::PrinterAddressRef asXmlHoldsIt(const CLibPrinterAddress& address) {
     std::optional<std::string> uri = address.storedDeviceURI();
     if (uri) {
         uri = cf::withoutNonXmlCharacters(*uri);
     }
-    return device::CLibPrinterAddress::initWithConnectionType(
+    return CLibPrinterAddress::initWithConnectionType(
         address.connectionType(), cf::withoutNonXmlCharacters(address.printerName()),
         std::move(uri));
 }
