@@ -139,19 +139,18 @@ HostError drawLineShape(GimpSession& session, gint32 image, const Descriptor& de
     const auto start = keys::pointOf(keys::objectOf(shape->descriptor, fourCC("Strt")), resolution);
     const auto end = keys::pointOf(keys::objectOf(shape->descriptor, fourCC("End ")), resolution);
     const UnitFloat* width = shape->descriptor.unitFloat(keys::kKeyWidth);
-    const std::optional<double> wide =
-        width != nullptr ? keys::toPixels(*width, resolution) : std::nullopt;
-    if (!start || !end || !wide || *wide <= 0.0) {
+    // A width that is missing or cannot be converted draws no line, as one of no length does.
+    const double lineWidth =
+        width != nullptr ? keys::toPixels(*width, resolution).value_or(0.0) : 0.0;
+    if (!start || !end || lineWidth <= 0.0) {
         return layouthost::kHostErrorParameter;
     }
-    // Plain copies for the edit below, which captures them: clang 14 lets no lambda capture a
-    // structured binding, and GCC at -O2 takes the optional's value read inside the lambda for
-    // one that may be unset.
+    // Plain values for the edit below, which captures them: clang 14 lets no lambda capture a
+    // structured binding.
     const double x1 = start->first;
     const double y1 = start->second;
     const double x2 = end->first;
     const double y2 = end->second;
-    const double lineWidth = *wide;
     const double reach = lineWidth / 2.0;
     const int left = std::max(0, static_cast<int>(std::floor(std::min(x1, x2) - reach)));
     const int top = std::max(0, static_cast<int>(std::floor(std::min(y1, y2) - reach)));
