@@ -2,7 +2,9 @@
 """testing/own_processes/run-with-own-processes: what a test program run through it sees, what it
 leaves behind, and what it says where no namespace can be made.
 
-A copy of sleep named stratoline-host plays an image-editing host that a person has open."""
+A copy of sleep named stratoline-host plays an image-editing host that a person has open. Where
+no namespace can be made is played by an unshare that refuses every one, inside a process
+namespace of the test's own, so that no host of the machine is in the way but the test's."""
 import os
 import pathlib
 import shutil
@@ -14,6 +16,7 @@ import time
 import unittest
 
 LAUNCHER = pathlib.Path(__file__).resolve().parent / "run-with-own-processes"
+UNSHARE = shutil.which("unshare")
 NOBODY = 65534
 # What the program inside reports: the names of the executables it sees, the files of /tmp, and
 # whether it can listen and connect on the loopback interface.
@@ -35,7 +38,8 @@ print(os.getuid())
 
 
 def processes_with(marker):
-    """The processes of the machine whose command line holds `marker`."""
+    """The processes of the machine whose command line holds `marker` (passed to them in the
+    environment, so that only the process named after it holds it)."""
     found = []
     for entry in os.listdir("/proc"):
         try:
@@ -66,14 +70,24 @@ class OwnProcesses(unittest.TestCase):
         return subprocess.run([*prefix, LAUNCHER, *command], capture_output=True, text=True,
                               env=environment, timeout=60, cwd=self.folder)
 
-    def without_namespaces(self):
-        """An environment whose unshare refuses every namespace, as where they are not allowed."""
+    def run_without_namespaces(self, *command, host_runs):
+        """Runs the launcher where unshare refuses every namespace, beside a host when
+        `host_runs`, in a process namespace of the test's own."""
         refusing = self.folder / "bin"
         refusing.mkdir(exist_ok=True)
         (refusing / "unshare").write_text(
             "#!/bin/sh\necho 'unshare: unshare failed: Operation not permitted' >&2\nexit 1\n")
         (refusing / "unshare").chmod(0o755)
-        return dict(os.environ, PATH=f"{refusing}:{os.environ['PATH']}")
+        # The host is waited for until it runs as itself, then the launcher takes its place.
+        script = ('if [ -n "$HOST" ]; then "$HOST" 600 & '
+                  'until [ "$(readlink /proc/$!/exe)" = "$HOST" ]; do sleep 0.01; done; fi; '
+                  f'PATH={refusing}:$PATH exec "$@"')
+        own = ["--map-root-user"] if os.getuid() != 0 else []
+        environment = dict(os.environ, HOST=str(self.folder / "stratoline-host") if host_runs else "")
+        return subprocess.run(
+            [UNSHARE, *own, "--pid", "--fork", "--kill-child", "--mount-proc", "bash", "-c", script,
+             "bash", LAUNCHER, *command], capture_output=True, text=True, env=environment,
+            timeout=60, cwd=self.folder)
 
     def test_sees_only_its_own_processes_and_files(self):
         users = [None]
@@ -94,14 +108,16 @@ class OwnProcesses(unittest.TestCase):
 
     def test_ends_the_processes_that_the_program_left_running(self):
         marker = f"own-processes-left-{os.getpid()}"
-        run = self.run_launcher("sh", "-c", f"setsid sh -c 'exec -a {marker} sleep 600' &")
+        run = self.run_launcher("bash", "-c", "setsid bash -c 'exec -a \"$MARKER\" sleep 600' &",
+                                environment=dict(os.environ, MARKER=marker))
         self.assertEqual(run.returncode, 0, run.stderr)
         self.assertEqual(processes_with(marker.encode()), [])
 
     def test_a_killed_run_ends_every_process_it_started(self):
         marker = f"own-processes-killed-{os.getpid()}"
         launcher = subprocess.Popen(
-            [LAUNCHER, "sh", "-c", f"(exec -a {marker} sleep 600) & sleep 600"])
+            [LAUNCHER, "bash", "-c", '(exec -a "$MARKER" sleep 600) & sleep 600'],
+            env=dict(os.environ, MARKER=marker))
         deadline = time.monotonic() + 10
         while not processes_with(marker.encode()) and time.monotonic() < deadline:
             time.sleep(0.05)
@@ -115,29 +131,23 @@ class OwnProcesses(unittest.TestCase):
 
     def test_without_namespaces_a_running_host_stops_the_run_at_once_with_its_name(self):
         started = time.monotonic()
-        run = self.run_launcher("sh", "-c", "echo ran", environment=self.without_namespaces())
-        self.assertEqual(run.returncode, 1)
+        run = self.run_without_namespaces("sh", "-c", "echo ran", host_runs=True)
+        self.assertEqual(run.returncode, 1, run.stderr)
         self.assertEqual(run.stdout, "")
         self.assertIn("no process namespace of its own", run.stderr)
-        self.assertIn(f"process {self.host.pid} ({self.folder}/stratoline-host)", run.stderr)
+        self.assertRegex(run.stderr, rf"process [0-9]+ \({self.folder}/stratoline-host\)")
         self.assertLess(time.monotonic() - started, 10)
 
     def test_without_namespaces_the_program_runs_when_no_host_is_in_the_way(self):
-        self.host.kill()
-        self.host.wait()
-        for command in (("sh", "-c", "echo ran"), ("echo", "--gtest_list_tests")):
-            with self.subTest(command=command):
-                run = self.run_launcher(*command, environment=self.without_namespaces())
-                self.assertEqual(run.returncode, 0, run.stderr)
-                self.assertNotEqual(run.stdout, "")
-                self.assertIn("it sees every process of the machine", run.stderr)
+        run = self.run_without_namespaces("sh", "-c", "echo ran", host_runs=False)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertEqual(run.stdout, "ran\n")
+        self.assertIn("it sees every process of the machine", run.stderr)
 
     def test_without_namespaces_a_program_may_list_its_tests_beside_a_host(self):
-        run = self.run_launcher("echo", "--gtest_list_tests",
-                                environment=self.without_namespaces())
+        run = self.run_without_namespaces("echo", "--gtest_list_tests", host_runs=True)
         self.assertEqual(run.returncode, 0, run.stderr)
         self.assertEqual(run.stdout, "--gtest_list_tests\n")
-
 
 if __name__ == "__main__":
     sys.exit(unittest.main())
