@@ -63,9 +63,9 @@ class SetupWaitsForTheLock(unittest.TestCase):
     def test_gives_up_after_the_wait_and_says_why(self):
         with tempfile.TemporaryDirectory() as name:
             status, errors, calls, took = self.run_setup(pathlib.Path(name), lock_for=3600,
-                                                         wait=3)
+                                                         wait=1)
         self.assertNotEqual(status, 0)
-        self.assertIn("still holds the lock after 3 s", errors)
+        self.assertIn("still holds the lock after 1 s", errors)
         self.assertEqual(calls, [])
         self.assertLess(took, 30)
 
