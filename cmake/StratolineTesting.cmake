@@ -21,6 +21,12 @@
 # them yet), so that their chain, one test after another, runs beside the rest of the suite
 # instead of after it on a machine of few processors.
 #
+# The tests that start an image-editing host or open the print dialog, or count the running hosts,
+# hold the lock STRATO_HOST_LOCK, and their programs run through STRATO_OWN_PROCESSES
+# (testing/own_processes): in namespaces of their own, in which they see only the hosts they
+# started, whatever a person or another test run has open on the same machine. Tests registered
+# otherwise put STRATO_OWN_PROCESSES before their command.
+#
 # The GoogleTest and gMock headers are precompiled once, in the tiny program strato_gtest_pch,
 # and every test program reuses that header instead of parsing them again in each source. A
 # program on Qt (QT) is built position-independent (-fPIC), as Qt asks, which that header made
@@ -38,6 +44,9 @@ set(STRATO_TEST_ENVIRONMENT
     "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan_suppressions.txt:print_suppressions=0:intercept_tls_get_addr=0")
 
 set(STRATO_LOCKED_TEST_COST 1000)
+
+set(STRATO_HOST_LOCK running_image_editor)
+set(STRATO_OWN_PROCESSES ${PROJECT_SOURCE_DIR}/testing/own_processes/run-with-own-processes)
 
 add_executable(strato_gtest_pch ${CMAKE_CURRENT_LIST_DIR}/gtest_pch.cpp)
 target_link_libraries(strato_gtest_pch PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
@@ -77,6 +86,10 @@ function(strato_add_gtest name)
   set(cost 0)
   if(ARG_RESOURCE_LOCK)
     set(cost ${STRATO_LOCKED_TEST_COST})
+  endif()
+  # gtest_discover_tests runs the program, to list its tests and to run them, behind the emulator.
+  if(ARG_RESOURCE_LOCK STREQUAL STRATO_HOST_LOCK)
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${STRATO_OWN_PROCESSES})
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60

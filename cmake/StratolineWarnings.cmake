@@ -1,5 +1,12 @@
-# Every target of the project compiles warning-free, in every build type.
-add_compile_options(-Wall -Wextra -Werror)
+# Every target of the project compiles warning-free, in every build type. Warnings stop the build
+# only where the project's own checks build (scripts/test, and so CI, and scripts/check-builds),
+# which configure with -DWARNINGS_AS_ERRORS=ON: a person's or a packager's build with another
+# compiler, which may warn of more, warns and goes on.
+option(WARNINGS_AS_ERRORS "Stop the build on a compiler's warning (the project's own checks)" OFF)
+add_compile_options(-Wall -Wextra)
+if(WARNINGS_AS_ERRORS)
+  add_compile_options(-Werror)
+endif()
 
 # GCC 12 reports false overlaps, overflows and uninitialised reads inside inlined standard-library
 # code at -O2 and above, and at -Os a false mismatch between a test's replacement operator new and

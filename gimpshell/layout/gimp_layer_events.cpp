@@ -139,14 +139,19 @@ HostError drawLineShape(GimpSession& session, gint32 image, const Descriptor& de
     const auto start = keys::pointOf(keys::objectOf(shape->descriptor, fourCC("Strt")), resolution);
     const auto end = keys::pointOf(keys::objectOf(shape->descriptor, fourCC("End ")), resolution);
     const UnitFloat* width = shape->descriptor.unitFloat(keys::kKeyWidth);
-    const std::optional<double> wide =
-        width != nullptr ? keys::toPixels(*width, resolution) : std::nullopt;
-    if (!start || !end || !wide || *wide <= 0.0) {
+    // A width that is missing or cannot be converted draws no line, as one of no length does.
+    const double lineWidth =
+        width != nullptr ? keys::toPixels(*width, resolution).value_or(0.0) : 0.0;
+    if (!start || !end || lineWidth <= 0.0) {
         return layouthost::kHostErrorParameter;
     }
-    const auto [x1, y1] = *start;
-    const auto [x2, y2] = *end;
-    const double reach = *wide / 2.0;
+    // Plain values for the edit below, which captures them: clang 14 lets no lambda capture a
+    // structured binding.
+    const double x1 = start->first;
+    const double y1 = start->second;
+    const double x2 = end->first;
+    const double y2 = end->second;
+    const double reach = lineWidth / 2.0;
     const int left = std::max(0, static_cast<int>(std::floor(std::min(x1, x2) - reach)));
     const int top = std::max(0, static_cast<int>(std::floor(std::min(y1, y2) - reach)));
     const int right =
@@ -167,7 +172,7 @@ HostError drawLineShape(GimpSession& session, gint32 image, const Descriptor& de
                                    static_cast<std::size_t>(rows) * kRgbaChannels);
         for (int y = top; y < bottom; ++y) {
             for (int x = left; x < right; ++x) {
-                if (layouthost::onLine(x + 0.5, y + 0.5, x1, y1, x2, y2, *wide)) {
+                if (layouthost::onLine(x + 0.5, y + 0.5, x1, y1, x2, y2, lineWidth)) {
                     std::copy(std::begin(colour), std::end(colour),
                               pixels.begin() +
                                   ((static_cast<std::ptrdiff_t>(y - top) * columns + (x - left)) *

@@ -17,7 +17,6 @@ namespace keys = layouthost::executor;
 
 constexpr int32_t kFullOpacity = 255;
 constexpr int32_t kGlobalAngle = 120;
-constexpr double kLargestSample = 255.0;
 // The version of the automation interface the executor answers: one whose plug-ins find the
 // print plug-ins in the application's menus.
 constexpr int32_t kInterfaceVersionMajor = 12;

@@ -67,8 +67,10 @@ GimpRun runGimp(Interface face, const fs::path& folder, const std::string& scrip
     environmentPointers.push_back(nullptr);
     const char* gimp = face == Interface::None ? kGimpConsole : kGimp;
     std::string program = gimp;
-    // No data and no fonts; without the interface, or without the splash window.
-    std::string options = face == Interface::None ? "-idf" : "-dfs";
+    // A new instance, with no data and no fonts; without the interface, or without the splash
+    // window. Without -n GIMP hands its batch commands to a GIMP that runs already on the same
+    // session bus, say the one of the person running the tests, and ends.
+    std::string options = face == Interface::None ? "-nidf" : "-ndfs";
     std::string batch = "-b";
     std::string quit = "(gimp-quit 1)";  // without asking about changed images
     std::string command = script;

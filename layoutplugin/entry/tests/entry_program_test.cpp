@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "layout_host_run.h"
@@ -13,6 +14,16 @@ namespace {
 
 using layouttest::endsWith;
 using layouttest::ProgramRun;
+
+// layout-host's arguments for a call of the built module's entry by `caller` with `selector`,
+// each quoted for the shell.
+std::string entryCallArguments(std::string_view caller, std::string_view selector) {
+    std::string arguments;
+    for (const std::string_view word : {std::string_view(LAYOUT_PLUGIN), caller, selector}) {
+        arguments.append(arguments.empty() ? "'" : " '").append(word).append("'");
+    }
+    return arguments;
+}
 
 TEST(LayoutHostProgram, LoadsTheModuleAndCallsItsEntryWithAScriptedUser) {
     const std::string clean = "result 0\nlive objects 0\ninvalid frees 0\nsuites held 0\n";
@@ -30,9 +41,8 @@ TEST(LayoutHostProgram, LoadsTheModuleAndCallsItsEntryWithAScriptedUser) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.caller) + " / " + c.selector);
-        const ProgramRun run = layouttest::runLayoutHost(
-            std::string("'") + LAYOUT_PLUGIN + "' '" + c.caller + "' '" + c.selector + "'", "",
-            c.script);
+        const ProgramRun run =
+            layouttest::runLayoutHost(entryCallArguments(c.caller, c.selector), "", c.script);
         EXPECT_TRUE(endsWith(run.output, clean)) << run.output;
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.user, c.user);

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "helpers/running_applications.h"
 #include "image_file.h"
 #include "image_fixtures.h"
 #include "jpeg_writer.h"
@@ -209,6 +210,10 @@ TEST(HostProgram, RefusesADialogItCannotOpenWithOneLine) {
 // Told to end while its dialog is open, the program takes down the printer it installed for the
 // run (no scheduler left running, no folder left behind) and ends with 128 + the signal.
 TEST(HostProgram, EndsOnASignalDuringADialogWithThePrinterTakenDown) {
+    // The plug-in counts the running hosts and opens no dialog beside a second one.
+    ASSERT_EQ(runningProgramCount(kImageEditingHostPrograms), 0)
+        << "an image-editing host runs already, and the print plug-in will not open its dialog "
+           "beside it: end it, or run the test through CTest, which gives it processes of its own";
     const qt_test::XvfbDisplay display;
     if (display.name().empty()) {
         GTEST_SKIP() << "Xvfb did not start";

@@ -320,20 +320,22 @@ TEST(HostImageFile, RefusesAJpegCutShortOrDamaged) {
     const std::vector<std::uint8_t> progressive = hosttest::jpegBytes(picture);
     std::vector<std::uint8_t> progressiveCut(progressive.begin(),
                                              progressive.begin() + progressive.size() * 2 / 3);
+    // The bytes changed below are written through at(), which stops the test on a place past the
+    // end instead of writing there.
     // The end-of-image marker amid the coded data.
     std::vector<std::uint8_t> endAmidData = whole;
     constexpr std::size_t kCodedBytesBefore = 4;
     const std::size_t endAt = hosttest::codedDataAt(whole) + kCodedBytesBefore;
-    endAmidData[endAt] = 0xFF;
-    endAmidData[endAt + 1] = 0xD9;
+    endAmidData.at(endAt) = 0xFF;
+    endAmidData.at(endAt + 1) = 0xD9;
     // A frame of no components.
     std::vector<std::uint8_t> noComponents = whole;
     constexpr std::size_t kComponentCountAt = 5;
-    noComponents[hosttest::frameHeaderAt(whole) + kComponentCountAt] = 0;
+    noComponents.at(hosttest::frameHeaderAt(whole) + kComponentCountAt) = 0;
     // Samples of 12 bits.
     std::vector<std::uint8_t> twelveBits = whole;
     constexpr std::uint8_t kTwelveBits = 12;
-    twelveBits[hosttest::frameHeaderAt(whole)] = kTwelveBits;
+    twelveBits.at(hosttest::frameHeaderAt(whole)) = kTwelveBits;
     const std::vector<std::uint8_t> twoComponents =
         hosttest::jpegBytes(smoothPicture(kJpegWidth, kJpegHeight, 2));
     // The second of one profile marker.

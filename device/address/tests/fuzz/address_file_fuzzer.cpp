@@ -1,12 +1,33 @@
 // Printer address files from spool folders: whatever reads as an address must write back and
-// read back as the same address.
+// read back as the same address, but for the characters that XML cannot hold, which the XML list
+// drops from its strings (cf/property_list.h). The seed name_with_form_feed.bplist, a binary list
+// naming a printer "Studi" and U+000C, is the input that showed that drop.
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "address/printer_address_file.h"
+#include "cf/list_text.h"
 #include "support/fuzz_check.h"
 #include "support/temporary_folder.h"
+
+namespace {
+
+// The address as an XML list holds it: its strings without the characters XML cannot hold.
+device::PrinterAddressRef asXmlHoldsIt(const CLibPrinterAddress& address) {
+    std::optional<std::string> uri = address.storedDeviceURI();
+    if (uri) {
+        uri = cf::withoutNonXmlCharacters(*uri);
+    }
+    return CLibPrinterAddress::initWithConnectionType(
+        address.connectionType(), cf::withoutNonXmlCharacters(address.printerName()),
+        std::move(uri));
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const testsupport::TemporaryFolder folder;
@@ -21,7 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     testsupport::fuzzRequire(device::PrinterAddressWriteFile(*address, output) == 0,
                              "an address that was read can be written");
     const device::PrinterAddressRef again = device::PrinterAddressReadFile(output);
-    testsupport::fuzzRequire(again && again->printerAddress() == address->printerAddress(),
-                             "a written address reads back unchanged");
+    const device::PrinterAddressRef expected = asXmlHoldsIt(*address);
+    testsupport::fuzzRequire(
+        again && expected && again->printerAddress() == expected->printerAddress(),
+        "a written address reads back as the XML list holds it");
     return 0;
 }
