@@ -47,14 +47,9 @@ bool OpenMediaDB(const char* name, std::uint8_t** data) {
     if (block == nullptr) {
         return false;
     }
-    // The block was sized by the first read. A second read of another size means the file changed
-    // in between (a database being replaced): the block then holds nothing, a cut image or another
-    // database than the one measured, and every later media query would read it as this one.
-    // Refusing costs only this opening, which the next one repeats on the settled file.
-    if (Load_mdb3GetMediaData(path.c_str(), block) != size) {
-        std::free(block);
-        return false;
-    }
+    // The framework fills the block only with a database that fits it: one that grew since the
+    // size was asked leaves it zeroed, which every media query reads as a database without media.
+    Load_mdb3GetMediaData(path.c_str(), block);
     Load_mdb3FilterMediumHint(block, kHiddenHint, kFilterOn);
     *data = block;
     return true;

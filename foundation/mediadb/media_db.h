@@ -5,8 +5,9 @@
 #include <cstdint>
 
 /// Reads the named database into a new zeroed block, hidden media filtered out; false when the
-/// framework, the file or memory is missing, or the read that fills the block gives another size
-/// than the one that sized it.
+/// framework, the file or memory is missing. A read that fails after sizing the block (the file
+/// changed in between) still opens it: the block then holds what the framework filled in, or
+/// stays zeroed, a database without media.
 bool OpenMediaDB(const char* name, std::uint8_t** data);
 /// OpenMediaDB, then the ink-system filter when either ink value is non-zero.
 bool OpenMediaDB2(const char* name, std::uint8_t** data, std::uint32_t inkSystem,

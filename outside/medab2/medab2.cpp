@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "bytes/byte_order.h"
@@ -35,6 +37,15 @@ std::vector<std::uint8_t> readFile(const char* path) {
     file.seekg(0);
     file.read(reinterpret_cast<char*>(bytes.data()), size);
     return file ? bytes : std::vector<std::uint8_t>{};
+}
+
+// The size that this thread's last size query answered for each database path. The caller sizes
+// its block by that answer, so the fill that follows copies a database only when it fits: the file
+// may have grown in between. The framework stays loaded once loaded (it is linked so), so that
+// the answers outlive the unloading between a caller's two calls.
+std::map<std::string, std::uint32_t>& answeredSizes() {
+    thread_local std::map<std::string, std::uint32_t> sizes;
+    return sizes;
 }
 
 const std::uint16_t* wordsOf(const MediaImage& image, const Medium& medium,
@@ -81,16 +92,30 @@ MEDAB2_EXPORT std::int32_t mdb3GetMediaData(const char* path, std::uint8_t* buff
     if (path == nullptr) {
         return 0;
     }
+    // A fill uses up the answer it follows; one without an answer has no block size to keep to.
+    std::uint32_t blockSize = 0;
+    if (buffer != nullptr) {
+        const auto answered = answeredSizes().extract(path);
+        if (answered.empty()) {
+            return 0;
+        }
+        blockSize = answered.mapped();
+    }
     std::vector<std::uint8_t> file = readFile(path);
     if (!MediaImage::validate(file)) {
         return 0;
     }
-    if (buffer != nullptr) {
-        bytes::storeLE32(file.data() + medab2::kImageSizeOffset,
-                         static_cast<std::uint32_t>(file.size()));
-        std::memcpy(buffer, file.data(), file.size());
+    const auto size = static_cast<std::uint32_t>(file.size());
+    if (buffer == nullptr) {
+        answeredSizes()[path] = size;
+        return static_cast<std::int32_t>(size);
     }
-    return static_cast<std::int32_t>(file.size());
+    if (size > blockSize) {
+        return 0;  // grown since the size was asked: the block stays as it was
+    }
+    bytes::storeLE32(file.data() + medab2::kImageSizeOffset, size);
+    std::memcpy(buffer, file.data(), size);
+    return static_cast<std::int32_t>(size);
 }
 
 MEDAB2_EXPORT std::int16_t mdb3GetHeaderPart(std::uint8_t* db, DEF_HEADERPART* header) {

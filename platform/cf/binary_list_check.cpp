@@ -1,5 +1,5 @@
 // Walks the tables of a binary property list: UTF-16 strings holding U+0000, and the depth and
-// size of the tree built from the containers.
+// size of the tree built from the containers, in objects and in bytes of text and data.
 #include "cf/binary_list_check.h"
 
 #include <algorithm>
@@ -24,6 +24,8 @@ constexpr std::size_t kTrailerIntegerBytes = 8;  // object count, top object and
 constexpr std::size_t kLargestIntegerBytes = 8;
 constexpr std::uint8_t kMarkerKindMask = 0xF0;
 constexpr std::uint8_t kMarkerSizeMask = 0x0F;
+constexpr std::uint8_t kDataKind = 0x40;
+constexpr std::uint8_t kAsciiStringKind = 0x50;
 constexpr std::uint8_t kUnicodeStringKind = 0x60;
 constexpr std::uint8_t kIntegerKind = 0x10;
 constexpr std::uint8_t kArrayKind = 0xA0;
@@ -31,6 +33,14 @@ constexpr std::uint8_t kSetKind = 0xC0;
 constexpr std::uint8_t kDictionaryKind = 0xD0;
 constexpr std::uint8_t kSizeFollows = 0x0F;  // the count is an integer object after the marker
 constexpr std::size_t kUnitBytes = 2;
+// A UTF-16 unit becomes at most three bytes of UTF-8 (a surrogate pair's two units, four).
+constexpr std::uint64_t kUtf8BytesPerUnit = 3;
+
+/// a + b, or the type's maximum when the sum does not fit.
+template <typename Number>
+Number saturatingSum(Number a, Number b) {
+    return b > std::numeric_limits<Number>::max() - a ? std::numeric_limits<Number>::max() : a + b;
+}
 
 /// A big-endian integer of `size` bytes at `offset`, or nothing when it passes the end.
 std::optional<std::uint64_t> sizedInteger(std::span<const std::uint8_t> bytes, std::uint64_t offset,
@@ -109,6 +119,26 @@ std::optional<Counted> objectCount(std::span<const std::uint8_t> bytes, std::uin
     return Counted{*count, counted.start + 1 + width};
 }
 
+/// The bytes of text or data that libplist copies out of the object at `offset`: a string's or
+/// data's declared length (checked against the list by libplist itself, which refuses one that
+/// runs past it); nothing for any other object.
+std::uint64_t heldBytes(std::span<const std::uint8_t> bytes, std::uint64_t offset) {
+    const std::uint8_t kind = bytes[offset] & kMarkerKindMask;
+    if (kind != kDataKind && kind != kAsciiStringKind && kind != kUnicodeStringKind) {
+        return 0;
+    }
+    const auto counted = objectCount(bytes, offset);
+    if (!counted) {
+        return 0;  // libplist refuses a length that is no integer
+    }
+    if (kind != kUnicodeStringKind) {
+        return counted->count;
+    }
+    return counted->count > std::numeric_limits<std::uint64_t>::max() / kUtf8BytesPerUnit
+               ? std::numeric_limits<std::uint64_t>::max()
+               : counted->count * kUtf8BytesPerUnit;
+}
+
 bool unicodeStringHoldsZero(std::span<const std::uint8_t> bytes, std::uint64_t offset) {
     if ((bytes[offset] & kMarkerKindMask) != kUnicodeStringKind) {
         return false;
@@ -155,31 +185,31 @@ std::optional<References> containerReferences(std::span<const std::uint8_t> byte
 
 constexpr std::uint16_t kUnvisited = 0xFFFF;
 constexpr std::uint16_t kOnPath = 0xFFFE;
-constexpr std::uint32_t kMostObjects = std::numeric_limits<std::uint32_t>::max();
 
 /// What the walk knows of an object: kUnvisited, kOnPath, or once its contents are walked, the
-/// greatest depth below it and the objects of its tree (itself included).
+/// greatest depth below it, and the objects and the bytes of text and data of its tree (itself
+/// included).
 struct Below {
     std::uint16_t height = kUnvisited;
     std::uint32_t objects = 0;
+    std::uint64_t bytes = 0;
 };
 
 /// Adds the tree of one reference held by a container to the container's.
 void addReferenced(Below& container, const Below& referenced) {
     container.height =
         std::max(container.height, static_cast<std::uint16_t>(referenced.height + 1));
-    container.objects = referenced.objects > kMostObjects - container.objects
-                            ? kMostObjects
-                            : container.objects + referenced.objects;
+    container.objects = saturatingSum(container.objects, referenced.objects);
+    container.bytes = saturatingSum(container.bytes, referenced.bytes);
 }
 
-/// A container on the path from the top object, with the next reference to follow and what is
-/// known so far of its tree.
+/// An object on the path from the top object, with the next reference to follow and what is
+/// known so far of its tree: at first only the object itself, at height 0.
 struct Frame {
     std::uint64_t index;
     References references;
-    std::uint64_t next = 0;
-    Below below{0, 1};  // the container itself, at height 0
+    std::uint64_t next;
+    Below below;
 };
 
 }  // namespace
@@ -236,7 +266,7 @@ std::optional<BinaryListShape> binaryListShape(std::span<const std::uint8_t> byt
             return false;
         }
         walked[index].height = kOnPath;
-        path.push_back(Frame{index, *references});
+        path.push_back(Frame{index, *references, 0, Below{0, 1, heldBytes(bytes, *offset)}});
         return true;
     };
 
@@ -263,7 +293,7 @@ std::optional<BinaryListShape> binaryListShape(std::span<const std::uint8_t> byt
         }
     }
     const Below& top = walked[tables->topObject];
-    return BinaryListShape{top.height, top.objects};
+    return BinaryListShape{top.height, top.objects, top.bytes};
 }
 
 }  // namespace cf::detail

@@ -19,6 +19,12 @@ struct BinaryListShape {
     /// reference to it, so a list whose containers each refer to the next one several times
     /// builds a tree exponentially larger than itself. Saturates at the type's maximum.
     std::uint32_t expandedObjects = 0;
+    /// How many bytes of text and data the tree holds, a string or data object's counted again at
+    /// every reference to it: a few references to a container that refers many times to one data
+    /// object build gigabytes from a list of a few kilobytes, with few objects. Strings count at
+    /// their length (a UTF-16 string at the three bytes per unit that its UTF-8 form may take),
+    /// data at its length, any other object at nothing. Saturates at the type's maximum.
+    std::uint64_t expandedBytes = 0;
 };
 
 /// The shape of the tree built from the binary property list, or nothing when an object lies

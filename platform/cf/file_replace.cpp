@@ -5,20 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <string>
 
 #include "cf/file_replace_internal.h"
 
 namespace cf {
 namespace {
-
-// A name in the target's folder that no other writer of this process or another one uses.
-std::filesystem::path temporarySibling(const std::filesystem::path& path) {
-    static std::atomic<unsigned> counter{0};
-    return path.parent_path() / temporaryName(path.filename().string(), ::getpid(), counter++);
-}
 
 // The replacement of an existing file takes over its permission bits. Anything else at the
 // name, a symbolic link among them, is replaced by a file of the ordinary mode: the bits of a
@@ -60,21 +52,23 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
 }  // namespace
 
 bool replaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    removeTemporariesOfEndedWriters(path.parent_path());
-    const auto temporary = temporarySibling(path);
-    constexpr mode_t kFileMode = 0666;  // narrowed by the process's creation mask
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode);
-    if (fd < 0) {
+    removeAbandonedTemporaries(path);
+    const auto temporary = createHeldTemporary(path);
+    if (!temporary) {
         return false;
     }
-    const bool written = keepModeOfTarget(fd, path) && writeAll(fd, bytes) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    // The lock on the temporary file is held until it is renamed, so that no cleaner takes it
+    // for abandoned.
+    const int fd = temporary->fd;
+    if (!keepModeOfTarget(fd, path) || !writeAll(fd, bytes) || ::fsync(fd) != 0 ||
+        ::rename(temporary->path.c_str(), path.c_str()) != 0) {
         const int savedErrno = errno;
-        ::unlink(temporary.c_str());
+        ::unlink(temporary->path.c_str());
+        ::close(fd);
         errno = savedErrno;
         return false;
     }
+    ::close(fd);
     syncFolderOf(path);
     return true;
 }

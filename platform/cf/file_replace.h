@@ -12,8 +12,9 @@ namespace cf {
 /// replacement takes over the permission bits of a regular file it replaces; where there was
 /// none, or a symbolic link (whose target is left alone), it has the ordinary mode narrowed by
 /// the creation mask. False (with errno set) when any step fails; `path` is then untouched and
-/// the temporary file is gone. Before writing, the temporary files that writers killed while
-/// replacing a file of the same folder left behind are removed (see file_replace_internal.h).
+/// the temporary file is gone. Before writing, the temporary files that earlier writers of
+/// `path` abandoned (killed while replacing it) are removed; those of other files, and those
+/// that a live writer of any process holds, stay (see file_replace_internal.h).
 bool replaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 }  // namespace cf

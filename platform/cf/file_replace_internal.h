@@ -1,30 +1,35 @@
-// The temporary files of whole-file replacement: their names, and the removal of those that
-// writers which no longer run left behind.
+// The temporary files of whole-file replacement, and the removal of those that no writer holds
+// any longer.
+//
+// Process `pid` writes its `n`th replacement of the file named `target` into
+// ".<target>.<pid>.<n>.tmp" in the same folder, then renames it over the target. The writer holds
+// an exclusive flock() on that file from just after creating it until it has renamed it. Such a
+// lock belongs to the open file, not to a process id: every process of the system sees it,
+// whatever its process namespace, and the system releases it when the writer ends, however it
+// ends. A temporary file on which a lock can be taken is therefore one that its writer abandoned.
 #pragma once
-
-#include <sys/types.h>
 
 #include <filesystem>
 #include <optional>
-#include <string>
-#include <string_view>
 
 namespace cf {
 
-/// ".<target>.<pid>.<n>.tmp": the name under which process `pid` writes its `n`th replacement
-/// of the file named `target` before renaming it over that file.
-std::string temporaryName(std::string_view target, pid_t pid, unsigned n);
+/// A temporary file being written, held locked by this writer.
+struct HeldTemporary {
+    std::filesystem::path path;
+    int fd;  ///< open for writing; closing it releases the lock
+};
 
-/// The pid of the writer whose temporary name `name` is; none when `name` is not exactly such a
-/// name (numbers in decimal without leading zeros, a pid above 0 and a target that is not
-/// empty).
-std::optional<pid_t> temporaryNameWriter(std::string_view name);
+/// Creates a new, empty temporary file beside `target` under a name that no other file has, and
+/// locks it. A name in use (another writer's, in another process namespace, with the same pid
+/// and count) is passed over for the next one. Nothing, with errno set, when the file cannot be
+/// created.
+std::optional<HeldTemporary> createHeldTemporary(const std::filesystem::path& target);
 
-/// Removes from `folder` the temporary files of writers that no longer run: regular files of
-/// this user under a temporary name whose pid names no process. Files of running processes,
-/// this process among them (another of its threads may be writing), and anything that is not
-/// a regular file are left alone; links are never followed. Failures are ignored: the files
-/// are only litter.
-void removeTemporariesOfEndedWriters(const std::filesystem::path& folder);
+/// Removes the temporary files of `target` that no writer holds: regular files of this user in
+/// `target`'s folder under a temporary name of `target` on which a lock can be taken. Files of
+/// other names, links (never followed), files that their owner cannot read and anything that is
+/// not a regular file are left alone. Failures are ignored: the files are only litter.
+void removeAbandonedTemporaries(const std::filesystem::path& target);
 
 }  // namespace cf

@@ -1,13 +1,18 @@
-// Names of the temporary files of whole-file replacement, and litter of ended writers removed.
+// Temporary files of whole-file replacement: created under a name of their own and held locked
+// while written; those that no writer holds any longer removed.
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "cf/file_replace_internal.h"
 
@@ -17,9 +22,32 @@ namespace {
 constexpr std::string_view kLead = ".";
 constexpr std::string_view kSeparator = ".";
 constexpr std::string_view kSuffix = ".tmp";
+constexpr mode_t kFileMode = 0666;  // narrowed by the process's creation mask
+// Names tried before creating a temporary file is given up: each one passed over is a live
+// writer's, in another process namespace, with this pid and count.
+constexpr int kNameAttempts = 64;
 
 struct FolderClose {
     void operator()(DIR* folder) const { ::closedir(folder); }
+};
+
+// Closes a descriptor, releasing any lock taken through it, when it goes out of scope.
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+  private:
+    int fd_;
 };
 
 // The decimal number that `text` is exactly: digits only, no leading zero unless it is "0".
@@ -37,21 +65,6 @@ std::optional<Number> exactDecimal(std::string_view text) {
     return value;
 }
 
-// Whether `pid` names no process at all: kill() with signal 0 only checks. A pid that runs now,
-// even one reused by another program, or of another user (EPERM), counts as running.
-bool hasEnded(pid_t pid) {
-    return ::kill(pid, 0) != 0 && errno == ESRCH;
-}
-
-// A regular file (not followed through a link) of this user.
-bool isOwnRegularFile(int folder, const char* name) {
-    struct stat info {};
-    return ::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
-           info.st_uid == ::geteuid();
-}
-
-}  // namespace
-
 std::string temporaryName(std::string_view target, pid_t pid, unsigned n) {
     std::string name(kLead);
     name.append(target).append(kSeparator).append(std::to_string(pid));
@@ -59,32 +72,100 @@ std::string temporaryName(std::string_view target, pid_t pid, unsigned n) {
     return name;
 }
 
-std::optional<pid_t> temporaryNameWriter(std::string_view name) {
-    if (!name.starts_with(kLead) || !name.ends_with(kSuffix)) {
-        return std::nullopt;
+// Whether `name` is exactly temporaryName(target, pid, n) for some pid above 0 and some n.
+bool isTemporaryNameOf(std::string_view name, std::string_view target) {
+    const std::string lead = std::string(kLead).append(target).append(kSeparator);
+    if (target.empty() || !name.starts_with(lead) || !name.ends_with(kSuffix)) {
+        return false;
     }
-    name.remove_prefix(kLead.size());
+    name.remove_prefix(lead.size());
+    if (name.size() < kSuffix.size()) {
+        return false;
+    }
     name.remove_suffix(kSuffix.size());
-    const std::size_t countAt = name.rfind(kSeparator);
-    if (countAt == std::string_view::npos ||
-        !exactDecimal<unsigned>(name.substr(countAt + kSeparator.size()))) {
-        return std::nullopt;
+    const std::size_t countAt = name.find(kSeparator);
+    if (countAt == std::string_view::npos) {
+        return false;
     }
-    name = name.substr(0, countAt);
-    const std::size_t pidAt = name.rfind(kSeparator);
-    if (pidAt == std::string_view::npos || pidAt == 0) {
-        return std::nullopt;  // no pid, or no target before it
-    }
-    const auto pid = exactDecimal<pid_t>(name.substr(pidAt + kSeparator.size()));
-    if (!pid || *pid <= 0) {
-        return std::nullopt;  // kill() would reach a whole process group
-    }
-    return pid;
+    const auto pid = exactDecimal<pid_t>(name.substr(0, countAt));
+    return pid && *pid > 0 && exactDecimal<unsigned>(name.substr(countAt + kSeparator.size()));
 }
 
-void removeTemporariesOfEndedWriters(const std::filesystem::path& folder) {
-    const int descriptor =
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+std::filesystem::path folderOf(const std::filesystem::path& target) {
+    return target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether `name` in `folder` still is the file open as `fd`: a file that a cleaner removed between
+// its creation and the lock taken on it is no longer there.
+bool stillNamed(int folder, const char* name, int fd) {
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(fd, &opened) == 0 && ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           sameFile(opened, named);
+}
+
+// Removes `name` from `folder` when it is a regular file of this user that no writer holds.
+void removeWhenAbandoned(int folder, const char* name) {
+    struct stat found {};
+    if (::fstatat(folder, name, &found, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(found.st_mode) ||
+        found.st_uid != ::geteuid()) {
+        return;
+    }
+    const Descriptor file(
+        ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat opened {};
+    if (file.get() < 0 || ::fstat(file.get(), &opened) != 0 || !sameFile(found, opened) ||
+        ::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
+        return;  // replaced meanwhile, held by its writer, or on a file system without locks
+    }
+    if (stillNamed(folder, name, file.get())) {
+        ::unlinkat(folder, name, 0);
+    }
+}
+
+}  // namespace
+
+std::optional<HeldTemporary> createHeldTemporary(const std::filesystem::path& target) {
+    static std::atomic<unsigned> counter{0};
+    const std::filesystem::path folderPath = folderOf(target);
+    // O_PATH: creating a file in a folder takes no permission to list it.
+    const Descriptor folder(::open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0) {
+        return std::nullopt;
+    }
+    const std::string targetName = target.filename().string();
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const std::string name = temporaryName(targetName, ::getpid(), counter++);
+        Descriptor file(::openat(folder.get(), name.c_str(),
+                                 O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode));
+        if (file.get() < 0 && errno == EEXIST) {
+            continue;
+        }
+        if (file.get() < 0) {
+            return std::nullopt;
+        }
+        // Between the creation and the lock a cleaner may take the file for abandoned: it then
+        // holds the lock and removes the file, or has removed it, and the next name is tried. On
+        // a file system without locks no cleaner can take one either, and the file is written
+        // unlocked.
+        if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            continue;
+        }
+        if (stillNamed(folder.get(), name.c_str(), file.get())) {
+            return HeldTemporary{folderPath / name, file.release()};
+        }
+    }
+    errno = EEXIST;
+    return std::nullopt;
+}
+
+void removeAbandonedTemporaries(const std::filesystem::path& target) {
+    const std::filesystem::path folderPath = folderOf(target);
+    const int descriptor = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) {
         return;
     }
@@ -93,12 +174,10 @@ void removeTemporariesOfEndedWriters(const std::filesystem::path& folder) {
         ::close(descriptor);
         return;
     }
-    const pid_t self = ::getpid();
+    const std::string targetName = target.filename().string();
     while (const dirent* entry = ::readdir(entries.get())) {
-        const auto writer = temporaryNameWriter(entry->d_name);
-        if (writer && *writer != self && isOwnRegularFile(descriptor, entry->d_name) &&
-            hasEnded(*writer)) {
-            ::unlinkat(descriptor, entry->d_name, 0);
+        if (isTemporaryNameOf(entry->d_name, targetName)) {
+            removeWhenAbandoned(descriptor, entry->d_name);
         }
     }
 }

@@ -29,6 +29,13 @@ constexpr int kMaxNesting = 256;
 // about a second and some hundred megabytes to build; a list of a few hundred bytes could
 // otherwise ask for one of billions.
 constexpr std::uint32_t kMaxExpandedObjects = 1u << 20;
+// Settings, job descriptions and favourites are kilobytes; a file far past that is no such file.
+constexpr std::size_t kLargestPropertyListFile = 64u << 20;
+// The most bytes of text and data a binary list may build, counting a string or data object again
+// at every reference to it: as much as the largest file read at all holds. The full "job3.xml"
+// above holds about 3 MB of keys and texts; a list of a few kilobytes whose containers share one
+// data object could otherwise ask for gigabytes while building few objects.
+constexpr std::uint64_t kMaxExpandedBytes = kLargestPropertyListFile;
 // libplist reads and writes reals with the C library, whose decimal mark follows the locale that
 // the toolkit or the host has set: the files always use ".", so the conversions run in "C".
 constexpr int kNumberCategories = LC_NUMERIC_MASK;
@@ -37,8 +44,6 @@ constexpr const char* kFileNumberLocale = "C";
 constexpr int kXmlElementsAroundValue = 2;
 constexpr std::uint64_t kMaxFormatBytes = std::numeric_limits<std::uint32_t>::max();
 constexpr int kMicrosecondsPerSecond = 1000000;
-// Settings, job descriptions and favourites are kilobytes; a file far past that is no such file.
-constexpr std::size_t kLargestPropertyListFile = 64u << 20;
 
 struct PlistFree {
     void operator()(plist_t node) const { plist_free(node); }
@@ -273,11 +278,12 @@ bool isWellFormedXmlList(std::string_view text) {
 }
 
 // libplist recurses once per level of nesting and builds an object again at every reference to
-// it, so the depth and the size of the tree are checked before it parses; it aborts the process
-// on a UTF-16 string holding U+0000.
+// it, so the depth of the tree and its size, in objects and in bytes, are checked before it
+// parses; it aborts the process on a UTF-16 string holding U+0000.
 bool isParsableBinaryList(std::span<const std::uint8_t> bytes) {
     const auto shape = detail::binaryListShape(bytes, kMaxNesting);
     return shape && shape->expandedObjects <= kMaxExpandedObjects &&
+           shape->expandedBytes <= kMaxExpandedBytes &&
            !detail::binaryListHoldsZeroUnicodeUnit(bytes);
 }
 

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "history/print_jobs.h"
 #include "history_test_support.h"
 #include "settings/settings_codes.h"
 #include "settings_test_support.h"
+#include "support/binary_list_builder.h"
 #include "support/temporary_folder.h"
 
 namespace {
@@ -101,6 +104,21 @@ TEST_F(FavoriteFile, FilesNotForThisPrinterAreRefusedAndTheEntryKept) {
     SetDataList entry;
     EXPECT_EQ(LoadFavoriteFile(exported.c_str(), nullptr, kModel26, &entry), 0x450145);
     EXPECT_EQ(LoadFavoriteFile(exported.c_str(), nullptr, kModel23, nullptr), kSettingsBadArgument);
+}
+
+// A favourite file of 12 KB whose binary property list refers a million times to one 4 KB data
+// object: parsing it would copy the data a million times (an abort on running out of memory). It
+// is refused as a file that is no favourite, and the entry is left as it was.
+TEST_F(FavoriteFile, ListsSharingDataAMillionTimesAreRefused) {
+    const std::vector<std::uint8_t> list = testsupport::sharedDataList(1000, 4096);
+    const std::string file = path("shared.pjb2");
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(list.data()),
+               static_cast<std::streamsize>(list.size()));
+    SetDataList entry = fullEntry("kept", 4);
+    EXPECT_EQ(LoadFavoriteFile(file.c_str(), nullptr, kModel23, &entry),
+              kFavoriteFileNotForPrinter);
+    EXPECT_EQ(entry, fullEntry("kept", 4));
 }
 
 TEST_F(FavoriteFile, UnaddressableOrUnreadableFiles) {

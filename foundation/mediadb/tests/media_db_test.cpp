@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "loaders/media_db_loader.h"
@@ -41,18 +42,24 @@ TEST(MediaDb, OpenFailsWithoutFileFrameworkOrShortName) {
     EXPECT_EQ(data, nullptr);
 }
 
-// The second read fills nothing although the first named a size: the block is given back (the
-// leak check sees it otherwise) and the database is not open.
-TEST(MediaDb, OpenFailsWhenTheFillFails) {
+// The second read fills nothing although the first named a size, as when the file grew or
+// vanished in between: the database opens all the same, on the zeroed block, which reads as a
+// database without media, and closing frees it (the leak check sees it otherwise).
+TEST(MediaDb, OpenKeepsTheZeroedBlockWhenTheFillFails) {
+    constexpr std::size_t kNamedSize = 4096;  // what the failing framework names
     MediaDbRoot root;
     std::filesystem::remove(root.frameworks() / "medab2.framework");
     std::filesystem::create_directory_symlink(MEDAB2_FAILING_FILL_DIR,
                                               root.frameworks() / "medab2.framework");
-    std::uint8_t* data = reinterpret_cast<std::uint8_t*>(&root);
-    EXPECT_FALSE(OpenMediaDB("MDB_SL7000.mdb", &data));
-    EXPECT_EQ(data, nullptr);
-    EXPECT_FALSE(OpenMediaDB2("MDB_SL7000.mdb", &data, 2, 2));
-    EXPECT_FALSE(CheckMdbDB("MDB_SL7000.mdb"));
+    std::uint8_t* data = nullptr;
+    ASSERT_TRUE(OpenMediaDB("MDB_SL7000.mdb", &data));
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(std::all_of(data, data + kNamedSize, [](std::uint8_t byte) { return byte == 0; }));
+    EXPECT_EQ(Load_mdb3MediumCount(data), 0);
+    CloseMediaDB(&data);
+    ASSERT_TRUE(OpenMediaDB2("MDB_SL7000.mdb", &data, 2, 2));
+    CloseMediaDB(&data);
+    EXPECT_FALSE(CheckMdbDB("MDB_SL7000.mdb")) << "no version to read";
 }
 
 TEST(MediaDb, CheckRefusesVersionsBelowThree) {

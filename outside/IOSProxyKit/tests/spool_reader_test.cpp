@@ -13,6 +13,7 @@
 #include "IOSProxyKit/ios_agency.h"
 #include "cf/property_list.h"
 #include "spool_folder.h"
+#include "support/binary_list_builder.h"
 #include "support/scoped_variable.h"
 #include "support/temporary_folder.h"
 
@@ -167,6 +168,24 @@ TEST_F(SpoolReader, JobInfoThatIsNotWhatTheWriterMakesIsRefused) {
     std::ofstream(folder_.path() / "huge") << std::string(1 << 20, ' ');
     EXPECT_EQ(IOS_Agency_ReadJobFileState(&state, (folder_.path() / "huge").c_str()),
               kIOSAgencyErrIO);
+}
+
+// A "JobInfo" of 12 KB whose binary property list refers a million times to one 4 KB data object:
+// parsing it would copy the data a million times (an abort on running out of memory). Every read
+// refuses it as it refuses any file it cannot read.
+TEST_F(SpoolReader, JobInfoSharingDataAMillionTimesIsRefused) {
+    const std::vector<std::uint8_t> list = testsupport::sharedDataList(1000, 4096);
+    const auto path = (folder_.path() / "JobInfo").string();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(list.data()),
+               static_cast<std::streamsize>(list.size()));
+    char name[kIOSAgencyTextBufferSize];
+    char comment[kIOSAgencyTextBufferSize];
+    std::uint32_t number = 0;
+    EXPECT_EQ(IOS_Agency_ReadJobInfoFromFile(name, &number, comment, path.c_str()),
+              kIOSAgencyErrIO);
+    EXPECT_EQ(IOS_Agency_ReadJobFileState(&number, path.c_str()), kIOSAgencyErrIO);
+    EXPECT_EQ(IOS_Agency_ReadSingleJob(&number, path.c_str()), kIOSAgencyErrIO);
 }
 
 }  // namespace

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 
 #include "medab2/table_parts.h"
 #include "medab2_test_support.h"
+#include "support/temporary_folder.h"
 
 namespace {
 
@@ -153,6 +157,51 @@ TEST_F(Medab2Test, BadArgumentsAndBoundsGiveFailures) {
     EXPECT_EQ(mdb3MediumCount(notAnImage.data()), 0);
     EXPECT_EQ(mdb3FilterMediumHint(notAnImage.data(), 16, 1), 0);
     EXPECT_EQ(notAnImage, std::vector<std::uint8_t>(128, 0)) << "a filter never writes into it";
+}
+
+std::vector<std::uint8_t> fileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+// A database file replaced between a caller's size query and its fill, as an update of the driver
+// replaces it: the fill copies a database only when it fits the block of the size this thread was
+// answered, and copies nothing into a block whose size it was never asked.
+TEST(Medab2GetMediaData, FillsOnlyWhatFitsTheSizeAnswered) {
+    const testsupport::TemporaryFolder folder;
+    const std::string path = (folder / "MDB_REPLACED.mdb").string();
+    const auto small = fileBytes(medab2test::kSL5000);
+    const auto large = fileBytes(medab2test::kSL7000);
+    ASSERT_LT(small.size(), large.size());
+
+    writeBytes(path, small);
+    const std::int32_t smallSize = mdb3GetMediaData(path.c_str(), nullptr);
+    ASSERT_EQ(smallSize, static_cast<std::int32_t>(small.size()));
+    writeBytes(path, large);
+    std::vector<std::uint8_t> block(small.size());
+    EXPECT_EQ(mdb3GetMediaData(path.c_str(), block.data()), 0) << "grown past the block";
+    EXPECT_EQ(block, std::vector<std::uint8_t>(small.size())) << "the block is left zeroed";
+    EXPECT_EQ(mdb3MediumCount(block.data()), 0);
+
+    const std::int32_t largeSize = mdb3GetMediaData(path.c_str(), nullptr);
+    ASSERT_EQ(largeSize, static_cast<std::int32_t>(large.size()));
+    writeBytes(path, small);
+    block.assign(large.size(), 0);
+    EXPECT_EQ(mdb3GetMediaData(path.c_str(), block.data()), smallSize) << "shrunk: it fits";
+    auto expected = medab2test::load(medab2test::kSL5000);
+    EXPECT_EQ(mdb3MediumCount(block.data()), mdb3MediumCount(expected.data()));
+
+    block.assign(large.size(), 0);
+    EXPECT_EQ(mdb3GetMediaData(path.c_str(), block.data()), 0) << "the answer was used up";
+    std::thread([&] { mdb3GetMediaData(path.c_str(), nullptr); }).join();
+    EXPECT_EQ(mdb3GetMediaData(path.c_str(), block.data()), 0) << "answered to another thread";
+    EXPECT_EQ(block, std::vector<std::uint8_t>(large.size()));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The size of the tree that libplist would build from a binary property list: counted before
-// parsing, and a list whose shared containers would build too large a tree refused at once.
+// The size of the tree that libplist would build from a binary property list, in objects and in
+// bytes of text and data: counted before parsing, and a list whose shared objects would build too
+// large a tree refused at once.
 #include "cf/binary_list_check.h"
 
 #include <gtest/gtest.h>
@@ -8,35 +9,42 @@
 #include <limits>
 #include <string>
 
-#include "binary_list_builder.h"
 #include "cf/property_list.h"
+#include "support/binary_list_builder.h"
 #include "support/bounded_call.h"
 
 namespace {
 
 using cf::PlistStatus;
 using cf::Value;
-using cftest::containerObject;
-using cftest::kArrayMarker;
-using cftest::kDictionaryMarker;
-using cftest::nestedBinaryContainers;
-using cftest::nestedContainers;
-using cftest::scalarObject;
+using testsupport::containerObject;
+using testsupport::dataObject;
+using testsupport::kArrayMarker;
+using testsupport::kDictionaryMarker;
+using testsupport::nestedBinaryContainers;
+using testsupport::nestedContainers;
+using testsupport::scalarObject;
+using testsupport::sharedDataList;
 
 constexpr int kMaxNesting = 256;
 // The most objects the reader lets a binary list build (cf/property_list.cpp).
 constexpr std::uint32_t kMaxExpandedObjects = 1u << 20;
+// The most bytes of text and data it lets one build (cf/property_list.cpp): 512 × 512 references
+// to 256 bytes of data.
+constexpr std::uint64_t kMaxExpandedBytes = 64u << 20;
+constexpr std::size_t kWidthAtTheByteLimit = 512;
+constexpr std::uint32_t kDataAtTheByteLimit = 256;
 // Twenty levels of arrays each holding the next one twice build 2^20 - 1 objects.
 constexpr std::size_t kLevelsBelowTheLimit = 20;
 
 // A list of the arrays of nestedContainers(kLevelsBelowTheLimit, 2) under a top array that holds
 // the first of them and `moreEmptyArrays` references to the last, empty one.
 std::vector<std::uint8_t> listAroundTheLimit(std::size_t moreEmptyArrays) {
-    std::vector<cftest::ListObject> objects = nestedContainers(kLevelsBelowTheLimit, 2);
-    cftest::ListObject top = containerObject(kArrayMarker, {0});
+    std::vector<testsupport::ListObject> objects = nestedContainers(kLevelsBelowTheLimit, 2);
+    testsupport::ListObject top = containerObject(kArrayMarker, {0});
     top.references.insert(top.references.end(), moreEmptyArrays, kLevelsBelowTheLimit - 1);
     objects.push_back(top);
-    return cftest::binaryList(objects, kLevelsBelowTheLimit);
+    return testsupport::binaryList(objects, kLevelsBelowTheLimit);
 }
 
 TEST(BinaryListShape, CountsAnObjectAgainAtEveryReference) {
@@ -55,14 +63,14 @@ TEST(BinaryListShape, CountsAnObjectAgainAtEveryReference) {
         {"dictionaries each holding the next under three keys",
          nestedBinaryContainers(3, 3, false, kDictionaryMarker), 2, 25},
         {"a dictionary whose two values are one string",
-         cftest::binaryList({containerObject(kDictionaryMarker, {1, 2, 3, 3}),
-                             scalarObject({kOneCharacterString, 'a'}),
-                             scalarObject({kOneCharacterString, 'b'}),
-                             scalarObject({kOneCharacterString, 'v'})}),
+         testsupport::binaryList({containerObject(kDictionaryMarker, {1, 2, 3, 3}),
+                                  scalarObject({kOneCharacterString, 'a'}),
+                                  scalarObject({kOneCharacterString, 'b'}),
+                                  scalarObject({kOneCharacterString, 'v'})}),
          1, 5},
         {"an array holding more than fifteen references to one array",
-         cftest::binaryList({containerObject(kArrayMarker, std::vector<std::uint64_t>(20, 1)),
-                             containerObject(kArrayMarker)}),
+         testsupport::binaryList({containerObject(kArrayMarker, std::vector<std::uint64_t>(20, 1)),
+                                  containerObject(kArrayMarker)}),
          1, 21},
         {"at the limit", listAroundTheLimit(0), kLevelsBelowTheLimit, kMaxExpandedObjects},
         {"just past the limit", listAroundTheLimit(1), kLevelsBelowTheLimit,
@@ -75,6 +83,55 @@ TEST(BinaryListShape, CountsAnObjectAgainAtEveryReference) {
         ASSERT_TRUE(shape) << c.name;
         EXPECT_EQ(shape->depth, c.depth) << c.name;
         EXPECT_EQ(shape->expandedObjects, c.objects) << c.name;
+    }
+}
+
+TEST(BinaryListShape, WeighsTextAndDataAgainAtEveryReference) {
+    constexpr std::uint8_t kTwoCharacterString = 0x52;
+    constexpr std::uint8_t kTwoUnitString = 0x62;
+    constexpr std::uint8_t kOneByteInteger = 0x10;
+    constexpr std::uint64_t kMostBytes = std::numeric_limits<std::uint64_t>::max();
+    // Seventy levels of arrays, each holding the next twice, the last one byte of data.
+    std::vector<testsupport::ListObject> doubling = nestedContainers(70, 2);
+    doubling.back().references = {70};
+    doubling.push_back(dataObject(1));
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::uint32_t objects;
+        std::uint64_t bytesHeld;
+    };
+    const Case cases[] = {
+        {"empty arrays", nestedBinaryContainers(3, 2), 7, 0},
+        {"a string three times",
+         testsupport::binaryList({containerObject(kArrayMarker, {1, 1, 1}),
+                                  scalarObject({kTwoCharacterString, 'a', 'b'})}),
+         4, 6},
+        {"a UTF-16 string twice, at three bytes a unit",
+         testsupport::binaryList({containerObject(kArrayMarker, {1, 1}),
+                                  scalarObject({kTwoUnitString, 0x00, 0xE9, 0x20, 0xAC})}),
+         3, 12},
+        {"an integer, which holds no text",
+         testsupport::binaryList(
+             {containerObject(kArrayMarker, {1}), scalarObject({kOneByteInteger, 7})}),
+         2, 0},
+        {"a dictionary's keys and its value shared by both",
+         testsupport::binaryList({containerObject(kDictionaryMarker, {1, 2, 3, 3}),
+                                  scalarObject({kTwoCharacterString, 'k', '1'}),
+                                  scalarObject({kTwoCharacterString, 'k', '2'}), dataObject(100)}),
+         5, 204},
+        {"4 KB of data under a thousand references to a thousand references",
+         sharedDataList(1000, 4096), 1001001, 4096000000},
+        {"at the byte limit", sharedDataList(kWidthAtTheByteLimit, kDataAtTheByteLimit), 262657,
+         kMaxExpandedBytes},
+        {"past what the count holds", testsupport::binaryList(doubling),
+         std::numeric_limits<std::uint32_t>::max(), kMostBytes},
+    };
+    for (const Case& c : cases) {
+        const auto shape = cf::detail::binaryListShape(c.bytes, kMaxNesting);
+        ASSERT_TRUE(shape) << c.name;
+        EXPECT_EQ(shape->expandedObjects, c.objects) << c.name;
+        EXPECT_EQ(shape->expandedBytes, c.bytesHeld) << c.name;
     }
 }
 
@@ -93,8 +150,9 @@ std::vector<std::uint8_t> xmlListOfLaughs() {
 
 // libplist builds an object's contents again at every reference to it: a list of a few hundred
 // bytes whose containers each refer to the next several times would take it minutes and all the
-// memory there is. Such a list is refused before parsing; lists at the limit and lists sharing
-// strings, as libplist writes them, still read.
+// memory there is, and one of a few kilobytes whose containers refer to one data object a million
+// times, gigabytes (an abort on running out of memory). Such a list is refused before parsing;
+// lists at the limits and lists sharing strings, as libplist writes them, still read.
 TEST(PropertyList, ListsBuildingTooLargeATreeAreRefusedAtOnce) {
     // Refusing takes a walk of the tables; reading at the limit builds a million objects.
     constexpr std::chrono::seconds kRefusalTime{2};
@@ -127,6 +185,12 @@ TEST(PropertyList, ListsBuildingTooLargeATreeAreRefusedAtOnce) {
          nestedBinaryContainers(16, 8, false, kDictionaryMarker), PlistStatus::Malformed},
         {"just past the limit", listAroundTheLimit(1), PlistStatus::Malformed},
         {"at the limit", listAroundTheLimit(0), PlistStatus::Ok},
+        {"4 KB of data shared a million times", sharedDataList(1000, 4096), PlistStatus::Malformed},
+        {"1 KB of data shared a million times", sharedDataList(1000, 1024), PlistStatus::Malformed},
+        {"just past the byte limit", sharedDataList(kWidthAtTheByteLimit, kDataAtTheByteLimit + 1),
+         PlistStatus::Malformed},
+        {"at the byte limit", sharedDataList(kWidthAtTheByteLimit, kDataAtTheByteLimit),
+         PlistStatus::Ok},
         {"shared strings as libplist writes them", writtenWithSharedStrings, PlistStatus::Ok},
         {"xml declaring an entity", xmlListOfLaughs(), PlistStatus::Malformed},
     };

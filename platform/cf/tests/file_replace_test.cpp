@@ -1,12 +1,15 @@
-// Whole-file replacement clears away the temporary files that killed writers left in the folder,
-// and nothing else.
+// Whole-file replacement clears away the temporary files that killed writers of the same file left
+// behind, and nothing else.
 #include "cf/file_replace.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,24 +30,35 @@ pid_t endedProcess() {
     return child;
 }
 
-// A child process that runs until the object ends, waiting on a pipe that it then finds closed.
+// A child process that runs until the object ends, waiting on a pipe that it then finds closed;
+// given a file, it holds an exclusive lock on it meanwhile, as a writer holds its temporary file.
 class RunningChild {
   public:
-    RunningChild() {
-        int ends[2] = {-1, -1};
-        if (::pipe(ends) != 0) {
+    explicit RunningChild(const fs::path& held = {}) {
+        int ready[2] = {-1, -1};
+        int done[2] = {-1, -1};
+        if (::pipe(ready) != 0 || ::pipe(done) != 0) {
             return;
         }
         pid_ = ::fork();
         if (pid_ == 0) {
-            ::close(ends[1]);
+            ::close(done[1]);
+            const int fd = held.empty() ? -1 : ::open(held.c_str(), O_RDONLY | O_CLOEXEC);
+            const char locked = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 1 : 0;
+            if (::write(ready[1], &locked, 1) != 1) {
+                ::_exit(1);
+            }
             char byte = 0;
-            while (::read(ends[0], &byte, 1) > 0) {
+            while (::read(done[0], &byte, 1) > 0) {
             }
             ::_exit(0);
         }
-        ::close(ends[0]);
-        writeEnd_ = ends[1];
+        ::close(ready[1]);
+        ::close(done[0]);
+        char locked = 0;
+        locked_ = ::read(ready[0], &locked, 1) == 1 && locked == 1;
+        ::close(ready[0]);
+        writeEnd_ = done[1];
     }
     ~RunningChild() {
         ::close(writeEnd_);
@@ -55,10 +69,26 @@ class RunningChild {
     RunningChild& operator=(const RunningChild&) = delete;
 
     pid_t pid() const { return pid_; }
+    bool holdsLock() const { return locked_; }
 
   private:
     pid_t pid_ = -1;
     int writeEnd_ = -1;
+    bool locked_ = false;
+};
+
+// An open file of this process with an exclusive lock on it, as another thread writing it holds.
+class HeldHere {
+  public:
+    explicit HeldHere(const fs::path& file) : fd_(::open(file.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~HeldHere() { ::close(fd_); }
+    HeldHere(const HeldHere&) = delete;
+    HeldHere& operator=(const HeldHere&) = delete;
+
+    bool lock() const { return fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0; }
+
+  private:
+    int fd_;
 };
 
 std::string id(pid_t pid) {
@@ -69,32 +99,40 @@ void makeFile(const fs::path& path) {
     std::ofstream(path) << "left behind";
 }
 
-TEST(FileReplace, RemovesOnlyTheTemporaryFilesOfWritersThatNoLongerRun) {
+// Exporting a favourite into a folder of the user's: only the temporary files of that very file
+// that no writer holds any longer go; the user's own files of like names stay, and so do those of
+// other files and those of live writers, whatever process id their names carry (a writer in
+// another process namespace has a pid that names no process here, or another one).
+TEST(FileReplace, RemovesOnlyAbandonedTemporariesOfTheFileReplaced) {
     testsupport::TemporaryFolder folder;
     const RunningChild running;
     ASSERT_GT(running.pid(), 0);
     const std::string dead = id(endedProcess());
     const std::string alive = id(running.pid());
     const std::string self = id(::getpid());
+    const std::string temporary = ".portrait.pjb2.";
 
     const std::vector<std::string> removed = {
-        ".ui3.xml." + dead + ".0.tmp",
-        ".job3.xml." + dead + ".17.tmp",
-        ".name.with.dots." + dead + ".3.tmp",
+        temporary + dead + ".0.tmp", temporary + dead + ".17.tmp",
+        temporary + alive + ".2.tmp",    // a pid reused by a process that is no writer
+        temporary + self + ".9000.tmp",  // left by an ended writer that had this pid
     };
     const std::vector<std::string> kept = {
-        ".ui3.xml." + alive + ".0.tmp",         // a writer that still runs
-        ".ui3.xml." + self + ".0.tmp",          // this process: another thread may be writing
-        "ui3.xml." + dead + ".0.tmp",           // no leading dot
-        ".ui3.xml." + dead + ".tmp",            // no count
-        ".ui3.xml." + dead + ".0.tmp.bak",      // more after the suffix
-        ".ui3.xml." + dead + ".00.tmp",         // a leading zero, which no writer writes
-        ".ui3.xml." + dead + ".x.tmp",          // a count that is no number
-        ".ui3.xml.+" + dead + ".0.tmp",         // a signed pid
-        "." + dead + ".0.tmp",                  // no target name
-        ".ui3.xml.0.0.tmp",                     // pid 0 would name a process group
-        ".ui3.xml.99999999999999999999.0.tmp",  // a pid beyond any pid
-        "ui3.xml",                              // the user's file
+        ".thesis." + dead + ".1.tmp",  // the user's own files
+        ".photos.tar." + dead + ".2.tmp",
+        ".ui3.xml." + dead + ".0.tmp",             // another file's
+        ".portrait.pjb2.bak." + dead + ".0.tmp",   // another file's, whose name starts alike
+        "portrait.pjb2." + dead + ".0.tmp",        // no leading dot
+        temporary + dead + ".tmp",                 // no count
+        temporary + dead + ".0.tmp.bak",           // more after the suffix
+        temporary + dead + ".00.tmp",              // a leading zero, which no writer writes
+        temporary + dead + ".x.tmp",               // a count that is no number
+        temporary + "+" + dead + ".0.tmp",         // a signed pid
+        temporary + "0.0.tmp",                     // pid 0
+        temporary + "99999999999999999999.0.tmp",  // a pid beyond any pid
+        temporary + dead + ".3.tmp",               // held by a live writer in another process
+        temporary + self + ".9001.tmp",            // held by another thread of this process
+        "portrait.pjb2",                           // the file replaced is replaced
     };
     for (const std::string& name : removed) {
         makeFile(folder / name);
@@ -102,13 +140,18 @@ TEST(FileReplace, RemovesOnlyTheTemporaryFilesOfWritersThatNoLongerRun) {
     for (const std::string& name : kept) {
         makeFile(folder / name);
     }
-    // Under a dead writer's name but no regular file: a folder and a link, whose target stays.
-    fs::create_directory(folder / (".folder." + dead + ".0.tmp"));
+    const RunningChild writer(folder / (temporary + dead + ".3.tmp"));
+    ASSERT_TRUE(writer.holdsLock());
+    const HeldHere thread(folder / (temporary + self + ".9001.tmp"));
+    ASSERT_TRUE(thread.lock());
+    // Under the file's temporary names but no regular file: a folder and a link, whose target
+    // stays.
+    fs::create_directory(folder / (temporary + dead + ".4.tmp"));
     makeFile(folder / "target");
-    fs::create_symlink(folder / "target", folder / (".link." + dead + ".0.tmp"));
+    fs::create_symlink(folder / "target", folder / (temporary + dead + ".5.tmp"));
 
     const std::uint8_t bytes[] = {'n', 'e', 'w'};
-    ASSERT_TRUE(cf::replaceFile(folder / "connect3.xml", bytes));
+    ASSERT_TRUE(cf::replaceFile(folder / "portrait.pjb2", bytes));
 
     for (const std::string& name : removed) {
         EXPECT_FALSE(fs::exists(folder / name)) << name;
@@ -116,10 +159,37 @@ TEST(FileReplace, RemovesOnlyTheTemporaryFilesOfWritersThatNoLongerRun) {
     for (const std::string& name : kept) {
         EXPECT_TRUE(fs::exists(folder / name)) << name;
     }
-    EXPECT_TRUE(fs::is_directory(folder / (".folder." + dead + ".0.tmp")));
-    EXPECT_TRUE(fs::is_symlink(folder / (".link." + dead + ".0.tmp")));
+    EXPECT_TRUE(fs::is_directory(folder / (temporary + dead + ".4.tmp")));
+    EXPECT_TRUE(fs::is_symlink(folder / (temporary + dead + ".5.tmp")));
     EXPECT_TRUE(fs::exists(folder / "target"));
+    EXPECT_EQ(fs::file_size(folder / "portrait.pjb2"), sizeof bytes);
+}
+
+// Temporary files under this process's own pid, as a dead writer that had the same pid left them
+// or as a live writer with the same pid in another process namespace holds them: the save passes
+// over the names in use and succeeds.
+TEST(FileReplace, TemporaryNamesOfThisPidInUseDoNotFailTheSave) {
+    testsupport::TemporaryFolder folder;
+    const std::string temporary = ".connect3.xml." + id(::getpid()) + ".";
+    constexpr unsigned kHeldNames = 16;   // fewer than the names a save tries
+    constexpr unsigned kLeftNames = 256;  // more than the saves of this test program
+    std::vector<std::unique_ptr<HeldHere>> held;
+    for (unsigned n = 0; n < kLeftNames; ++n) {
+        makeFile(folder / (temporary + std::to_string(n) + ".tmp"));
+        if (n < kHeldNames) {
+            held.push_back(
+                std::make_unique<HeldHere>(folder / (temporary + std::to_string(n) + ".tmp")));
+            ASSERT_TRUE(held.back()->lock());
+        }
+    }
+
+    const std::uint8_t bytes[] = {'n', 'e', 'w'};
+    ASSERT_TRUE(cf::replaceFile(folder / "connect3.xml", bytes));
     EXPECT_EQ(fs::file_size(folder / "connect3.xml"), sizeof bytes);
+    for (unsigned n = 0; n < kLeftNames; ++n) {
+        EXPECT_EQ(fs::exists(folder / (temporary + std::to_string(n) + ".tmp")), n < kHeldNames)
+            << n;
+    }
 }
 
 }  // namespace

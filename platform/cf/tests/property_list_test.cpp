@@ -10,8 +10,8 @@
 #include <cmath>
 #include <fstream>
 
-#include "binary_list_builder.h"
 #include "cf/binary_list_check.h"
+#include "support/binary_list_builder.h"
 #include "support/comma_numeric_locale.h"
 #include "support/python_oracle.h"
 #include "support/temporary_folder.h"
@@ -21,7 +21,7 @@ namespace {
 using cf::PlistStatus;
 using cf::PropertyListFormat;
 using cf::Value;
-using cftest::nestedBinaryContainers;
+using testsupport::nestedBinaryContainers;
 using testsupport::TemporaryFolder;
 
 const std::string kOracle = std::string(CF_TEST_DATA_DIR) + "/plist_oracle.py";
@@ -152,8 +152,9 @@ TEST(PropertyList, EmptyAndGarbageInputsAreErrors) {
 // marker byte and content.
 std::vector<std::uint8_t> binaryListOfOneEntry(const std::vector<std::uint8_t>& key,
                                                const std::vector<std::uint8_t>& value) {
-    return cftest::binaryList({cftest::containerObject(cftest::kDictionaryMarker, {1, 2}),
-                               cftest::scalarObject(key), cftest::scalarObject(value)});
+    return testsupport::binaryList(
+        {testsupport::containerObject(testsupport::kDictionaryMarker, {1, 2}),
+         testsupport::scalarObject(key), testsupport::scalarObject(value)});
 }
 
 TEST(PropertyList, UnicodeStringsHoldingAZeroUnitAreMalformed) {

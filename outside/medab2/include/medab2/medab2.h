@@ -38,7 +38,10 @@ inline constexpr int kMdbNameBytes = 256;
 inline constexpr int kMdbHeaderVersionOffset = 10;
 inline constexpr int kMdbHeaderMediumTypeOffset = 34;
 
-// Database image.
+// Database image, by the size-then-fill protocol: with no buffer, the size of the database file
+// (0: unusable); with a buffer of the size that this thread's last such call answered for the path,
+// the database copied into it and its size. A fill copies nothing and answers 0 when no size was
+// asked, or when the file no longer fits that size.
 std::int32_t mdb3GetMediaData(const char* path, std::uint8_t* buffer);
 std::int16_t mdb3GetHeaderPart(std::uint8_t* db, DEF_HEADERPART* header);
 

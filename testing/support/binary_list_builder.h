@@ -1,4 +1,5 @@
-// Binary property lists built object by object, for tests of the checks made before parsing.
+// Binary property lists built object by object, for tests of the checks that the property-list
+// reader makes before parsing and of the readers of files that may hold such lists.
 #pragma once
 
 #include <cstddef>
@@ -6,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace cftest {
+namespace testsupport {
 
 inline constexpr std::uint8_t kArrayMarker = 0xA0;
 inline constexpr std::uint8_t kDictionaryMarker = 0xD0;
@@ -26,6 +27,18 @@ inline ListObject containerObject(std::uint8_t marker, std::vector<std::uint64_t
 
 inline ListObject scalarObject(std::vector<std::uint8_t> bytes) {
     return {0, {}, std::move(bytes)};
+}
+
+/// A data object of `size` bytes, each `fill`.
+inline ListObject dataObject(std::uint32_t size, std::uint8_t fill = 0) {
+    constexpr std::uint8_t kDataWithCountFollowing = 0x4F;
+    constexpr std::uint8_t kFourByteInteger = 0x12;
+    std::vector<std::uint8_t> bytes{kDataWithCountFollowing, kFourByteInteger};
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        bytes.push_back(static_cast<std::uint8_t>(size >> shift));
+    }
+    bytes.insert(bytes.end(), size, fill);
+    return scalarObject(std::move(bytes));
 }
 
 /// The list of `objects` in order, with 4-byte offsets and references; object `top` is the top.
@@ -109,4 +122,13 @@ inline std::vector<std::uint8_t> nestedBinaryContainers(std::size_t levels, std:
     return binaryList(nestedContainers(levels, width, cyclic, marker));
 }
 
-}  // namespace cftest
+/// A top array holding `width` references to one array that holds `width` references to one data
+/// object of `dataBytes` bytes: a list of a few kilobytes from which libplist builds the data
+/// width × width times.
+inline std::vector<std::uint8_t> sharedDataList(std::size_t width, std::uint32_t dataBytes) {
+    return binaryList({containerObject(kArrayMarker, std::vector<std::uint64_t>(width, 1)),
+                       containerObject(kArrayMarker, std::vector<std::uint64_t>(width, 2)),
+                       dataObject(dataBytes)});
+}
+
+}  // namespace testsupport
