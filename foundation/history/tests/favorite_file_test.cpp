@@ -108,7 +108,7 @@ TEST_F(FavoriteFile, FilesNotForThisPrinterAreRefusedAndTheEntryKept) {
 
 // A favourite file of 12 KB whose binary property list refers a million times to one 4 KB data
 // object: parsing it would copy the data a million times (an abort on running out of memory). It
-// is refused as a file that is no favourite, and the entry is left as it was.
+// is refused as a file that cannot be read, and the entry is left as it was.
 TEST_F(FavoriteFile, ListsSharingDataAMillionTimesAreRefused) {
     const std::vector<std::uint8_t> list = testsupport::sharedDataList(1000, 4096);
     const std::string file = path("shared.pjb2");
@@ -116,8 +116,7 @@ TEST_F(FavoriteFile, ListsSharingDataAMillionTimesAreRefused) {
         .write(reinterpret_cast<const char*>(list.data()),
                static_cast<std::streamsize>(list.size()));
     SetDataList entry = fullEntry("kept", 4);
-    EXPECT_EQ(LoadFavoriteFile(file.c_str(), nullptr, kModel23, &entry),
-              kFavoriteFileNotForPrinter);
+    EXPECT_EQ(LoadFavoriteFile(file.c_str(), nullptr, kModel23, &entry), kFavoriteFileNotRead);
     EXPECT_EQ(entry, fullEntry("kept", 4));
 }
 
