@@ -27,6 +27,13 @@ std::uint32_t JobStart(CoreContext& context, std::uint32_t port, std::uint8_t ra
     return result;
 }
 
+// A job's connection that broke while its data went out is lost as one reset is, which a close
+// that meets the reset reports: the printer went away.
+std::uint32_t writeResult(std::int32_t status) {
+    return status == caioStatusFromCode(kCaioCodeBrokenPipe) ? kCoreResetErr
+                                                             : LocalConvertCaioErrToCoreErr(status);
+}
+
 std::uint32_t JobWrite(CoreContext& context, const void* data, std::uint32_t* length) {
     if (data == nullptr || length == nullptr || context.transport == nullptr) {
         return kCoreParamErr;
@@ -36,7 +43,7 @@ std::uint32_t JobWrite(CoreContext& context, const void* data, std::uint32_t* le
         caioWrite(context.transport.get(), openMode(context), data, &count, context.writeTimeLimit);
     // A transport never takes more than it was offered.
     *length = static_cast<std::uint32_t>(std::min<std::uint64_t>(count, *length));
-    return LocalConvertCaioErrToCoreErr(status);
+    return writeResult(status);
 }
 
 bool printerStillTaking(std::int32_t status) {

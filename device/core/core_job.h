@@ -15,7 +15,7 @@ std::uint32_t CoreJobStart(CoreContext* context, std::uint32_t port, std::uint8_
 
 /// Writes `*length` bytes, waiting at most the context's write time limit for room; `*length`
 /// comes back as the bytes the channel accepted. 1 without a context, data, length or open
-/// channel.
+/// channel; a connection that broke (the channel's 4128) is reported as reset (5).
 std::uint32_t CoreJobWrite(CoreContext* context, const void* data, std::uint32_t* length);
 
 /// How a job's channel ends: closed once the printer has taken every byte, or let go at once (a

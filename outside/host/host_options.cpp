@@ -199,6 +199,11 @@ std::string resultMessage(std::uint32_t code) {
             return message("MESS_PRINT_CANCELED", "the print was cancelled");
         case kPlgPrintingError:
             return message("MESS_PRINTING_ERROR", "printing failed");
+        case kPlgPrinterNotAnswering:
+            return message("MESS_PRINTING_ERROR_NO_ANSWER", "the printer stopped answering");
+        case kPlgConnectionLost:
+            return message("MESS_PRINTING_ERROR_CONNECTION_LOST",
+                           "the connection to the printer was lost");
         default:
             return message("MESS_ERR_NOT_DEFINE", "the print core could not print the image");
     }

@@ -4,9 +4,17 @@
 #include <array>
 
 #include "rastercore/progress.h"
+#include "rastercore/result_codes.h"
 
 namespace dialogs {
 namespace {
+
+// The print core answers these itself when the printer stopped answering or the connection to
+// it was lost.
+static_assert(kErrPrinterNotAnswering ==
+              static_cast<std::int32_t>(rastercore::kPlgPrinterNotAnswering));
+static_assert(kErrPrinterConnectionLost ==
+              static_cast<std::int32_t>(rastercore::kPlgConnectionLost));
 
 constexpr ui::AlertStyle kCritical = ui::AlertStyle::critical;
 constexpr ui::AlertStyle kInformational = ui::AlertStyle::informational;

@@ -25,6 +25,10 @@ std::uint32_t pluginErrorFromResult(std::int32_t result) {
             return kPlgWriteFile;
         case kResultHostImage:
             return kPlgHostImage;
+        case kTransportNotAnswering:
+            return kPlgPrinterNotAnswering;
+        case kTransportConnectionLost:
+            return kPlgConnectionLost;
         default:
             return kPlgPrintingError;
     }

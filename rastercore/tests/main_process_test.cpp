@@ -156,6 +156,8 @@ TEST(MainProcess, ResultCodesMapToPluginErrors) {
         {-1400, 0x290128},
         {12040, 0x1A0119},
         {14000, 0x1A0119},
+        {14030, 0x4A0149},
+        {14040, 0x4B014A},
         {-1, 0x1A0119},
         {12010, 0x1A0119},
         {0x40103, 0x1A0119},
@@ -247,6 +249,22 @@ TEST(MainProcess, FailingStepsEndTheJobWithTheirCode) {
          1,
          0x1A0119,
          {"initialize", "jobOpen", "startJob", "bandLoop", "endJob", "jobClose", "terminate"}},
+        {"jobClose",
+         14030,
+         1,
+         0x4A0149,
+         {"initialize", "jobOpen", "startJob", "bandLoop", "endJob", "jobClose", "terminate"}},
+        {"jobClose",
+         14040,
+         1,
+         0x4B014A,
+         {"initialize", "jobOpen", "startJob", "bandLoop", "endJob", "jobClose", "terminate"}},
+        // What the printer did is told from any step that sends.
+        {"startJob", 14040, 1, 0x4B014A, join({"initialize", "jobOpen", "startJob"}, cancelled)},
+        {"bandLoop", 14040, 1, 0x4B014A,
+         join({"initialize", "jobOpen", "startJob", "bandLoop"}, cancelled)},
+        {"endJob", 14030, 1, 0x4A0149,
+         join({"initialize", "jobOpen", "startJob", "bandLoop", "endJob"}, cancelled)},
     };
     for (const std::uint8_t hostType : {0, 2}) {
         for (const auto& c : cases) {

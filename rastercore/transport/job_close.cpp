@@ -5,6 +5,7 @@
 #include "transport/device_call.h"
 #include "transport/job_transport.h"
 #include "transport/transport_calls.h"
+#include "transport/transport_failure.h"
 #include "transport/transport_status.h"
 
 namespace {
@@ -17,8 +18,9 @@ bool isPutOff(std::uint32_t status) {
 
 // Repeated while the printer is offline or busy, the only answers after which the device library
 // keeps the job; any other answer has released it, so it is never closed a second time. A job
-// closed normally whose close fails did not reach the printer whole (the printer went away before
-// it took the last bytes, or stopped taking them). A cancel seen while a close runs or waits
+// closed normally whose close fails did not reach the printer whole: the printer went away before
+// it took the last bytes (a reset tells a lost connection), or stopped taking them (the library's
+// stall limit tells a printer that stopped answering). A cancel seen while a close runs or waits
 // cancels the job in the device library, and it is closed as cancelled.
 std::int32_t closeDirect(QDXA_Info& info, bool cancelled) {
     const TransportCalls& calls = transportCalls().current();
@@ -38,7 +40,7 @@ std::int32_t closeDirect(QDXA_Info& info, bool cancelled) {
             if (status == kIOS_NoErr) {
                 showTransportStatus(info, kProgressStatusPrinting);
             }
-            return status == kIOS_NoErr || cancelled ? kResultOk : kTransportFailure;
+            return status == kIOS_NoErr || cancelled ? kResultOk : transportFailureOf(status);
         }
         if (status == kIOS_ErrOffline) {
             showTransportStatus(info, statusForOfflineDetail(detail));

@@ -8,6 +8,7 @@
 #include "transport/device_call.h"
 #include "transport/job_transport.h"
 #include "transport/transport_calls.h"
+#include "transport/transport_failure.h"
 #include "transport/transport_status.h"
 
 namespace {
@@ -33,7 +34,7 @@ std::int32_t sendDirect(QDXA_Info& info, const std::uint8_t* data, std::uint32_t
         taken = std::min(taken, *remaining);
         const bool waitedBefore = waited;
         waited = status == kIOS_ErrOffline || status == kIOS_ErrBusy;
-        bool failed = false;
+        std::int32_t failure = kResultOk;
         if (status == kIOS_NoErr) {
             if (waitedBefore) {
                 showTransportStatus(info, kProgressStatusPrinting);
@@ -49,20 +50,20 @@ std::int32_t sendDirect(QDXA_Info& info, const std::uint8_t* data, std::uint32_t
             if (transportCancelled(info, CancelPoll::Normal)) {
                 return kResultCancelled;
             }
-            failed = true;
+            failure = transportFailureOf(status);
         }
         data += taken;
         *remaining -= taken;
         if (transportCancelled(info, CancelPoll::Normal)) {
             return kResultCancelled;
         }
-        if (failed) {
-            return kTransportFailure;
+        if (failure != kResultOk) {
+            return failure;
         }
         // A printer that stays online but takes nothing would keep the job here for ever.
         passesWithoutProgress = taken > 0 || waited ? 0 : passesWithoutProgress + 1;
         if (passesWithoutProgress >= kSendPassesWithoutProgress) {
-            return kTransportFailure;
+            return kTransportNotAnswering;
         }
         if (taken == 0 && *remaining > 0) {
             calls.pause(kTransportRetryPause);

@@ -22,7 +22,8 @@ inline constexpr std::chrono::milliseconds kTransportRetryPause{200};
 /// that a printer that stops taking data soon has its status shown.
 inline constexpr std::int32_t kJobWriteTimeLimit = 10;
 /// Tries of a send in a row that take no byte before the send fails: with the write time limit
-/// and the pauses, a printer that takes nothing for about 45 s while online fails the job.
+/// and the pauses, a printer that takes nothing for about 45 s while online fails the job as a
+/// printer that stopped answering.
 inline constexpr int kSendPassesWithoutProgress = 150;
 
 /// Opens the job: directly (repeated while the printer is offline or busy, status 2 once open)
@@ -32,8 +33,10 @@ inline constexpr int kSendPassesWithoutProgress = 150;
 std::int32_t PLG_IOS_JobOpen(QDXA_Info* info);
 
 /// Sends `*length` bytes of `data`; `*length` comes back as the bytes not taken. Returns 0, 1100
-/// when the user cancelled, 14000 when a direct send fails or stops making progress, -1210 when
-/// the spool disk has no room for a spooled send, -1200 when a spooled send fails otherwise.
+/// when the user cancelled, 14030 when a direct send stops making progress or the printer takes
+/// nothing within the library's limit, 14040 when the connection to the printer was lost, 14000
+/// when a direct send fails otherwise, -1210 when the spool disk has no room for a spooled send,
+/// -1200 when a spooled send fails otherwise.
 std::int32_t PLG_IOS_JobSend(QDXA_Info* info, const std::uint8_t* data, std::uint32_t* length,
                              bool last);
 
@@ -41,9 +44,9 @@ std::int32_t PLG_IOS_JobSend(QDXA_Info* info, const std::uint8_t* data, std::uin
 /// direct close is repeated while the printer is offline or busy, that is while it has not taken
 /// the job's last bytes; any other answer ends it, since the device library has then released the
 /// job. A cancel while a close runs or waits cancels the job and closes it as cancelled. Returns
-/// 0, 1100 when the user cancelled, 14000 when the direct close of a job not cancelled failed
-/// (the printer did not take the job whole: it went away, or took nothing for the device
-/// library's job stall limit).
+/// 0, 1100 when the user cancelled, or, when the direct close of a job not cancelled failed (the
+/// printer did not take the job whole): 14030 when it took nothing for the device library's job
+/// stall limit, 14040 when the connection to it was lost, 14000 otherwise.
 std::int32_t PLG_IOS_JobClose(QDXA_Info* info, bool cancelled);
 
 /// Cancels the job: in the device library (IOS_JobCancel, which gives the printer 0.3 s to answer

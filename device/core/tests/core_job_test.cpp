@@ -93,6 +93,9 @@ TEST_F(CoreJob, WriteReportsWhatTheChannelTook) {
     network.writeAccepted.reset();
     network.writeStatus = 4156;
     EXPECT_EQ(CoreJobWrite(context.get(), "hello", &length), kCoreTimedOutErr);
+    // A connection that broke under the write is lost as a reset one is.
+    network.writeStatus = 4128;
+    EXPECT_EQ(CoreJobWrite(context.get(), "hello", &length), kCoreResetErr);
 }
 
 TEST_F(CoreJob, EndDestroysTheChannelEvenWhenTheCloseFails) {

@@ -57,7 +57,8 @@ IOS_API uint32_t IOS_JobOpen2OnSandbox(void** context, void* address, void* opti
 /* Sends one block; `length` holds the bytes offered and comes back as the bytes taken. The flag
  * byte is accepted and has no effect. A cancelled job gives kIOS_ErrJobAborted. A printer that
  * takes nothing within the write time limit is asked for its status: an online one gives 0 with
- * nothing taken, an offline or silent one kIOS_ErrOffline. */
+ * nothing taken, an offline or silent one kIOS_ErrOffline. A connection that broke gives 4150
+ * (connection reset), as at the close. */
 IOS_API uint32_t IOS_JobSend(void* context, const void* data, uint32_t* length, uint8_t flag,
                              uint32_t* subCode);
 /* Marks the job in `*context` cancelled; the close still has to be called. It may be called from

@@ -1,9 +1,9 @@
 // A print whose printer goes away, through the real dialog on the offscreen platform: the test
 // printer's process is killed or stopped once the first bytes of the job's data have arrived, or
-// nothing listens on the printer's address when Print is pressed. The dialog tells the print core's
-// error within a few seconds of the printer's going and enters the print into the history as not
-// finished, for both host types; a click on Cancel soon after a killed printer went away ends the
-// print within a second.
+// nothing listens on the printer's address when Print is pressed. The dialog tells that the
+// connection to the printer was lost, or that the job could not be opened, within a few seconds
+// of the printer's going and enters the print into the history as not finished, for both host
+// types; a click on Cancel soon after a killed printer went away ends the print within a second.
 #include <signal.h>
 
 #include <gtest/gtest.h>
@@ -21,6 +21,8 @@ constexpr std::chrono::seconds kSignalWait{60};
 constexpr int kNothingListens = 0;
 /// The longest the dialog may take to tell that the printer went away.
 constexpr std::chrono::seconds kNoticeTime{2};
+/// The alert of a print whose printer went away while the job's data went out.
+constexpr char kConnectionLost[] = "MESS_PRINTING_ERROR_CONNECTION_LOST";
 
 struct LostPrinter {
     const char* what;
@@ -114,9 +116,11 @@ TEST_P(LostPrinterJourney, TheDialogTellsTheErrorSoonAndTheHistorySaysNotFinishe
 INSTANTIATE_TEST_SUITE_P(
     Prints, LostPrinterJourney,
     testing::Values(LostPrinter{"KilledImageEditor", host::HostType::ImageEditor, SIGKILL,
-                                "MESS_PRINTING_ERROR", true},
+                                kConnectionLost, true},
+                    LostPrinter{"KilledPhotoApplication", host::HostType::PhotoApplication, SIGKILL,
+                                kConnectionLost, true},
                     LostPrinter{"StoppedPhotoApplication", host::HostType::PhotoApplication,
-                                SIGTERM, "MESS_PRINTING_ERROR", false},
+                                SIGTERM, kConnectionLost, false},
                     LostPrinter{"RefusedImageEditor", host::HostType::ImageEditor, kNothingListens,
                                 "MESS_CHECKPRINTER_ALERT", true},
                     LostPrinter{"RefusedPhotoApplication", host::HostType::PhotoApplication,
@@ -159,9 +163,9 @@ TEST_P(CancelAfterLostPrinter, ACancelClickEndsThePrintWithinASecond) {
 INSTANTIATE_TEST_SUITE_P(
     Prints, CancelAfterLostPrinter,
     testing::Values(LostPrinter{"KilledImageEditor", host::HostType::ImageEditor, SIGKILL,
-                                "MESS_PRINTING_ERROR", true},
+                                kConnectionLost, true},
                     LostPrinter{"KilledPhotoApplication", host::HostType::PhotoApplication, SIGKILL,
-                                "MESS_PRINTING_ERROR", true}),
+                                kConnectionLost, true}),
     [](const testing::TestParamInfo<LostPrinter>& info) { return std::string(info.param.what); });
 
 }  // namespace

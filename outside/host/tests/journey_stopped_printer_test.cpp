@@ -2,10 +2,10 @@
 // the offscreen platform, for both host types: the test printer's process stops itself (SIGSTOP),
 // and its small receive buffer leaves the job's bytes in this host's queue. The whole job lies in
 // the sockets' buffers, so only the job's close can tell whether the printer took it. A printer
-// that stays stopped fails the print with the printing error once it has taken nothing for the
-// device library's stall limit (shortened through the library's settings file), and the history
-// says not finished; a printer resumed (SIGCONT) a moment later takes the job, the print ends
-// without an alert and the history says finished.
+// that stays stopped fails the print, told as a printer that stopped answering, once it has taken
+// nothing for the device library's stall limit (shortened through the library's settings file),
+// and the history says not finished; a printer resumed (SIGCONT) a moment later takes the job,
+// the print ends without an alert and the history says finished.
 #include <signal.h>
 
 #include <chrono>
@@ -98,7 +98,7 @@ TEST_P(StoppedPrinterJourney, OnlyAJobThePrinterTookIsPrinted) {
     EXPECT_TRUE(run.userDone) << "the user waited in vain for " << run.waitingFor;
     EXPECT_TRUE(run.unexpectedAlerts.empty()) << "first alert: " << run.unexpectedAlerts.front();
     if (!c.resumed) {
-        EXPECT_EQ(message, text("MESS_PRINTING_ERROR"));
+        EXPECT_EQ(message, text("MESS_PRINTING_ERROR_NO_ANSWER"));
     }
 
     const PrintJobsPtr history = LoadJobHistory(

@@ -1,10 +1,12 @@
 """Prints whose printer stops answering, through the real chain (the host stand-in, the print
 core, the device library over LPR, the test printer): the printer's process stops itself (SIGSTOP)
 once a job's data begins, its small receive buffer leaving the job's bytes in the host's queue.
-With the whole job in the sockets' buffers the print fails with the printing error once the
-printer has taken nothing for the device library's stall limit (shortened through its settings
-file), where it used to be reported printed; a printer resumed (SIGCONT) a moment later takes the
-job, which then prints whole. With a job too large for the buffers the print waits, and a cancel
+With the whole job in the sockets' buffers the print fails, told in the host's message line as a
+printer that stopped answering, once the printer has taken nothing for the device library's stall
+limit (shortened through its settings file), where it used to be reported printed; a printer
+resumed (SIGCONT) a moment later takes the job, which then prints whole; a printer killed
+(SIGKILL) a moment later fails the print, told as a lost connection. With a job too large for the
+buffers the print waits, and a cancel
 (the host told to end, as the progress window's Cancel button would) ends it within a second,
 whether it comes while the library's first status check of the silent printer is under way or
 after the offline status shows, for both host types.
@@ -22,11 +24,13 @@ from whole_print_test import HOST_TIMEOUT, printer_jobs, run_cases, stop_printer
 
 MODEL = "SL-7440"
 CANCELLED = "0x50104"
-PRINTING_ERROR = "0x1A0119"
+# The host's message lines of a failed print.
+NO_ANSWER = "0x4A0149 MESS_PRINTING_ERROR_NO_ANSWER"
+CONNECTION_LOST = "0x4B014A MESS_PRINTING_ERROR_CONNECTION_LOST"
 STOPPING_PRINTER = ["--tell-data", "--stop-at-data", "--receive-buffer", "4096"]
 STALL_LIMIT = 2.0        # seconds the stopped printer may take nothing of a closing job
 DATA_WAIT = 60           # seconds for a job's data to reach the printer
-RESUME_AFTER = 1.0       # seconds the resumed printer stays stopped
+AFTER_STOP = 1.0         # seconds the printer stays stopped before it is resumed or killed
 # A cancel while the status check of the silent printer is under way: the sends stop once the
 # sockets' buffers are full, and the check then waits seconds for an answer.
 CHECK_UNDER_WAY = 3.0    # seconds after the job's data began
@@ -73,16 +77,27 @@ class StoppingPrinter:
     def resume(self):
         os.kill(self.process.pid, signal.SIGCONT)
 
+    def kill(self):
+        self.process.kill()
+
     def stop(self):
         self.resume()
         stop_printer(self.process)
 
 
-def print_to_stopped_printer(chain, image, host_type, resume):
-    """The whole job in the buffers: the print fails once the stall limit passed, or, with the
-    printer resumed, prints whole."""
+# What becomes of the stopped printer: it stays stopped, is resumed or is killed a moment later;
+# the host's exit status and message line then.
+STAYS, RESUMED, KILLED = "stays", "resumed", "killed"
+OUTCOMES = {STAYS: (1, NO_ANSWER), RESUMED: (0, "printed"), KILLED: (1, CONNECTION_LOST)}
+
+
+def print_to_stopped_printer(chain, image, host_type, then):
+    """The whole job in the buffers: the print fails once the stall limit passed, prints whole
+    with the printer resumed, and fails at once with the printer killed (the stall limit left
+    long, so that only the lost connection can end the print)."""
     printer = StoppingPrinter(chain)
-    env = dict(chain.env, STRATOLINE_DOVO_SETTINGS=settings_file(chain))
+    env = chain.env if then == KILLED else dict(
+        chain.env, STRATOLINE_DOVO_SETTINGS=settings_file(chain))
     problems = []
     try:
         host = subprocess.Popen(
@@ -92,9 +107,12 @@ def print_to_stopped_printer(chain, image, host_type, resume):
         try:
             if not printer.wait_for_data():
                 problems.append("no job data reached the printer")
-            elif resume:
-                time.sleep(RESUME_AFTER)
+            elif then == RESUMED:
+                time.sleep(AFTER_STOP)
                 printer.resume()
+            elif then == KILLED:
+                time.sleep(AFTER_STOP)
+                printer.kill()
             out, err = host.communicate(timeout=HOST_TIMEOUT)
         finally:
             if host.poll() is None:
@@ -102,10 +120,10 @@ def print_to_stopped_printer(chain, image, host_type, resume):
                 host.wait()
     finally:
         printer.stop()
-    expected = (0, "printed") if resume else (1, PRINTING_ERROR)
-    if (host.returncode, expected[1] in out) != (expected[0], True):
+    status, line = OUTCOMES[then]
+    if (host.returncode, line in out) != (status, True):
         problems.append("exit %s: %s %s" % (host.returncode, out, err))
-    if resume:
+    if then == RESUMED:
         problems += decoding_problems(chain, printer.out)
     return problems
 
@@ -163,12 +181,15 @@ def cases(chain):
     image = chain.images()[1][1]  # the 8-bit RGB TIFF, whose job the buffers hold
     return [
         ("stays stopped, image editor",
-         lambda: print_to_stopped_printer(chain, image, "1", resume=False)),
+         lambda: print_to_stopped_printer(chain, image, "1", STAYS)),
         ("stays stopped, photo application",
-         lambda: print_to_stopped_printer(chain, image, "2", resume=False)),
-        ("resumed, image editor", lambda: print_to_stopped_printer(chain, image, "1", resume=True)),
+         lambda: print_to_stopped_printer(chain, image, "2", STAYS)),
+        ("resumed, image editor", lambda: print_to_stopped_printer(chain, image, "1", RESUMED)),
         ("resumed, photo application",
-         lambda: print_to_stopped_printer(chain, image, "2", resume=True)),
+         lambda: print_to_stopped_printer(chain, image, "2", RESUMED)),
+        ("killed, image editor", lambda: print_to_stopped_printer(chain, image, "1", KILLED)),
+        ("killed, photo application",
+         lambda: print_to_stopped_printer(chain, image, "2", KILLED)),
         ("cancel during the status check, image editor",
          lambda: cancel_while_stopped(chain, "1", after_offline=False)),
         ("cancel during the status check, photo application",

@@ -103,6 +103,9 @@ TEST(ErrorAlertTable, APrintingErrorIsToldByThePrintersLastStatus) {
         {0x50104, 3, 0x50104},
         {0x10100, 3, 0x10100},
         {0x4A0149, 2, 0x4A0149},
+        // The core's own account stands over the offline status a silent printer was shown with.
+        {0x4A0149, 3, 0x4A0149},
+        {0x4B014A, 3, 0x4B014A},
         {0, 3, 0},
     };
     for (const Case& c : cases) {

@@ -27,14 +27,26 @@ inline constexpr std::int32_t kRowNoMemory = 13020;           ///< row buffers o
 inline constexpr std::int32_t kTransportFailure = 14000;      ///< the job transport failed
 inline constexpr std::int32_t kTransportNoAddress = 14010;    ///< no printer address to cancel on
 inline constexpr std::int32_t kTransportNoMemory = 14020;     ///< transport out of memory
+/// The printer took nothing of the job for the device library's stall limit, or for the sends
+/// a direct job makes without progress.
+inline constexpr std::int32_t kTransportNotAnswering = 14030;
+/// The connection to the printer was lost while the job went out or closed.
+inline constexpr std::int32_t kTransportConnectionLost = 14040;
 
 /// The result of a step that fails as a whole: a cancel stays a cancel, so that the user sees
-/// the print cancelled, a spool disk without room stays so, so that the user learns why, and any
-/// other failure becomes the generic failure.
+/// the print cancelled; a spool disk without room, a printer that stopped answering and a lost
+/// connection stay so, so that the user learns why; any other failure becomes the generic failure.
 constexpr std::int32_t stepResult(std::int32_t result) {
-    return result == kResultOk || result == kResultCancelled || result == kResultSpoolDiskFull
-               ? result
-               : kResultFailure;
+    switch (result) {
+        case kResultOk:
+        case kResultCancelled:
+        case kResultSpoolDiskFull:
+        case kTransportNotAnswering:
+        case kTransportConnectionLost:
+            return result;
+        default:
+            return kResultFailure;
+    }
 }
 
 // Codes of the helpers that stand apart from the job's result table.
@@ -51,6 +63,10 @@ inline constexpr std::uint32_t kPlgWriteFile = 0x350134;      ///< the spooled j
 inline constexpr std::uint32_t kPlgHostImage = 0x290128;      ///< the host did not deliver a band
 inline constexpr std::uint32_t kPlgPrintingError = 0x1A0119;  ///< any other printing error
 inline constexpr std::uint32_t kPlgNoJobRecord = 0xFFFFFFFF;  ///< called without a job record
+/// The printer stopped answering: it took nothing of the job for the transport's limit.
+inline constexpr std::uint32_t kPlgPrinterNotAnswering = 0x4A0149;
+/// The connection to the printer was lost.
+inline constexpr std::uint32_t kPlgConnectionLost = 0x4B014A;
 /// Preview colour management failed: the dialog shows the image without it.
 inline constexpr std::uint32_t kPlgColorManagement = 0x430142;
 

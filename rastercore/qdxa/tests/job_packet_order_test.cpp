@@ -150,7 +150,10 @@ TEST(JobStartPackets, FailuresEndTheJobStart) {
         std::int32_t result;
     } cases[] = {{rastercore::kResultCancelled, 1100},
                  {rastercore::kTransportFailure, -1},
-                 {rastercore::kResultJobNotOpened, -1}};
+                 {rastercore::kResultJobNotOpened, -1},
+                 // What the printer did stays told.
+                 {rastercore::kTransportNotAnswering, 14030},
+                 {rastercore::kTransportConnectionLost, 14040}};
     for (const auto& c : cases) {
         Record record;
         record.services.failAt = 2;

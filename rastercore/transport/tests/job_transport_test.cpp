@@ -168,13 +168,15 @@ struct SendFailure {
 TEST(JobTransportSend, FailuresAndSendsThatMakeNoProgress) {
     const SendFailure cases[] = {
         {"direct hard failure", false, {{0, 0, 3}, {10550, 0, 0}}, 14000, 2},
+        {"direct, connection lost", false, {{0, 0, 3}, {4150, 0, 0}}, 14040, 2},
+        {"direct, printer took nothing within the limit", false, {{4156, 0, 0}}, 14030, 1},
         {"spooled failure", true, {{36, 0, 0}}, -1200, 1},
         {"spooled, no room on the spool disk",
          true,
          {{0, 0, 2}, {static_cast<std::uint32_t>(kIOSAgencyErrDiskFull), 0, 0}},
          -1210,
          2},
-        {"direct, nothing taken", false, {{0, 0, 0}}, 14000, kSendPassesWithoutProgress},
+        {"direct, nothing taken", false, {{0, 0, 0}}, 14030, kSendPassesWithoutProgress},
         {"spooled, nothing taken", true, {{0, 0, 0}}, -1200, kSendPassesWithoutProgress},
     };
     for (const SendFailure& c : cases) {
@@ -234,7 +236,13 @@ TEST(JobTransportClose, WaitsWhileOfflineAndNeverClosesAReleasedJobTwice) {
         {"offline, then closed", {offline(0), {}}, false, {"close", "close"}, {3, 2}, 0},
         // The job did not reach the printer whole.
         {"refused with a detail", {{16001, 5}}, false, {"close"}, {}, 14000},
-        {"connection reset", {{4150, 0}}, false, {"close"}, {}, 14000},
+        {"connection reset", {{4150, 0}}, false, {"close"}, {}, 14040},
+        {"nothing taken for the stall limit",
+         {offline(0), {4156, 0}},
+         false,
+         {"close", "close"},
+         {3},
+         14030},
         {"cancelled, refused", {{22998, 0}}, true, {"close(cancelled)"}, {}, 0},
     };
     for (const CloseCase& c : cases) {
