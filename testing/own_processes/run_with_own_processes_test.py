@@ -50,6 +50,13 @@ def processes_with(marker):
     return found
 
 
+def entries_of_tmp(*paths):
+    """The entries of /tmp that hold any of `paths`."""
+    tmp = pathlib.Path("/tmp")
+    return {path.resolve().relative_to(tmp).parts[0] for path in paths
+            if path.resolve().is_relative_to(tmp) and path.resolve() != tmp}
+
+
 class OwnProcesses(unittest.TestCase):
     def setUp(self):
         self.folder = pathlib.Path(tempfile.mkdtemp())
@@ -99,9 +106,33 @@ class OwnProcesses(unittest.TestCase):
                 self.assertEqual(run.returncode, 0, run.stderr)
                 names, files, uid = run.stdout.splitlines()
                 self.assertNotIn("stratoline-host", names.split())
-                self.assertEqual(files, "")
+                self.assertEqual(files.split(), sorted(entries_of_tmp(LAUNCHER, self.folder)))
                 self.assertEqual(uid, "0")  # root inside, which unshare --map-root-user gives
                 self.assertEqual(run.stderr, "")
+
+    def test_a_program_built_under_tmp_runs_beside_its_files_only(self):
+        tree = pathlib.Path(tempfile.mkdtemp(dir="/tmp", prefix="own-processes-tree-"))
+        self.addCleanup(shutil.rmtree, tree)
+        os.chmod(tree, 0o755)
+        (tree / "build").mkdir()
+        program = tree / "build" / "look"
+        program.write_text(f"#!/bin/sh\nls /tmp; cat {tree}/fixture\n")
+        program.chmod(0o755)
+        (tree / "fixture").write_text("fixture\n")
+        run = subprocess.run([LAUNCHER, program], capture_output=True, text=True, timeout=60,
+                             cwd="/")
+        self.assertEqual(run.returncode, 0, run.stderr)
+        kept = sorted(entries_of_tmp(LAUNCHER, tree))
+        self.assertEqual(run.stdout, "".join(f"{entry}\n" for entry in kept) + "fixture\n")
+        self.assertNotIn(pathlib.Path(self.outside_file.name).name, run.stdout)
+
+    def test_a_tmpdir_under_tmp_is_there_empty_and_stays_inside(self):
+        tmpdir = pathlib.Path(f"/tmp/own-processes-tmpdir-{os.getpid()}/inner")
+        look = 'test -d "$TMPDIR" && : >"$TMPDIR/made" && ls -A "$TMPDIR"'
+        run = self.run_launcher("sh", "-c", look, environment=dict(os.environ, TMPDIR=str(tmpdir)))
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertEqual(run.stdout, "made\n")
+        self.assertFalse(tmpdir.parent.exists())
 
     def test_passes_the_programs_exit_status_on(self):
         self.assertEqual(self.run_launcher("sh", "-c", "exit 7").returncode, 7)
