@@ -11,8 +11,8 @@ namespace {
 // pass up unchanged.
 // clang-format off
 constexpr std::array<std::uint32_t, 16> kCoreErrors{
-    kIOS_NoErr, 15850, 15851, 15831, 15832, 4150, 4157, 4112,
-    4156, 4131, 15834, 15850, kIOS_ErrUnknownCore, kIOS_ErrPrinterRefused, 15852,
+    kIOS_NoErr, 15850, 15851, 15831, 15832, kIOS_ErrConnectionReset, 4157, 4112,
+    kIOS_ErrTimedOut, 4131, 15834, 15850, kIOS_ErrUnknownCore, kIOS_ErrPrinterRefused, 15852,
     kIOS_ErrUnknownCore};
 // clang-format on
 

@@ -13,6 +13,8 @@
 #define kIOS_ErrParam ((uint32_t)10553u)            /* bad or missing argument: fix the call */
 #define kIOS_ErrMemory ((uint32_t)10554u)           /* out of memory, or set-up failed */
 #define kIOS_ErrNoDeviceSlot ((uint32_t)10555u)     /* the shared registry has no free record */
+#define kIOS_ErrConnectionReset ((uint32_t)4150u)   /* the connection broke: printer gone */
+#define kIOS_ErrTimedOut ((uint32_t)4156u)          /* the printer took nothing in time */
 #define kIOS_ErrPrinterRefused ((uint32_t)16001u)   /* the printer refused the request */
 #define kIOS_ErrNoUSBPrinter ((uint32_t)21000u)     /* no attached USB printer matched the name */
 #define kIOS_ErrWorkDirectory ((uint32_t)22003u)    /* the shared work directory can't be made */
