@@ -76,16 +76,18 @@ function(strato_add_gtest name)
     target_precompile_headers(${name} REUSE_FROM strato_gtest_pch)
   endif()
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
-  # The discovered tests' properties reach CTest as one flat list of names and values, in which a
-  # second label would be a word of its own and shift the timeout, environment and lock out of
-  # place; so the tests carry the first label only.
-  set(label "")
+  # The discovered tests' properties reach CTest as one flat list of names and values, in which an
+  # empty value vanishes and a second label would be a word of its own: either shifts the names
+  # after it into the place of values (an empty lock made "COST" the lock of every test, which then
+  # ran one at a time). So the list names only properties that have a value, and the tests carry
+  # the first label only.
+  set(properties TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${STRATO_TEST_ENVIRONMENT}")
   if(ARG_LABELS)
     list(GET ARG_LABELS 0 label)
+    list(APPEND properties LABELS ${label})
   endif()
-  set(cost 0)
   if(ARG_RESOURCE_LOCK)
-    set(cost ${STRATO_LOCKED_TEST_COST})
+    list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK} COST ${STRATO_LOCKED_TEST_COST})
   endif()
   # gtest_discover_tests runs the program, to list its tests and to run them, behind the emulator.
   if(ARG_RESOURCE_LOCK STREQUAL STRATO_HOST_LOCK)
@@ -94,8 +96,7 @@ function(strato_add_gtest name)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     NO_PRETTY_VALUES
-    PROPERTIES LABELS "${label}" TIMEOUT ${ARG_TIMEOUT}
-      ENVIRONMENT "${STRATO_TEST_ENVIRONMENT}" RESOURCE_LOCK "${ARG_RESOURCE_LOCK}" COST ${cost})
+    PROPERTIES ${properties})
 endfunction()
 
 # strato_add_qt_dialog_tests(<name> LINK <targets...> [SOURCES <files...>] [SHOT_LINK <targets...>]
