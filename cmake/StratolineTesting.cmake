@@ -22,10 +22,13 @@
 # instead of after it on a machine of few processors.
 #
 # The tests that start an image-editing host or open the print dialog, or count the running hosts,
-# hold the lock STRATO_HOST_LOCK, and their programs run through STRATO_OWN_PROCESSES
+# are given RESOURCE_LOCK STRATO_HOST_LOCK, and their programs run through STRATO_OWN_PROCESSES
 # (testing/own_processes): in namespaces of their own, in which they see only the hosts they
 # started, whatever a person or another test run has open on the same machine. Tests registered
-# otherwise put STRATO_OWN_PROCESSES before their command.
+# otherwise put STRATO_OWN_PROCESSES before their command and ${STRATO_HOST_TEST_PROPERTIES} among
+# their properties. Where the launcher makes its namespaces (it runs `true` and says nothing), such
+# tests run side by side like the others; only where it cannot do they hold the lock, one at a
+# time. Either way they start first.
 #
 # The GoogleTest and gMock headers are precompiled once, in the tiny program strato_gtest_pch,
 # and every test program reuses that header instead of parsing them again in each source. A
@@ -47,6 +50,14 @@ set(STRATO_LOCKED_TEST_COST 1000)
 
 set(STRATO_HOST_LOCK running_image_editor)
 set(STRATO_OWN_PROCESSES ${PROJECT_SOURCE_DIR}/testing/own_processes/run-with-own-processes)
+execute_process(COMMAND ${STRATO_OWN_PROCESSES} true
+                RESULT_VARIABLE _own_processes_status ERROR_VARIABLE _own_processes_refusal)
+if(_own_processes_status EQUAL 0 AND _own_processes_refusal STREQUAL "")
+  set(STRATO_HOST_TEST_PROPERTIES COST ${STRATO_LOCKED_TEST_COST})
+else()
+  message(STATUS "The tests that start a host run one at a time: ${_own_processes_refusal}")
+  set(STRATO_HOST_TEST_PROPERTIES RESOURCE_LOCK ${STRATO_HOST_LOCK} COST ${STRATO_LOCKED_TEST_COST})
+endif()
 
 add_executable(strato_gtest_pch ${CMAKE_CURRENT_LIST_DIR}/gtest_pch.cpp)
 target_link_libraries(strato_gtest_pch PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
@@ -86,7 +97,9 @@ function(strato_add_gtest name)
     list(GET ARG_LABELS 0 label)
     list(APPEND properties LABELS ${label})
   endif()
-  if(ARG_RESOURCE_LOCK)
+  if(ARG_RESOURCE_LOCK STREQUAL STRATO_HOST_LOCK)
+    list(APPEND properties ${STRATO_HOST_TEST_PROPERTIES})
+  elseif(ARG_RESOURCE_LOCK)
     list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK} COST ${STRATO_LOCKED_TEST_COST})
   endif()
   # gtest_discover_tests runs the program, to list its tests and to run them, behind the emulator.

@@ -1,43 +1,65 @@
 #!/usr/bin/python3
-"""The tests of this build as CTest holds them: a test holds a lock only when it must not run beside
-the others of that lock, and such a test is started first.
+"""The tests of this build as CTest holds them.
 
-The only lock is the one of the tests that start an image-editing host or open the print dialog;
-every other test runs side by side with the rest. A lock of any other name (a property's name
-read as the lock, say) would make its tests run one at a time.
+The tests that start an image-editing host or open the print dialog run through the launcher of
+namespaces (testing/own_processes) and start first. Where the launcher makes its namespaces they
+run side by side like every other test; only where it cannot do they hold the host lock, one at a
+time. No other test holds a lock: a lock of another name (a property's name read as the lock, say)
+would make its tests run one at a time.
 
-Usage: test_registration_test.py BUILD_DIR HOST_LOCK LOCKED_TEST_COST"""
+Usage: test_registration_test.py BUILD_DIR LAUNCHER HOST_TEST_PROPERTIES"""
 import json
 import subprocess
 import sys
 import unittest
 
-BUILD_DIR, HOST_LOCK, LOCKED_TEST_COST = sys.argv[1:4] if len(sys.argv) == 4 else (None,) * 3
+ARGUMENTS = sys.argv[1:4] if len(sys.argv) == 4 else None
 
 
-def registered_tests():
-    """Each test's name and properties, as CTest lists them."""
-    listing = subprocess.run(["ctest", "--show-only=json-v1"], cwd=BUILD_DIR, check=True,
+def registered_tests(build):
+    """Each test's command and properties, by name, as CTest lists them."""
+    listing = subprocess.run(["ctest", "--show-only=json-v1"], cwd=build, check=True,
                              capture_output=True, text=True)
-    return {test["name"]: {p["name"]: p["value"] for p in test.get("properties", [])}
+    return {test["name"]: (test.get("command", []),
+                           {p["name"]: p["value"] for p in test.get("properties", [])})
             for test in json.loads(listing.stdout)["tests"]}
 
 
+def launcher_makes_namespaces(launcher):
+    run = subprocess.run([launcher, "true"], capture_output=True, text=True, timeout=60)
+    return run.returncode == 0 and run.stderr == ""
+
+
 class TestRegistration(unittest.TestCase):
-    def test_only_the_host_tests_hold_a_lock_and_they_start_first(self):
-        tests = registered_tests()
-        locked = {name: properties for name, properties in tests.items()
-                  if "RESOURCE_LOCK" in properties}
-        self.assertTrue(locked, "no test holds the host lock")
-        self.assertLess(len(locked), len(tests), "every test holds a lock")
-        for name, properties in locked.items():
+    def setUp(self):
+        build, self.launcher, properties = ARGUMENTS
+        self.tests = registered_tests(build)
+        words = properties.split(";")
+        self.host_properties = dict(zip(words[::2], words[1::2]))
+
+    def test_the_host_tests_start_first_and_hold_the_lock_only_without_namespaces(self):
+        self.assertEqual("RESOURCE_LOCK" not in self.host_properties,
+                         launcher_makes_namespaces(self.launcher))
+        host_tests = [name for name, (command, _) in self.tests.items()
+                      if command[:1] == [self.launcher]]
+        self.assertTrue(host_tests, "no test runs through the launcher")
+        for name in host_tests:
             with self.subTest(name):
-                self.assertEqual(properties["RESOURCE_LOCK"], [HOST_LOCK])
-                self.assertEqual(properties.get("COST"), float(LOCKED_TEST_COST))
+                properties = self.tests[name][1]
+                self.assertEqual(properties.get("COST"), float(self.host_properties["COST"]))
+                lock = self.host_properties.get("RESOURCE_LOCK")
+                self.assertEqual(properties.get("RESOURCE_LOCK"), [lock] if lock else None)
+
+    def test_no_other_test_holds_a_lock_or_starts_first(self):
+        for name, (command, properties) in self.tests.items():
+            if command[:1] != [self.launcher]:
+                with self.subTest(name):
+                    self.assertNotIn("RESOURCE_LOCK", properties)
+                    self.assertNotIn("COST", properties)
 
 
 if __name__ == "__main__":
-    if BUILD_DIR is None:
+    if ARGUMENTS is None:
         print(__doc__, file=sys.stderr)
         sys.exit(2)
     unittest.main(argv=sys.argv[:1])

@@ -18,10 +18,13 @@ import unittest
 LAUNCHER = pathlib.Path(__file__).resolve().parent / "run-with-own-processes"
 UNSHARE = shutil.which("unshare")
 NOBODY = 65534
-# What the program inside reports: the names of the executables it sees, the files of /tmp, and
-# whether it can listen and connect on the loopback interface.
+# What the program inside reports: the names of the executables it sees, the files of /tmp, those
+# of /dev/shm once it has made one there, and whether it can listen and connect on the loopback
+# interface.
+SHARED_MADE_INSIDE = "own-processes-registry"
 LOOK_AROUND = r"""
 import os, socket, sys
+SHARED_MADE_INSIDE = "%s"
 names = set()
 for entry in os.listdir("/proc"):
     if entry.isdigit():
@@ -33,8 +36,10 @@ server = socket.create_server(("127.0.0.1", 0))
 client = socket.create_connection(server.getsockname(), timeout=5)
 print(" ".join(sorted(names)))
 print(" ".join(sorted(os.listdir("/tmp"))))
+open("/dev/shm/" + SHARED_MADE_INSIDE, "w").close()
+print(" ".join(sorted(os.listdir("/dev/shm"))))
 print(os.getuid())
-"""
+""" % SHARED_MADE_INSIDE
 
 
 def processes_with(marker):
@@ -69,6 +74,8 @@ class OwnProcesses(unittest.TestCase):
         self.addCleanup(self.host.kill)
         self.outside_file = tempfile.NamedTemporaryFile(dir="/tmp", prefix="own-processes-")
         self.addCleanup(self.outside_file.close)
+        self.outside_shared = tempfile.NamedTemporaryFile(dir="/dev/shm", prefix="own-processes-")
+        self.addCleanup(self.outside_shared.close)
 
     def run_launcher(self, *command, environment=None, user=None):
         prefix = []
@@ -104,9 +111,11 @@ class OwnProcesses(unittest.TestCase):
             with self.subTest(user=user):
                 run = self.run_launcher("/usr/bin/python3", "-c", LOOK_AROUND, user=user)
                 self.assertEqual(run.returncode, 0, run.stderr)
-                names, files, uid = run.stdout.splitlines()
+                names, files, shared, uid = run.stdout.splitlines()
                 self.assertNotIn("stratoline-host", names.split())
                 self.assertEqual(files.split(), sorted(entries_of_tmp(LAUNCHER, self.folder)))
+                self.assertEqual(shared, SHARED_MADE_INSIDE)
+                self.assertFalse(pathlib.Path("/dev/shm", SHARED_MADE_INSIDE).exists())
                 self.assertEqual(uid, "0")  # root inside, which unshare --map-root-user gives
                 self.assertEqual(run.stderr, "")
 
