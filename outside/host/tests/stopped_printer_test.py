@@ -159,16 +159,19 @@ def cancel_while_stopped(chain, host_type, after_offline):
                     return ["no offline status"]
             else:
                 time.sleep(CHECK_UNDER_WAY)
+            # Until the host tells the print's end: its exit after that (the sanitizers' checks
+            # at exit, on a busy machine) is not the cancel's.
             cancelled = time.monotonic()
             host.send_signal(signal.SIGTERM)
-            host.wait(timeout=HOST_TIMEOUT)
+            ended = lines.wait_for(CANCELLED, HOST_TIMEOUT)
             took = time.monotonic() - cancelled
+            host.wait(timeout=HOST_TIMEOUT)
         finally:
             if host.poll() is None:
                 host.kill()
                 host.wait()
         seen = lines.rest()
-        if host.returncode != 1 or not any(CANCELLED in line for line in seen):
+        if host.returncode != 1 or not ended:
             problems.append("exit %s: %s %s" % (host.returncode, seen[-3:], host.stderr.read()))
         if took > CANCEL_TIME:
             problems.append("the cancel took %.2f s" % took)
