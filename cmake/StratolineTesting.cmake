@@ -1,9 +1,18 @@
-# strato_add_gtest(<name> [QT] SOURCES <files...> [LINK <targets...>] [LABELS <labels...>]
-#                  [TIMEOUT <s>] [RESOURCE_LOCK <name>])
+# strato_add_gtest(<name> [QT] [PROCESS_PER_TEST] SOURCES <files...> [LINK <targets...>]
+#                  [LABELS <labels...>] [TIMEOUT <s>] [RESOURCE_LOCK <name>])
 #
-# Builds one GoogleTest program and registers each of its tests with CTest. A parameterised test
-# is registered under the name its suite's name generator gives, never under a dump of the
-# parameter's bytes: every INSTANTIATE_TEST_SUITE_P names its cases.
+# Builds one GoogleTest program and registers it with CTest, as one test named after the program
+# that runs all of its tests in one process. Starting a sanitized program costs more than most of
+# its tests, so a run of them one process each would spend most of its time starting programs.
+# The program says only what failed (--gtest_brief). Its limit is STRATO_TEST_PROGRAM_TIMEOUT, or
+# TIMEOUT where that is longer.
+#
+# The programs whose tests each need a process of their own (PROCESS_PER_TEST: a daemon or a
+# library that a process sets up once), and those that start a host (RESOURCE_LOCK
+# STRATO_HOST_LOCK), whose tests take seconds each and spread over the processors, have each of
+# their tests registered with CTest instead, each with the limit TIMEOUT (default 120 s). A
+# parameterised test is registered under the name its suite's name generator gives, never under a
+# dump of the parameter's bytes: every INSTANTIATE_TEST_SUITE_P names its cases.
 #
 # LeakSanitizer reads the suppressions of system libraries' leaks from lsan_suppressions.txt;
 # STRATO_TEST_ENVIRONMENT holds that setting for tests registered otherwise.
@@ -47,6 +56,7 @@ set(STRATO_TEST_ENVIRONMENT
     "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan_suppressions.txt:print_suppressions=0:intercept_tls_get_addr=0")
 
 set(STRATO_LOCKED_TEST_COST 1000)
+set(STRATO_TEST_PROGRAM_TIMEOUT 900)
 
 set(STRATO_HOST_LOCK running_image_editor)
 set(STRATO_OWN_PROCESSES ${PROJECT_SOURCE_DIR}/testing/own_processes/run-with-own-processes)
@@ -73,10 +83,8 @@ target_precompile_headers(strato_qt_gtest_pch PRIVATE <gtest/gtest.h> <gmock/gmo
                                                       <QtWidgets>)
 
 function(strato_add_gtest name)
-  cmake_parse_arguments(ARG "QT" "TIMEOUT;RESOURCE_LOCK" "SOURCES;LINK;LABELS" ${ARGN})
-  if(NOT ARG_TIMEOUT)
-    set(ARG_TIMEOUT 120)
-  endif()
+  cmake_parse_arguments(ARG "QT;PROCESS_PER_TEST" "TIMEOUT;RESOURCE_LOCK" "SOURCES;LINK;LABELS"
+                        ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_options(${name} PRIVATE ${STRATO_TEST_COMPILE_OPTIONS})
@@ -92,7 +100,7 @@ function(strato_add_gtest name)
   # after it into the place of values (an empty lock made "COST" the lock of every test, which then
   # ran one at a time). So the list names only properties that have a value, and the tests carry
   # the first label only.
-  set(properties TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${STRATO_TEST_ENVIRONMENT}")
+  set(properties ENVIRONMENT "${STRATO_TEST_ENVIRONMENT}")
   if(ARG_LABELS)
     list(GET ARG_LABELS 0 label)
     list(APPEND properties LABELS ${label})
@@ -102,6 +110,18 @@ function(strato_add_gtest name)
   elseif(ARG_RESOURCE_LOCK)
     list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK} COST ${STRATO_LOCKED_TEST_COST})
   endif()
+  if(NOT ARG_PROCESS_PER_TEST AND NOT ARG_RESOURCE_LOCK)
+    set(timeout ${STRATO_TEST_PROGRAM_TIMEOUT})
+    if(ARG_TIMEOUT GREATER timeout)
+      set(timeout ${ARG_TIMEOUT})
+    endif()
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout} ${properties})
+    return()
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
   # gtest_discover_tests runs the program, to list its tests and to run them, behind the emulator.
   if(ARG_RESOURCE_LOCK STREQUAL STRATO_HOST_LOCK)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${STRATO_OWN_PROCESSES})
@@ -109,7 +129,7 @@ function(strato_add_gtest name)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     NO_PRETTY_VALUES
-    PROPERTIES ${properties})
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} ${properties})
 endfunction()
 
 # strato_add_qt_dialog_tests(<name> LINK <targets...> [SOURCES <files...>] [SHOT_LINK <targets...>]

@@ -65,6 +65,9 @@ class InterfaceTest : public ::testing::Test {
         ::setenv("STRATOLINE_CACHES", (folder_.path() / "caches").c_str(), 1);
         ::setenv("HOME", (folder_.path() / "home").c_str(), 1);
         ::setenv("STRATOLINE_DOVO_SHM_PREFIX", prefix_.c_str(), 1);
+        // An OnSandbox call marks the process for good; each test starts as a process that has
+        // made none, whichever tests ran before it in the same program.
+        LibProcessState().appSandbox = false;
     }
     ~InterfaceTest() override {
         // Every test closes what it opened: the library is torn down again.
