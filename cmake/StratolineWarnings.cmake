@@ -15,3 +15,10 @@ endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   add_compile_options(-Wno-unknown-warning-option)
 endif()
+
+# A unity build (CMAKE_UNITY_BUILD, as scripts/test configures) includes a library's sources into
+# one unit, in which GCC takes a class that one source defines for a class of a header and warns
+# that a member's type is local to the file. Only a unity build gives that warning, of no fault.
+if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-Wno-subobject-linkage)
+endif()

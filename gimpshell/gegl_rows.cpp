@@ -7,8 +7,6 @@ namespace gimpshell {
 
 namespace {
 
-constexpr int kSixteenBits = 16;
-
 const char* formatName(int channels, int bits) {
     if (channels == 1) {
         return bits == kSixteenBits ? "Y' u16" : "Y' u8";

@@ -11,6 +11,9 @@
 
 namespace gimpshell {
 
+/// The bits of a 16-bit sample (the rows' other size is 8).
+inline constexpr int kSixteenBits = 16;
+
 class GeglRows final : public host::ImageRows {
   public:
     /// Reads `buffer` (whose reference it takes) as `channels` samples (1 grey, 3 RGB) of `bits`

@@ -8,7 +8,6 @@ namespace modelatlas {
 namespace {
 
 constexpr std::string_view kTableExtension = ".xml";
-constexpr const char* kSupportPrinterTable = "SupportPrinterTable";
 
 std::optional<cf::Value> readTable(const cf::Bundle& bundle, const std::string& resource) {
     const auto path = bundle.resource(resource);

@@ -18,6 +18,8 @@ namespace modelatlas {
 inline constexpr std::int32_t kParameterError = -50;
 inline constexpr std::int32_t kTableUnreadable = -1;
 inline constexpr const char* kTypeKey = "EPrinterTypeID";
+/// The root table of the supported models, one row for each.
+inline constexpr const char* kSupportPrinterTable = "SupportPrinterTable";
 
 /// The bundle this library was loaded from, or null.
 std::unique_ptr<cf::Bundle> ownBundle();

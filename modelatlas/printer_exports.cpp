@@ -11,7 +11,6 @@ using namespace modelatlas;
 
 namespace {
 
-constexpr const char* kSupportPrinterTable = "SupportPrinterTable";
 constexpr const char* kPaperSourceOrderTable = "PaperSourceOrderTbl";
 constexpr const char* kOrderTypeKey = "PaperSourceOrderTYPE";
 constexpr std::int32_t kNotFound = -1;

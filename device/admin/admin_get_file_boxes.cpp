@@ -8,7 +8,7 @@
 namespace admin {
 namespace {
 
-constexpr std::string_view kListKey = "FileBoxList";
+constexpr std::string_view kFileBoxListKey = "FileBoxList";
 
 using Field = RecordField<FileBoxRecord>;
 using enum AnswerKind;
@@ -39,7 +39,7 @@ constexpr std::array<std::string_view, 2> kFileListingFields = {"FileBoxHasFiles
 
 std::uint32_t getFileBoxList(GetRequest& get) {
     return answerRecordList<FileBoxRecord>(
-        get, kListKey, "FileBoxListCount", kFields,
+        get, kFileBoxListKey, "FileBoxListCount", kFields,
         [&](const TktLibTicket& asked, WqsMemHandle* list, std::vector<FileBoxRecord>& boxes) {
             const std::uint8_t countFiles = hasAny(asked, kFileListingFields) ? 1 : 0;
             std::uint32_t count = 0;

@@ -11,7 +11,7 @@
 namespace admin {
 namespace {
 
-constexpr std::string_view kListKey = "FileList";
+constexpr std::string_view kFileListKey = "FileList";
 
 /// One requested field: its key, how a file's value is taken, and a key answered beside it.
 struct NumberField {
@@ -143,7 +143,7 @@ std::uint32_t writeFields(const TktLibTicket& asked, const std::vector<FileRecor
 
 std::uint32_t getFileList(GetRequest& get) {
     const TktLibTicket* asked = nullptr;
-    if (const int error = TktLibGetTicket(&get.request, key(kListKey).c_str(), &asked);
+    if (const int error = TktLibGetTicket(&get.request, key(kFileListKey).c_str(), &asked);
         error != kTktLibNoErr || asked == nullptr) {
         return ConvertTktLibErrToCoreErr(error);
     }
@@ -185,7 +185,7 @@ std::uint32_t getFileList(GetRequest& get) {
         code != kCoreNoErr) {
         return code;
     }
-    return setTicket(get.result, kListKey, answer);
+    return setTicket(get.result, kFileListKey, answer);
 }
 
 }  // namespace admin

@@ -16,10 +16,6 @@ namespace {
 
 using LibConnectorRequest = std::uint32_t (*)(CoreContext*, const TktLibTicket*, TktLibTicket*);
 
-CLibContext* asContext(void* handle) {
-    return static_cast<CLibContext*>(handle);
-}
-
 // Opens the administration connection for a context on the attached printer; called with the
 // device lock held, which it releases.
 std::uint32_t openAdmin(CLibDeviceInfo& device, CLibPrinterAddress& address, CoreContext** core) {

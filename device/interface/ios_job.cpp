@@ -32,10 +32,6 @@ struct JobChannel {
     }
 };
 
-CLibContext* asContext(void* handle) {
-    return static_cast<CLibContext*>(handle);
-}
-
 bool isPutOff(std::uint32_t status) {
     return status == kIOS_ErrOffline || status == kIOS_ErrBusy;
 }

@@ -72,6 +72,11 @@ class CLibContext {
     std::optional<device::WaitClock::time_point> closeStalledSince_;
 };
 
+/// The context behind the handle that the exported functions hand out and take back.
+inline CLibContext* asContext(void* handle) {
+    return static_cast<CLibContext*>(handle);
+}
+
 /// Releases a context whose close is done: core work that the close left behind (a close that
 /// stopped before its core close, or gave up on the printer) is let go first, so that no
 /// channel outlives its context.

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr std::uint8_t kMaxShortString = 32;
-
 constexpr std::uint8_t kPlexOneSided = 1;
 constexpr std::uint8_t kPlexTwoSided = 2;
 constexpr std::uint8_t kPlexTwoSidedOther = 4;
@@ -41,8 +39,8 @@ struct UnitEntry {
 
 bool readUnitEntry(bytes::ByteReader& reader, UnitEntry& entry) {
     const auto kind = reader.u8();
-    if (!kind || !reader.skip(2) || !device::queryReadString(reader, entry.name, kMaxShortString) ||
-        !reader.skip(6)) {
+    if (!kind || !reader.skip(2) ||
+        !device::queryReadString(reader, entry.name, kQueryMaxShortString) || !reader.skip(6)) {
         return false;
     }
     const auto unit = reader.u8();
@@ -218,7 +216,7 @@ std::int32_t glue_qdxaGetFirmMainVersion(GlueSession* session, std::uint16_t* nu
         const auto entryNumber = reader.u16be();
         std::uint8_t entryString[kQueryShortStringSize] = {};
         if (!kind || !entryNumber ||
-            !device::queryReadString(reader, entryString, kMaxShortString)) {
+            !device::queryReadString(reader, entryString, kQueryMaxShortString)) {
             break;
         }
         const auto first = reader.u16be();
@@ -277,7 +275,7 @@ std::int32_t glue_qdxaGetOptionalUnitsSupport(GlueSession* session, std::uint8_t
                                             name.size());
                 const std::size_t cut =
                     text.starts_with(kFontNamePrefix) ? kFontNamePrefix.size() : 0;
-                device::queryCopyString(name.subspan(cut), fontName, kMaxShortString);
+                device::queryCopyString(name.subspan(cut), fontName, kQueryMaxShortString);
                 *fontFlag = 1;
                 break;
             }
@@ -292,7 +290,7 @@ std::int32_t glue_qdxaGetOptionalUnitsSupport(GlueSession* session, std::uint8_t
                 *hardDiskFlag = entry.unit == kHardDiskReady ? 1 : 0;
                 break;
             case kUnitCard:
-                device::queryCopyString(name, cardUnitName, kMaxShortString);
+                device::queryCopyString(name, cardUnitName, kQueryMaxShortString);
                 *cardUnitFlag = 1;
                 break;
             default:

@@ -13,7 +13,6 @@ namespace {
 
 using Files = std::vector<FileRecord>;
 
-constexpr std::uint8_t kMaxShortString = 32;
 // File attributes, read one after the other in this order.
 constexpr std::uint16_t kAttrName = 4;
 constexpr std::uint16_t kAttrDetailName = 279;
@@ -59,13 +58,13 @@ void z_SetFileAttribute(FileRecord& file, std::uint16_t attribute,
     const device::AnswerFields fields(value);
     switch (attribute) {
         case kAttrName:
-            readCodedString(value, file.nameCode, file.name, kMaxShortString);
+            readCodedString(value, file.nameCode, file.name, kQueryMaxShortString);
             break;
         case kAttrDetailName:
             readCodedString(value, file.detailNameCode, file.detailName, kQDXAMaxStringLength);
             break;
         case kAttrOwner:
-            readCodedString(value, file.ownerCode, file.owner, kMaxShortString);
+            readCodedString(value, file.ownerCode, file.owner, kQueryMaxShortString);
             break;
         case kAttrState:
             fields.u8(0, file.state);

@@ -12,7 +12,6 @@ namespace {
 
 using Boxes = std::vector<FileBoxRecord>;
 
-constexpr std::uint8_t kMaxShortString = 32;
 constexpr std::uint16_t kAttrBoxNumber = 10617;
 constexpr std::uint16_t kAttrBoxName = 10601;
 constexpr std::uint16_t kAttrBoxByte = 10911;
@@ -34,7 +33,7 @@ void z_GetFileBox_ForGet2(std::span<const std::uint8_t> data, std::uint16_t obje
                 const auto code = reader.u16be();
                 if (code) {
                     box->nameCode = *code;
-                    device::queryReadString(reader, box->boxName, kMaxShortString);
+                    device::queryReadString(reader, box->boxName, kQueryMaxShortString);
                 }
             } else if (attribute == kAttrBoxByte) {
                 box->boxByte = reader.u8().value_or(0);

@@ -17,6 +17,8 @@
 inline constexpr std::uint32_t kQueryShortStringSize = 33;
 inline constexpr std::uint32_t kQueryMediaNameSize = 34;
 inline constexpr std::uint32_t kQueryLongStringSize = 256;
+/// The most characters that the queries read into a short string buffer.
+inline constexpr std::uint8_t kQueryMaxShortString = kQueryShortStringSize - 1;
 
 /// Tray kinds held per tray.
 inline constexpr std::uint32_t kQueryTrayKinds = 10;

@@ -17,7 +17,6 @@ namespace {
 
 using Trays = std::vector<TrayRecord>;
 
-constexpr std::uint8_t kMaxShortString = 32;
 constexpr std::uint8_t kMaxMediaName = kQueryMediaNameSize - 1;
 // Record defaults before the printer's values.
 constexpr std::uint8_t kDefaultValueA = 2;
@@ -57,7 +56,7 @@ TrayRecord defaultTray() {
 bool readTray(bytes::ByteReader& reader, TrayRecord& tray) {
     const auto id = reader.u8();
     if (!id || !reader.skip(2) ||
-        !device::queryReadString(reader, tray.trayName, kMaxShortString)) {
+        !device::queryReadString(reader, tray.trayName, kQueryMaxShortString)) {
         return false;
     }
     const auto valueA = reader.u8();

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "transport/caio.h"
+#include "usb/multichannel_packet.h"
 #include "usb/usb_context.h"
 #include "usb/usb_search_key.h"
 
@@ -13,8 +14,6 @@ namespace {
 
 constexpr std::size_t kContextCacheSize = 16;
 constexpr std::uint8_t kJobSocket = 0x10;
-constexpr std::uint8_t kDatagramSocket = 0x20;
-constexpr std::uint8_t kStreamSocket = 0x30;
 constexpr std::int16_t kEventAddressUSB = 15;
 
 // The process's device contexts, one per printer (by decoded search key). Guarded by its mutex
@@ -43,9 +42,9 @@ std::int32_t socketFor(std::int32_t mode, std::int32_t port, std::uint8_t raw) {
         case kCaioModeJobData:
             return raw != 0 ? port : kJobSocket;
         case kCaioModeControlDatagram:
-            return kDatagramSocket;
+            return mlc::kDatagramSocket;
         case kCaioModeControlStream:
-            return kStreamSocket;
+            return mlc::kStreamSocket;
         default:
             return kCaioFailure;
     }

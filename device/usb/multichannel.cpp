@@ -12,8 +12,6 @@
 namespace {
 
 constexpr std::size_t kTransactionBufferSize = 32;
-constexpr std::uint8_t kDatagramSocket = 0x20;
-constexpr std::uint8_t kStreamSocket = 0x30;
 
 struct SocketDefaults {
     std::uint16_t hostToPrinterPacketSize;
@@ -24,9 +22,9 @@ struct SocketDefaults {
 
 SocketDefaults defaultsFor(std::uint8_t socket) {
     switch (socket) {
-        case kDatagramSocket:
+        case mlc::kDatagramSocket:
             return {512, 4096, 16, 16};
-        case kStreamSocket:
+        case mlc::kStreamSocket:
             return {512, 65535, 1, 500};
         default:  // the job socket and any other
             return {65535, 0, 65535, 0};

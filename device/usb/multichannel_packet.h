@@ -13,6 +13,9 @@ namespace mlc {
 
 inline constexpr std::size_t kHeaderSize = 6;
 inline constexpr std::uint8_t kTransactionSocket = 0;
+/// Sockets of the printer-control channels: datagrams and stream.
+inline constexpr std::uint8_t kDatagramSocket = 0x20;
+inline constexpr std::uint8_t kStreamSocket = 0x30;
 /// Credit byte of every command the host sends on the transaction channel.
 inline constexpr std::uint8_t kCommandCredit = 1;
 

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr std::size_t kDescriptorHead = 2;  // bLength, bDescriptorType
-
 // An IN request on the default pipe: the bytes received, nothing when it fails.
 std::optional<std::vector<std::uint8_t>> requestIn(usb::DeviceHandle& device,
                                                    std::uint8_t requestType, std::uint8_t request,
@@ -60,7 +58,7 @@ std::optional<std::string> UsbReadStringDescriptor(usb::DeviceHandle& device, st
         requestIn(device, usb::kRequestTypeStandardIn, usb::kRequestGetDescriptor,
                   static_cast<std::uint16_t>(usb::kDescriptorValueString + index),
                   usb::kLanguageEnglishUS, requestSize, timeout);
-    if (!descriptor || descriptor->size() < kDescriptorHead) {
+    if (!descriptor || descriptor->size() < kUsbDescriptorHeadSize) {
         return std::nullopt;
     }
     return UsbStringFromDescriptor(*descriptor);

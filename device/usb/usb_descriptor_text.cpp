@@ -8,8 +8,7 @@
 
 namespace {
 
-constexpr std::size_t kDeviceIdHead = 2;    // big-endian length of the device id
-constexpr std::size_t kDescriptorHead = 2;  // bLength, bDescriptorType
+constexpr std::size_t kDeviceIdHead = 2;  // big-endian length of the device id
 constexpr std::size_t kUnitSize = 2;
 
 }  // namespace
@@ -26,12 +25,12 @@ std::string UsbDeviceIdFromAnswer(std::span<const std::uint8_t> answer) {
 }
 
 std::string UsbStringFromDescriptor(std::span<const std::uint8_t> descriptor) {
-    if (descriptor.size() < kDescriptorHead || descriptor[0] < kDescriptorHead) {
+    if (descriptor.size() < kUsbDescriptorHeadSize || descriptor[0] < kUsbDescriptorHeadSize) {
         return {};
     }
     const std::size_t length = std::min<std::size_t>(descriptor[0], descriptor.size());
-    std::span<const std::uint8_t> units =
-        descriptor.subspan(kDescriptorHead, (length - kDescriptorHead) / kUnitSize * kUnitSize);
+    std::span<const std::uint8_t> units = descriptor.subspan(
+        kUsbDescriptorHeadSize, (length - kUsbDescriptorHeadSize) / kUnitSize * kUnitSize);
     for (std::size_t at = 0; at < units.size(); at += kUnitSize) {
         if (units[at] == 0 && units[at + 1] == 0) {
             units = units.first(at);  // the text is a C string for its users

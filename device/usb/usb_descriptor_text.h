@@ -11,6 +11,8 @@ namespace device {
 /// Bytes asked for with GET_DEVICE_ID and with a string descriptor request.
 inline constexpr std::size_t kUsbDeviceIdRequestSize = 1024;
 inline constexpr std::size_t kUsbStringRequestSize = 1024;
+/// The head of every descriptor: bLength, bDescriptorType.
+inline constexpr std::size_t kUsbDescriptorHeadSize = 2;
 
 /// The device id text of a GET_DEVICE_ID answer: the two-byte length head is dropped and at most
 /// min(received, 1024) - 2 bytes follow, up to the first NUL. The head's own count is not

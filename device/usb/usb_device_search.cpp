@@ -10,10 +10,6 @@ namespace {
 
 constexpr std::chrono::milliseconds kRequestTimeout{60000};
 
-constexpr std::string_view kMfgKey = "MFG:";
-constexpr std::string_view kMdlKey = "MDL:";
-constexpr std::string_view kSerialKey = "SERN:";
-
 // The device id of the interface, completed from the string descriptors; nothing when a request
 // fails.
 std::optional<std::string> completedDeviceId(usb::DeviceHandle& device,
@@ -34,13 +30,15 @@ std::optional<std::string> completedDeviceId(usb::DeviceHandle& device,
         return descriptor->size() > at ? zUsbGetString(device, (*descriptor)[at]) : std::string();
     };
     if (missing.manufacturer) {
-        device::UsbAppendDeviceIdField(*id, kMfgKey, stringAt(usb::kManufacturerIndexAt));
+        device::UsbAppendDeviceIdField(*id, device::kUsbIdMfgKey,
+                                       stringAt(usb::kManufacturerIndexAt));
     }
     if (missing.model) {
-        device::UsbAppendDeviceIdField(*id, kMdlKey, stringAt(usb::kProductIndexAt));
+        device::UsbAppendDeviceIdField(*id, device::kUsbIdMdlKey, stringAt(usb::kProductIndexAt));
     }
     if (missing.serialNumber) {
-        device::UsbAppendDeviceIdField(*id, kSerialKey, stringAt(usb::kSerialNumberIndexAt));
+        device::UsbAppendDeviceIdField(*id, device::kUsbIdSerialKey,
+                                       stringAt(usb::kSerialNumberIndexAt));
     }
     return id;
 }

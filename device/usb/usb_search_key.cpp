@@ -6,10 +6,7 @@
 namespace {
 
 constexpr std::string_view kManufacturerKey = "MANUFACTURER:";
-constexpr std::string_view kMfgKey = "MFG:";
 constexpr std::string_view kModelKey = "MODEL:";
-constexpr std::string_view kMdlKey = "MDL:";
-constexpr std::string_view kSerialKey = "SERN:";
 constexpr std::string_view kKeySerial = "serial=";
 constexpr std::string_view kKeyLocation = "location=";
 constexpr std::string_view kFieldEnd = ";";
@@ -71,8 +68,8 @@ UsbMissingIdFields UsbMissingDeviceIdFields(std::string_view deviceId) {
     const auto lacks = [&](std::string_view key) {
         return deviceId.find(key) == std::string_view::npos;
     };
-    return {lacks(kManufacturerKey) && lacks(kMfgKey), lacks(kModelKey) && lacks(kMdlKey),
-            lacks(kSerialKey)};
+    return {lacks(kManufacturerKey) && lacks(kUsbIdMfgKey), lacks(kModelKey) && lacks(kUsbIdMdlKey),
+            lacks(kUsbIdSerialKey)};
 }
 
 void UsbAppendDeviceIdField(std::string& deviceId, std::string_view key, std::string_view value) {
@@ -87,15 +84,16 @@ bool UsbDeviceIdMatchesSearchKey(std::string_view deviceId, std::string_view sea
     if (slash == std::string_view::npos) {
         return false;
     }
-    if (!idFieldEquals(deviceId, kManufacturerKey, kMfgKey, searchKey.substr(0, slash))) {
+    if (!idFieldEquals(deviceId, kManufacturerKey, kUsbIdMfgKey, searchKey.substr(0, slash))) {
         return false;
     }
     const std::string_view afterSlash = searchKey.substr(slash + 1);
-    if (!idFieldEquals(deviceId, kModelKey, kMdlKey, afterSlash.substr(0, afterSlash.find('?')))) {
+    if (!idFieldEquals(deviceId, kModelKey, kUsbIdMdlKey,
+                       afterSlash.substr(0, afterSlash.find('?')))) {
         return false;
     }
     if (const auto serial = zCreateValueFromSearchKey(searchKey, kKeySerial, std::nullopt)) {
-        const auto idSerial = idValue(deviceId, kSerialKey);
+        const auto idSerial = idValue(deviceId, kUsbIdSerialKey);
         return (idSerial && *idSerial == *serial) || serial->empty() || *serial == "0";
     }
     return searchKey.find(kKeyLocation) != std::string_view::npos;

@@ -28,6 +28,12 @@ namespace device {
 /// and a "%" that two hexadecimal digits do not follow, is copied as it is.
 std::string UsbPercentDecode(std::string_view text);
 
+/// Device id keys of the manufacturer, the model and the serial number (the first two also have
+/// the long keys "MANUFACTURER:" and "MODEL:").
+inline constexpr std::string_view kUsbIdMfgKey = "MFG:";
+inline constexpr std::string_view kUsbIdMdlKey = "MDL:";
+inline constexpr std::string_view kUsbIdSerialKey = "SERN:";
+
 /// What a device id lacks: a manufacturer ("MANUFACTURER:" or "MFG:"), a model ("MODEL:" or
 /// "MDL:") or a serial number ("SERN:").
 struct UsbMissingIdFields {

@@ -15,6 +15,8 @@ class KMenu {
   public:
     static constexpr std::int32_t kBadArgument = -50;
     static constexpr std::int32_t kOutOfMemory = -108;
+    /// The `enable` value of an item that can be chosen.
+    static constexpr std::int32_t kItemEnabled = 1;
 
     static std::int32_t NewMenuData(MenuDataArray* array);
     static std::int32_t DisposeMenuData(MenuDataArray* array);

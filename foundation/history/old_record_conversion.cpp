@@ -54,7 +54,7 @@ struct InstalledProfile {
 };
 
 // The installed profile that a profile text names, when it has a display name and a path.
-std::optional<InstalledProfile> namedProfile(const Str255& field, const char* encoding) {
+std::optional<InstalledProfile> namedProfile(const RegistStr255& field, const char* encoding) {
     const HistoryString text = fieldText(field, encoding);
     const auto fileName = text ? bracketedFileName(*text) : std::nullopt;
     InstalledProfile found;

@@ -38,9 +38,9 @@ struct PascalString {
     std::uint8_t length;
     std::uint8_t text[Capacity];
 };
-using Str31 = PascalString<31>;
-using Str63 = PascalString<63>;
-using Str255 = PascalString<255>;
+using RegistStr31 = PascalString<31>;
+using RegistStr63 = PascalString<63>;
+using RegistStr255 = PascalString<255>;
 
 /// The points of the five tone curves (RGB, R, G, B, Gray), 16 slots each.
 inline constexpr int kRegistCurves = 5;
@@ -49,23 +49,23 @@ inline constexpr int kRegistCurveSlots = 16;
 /// A record of version 200 (`RegistRec`). Fields named `unused...` and the gaps are carried
 /// through unread.
 struct RegistRec {
-    Str255 unusedTitle;
+    RegistStr255 unusedTitle;
     std::int16_t listNumber;
     std::int16_t dateCount;
-    Str63 name;
-    Str255 fileName;
-    Str31 date;
-    Str63 colorSet;
-    Str31 printerName;
-    Str255 comment;
+    RegistStr63 name;
+    RegistStr255 fileName;
+    RegistStr31 date;
+    RegistStr63 colorSet;
+    RegistStr31 printerName;
+    RegistStr255 comment;
     std::uint8_t unusedBlock[256];
     std::uint16_t printerType;
     std::int32_t enlargementSelector;  ///< selects the field of the enlargement method
     std::int16_t mediaType;
-    Str255 mediaTypeName;
+    RegistStr255 mediaTypeName;
     std::int16_t unused1484;
     std::uint16_t colorMode;
-    Str255 outputProfile;  ///< the ICC profile's file name stands between "[" and "]"
+    RegistStr255 outputProfile;  ///< the ICC profile's file name stands between "[" and "]"
     std::uint16_t matchingMethod;
     std::int16_t inputResolution;
     std::int16_t inputBit;
@@ -82,7 +82,7 @@ struct RegistRec {
     std::uint16_t enlargedReducedMethod;
     double scale;  ///< 1.0 is 100 %
     std::uint16_t paperSize;
-    Str255 paperSizeName;
+    RegistStr255 paperSizeName;
     std::int32_t paperSizeWidth;
     std::int32_t paperSizeHeight;
     std::uint16_t orientation;
@@ -116,12 +116,12 @@ struct RegistRec {
     std::int32_t outputMethod;
     std::int32_t inboxNo;
     std::int32_t printAfterReception;
-    Str255 nameOfDataToBeSaved;
+    RegistStr255 nameOfDataToBeSaved;
     std::int32_t enlargementMethod;
     std::uint8_t gap4864[252];
     std::int16_t inkSystem;
-    std::int32_t flags;       ///< kRegistFlagDefault, kRegistFlagFailed
-    Str255 proofProfileText;  ///< the proof profile's file name stands between "[" and "]"
+    std::int32_t flags;             ///< kRegistFlagDefault, kRegistFlagFailed
+    RegistStr255 proofProfileText;  ///< the proof profile's file name stands between "[" and "]"
     std::int16_t conversionEngine, blackPointCompensation, simulatePaperColor;
     std::int16_t unused5384;
     std::uint8_t unusedTail[248];
@@ -129,20 +129,20 @@ struct RegistRec {
 
 /// The first 1280 bytes of records of version 100 and 102: a record of version 100 whole.
 struct RegistRec100 {
-    Str255 unusedTitle;
+    RegistStr255 unusedTitle;
     std::int16_t listNumber;
     std::int16_t dateCount;
-    Str63 name;
-    Str255 fileName;
-    Str31 date;
-    Str31 colorSet;
-    Str31 printerName;
-    Str255 comment;
+    RegistStr63 name;
+    RegistStr255 fileName;
+    RegistStr31 date;
+    RegistStr31 colorSet;
+    RegistStr31 printerName;
+    RegistStr255 comment;
     std::uint16_t printerType;
     std::int16_t mediaType;
     std::int16_t unused936;
     std::uint16_t colorMode;
-    Str255 outputProfile;
+    RegistStr255 outputProfile;
     std::uint16_t matchingMethod;
     std::int16_t inputResolution, inputBit, unused1202;
     std::uint16_t copies, closePluginAfterPrinting;
@@ -165,7 +165,7 @@ struct RegistRec100 {
 struct RegistRec102 {
     RegistRec100 common;
     std::int32_t unused1280;
-    Str255 mediaTypeName;
+    RegistStr255 mediaTypeName;
     std::uint8_t unused1540[512];
 };
 

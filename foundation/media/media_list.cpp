@@ -19,7 +19,6 @@ constexpr std::int32_t kPlainPaperQdxaID = 3;
 constexpr std::int32_t kPlainPaperInkSystem = 1;
 constexpr std::uint16_t kCustomPaperQdxaID = 50;  // standard, but named by the user
 constexpr const char* kUnknownPaper = "UnKnown Paper : ";
-constexpr std::int32_t kEnabled = 1;
 
 bool listable(std::uint32_t hint, std::uint32_t optimizeHint, std::int32_t region) {
     if ((hint & kMediumHintHidden) != 0) {
@@ -50,7 +49,7 @@ std::int16_t listWithoutDatabase(MenuDataArray menu) {
     char* name = Load_get_MediumName_FromMediumID(kPlainPaperMedium);
     if (name != nullptr) {
         KMenu::AddMenuData(menu, name, kPlainPaperMedium, kPlainPaperQdxaID, kPlainPaperInkSystem,
-                           kEnabled);
+                           KMenu::kItemEnabled);
         std::free(name);
     }
     return 1;

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr std::int32_t kEnabled = 1;
 constexpr std::int64_t kLimitPerSizeUnit = 10;  // limits are ten times finer than paper sizes
 
 struct FreeText {
@@ -96,7 +95,7 @@ std::int32_t ConstructRollPaperWidthList(std::int32_t printerTypeID, std::uint8_
         if (name == nullptr)
             continue;
         if (borderlessOnly == 0 || CheckNoMarginRollWidth(id, printerTypeID) == 1)
-            result = KMenu::AddMenuData(menu, name.get(), id, 0, 0, kEnabled);
+            result = KMenu::AddMenuData(menu, name.get(), id, 0, 0, KMenu::kItemEnabled);
     }
     return result;
 }
@@ -125,7 +124,7 @@ std::int32_t ConstructOutPutPaperList(std::int32_t printerTypeID, std::int32_t p
         }
         const Text name(Load_GetPaperSizeName(id));
         if (name != nullptr)
-            result = KMenu::AddMenuData(menu, name.get(), id, width, height, kEnabled);
+            result = KMenu::AddMenuData(menu, name.get(), id, width, height, KMenu::kItemEnabled);
     }
     return result;
 }

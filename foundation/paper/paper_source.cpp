@@ -13,7 +13,6 @@ namespace {
 constexpr std::uint16_t kSupportedSources = 1;  // mdb3PaperSource: the bit set of sources
 constexpr std::uint16_t kDefaultSource = 0;     // mdb3PaperSource: the medium's default
 constexpr const char* kManualFeedKey = "FEED_MANUAL";
-constexpr std::int32_t kEnabled = 1;
 
 }  // namespace
 
@@ -70,7 +69,7 @@ std::int16_t ConstructFeedList(std::uint8_t* mediaDatabase, std::int32_t printer
         return 0;
     if (mediaDatabase == nullptr) {
         const std::string text = CopyLocalizedString(bundle, kManualFeedKey);
-        KMenu::AddMenuData(menu, text.c_str(), kPaperSourceManual, 0, 0, kEnabled);
+        KMenu::AddMenuData(menu, text.c_str(), kPaperSourceManual, 0, 0, KMenu::kItemEnabled);
         return 1;
     }
     const std::uint16_t supported =
@@ -86,7 +85,7 @@ std::int16_t ConstructFeedList(std::uint8_t* mediaDatabase, std::int32_t printer
         if (source == 0 || AddPaperSourceMenu(printerTypeID, source, &key) == 0)
             continue;
         const std::string text = CopyLocalizedString(bundle, key);
-        if (KMenu::AddMenuData(menu, text.c_str(), source, 0, 0, kEnabled) == 0)
+        if (KMenu::AddMenuData(menu, text.c_str(), source, 0, 0, KMenu::kItemEnabled) == 0)
             ++rows;
     }
     return rows;

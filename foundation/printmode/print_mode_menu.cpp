@@ -9,7 +9,6 @@ namespace {
 
 constexpr std::int16_t kPrintModes[] = {1, 2, 4, 8, 16};
 constexpr const char* kNoText = "PrintMode";
-constexpr std::int32_t kEnabled = 1;
 
 }  // namespace
 
@@ -34,7 +33,7 @@ std::int16_t ConstructPrintModeList(std::uint8_t* /*mediaData*/, const cf::Bundl
         if (key == nullptr)
             continue;
         const std::string text = CopyLocalizedString(bundle, key, kNoText);
-        KMenu::AddMenuData(menu, text.c_str(), mode, 0, 0, kEnabled);
+        KMenu::AddMenuData(menu, text.c_str(), mode, 0, 0, KMenu::kItemEnabled);
     }
     return count;
 }

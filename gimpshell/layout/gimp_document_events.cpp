@@ -21,7 +21,6 @@ namespace keys = layouthost::executor;
 constexpr double kPercent = 100.0;
 constexpr int kLargestQuality = 100;
 constexpr int32_t kTopSample = 255;
-constexpr double kLargestSample = kTopSample;
 constexpr char kCopySuffix[] = " copy";
 constexpr char kDuplicateState[] = "Duplicate Image";
 constexpr char kJpegSave[] = "file-jpeg-save";

@@ -20,15 +20,12 @@ using layouthost::UnitFloat;
 namespace keys = layouthost::executor;
 
 constexpr int kDefaultTolerance = 32;
-constexpr double kFullOpacity = 100.0;
+constexpr double kFullOpacityPercent = 100.0;
 constexpr char kLayerNamePrefix[] = "Layer ";
 constexpr char kShapeNamePrefix[] = "Shape ";
 constexpr char kGaussianBlur[] = "plug-in-gauss";
 constexpr gint32 kGaussIir = 0;
 constexpr int kRgbChannels = 3;
-constexpr int kRgbaChannels = 4;
-constexpr guchar kOpaque = 255;
-constexpr double kLargestSample = 255.0;
 // GIMP's Gaussian blur takes a radius where the curve falls to 1/255; the event gives the
 // standard deviation.
 const double kRadiusPerDeviation = std::sqrt(2.0 * std::log(kLargestSample));
@@ -66,8 +63,8 @@ void insertAboveActive(gint32 image, gint32 layer) {
 gint32 newLayer(gint32 image, const std::string& name, int left, int top, int width, int height) {
     const GimpImageType type =
         gimp_image_base_type(image) == GIMP_GRAY ? GIMP_GRAYA_IMAGE : GIMP_RGBA_IMAGE;
-    const gint32 layer = gimp_layer_new(image, name.c_str(), width, height, type, kFullOpacity,
-                                        GIMP_LAYER_MODE_NORMAL);
+    const gint32 layer = gimp_layer_new(image, name.c_str(), width, height, type,
+                                        kFullOpacityPercent, GIMP_LAYER_MODE_NORMAL);
     gimp_drawable_fill(layer, GIMP_FILL_TRANSPARENT);
     gimp_layer_set_offsets(layer, left, top);
     return layer;
@@ -406,7 +403,7 @@ HostError fillArea(GimpSession& session, const Descriptor& descriptor) {
         gimp_context_set_diagonal_neighbors(FALSE);
         gimp_context_set_antialias(FALSE);
         gimp_context_set_feather(FALSE);
-        gimp_context_set_opacity(opacity != nullptr ? opacity->value : kFullOpacity);
+        gimp_context_set_opacity(opacity != nullptr ? opacity->value : kFullOpacityPercent);
         gimp_context_set_paint_mode(GIMP_LAYER_MODE_NORMAL);
         if (contiguous == nullptr || *contiguous) {
             return succeeded(gimp_drawable_edit_bucket_fill(layer, GIMP_FILL_FOREGROUND, x, y));

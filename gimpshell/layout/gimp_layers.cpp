@@ -7,7 +7,6 @@ namespace gimplayout {
 
 namespace {
 
-constexpr std::size_t kRgbaChannels = 4;
 constexpr std::size_t kAlpha = 3;
 
 }  // namespace

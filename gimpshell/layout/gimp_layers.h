@@ -11,6 +11,12 @@
 
 namespace gimplayout {
 
+/// The 8-bit RGBA pixels the events read and write: their samples, the largest sample (as a
+/// double, for fractions of it) and an opaque alpha.
+inline constexpr int kRgbaChannels = 4;
+inline constexpr double kLargestSample = 255.0;
+inline constexpr guchar kOpaque = 255;
+
 /// The image's layers from the bottom up.
 std::vector<gint32> layersFromBottom(gint32 image);
 /// The layer a reference element names: by name (the uppermost of that name), by index from the

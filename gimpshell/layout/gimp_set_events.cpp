@@ -15,8 +15,6 @@ namespace {
 using layouthost::fourCC;
 namespace keys = layouthost::executor;
 
-constexpr guchar kOpaque = 255;
-
 HostError setSelection(GimpSession& session, gint32 image, const Descriptor& descriptor) {
     if (const layouthost::Enumerated* ordinal = descriptor.enumerated(keys::kKeyTo);
         ordinal != nullptr) {

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "hook_support.h"
 #include "layout_steps.h"
 #include "scripted_user.h"
 
@@ -26,22 +27,16 @@ namespace {
 
 using journey::ScriptedUser;
 
-constexpr std::chrono::seconds kPatience{120};
 // How long the dialog stands before its screenshot, so that the preview is drawn.
-constexpr std::chrono::seconds kSettling{3};
+constexpr std::chrono::seconds kLayoutSettling{3};
 
-std::unique_ptr<ScriptedUser> user;
+std::unique_ptr<ScriptedUser> layoutUser;
 std::vector<std::string> answeredAlerts;
 // The names the steps point at, kept for the process.
 std::deque<std::string> names;
 
 const char* kept(std::string name) {
     return names.emplace_back(std::move(name)).c_str();
-}
-
-std::string variable(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
 }
 
 ScriptedUser::Step answerAlert() {
@@ -65,7 +60,7 @@ ScriptedUser::Step screenshot(const char* window, const std::string& file) {
                 if (*shownSince == std::chrono::steady_clock::time_point{}) {
                     *shownSince = now;
                 }
-                return now - *shownSince >= kSettling;
+                return now - *shownSince >= kLayoutSettling;
             },
             [file] {
                 QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(file));
@@ -123,17 +118,17 @@ extern "C" __attribute__((visibility("default"))) void stratolineTestBeforeLayou
         static char* argv[] = {name, nullptr};
         new QApplication(argc, argv);  // kept for the process, as the plug-in keeps its own
     }
-    user = std::make_unique<ScriptedUser>(
-        scriptedSteps(variable(layoutsteps::kStepsVariable)),
-        std::chrono::duration_cast<std::chrono::milliseconds>(kPatience));
+    layoutUser = std::make_unique<ScriptedUser>(
+        scriptedSteps(hooktest::variable(layoutsteps::kStepsVariable)),
+        std::chrono::duration_cast<std::chrono::milliseconds>(hooktest::kPatience));
 }
 
 extern "C" __attribute__((visibility("default"))) void stratolineTestAfterLayout() {
     layoutsteps::LayoutReport report;
-    report.done = user->done();
-    report.waitingFor = user->waitingFor();
-    report.unexpectedAlerts = user->unexpectedAlerts();
+    report.done = layoutUser->done();
+    report.waitingFor = layoutUser->waitingFor();
+    report.unexpectedAlerts = layoutUser->unexpectedAlerts();
     report.answeredAlerts = answeredAlerts;
-    layoutsteps::writeReport(report, variable(layoutsteps::kReportVariable));
-    user.reset();
+    layoutsteps::writeReport(report, hooktest::variable(layoutsteps::kReportVariable));
+    layoutUser.reset();
 }

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "hook_report.h"
+#include "hook_support.h"
 #include "rastercore/common_info_table.h"
 #include "scripted_user.h"
 #include "support/process_status.h"
@@ -28,14 +29,8 @@ using journey::ScriptedUser;
 constexpr char kMainWindow[] = "PLMainUI";
 constexpr char kProgressWindow[] = "PLProgress";
 constexpr char kCloseCheck[] = "PLCloseCheck";
-constexpr std::chrono::seconds kPatience{120};
 // How long the dialog stands before its screenshot, so that the preview is drawn.
 constexpr std::chrono::seconds kSettling{4};
-
-std::string variable(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
 
 // Notes that the print's progress window came up, however short it stood.
 class ProgressWatch : public QObject {
@@ -83,7 +78,7 @@ std::vector<ScriptedUser::Step> screenshotSteps() {
              [] {
                  QScreen* screen = QGuiApplication::primaryScreen();
                  screen->grabWindow(0).save(
-                     QString::fromStdString(variable(hooktest::kScreenshotVariable)));
+                     QString::fromStdString(hooktest::variable(hooktest::kScreenshotVariable)));
              }},
             journey::press(kMainWindow, "closeButton"),
             journey::press(kCloseCheck, "okButton")};
@@ -102,9 +97,10 @@ extern "C" __attribute__((visibility("default"))) void stratolineTestBeforeDialo
     progressWatch = new ProgressWatch;
     qApp->installEventFilter(progressWatch);
     user = std::make_unique<ScriptedUser>(
-        variable(hooktest::kStepsVariable) == hooktest::kScreenshotSteps ? screenshotSteps()
-                                                                         : printSteps(),
-        std::chrono::duration_cast<std::chrono::milliseconds>(kPatience));
+        hooktest::variable(hooktest::kStepsVariable) == hooktest::kScreenshotSteps
+            ? screenshotSteps()
+            : printSteps(),
+        std::chrono::duration_cast<std::chrono::milliseconds>(hooktest::kPatience));
 }
 
 extern "C" __attribute__((visibility("default"))) void stratolineTestAfterDialog(
@@ -118,6 +114,6 @@ extern "C" __attribute__((visibility("default"))) void stratolineTestAfterDialog
     report.bitsPerChannel = table->bitsPerChannel;
     report.profileBytes = table->profile.byteCount;
     report.peakResidentKb = static_cast<long>(testsupport::statusKilobytes("VmHWM"));
-    hooktest::writeReport(report, variable(hooktest::kReportVariable));
+    hooktest::writeReport(report, hooktest::variable(hooktest::kReportVariable));
     user.reset();
 }

@@ -93,8 +93,8 @@ void resampleRow(T* work, const std::uint8_t* row, std::uint32_t sourceWidth,
 }
 
 template <typename T>
-bool scaleRow(std::uint8_t* out, std::uint32_t rowIndex, const _vif& source,
-              std::uint32_t destinationWidth, std::uint32_t destinationHeight) {
+bool scaleBicubicRow(std::uint8_t* out, std::uint32_t rowIndex, const _vif& source,
+                     std::uint32_t destinationWidth, std::uint32_t destinationHeight) {
     const std::size_t rowSamples = std::size_t{destinationWidth} * kChannels;
     std::unique_ptr<T[]> work(new (std::nothrow) T[rowSamples * kTaps]);
     if (!work) {
@@ -133,8 +133,8 @@ int BiCubicL(void* destinationRow, std::uint32_t rowIndex, const _vif* source,
     }
     auto* out = static_cast<std::uint8_t*>(destinationRow);
     const bool done = withSampleType(source->type, [&](auto sample) {
-        return scaleRow<decltype(sample)>(out, rowIndex, *source, destinationWidth,
-                                          destinationHeight);
+        return scaleBicubicRow<decltype(sample)>(out, rowIndex, *source, destinationWidth,
+                                                 destinationHeight);
     });
     return done ? 1 : 0;
 }

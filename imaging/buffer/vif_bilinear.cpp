@@ -38,8 +38,8 @@ std::int64_t blendRow(const std::uint8_t* row, const Tap& column, int channel) {
 }
 
 template <typename T>
-void scaleRow(std::uint8_t* out, std::uint32_t rowIndex, const _vif& source,
-              std::uint32_t destinationWidth, std::uint32_t destinationHeight) {
+void scaleBilinearRow(std::uint8_t* out, std::uint32_t rowIndex, const _vif& source,
+                      std::uint32_t destinationWidth, std::uint32_t destinationHeight) {
     constexpr std::int64_t kMax = std::numeric_limits<T>::max();
     const Tap rows =
         tapAt((rowIndex + 0.5) * source.height / destinationHeight - 0.5, source.height);
@@ -74,7 +74,8 @@ int BiLinearL(void* destinationRow, std::uint32_t rowIndex, const _vif* source,
     }
     auto* out = static_cast<std::uint8_t*>(destinationRow);
     withSampleType(source->type, [&](auto sample) {
-        scaleRow<decltype(sample)>(out, rowIndex, *source, destinationWidth, destinationHeight);
+        scaleBilinearRow<decltype(sample)>(out, rowIndex, *source, destinationWidth,
+                                           destinationHeight);
     });
     return 1;
 }

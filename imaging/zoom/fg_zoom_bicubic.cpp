@@ -9,8 +9,8 @@ namespace imaging {
 namespace {
 
 constexpr int kBicubicTaps = 4;
-constexpr int kTapsBefore = 1;  // Q at i0 − 1
-constexpr int kTapsAfter = 2;   // P1, P2 at i0 + 1, i0 + 2
+constexpr int kBicubicTapsBefore = 1;  // Q at i0 − 1
+constexpr int kBicubicTapsAfter = 2;   // P1, P2 at i0 + 1, i0 + 2
 
 void fillParam(S_ZoomBicubicParam& param, int j, int sourceSize, int destinationSize) {
     const ZoomSourcePosition position = zoomSourcePosition(j, sourceSize, destinationSize);
@@ -29,7 +29,7 @@ FG_ZoomBicubic::~FG_ZoomBicubic() {
 std::uint32_t FG_ZoomBicubic::Open(int destinationWidth, int destinationHeight, int sourceWidth,
                                    int sourceHeight, int bitsPerPixel, int type) {
     return openRing(destinationWidth, destinationHeight, sourceWidth, sourceHeight, bitsPerPixel,
-                    type, kBicubicTaps, tables_, kTapsBefore + kTapsAfter, fillParam);
+                    type, kBicubicTaps, tables_, kBicubicTapsBefore + kBicubicTapsAfter, fillParam);
 }
 
 void FG_ZoomBicubic::Close() {
@@ -38,7 +38,7 @@ void FG_ZoomBicubic::Close() {
 }
 
 int FG_ZoomBicubic::lastSourceRow(int j) const {
-    return tables_.vertical[j].i0 + kTapsAfter;
+    return tables_.vertical[j].i0 + kBicubicTapsAfter;
 }
 
 void FG_ZoomBicubic::expandRow(const void* row, double* ringRow) {
@@ -50,10 +50,11 @@ void FG_ZoomBicubic::expandRow(const void* row, double* ringRow) {
 
 template <class T, int Channels>
 void FG_ZoomBicubic::expandRowAs(const T* row, double* ringRow) {
-    padRow(row, sourceWidth_, Channels, kTapsBefore, kTapsAfter, tables_.paddedRow.get());
+    padRow(row, sourceWidth_, Channels, kBicubicTapsBefore, kBicubicTapsAfter,
+           tables_.paddedRow.get());
     for (int x = 0; x < destinationWidth_; ++x) {
         const S_ZoomBicubicParam& param = tables_.horizontal[x];
-        // Padded index of Q is i0 − 1 + kTapsBefore = i0.
+        // Padded index of Q is i0 − 1 + kBicubicTapsBefore = i0.
         const std::int32_t* taps =
             tables_.paddedRow.get() + static_cast<std::size_t>(param.i0) * Channels;
         for (int ch = 0; ch < Channels; ++ch) {

@@ -12,7 +12,7 @@ namespace {
 
 // The window of a source of one or two samples reaches two samples past its end; their
 // weights are 0 and the padding only keeps the reads in bounds.
-constexpr int kTapsAfter = kBiquadraticTaps - 1;
+constexpr int kBiquadraticTapsAfter = kBiquadraticTaps - 1;
 // Ring rows: one more than the taps, as for the bicubic filter.
 constexpr int kRingRows = 4;
 
@@ -45,7 +45,7 @@ FG_ZoomBiquadratic::~FG_ZoomBiquadratic() {
 std::uint32_t FG_ZoomBiquadratic::Open(int destinationWidth, int destinationHeight, int sourceWidth,
                                        int sourceHeight, int bitsPerPixel, int type) {
     return openRing(destinationWidth, destinationHeight, sourceWidth, sourceHeight, bitsPerPixel,
-                    type, kRingRows, tables_, kTapsAfter, FG_ZoomBiquadratic_CalcParam);
+                    type, kRingRows, tables_, kBiquadraticTapsAfter, FG_ZoomBiquadratic_CalcParam);
 }
 
 void FG_ZoomBiquadratic::Close() {
@@ -66,7 +66,7 @@ void FG_ZoomBiquadratic::expandRow(const void* row, double* ringRow) {
 
 template <class T, int Channels>
 void FG_ZoomBiquadratic::expandRowAs(const T* row, double* ringRow) {
-    padRow(row, sourceWidth_, Channels, 0, kTapsAfter, tables_.paddedRow.get());
+    padRow(row, sourceWidth_, Channels, 0, kBiquadraticTapsAfter, tables_.paddedRow.get());
     for (int x = 0; x < destinationWidth_; ++x) {
         const S_ZoomBiquadraticParam& param = tables_.horizontal[x];
         const double* taps =

@@ -17,8 +17,8 @@ namespace imaging {
 
 namespace {
 
-constexpr int kTapsBefore = 2;  // i0 − 2, i0 − 1
-constexpr int kTapsAfter = 3;   // i0 + 1 … i0 + 3
+constexpr int kLanczos3TapsBefore = 2;  // i0 − 2, i0 − 1
+constexpr int kLanczos3TapsAfter = 3;   // i0 + 1 … i0 + 3
 constexpr double kLobes = 3.0;
 constexpr double kNegligibleWeight = 1e-6;
 
@@ -117,13 +117,13 @@ double Lanczos3(std::int64_t n, std::int64_t d) {
 void FG_ZoomLWS_CalcParam(S_Lanczos3Param& param, int j, int sourceSize, int destinationSize) {
     const ZoomSourcePosition position = zoomSourcePosition(j, sourceSize, destinationSize);
     const std::int64_t span = destinationSize - 1;
-    param.first = position.index - kTapsBefore;
+    param.first = position.index - kLanczos3TapsBefore;
     double sum = 0.0;
     for (int k = 0; k < kLanczos3Taps; ++k) {
         const std::int64_t index = param.first + k;
         const bool inside = index >= 0 && index < sourceSize;
         param.weight[k] =
-            inside ? Lanczos3((k - kTapsBefore) * span - position.remainder, span) : 0.0;
+            inside ? Lanczos3((k - kLanczos3TapsBefore) * span - position.remainder, span) : 0.0;
         sum += param.weight[k];
     }
     const double scale = sum / kLanczos3WeightSum;
@@ -139,7 +139,8 @@ FG_ZoomLWS::~FG_ZoomLWS() {
 std::uint32_t FG_ZoomLWS::Open(int destinationWidth, int destinationHeight, int sourceWidth,
                                int sourceHeight, int bitsPerPixel, int type) {
     return openRing(destinationWidth, destinationHeight, sourceWidth, sourceHeight, bitsPerPixel,
-                    type, kLanczos3Taps, tables_, kTapsBefore + kTapsAfter + kRoomPixels, calcTaps);
+                    type, kLanczos3Taps, tables_,
+                    kLanczos3TapsBefore + kLanczos3TapsAfter + kRoomPixels, calcTaps);
 }
 
 void FG_ZoomLWS::Close() {
@@ -162,14 +163,16 @@ template <class T, int Channels>
 void FG_ZoomLWS::expandRowAs(const T* row, float* ringRow) {
     // Taps outside the image have weight 0; the padding only keeps their reads in bounds.
     float* padded = tables_.paddedRow.get();
-    padRow(row, sourceWidth_, Channels, kTapsBefore, kTapsAfter, padded);
+    padRow(row, sourceWidth_, Channels, kLanczos3TapsBefore, kLanczos3TapsAfter, padded);
     std::fill_n(
-        padded + static_cast<std::size_t>(sourceWidth_ + kTapsBefore + kTapsAfter) * Channels,
+        padded + static_cast<std::size_t>(sourceWidth_ + kLanczos3TapsBefore + kLanczos3TapsAfter) *
+                     Channels,
         kRoomPixels * Channels, 0.0F);
     for (int x = 0; x < destinationWidth_; ++x) {
         const Lanczos3Taps& taps = tables_.horizontal[x];
         expandPixel<Channels>(
-            taps.weight, padded + static_cast<std::size_t>(taps.first + kTapsBefore) * Channels,
+            taps.weight,
+            padded + static_cast<std::size_t>(taps.first + kLanczos3TapsBefore) * Channels,
             ringRow + static_cast<std::size_t>(x) * Channels);
     }
 }

@@ -14,7 +14,6 @@ namespace jobsender {
 namespace {
 
 constexpr const char* kJobListFile = "JobList";
-constexpr const char* kJobInfoFile = "JobInfo";
 constexpr std::size_t kIdBytes = 4;
 
 std::optional<std::filesystem::path> rootFolder() {

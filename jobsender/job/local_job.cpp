@@ -18,8 +18,6 @@ namespace jobsender {
 namespace {
 
 constexpr const char* kPrinterAddressFile = "printerAddress";
-constexpr const char* kJobInfoFile = "JobInfo";
-constexpr const char* kJobDataFile = "JobData";
 constexpr float kPercent = 100.0f;
 /// What ReadJobStateFromInfo gives when there is no "JobInfo": neither being written nor complete.
 constexpr std::uint32_t kNoJobInfoState = 2;

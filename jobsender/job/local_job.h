@@ -13,6 +13,10 @@
 
 namespace jobsender {
 
+/// The files of a job's spool folder that the job reads: its description and state, and its data.
+inline constexpr const char* kJobInfoFile = "JobInfo";
+inline constexpr const char* kJobDataFile = "JobData";
+
 /// Job types: a stream of QDXA packets is the only one.
 inline constexpr std::uint32_t kJobTypeQDXA = 1;
 

@@ -8,11 +8,6 @@
 #include "job/local_job.h"
 
 namespace jobsender {
-namespace {
-
-constexpr const char* kJobDataFile = "JobData";
-
-}  // namespace
 
 bool CLocalJob::OpenFile() {
     if (fileOpen_ == 1) {

@@ -4,11 +4,12 @@
 #include <cmath>
 #include <limits>
 
+#include "builder/layout_tools.h"
+
 namespace layout {
 
 namespace {
 
-constexpr double kMillimetresPerInch = 25.4;
 constexpr double kRulerPointsPerInch = 72.0;
 constexpr double kHalf = 0.5;
 

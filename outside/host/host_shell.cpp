@@ -28,7 +28,6 @@ constexpr std::uint32_t kEditorTop16 = 32768;  // the image editor's 16-bit whit
 constexpr std::uint32_t kTop16 = 65535;
 constexpr std::uint32_t kTop8 = 255;
 constexpr double kFixedOne = 65536.0;
-constexpr int kRgbChannels = 3;
 constexpr int kSixteenBits = 16;
 constexpr std::int32_t kRequestVersion = 1;
 constexpr std::int32_t kRequest16Bit = 2;

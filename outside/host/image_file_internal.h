@@ -19,6 +19,9 @@ inline constexpr std::size_t kPngSignatureBytes = 8;
 /// match of 258 bytes coded in two bits.
 inline constexpr std::uint64_t kDeflateLargestRatio = 1032;
 
+/// Resolutions per centimetre times this are resolutions per inch.
+inline constexpr double kCentimetresPerInch = 2.54;
+
 /// Why an image whose embedded profile is there but cannot be taken is refused.
 inline constexpr const char* kProfileUnreadable = "the image's embedded profile cannot be read";
 

@@ -23,7 +23,6 @@ namespace host {
 
 namespace {
 
-constexpr double kCentimetresPerInch = 2.54;
 constexpr UINT8 kDensityPerInch = 1;
 constexpr UINT8 kDensityPerCentimetre = 2;
 constexpr int kIccMarker = JPEG_APP0 + 2;

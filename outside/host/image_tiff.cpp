@@ -14,8 +14,6 @@ namespace host {
 
 namespace {
 
-constexpr double kCentimetresPerInch = 2.54;
-
 // The most bytes one byte of a PackBits strip unpacks into: a run of 128 in two bytes.
 constexpr std::uint64_t kPackBitsLargestRatio = 64;
 // The same for LZW: each code, of at least 9 bits, stands for at most one byte more than the code

@@ -13,7 +13,6 @@ namespace host {
 namespace {
 
 constexpr int kGreyChannels = 1;
-constexpr int kRgbChannels = 3;
 
 // sRGB's tone curve as lcms2's parametric curve of type 4: Y = (aX + b)^g from X = d up, else
 // Y = cX.

@@ -4,17 +4,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "overloaded.h"
+
 namespace layouthost {
 
 namespace {
-
-template <typename... Kinds>
-struct Overloaded : Kinds... {
-    using Kinds::operator()...;
-};
-// Spelled out for compilers without deduction from aggregate initialisation (clang 14).
-template <typename... Kinds>
-Overloaded(Kinds...) -> Overloaded<Kinds...>;
 
 ReferenceElement element(ReferenceElement::Form form, HostTypeID classID) {
     ReferenceElement made;

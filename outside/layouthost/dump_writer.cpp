@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "overloaded.h"
+
 namespace layouthost {
 
 namespace {
@@ -12,14 +14,6 @@ namespace {
 constexpr int kIndentPerLevel = 2;
 constexpr char kFirstPrintable = 0x20;
 constexpr char kDelete = 0x7F;
-
-template <typename... Kinds>
-struct Overloaded : Kinds... {
-    using Kinds::operator()...;
-};
-// Spelled out for compilers without deduction from aggregate initialisation (clang 14).
-template <typename... Kinds>
-Overloaded(Kinds...) -> Overloaded<Kinds...>;
 
 void indent(int depth, std::string& out) {
     out.append(depth * kIndentPerLevel, ' ');

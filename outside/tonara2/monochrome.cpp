@@ -18,11 +18,10 @@ constexpr std::int32_t kToneXRange = 100;
 constexpr std::int32_t kToneYRange = 40;
 constexpr double kWarmthReach = 0.06;  // red up and blue down at full tone X
 constexpr double kGreenReach = 0.04;   // green up, red and blue half as much down at full tone Y
-constexpr std::size_t kChannels = 3;
 constexpr std::size_t kCurveHeadBytes = 2;
 constexpr std::size_t kRecordHeadBytes = 4;
 constexpr std::uint16_t kFewestCurveSamples = 2;
-constexpr double kLargest16 = 65535.0;
+constexpr double kLargestGrey16 = 65535.0;
 
 struct MonochromeObject {
     ObjectHeader header;
@@ -189,8 +188,8 @@ TONARA2_EXPORT std::uint32_t tnr2_gen_monochrome_table2(const void* monochrome,
     table[3] = static_cast<std::uint8_t>(part.count >> 8);
     for (std::uint16_t i = 0; i < part.count; ++i) {
         const auto input =
-            static_cast<std::uint32_t>(std::lround(kLargest16 * i / (part.count - 1)));
-        const double tone = lookup16(made->grey, input) / kLargest16;
+            static_cast<std::uint32_t>(std::lround(kLargestGrey16 * i / (part.count - 1)));
+        const double tone = lookup16(made->grey, input) / kLargestGrey16;
         const auto value = static_cast<std::uint16_t>(std::lround(curveValue(part, tone)));
         table[kRecordHeadBytes + 2u * i] = static_cast<std::uint8_t>(value);
         table[kRecordHeadBytes + 2u * i + 1] = static_cast<std::uint8_t>(value >> 8);

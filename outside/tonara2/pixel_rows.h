@@ -1,9 +1,14 @@
-// What the objects' row loops share: luminance in fixed point, the largest sample value.
+// What the objects' row loops share: the samples of a pixel, luminance in fixed point, the
+// largest sample value.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace tonara2 {
+
+/// The samples of an RGB pixel in the rows.
+inline constexpr std::size_t kChannels = 3;
 
 /// Luminance weights (ITU-R BT.601) in 16-bit fixed point; they add up to 65536.
 inline constexpr std::uint32_t kLumaRed = 19595;

@@ -16,7 +16,6 @@ constexpr double kBalanceReach = 0.10;   // middle-tone change of one channel at
 constexpr double kGreyToneReach = 0.05;  // warm (red up, blue down) or cool at full grey tone
 constexpr int kSaturationBits = 12;
 constexpr std::int32_t kSaturationOne = 1 << kSaturationBits;
-constexpr std::size_t kChannels = 3;
 constexpr int kMasterCurve = 0;
 
 struct PreprocObject {

@@ -23,7 +23,7 @@ namespace {
 constexpr std::size_t kLeastNodesPerThread = 4096;
 // 16-bit input values, the largest of them as a float, and the rounding to the nearest one.
 constexpr std::size_t kInputValues = 65536;
-constexpr cmsFloat32Number kLargest16 = 65535.0F;
+constexpr cmsFloat32Number kLargestInput = 65535.0F;
 constexpr cmsFloat32Number kHalf = 0.5F;
 // Grid points on an axis that a remembered first stage can number (in one byte).
 constexpr std::size_t kMostRememberedPoints = 256;
@@ -148,7 +148,7 @@ const cmsPipeline* RememberedFirstStage::remember(const cmsPipeline* source,
     for (std::size_t point = 0; point < points_; ++point) {
         pointOf_[axis[point]] = static_cast<cmsUInt8Number>(point);
         for (cmsUInt32Number c = 0; c < channels_; ++c) {
-            in[c] = static_cast<cmsFloat32Number>(axis[point]) / kLargest16;
+            in[c] = static_cast<cmsFloat32Number>(axis[point]) / kLargestInput;
         }
         cmsPipelineEvalFloat(in, out, alone);
         for (cmsUInt32Number c = 0; c < channels_; ++c) {
@@ -178,7 +178,7 @@ void RememberedFirstStage::lookUp(const cmsFloat32Number in[], cmsFloat32Number 
     const auto* remembered = static_cast<const RememberedFirstStage*>(cmsStageData(stage));
     for (cmsUInt32Number c = 0; c < remembered->channels_; ++c) {
         // The input is a grid value over 65535 in floating point: scaled back, it rounds to it.
-        const auto value = static_cast<std::size_t>(in[c] * kLargest16 + kHalf);
+        const auto value = static_cast<std::size_t>(in[c] * kLargestInput + kHalf);
         out[c] = remembered->outputs_[c * remembered->points_ + remembered->pointOf_[value]];
     }
 }

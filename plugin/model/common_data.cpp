@@ -1,9 +1,9 @@
 // The settings model's defaults, lifecycle and the setters that derive or copy.
 #include "common_data.h"
 
-#include <cstdlib>
 #include <memory>
 
+#include "common_data_internal.h"
 #include "helpers/module_bundle.h"
 #include "hundredths.h"
 #include "loaders/model_atlas_loader.h"
@@ -11,6 +11,9 @@
 #include "settings/custom_paper_file.h"
 
 namespace {
+
+using common_data_detail::FreeText;
+using common_data_detail::kDefaultPaperSize;
 
 // Defaults of a new dialog.
 constexpr std::uint8_t kDefaultHost = 1;
@@ -26,7 +29,6 @@ constexpr double kDefaultMagnification = 100.0;
 constexpr std::int32_t kDefaultPaperSource = 512;     // roll paper
 constexpr std::int32_t kDefaultLayoutPosition = 300;  // 3 mm in 1/100 mm
 constexpr std::int32_t kDefaultCopies = 1;
-constexpr std::int32_t kDefaultPaperSize = 2;
 constexpr std::int32_t kDefaultRollWidth = 106;
 constexpr std::int32_t kDefaultGamma = 18;
 constexpr std::int32_t kDefaultGrayPreset = 2;
@@ -35,10 +37,6 @@ constexpr std::int32_t kIdentityPoints = 2;
 constexpr std::int32_t kCurveTop = 255;
 constexpr char kDefaultSaveDataName[] = "sample_test";
 constexpr char kDefaultComment[] = "Default comment";
-
-struct FreeText {
-    void operator()(char* text) const { std::free(text); }
-};
 
 MediaDetailValues defaultMediaDetails() {
     MediaDetailValues values;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "common_data.h"
+#include "common_data_internal.h"
 #include "helpers/kstat.h"
 #include "helpers/kstr.h"
 #include "helpers/mdb_locale.h"
@@ -22,22 +23,20 @@
 
 namespace {
 
+using common_data_detail::FreeText;
+using common_data_detail::kMatchingMethodOne;
+
 constexpr std::uint16_t kInkFilterMode = 2;
 constexpr std::uint32_t kOptimizeFilterAll = 4;
 constexpr std::int16_t kFirstMedium = 1;  // media are counted from 1
 constexpr std::size_t kDatabaseNameLimit = 255;
 constexpr char kFallbackProfile[] = "QELSRGBA.ICC";
-constexpr std::int16_t kMatchingMethodOne = 1;
 constexpr std::int32_t kMarginToPosition = 10;  // 1/10 mm to 1/100 mm
 constexpr std::int32_t kCaptionRoom = 100;      // 10 mm in 1/10 mm
 constexpr std::int32_t kFitToSize = 2;
 constexpr std::int32_t kCaptionAbove = 1;
 constexpr int kSaveDataNameBytes = 32;
 constexpr std::size_t kSystemNameBuffer = 512;
-
-struct FreeText {
-    void operator()(char* text) const { std::free(text); }
-};
 
 // The database name as the framework takes it: UTF-8 of at most 255 bytes.
 std::string databaseName(const std::string& name) {

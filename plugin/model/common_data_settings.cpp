@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "common_data.h"
+#include "common_data_internal.h"
 #include "helpers/kstat.h"
 #include "hundredths.h"
 #include "loaders/media_db_loader.h"
@@ -20,17 +21,15 @@
 
 namespace {
 
+using common_data_detail::FreeText;
+using common_data_detail::kDefaultPaperSize;
+using common_data_detail::kNormalColorEngine;
+
 constexpr std::int32_t kFirstCustomPaper = 30000;
-constexpr std::int32_t kDefaultPaperSize = 2;
 constexpr std::uint16_t kNoPaperSourceMode = 0;
 constexpr std::int32_t kPaperSourceWithoutDatabase = 512;
 constexpr double kScalingPerPercent = 100.0;
-constexpr std::int32_t kNormalColorEngine = 1;
 constexpr std::int32_t kHostColorEngine = 2;
-
-struct FreeText {
-    void operator()(char* text) const { std::free(text); }
-};
 
 std::uint8_t lowByte(std::int32_t value) {
     return static_cast<std::uint8_t>(value);

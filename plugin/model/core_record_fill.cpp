@@ -8,6 +8,7 @@
 
 #include "cf/value.h"
 #include "common_data.h"
+#include "common_data_internal.h"
 #include "loaders/model_atlas_loader.h"
 #include "model_codes.h"
 #include "paper/paper_size.h"
@@ -16,9 +17,10 @@
 
 namespace {
 
+using common_data_detail::kMatchingMethodOne;
+using common_data_detail::kNormalColorEngine;
+
 constexpr std::int32_t kFixedValue = -300;
-constexpr std::int16_t kMatchingMethodOne = 1;
-constexpr std::int32_t kNormalColorEngine = 1;
 constexpr std::int32_t kSscOff = 2;
 constexpr std::int32_t kMonochromeCurveChannel = 4;
 constexpr std::int32_t kPrintModeFinest = 16;

@@ -1,13 +1,13 @@
 #include "custom_paper_limits.h"
 
+#include "length_units_internal.h"
+
 namespace page_geometry {
 
 namespace {
 
-constexpr std::int64_t kHundredthsPerTenth = 10;
-
 bool between(std::int32_t tenths, std::uint32_t minimum, std::uint32_t maximum) {
-    const std::int64_t hundredths = tenths * kHundredthsPerTenth;
+    const std::int64_t hundredths = std::int64_t{tenths} * kHundredthsPerTenth;
     return hundredths >= minimum && hundredths <= maximum;
 }
 

@@ -4,6 +4,7 @@
 
 #include "helpers/unit_conversion.h"
 #include "image_size.h"
+#include "length_units_internal.h"
 #include "typed_decimal.h"
 
 namespace page_geometry {
@@ -12,7 +13,6 @@ namespace {
 
 constexpr int kHundredthsDecimals = 2;
 constexpr int kThousandthsDecimals = 3;
-constexpr std::int32_t kHundredthsPerTenth = 10;
 
 // The typed number within [minimum, maximum] (units of 10^-decimals), truncated, or the limit it
 // passes; empty and unreadable text answer `fallback`.

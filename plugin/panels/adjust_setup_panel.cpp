@@ -3,6 +3,7 @@
 #include "cf/notification_center.h"
 #include "dialogs/alert.h"
 #include "dialogs/dialog_notifications.h"
+#include "panels/panels_internal.h"
 #include "pattern/pattern_dialog.h"
 #include "printer/printer_function.h"
 #include "settings/ui_setting.h"
@@ -10,9 +11,6 @@
 
 namespace panels {
 namespace {
-
-/// What the tone-curve dialog answers when the user confirmed it.
-constexpr std::uint8_t kConfirmed = 1;
 
 constexpr char kInvalidValueMessage[] = "MESS_INVALID_VALUE_ALERT";
 constexpr char kImageTooSmallMessage[] = "MESS_PATTERN_IMAGE_SMALL";

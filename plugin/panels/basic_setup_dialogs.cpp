@@ -1,9 +1,9 @@
 // The dialogs the basic setup panel opens (printer selection, media detail, colour-matching
 // options, environment) and its reset to the printer's default settings.
-#include "cf/notification_center.h"
 #include "dialogs/alert.h"
 #include "dialogs/dialog_notifications.h"
 #include "panels/basic_setup_panel.h"
+#include "panels/panels_internal.h"
 #include "printer/printer_function.h"
 #include "settings/ui_save.h"
 #include "settings/ui_setting.h"
@@ -17,9 +17,6 @@ namespace panels {
 namespace {
 
 using Alert = kAlert_ZORVEX_common_V600_PS;
-
-/// What a sub-dialog answers when the user confirmed it.
-constexpr std::uint8_t kConfirmed = 1;
 
 /// Whether the machine has a printer of the model `shortName`, as the printer selection
 /// dialog would offer them.
@@ -36,10 +33,6 @@ bool hasPrinters(const std::optional<std::string>& shortName) {
     const bool any = status == 0 && list->isArray() && !list->array()->empty();
     KMenu::DisposeMenuData(&list);
     return any;
-}
-
-void post(const char* name) {
-    cf::NotificationCenter::defaultCenter().post(name);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "dialogs/alert.h"
+#include "panels/panels_internal.h"
 
 namespace panels {
 namespace {
@@ -12,11 +13,6 @@ constexpr char kInputResolution300[] = "inputResolution300";
 constexpr char kInputResolution600[] = "inputResolution600";
 constexpr char kInputBit8[] = "inputBit8";
 constexpr char kInputBit16[] = "inputBit16";
-
-struct ControlText {
-    const char* control;
-    const char* key;
-};
 
 constexpr ControlText kControlTexts[] = {
     {kBasicSetupControl::kPrinterTitle, "STEXT_PRINTER_TITLE"},

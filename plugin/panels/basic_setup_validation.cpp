@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "cf/notification_center.h"
 #include "dialogs/dialog_notifications.h"
 #include "loaders/media_db_loader.h"
 #include "panels/basic_setup_panel.h"
+#include "panels/panels_internal.h"
 #include "paper/paper_source.h"
 #include "profiles/profile_check.h"
 
@@ -29,10 +29,6 @@ std::optional<int> wholeNumber(std::string_view text) {
         return std::nullopt;
     }
     return number;
-}
-
-void post(const char* notification) {
-    cf::NotificationCenter::defaultCenter().post(notification);
 }
 
 }  // namespace

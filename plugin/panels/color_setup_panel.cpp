@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "panels/panels_internal.h"
 #include "subdialogs/dialog_icon.h"
 
 namespace panels {
@@ -27,13 +28,6 @@ constexpr kAdjustSetupBase::AdjustValue kValues[] = {
      &ColorAdjustValues::saturation, &UISave::Saturation},
 };
 constexpr std::size_t kCyan = 0;
-
-struct ControlText {
-    const char* control;
-    const char* key;
-};
-
-constexpr char kRangeKey[] = "STEXT_BALANCE_RANGE";
 
 constexpr ControlText kControlTexts[] = {
     {Panel::kToneCurveButton, "STEXT_TONECURVE_BUTTON"},

@@ -7,6 +7,7 @@
 #include "dialogs/alert.h"
 #include "language/user_language.h"
 #include "panels/history_setup_panel.h"
+#include "panels/panels_internal.h"
 #include "paper/paper_source.h"
 #include "profiles/profile_check.h"
 #include "subdialogs/icc_v4_check.h"
@@ -16,16 +17,11 @@ namespace {
 
 using Model = kCommonDataClass_ZORVEX_common_V600_PS;
 
-constexpr std::int32_t kDefaultEntry = 1;
-
 constexpr std::int32_t kEngineBuiltIn = 1;
 constexpr std::int32_t kEngineAdobe = 2;
 constexpr std::int32_t kProofOn = 1;
 constexpr std::int32_t kProofOff = 0;
 constexpr std::int32_t kPreviewLayout = 0;
-
-constexpr std::int32_t kLayoutLeft = 0;
-constexpr std::int32_t kLayoutCenter = 1;
 
 constexpr std::uint16_t kUnitMillimetre = 2;
 constexpr std::uint16_t kUnitInch = 4;
@@ -175,10 +171,10 @@ void prepareBlackPoint(const Model& model, const Alerts& alerts, UISave& setting
 /// favourite's margins.
 void preparePosition(Model& model, UISave& settings) {
     auto& center = cf::NotificationCenter::defaultCenter();
-    if (settings.Layout == kLayoutLeft) {
+    if (settings.Layout == kPrintLayoutLeft) {
         model.setDefaultTopPositionValue();
         model.setDefaultLeftPositionValue();
-    } else if (settings.Layout == kLayoutCenter) {
+    } else if (settings.Layout == kPrintLayoutCentre) {
         model.convertFromUISavePageSetup(settings);
         center.post(dialogs::kChangePreviewFrameSizeNotification);
         center.post(dialogs::kGetLeftOrCenterPositionNotification);

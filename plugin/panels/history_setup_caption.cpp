@@ -7,6 +7,7 @@
 #include "cf/notification_center.h"
 #include "helpers/pop_menu.h"
 #include "panels/history_setup_panel.h"
+#include "panels/panels_internal.h"
 #include "subdialogs/comment_edit.h"
 
 namespace panels {
@@ -14,7 +15,6 @@ namespace {
 
 /// The position pop-up's tags: above (1) and below (2) the image.
 constexpr dialogs::MenuKeyRange kPositionKeys{1, 2};
-constexpr std::int32_t kLayoutLeft = 0;
 
 /// A caption check box and the caption value it shows and sets.
 struct CaptionCheck {
@@ -109,7 +109,7 @@ void kHistorySetupControl::requestCommentEdit() {
 }
 
 void kHistorySetupControl::addCaptionMargin() {
-    if (cData->printLayout() != kLayoutLeft) {
+    if (cData->printLayout() != kPrintLayoutLeft) {
         return;
     }
     cData->setDefaultTopPositionValue();

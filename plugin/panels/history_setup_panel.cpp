@@ -8,12 +8,12 @@
 #include "helpers/mdb_locale.h"
 #include "history_lists/list_cells.h"
 #include "media/media_list.h"
+#include "panels/panels_internal.h"
 #include "subdialogs/print_history_dialog.h"
 
 namespace panels {
 namespace {
 
-constexpr std::int32_t kDefaultEntry = 1;
 /// What a favourite without a name shows.
 constexpr char kNoName[] = " ";
 /// The dialog's answer when it ended with OK.

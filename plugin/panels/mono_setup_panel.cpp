@@ -4,27 +4,28 @@
 #include <iterator>
 
 #include "helpers/pop_menu.h"
+#include "panels/panels_internal.h"
 
 namespace panels {
 namespace {
 
-using Panel = kMonoSetupControl;
+using MonoPanel = kMonoSetupControl;
 
 /// The values in the order in which empty fields are looked for.
-constexpr kAdjustSetupBase::AdjustValue kValues[] = {
-    {Panel::kXEText, Panel::kXSlider, Panel::kXStepper, &ColorAdjustValues::grayX,
+constexpr kAdjustSetupBase::AdjustValue kMonoAdjustValues[] = {
+    {MonoPanel::kXEText, MonoPanel::kXSlider, MonoPanel::kXStepper, &ColorAdjustValues::grayX,
      &UISave::Point_X},
-    {Panel::kYEText, Panel::kYSlider, Panel::kYStepper, &ColorAdjustValues::grayY,
+    {MonoPanel::kYEText, MonoPanel::kYSlider, MonoPanel::kYStepper, &ColorAdjustValues::grayY,
      &UISave::Point_Y},
-    {Panel::kBrightnessEText, Panel::kBrightnessSlider, Panel::kBrightnessStepper,
+    {MonoPanel::kBrightnessEText, MonoPanel::kBrightnessSlider, MonoPanel::kBrightnessStepper,
      &ColorAdjustValues::grayBrightness, &UISave::Mono_Brightness},
-    {Panel::kContrustEText, Panel::kContrustSlider, Panel::kContrustStepper,
+    {MonoPanel::kContrustEText, MonoPanel::kContrustSlider, MonoPanel::kContrustStepper,
      &ColorAdjustValues::grayContrast, &UISave::Mono_Contrast},
-    {Panel::kHighlightEText, Panel::kHighlightSlider, Panel::kHighlightStepper,
+    {MonoPanel::kHighlightEText, MonoPanel::kHighlightSlider, MonoPanel::kHighlightStepper,
      &ColorAdjustValues::grayHighlight, &UISave::Mono_Highlight},
-    {Panel::kShadowEText, Panel::kShadowSlider, Panel::kShadowStepper,
+    {MonoPanel::kShadowEText, MonoPanel::kShadowSlider, MonoPanel::kShadowStepper,
      &ColorAdjustValues::grayShadow, &UISave::Mono_Shadow},
-    {Panel::kWhiteFogEText, Panel::kWhiteFogSlider, Panel::kWhiteFogStepper,
+    {MonoPanel::kWhiteFogEText, MonoPanel::kWhiteFogSlider, MonoPanel::kWhiteFogStepper,
      &ColorAdjustValues::whiteFog, &UISave::Mono_WhiteFog},
 };
 constexpr std::size_t kX = 0;
@@ -35,51 +36,45 @@ constexpr std::size_t kHighlight = 4;
 constexpr std::size_t kShadow = 5;
 constexpr std::size_t kWhiteFog = 6;
 
-struct ControlText {
-    const char* control;
-    const char* key;
-};
-
-constexpr char kRangeKey[] = "STEXT_BALANCE_RANGE";
 constexpr char kDarkKey[] = "STEXT_MPH_DARK";
 constexpr char kBrightKey[] = "STEXT_MPH_BLIGHT";
 constexpr char kWeakKey[] = "STEXT_MPH_WEEK";
 constexpr char kStrongKey[] = "STEXT_MPH_STRONG";
 
-constexpr ControlText kControlTexts[] = {
-    {Panel::kToneCurveButton, "STEXT_TONECURVE_BUTTON"},
-    {Panel::kDefaultButton, "STEXT_DEFAULT_BUTTON"},
-    {Panel::kPatternButton, "STEXT_PATTERN_BUTTON"},
-    {Panel::kGradationTitle, "STEXT_MPH_GRADATION_TONE"},
-    {Panel::kWhiteFogTitle, "STEXT_MPH_WHITEFOG"},
-    {Panel::kWhiteFogRange, "STEXT_WHITEFOG_RANGE"},
-    {Panel::kColorAdjustTitle, "STEXT_MPH_GRAY_PRESET"},
-    {Panel::kXTitle, "STEXT_MPH_GRAY_X"},
-    {Panel::kYTitle, "STEXT_MPH_GRAY_Y"},
-    {Panel::kBrightnessTitle, "STEXT_MPH_BLIGHTNESS"},
-    {Panel::kContrustTitle, "STEXT_MPH_CONTRAST"},
-    {Panel::kHighlightTitle, "STEXT_MPH_HIGHLIGHT"},
-    {Panel::kShadowTitle, "STEXT_MPH_SHADOW"},
-    {Panel::kBrightness1, kDarkKey},
-    {Panel::kBrightness2, kBrightKey},
-    {Panel::kContrust1, kWeakKey},
-    {Panel::kContrust2, kStrongKey},
-    {Panel::kHighlight1, kDarkKey},
-    {Panel::kHighlight2, kBrightKey},
-    {Panel::kShadow1, kDarkKey},
-    {Panel::kShadow2, kBrightKey},
-    {Panel::kWhiteFog1, kWeakKey},
-    {Panel::kWhiteFog2, kStrongKey},
-    {Panel::kBrightnessRange, kRangeKey},
-    {Panel::kContrustRange, kRangeKey},
-    {Panel::kHighlightRange, kRangeKey},
-    {Panel::kShadowRange, kRangeKey},
+constexpr ControlText kMonoControlTexts[] = {
+    {MonoPanel::kToneCurveButton, "STEXT_TONECURVE_BUTTON"},
+    {MonoPanel::kDefaultButton, "STEXT_DEFAULT_BUTTON"},
+    {MonoPanel::kPatternButton, "STEXT_PATTERN_BUTTON"},
+    {MonoPanel::kGradationTitle, "STEXT_MPH_GRADATION_TONE"},
+    {MonoPanel::kWhiteFogTitle, "STEXT_MPH_WHITEFOG"},
+    {MonoPanel::kWhiteFogRange, "STEXT_WHITEFOG_RANGE"},
+    {MonoPanel::kColorAdjustTitle, "STEXT_MPH_GRAY_PRESET"},
+    {MonoPanel::kXTitle, "STEXT_MPH_GRAY_X"},
+    {MonoPanel::kYTitle, "STEXT_MPH_GRAY_Y"},
+    {MonoPanel::kBrightnessTitle, "STEXT_MPH_BLIGHTNESS"},
+    {MonoPanel::kContrustTitle, "STEXT_MPH_CONTRAST"},
+    {MonoPanel::kHighlightTitle, "STEXT_MPH_HIGHLIGHT"},
+    {MonoPanel::kShadowTitle, "STEXT_MPH_SHADOW"},
+    {MonoPanel::kBrightness1, kDarkKey},
+    {MonoPanel::kBrightness2, kBrightKey},
+    {MonoPanel::kContrust1, kWeakKey},
+    {MonoPanel::kContrust2, kStrongKey},
+    {MonoPanel::kHighlight1, kDarkKey},
+    {MonoPanel::kHighlight2, kBrightKey},
+    {MonoPanel::kShadow1, kDarkKey},
+    {MonoPanel::kShadow2, kBrightKey},
+    {MonoPanel::kWhiteFog1, kWeakKey},
+    {MonoPanel::kWhiteFog2, kStrongKey},
+    {MonoPanel::kBrightnessRange, kRangeKey},
+    {MonoPanel::kContrustRange, kRangeKey},
+    {MonoPanel::kHighlightRange, kRangeKey},
+    {MonoPanel::kShadowRange, kRangeKey},
 };
 
 /// The tone menu's keys, and the grey-tone presets' keys without and with the user's own.
 constexpr dialogs::MenuKeyRange kToneKeys{1, 5};
 constexpr dialogs::MenuKeyRange kNamedPresetKeys{1, 3};
-constexpr dialogs::MenuKeyRange kAllPresetKeys{1, Panel::kUserPreset};
+constexpr dialogs::MenuKeyRange kAllPresetKeys{1, MonoPanel::kUserPreset};
 
 /// The grey points of the named presets: cool, neutral and warm.
 struct PresetPoint {
@@ -90,8 +85,8 @@ struct PresetPoint {
 constexpr PresetPoint kPresetPoints[] = {{1, -36, 0}, {2, 0, 0}, {3, 36, 0}};
 
 /// The swatches in the order of their colours: top, bottom, left, right.
-constexpr const char* kSwatches[] = {Panel::kGrayTop, Panel::kGrayBottom, Panel::kGrayLeft,
-                                     Panel::kGrayRight};
+constexpr const char* kSwatches[] = {MonoPanel::kGrayTop, MonoPanel::kGrayBottom,
+                                     MonoPanel::kGrayLeft, MonoPanel::kGrayRight};
 /// The picker's row and column next to its edges that the swatches show.
 constexpr std::int32_t kNearEdge = 1;
 /// The largest colour component.
@@ -100,7 +95,7 @@ constexpr double kFullComponent = 255.0;
 }  // namespace
 
 kMonoSetupControl::kMonoSetupControl(const main_dialog::PartContext& context)
-    : kAdjustSetupBase(context, kLayout, kValues) {
+    : kAdjustSetupBase(context, kLayout, kMonoAdjustValues) {
     m_cursorObserver = cf::NotificationCenter::defaultCenter().addObserver(
         MyMonoImageView::kCursorChangeNotification, nullptr,
         [this](const cf::Notification&) { changeMonoCursor(); });
@@ -111,7 +106,7 @@ kMonoSetupControl::~kMonoSetupControl() {
 }
 
 void kMonoSetupControl::setControlString() {
-    for (const ControlText& text : kControlTexts) {
+    for (const ControlText& text : kMonoControlTexts) {
         m_port.setText(m_panel, text.control, m_nsBundle.text(text.key));
     }
     connectCommonControls();
@@ -127,7 +122,7 @@ void kMonoSetupControl::initControls() {
     makeMono_GrayPop();
     selectModelTag(kGrayPop, cData->getGrayPreset());
     m_grayView.setValue(cData->getGrayX(), cData->getGrayY());
-    for (std::size_t index = 0; index < std::size(kValues); ++index) {
+    for (std::size_t index = 0; index < std::size(kMonoAdjustValues); ++index) {
         showModelValue(index);
     }
     selectField(kX);

@@ -1,23 +1,11 @@
 #include "dialogs/dialog_notifications.h"
 #include "panels/page_setup_panel.h"
+#include "panels/panels_internal.h"
 #include "settings/ui_setting.h"
 #include "subdialogs/custom_paper_setting.h"
 #include "subdialogs/roll_dialogs.h"
 
 namespace panels {
-namespace {
-
-/// The settings model's print layout that centres the image.
-constexpr std::int32_t kPrintLayoutCentre = 1;
-/// What the sub-dialogs answer when the user confirmed them.
-constexpr std::uint8_t kConfirmed = 1;
-
-void post(const char* name) {
-    cf::NotificationCenter::defaultCenter().post(name);
-}
-
-}  // namespace
-
 bool kPageSetupControl::showRollWidthSelectDialog(RollWidthValues* rollWidth) {
     subdialogs::kRollWidthSelect dialog(m_port);
     const std::uint8_t noFrame = m_port.isChecked(m_panel, kNoFrameChk) ? 1 : 0;

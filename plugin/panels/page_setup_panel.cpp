@@ -4,15 +4,11 @@
 #include "dialogs/dialog_notifications.h"
 #include "helpers/pop_menu.h"
 #include "page_geometry/image_size.h"
+#include "panels/panels_internal.h"
 #include "paper/paper_source.h"
 
 namespace panels {
 namespace {
-
-struct ControlText {
-    const char* control;
-    const char* key;
-};
 
 constexpr ControlText kControlTexts[] = {
     {kPageSetupControl::kInputImageSizeTitle, "STEXT_INPUT_IMAGE_SIZE"},
@@ -46,16 +42,8 @@ constexpr const char* kFitRadios[] = {kPageSetupControl::kFitPaperSizeRadio,
 constexpr std::int32_t kPreviewRoll = 2;
 /// The settings model's print directions.
 constexpr std::int32_t kPrintLengthwise = 0;
-/// The settings model's print layouts (keys of the print layout menu).
-constexpr std::int32_t kPrintLayoutLeft = 0;
-constexpr std::int32_t kPrintLayoutCentre = 1;
-constexpr std::int32_t kPrintLayoutCustom = 2;
 constexpr dialogs::MenuKeyRange kPrintLayoutKeys{kPrintLayoutLeft, kPrintLayoutCustom};
 constexpr dialogs::MenuKeyRange kRollLayoutKeys{0, 1};
-
-void post(const char* name) {
-    cf::NotificationCenter::defaultCenter().post(name);
-}
 
 /// Which controls the state of borderless printing, enlargement and fit type enables.
 struct Enabling {

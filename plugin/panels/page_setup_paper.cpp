@@ -5,6 +5,7 @@
 #include "page_geometry/image_size.h"
 #include "page_geometry/length_texts.h"
 #include "panels/page_setup_panel.h"
+#include "panels/panels_internal.h"
 #include "paper/paper_lists.h"
 #include "paper/paper_size.h"
 #include "paper/paper_source.h"
@@ -16,14 +17,8 @@ namespace {
 constexpr std::int32_t kFirstCustomPaperID = 30000;
 /// The paper that stands in for one the new paper source does not take.
 constexpr std::int32_t kFallbackPaperID = 2;
-/// The settings model's print layout that centres the image.
-constexpr std::int32_t kPrintLayoutCentre = 1;
 /// The roll layout that puts the image at the roll's left edge.
 constexpr std::int32_t kRollLayoutLeft = 0;
-
-void post(const char* name) {
-    cf::NotificationCenter::defaultCenter().post(name);
-}
 
 /// Whether a paper source can take the user's own papers at all, and within which limits; none
 /// for the cassette and for a source the foundation has no limits for.

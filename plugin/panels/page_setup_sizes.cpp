@@ -11,20 +11,14 @@
 #include "page_geometry/image_size.h"
 #include "page_geometry/length_texts.h"
 #include "panels/page_setup_panel.h"
+#include "panels/panels_internal.h"
 #include "paper/paper_size.h"
 
 namespace panels {
 namespace {
 
-/// The settings model's print layouts.
-constexpr std::int32_t kPrintLayoutCentre = 1;
-constexpr std::int32_t kPrintLayoutCustom = 2;
 /// Hundredths in one percent, for the stepper's value.
 constexpr double kHundredthsPerPercent = 100.0;
-
-void post(const char* name) {
-    cf::NotificationCenter::defaultCenter().post(name);
-}
 
 /// What the image sizes depend on, as the settings model keeps it, with the printer's margins for
 /// the model's paper source.

@@ -2,20 +2,15 @@
 
 #include "dialogs/dialog_notifications.h"
 #include "helpers/pop_menu.h"
+#include "panels/panels_internal.h"
 #include "paper/paper_source.h"
 #include "subdialogs/input_image_info.h"
 
 namespace panels {
 namespace {
 
-/// The settings model's print layout that centres the image.
-constexpr std::int32_t kPrintLayoutCentre = 1;
 /// The settings model's fit type of enlargement by magnification.
 constexpr std::int32_t kFitTypeMagnification = 2;
-
-void post(const char* name) {
-    cf::NotificationCenter::defaultCenter().post(name);
-}
 
 }  // namespace
 

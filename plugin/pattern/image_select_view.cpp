@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "pattern/pattern_internal.h"
+
 namespace pattern {
 namespace {
 
@@ -28,8 +30,6 @@ constexpr double kDash = 3;
 constexpr double kFrameLineWidth = 0.5;
 constexpr ui::Point kCursorHotSpot{8, 8};
 
-constexpr ui::Color kBlack{0, 0, 0, 1};
-constexpr ui::Color kWhite{1, 1, 1, 1};
 /// The control shadow colour of the frame around the image.
 constexpr ui::Color kShadow{0.55, 0.55, 0.55, 1};
 

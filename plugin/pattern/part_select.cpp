@@ -1,12 +1,11 @@
 #include "pattern/part_select.h"
 
 #include "dialogs/alert.h"
+#include "pattern/pattern_internal.h"
 
 namespace pattern {
 namespace {
 
-constexpr char kImageSmallMessage[] = "MESS_PATTERN_IMAGE_SMALL";
-constexpr std::uint8_t kNoCancel = 0;
 /// What stopModal hands the modal run; the dialog's answer is m_selOK.
 constexpr int kModalEnded = 0;
 /// The model's preview image data: its width, height and byte size.

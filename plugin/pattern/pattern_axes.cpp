@@ -8,6 +8,7 @@
 #include "helpers/pop_menu.h"
 #include "paper/paper_source.h"
 #include "pattern/pattern_dialog.h"
+#include "pattern/pattern_internal.h"
 #include "subdialogs/dialog_icon.h"
 
 namespace pattern {
@@ -19,9 +20,6 @@ constexpr std::uint16_t kGrey16ImageMode = 10;
 
 /// The layout's result byte when full-size cells do not fit the sheet.
 constexpr std::uint8_t kLayoutDoesNotFit = 1;
-
-constexpr std::uint8_t kNoCancel = 0;
-constexpr std::uint8_t kWithCancel = 1;
 
 constexpr char kReturnMessage[] = "MESS_PATTERN_CHANGE_RETURN";
 constexpr char kAutoSizeAskMessage[] = "MESS_PATTERN_CHANGE_AUTOSIZE2";

@@ -6,22 +6,17 @@
 #include "dialogs/alert.h"
 #include "helpers/pop_menu.h"
 #include "loaders/model_atlas_loader.h"
+#include "paper/paper_source.h"
 #include "pattern/part_select.h"
 #include "pattern/pattern_axes.h"
 #include "pattern/pattern_center_check.h"
+#include "pattern/pattern_internal.h"
 #include "pattern/pattern_print.h"
 #include "printer/printer_function.h"
 
 namespace pattern {
 namespace {
 
-/// The first use of the pattern takes the print dialog's paper source, but the 3 mm manual feed
-/// becomes the plain manual feed.
-constexpr std::int32_t kManualFeed3mm = 16;
-constexpr std::int32_t kManualFeed = 128;
-
-constexpr char kImageSmallMessage[] = "MESS_PATTERN_IMAGE_SMALL";
-constexpr std::uint8_t kNoCancel = 0;
 constexpr double kTransparent = 0.0;
 constexpr double kOpaque = 1.0;
 
@@ -207,8 +202,10 @@ void kPatternUI::setDefaultValues() {
     s.referenceValue_X = getRefarenceValue(*m_cData, s.xAdjustItem);
     s.referenceValue_Y = getRefarenceValue(*m_cData, s.yAdjustItem);
     if (s.paperSource == 0) {
-        s.paperSource =
-            m_cData->paperSource() == kManualFeed3mm ? kManualFeed : m_cData->paperSource();
+        // The first use of the pattern takes the print dialog's paper source, but the 3 mm manual
+        // feed becomes the plain manual feed.
+        s.paperSource = m_cData->paperSource() == kPaperSourceManual3mm ? kPaperSourceManual
+                                                                        : m_cData->paperSource();
     }
     if (s.useWidth == 0) {
         s.useWidth = m_cData->paperSizeID();

@@ -10,6 +10,7 @@
 #include "paper/paper_source.h"
 #include "pattern/pattern_axes.h"
 #include "pattern/pattern_dialog.h"
+#include "pattern/pattern_internal.h"
 
 namespace pattern {
 namespace {
@@ -18,9 +19,6 @@ namespace {
 constexpr std::int32_t kFirstUserPaper = 30000;
 /// The output paper taken when neither the pattern's nor the print dialog's paper is offered.
 constexpr std::int32_t kFallbackPaperTag = 2;
-/// The 3 mm manual feed is never a pattern's source; the manual feed is preferred instead.
-constexpr std::int32_t kManualFeed3mm = 16;
-constexpr std::uint16_t kManualFeed = 128;
 /// The cassette's papers are the model's only.
 constexpr std::int32_t kCassette = 2;
 /// The roll whose limits bound the sheet's length.
@@ -34,7 +32,6 @@ constexpr double kHundredthsPerInch = 100.0;
 constexpr std::uint32_t kUserPaperLimitScale = 10;
 
 constexpr char kCutPaperMessage[] = "MESS_MSG_ERR_CUT_PAPER_PATTERN";
-constexpr std::uint8_t kNoCancel = 0;
 
 struct PaperEntry {
     const char* name = nullptr;
@@ -71,7 +68,8 @@ void kPatternUI::makePaperSourceMenu() {
     const std::int32_t count = menuDataCount(m_paperSourceList);
     for (std::int32_t index = 0; index < count; ++index) {
         const PaperEntry entry = entryAt(m_paperSourceList, index);
-        if (entry.identifier == kManualFeed3mm || entry.name == nullptr) {
+        // The 3 mm manual feed is never a pattern's source.
+        if (entry.identifier == kPaperSourceManual3mm || entry.name == nullptr) {
             continue;
         }
         m_port.addMenuItem(sWindow, kPaperSourcePopup,
@@ -83,8 +81,9 @@ void kPatternUI::selectPaperSourceMenu() {
     if (m_port.selectMenuTag(sWindow, kPaperSourcePopup, m_patternSetting.paperSource)) {
         return;
     }
+    // A source the menu does not offer gives way to the manual feed, as far as the medium takes it.
     m_patternSetting.paperSource =
-        validatePaperSource(m_cData->getMediaData(), m_cData->mediumID(), kManualFeed);
+        validatePaperSource(m_cData->getMediaData(), m_cData->mediumID(), kPaperSourceManual);
     if (!m_port.selectMenuTag(sWindow, kPaperSourcePopup, m_patternSetting.paperSource)) {
         // No source of the medium is offered (no database answered): the first one offered, so
         // that the record never holds a source the menu does not show.

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 
+#include "pattern_internal.h"
 #include "pattern_record_fields_internal.h"
 #include "plugin_error_codes.h"
 
@@ -16,8 +17,6 @@ namespace pattern {
 
 namespace {
 
-constexpr std::int32_t kNoYAxis = 16;  // yAdjustItem without a vertical adjustment
-constexpr std::uint8_t kPatternJob = 1;
 constexpr std::uint8_t kNoCrop = 0;
 
 // Bytes of the fixed text fields, terminator or length byte included.

@@ -6,6 +6,7 @@
 #include "helpers/kstat.h"
 #include "helpers/pop_menu.h"
 #include "loaders/model_atlas_loader.h"
+#include "pattern_internal.h"
 #include "pattern_job_record.h"
 #include "pattern_record_fields_internal.h"
 #include "printer/printer_function.h"
@@ -14,7 +15,6 @@ namespace pattern {
 
 namespace {
 
-constexpr std::int32_t kNoYAxis = 16;
 constexpr std::uint16_t kGreyImageModes[] = {1, 10};  // one-channel grey host images
 constexpr const char* kSeparator = " : ";
 constexpr const char* kNoValue = " : -";

@@ -8,6 +8,7 @@
 #include "dialogs/error_codes.h"
 #include "dialogs/modal_windows.h"
 #include "paper/paper_size.h"
+#include "pattern_internal.h"
 #include "pattern_job_record.h"
 #include "plugin_error_codes.h"
 #include "rastercore/progress.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr std::uint8_t kHostPhotoApplication = 2;
 constexpr std::int32_t kGrayPresetCustom = 4;  // set when the grey tone point was changed
 constexpr std::uint8_t kPatternHistoryEntry = 1;
-constexpr std::uint8_t kPatternJob = 1;
 constexpr std::uint8_t kStop = 1;
 /// The longest roll is the limit of this paper source.
 constexpr std::uint16_t kLongestRollSource = 512;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "graphics/text.h"
+#include "pattern/pattern_internal.h"
 #include "pattern/pattern_view.h"
 
 namespace pattern {
@@ -17,8 +18,6 @@ namespace draw = ui::draw;
 
 constexpr double kBackdropGrey = 0.705;
 constexpr ui::Color kBackdrop{kBackdropGrey, kBackdropGrey, kBackdropGrey, 1};
-constexpr ui::Color kWhite{1, 1, 1, 1};
-constexpr ui::Color kBlack{0, 0, 0, 1};
 constexpr double kMidGrey = 0.5;
 constexpr ui::Color kGrey{kMidGrey, kMidGrey, kMidGrey, 1};
 constexpr ui::Color kCyan{0, 1, 1, 1};

@@ -18,6 +18,8 @@ inline constexpr double kPointsPerInch = 72;
 inline constexpr double kCustomPositionLimitMm = 9999;
 inline constexpr double kCustomPositionLimitTenths = 99990;
 inline constexpr double kTenthsPerMm = 10;
+/// The settings model keeps positions in hundredths of a millimetre.
+inline constexpr double kHundredthsPerMm = 100;
 
 inline constexpr std::int32_t kPreviewLayout = 0;
 inline constexpr std::int32_t kPreviewImage = 1;

@@ -18,13 +18,13 @@
 
 namespace preview {
 
+using geometry_detail::kHundredthsPerMm;
 using geometry_detail::kPreviewRoll;
 
 namespace {
 
 constexpr std::int32_t kDirectionAcross = 1;
 constexpr std::uint8_t kPhotoApplication = 2;
-constexpr double kHundredthsPerMillimetre = 100;
 constexpr std::uint32_t kRgbBytes = 3;
 constexpr ui::Point kCursorHotSpot{8, 8};
 
@@ -152,8 +152,8 @@ void PreviewImageView::setValues() {
     s.m_magnification = cData->getMagnification();
     s.m_printDirection = cData->printDirection();
     s.m_printLayout = cData->printLayout();
-    s.m_layout_Top = cData->printLayoutTop() / kHundredthsPerMillimetre;
-    s.m_layout_Left = cData->printLayoutLeft() / kHundredthsPerMillimetre;
+    s.m_layout_Top = cData->printLayoutTop() / kHundredthsPerMm;
+    s.m_layout_Left = cData->printLayoutLeft() / kHundredthsPerMm;
     s.m_rollLayout = cData->rollLayout();
     s.m_previewSelect = cData->previewSelect();
     s.m_paperSource = cData->paperSource();

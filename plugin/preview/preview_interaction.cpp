@@ -20,8 +20,6 @@ using namespace geometry_detail;
 
 namespace {
 
-/// The settings model's position in hundredths of a millimetre back in the view's millimetres.
-constexpr double kHundredthsPerMillimetre = 100;
 /// An offset made from a stored position comes back only up to the rounding of its divisions:
 /// a value this close to a whole tenth of a millimetre is that tenth, so that truncation keeps it.
 constexpr double kWholeTenthTolerance = 1e-6;
@@ -221,8 +219,8 @@ void PreviewImageView::moveImage(ui::Point point) {
     getOffsetFromMousePt(s, point);
     changePosition();
     // The image snaps to the position as stored, in whole tenths of a millimetre.
-    s.m_layout_Top = cData->printLayoutTop() / kHundredthsPerMillimetre;
-    s.m_layout_Left = cData->printLayoutLeft() / kHundredthsPerMillimetre;
+    s.m_layout_Top = cData->printLayoutTop() / kHundredthsPerMm;
+    s.m_layout_Left = cData->printLayoutLeft() / kHundredthsPerMm;
     getMarginAndPosition(s, inputs);
     getOffsetFromPositionValue(s);
     getLayoutPVImageRect(s);

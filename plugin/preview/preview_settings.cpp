@@ -5,18 +5,20 @@
 #include <cmath>
 #include <limits>
 
+#include "preview/preview_geometry_internal.h"
+
 namespace preview {
 
 namespace {
+
+using geometry_detail::kFitMagnification;
+using geometry_detail::kLayoutCentre;
+using geometry_detail::kLayoutLeft;
 
 constexpr std::uint16_t kResolutionCodeHigh = 2;
 constexpr double kHighDpi = 600;
 constexpr double kStandardDpi = 300;
 constexpr std::int32_t kHundredthsPerTenth = 10;
-
-constexpr std::int32_t kLayoutLeft = 0;
-constexpr std::int32_t kLayoutCentre = 1;
-constexpr std::int32_t kFitMagnification = 2;
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "plugin_error_codes.h"
 #include "subdialogs/comment_edit.h"
 #include "subdialogs/favorite_name.h"
+#include "subdialogs/subdialogs_internal.h"
 
 namespace subdialogs {
 namespace {
@@ -17,12 +18,9 @@ using Alert = kAlert_ZORVEX_common_V600_PS;
 
 constexpr char kInputNameMessage[] = "MESS_MSG_INPUT_NAME";
 constexpr char kDefaultNameMessage[] = "MESS_MSG_EXIST_SAME_NAME_FAV_DEFAULT";
-constexpr char kSameNameMessage[] = "MESS_MSG_EXIST_SAME_NAME_FAV";
 constexpr char kTooLongMessage[] = "MESS_INPUTTEXT_LONG_ERR";
 /// The default favourite's name as the favourites list shows it.
 constexpr char kDefaultFavoriteNameKey[] = "STEXT_PRESET_DEFAULT";
-constexpr std::uint8_t kOkOnly = 0;
-constexpr std::uint8_t kWithCancel = 1;
 
 }  // namespace
 
@@ -66,7 +64,7 @@ void kAddFavorite::initControls() {
 }
 
 void kAddFavorite::refuse(const char* messageKey, const char* field) {
-    Alert::showCriticalAlertFromKey(m_port, sWindow, *m_nsBundle, messageKey, nullptr, kOkOnly);
+    Alert::showCriticalAlertFromKey(m_port, sWindow, *m_nsBundle, messageKey, nullptr, kNoCancel);
     m_port.selectText(sWindow, field);
 }
 
@@ -81,7 +79,7 @@ bool kAddFavorite::checkName(const std::string& name, bool* replaces) {
         KStr::CharBytesCheck(name, text_encoding::regionEncoding(m_Region), kFavoriteNameBytes);
     if (bytes == KStr::kCharBytesTooLong) {
         Alert::showAlertFromErrCode(plugin_error_codes::kErrInputTextLong, m_port, sWindow,
-                                    *m_nsBundle, kOkOnly);
+                                    *m_nsBundle, kNoCancel);
         m_port.selectText(sWindow, kNameField);
         return false;
     }

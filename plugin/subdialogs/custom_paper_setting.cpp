@@ -15,6 +15,7 @@
 #include "paper/paper_size.h"
 #include "plugin_error_codes.h"
 #include "printer/printer_function.h"
+#include "subdialogs/subdialogs_internal.h"
 
 namespace subdialogs {
 namespace {
@@ -25,8 +26,6 @@ using namespace plugin_error_codes;
 constexpr char kBackSlashMessage[] = "MESS_USER_MEDIA_SETTING_BACK_SLASH_ERR";
 constexpr char kConfirmationMessage[] = "MESS_USER_MEDIA_SETTING_CONFIRMATION";
 constexpr char kDeleteMessage[] = "MESS_USER_MEDIA_SETTING_DELETE";
-constexpr std::uint8_t kWithCancel = 1;
-constexpr std::uint8_t kOkOnly = 0;
 
 }  // namespace
 
@@ -374,7 +373,7 @@ bool kCustomPaperSetting::checkName(const std::string& name) {
 
 bool kCustomPaperSetting::inputSizeCheck() {
     const auto refuse = [this](const char* field) {
-        Alert::showAlertFromErrCode(kErrInvalidValue, m_port, sWindow, *m_nsBundle, kOkOnly);
+        Alert::showAlertFromErrCode(kErrInvalidValue, m_port, sWindow, *m_nsBundle, kNoCancel);
         m_port.selectText(sWindow, field);
         return false;
     };
@@ -426,7 +425,7 @@ void kCustomPaperSetting::insertCustomPaper(const std::string& name, bool backSl
     }
     if (backSlash) {
         Alert::showCriticalAlertFromKey(m_port, sWindow, *m_nsBundle, kBackSlashMessage, nullptr,
-                                        kOkOnly);
+                                        kNoCancel);
         m_port.selectText(sWindow, kCustomPaperNameEText);
         return;
     }
@@ -485,7 +484,7 @@ std::optional<std::string> kCustomPaperSetting::helpFileName(
 }
 
 void kCustomPaperSetting::refuseName(std::int32_t code) {
-    Alert::showAlertFromErrCode(code, m_port, sWindow, *m_nsBundle, kOkOnly);
+    Alert::showAlertFromErrCode(code, m_port, sWindow, *m_nsBundle, kNoCancel);
     m_port.selectText(sWindow, kCustomPaperNameEText);
 }
 

@@ -17,6 +17,7 @@
 #include "history/old_records.h"
 #include "settings/file_permission.h"
 #include "subdialogs/favorite_limits.h"
+#include "subdialogs/subdialogs_internal.h"
 
 namespace subdialogs {
 namespace {
@@ -24,10 +25,7 @@ namespace {
 using Alert = kAlert_ZORVEX_common_V600_PS;
 
 constexpr char kFavoriteLimitMessage[] = "MESS_ERR_FAV_LIMIT";
-constexpr char kSameNameMessage[] = "MESS_MSG_EXIST_SAME_NAME_FAV";
 constexpr char kValuesKeptToLimitsMessage[] = "MESS_MSG_FAV_VALUES_LIMITED";
-constexpr std::uint8_t kNoCancel = 0;
-constexpr std::uint8_t kWithCancel = 1;
 constexpr std::uint8_t kReadTest = 0;
 /// The log level at which the import notes an old file.
 constexpr int kOldFileLogLevel = 1;

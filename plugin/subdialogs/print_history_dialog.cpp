@@ -8,14 +8,13 @@
 #include "history_lists/list_cells.h"
 #include "subdialogs/add_favorite.h"
 #include "subdialogs/favorite_files.h"
+#include "subdialogs/subdialogs_internal.h"
 
 namespace subdialogs {
 namespace {
 
 using Alert = kAlert_ZORVEX_common_V600_PS;
 
-constexpr std::uint8_t kOkOnly = 0;
-constexpr std::uint8_t kWithCancel = 1;
 /// The history list's mark of a print that ended without error, and of one that did not finish.
 constexpr char kFinishedMark[] = "no_mark";
 constexpr char kUnfinishedMark[] = "mark2";
@@ -332,7 +331,7 @@ void kPrintHistory::showEntry(const SetDataList& entry) {
 void kPrintHistory::requestADDFavorite() {
     if (countOf(cData->getFavoriteData()) > kFavoriteListLimit) {
         Alert::showCriticalAlertFromKey(m_port, sWindow, *m_nsBundle, "MESS_ERR_FAV_LIMIT", nullptr,
-                                        kOkOnly);
+                                        kNoCancel);
         return;
     }
     // With no history row selected there is no print to add. The name dialog edits a copy.

@@ -11,12 +11,12 @@
 #include "helpers/pop_menu.h"
 #include "imaging/spline/spline_errors.h"
 #include "settings/ui_setting.h"
+#include "subdialogs/subdialogs_internal.h"
 #include "subdialogs/tone_curve_file.h"
 
 namespace subdialogs {
 namespace {
 
-constexpr std::uint8_t kNoCancel = 0;
 /// The channels of the colour modes: all colours, red, green and blue.
 constexpr dialogs::MenuKeyRange kColourChannels{0, 3};
 constexpr dialogs::MenuKeyRange kMonochromeChannels{kToneGreyChannel, kToneGreyChannel};

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "imaging/spline/spline_errors.h"
+#include "subdialogs/subdialogs_internal.h"
 
 namespace subdialogs {
 namespace {
 
-constexpr std::int32_t kFewestPoints = 2;
 /// A view point stands for the curve value this much below it.
 constexpr double kViewOffset = 2;
 /// The side of a point's square that takes a click, from the point's values in view points.

@@ -16,6 +16,7 @@
 #include "dialogs/common_function.h"
 #include "plugin_error_codes.h"
 #include "settings/file_permission.h"
+#include "subdialogs/subdialogs_internal.h"
 
 namespace subdialogs {
 namespace {
@@ -37,7 +38,6 @@ constexpr std::size_t kNumberDigits = 15;
 constexpr std::int32_t kTopValue = 255;
 /// The grey curve, which the first line holds in the monochrome mode.
 constexpr int kGreyChannel = kModelCurveChannels - 1;
-constexpr std::int32_t kFewestPoints = 2;
 constexpr int kTemporaryNameAttempts = 100;
 constexpr mode_t kNewFileMode = 0666;
 

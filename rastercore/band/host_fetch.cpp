@@ -19,7 +19,6 @@ using namespace rastercore;
 constexpr std::int32_t kAdvanceToRequest = 2;
 /// The host's answer that asks to be asked once more.
 constexpr std::int32_t kAskAgain = -128;
-constexpr std::int32_t kMirrorOn = 1;
 constexpr std::int32_t kBits8Pixel = 24;
 /// UnsharpL's pixel types: three 8-bit or three 16-bit samples.
 constexpr std::uint16_t kUnsharpType8 = 8;

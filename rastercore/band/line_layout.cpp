@@ -5,12 +5,12 @@
 
 #include "rastercore/result_codes.h"
 #include "record/job_context.h"
+#include "util/units.h"
 
 namespace {
 
 /// The longest page some models print: 18 m, in tenths of a millimetre.
 constexpr double kMaxPageLength = 180000.0;
-constexpr double kTenthsPerInch = 254.0;
 
 bool sharesLines(const TARNRect& image, const TARNRect& caption) {
     return caption.top < image.bottom && image.top < caption.bottom;

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr std::int32_t kMirrorOn = 1;
 constexpr std::int32_t kBits8Pixel = 24;
 constexpr std::size_t kPixelBytes8 = 3;
 constexpr std::size_t kPixelBytes16 = 6;

@@ -8,10 +8,10 @@
 #include "command/cmd_info.h"
 #include "rastercore/result_codes.h"
 #include "record/job_context.h"
+#include "util/units.h"
 
 namespace {
 
-constexpr double kTenthsPerInch = 254.0;
 constexpr double kMillimetresPerInch = 25.4;
 constexpr double kTextBitmapHeightMm = 10.0;    // one centimetre of text band
 constexpr double kTextBitmapWidening = 1.15;    // room after the measured text

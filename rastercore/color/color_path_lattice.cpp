@@ -13,7 +13,6 @@ namespace {
 
 using color::kLatticePoints;
 
-constexpr std::size_t kRgbSamples = 3;
 constexpr std::size_t kCells = kLatticePoints - 1;
 constexpr std::uint32_t kLargest16 = 0xFFFF;
 constexpr std::uint32_t kNodeStep = color::kLatticeNodeStep;

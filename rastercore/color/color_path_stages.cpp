@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr std::size_t kRgbSamples = 3;
-
 bool rgbHost(const Color_Info& info) {
     return info.imageMode == 3 || info.imageMode == 11;
 }

@@ -5,12 +5,16 @@
 // the same stages serve the rows and the sampling of the whole path at full precision.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "color/framework_objects.h"
 #include "color/transform.h"
 
 struct Color_Info;
+
+/// Samples of one RGB pixel.
+inline constexpr std::size_t kRgbSamples = 3;
 
 /// The adjustment object a row goes through first.
 enum class ColorAdjustment : std::uint8_t { None, Preproc, Monochrome };

@@ -9,6 +9,7 @@
 #include "command/cmd_info.h"
 #include "record/color_info.h"
 #include "record/job_context.h"
+#include "record/model_flags.h"
 #include "tonara2/tonara2.h"
 
 namespace {
@@ -29,7 +30,6 @@ enum Block : int {
 
 constexpr std::uint32_t kHalftoneErrorDiffusion = 1;
 constexpr std::uint32_t kHalftoneDither = 16;
-constexpr std::int32_t kModelYes = 1;
 constexpr char kStandardPart[] = "x_std";
 constexpr char kMonochromePart[] = "x_mono_photo";
 constexpr char kMonochromePhotoPart[] = "h_mono_photo";

@@ -8,6 +8,7 @@
 #include "color/color_frameworks.h"
 #include "record/color_info.h"
 #include "record/job_context.h"
+#include "record/model_flags.h"
 #include "tonara2/tonara2.h"
 
 namespace {
@@ -17,7 +18,6 @@ constexpr std::uint32_t kHint8Bit = 4;
 constexpr std::uint32_t kHint16Bit = 7;
 constexpr double kNeutralGamma = 2.2;
 constexpr std::int32_t kLuminanceGrey = 1;
-constexpr std::int32_t kModelYes = 1;
 constexpr std::int32_t kWorkingSpaceSrgb = 2;
 
 // Makes one object by the size-then-fill protocol into a zeroed buffer of the core's allocator.

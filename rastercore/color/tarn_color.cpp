@@ -12,13 +12,13 @@
 #include "rastercore/result_codes.h"
 #include "record/color_info.h"
 #include "record/job_context.h"
+#include "record/model_flags.h"
 #include "util/memory.h"
 
 namespace {
 
 constexpr std::int32_t kColorProcessingKind = 2;  // model value 4: the framework processes colour
 constexpr std::int32_t kFamilyProcessing = 3;     // model value 3: the MXXXR family's rows
-constexpr std::int32_t kModelYes = 1;
 constexpr std::int32_t kOutputSpaceId = 18;
 constexpr std::int32_t kRgbPlanes = 3;
 constexpr std::int32_t kGreyPlanes = 1;

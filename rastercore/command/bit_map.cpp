@@ -4,10 +4,9 @@
 #include <cstring>
 
 #include "command/plane_layout.h"
+#include "util/units.h"
 
 namespace {
-
-constexpr std::uint32_t kBitsPerByte = 8;
 
 // The bytes one sample touches (at most 5 for 32 bits), read as a big-endian number.
 struct SampleWindow {

@@ -64,6 +64,13 @@ inline constexpr std::int32_t kOrientationLongEdge = 2;
 inline constexpr std::uint32_t kRollSourceMask = 0x0F00;
 inline constexpr std::uint32_t kCutSheetSourceMask = 0xF0FF;
 
+/// The `mirror` value that mirrors the image.
+inline constexpr std::int32_t kMirrorOn = 1;
+
+/// The zoom kinds `resampleFilter` may name; any other value takes the resampler's default.
+inline constexpr std::int32_t kFirstFilter = 1;
+inline constexpr std::int32_t kLastFilter = 5;
+
 struct Cmd_Info {
     PLGContext* context;  ///< family, PJL variant and single-SSC switch come from its model values
 

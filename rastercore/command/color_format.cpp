@@ -5,10 +5,10 @@
 #include "command/bit_map.h"
 #include "command/plane_layout.h"
 #include "rastercore/result_codes.h"
+#include "util/units.h"
 
 namespace {
 
-constexpr std::uint32_t kBitsPerByte = 8;
 constexpr std::uint32_t kWideBits = 16;
 constexpr std::uint32_t kWideFromNarrow = 257;  // 0xAB becomes 0xABAB
 constexpr std::uint32_t kTwelveBits = 12;

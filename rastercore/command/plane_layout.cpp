@@ -3,9 +3,10 @@
 
 #include <array>
 
+#include "util/units.h"
+
 namespace {
 
-constexpr std::uint8_t kBitsPerByte = 8;
 constexpr std::uint8_t kTenBits = 10;
 constexpr std::uint8_t kTwelveBits = 12;
 constexpr std::uint32_t kTenBitGroupBytes = 5;     // 4 samples of 10 bits

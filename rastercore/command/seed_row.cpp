@@ -17,6 +17,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "util/units.h"
+
 namespace {
 
 constexpr std::uint32_t kMaxReplaced = 8;
@@ -24,7 +26,6 @@ constexpr std::uint32_t kShortOffsetLimit = 31;  // offsets from 31 on take extr
 constexpr std::uint32_t kOffsetByteStep = 255;
 constexpr std::uint32_t kCountShift = 5;  // replaced count minus 1 in the top three bits
 
-constexpr std::uint32_t kBitsPerByte = 8;
 constexpr std::uint32_t kWordBytes = 8;
 constexpr std::uint32_t kWordBits = 64;
 constexpr std::uint32_t kWindowBytes = 4096;  // row bytes whose pieces a mask gives; a multiple

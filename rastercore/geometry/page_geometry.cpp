@@ -12,6 +12,7 @@
 #include "rastercore/result_codes.h"
 #include "record/color_info.h"
 #include "record/job_context.h"
+#include "util/units.h"
 
 namespace {
 
@@ -19,7 +20,6 @@ using rastercore::kResultFailure;
 using rastercore::kResultOk;
 
 constexpr std::string_view kCustomPaperName = "CUSTOM";
-constexpr double kTenthsPerInch = 254.0;
 
 // Paper-size limits, tenths of a millimetre.
 struct PaperLimits {

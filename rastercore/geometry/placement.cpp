@@ -27,7 +27,6 @@ constexpr double kRangeRounding = 0.0005;
 constexpr std::int32_t kRangePrint = 1;
 constexpr std::uint8_t kCropSelection = 1;
 constexpr std::int32_t kRollLayoutCentred = 6;
-constexpr std::int32_t kMirrorOn = 1;
 constexpr std::int32_t kDotAlignment = 8;
 constexpr std::int32_t kCentreOnMedium = 1;
 

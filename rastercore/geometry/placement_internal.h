@@ -9,10 +9,10 @@
 
 #include "command/cmd_info.h"
 #include "record/job_context.h"
+#include "util/units.h"
 
 namespace geometry {
 
-inline constexpr double kTenthsPerInch = 254.0;
 inline constexpr std::int16_t kCaptionLeadingEdge = 1;
 
 /// Layouts of the page (`PLGContext::pageLayoutKind`).

@@ -10,6 +10,7 @@
 #include "rastercore/result_codes.h"
 #include "record/job_context.h"
 #include "util/memory.h"
+#include "util/units.h"
 
 namespace {
 
@@ -18,7 +19,6 @@ using namespace rastercore;
 constexpr std::int32_t kLargeFormat = 1;
 constexpr std::int32_t kTablesRefused = 1;
 constexpr std::int32_t kTablesBuilt = 2;
-constexpr std::uint32_t kBitsPerByte = 8;
 
 // Replaces a context buffer by `bytes` zeroed bytes.
 std::int32_t allocateBuffer(std::uint8_t** buffer, std::uint32_t* size, std::uint64_t bytes) {

@@ -22,8 +22,6 @@ using rastercore::kResultNoMemory;
 using rastercore::kResultOk;
 
 constexpr double kFixedOne = 65536.0;  // 16.16 fixed point
-constexpr std::int32_t kFirstFilter = 1;
-constexpr std::int32_t kLastFilter = 5;
 
 std::int32_t extent(double from, double to) {
     const double size = to - from;

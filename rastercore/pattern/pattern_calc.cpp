@@ -25,7 +25,6 @@ constexpr std::int32_t kLowResolutionChoice = 1;
 constexpr std::int32_t kLowResolution = 300;
 constexpr std::int32_t kHighResolution = 600;
 constexpr std::uint32_t kAxisCountMask = 0xFF;  // the counts are kept in bytes
-constexpr std::int32_t kSpacingOn = 1;
 
 // Vertical and trailing margins, in tenths of a millimetre, of the model's margin sizes.
 constexpr std::int32_t kMarginSizeWide = 3;

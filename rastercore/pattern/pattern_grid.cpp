@@ -11,8 +11,6 @@ namespace {
 
 using rastercore::kResultOk;
 
-constexpr std::int32_t kSpacingOn = 1;
-
 std::int32_t nearest(double value) {
     return static_cast<std::int32_t>(std::trunc(value + 0.5));
 }

@@ -25,6 +25,8 @@ inline constexpr std::int32_t kPatternNoAxis = 16;
 /// Turn values: each cell's image turned, or the whole layout turned.
 inline constexpr std::int32_t kPatternTurnCells = 1;
 inline constexpr std::int32_t kPatternTurnLayout = 2;
+/// The `spacing` value that puts gaps between the cells.
+inline constexpr std::int32_t kSpacingOn = 1;
 
 struct PatternRect {
     std::int32_t x;

@@ -20,6 +20,7 @@
 #include "rastercore/result_codes.h"
 #include "record/color_info.h"
 #include "record/job_context.h"
+#include "record/model_flags.h"
 #include "record/tarn_rect.h"
 
 namespace {
@@ -27,9 +28,6 @@ namespace {
 using namespace rastercore;
 
 constexpr std::uint8_t kWhiteByte = 0xFF;
-constexpr std::int32_t kModelYes = 1;
-constexpr std::int32_t kFirstFilter = 1;
-constexpr std::int32_t kLastFilter = 5;
 constexpr std::int32_t kGreyPlaneDivisor = 3;  // one sample of three
 
 const PatternCaptionArea kNoArea{};

@@ -22,7 +22,6 @@ constexpr double kColorGamma = 2.2;
 constexpr std::int32_t kLuminanceGrey = 1;
 constexpr std::uint32_t kEightBitHint = 0;
 constexpr std::int32_t kGreyImageMode = 1;
-constexpr std::size_t kRgbBytes = 3;
 
 // The adjustment values reach the framework as their low 8 bits, sign-extended.
 std::int32_t adjustment(std::int32_t value) {

@@ -9,7 +9,6 @@ constexpr std::int32_t kProofFlagOn = 1;
 constexpr std::int32_t kPaperSimulationOn = 1;
 constexpr std::int32_t kProofIntentAbsolute = 1;
 constexpr std::int32_t kProofIntentRelative = 0;
-constexpr std::size_t kRgbBytes = 3;
 
 }  // namespace
 

@@ -49,6 +49,9 @@ std::int32_t previewEngine(const PreviewJob& job);
 /// when the record simulates the paper colour, else 0 (relative).
 std::int32_t paperProofIntent(const CoreCommonInfoTbl& record);
 
+/// Bytes of one RGB pixel of the data record's destination.
+inline constexpr std::size_t kRgbBytes = 3;
+
 /// Whether the data record can be worked on: both buffers given and a destination that holds
 /// width x height RGB pixels.
 bool usableData(const ColorDataRec& data);

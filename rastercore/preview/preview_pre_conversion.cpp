@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr std::size_t kRgbBytes = 3;
-
 using TransformHolder = std::unique_ptr<color::Transform>;
 
 // The conversion mode: the colour mode with proof, else 2; monochrome always stays monochrome.

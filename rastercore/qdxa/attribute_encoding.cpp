@@ -9,11 +9,9 @@ namespace {
 // Job-start-2 attribute ids.
 constexpr std::uint16_t kAttrJobKind = 240;
 constexpr std::uint16_t kAttrCopyRange = 304;
-constexpr std::uint16_t kAttrJobName = 4;
 constexpr std::uint16_t kAttrOwner = 6;
 constexpr std::uint16_t kAttrSubKind = 13;
 constexpr std::uint16_t kAttrClientJob = 280;
-constexpr std::uint16_t kAttrSubmissionTime = 9;
 
 // A copy-range entry is 10 bytes: four zero bytes, the uint16 value, four zero bytes.
 constexpr std::size_t kCopyRangePad = 4;

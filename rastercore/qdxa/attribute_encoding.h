@@ -9,6 +9,10 @@
 #include "bytes/byte_order.h"
 #include "record/qdxa_info.h"
 
+/// Attribute ids that both the job-start-2 list and the job's own attributes carry.
+inline constexpr std::uint16_t kAttrJobName = 4;
+inline constexpr std::uint16_t kAttrSubmissionTime = 9;
+
 void encodeValue(bytes::ByteWriter& out, std::uint8_t value);
 void encodeValue(bytes::ByteWriter& out, std::uint16_t value);
 void encodeValue(bytes::ByteWriter& out, std::uint32_t value);

@@ -8,6 +8,7 @@
 #include "bytes/byte_order.h"
 #include "rastercore/result_codes.h"
 #include "record/job_context.h"
+#include "record/model_flags.h"
 #include "util/region_code.h"
 
 namespace {
@@ -20,7 +21,6 @@ constexpr std::int16_t kRegionKorean = 51;
 constexpr std::int16_t kRegionSimplifiedChinese = 52;
 constexpr std::uint8_t kChoiceUnset = 1;
 constexpr std::uint8_t kChoiceUnsetAlt = 255;
-constexpr std::int32_t kModelYes = 1;
 constexpr std::int32_t kUnicodePanelMessage = 1;
 constexpr std::int32_t kPanelAlternativeCharSet = 2;
 constexpr std::int32_t kPanelMessageLong = 2;

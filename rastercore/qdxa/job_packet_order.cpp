@@ -7,6 +7,7 @@
 #include "qdxa/tarn_qdxa.h"
 #include "rastercore/result_codes.h"
 #include "record/job_context.h"
+#include "record/model_flags.h"
 
 namespace {
 
@@ -14,7 +15,6 @@ using rastercore::kResultFailure;
 using rastercore::kResultOk;
 using Step = std::int32_t (*)(QDXA_Info*);
 
-constexpr std::int32_t kModelYes = 1;
 constexpr std::uint8_t kNoReply = 0;
 constexpr std::uint8_t kEndKindNormal = 0;
 

@@ -8,8 +8,9 @@
 
 namespace {
 
-std::int32_t sendPacket(QDXA_Info* info, std::span<const std::uint8_t> header,
-                        std::span<const std::uint8_t> payload, bool last, std::uint32_t* untaken) {
+std::int32_t sendToTransport(QDXA_Info* info, std::span<const std::uint8_t> header,
+                             std::span<const std::uint8_t> payload, bool last,
+                             std::uint32_t* untaken) {
     auto headerLeft = static_cast<std::uint32_t>(header.size());
     auto payloadLeft = static_cast<std::uint32_t>(payload.size());
     std::int32_t result =
@@ -25,7 +26,7 @@ std::int32_t sendPacket(QDXA_Info* info, std::span<const std::uint8_t> header,
 
 const QDXA_Services& coreQdxaServices() {
     static const QDXA_Services services{
-        .jobSend = sendPacket,
+        .jobSend = sendToTransport,
         .getMedium = PLG_Get_Medium_MediumTypeEx_ForMXXXR,
     };
     return services;

@@ -18,10 +18,8 @@ using MethodWriter = std::int32_t (*)(QDXA_Info*, std::uint8_t, std::uint32_t, s
                                       const std::uint8_t*, std::uint32_t);
 
 // Attribute ids.
-constexpr std::uint16_t kAttrJobName = 4;
 constexpr std::uint16_t kAttrJobOwner = 6;
 constexpr std::uint16_t kAttrIdentifierOnClient = 8;
-constexpr std::uint16_t kAttrSubmissionTime = 9;
 constexpr std::uint16_t kAttrImpressions32 = 275;
 constexpr std::uint16_t kAttrImpressions16 = 2004;
 constexpr std::uint16_t kAttrOctets = 2006;

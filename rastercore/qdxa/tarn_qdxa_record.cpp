@@ -5,13 +5,13 @@
 #include "qdxa/tarn_qdxa.h"
 #include "rastercore/result_codes.h"
 #include "record/job_context.h"
+#include "record/model_flags.h"
 #include "util/memory.h"
 
 namespace {
 
 using rastercore::kResultOk;
 
-constexpr std::int32_t kModelYes = 1;
 constexpr std::int32_t kMediaDatabaseKind = 2;  // the media database the core reads
 constexpr std::int32_t kPrinterClassLargeFormat = 1;
 constexpr std::int32_t kMediumFound = 1;

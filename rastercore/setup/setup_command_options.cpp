@@ -11,6 +11,7 @@
 #include "medab2/medab2.h"
 #include "mediadb/media_framework.h"
 #include "record/job_context.h"
+#include "record/model_flags.h"
 #include "setup/setup_rules.h"
 #include "setup/setup_steps_internal.h"
 #include "strings/job_strings.h"
@@ -20,24 +21,16 @@ namespace setup {
 
 namespace {
 
-constexpr std::int32_t kModelYes = 1;
-constexpr std::int32_t kInkImpactOn = 1;
 constexpr std::uint8_t kOnePassUnidirectional = 2;
 constexpr std::uint8_t kOnePassBidirectional = 1;
 constexpr std::int32_t kCalibrationOff = 3;
 constexpr std::uint8_t kPathModeFine = 8;
 constexpr std::uint8_t kPathModeSixteen = 1;
 constexpr std::int32_t kLastStandardPaperSizeId = 10000;
-constexpr std::uint32_t kRollSources = 0x0F00;
 constexpr std::uint8_t kBorderlessPrintOn = 2;
 constexpr std::uint8_t kBorderlessPrintOff = 3;
 constexpr std::int32_t kInkSystemSecond = 2;
-constexpr std::uint8_t kFitRollWidth = 1;
 constexpr std::size_t kMinimumSharpenedRow = 2;
-
-bool takesPrintModeFromDatabase(const ModelAtlasTbl& model) {
-    return model.PrintMode == 1 || model.PrintMode == 2;
-}
 
 // The print mode byte the path-mode method sends.
 std::uint8_t pathMode(const PLGContext& context, const CoreCommonInfoTbl& table) {
@@ -135,7 +128,7 @@ void setCommandOptions(PLGContext& context, const CoreCommonInfoTbl& table) {
     }
     command.paperOrientation =
         table.paperSizeID > kLastStandardPaperSizeId ? kOrientationLongEdge : kOrientationShortEdge;
-    const bool roll = (static_cast<std::uint32_t>(table.paperSource) & kRollSources) != 0;
+    const bool roll = (static_cast<std::uint32_t>(table.paperSource) & kRollSourceMask) != 0;
     command.savePaper = table.conservePaper != 0 && roll ? 1 : 0;
     packet.optimizeFlag = model.VGM == kModelYes && table.printMode16 != 0 ? 1 : 0;
     if (model.SSC_Ink_RollWidth == kModelYes) {

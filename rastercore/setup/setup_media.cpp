@@ -4,6 +4,8 @@
 #include "mediadb/media_database.h"
 #include "rastercore/result_codes.h"
 #include "record/job_context.h"
+#include "record/model_flags.h"
+#include "setup/setup_rules.h"
 #include "setup/setup_steps_internal.h"
 
 namespace setup {
@@ -12,15 +14,9 @@ namespace {
 
 using namespace rastercore;
 
-constexpr std::int32_t kModelYes = 1;
-constexpr std::int32_t kInkImpactOn = 1;
 constexpr std::uint32_t kOpenModeVgm = 2;
 /// A media database that cannot be had ends the set-up with the out-of-memory plug-in code.
 constexpr std::int32_t kMediaDatabaseMissing = static_cast<std::int32_t>(kPlgNoMemory);
-
-bool takesPrintModeFromDatabase(const ModelAtlasTbl& model) {
-    return model.PrintMode == 1 || model.PrintMode == 2;
-}
 
 std::int32_t useRecordData(PLGContext& context, const CoreCommonInfoTbl& table) {
     context.mediaDatabase = table.mediaData;

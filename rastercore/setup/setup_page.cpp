@@ -8,8 +8,10 @@
 #include "geometry/page_geometry.h"
 #include "rastercore/result_codes.h"
 #include "record/job_context.h"
+#include "record/model_flags.h"
 #include "setup/setup_rules.h"
 #include "setup/setup_steps_internal.h"
+#include "util/units.h"
 
 namespace setup {
 
@@ -17,21 +19,15 @@ namespace {
 
 using namespace rastercore;
 
-constexpr std::int32_t kModelYes = 1;
-constexpr std::int32_t kInputResolution300 = 1;
 constexpr std::uint16_t kResolution300 = 300;
 constexpr std::uint16_t kResolution600 = 600;
 constexpr std::int32_t kBitsPerPixel16 = 48;
 constexpr std::int32_t kBitsPerPixel8 = 24;
 constexpr std::uint32_t kSourcesWithoutBorderless = 0xF0F0;
-constexpr std::uint32_t kRollSources = 0x0F00;
 constexpr std::int32_t kHundredthsPerTenth = 10;
-constexpr double kTenthsPerInch = 254.0;
 constexpr std::uint8_t kLayoutCentre = 2;
 constexpr std::uint8_t kLayoutCentreRollFit = 4;
 constexpr std::uint8_t kFitPage = 0;
-constexpr std::uint8_t kFitRollWidth = 1;
-constexpr std::int32_t kTurned = 1;
 constexpr std::int32_t kDrawMode = 1;
 constexpr std::int32_t kCompressionSeedRow = 2;  // the job's compression choice
 constexpr std::uint32_t kBandHeight = 1;
@@ -108,7 +104,7 @@ std::int32_t setLayout(PLGContext& context, const CoreCommonInfoTbl& table) {
 
 void setPaper(PLGContext& context, const CoreCommonInfoTbl& table) {
     Cmd_Info& command = *context.cmdInfo;
-    const bool roll = (static_cast<std::uint32_t>(table.paperSource) & kRollSources) != 0;
+    const bool roll = (static_cast<std::uint32_t>(table.paperSource) & kRollSourceMask) != 0;
     if (context.patternPrint != 0) {
         context.paperWidth = table.patternPaperWidth;
         context.paperHeight = table.patternPaperLength;

@@ -13,6 +13,7 @@
 #include "rastercore/result_codes.h"
 #include "record/color_info.h"
 #include "record/job_context.h"
+#include "setup/setup_rules.h"
 #include "setup/setup_steps_internal.h"
 
 namespace setup {
@@ -29,7 +30,6 @@ constexpr std::int16_t kDepth8 = 8;
 constexpr std::uint32_t kRowSamples = 3;           // RGB lines
 constexpr std::uint32_t kSharpenedRowSamples = 9;  // three RGB lines
 constexpr std::int32_t kTurn = 1;
-constexpr std::int32_t kTurned = 1;
 constexpr char kFileUrlScheme[] = "file://";
 
 template <typename Proc>

@@ -21,7 +21,6 @@ namespace {
 
 using namespace rastercore;
 
-constexpr std::int32_t kInputResolution300 = 1;
 constexpr std::uint16_t kCaptionResolution300 = 300;
 constexpr std::uint16_t kCaptionResolution600 = 600;
 constexpr double kCaptionBitmapResolution = 200;
@@ -31,8 +30,6 @@ constexpr std::int16_t kCaptionDpi = 200;
 constexpr std::int16_t kPointsPerInch = 72;
 constexpr std::size_t kSpoolCommentMax = 32;
 constexpr std::int32_t kFirstUserPaperSizeId = 30000;
-constexpr std::uint32_t kRollSources = 0x0F00;
-constexpr std::uint8_t kFitRollWidth = 1;
 
 }  // namespace
 
@@ -80,7 +77,7 @@ void setPageCommands(PLGContext& context, const CoreCommonInfoTbl& table) {
     }
     PLG_Get_Start_Position(&context, &command.imageX, &command.imageY);
 
-    const bool roll = (static_cast<std::uint32_t>(table.paperSource) & kRollSources) != 0;
+    const bool roll = (static_cast<std::uint32_t>(table.paperSource) & kRollSourceMask) != 0;
     const bool rollFitted =
         roll && context.expansionReduction != 0 && context.fitType == kFitRollWidth;
     if ((context.patternPrint != 0 && context.patternPaperLengthChanged != 0) || rollFitted) {

@@ -6,13 +6,12 @@
 
 #include "cf/value.h"
 #include "rastercore/core_common_info_tbl.h"
+#include "record/model_flags.h"
 #include "strings/text_codec.h"
 
 namespace setup {
 
 namespace {
-
-constexpr std::int32_t kModelYes = 1;
 
 // Roll-width codes of the paper names a borderless or roll-fitted job may carry, from 1.
 constexpr std::array<std::string_view, 26> kRollWidthNames = {

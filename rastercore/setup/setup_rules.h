@@ -23,6 +23,20 @@ inline constexpr std::uint16_t kRollWidthNone = 0xFFFF;
 /// The single-SSC value that is not sent.
 inline constexpr std::int32_t kSingleSscNotSent = -1;
 
+/// The job record's ink impact choice that asks for it.
+inline constexpr std::int32_t kInkImpactOn = 1;
+/// The job record's input resolution choice of 300 ppi; the other choice is 600 ppi.
+inline constexpr std::int32_t kInputResolution300 = 1;
+/// The job record's print direction that turns the image.
+inline constexpr std::int32_t kTurned = 1;
+/// The fit type (`PLGContext::fitType`) that fits the image to the roll's width.
+inline constexpr std::uint8_t kFitRollWidth = 1;
+
+/// True when the model takes its print mode from the media database's rule (print modes 1, 2).
+inline bool takesPrintModeFromDatabase(const ModelAtlasTbl& model) {
+    return model.PrintMode == 1 || model.PrintMode == 2;
+}
+
 /// The roll-width attribute code of the command record's paper name: "PHOTO_8X10" 1 to
 /// "ISO_A3_PLUS" 26, any other name 0xFFFE.
 std::uint16_t rollWidthCode(std::string_view paperName);

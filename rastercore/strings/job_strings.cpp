@@ -9,6 +9,7 @@
 
 #include "rastercore/core_common_info_tbl.h"
 #include "rastercore/result_codes.h"
+#include "record/model_flags.h"
 #include "strings/text_codec.h"
 #include "util/region_code.h"
 
@@ -17,7 +18,6 @@ namespace {
 using namespace textcodec;
 
 constexpr std::size_t kCountedMax = kCountedStringBuffer - 1;
-constexpr std::int32_t kModelYes = 1;
 constexpr std::int32_t kLongPanelNames = 2;
 constexpr unsigned char kFirstNonASCII = 0x80;
 

@@ -1,6 +1,5 @@
 // Opening a job: directly on the printer, or in the spooling framework.
 #include <cstring>
-#include <memory>
 #include <string>
 
 #include "DovoCommonLib/ios_library.h"
@@ -9,22 +8,17 @@
 #include "IOSProxyKit/ios_agency.h"
 #include "rastercore/result_codes.h"
 #include "record/job_context.h"
+#include "record/model_flags.h"
 #include "transport/device_call.h"
 #include "transport/job_transport.h"
 #include "transport/print_monitor.h"
+#include "transport/ticket.h"
 #include "transport/transport_calls.h"
 #include "transport/transport_status.h"
 
 namespace {
 
 using namespace rastercore;
-
-constexpr std::int32_t kModelYes = 1;
-
-struct TicketRelease {
-    void operator()(void* ticket) const { IOS_TicketDispose(ticket); }
-};
-using Ticket = std::unique_ptr<void, TicketRelease>;
 
 // The job's options for the device library: its short write time limit. None (the library's
 // defaults) when the ticket cannot be made.

@@ -9,6 +9,7 @@
 #include "rastercore/result_codes.h"
 #include "record/qdxa_info.h"
 #include "transport/job_transport.h"
+#include "transport/ticket.h"
 #include "transport/transport_calls.h"
 
 namespace {
@@ -25,13 +26,9 @@ constexpr std::uint32_t kTypeStringArray = 0x101;
 /// Bytes of a client job number as the printer's job list gives it, terminator included.
 constexpr std::uint32_t kClientNumberBytes = 256;
 
-struct TicketRelease {
-    void operator()(void* ticket) const { IOS_TicketDispose(ticket); }
-};
 struct ArrayRelease {
     void operator()(void* array) const { IOS_ArrayDispose(array); }
 };
-using Ticket = std::unique_ptr<void, TicketRelease>;
 using Array = std::unique_ptr<void, ArrayRelease>;
 
 std::uint32_t makeTicket(Ticket& ticket) {

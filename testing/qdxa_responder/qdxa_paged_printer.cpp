@@ -16,7 +16,6 @@ constexpr std::uint16_t kResultOK = 1;
 constexpr std::uint16_t kResultMoreElements = 29;
 constexpr std::uint16_t kResultMoreListEx = 4;
 constexpr std::uint16_t kResultUnknownList = 8;
-constexpr std::uint16_t kJobClass = 201;
 
 /// The head of every list request: list handle, reply room and step.
 struct ListHead {

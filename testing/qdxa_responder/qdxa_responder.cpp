@@ -11,7 +11,6 @@
 namespace qdxa_test {
 namespace {
 
-constexpr std::uint16_t kJobClass = 201;
 constexpr std::uint16_t kKindIPv4 = 1;
 constexpr std::uint16_t kKindIPv6 = 19;
 constexpr std::uint32_t kPrinterObject = 601;

@@ -22,7 +22,6 @@ namespace {
 
 constexpr const char* kPreloadLibrary = "libumockdev-preload.so.0";
 constexpr const char* kRestartedMark = "STRATOLINE_UMOCKDEV_RESTARTED";
-constexpr std::size_t kSetupSize = 8;
 
 // umockdev works through its preload library, which must be in the program from its start. A
 // program started without it starts itself again with it. The sanitizer runtime then no longer

@@ -23,7 +23,6 @@ constexpr std::uint8_t kManufacturerIndex = 1;
 constexpr std::uint8_t kProductIndex = 2;
 constexpr std::uint8_t kSerialIndex = 3;
 constexpr std::uint16_t kBulkPacketSize = 512;
-constexpr std::size_t kSetupSize = 8;
 
 void put16le(Bytes& out, std::uint16_t value) {
     out.push_back(static_cast<std::uint8_t>(value));

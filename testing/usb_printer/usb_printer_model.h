@@ -32,6 +32,9 @@ struct UsbPrinterIdentity {
 inline constexpr std::uint8_t kPrinterOutEndpoint = 0x01;
 inline constexpr std::uint8_t kPrinterInEndpoint = 0x82;
 
+/// Bytes of the setup packet that starts every control request.
+inline constexpr std::size_t kSetupSize = 8;
+
 /// The answer to a control request.
 struct ControlAnswer {
     bool stall = false;  ///< the request is refused

@@ -11,7 +11,7 @@ namespace layouthost::executor {
 namespace {
 
 constexpr int kDefaultTolerance = 32;
-constexpr double kFullOpacity = 100.0;
+constexpr double kFullOpacityPercent = 100.0;
 
 }  // namespace
 
@@ -184,7 +184,7 @@ HostError fillArea(Context& context, const Descriptor& descriptor) {
     const bool* merged = descriptor.boolean(fourCC("Mrgd"));
     request.sampleMerged = merged != nullptr && *merged;
     const UnitFloat* opacity = descriptor.unitFloat(fourCC("Opct"));
-    request.opacityPercent = opacity != nullptr ? opacity->value : kFullOpacity;
+    request.opacityPercent = opacity != nullptr ? opacity->value : kFullOpacityPercent;
     const bool* contiguous = descriptor.boolean(fourCC("Cntg"));
     request.contiguous = contiguous == nullptr || *contiguous;
     return recorded(*document, fill(*document, request, context.application.foreground), "Fill");

@@ -5,12 +5,12 @@
 
 #include "document_codes.h"
 #include "document_edits.h"
+#include "pixel_samples.h"
 
 namespace layouthost {
 
 namespace {
 
-constexpr double kFull = 255.0;
 // The kernel reaches this many standard deviations on each side.
 constexpr double kKernelReach = 3.0;
 
@@ -29,10 +29,6 @@ std::vector<double> kernelFor(double sigma) {
         weight /= total;
     }
     return kernel;
-}
-
-std::uint8_t toSample(double value) {
-    return static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L));
 }
 
 // One pass along rows (step 1) or columns (step width) of a width x height block.

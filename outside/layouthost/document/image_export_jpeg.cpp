@@ -9,12 +9,12 @@
 #include <memory>
 
 #include "image_export.h"
+#include "image_export_internal.h"
 
 namespace layouthost {
 
 namespace {
 
-constexpr int kComponents = 3;
 constexpr std::uint8_t kDensityDotsPerInch = 1;
 constexpr double kLargestDensity = 65535.0;
 
@@ -26,10 +26,6 @@ struct QuietError {
 [[noreturn]] void jumpBack(j_common_ptr info) {
     std::longjmp(reinterpret_cast<QuietError*>(info->err)->jump, 1);
 }
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 // Kept out of writeJpeg so that the longjmp leaves no C++ object half-built on its frame.
 bool compress(jpeg_compress_struct& info, QuietError& error, std::FILE* file,

@@ -6,17 +6,13 @@
 #include <memory>
 
 #include "image_export.h"
+#include "image_export_internal.h"
 
 namespace layouthost {
 
 namespace {
 
-constexpr int kComponents = 3;
 constexpr int kBitDepth = 8;
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 [[noreturn]] void quietError(png_structp png, png_const_charp) {
     png_longjmp(png, 1);

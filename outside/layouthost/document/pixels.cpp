@@ -1,19 +1,9 @@
 // Source-over compositing of straight-alpha pixels.
 #include "pixels.h"
 
-#include <cmath>
+#include "pixel_samples.h"
 
 namespace layouthost {
-
-namespace {
-
-constexpr double kFull = 255.0;
-
-std::uint8_t toSample(double value) {
-    return static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L));
-}
-
-}  // namespace
 
 Rgba over(Rgba top, Rgba bottom) {
     return overAt(top, bottom, 1.0);

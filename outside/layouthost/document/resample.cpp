@@ -6,11 +6,12 @@
 #include <cmath>
 #include <cstddef>
 
+#include "pixel_samples.h"
+
 namespace layouthost {
 
 namespace {
 
-constexpr double kFull = 255.0;
 constexpr double kCubicSupport = 2.0;
 constexpr double kLinearSupport = 1.0;
 
@@ -75,10 +76,6 @@ std::vector<Taps> tapsFor(int sourceCount, int count, Interpolation interpolatio
 Premultiplied premultiply(Rgba pixel) {
     const double alpha = pixel.a / kFull;
     return {pixel.r * alpha, pixel.g * alpha, pixel.b * alpha, static_cast<double>(pixel.a)};
-}
-
-std::uint8_t toSample(double value) {
-    return static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L));
 }
 
 Rgba unpremultiply(const Premultiplied& value) {
