@@ -4,13 +4,14 @@
 # heavier tests several times slower. The test programs themselves, heavy in GoogleTest templates
 # and light in work, stay at -O0 (STRATO_TEST_COMPILE_OPTIONS), which compiles them far faster.
 #
-# The test programs' own sources are built with AddressSanitizer only. UndefinedBehaviorSanitizer's
-# checks on every call, member access and cast of their code take a third of their compile time,
-# the longest step of the build, and would check the tests rather than the system: the system's
-# libraries, which the tests run, keep both sanitizers.
+# The test programs' own sources are built without the sanitizers. Their instrumentation takes
+# about half of the test programs' compile time, the longest step of the build, and would check the
+# tests rather than the system: the system's libraries, which the tests run, keep both sanitizers,
+# and every test program links the sanitizers' runtime, whose allocator and leak check cover every
+# allocation the program makes.
 if(SANITIZE)
   set(_sanitize_flags -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_compile_options(${_sanitize_flags} $<$<CONFIG:Debug>:-O1>)
   add_link_options(${_sanitize_flags})
-  set(STRATO_TEST_COMPILE_OPTIONS $<$<CONFIG:Debug>:-O0> -fno-sanitize=undefined)
+  set(STRATO_TEST_COMPILE_OPTIONS $<$<CONFIG:Debug>:-O0> -fno-sanitize=address,undefined)
 endif()

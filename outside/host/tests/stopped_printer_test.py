@@ -9,7 +9,8 @@ resumed (SIGCONT) a moment later takes the job, which then prints whole; a print
 buffers the print waits, and a cancel
 (the host told to end, as the progress window's Cancel button would) ends it within a second,
 whether it comes while the library's first status check of the silent printer is under way or
-after the offline status shows, for both host types.
+after the offline status shows, for both host types. The cases run side by side, each with a chain
+of its own: most of each is waiting on its stopped printer.
 
 Usage: stopped_printer_test.py BUILD_DIR SOURCE_DIR
 """
@@ -37,10 +38,11 @@ CHECK_UNDER_WAY = 3.0    # seconds after the job's data began
 OFFLINE_WAIT = 60        # seconds for the offline status to show
 CANCEL_TIME = 1.0        # the longest a cancel may take to end the print
 LARGE_IMAGE_SIZE = "3000x2000"
+SIDE_BY_SIDE = 3         # cases at once
 
 
 def settings_file(chain):
-    """The device library's settings file with the short stall limit."""
+    """The device library's settings file with the short stall limit, made once for all cases."""
     path = os.path.join(chain.folder, "Settings.plist")
     with open(path, "w", encoding="utf-8") as file:
         file.write('<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
@@ -50,10 +52,8 @@ def settings_file(chain):
 
 def large_image(chain):
     path = os.path.join(chain.folder, "large.png")
-    if not os.path.exists(path):
-        subprocess.run(["/usr/bin/python3",
-                        os.path.join(chain.source, "scripts/make_test_image.py"), "--size",
-                        LARGE_IMAGE_SIZE, path], check=True)
+    subprocess.run(["/usr/bin/python3", os.path.join(chain.source, "scripts/make_test_image.py"),
+                    "--size", LARGE_IMAGE_SIZE, path], check=True)
     return path
 
 
@@ -91,13 +91,12 @@ STAYS, RESUMED, KILLED = "stays", "resumed", "killed"
 OUTCOMES = {STAYS: (1, NO_ANSWER), RESUMED: (0, "printed"), KILLED: (1, CONNECTION_LOST)}
 
 
-def print_to_stopped_printer(chain, image, host_type, then):
+def print_to_stopped_printer(chain, image, settings, host_type, then):
     """The whole job in the buffers: the print fails once the stall limit passed, prints whole
     with the printer resumed, and fails at once with the printer killed (the stall limit left
     long, so that only the lost connection can end the print)."""
     printer = StoppingPrinter(chain)
-    env = chain.env if then == KILLED else dict(
-        chain.env, STRATOLINE_DOVO_SETTINGS=settings_file(chain))
+    env = chain.env if then == KILLED else dict(chain.env, STRATOLINE_DOVO_SETTINGS=settings)
     problems = []
     try:
         host = subprocess.Popen(
@@ -140,7 +139,7 @@ def decoding_problems(chain, out):
     return [] if decode.returncode == 0 else ["the job does not decode: " + decode.stderr]
 
 
-def cancel_while_stopped(chain, host_type, after_offline):
+def cancel_while_stopped(chain, image, host_type, after_offline):
     """A job too large for the buffers: the host, told to end while the print waits for the
     stopped printer, ends as cancelled within a second."""
     printer = StoppingPrinter(chain)
@@ -148,7 +147,7 @@ def cancel_while_stopped(chain, host_type, after_offline):
     try:
         host = subprocess.Popen(
             chain.host_command(printer.address, MODEL, ["--host-type", host_type],
-                               large_image(chain)),
+                               image),
             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=chain.env)
         lines = Lines(host)
         try:
@@ -182,27 +181,27 @@ def cancel_while_stopped(chain, host_type, after_offline):
 
 def cases(chain):
     image = chain.images()[1][1]  # the 8-bit RGB TIFF, whose job the buffers hold
-    return [
-        ("stays stopped, image editor",
-         lambda: print_to_stopped_printer(chain, image, "1", STAYS)),
+    settings = settings_file(chain)
+    large = large_image(chain)
+    listed = [
+        ("stays stopped, image editor", print_to_stopped_printer, image, settings, "1", STAYS),
         ("stays stopped, photo application",
-         lambda: print_to_stopped_printer(chain, image, "2", STAYS)),
-        ("resumed, image editor", lambda: print_to_stopped_printer(chain, image, "1", RESUMED)),
-        ("resumed, photo application",
-         lambda: print_to_stopped_printer(chain, image, "2", RESUMED)),
-        ("killed, image editor", lambda: print_to_stopped_printer(chain, image, "1", KILLED)),
-        ("killed, photo application",
-         lambda: print_to_stopped_printer(chain, image, "2", KILLED)),
-        ("cancel during the status check, image editor",
-         lambda: cancel_while_stopped(chain, "1", after_offline=False)),
+         print_to_stopped_printer, image, settings, "2", STAYS),
+        ("resumed, image editor", print_to_stopped_printer, image, settings, "1", RESUMED),
+        ("resumed, photo application", print_to_stopped_printer, image, settings, "2", RESUMED),
+        ("killed, image editor", print_to_stopped_printer, image, settings, "1", KILLED),
+        ("killed, photo application", print_to_stopped_printer, image, settings, "2", KILLED),
+        ("cancel during the status check, image editor", cancel_while_stopped, large, "1", False),
         ("cancel during the status check, photo application",
-         lambda: cancel_while_stopped(chain, "2", after_offline=False)),
-        ("cancel after the offline status, image editor",
-         lambda: cancel_while_stopped(chain, "1", after_offline=True)),
+         cancel_while_stopped, large, "2", False),
+        ("cancel after the offline status, image editor", cancel_while_stopped, large, "1", True),
         ("cancel after the offline status, photo application",
-         lambda: cancel_while_stopped(chain, "2", after_offline=True)),
+         cancel_while_stopped, large, "2", True),
     ]
+    return [(name, lambda index=index, case=case, arguments=arguments:
+             case(chain.apart("case%d" % index), *arguments))
+            for index, (name, case, *arguments) in enumerate(listed)]
 
 
 if __name__ == "__main__":
-    sys.exit(run_cases(sys.argv[1:], __doc__, cases))
+    sys.exit(run_cases(sys.argv[1:], __doc__, cases, SIDE_BY_SIDE))

@@ -29,6 +29,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+from concurrent.futures import ThreadPoolExecutor
 
 import numpy
 import tifffile
@@ -259,6 +260,13 @@ class Chain:
             jpeg, quality=JPEG_QUALITY, icc_profile=srgb, dpi=(300, 300))
         return ("8-bit RGB JPEG", jpeg, srgb)
 
+    def apart(self, name):
+        """A chain of its own in the sub-folder `name`, for a case that runs beside others: its
+        own preferences, caches, spool and device registry."""
+        chain = Chain(self.build, self.source, os.path.join(self.folder, name))
+        chain.env["STRATOLINE_DOVO_SHM_PREFIX"] += "." + name
+        return chain
+
     def start_printer(self, options=()):
         """A fresh test printer: the process, its address and the folder it writes its jobs to
         when it stops."""
@@ -372,22 +380,28 @@ def monochrome_prints(chain):
     return failures
 
 
-def run_cases(args, usage, cases_of):
+def run_cases(args, usage, cases_of, side_by_side=1):
     """Runs the (name, case) pairs that `cases_of(chain)` gives for a fresh chain in a temporary
-    folder; each case returns its problems. The exit status: 0, 1 for any problem, 2 for a bad
-    command line."""
+    folder, up to `side_by_side` at once; each case returns its problems. The exit status: 0, 1
+    for any problem, 2 for a bad command line."""
     if len(args) != 2:
         print(usage, file=sys.stderr)
         return 2
+
+    def outcome(case):
+        try:
+            return case()
+        except (AssertionError, OSError, subprocess.TimeoutExpired) as problem:
+            return [str(problem)]
+
     failures = []
     with tempfile.TemporaryDirectory() as folder:
-        for name, case in cases_of(Chain(args[0], args[1], folder)):
-            try:
-                problems = case()
-            except (AssertionError, OSError, subprocess.TimeoutExpired) as problem:
-                problems = [str(problem)]
-            print("%s: %s" % (name, "; ".join(problems) if problems else "ok"))
-            failures += ["%s: %s" % (name, problem) for problem in problems]
+        named_cases = cases_of(Chain(args[0], args[1], folder))
+        with ThreadPoolExecutor(max_workers=side_by_side) as pool:
+            outcomes = pool.map(outcome, [case for _, case in named_cases])
+            for (name, _), problems in zip(named_cases, outcomes):
+                print("%s: %s" % (name, "; ".join(problems) if problems else "ok"), flush=True)
+                failures += ["%s: %s" % (name, problem) for problem in problems]
     for failure in failures:
         print("FAILED " + failure, file=sys.stderr)
     return 1 if failures else 0

@@ -59,10 +59,13 @@ TEST_F(ProgressRunTest, TheWorkRunsOffTheMainThreadAndItsEndClosesTheWindow) {
 }
 
 TEST_F(ProgressRunTest, AHandOverOfAnEarlierRunLeavesTheNextWindowAlone) {
-    // The first run ends without turning the event loop: its worker's close stays queued.
+    // The first run ends without turning the event loop: its worker's close stays queued. Its
+    // window is stopped by the user, and closed once more by the run when the worker has already
+    // ended by then, which a busy machine decides.
     port.userDuringModalRun = [&] { port.stopModal(Progress::kWindow, 0); };
     run.start(Progress::kKindWait, kPhotoApplication);
     run.run("", [] {});
+    const long firstRunStops = stops();
 
     // The second run's worker holds on until the queued calls have run.
     std::atomic<bool> release{false};
@@ -81,7 +84,7 @@ TEST_F(ProgressRunTest, AHandOverOfAnEarlierRunLeavesTheNextWindowAlone) {
         }
     });
     EXPECT_TRUE(stillShown);
-    EXPECT_EQ(stops(), 2);
+    EXPECT_EQ(stops(), firstRunStops + 1);  // the second run's own close only
 }
 
 TEST_F(ProgressRunTest, AWindowThatNeverShowsEndsTheWorkersWait) {
