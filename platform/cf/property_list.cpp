@@ -65,14 +65,22 @@ bool isListDate(double secondsSince2001) {
            whole < std::numeric_limits<std::int32_t>::max();
 }
 
+// Walked with an iterator: libplist finds an item by its index by counting from the first in the
+// arrays its binary reader builds, so a walk by index takes the square of the array's length.
 PlistStatus fromPlistArray(plist_t node, Value& out, int depth) {
     Value::Array items;
-    const std::uint32_t count = plist_array_get_size(node);
-    items.reserve(count);
-    for (std::uint32_t i = 0; i < count; ++i) {
+    items.reserve(plist_array_get_size(node));
+    plist_array_iter iter = nullptr;
+    plist_array_new_iter(node, &iter);
+    MallocPtr iterOwner(static_cast<char*>(iter));
+    for (;;) {
+        plist_t child = nullptr;
+        plist_array_next_item(node, iter, &child);
+        if (child == nullptr) {
+            break;
+        }
         Value item;
-        if (auto status = fromPlist(plist_array_get_item(node, i), item, depth + 1);
-            status != PlistStatus::Ok) {
+        if (auto status = fromPlist(child, item, depth + 1); status != PlistStatus::Ok) {
             return status;
         }
         items.push_back(std::move(item));

@@ -135,6 +135,15 @@ TEST(BinaryListShape, WeighsTextAndDataAgainAtEveryReference) {
     }
 }
 
+// A top array holding `length` references to one string: the longest array the limit lets a list
+// build, which libplist finds an item of by counting from the first.
+std::vector<std::uint8_t> longArrayOfOneString(std::size_t length) {
+    constexpr std::uint8_t kOneCharacterString = 0x51;
+    return testsupport::binaryList(
+        {containerObject(kArrayMarker, std::vector<std::uint64_t>(length, 1)),
+         scalarObject({kOneCharacterString, 'x'})});
+}
+
 // An XML list whose text declares an entity and refers to it many times.
 std::vector<std::uint8_t> xmlListOfLaughs() {
     std::string text =
@@ -152,7 +161,8 @@ std::vector<std::uint8_t> xmlListOfLaughs() {
 // bytes whose containers each refer to the next several times would take it minutes and all the
 // memory there is, and one of a few kilobytes whose containers refer to one data object a million
 // times, gigabytes (an abort on running out of memory). Such a list is refused before parsing;
-// lists at the limits and lists sharing strings, as libplist writes them, still read.
+// lists at the limits and lists sharing strings, as libplist writes them, still read, an array as
+// long as the limit allows in a time that grows with its length, not with its square.
 TEST(PropertyList, ListsBuildingTooLargeATreeAreRefusedAtOnce) {
     // Refusing takes a walk of the tables; reading at the limit builds a million objects.
     constexpr std::chrono::seconds kRefusalTime{2};
@@ -185,6 +195,7 @@ TEST(PropertyList, ListsBuildingTooLargeATreeAreRefusedAtOnce) {
          nestedBinaryContainers(16, 8, false, kDictionaryMarker), PlistStatus::Malformed},
         {"just past the limit", listAroundTheLimit(1), PlistStatus::Malformed},
         {"at the limit", listAroundTheLimit(0), PlistStatus::Ok},
+        {"one array at the limit", longArrayOfOneString(kMaxExpandedObjects - 1), PlistStatus::Ok},
         {"4 KB of data shared a million times", sharedDataList(1000, 4096), PlistStatus::Malformed},
         {"1 KB of data shared a million times", sharedDataList(1000, 1024), PlistStatus::Malformed},
         {"just past the byte limit", sharedDataList(kWidthAtTheByteLimit, kDataAtTheByteLimit + 1),
