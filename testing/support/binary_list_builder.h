@@ -11,6 +11,7 @@ namespace testsupport {
 
 inline constexpr std::uint8_t kArrayMarker = 0xA0;
 inline constexpr std::uint8_t kDictionaryMarker = 0xD0;
+inline constexpr std::uint8_t kOneCharacterString = 0x51;  // an ASCII string of one character
 
 /// One object of a hand-built list: a container whose marker is `marker` (kArrayMarker or
 /// kDictionaryMarker) holding `references` (a dictionary's keys, then its values), or, when
@@ -95,7 +96,6 @@ inline std::vector<std::uint8_t> binaryList(const std::vector<ListObject>& objec
 inline std::vector<ListObject> nestedContainers(std::size_t levels, std::size_t width = 1,
                                                 bool cyclic = false,
                                                 std::uint8_t marker = kArrayMarker) {
-    constexpr std::uint8_t kOneCharacterString = 0x51;
     const bool dictionaries = marker == kDictionaryMarker;
     std::vector<ListObject> objects;
     for (std::size_t level = 0; level < levels; ++level) {

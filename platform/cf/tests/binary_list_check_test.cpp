@@ -21,6 +21,7 @@ using testsupport::containerObject;
 using testsupport::dataObject;
 using testsupport::kArrayMarker;
 using testsupport::kDictionaryMarker;
+using testsupport::kOneCharacterString;
 using testsupport::nestedBinaryContainers;
 using testsupport::nestedContainers;
 using testsupport::scalarObject;
@@ -48,7 +49,6 @@ std::vector<std::uint8_t> listAroundTheLimit(std::size_t moreEmptyArrays) {
 }
 
 TEST(BinaryListShape, CountsAnObjectAgainAtEveryReference) {
-    constexpr std::uint8_t kOneCharacterString = 0x51;
     struct Case {
         const char* name;
         std::vector<std::uint8_t> bytes;
@@ -138,7 +138,6 @@ TEST(BinaryListShape, WeighsTextAndDataAgainAtEveryReference) {
 // A top array holding `length` references to one string: the longest array the limit lets a list
 // build, which libplist finds an item of by counting from the first.
 std::vector<std::uint8_t> longArrayOfOneString(std::size_t length) {
-    constexpr std::uint8_t kOneCharacterString = 0x51;
     return testsupport::binaryList(
         {containerObject(kArrayMarker, std::vector<std::uint64_t>(length, 1)),
          scalarObject({kOneCharacterString, 'x'})});
