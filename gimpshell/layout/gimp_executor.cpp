@@ -1,6 +1,8 @@
 // The executor's entry: each event goes to its handler.
 #include "gimp_executor.h"
 
+#include <libgimp/gimp.h>
+
 #include <array>
 
 #include "gimp_events.h"
@@ -45,7 +47,12 @@ HostError GimpExecutor::play(HostTypeID event, const Descriptor* descriptor, int
     for (const EventEntry& entry : kEvents) {
         if (entry.event == event) {
             const Descriptor none;
-            return entry.handler(session_, descriptor != nullptr ? *descriptor : none);
+            const HostError result =
+                entry.handler(session_, descriptor != nullptr ? *descriptor : none);
+            // The progress GIMP showed of the step (an export, a merge) ends with it: the plug-in
+            // runs as long as its dialog, and GIMP would show the step's progress until then.
+            gimp_progress_end();
+            return result;
         }
     }
     return layouthost::kHostErrorNotSupported;

@@ -13,7 +13,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cf/bundle.h"
@@ -462,6 +464,117 @@ TEST_F(GimpLayout, TheCanvasIsNamedAfterThePhotosFile) {
     const std::size_t start = line + std::string(kCanvasFileLine).size();
     const fs::path file = gimp.output.substr(start, gimp.output.find('\n', start) - start);
     EXPECT_EQ(file.filename().string(), std::string("photo.png") + layout::kCanvasNameSuffix);
+}
+
+// The person at GIMP's display, played with xdotool's real key presses: they run the last command
+// of the photo window's Image menu, "Canvas Wrap for Stratoline…", and quit GIMP once `done`
+// exists. The
+// screen, with the pointer away from GIMP, is saved into `before` first, and the window's place
+// noted in `*window` (through a file in the folder `work`).
+struct WindowPlace {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+bool wrapFromTheMenuAsAPerson(const std::string& display, const fs::path& before,
+                              const fs::path& done, const fs::path& work, WindowPlace* window) {
+    const std::string on = "DISPLAY='" + display + "' timeout 120 ";
+    const std::string find = "xdotool search --sync --onlyvisible --name 'imported'";
+    const fs::path place = work / "window-place.txt";
+    if (std::system(
+            (on + find + " getwindowgeometry --shell > '" + place.string() + "'").c_str()) != 0) {
+        return false;
+    }
+    std::map<std::string, int> values;  // the lines NAME=value xdotool writes
+    std::ifstream shell(place);
+    for (std::string line; std::getline(shell, line);) {
+        const std::size_t equals = line.find('=');
+        if (equals != std::string::npos) {
+            values[line.substr(0, equals)] = std::atoi(line.c_str() + equals + 1);
+        }
+    }
+    *window = {values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]};
+    // GIMP settles before the screen is taken: its first drawing of the photo comes late.
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    // The Image menu, opened with its key, ends with the plug-in's command.
+    if (std::system((on + "xdotool mousemove 0 0").c_str()) != 0 ||
+        std::system((on + "import -window root '" + before.string() + "'").c_str()) != 0 ||
+        std::system((on + find + " windowfocus --sync key alt+i").c_str()) != 0) {
+        return false;
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    if (std::system((on + "xdotool key Up Return").c_str()) != 0) {
+        return false;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kGimpTime;
+    while (!fs::exists(done) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return std::system((on + find + " windowfocus --sync key ctrl+q").c_str()) == 0 &&
+           fs::exists(done);
+}
+
+// The layout dialog run from GIMP's menu on the photo's window, as a person runs it, so that GIMP
+// shows the plug-in's progress in that window's status bar. When the dialog stands open, the
+// status bar looks as it did before the plug-in ran: each of the plug-in's steps ends the progress
+// that GIMP's work on it started (here the export of the preview), instead of leaving it there
+// with its Cancel button until the dialog ends or another plug-in runs.
+TEST_F(GimpLayout, TheImageEditorsProgressEndsWithEachStep) {
+    const qt_test::XvfbDisplay display(kScreenshotScreen);
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    usePhoto(kPrintedPhoto);
+    const fs::path shots(SCREENSHOT_DIR);
+    fs::create_directories(shots);
+    const fs::path before = shots / "gimpshell_layout_progress_before.png";
+    const fs::path during = shots / "gimpshell_layout_progress_during.png";
+    fs::remove(before);
+    fs::remove(during);
+    gimpFolder_ = folder_ / "gimp-menu";
+    ASSERT_TRUE(gimptest::makeGimpFolder(gimpFolder_, {STRATOLINE_GIMP_LAYOUT_PLUGIN}));
+    fs::create_directories(gimpFolder_ / "scripts");
+    std::ofstream(gimpFolder_ / "scripts" / "capture.scm")
+        << canvasCapture(gimpFolder_ / kCanvasFile, false);
+    const std::string takeDuring = std::string(layoutsteps::kScreenshot) + "|" +
+                                   layoutsteps::kLayoutWindow + "|" + during.string() +
+                                   layoutsteps::kStepSeparator;
+    std::vector<std::pair<std::string, std::string>> variables =
+        hookVariables(takeDuring + wrapScript("STR_LAYOUT_SELECT_MIRROR_WRAP"), report());
+    variables.insert(variables.begin(), {{"DISPLAY", display.name()}, {"QT_QPA_PLATFORM", "xcb"}});
+    fs::remove(report());
+
+    WindowPlace window;
+    bool personDone = false;
+    std::thread person([&] {
+        personDone =
+            wrapFromTheMenuAsAPerson(display.name(), before, report(), folder_.path(), &window);
+    });
+    const gimptest::GimpRun gimp = gimptest::runGimp(gimptest::Interface::Shown, gimpFolder_, "",
+                                                     variables, kGimpTime, {photo_});
+    person.join();
+    EXPECT_TRUE(personDone) << gimp.output;
+    expectLayoutRun(gimp);
+    std::string error;
+    const std::optional<host::Image> still = host::readImage(before, &error);
+    const std::optional<host::Image> standing = host::readImage(during, &error);
+    ASSERT_TRUE(still && standing) << error;
+    // The status bar: the lowest rows of GIMP's window, below the layout dialog.
+    constexpr int kStatusRows = 28;
+    long differing = 0;
+    for (int y = window.y + window.height - kStatusRows; y < window.y + window.height; ++y) {
+        for (int x = window.x; x < window.x + window.width; ++x) {
+            for (int c = 0; c < 3; ++c) {
+                const auto at = [&](const host::Image& shot) {
+                    return shot.sample(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),
+                                       c);
+                };
+                differing += at(*still) != at(*standing) ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_EQ(differing, 0) << "GIMP's status bar changed while the dialog stands: compare "
+                            << before << " with " << during;
 }
 
 // GIMP's window with the photo and the layout dialog open over it with its preview, and GIMP's

@@ -77,8 +77,11 @@ GimpRun runGimp(Interface face, const fs::path& folder, const std::string& scrip
     std::string batch = "-b";
     std::string quit = "(gimp-quit 1)";  // without asking about changed images
     std::string command = script;
-    std::vector<char*> arguments{program.data(), options.data(), batch.data(),
-                                 command.data(), batch.data(),   quit.data()};
+    std::vector<char*> arguments{program.data(), options.data()};
+    if (!script.empty()) {
+        arguments.insert(arguments.end(),
+                         {batch.data(), command.data(), batch.data(), quit.data()});
+    }
     std::vector<std::string> opened;
     for (const fs::path& file : files) {
         opened.push_back(file.string());
