@@ -46,7 +46,9 @@ std::int32_t PLG_IOS_JobSend(QDXA_Info* info, const std::uint8_t* data, std::uin
 /// job. A cancel while a close runs or waits cancels the job and closes it as cancelled. Returns
 /// 0, 1100 when the user cancelled, or, when the direct close of a job not cancelled failed (the
 /// printer did not take the job whole): 14030 when it took nothing for the device library's job
-/// stall limit, 14040 when the connection to it was lost, 14000 otherwise.
+/// stall limit, 14040 when the connection to it was lost, 14000 otherwise; or, when the spooled
+/// close of a job not cancelled failed (its data or its record did not reach the spool disk):
+/// -1210 when the spool disk has no room, -1200 otherwise.
 std::int32_t PLG_IOS_JobClose(QDXA_Info* info, bool cancelled);
 
 /// Cancels the job: in the device library (IOS_JobCancel, which gives the printer 0.3 s to answer
