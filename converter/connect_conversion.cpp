@@ -71,6 +71,7 @@ bool convConnect(const char* printerName, const PrinterFolder& printerFolder,
     if (!connection) {
         return false;
     }
+    setAsideBrokenNewFile(*printerFolder / kConnectPrinterFileName);
     SaveConnectPrinterFile(connection->connectionTypeID, connection->connectionTypeName,
                            connection->popupName, printerName, connection->dbName,
                            connection->printerID, productFolder);

@@ -2,6 +2,7 @@
 
 #include "cf/regular_file.h"
 #include "helpers/kdict.h"
+#include "settings/unreadable_settings.h"
 
 bool isGoodNewFile(const std::filesystem::path& path) {
     cf::Value plist;
@@ -13,4 +14,11 @@ bool mustConvert(const std::filesystem::path& folder, const char* newName, const
         return false;
     }
     return cf::regularFileSize(folder / oldName).has_value();
+}
+
+void setAsideBrokenNewFile(const std::filesystem::path& path) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(path, error)) {
+        UnreadableSettingsFiles().setAside(path);
+    }
 }

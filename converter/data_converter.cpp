@@ -1,14 +1,18 @@
 #include "data_converter.h"
 
+#include <iostream>
 #include <string_view>
 
 #include "connect_conversion.h"
 #include "job_conversion.h"
 #include "settings/settings_folders.h"
+#include "settings/unreadable_settings.h"
 #include "ui_conversion.h"
 #include "user_paper_conversion.h"
 
 namespace {
+
+constexpr const char* kProgramName = "ZORVEX_DataConverter";
 
 // The printer's folder under Preferences/productFolder, both made when missing.
 PrinterFolder printerFolderOf(const char* printerName, const char* productFolder) {
@@ -20,6 +24,19 @@ PrinterFolder printerFolderOf(const char* printerName, const char* productFolder
 
 bool isEmpty(const char* text) {
     return text == nullptr || text[0] == '\0';
+}
+
+// Tells each broken new file that the convert pass set aside before writing over its name, or
+// left where it was since it could not be set aside.
+void tellSetAsideFiles(std::ostream& out) {
+    for (const cf::SetAsideFile& file : UnreadableSettingsFiles().take()) {
+        out << kProgramName << ": " << file.original.string() << " could not be read; ";
+        if (file.keptAs) {
+            out << "it is kept as " << file.keptAs->string() << " and converted anew\n";
+        } else {
+            out << "it could not be set aside and is left as it is\n";
+        }
+    }
 }
 
 }  // namespace
@@ -105,6 +122,7 @@ int DataConverterMain(int argc, const char* const argv[]) {
     }
     if (mode == "convert") {
         modelSerch(printerName, productFolder);
+        tellSetAsideFiles(std::cerr);
     }
     return kExitNothingToDo;
 }

@@ -36,4 +36,5 @@ bool isSafeFolderName(const char* name);
 
 /// The program: printer name, product folder and mode as arguments 1 to 3; the exit status.
 /// A missing argument, a name that would lead out of its folder, or an unknown mode does nothing.
+/// The convert pass tells on standard error each broken new file it kept before converting.
 int DataConverterMain(int argc, const char* const argv[]);

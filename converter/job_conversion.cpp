@@ -107,6 +107,7 @@ bool convJobAndFavorite(const char* printerName, const PrinterFolder& printerFol
     if (!lists) {
         return false;
     }
+    setAsideBrokenNewFile(*printerFolder / kJobHistoryFileName);
     SaveJobHistoryAndFavorite(printerName, &lists->history, &lists->favorites, productFolder);
     return true;
 }

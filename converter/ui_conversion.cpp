@@ -333,6 +333,7 @@ bool convUI(const char* printerName, const PrinterFolder& printerFolder,
         !fillUISaveFromOldRecord(*file, record.get(), GetProfileNameAndPathFromFileName_AllSerch)) {
         return false;
     }
+    setAsideBrokenNewFile(*printerFolder / kUISettingFileName);
     SaveUISetting(printerName, record.get(), productFolder);
     return true;
 }

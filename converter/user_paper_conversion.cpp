@@ -64,6 +64,7 @@ bool convUserPaper() {
         KMenu::AddMenuData(menu, paper.name.c_str(), paper.paperID, paper.width, paper.height,
                            kPaperEnabled);
     }
+    setAsideBrokenNewFile(*common / kCustomPaperFileName);
     SaveCustomPaperFile(menu);
     KMenu::DisposeMenuData(&menu);
     return true;

@@ -1,8 +1,11 @@
 // The program's command line and passes: what exits with which status, which folders the check
-// makes, which names are refused, and that a good new file is never replaced.
+// makes, which names are refused, that a good new file is never replaced, and that a broken one
+// is kept and told before it is.
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 #include "conversion_check.h"
 #include "converter_test_support.h"
@@ -64,6 +67,64 @@ TEST_F(DataConverter, BrokenNewFileIsReplaced) {
     EXPECT_EQ(check(), 1);
     EXPECT_EQ(convert(), 0);
     EXPECT_EQ(oracle("ui2", folders_.printer() / "ui3.xml", folders_), 0);
+}
+
+// What a new file that a crash or a full disk cut short, or that something else wrote over, may
+// hold instead of the converted settings.
+std::string damaged(const std::string& converted, const std::string& damage) {
+    if (damage == "cut") {
+        return converted.substr(0, converted.size() / 2);
+    }
+    if (damage == "emptied") {
+        return {};
+    }
+    constexpr std::size_t kRandomBytes = 512;
+    constexpr unsigned kSeed = 7;
+    std::mt19937 random(kSeed);
+    std::string bytes(kRandomBytes, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(random());
+    return bytes;
+}
+
+// A broken new file beside its old file is not lost to the conversion that replaces it: it is
+// set aside beside the converted file, byte for byte, and the program says so on standard error.
+TEST(DataConverterBrokenNewFile, IsKeptBesideTheConvertedFileAndTold) {
+    struct Kind {
+        const char* oldName;
+        const char* newName;
+        const char* oracleCase;
+        bool common;
+    };
+    const Kind kinds[] = {{"user.pref", "user3.xml", "user", true},
+                          {"connect.pref", "connect3.xml", "connect", false},
+                          {"ui2.pref", "ui3.xml", "ui2", false},
+                          {"Job.pref", "job3.xml", "job", false}};
+    for (const Kind& kind : kinds) {
+        Folders folders;
+        const fs::path folder = kind.common ? folders.common() : folders.printer();
+        Folders::place(kind.oldName, folder, kind.oldName);
+        ASSERT_EQ(convert(), 0);
+        const fs::path converted = folder / kind.newName;
+        const std::string good = settingstest::fileText(converted);
+        const fs::path kept = folder / (std::string(kind.newName) + ".unreadable");
+        const fs::path errors = folders.preferences() / "errors";
+        for (const char* damage : {"cut", "emptied", "random bytes"}) {
+            SCOPED_TRACE(std::string(kind.newName) + " " + damage);
+            const std::string broken = damaged(good, damage);
+            settingstest::writeText(converted, broken);
+            EXPECT_EQ(check(), 1);
+            EXPECT_EQ(convertTellingTo(errors), 0);
+            EXPECT_EQ(oracle(kind.oracleCase, converted, folders), 0);
+            ASSERT_TRUE(fs::is_regular_file(kept));
+            EXPECT_EQ(settingstest::fileText(kept), broken);
+            const std::string told = settingstest::fileText(errors);
+            EXPECT_NE(told.find(converted.string() + " could not be read"), std::string::npos)
+                << told;
+            EXPECT_NE(told.find("kept as " + kept.string()), std::string::npos) << told;
+            EXPECT_EQ(check(), 0);
+            fs::remove(kept);
+        }
+    }
 }
 
 // A good new file wins over any old file, however broken, and stays byte for byte.
