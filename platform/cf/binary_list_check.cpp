@@ -103,6 +103,8 @@ struct Counted {
     std::uint64_t start;
 };
 
+/// A count that follows its marker is an integer object of any power of two bytes that the list
+/// holds; libplist reads one of more than eight bytes by its last eight.
 std::optional<Counted> objectCount(std::span<const std::uint8_t> bytes, std::uint64_t offset) {
     Counted counted{static_cast<std::uint64_t>(bytes[offset] & kMarkerSizeMask), offset + 1};
     if (counted.count != kSizeFollows) {
@@ -112,11 +114,13 @@ std::optional<Counted> objectCount(std::span<const std::uint8_t> bytes, std::uin
         return std::nullopt;
     }
     const std::size_t width = std::size_t{1} << (bytes[counted.start] & kMarkerSizeMask);
-    const auto count = sizedInteger(bytes, counted.start + 1, width);
-    if (!count) {
+    const std::uint64_t integer = counted.start + 1;
+    if (width > bytes.size() - integer) {
         return std::nullopt;
     }
-    return Counted{*count, counted.start + 1 + width};
+    const std::size_t read = std::min(width, kLargestIntegerBytes);
+    const auto count = sizedInteger(bytes, integer + width - read, read);
+    return Counted{*count, integer + width};
 }
 
 /// The bytes of text or data that libplist copies out of the object at `offset`: a string's or

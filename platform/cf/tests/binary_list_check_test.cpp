@@ -37,6 +37,8 @@ constexpr std::size_t kWidthAtTheByteLimit = 512;
 constexpr std::uint32_t kDataAtTheByteLimit = 256;
 // Twenty levels of arrays each holding the next one twice build 2^20 - 1 objects.
 constexpr std::size_t kLevelsBelowTheLimit = 20;
+// A length written as a 16-byte integer, as libplist writes the integers past 63 bits.
+constexpr std::size_t kWideLengthBytes = 16;
 
 // A list of the arrays of nestedContainers(kLevelsBelowTheLimit, 2) under a top array that holds
 // the first of them and `moreEmptyArrays` references to the last, empty one.
@@ -122,6 +124,9 @@ TEST(BinaryListShape, WeighsTextAndDataAgainAtEveryReference) {
          5, 204},
         {"4 KB of data under a thousand references to a thousand references",
          sharedDataList(1000, 4096), 1001001, 4096000000},
+        // libplist reads a length of more than eight bytes by its last eight.
+        {"1 KB of data whose length takes 16 bytes, as often",
+         sharedDataList(1000, 1024, kWideLengthBytes), 1001001, 1024000000},
         {"at the byte limit", sharedDataList(kWidthAtTheByteLimit, kDataAtTheByteLimit), 262657,
          kMaxExpandedBytes},
         {"past what the count holds", testsupport::binaryList(doubling),
@@ -197,6 +202,8 @@ TEST(PropertyList, ListsBuildingTooLargeATreeAreRefusedAtOnce) {
         {"one array at the limit", longArrayOfOneString(kMaxExpandedObjects - 1), PlistStatus::Ok},
         {"4 KB of data shared a million times", sharedDataList(1000, 4096), PlistStatus::Malformed},
         {"1 KB of data shared a million times", sharedDataList(1000, 1024), PlistStatus::Malformed},
+        {"1 KB of data whose length takes 16 bytes shared a million times",
+         sharedDataList(1000, 1024, kWideLengthBytes), PlistStatus::Malformed},
         {"just past the byte limit", sharedDataList(kWidthAtTheByteLimit, kDataAtTheByteLimit + 1),
          PlistStatus::Malformed},
         {"at the byte limit", sharedDataList(kWidthAtTheByteLimit, kDataAtTheByteLimit),
