@@ -12,6 +12,7 @@
 
 #include "cf/binary_list_check.h"
 #include "cf/file_replace.h"
+#include "cf/list_budget.h"
 #include "cf/list_text.h"
 #include "cf/regular_file.h"
 #include "cf/xml_list_check.h"
@@ -20,22 +21,6 @@
 namespace cf {
 namespace {
 
-// Nesting deeper than this is refused rather than risking the stack on hostile input.
-constexpr int kMaxNesting = 256;
-// The most objects a binary list may build, counting an object again at every reference to it
-// (see cf/binary_list_check.h; XML lists hold no references). A "job3.xml" holding the full
-// history of 200 entries and 1000 favourites, with every setting and curve point in use, builds
-// about 600000; the shipped model tables about a thousand at most. A tree at the limit takes
-// about a second and some hundred megabytes to build; a list of a few hundred bytes could
-// otherwise ask for one of billions.
-constexpr std::uint32_t kMaxExpandedObjects = 1u << 20;
-// Settings, job descriptions and favourites are kilobytes; a file far past that is no such file.
-constexpr std::size_t kLargestPropertyListFile = 64u << 20;
-// The most bytes of text and data a binary list may build, counting a string or data object again
-// at every reference to it: as much as the largest file read at all holds. The full "job3.xml"
-// above holds about 3 MB of keys and texts; a list of a few kilobytes whose containers share one
-// data object could otherwise ask for gigabytes while building few objects.
-constexpr std::uint64_t kMaxExpandedBytes = kLargestPropertyListFile;
 // libplist reads and writes reals with the C library, whose decimal mark follows the locale that
 // the toolkit or the host has set: the files always use ".", so the conversions run in "C".
 constexpr int kNumberCategories = LC_NUMERIC_MASK;
@@ -175,7 +160,7 @@ PlistStatus fromPlistScalar(plist_t node, Value& out) {
 }
 
 PlistStatus fromPlist(plist_t node, Value& out, int depth) {
-    if (node == nullptr || depth > kMaxNesting) {
+    if (node == nullptr || depth > detail::kMaxNesting) {
         return PlistStatus::Malformed;
     }
     switch (plist_get_node_type(node)) {
@@ -220,7 +205,7 @@ bool isWritableKey(const std::string& key, PropertyListFormat format) {
 
 // Builds a libplist tree; null when the value holds something a property list cannot.
 PlistPtr toPlist(const Value& value, PropertyListFormat format, int depth) {
-    if (depth > kMaxNesting) {
+    if (depth > detail::kMaxNesting) {
         return nullptr;
     }
     switch (value.type()) {
@@ -281,7 +266,8 @@ bool isWellFormedXmlList(std::string_view text) {
     const std::string_view document = text.substr(0, end + 1);
     return document.ends_with(kClosingTag) && isListText(document) &&
            holdsOnlyXmlCharacters(document) &&
-           detail::xmlElementsNestedWithin(document, kMaxNesting + kXmlElementsAroundValue) &&
+           detail::xmlElementsNestedWithin(document,
+                                           detail::kMaxNesting + kXmlElementsAroundValue) &&
            detail::xmlReferencesWellFormed(document);
 }
 
@@ -289,10 +275,7 @@ bool isWellFormedXmlList(std::string_view text) {
 // it, so the depth of the tree and its size, in objects and in bytes, are checked before it
 // parses; it aborts the process on a UTF-16 string holding U+0000.
 bool isParsableBinaryList(std::span<const std::uint8_t> bytes) {
-    const auto shape = detail::binaryListShape(bytes, kMaxNesting);
-    return shape && shape->expandedObjects <= kMaxExpandedObjects &&
-           shape->expandedBytes <= kMaxExpandedBytes &&
-           !detail::binaryListHoldsZeroUnicodeUnit(bytes);
+    return detail::binaryListShape(bytes, detail::kListBudget).has_value();
 }
 
 // libplist writes a carriage return as it is, and XML readers take one as a line feed: it is
@@ -354,7 +337,7 @@ PlistStatus readPropertyList(std::span<const std::uint8_t> bytes, Value& out,
 PlistStatus readPropertyListFile(const std::filesystem::path& path, Value& out,
                                  PropertyListFormat* format) {
     std::vector<std::uint8_t> bytes;
-    switch (readRegularFile(path, kLargestPropertyListFile, bytes)) {
+    switch (readRegularFile(path, detail::kLargestPropertyListFile, bytes)) {
         case FileReadStatus::Ok:
             return readPropertyList(bytes, out, format);
         case FileReadStatus::TooLarge:

@@ -56,9 +56,16 @@ inline ListObject dataObject(std::uint32_t size, std::uint8_t fill = 0,
     return countedObject(kDataKind, size, lengthBytes, std::vector<std::uint8_t>(size, fill));
 }
 
+/// Entries of the offset table after the objects' own, each naming object `object` again: the
+/// objects objects.size() to objects.size() + count - 1 of the list all lie where it lies.
+struct RepeatedEntries {
+    std::uint64_t object = 0;
+    std::size_t count = 0;
+};
+
 /// The list of `objects` in order, with 4-byte offsets and references; object `top` is the top.
 inline std::vector<std::uint8_t> binaryList(const std::vector<ListObject>& objects,
-                                            std::uint64_t top = 0) {
+                                            std::uint64_t top = 0, RepeatedEntries repeated = {}) {
     constexpr std::size_t kIndexBytes = 4;
     constexpr std::size_t kTrailerIntegerBytes = 8;
     constexpr std::size_t kTrailerUnusedBytes = 6;
@@ -94,10 +101,14 @@ inline std::vector<std::uint8_t> binaryList(const std::vector<ListObject>& objec
     }
     const std::size_t table = bytes.size();
     bytes.insert(bytes.end(), offsets.begin(), offsets.end());
+    for (std::size_t i = 0; i < repeated.count; ++i) {
+        bytes.insert(bytes.end(), offsets.begin() + repeated.object * kIndexBytes,
+                     offsets.begin() + (repeated.object + 1) * kIndexBytes);
+    }
     bytes.insert(bytes.end(), kTrailerUnusedBytes, 0);
     bytes.push_back(kIndexBytes);  // offset size
     bytes.push_back(kIndexBytes);  // reference size
-    appendBE(bytes, objects.size(), kTrailerIntegerBytes);
+    appendBE(bytes, objects.size() + repeated.count, kTrailerIntegerBytes);
     appendBE(bytes, top, kTrailerIntegerBytes);
     appendBE(bytes, table, kTrailerIntegerBytes);
     return bytes;

@@ -7,11 +7,13 @@
 
 #include <chrono>
 #include <limits>
+#include <numeric>
 #include <string>
 
 #include "cf/property_list.h"
 #include "support/binary_list_builder.h"
 #include "support/bounded_call.h"
+#include "support/peak_memory.h"
 
 namespace {
 
@@ -27,12 +29,14 @@ using testsupport::nestedContainers;
 using testsupport::scalarObject;
 using testsupport::sharedDataList;
 
-constexpr int kMaxNesting = 256;
-// The most objects the reader lets a binary list build (cf/property_list.cpp).
-constexpr std::uint32_t kMaxExpandedObjects = 1u << 20;
-// The most bytes of text and data it lets one build (cf/property_list.cpp): 512 × 512 references
-// to 256 bytes of data.
-constexpr std::uint64_t kMaxExpandedBytes = 64u << 20;
+// The most objects the reader lets a list build.
+constexpr std::uint32_t kMaxExpandedObjects = cf::detail::kListBudget.maxObjects;
+// The most bytes of text and data it lets one build: 512 × 512 references to 256 bytes of data.
+constexpr std::uint64_t kMaxExpandedBytes = cf::detail::kListBudget.maxBytes;
+// A budget that lets the walk count any tree.
+constexpr cf::detail::ListBudget kCountingAnyTree{cf::detail::kMaxNesting,
+                                                  std::numeric_limits<std::uint32_t>::max(),
+                                                  std::numeric_limits<std::uint64_t>::max()};
 constexpr std::size_t kWidthAtTheByteLimit = 512;
 constexpr std::uint32_t kDataAtTheByteLimit = 256;
 // Twenty levels of arrays each holding the next one twice build 2^20 - 1 objects.
@@ -81,7 +85,7 @@ TEST(BinaryListShape, CountsAnObjectAgainAtEveryReference) {
          std::numeric_limits<std::uint32_t>::max()},
     };
     for (const Case& c : cases) {
-        const auto shape = cf::detail::binaryListShape(c.bytes, kMaxNesting);
+        const auto shape = cf::detail::binaryListShape(c.bytes, kCountingAnyTree);
         ASSERT_TRUE(shape) << c.name;
         EXPECT_EQ(shape->depth, c.depth) << c.name;
         EXPECT_EQ(shape->expandedObjects, c.objects) << c.name;
@@ -133,7 +137,7 @@ TEST(BinaryListShape, WeighsTextAndDataAgainAtEveryReference) {
          std::numeric_limits<std::uint32_t>::max(), kMostBytes},
     };
     for (const Case& c : cases) {
-        const auto shape = cf::detail::binaryListShape(c.bytes, kMaxNesting);
+        const auto shape = cf::detail::binaryListShape(c.bytes, kCountingAnyTree);
         ASSERT_TRUE(shape) << c.name;
         EXPECT_EQ(shape->expandedObjects, c.objects) << c.name;
         EXPECT_EQ(shape->expandedBytes, c.bytesHeld) << c.name;
@@ -225,6 +229,73 @@ TEST(PropertyList, ListsBuildingTooLargeATreeAreRefusedAtOnce) {
     Value read;
     ASSERT_EQ(cf::readPropertyList(writtenWithSharedStrings, read), PlistStatus::Ok);
     EXPECT_EQ(read, sharedStrings);
+}
+
+// A list whose top object is `top`, then a UTF-16 string of `units` units, each `unit`, that
+// `names` more entries of the offset table name again (objects 2 to names + 1).
+std::vector<std::uint8_t> listNamingOneStringOften(const testsupport::ListObject& top,
+                                                   std::uint32_t units, std::uint16_t unit,
+                                                   std::size_t names) {
+    constexpr std::uint8_t kUnicodeKind = 0x60;
+    constexpr std::size_t kCountBytes = 4;
+    std::vector<std::uint8_t> text;
+    for (std::uint32_t i = 0; i < units; ++i) {
+        text.push_back(static_cast<std::uint8_t>(unit >> 8));
+        text.push_back(static_cast<std::uint8_t>(unit));
+    }
+    return testsupport::binaryList(
+        {top, testsupport::countedObject(kUnicodeKind, units, kCountBytes, text)}, 0, {1, names});
+}
+
+// An array holding `count` references, to the objects `first` to first + count - 1.
+testsupport::ListObject arrayOfObjects(std::uint64_t first, std::size_t count) {
+    std::vector<std::uint64_t> references(count);
+    std::iota(references.begin(), references.end(), first);
+    return containerObject(kArrayMarker, references);
+}
+
+// The check of a binary list looks only at the objects of its tree, each once, and gives up as
+// soon as the tree is over the budget: an offset table naming one long string many times, in the
+// tree or not, or holding many entries outside the tree, takes neither time nor memory.
+TEST(PropertyList, BinaryListsAreCheckedInTheTimeAndMemoryOfTheirTree) {
+    constexpr std::chrono::seconds kCheckTime{2};
+    constexpr std::size_t kModestMemory = 16u << 20;
+    constexpr std::uint32_t kLongString = 1u << 16;
+    constexpr std::size_t kManyNames = 1u << 15;
+    constexpr std::size_t kLargeTable = 1u << 22;
+    constexpr std::uint16_t kLetter = 'a';
+    constexpr std::uint16_t kZeroUnit = 0;
+    const testsupport::ListObject emptyArray = containerObject(kArrayMarker);
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        PlistStatus status;
+    };
+    const Case cases[] = {
+        {"a long string named often, outside the tree",
+         listNamingOneStringOften(emptyArray, kLongString, kLetter, kManyNames), PlistStatus::Ok},
+        // libplist reads only the objects of the tree.
+        {"a long string holding U+0000, outside the tree",
+         listNamingOneStringOften(emptyArray, kLongString, kZeroUnit, kManyNames), PlistStatus::Ok},
+        {"a long string under each of its many names in the tree",
+         listNamingOneStringOften(arrayOfObjects(2, kManyNames), kLongString, kLetter, kManyNames),
+         PlistStatus::Malformed},
+        {"an empty array and a table of millions of entries naming it",
+         testsupport::binaryList({emptyArray}, 0, {0, kLargeTable}), PlistStatus::Ok},
+    };
+    for (const Case& c : cases) {
+        const auto outcome = testsupport::runBounded(
+            [&] {
+                const std::size_t before = testsupport::peakResidentBytes();
+                Value read("kept");
+                const PlistStatus status = cf::readPropertyList(c.bytes, read);
+                const bool modest = testsupport::peakResidentBytes() - before < kModestMemory;
+                return status == c.status && modest &&
+                       (status != PlistStatus::Ok || read == Value::emptyArray());
+            },
+            kCheckTime);
+        EXPECT_EQ(outcome, testsupport::BoundedOutcome::kTrue) << c.name;
+    }
 }
 
 }  // namespace

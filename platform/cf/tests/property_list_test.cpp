@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <limits>
 
 #include "cf/binary_list_check.h"
 #include "support/binary_list_builder.h"
@@ -257,8 +258,10 @@ TEST(PropertyList, ListsNestedDeeperThanTheLimitAreMalformed) {
 // A list whose containers share their contents has far more paths than objects; each object is
 // walked once, so the check ends at once.
 TEST(PropertyList, NestingCheckWalksSharedContentsOnce) {
-    EXPECT_TRUE(cf::detail::binaryListShape(nestedBinaryContainers(257, 2), 256));
-    EXPECT_FALSE(cf::detail::binaryListShape(nestedBinaryContainers(258, 2), 256));
+    const cf::detail::ListBudget anySize{256, std::numeric_limits<std::uint32_t>::max(),
+                                         std::numeric_limits<std::uint64_t>::max()};
+    EXPECT_TRUE(cf::detail::binaryListShape(nestedBinaryContainers(257, 2), anySize));
+    EXPECT_FALSE(cf::detail::binaryListShape(nestedBinaryContainers(258, 2), anySize));
 }
 
 TEST(PropertyList, ZeroBytesInsideXmlAreMalformed) {

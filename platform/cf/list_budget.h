@@ -1,0 +1,37 @@
+// What the tree that libplist builds from a property list may hold: building takes time and
+// memory with the tree's objects and bytes, which a list whose containers share their contents
+// can make far larger than the list itself, so a list is parsed only when its tree keeps within
+// the budget.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace cf::detail {
+
+/// Nesting deeper than this is refused rather than risking the stack on hostile input: libplist
+/// parses and frees containers recursively.
+inline constexpr int kMaxNesting = 256;
+
+/// Settings, job descriptions and favourites are kilobytes; a file far past that is no such file.
+inline constexpr std::size_t kLargestPropertyListFile = 64u << 20;
+
+struct ListBudget {
+    int maxDepth;  ///< how deep an object may lie below the top object (at depth 0)
+    /// How many objects the tree may hold, keys included, an object counted again at every
+    /// reference to it: libplist builds an object's whole contents again at every reference.
+    std::uint32_t maxObjects;
+    /// How many bytes of text and data the tree may hold, counted again at every reference.
+    std::uint64_t maxBytes;
+};
+
+/// The budget of every list read. Objects: a "job3.xml" holding the full history of 200 entries
+/// and 1000 favourites, with every setting and curve point in use, builds about 600000; the
+/// shipped model tables about a thousand at most. A tree at the limit takes about a second and
+/// some hundred megabytes to build; a list of a few hundred bytes could otherwise ask for one of
+/// billions. Bytes: as much as the largest file read at all holds. The full "job3.xml" above holds
+/// about 3 MB of keys and texts; a list of a few kilobytes whose containers share one data object
+/// could otherwise ask for gigabytes while building few objects.
+inline constexpr ListBudget kListBudget{kMaxNesting, 1u << 20, kLargestPropertyListFile};
+
+}  // namespace cf::detail
