@@ -163,14 +163,16 @@ bool unicodeStringHoldsZero(std::span<const std::uint8_t> bytes, std::uint64_t o
 }
 
 /// The references held by a container: a run of `count` object indexes of the trailer's
-/// reference size starting at `start`; empty for any other object.
+/// reference size starting at `start`; empty for any other object. Nothing when they lie outside
+/// the list, or the container is a dictionary of more than `maxDictionaryEntries` entries.
 struct References {
     std::uint64_t start = 0;
     std::uint64_t count = 0;
 };
 
 std::optional<References> containerReferences(std::span<const std::uint8_t> bytes,
-                                              const Tables& tables, std::uint64_t offset) {
+                                              const Tables& tables, std::uint64_t offset,
+                                              std::uint32_t maxDictionaryEntries) {
     const std::uint8_t kind = bytes[offset] & kMarkerKindMask;
     if (kind != kArrayKind && kind != kSetKind && kind != kDictionaryKind) {
         return References{};
@@ -182,7 +184,8 @@ std::optional<References> containerReferences(std::span<const std::uint8_t> byte
     }
     const std::uint64_t perElement = kind == kDictionaryKind ? 2 : 1;  // keys, then values
     const std::uint64_t room = (tables.trailer - counted->start) / tables.referenceSize;
-    if (counted->count > room / perElement) {
+    if (counted->count > room / perElement ||
+        (kind == kDictionaryKind && counted->count > maxDictionaryEntries)) {
         return std::nullopt;
     }
     return References{counted->start, counted->count * perElement};
@@ -276,7 +279,8 @@ class TreeWalk {
         if (!met(itself) || unicodeStringHoldsZero(bytes_, *offset)) {
             return false;
         }
-        const auto references = containerReferences(bytes_, tables_, *offset);
+        const auto references =
+            containerReferences(bytes_, tables_, *offset, budget_.maxDictionaryEntries);
         if (!references) {
             return false;
         }

@@ -28,10 +28,11 @@ struct BinaryListShape {
 /// build it within `budget` or would abort building it: an object lies deeper than the budget's
 /// depth below the top object, a container holds itself (libplist parses and frees containers
 /// recursively, so a deeper or cyclic list would exhaust the stack), the tree holds more objects
-/// or bytes than the budget, or a string of the tree is UTF-16 holding U+0000 (libplist decodes
-/// it, then aborts the process when it is read). A list whose tables cannot be walked (a
-/// trailer, offset or reference leading outside the list) gives nothing too. Only the objects of
-/// the tree are looked at, each once, and the walk ends as soon as the tree is over the budget.
+/// or bytes than the budget or a dictionary of more entries, or a string of the tree is UTF-16
+/// holding U+0000 (libplist decodes it, then aborts the process when it is read). A list whose
+/// tables cannot be walked (a trailer, offset or reference leading outside the list) gives nothing
+/// too. Only the objects of the tree are looked at, each once, and the walk ends as soon as the
+/// tree is over the budget.
 std::optional<BinaryListShape> binaryListShape(std::span<const std::uint8_t> bytes,
                                                const ListBudget& budget);
 

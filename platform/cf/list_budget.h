@@ -23,6 +23,9 @@ struct ListBudget {
     std::uint32_t maxObjects;
     /// How many bytes of text and data the tree may hold, counted again at every reference.
     std::uint64_t maxBytes;
+    /// How many entries one dictionary may hold: libplist builds an XML list's dictionary looking
+    /// up every key among those before it, in time growing with the square of the entries.
+    std::uint32_t maxDictionaryEntries;
 };
 
 /// The budget of every list read. Objects: a "job3.xml" holding the full history of 200 entries
@@ -31,7 +34,9 @@ struct ListBudget {
 /// some hundred megabytes to build; a list of a few hundred bytes could otherwise ask for one of
 /// billions. Bytes: as much as the largest file read at all holds. The full "job3.xml" above holds
 /// about 3 MB of keys and texts; a list of a few kilobytes whose containers share one data object
-/// could otherwise ask for gigabytes while building few objects.
-inline constexpr ListBudget kListBudget{kMaxNesting, 1u << 20, kLargestPropertyListFile};
+/// could otherwise ask for gigabytes while building few objects. Dictionary entries: the largest
+/// dictionaries read, the string tables, hold some hundred keys; one of 800000 would take libplist
+/// half a minute, one at the limit some milliseconds.
+inline constexpr ListBudget kListBudget{kMaxNesting, 1u << 20, kLargestPropertyListFile, 1u << 14};
 
 }  // namespace cf::detail

@@ -25,8 +25,6 @@ namespace {
 // the toolkit or the host has set: the files always use ".", so the conversions run in "C".
 constexpr int kNumberCategories = LC_NUMERIC_MASK;
 constexpr const char* kFileNumberLocale = "C";
-// In XML a value at depth 0 lies inside the <plist> element and is an element itself.
-constexpr int kXmlElementsAroundValue = 2;
 constexpr std::uint64_t kMaxFormatBytes = std::numeric_limits<std::uint32_t>::max();
 constexpr int kMicrosecondsPerSecond = 1000000;
 
@@ -256,8 +254,9 @@ PlistPtr toPlist(const Value& value, PropertyListFormat format, int depth) {
 // where the lenient parser would still build a tree from what is there. Before that tag it holds
 // no zero byte: XML text has none, and libplist aborts reading a string or key that holds one.
 // It is UTF-8 throughout, holds no character that XML cannot hold, and no reference to one:
-// libplist would read such text, which every other XML reader refuses.
-bool isWellFormedXmlList(std::string_view text) {
+// libplist would read such text, which every other XML reader refuses. The tree that libplist
+// would build from it keeps within the budget of every list.
+bool isParsableXmlList(std::string_view text) {
     constexpr std::string_view kClosingTag = "</plist>";
     const auto end = text.find_last_not_of(std::string_view(" \t\r\n\0", 5));
     if (end == std::string_view::npos) {
@@ -266,8 +265,7 @@ bool isWellFormedXmlList(std::string_view text) {
     const std::string_view document = text.substr(0, end + 1);
     return document.ends_with(kClosingTag) && isListText(document) &&
            holdsOnlyXmlCharacters(document) &&
-           detail::xmlElementsNestedWithin(document,
-                                           detail::kMaxNesting + kXmlElementsAroundValue) &&
+           detail::xmlListWithin(document, detail::kListBudget) &&
            detail::xmlReferencesWellFormed(document);
 }
 
@@ -309,7 +307,7 @@ PlistStatus readPropertyList(std::span<const std::uint8_t> bytes, Value& out,
     if (binary && !isParsableBinaryList(bytes)) {
         return PlistStatus::Malformed;
     }
-    if (!binary && !isWellFormedXmlList(std::string_view(raw, bytes.size()))) {
+    if (!binary && !isParsableXmlList(std::string_view(raw, bytes.size()))) {
         return PlistStatus::Malformed;
     }
     plist_t parsed = nullptr;

@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "cf/list_text.h"
 
@@ -26,6 +28,13 @@ constexpr int kDecimalBase = 10;
 constexpr int kHexadecimalBase = 16;
 // Past the last code point: digits beyond it need not be added up.
 constexpr char32_t kPastCodePoints = 0x110000;
+
+// In XML a value at depth 0 lies inside the root element and is an element itself.
+constexpr std::size_t kElementsAroundValue = 2;
+constexpr std::string_view kDictionaryName = "dict";
+constexpr std::string_view kKeyName = "key";
+// What may follow a tag's name.
+constexpr std::string_view kAfterTagName = " \t\r\n/>";
 
 enum class Construct { Comment, CharacterData, Instruction, Declaration, EndTag, StartTag };
 
@@ -87,6 +96,20 @@ Markup markupAt(std::string_view text, std::size_t at) {
     return {Construct::StartTag, pastTag(text, at + 1)};
 }
 
+/// The name of the start or end tag at `at`.
+std::string_view tagName(std::string_view text, std::size_t at, Construct kind) {
+    const std::size_t start = at + (kind == Construct::EndTag ? kEndTagOpen.size() : 1);
+    return text.substr(start, text.find_first_of(kAfterTagName, start) - start);
+}
+
+/// An element that the walk is inside.
+struct OpenElement {
+    bool dictionary;
+    std::uint32_t keys;        ///< the keys it holds so far, when a dictionary
+    std::size_t contentStart;  ///< where its content starts
+    bool holdsElements;
+};
+
 int digitValue(char c, int base) {
     if (c >= '0' && c <= '9') {
         return c - '0';
@@ -143,18 +166,42 @@ bool referencesGood(std::string_view text, std::size_t from, std::size_t to) {
 
 }  // namespace
 
-bool xmlElementsNestedWithin(std::string_view text, int maxElements) {
-    int depth = 0;
+bool xmlListWithin(std::string_view text, const ListBudget& budget) {
+    const std::size_t maxElements =
+        static_cast<std::size_t>(budget.maxDepth) + kElementsAroundValue;
+    std::vector<OpenElement> open;
+    std::uint64_t objects = 0;
+    std::uint64_t textBytes = 0;
     for (std::size_t at = text.find('<'); at != kNowhere;) {
         const Markup markup = markupAt(text, at);
         if (markup.end == kNowhere) {
             return false;
         }
-        if (markup.kind == Construct::EndTag) {
-            depth = depth > 0 ? depth - 1 : 0;
-        } else if (markup.kind == Construct::StartTag && text[markup.end - 2] != '/' &&
-                   ++depth > maxElements) {
-            return false;
+        if (markup.kind == Construct::StartTag) {
+            if (open.size() == maxElements) {
+                return false;  // an element deeper than the budget, empty or not
+            }
+            const std::string_view name = tagName(text, at, markup.kind);
+            if (!open.empty()) {  // below the root element: an object of the list
+                OpenElement& parent = open.back();
+                parent.holdsElements = true;
+                if (++objects > budget.maxObjects ||
+                    (parent.dictionary && name == kKeyName &&
+                     ++parent.keys > budget.maxDictionaryEntries)) {
+                    return false;
+                }
+            }
+            if (text[markup.end - 2] != '/') {
+                open.push_back(OpenElement{name == kDictionaryName, 0, markup.end, false});
+            }
+        } else if (markup.kind == Construct::EndTag && !open.empty()) {
+            if (!open.back().holdsElements) {
+                textBytes += at - open.back().contentStart;
+                if (textBytes > budget.maxBytes) {
+                    return false;
+                }
+            }
+            open.pop_back();
         }
         at = text.find('<', markup.end);
     }

@@ -10,10 +10,11 @@
 #include <numeric>
 #include <string>
 
+#include "bounded_read.h"
 #include "cf/property_list.h"
+#include "counting_budget.h"
 #include "support/binary_list_builder.h"
 #include "support/bounded_call.h"
-#include "support/peak_memory.h"
 
 namespace {
 
@@ -33,10 +34,6 @@ using testsupport::sharedDataList;
 constexpr std::uint32_t kMaxExpandedObjects = cf::detail::kListBudget.maxObjects;
 // The most bytes of text and data it lets one build: 512 × 512 references to 256 bytes of data.
 constexpr std::uint64_t kMaxExpandedBytes = cf::detail::kListBudget.maxBytes;
-// A budget that lets the walk count any tree.
-constexpr cf::detail::ListBudget kCountingAnyTree{cf::detail::kMaxNesting,
-                                                  std::numeric_limits<std::uint32_t>::max(),
-                                                  std::numeric_limits<std::uint64_t>::max()};
 constexpr std::size_t kWidthAtTheByteLimit = 512;
 constexpr std::uint32_t kDataAtTheByteLimit = 256;
 // Twenty levels of arrays each holding the next one twice build 2^20 - 1 objects.
@@ -85,7 +82,7 @@ TEST(BinaryListShape, CountsAnObjectAgainAtEveryReference) {
          std::numeric_limits<std::uint32_t>::max()},
     };
     for (const Case& c : cases) {
-        const auto shape = cf::detail::binaryListShape(c.bytes, kCountingAnyTree);
+        const auto shape = cf::detail::binaryListShape(c.bytes, cf_test::kCountingAnyTree);
         ASSERT_TRUE(shape) << c.name;
         EXPECT_EQ(shape->depth, c.depth) << c.name;
         EXPECT_EQ(shape->expandedObjects, c.objects) << c.name;
@@ -137,7 +134,7 @@ TEST(BinaryListShape, WeighsTextAndDataAgainAtEveryReference) {
          std::numeric_limits<std::uint32_t>::max(), kMostBytes},
     };
     for (const Case& c : cases) {
-        const auto shape = cf::detail::binaryListShape(c.bytes, kCountingAnyTree);
+        const auto shape = cf::detail::binaryListShape(c.bytes, cf_test::kCountingAnyTree);
         ASSERT_TRUE(shape) << c.name;
         EXPECT_EQ(shape->expandedObjects, c.objects) << c.name;
         EXPECT_EQ(shape->expandedBytes, c.bytesHeld) << c.name;
@@ -150,6 +147,17 @@ std::vector<std::uint8_t> longArrayOfOneString(std::size_t length) {
     return testsupport::binaryList(
         {containerObject(kArrayMarker, std::vector<std::uint64_t>(length, 1)),
          scalarObject({kOneCharacterString, 'x'})});
+}
+
+// A top dictionary of `entries` entries, each the same key with the same value: the dictionaries
+// of every list have the budget's limit, which libplist needs for the XML ones.
+std::vector<std::uint8_t> dictionaryOfOneEntryRepeated(std::size_t entries) {
+    constexpr std::uint8_t kTrue = 0x09;
+    std::vector<std::uint64_t> references(entries, 1);
+    references.insert(references.end(), entries, 2);
+    return testsupport::binaryList({containerObject(kDictionaryMarker, references),
+                                    scalarObject({kOneCharacterString, 'k'}),
+                                    scalarObject({kTrue})});
 }
 
 // An XML list whose text declares an entity and refers to it many times.
@@ -204,6 +212,12 @@ TEST(PropertyList, ListsBuildingTooLargeATreeAreRefusedAtOnce) {
         {"just past the limit", listAroundTheLimit(1), PlistStatus::Malformed},
         {"at the limit", listAroundTheLimit(0), PlistStatus::Ok},
         {"one array at the limit", longArrayOfOneString(kMaxExpandedObjects - 1), PlistStatus::Ok},
+        {"a dictionary at the entry limit",
+         dictionaryOfOneEntryRepeated(cf::detail::kListBudget.maxDictionaryEntries),
+         PlistStatus::Ok},
+        {"a dictionary just past the entry limit",
+         dictionaryOfOneEntryRepeated(cf::detail::kListBudget.maxDictionaryEntries + 1),
+         PlistStatus::Malformed},
         {"4 KB of data shared a million times", sharedDataList(1000, 4096), PlistStatus::Malformed},
         {"1 KB of data shared a million times", sharedDataList(1000, 1024), PlistStatus::Malformed},
         {"1 KB of data whose length takes 16 bytes shared a million times",
@@ -258,8 +272,7 @@ testsupport::ListObject arrayOfObjects(std::uint64_t first, std::size_t count) {
 // soon as the tree is over the budget: an offset table naming one long string many times, in the
 // tree or not, or holding many entries outside the tree, takes neither time nor memory.
 TEST(PropertyList, BinaryListsAreCheckedInTheTimeAndMemoryOfTheirTree) {
-    constexpr std::chrono::seconds kCheckTime{2};
-    constexpr std::size_t kModestMemory = 16u << 20;
+    constexpr cf_test::ReadLimits kCheckOnly{std::chrono::seconds(2), 16u << 20};
     constexpr std::uint32_t kLongString = 1u << 16;
     constexpr std::size_t kManyNames = 1u << 15;
     constexpr std::size_t kLargeTable = 1u << 22;
@@ -284,17 +297,9 @@ TEST(PropertyList, BinaryListsAreCheckedInTheTimeAndMemoryOfTheirTree) {
          testsupport::binaryList({emptyArray}, 0, {0, kLargeTable}), PlistStatus::Ok},
     };
     for (const Case& c : cases) {
-        const auto outcome = testsupport::runBounded(
-            [&] {
-                const std::size_t before = testsupport::peakResidentBytes();
-                Value read("kept");
-                const PlistStatus status = cf::readPropertyList(c.bytes, read);
-                const bool modest = testsupport::peakResidentBytes() - before < kModestMemory;
-                return status == c.status && modest &&
-                       (status != PlistStatus::Ok || read == Value::emptyArray());
-            },
-            kCheckTime);
-        EXPECT_EQ(outcome, testsupport::BoundedOutcome::kTrue) << c.name;
+        EXPECT_EQ(cf_test::boundedRead(c.bytes, c.status, Value::emptyArray(), kCheckOnly),
+                  testsupport::BoundedOutcome::kTrue)
+            << c.name;
     }
 }
 

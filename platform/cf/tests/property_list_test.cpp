@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "cf/binary_list_check.h"
+#include "counting_budget.h"
 #include "support/binary_list_builder.h"
 #include "support/comma_numeric_locale.h"
 #include "support/python_oracle.h"
@@ -258,10 +259,10 @@ TEST(PropertyList, ListsNestedDeeperThanTheLimitAreMalformed) {
 // A list whose containers share their contents has far more paths than objects; each object is
 // walked once, so the check ends at once.
 TEST(PropertyList, NestingCheckWalksSharedContentsOnce) {
-    const cf::detail::ListBudget anySize{256, std::numeric_limits<std::uint32_t>::max(),
-                                         std::numeric_limits<std::uint64_t>::max()};
-    EXPECT_TRUE(cf::detail::binaryListShape(nestedBinaryContainers(257, 2), anySize));
-    EXPECT_FALSE(cf::detail::binaryListShape(nestedBinaryContainers(258, 2), anySize));
+    EXPECT_TRUE(
+        cf::detail::binaryListShape(nestedBinaryContainers(257, 2), cf_test::kCountingAnyTree));
+    EXPECT_FALSE(
+        cf::detail::binaryListShape(nestedBinaryContainers(258, 2), cf_test::kCountingAnyTree));
 }
 
 TEST(PropertyList, ZeroBytesInsideXmlAreMalformed) {
