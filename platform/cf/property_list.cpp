@@ -254,8 +254,9 @@ PlistPtr toPlist(const Value& value, PropertyListFormat format, int depth) {
 // where the lenient parser would still build a tree from what is there. Before that tag it holds
 // no zero byte: XML text has none, and libplist aborts reading a string or key that holds one.
 // It is UTF-8 throughout, holds no character that XML cannot hold, and no reference to one:
-// libplist would read such text, which every other XML reader refuses. The tree that libplist
-// would build from it keeps within the budget of every list.
+// libplist would read such text, which every other XML reader refuses, and so would it an integer
+// past 64 bits, as -1 or 1. The tree that libplist would build from it keeps within the budget of
+// every list.
 bool isParsableXmlList(std::string_view text) {
     constexpr std::string_view kClosingTag = "</plist>";
     const auto end = text.find_last_not_of(std::string_view(" \t\r\n\0", 5));
@@ -266,7 +267,7 @@ bool isParsableXmlList(std::string_view text) {
     return document.ends_with(kClosingTag) && isListText(document) &&
            holdsOnlyXmlCharacters(document) &&
            detail::xmlListWithin(document, detail::kListBudget) &&
-           detail::xmlReferencesWellFormed(document);
+           detail::xmlIntegersWithin64Bits(document) && detail::xmlReferencesWellFormed(document);
 }
 
 // libplist recurses once per level of nesting and builds an object again at every reference to

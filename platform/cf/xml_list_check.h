@@ -18,6 +18,12 @@ namespace cf::detail {
 /// to the text, and memory in proportion to the budget's depth.
 bool xmlListWithin(std::string_view text, const ListBudget& budget);
 
+/// True when every integer element of the XML text holds an integer that 64 bits hold, from
+/// -2^63 to 2^64 - 1, in the forms that libplist reads as they are: XML white space around an
+/// optional sign and digits, hexadecimal after "0x", octal after a leading 0. libplist reads a
+/// larger or smaller integer as -1 or 1, and cuts other text short.
+bool xmlIntegersWithin64Bits(std::string_view text);
+
 /// True when every reference ("&...;") of the XML text's character data and tags is one of the
 /// five predefined entities or a character reference to a character that XML holds (see
 /// cf/list_text.h). Comments, processing instructions, character data sections and declarations

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,6 +113,44 @@ TEST(PropertyList, XmlListsBuildingTooLargeATreeAreRefusedAtOnce) {
                   testsupport::BoundedOutcome::kTrue)
             << c.name;
     }
+}
+
+// libplist reads an integer past 64 bits as -1 or 1, and cuts other text short: such an integer
+// is refused. Those that 64 bits hold read as they are written, those from 2^63 on in two's
+// complement, as libplist keeps them.
+TEST(PropertyList, XmlIntegersPast64BitsAreMalformed) {
+    constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kLeast = std::numeric_limits<std::int64_t>::min();
+    struct Case {
+        const char* text;
+        std::optional<Value> read;  // nothing when refused
+    };
+    const Case cases[] = {
+        {"99999999999999999999", std::nullopt},
+        {"18446744073709551616", std::nullopt},
+        {"-9223372036854775809", std::nullopt},
+        {"-99999999999999999999", std::nullopt},
+        {"0x10000000000000000", std::nullopt},
+        {"12abc", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"1<!-- two -->2", std::nullopt},
+        {"9223372036854775807", Value(kMost)},
+        {"-9223372036854775808", Value(kLeast)},
+        {"18446744073709551615", Value(std::int64_t{-1})},
+        {"\n  42\t", Value(std::int32_t{42})},
+        {"+7", Value(std::int32_t{7})},
+        {"-0x1F", Value(std::int32_t{-31})},
+    };
+    for (const Case& c : cases) {
+        const std::string text = xmlList(std::string("<integer>") + c.text + "</integer>");
+        Value read("kept");
+        const PlistStatus status = cf::readPropertyList(bytesOf(text), read);
+        EXPECT_EQ(status, c.read ? PlistStatus::Ok : PlistStatus::Malformed) << c.text;
+        EXPECT_EQ(read, c.read.value_or(Value("kept"))) << c.text;
+    }
+    Value read("kept");
+    EXPECT_EQ(cf::readPropertyList(bytesOf(xmlList("<integer/>")), read), PlistStatus::Malformed);
 }
 
 }  // namespace
