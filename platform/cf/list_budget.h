@@ -28,15 +28,28 @@ struct ListBudget {
     std::uint32_t maxDictionaryEntries;
 };
 
-/// The budget of every list read. Objects: a "job3.xml" holding the full history of 200 entries
-/// and 1000 favourites, with every setting and curve point in use, builds about 600000; the
-/// shipped model tables about a thousand at most. A tree at the limit takes about a second and
-/// some hundred megabytes to build; a list of a few hundred bytes could otherwise ask for one of
-/// billions. Bytes: as much as the largest file read at all holds. The full "job3.xml" above holds
-/// about 3 MB of keys and texts; a list of a few kilobytes whose containers share one data object
-/// could otherwise ask for gigabytes while building few objects. Dictionary entries: the largest
-/// dictionaries read, the string tables, hold some hundred keys; one of 800000 would take libplist
-/// half a minute, one at the limit some milliseconds.
-inline constexpr ListBudget kListBudget{kMaxNesting, 1u << 20, kLargestPropertyListFile, 1u << 14};
+/// The most objects any list may build. A "job3.xml" holding the full history of 200 entries and
+/// 1000 favourites, with every setting and curve point in use, builds about 600000; the shipped
+/// model tables about a thousand at most. A tree at the limit takes seconds and some hundred
+/// megabytes to build.
+inline constexpr std::uint32_t kMostListObjects = 1u << 20;
+
+/// The most entries of one dictionary: the largest dictionaries read, the string tables, hold some
+/// hundred keys; one of 800000 would take libplist half a minute, one at the limit milliseconds.
+inline constexpr std::uint32_t kMostDictionaryEntries = 1u << 14;
+
+/// The budget of a list of `listBytes` bytes, XML or binary. Objects: no more than the list has
+/// bytes, and never more than kMostListObjects. A list that shares no container builds an object
+/// for each of its references or elements, each of which takes more than a byte of it; one of a
+/// few hundred bytes whose containers share their contents could otherwise ask for a tree of
+/// billions, and one of a few kilobytes for a tree that takes seconds to build. Bytes: as much as
+/// the largest file read at all holds. The full "job3.xml" above holds about 3 MB of keys and
+/// texts; a list of a few kilobytes whose containers share one data object could otherwise ask for
+/// gigabytes.
+constexpr ListBudget listBudget(std::size_t listBytes) {
+    const std::uint32_t objects =
+        listBytes < kMostListObjects ? static_cast<std::uint32_t>(listBytes) : kMostListObjects;
+    return ListBudget{kMaxNesting, objects, kLargestPropertyListFile, kMostDictionaryEntries};
+}
 
 }  // namespace cf::detail

@@ -266,7 +266,7 @@ bool isParsableXmlList(std::string_view text) {
     const std::string_view document = text.substr(0, end + 1);
     return document.ends_with(kClosingTag) && isListText(document) &&
            holdsOnlyXmlCharacters(document) &&
-           detail::xmlListWithin(document, detail::kListBudget) &&
+           detail::xmlListWithin(document, detail::listBudget(text.size())) &&
            detail::xmlIntegersWithin64Bits(document) && detail::xmlReferencesWellFormed(document);
 }
 
@@ -274,7 +274,7 @@ bool isParsableXmlList(std::string_view text) {
 // it, so the depth of the tree and its size, in objects and in bytes, are checked before it
 // parses; it aborts the process on a UTF-16 string holding U+0000.
 bool isParsableBinaryList(std::span<const std::uint8_t> bytes) {
-    return detail::binaryListShape(bytes, detail::kListBudget).has_value();
+    return detail::binaryListShape(bytes, detail::listBudget(bytes.size())).has_value();
 }
 
 // libplist writes a carriage return as it is, and XML readers take one as a line feed: it is

@@ -30,12 +30,13 @@ using testsupport::nestedContainers;
 using testsupport::scalarObject;
 using testsupport::sharedDataList;
 
-// The most objects the reader lets a list build.
-constexpr std::uint32_t kMaxExpandedObjects = cf::detail::kListBudget.maxObjects;
-// The most bytes of text and data it lets one build: 512 × 512 references to 256 bytes of data.
-constexpr std::uint64_t kMaxExpandedBytes = cf::detail::kListBudget.maxBytes;
-constexpr std::size_t kWidthAtTheByteLimit = 512;
-constexpr std::uint32_t kDataAtTheByteLimit = 256;
+// The most objects the reader lets any list build.
+constexpr std::uint32_t kMaxExpandedObjects = cf::detail::kMostListObjects;
+// The most bytes of text and data it lets one build: 8 × 8 references to 1 MiB of data, from a
+// list that builds fewer objects than it has bytes.
+constexpr std::uint64_t kMaxExpandedBytes = cf::detail::kLargestPropertyListFile;
+constexpr std::size_t kWidthAtTheByteLimit = 8;
+constexpr std::uint32_t kDataAtTheByteLimit = 1u << 20;
 // Twenty levels of arrays each holding the next one twice build 2^20 - 1 objects.
 constexpr std::size_t kLevelsBelowTheLimit = 20;
 // A length written as a 16-byte integer, as libplist writes the integers past 63 bits.
@@ -128,7 +129,7 @@ TEST(BinaryListShape, WeighsTextAndDataAgainAtEveryReference) {
         // libplist reads a length of more than eight bytes by its last eight.
         {"1 KB of data whose length takes 16 bytes, as often",
          sharedDataList(1000, 1024, kWideLengthBytes), 1001001, 1024000000},
-        {"at the byte limit", sharedDataList(kWidthAtTheByteLimit, kDataAtTheByteLimit), 262657,
+        {"at the byte limit", sharedDataList(kWidthAtTheByteLimit, kDataAtTheByteLimit), 73,
          kMaxExpandedBytes},
         {"past what the count holds", testsupport::binaryList(doubling),
          std::numeric_limits<std::uint32_t>::max(), kMostBytes},
@@ -158,6 +159,15 @@ std::vector<std::uint8_t> dictionaryOfOneEntryRepeated(std::size_t entries) {
     return testsupport::binaryList({containerObject(kDictionaryMarker, references),
                                     scalarObject({kOneCharacterString, 'k'}),
                                     scalarObject({kTrue})});
+}
+
+// A top array holding `width` references to one array holding `length` references to one empty
+// array.
+std::vector<std::uint8_t> arraysSharingAnArray(std::size_t width, std::size_t length) {
+    return testsupport::binaryList(
+        {containerObject(kArrayMarker, std::vector<std::uint64_t>(width, 1)),
+         containerObject(kArrayMarker, std::vector<std::uint64_t>(length, 2)),
+         containerObject(kArrayMarker)});
 }
 
 // An XML list whose text declares an entity and refers to it many times.
@@ -197,6 +207,11 @@ TEST(PropertyList, ListsBuildingTooLargeATreeAreRefusedAtOnce) {
                                     writtenWithSharedStrings),
               PlistStatus::Ok);
 
+    const std::vector<std::uint8_t> atTheObjectLimit = arraysSharingAnArray(10, 14);
+    ASSERT_EQ(
+        cf::detail::binaryListShape(atTheObjectLimit, cf_test::kCountingAnyTree)->expandedObjects,
+        atTheObjectLimit.size());
+
     struct Case {
         const char* name;
         std::vector<std::uint8_t> bytes;
@@ -209,14 +224,18 @@ TEST(PropertyList, ListsBuildingTooLargeATreeAreRefusedAtOnce) {
          PlistStatus::Malformed},
         {"dictionaries each holding the next under eight keys",
          nestedBinaryContainers(16, 8, false, kDictionaryMarker), PlistStatus::Malformed},
-        {"just past the limit", listAroundTheLimit(1), PlistStatus::Malformed},
-        {"at the limit", listAroundTheLimit(0), PlistStatus::Ok},
+        {"just past the most objects of any list", listAroundTheLimit(1), PlistStatus::Malformed},
+        // A list may build no more objects than it has bytes.
+        {"the most objects of any list, from a few hundred bytes", listAroundTheLimit(0),
+         PlistStatus::Malformed},
+        {"as many objects as the list has bytes", atTheObjectLimit, PlistStatus::Ok},
+        {"one object more than the list has bytes", arraysSharingAnArray(10, 15),
+         PlistStatus::Malformed},
         {"one array at the limit", longArrayOfOneString(kMaxExpandedObjects - 1), PlistStatus::Ok},
         {"a dictionary at the entry limit",
-         dictionaryOfOneEntryRepeated(cf::detail::kListBudget.maxDictionaryEntries),
-         PlistStatus::Ok},
+         dictionaryOfOneEntryRepeated(cf::detail::kMostDictionaryEntries), PlistStatus::Ok},
         {"a dictionary just past the entry limit",
-         dictionaryOfOneEntryRepeated(cf::detail::kListBudget.maxDictionaryEntries + 1),
+         dictionaryOfOneEntryRepeated(cf::detail::kMostDictionaryEntries + 1),
          PlistStatus::Malformed},
         {"4 KB of data shared a million times", sharedDataList(1000, 4096), PlistStatus::Malformed},
         {"1 KB of data shared a million times", sharedDataList(1000, 1024), PlistStatus::Malformed},

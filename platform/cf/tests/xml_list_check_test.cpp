@@ -90,8 +90,8 @@ std::vector<std::uint8_t> bytesOf(const std::string& text) {
 TEST(PropertyList, XmlListsBuildingTooLargeATreeAreRefusedAtOnce) {
     constexpr cf_test::ReadLimits kCheckOnly{std::chrono::seconds(2), 16u << 20};
     constexpr cf_test::ReadLimits kRead{std::chrono::seconds(30), 256u << 20};
-    const std::uint32_t entries = cf::detail::kListBudget.maxDictionaryEntries;
-    const std::uint32_t objects = cf::detail::kListBudget.maxObjects;
+    const std::uint32_t entries = cf::detail::kMostDictionaryEntries;
+    const std::uint32_t objects = cf::detail::kMostListObjects;
     struct Case {
         const char* name;
         std::string value;
