@@ -288,6 +288,56 @@ namespace {
 
 using namespace transporttest;
 
+// A call that the printer keeps waiting past the notice's time shows that the print waits for
+// the printer, and printing again once the printer has taken it; a quick call shows no wait.
+TEST(JobTransportWait, ACallThePrinterKeepsWaitingShowsTheWaitThenPrintingAgain) {
+    const Answer late{0, 0, -1, kDeviceCallWaitingNotice + std::chrono::milliseconds(300)};
+    const struct {
+        const char* what;
+        std::function<std::int32_t(ScriptedTransport&, QDXA_Info&)> call;
+        Statuses statuses;
+    } cases[] = {
+        {"open",
+         [&](ScriptedTransport& transport, QDXA_Info& info) {
+             transport.openAnswers = {late};
+             return PLG_IOS_JobOpen(&info);
+         },
+         {1, 2}},
+        {"send",
+         [&](ScriptedTransport& transport, QDXA_Info& info) {
+             transport.sendAnswers = {late};
+             std::uint32_t length = 4;
+             return PLG_IOS_JobSend(&info, reinterpret_cast<const std::uint8_t*>("data"), &length,
+                                    false);
+         },
+         {1, 2}},
+        {"close",
+         [&](ScriptedTransport& transport, QDXA_Info& info) {
+             transport.closeAnswers = {late};
+             return PLG_IOS_JobClose(&info, false);
+         },
+         {1, 2}},
+        {"quick send",
+         [](ScriptedTransport&, QDXA_Info& info) {
+             std::uint32_t length = 4;
+             return PLG_IOS_JobSend(&info, reinterpret_cast<const std::uint8_t*>("data"), &length,
+                                    false);
+         },
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedTransport transport;
+        RecordingProgress progress;
+        QDXA_Info info = transportRecord(progress);
+        if (std::string(c.what) != "open") {
+            info.jobHandle = &info;
+        }
+        EXPECT_EQ(c.call(transport, info), 0);
+        EXPECT_EQ(progress.statuses, c.statuses);
+    }
+}
+
 // A call the printer keeps waiting (the status check of a printer that stopped answering takes
 // seconds) ends soon after the user's cancel: the job is cancelled in the device library, which
 // gives the call up, whichever call it is.
