@@ -1,9 +1,10 @@
 #!/usr/bin/python3
-"""The whole suite's runs: scripts/flaky runs scripts/test again and again and lists what failed
-in any run.
+"""The whole suite's runs: scripts/test shuffles the GoogleTest programs' tests with a seed it
+prints, and scripts/flaky runs scripts/test again and again and lists what failed in any run.
 
-It runs as a copy in a small folder, with a stand-in for scripts/test, which prints what CTest
-prints and fails the tests that the file FAKE_FAILURES names for the run's number."""
+Both run as copies in a small folder, with stand-ins: for scripts/test, cmake and ctest (ctest
+notes the shuffle it was given), and for scripts/flaky, scripts/test itself, which prints what
+CTest prints and fails the tests that the file FAKE_FAILURES names for the run's number."""
 import os
 import pathlib
 import shutil
@@ -14,6 +15,10 @@ import tempfile
 import unittest
 
 SCRIPTS = pathlib.Path(__file__).resolve().parent.parent
+
+FAKE_CTEST = """#!/bin/sh
+echo "shuffle=$GTEST_SHUFFLE seed=$GTEST_RANDOM_SEED" >"$FAKE_CTEST_LOG"
+"""
 
 # A run of a suite of three tests: the run's number counts up in FAKE_RUN, and the tests named
 # on the line of FAKE_FAILURES that starts with that number fail, each saying so in its output.
@@ -51,6 +56,47 @@ exit 8
 def executable(path, text):
     path.write_text(text)
     path.chmod(path.stat().st_mode | stat.S_IXUSR)
+
+
+class ScriptsTestShuffles(unittest.TestCase):
+    def run_scripts_test(self, seed):
+        """Runs a copy of scripts/test with set-up, checks, cmake and ctest stubbed out, with
+        GTEST_RANDOM_SEED set to `seed` or unset: its output and the shuffle that ctest was
+        given."""
+        with tempfile.TemporaryDirectory() as folder:
+            root = pathlib.Path(folder)
+            (root / "scripts").mkdir()
+            shutil.copy(SCRIPTS / "test", root / "scripts" / "test")
+            for stub in ("setup", "check-format", "check-includes"):
+                executable(root / "scripts" / stub, "#!/bin/sh\nexit 0\n")
+            tools = root / "tools"
+            tools.mkdir()
+            executable(tools / "cmake", "#!/bin/sh\nexit 0\n")
+            executable(tools / "ctest", FAKE_CTEST)
+            (root / "build").mkdir()
+            ctest_log = root / "ctest.log"
+            environment = {name: value for name, value in os.environ.items()
+                           if not name.startswith("GTEST_")}
+            environment.update(PATH=f"{tools}:{os.environ['PATH']}", BUILD_DIR=str(root / "build"),
+                               FAKE_CTEST_LOG=str(ctest_log))
+            if seed is not None:
+                environment["GTEST_RANDOM_SEED"] = seed
+            result = subprocess.run([str(root / "scripts" / "test")], env=environment,
+                                    capture_output=True, text=True, timeout=60)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            return result.stdout, ctest_log.read_text().strip()
+
+    def test_the_tests_run_shuffled_with_the_seed_printed(self):
+        output, given = self.run_scripts_test(None)
+        seed = given.split("seed=")[1]
+        self.assertTrue(given.startswith("shuffle=1 "), given)
+        self.assertRegex(seed, r"^[1-9][0-9]*$")
+        self.assertIn(f"shuffled with seed {seed}\n", output)
+
+    def test_a_seed_given_replays_its_order(self):
+        output, given = self.run_scripts_test("4242")
+        self.assertEqual(given, "shuffle=1 seed=4242")
+        self.assertIn("shuffled with seed 4242\n", output)
 
 
 class FlakyListsWhatFailedInAnyRun(unittest.TestCase):
