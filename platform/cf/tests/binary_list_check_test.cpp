@@ -190,9 +190,10 @@ std::vector<std::uint8_t> xmlListOfLaughs() {
 // lists at the limits and lists sharing strings, as libplist writes them, still read, an array as
 // long as the limit allows in a time that grows with its length, not with its square.
 TEST(PropertyList, ListsBuildingTooLargeATreeAreRefusedAtOnce) {
-    // Refusing takes a walk of the tables; reading at the limit builds a million objects.
-    constexpr std::chrono::seconds kRefusalTime{2};
-    constexpr std::chrono::seconds kReadTime{60};
+    // Refusing takes a walk of the tree within the budget; reading at the limit builds a million
+    // objects, or 64 MiB of data.
+    constexpr cf_test::ReadLimits kRefusal{std::chrono::seconds(2), 16u << 20};
+    constexpr cf_test::ReadLimits kRead{std::chrono::seconds(60), 1u << 30};
     Value sharedStrings = Value::emptyDictionary();
     Value entries = Value::emptyArray();
     for (int i = 0; i < 1000; ++i) {
@@ -249,14 +250,10 @@ TEST(PropertyList, ListsBuildingTooLargeATreeAreRefusedAtOnce) {
         {"xml declaring an entity", xmlListOfLaughs(), PlistStatus::Malformed},
     };
     for (const Case& c : cases) {
-        const auto outcome = testsupport::runBounded(
-            [&] {
-                Value read("kept");
-                const PlistStatus status = cf::readPropertyList(c.bytes, read);
-                return status == c.status && (status == PlistStatus::Ok || read == Value("kept"));
-            },
-            c.status == PlistStatus::Ok ? kReadTime : kRefusalTime);
-        EXPECT_EQ(outcome, testsupport::BoundedOutcome::kTrue) << c.name;
+        EXPECT_EQ(cf_test::boundedRead(c.bytes, c.status, std::nullopt,
+                                       c.status == PlistStatus::Ok ? kRead : kRefusal),
+                  testsupport::BoundedOutcome::kTrue)
+            << c.name;
     }
 
     Value read;
