@@ -256,6 +256,45 @@ TEST_F(PrintHistoryDialog, TheOneSelectedEntryOfTheTwoListsIsTheOneDetailed) {
         2);
 }
 
+// An entry on the model's default medium (a default favourite) shows the print quality that
+// the basic tab selects for it: a quality the model's print-mode table lacks for that medium and
+// input is that of the medium's default.
+TEST_F(PrintHistoryDialog, TheDefaultMediumsEntryShowsTheQualityTheBasicTabGivesIt) {
+    struct Case {
+        std::int16_t resolution, bit;
+        std::int32_t mode;
+        const char* shown;
+    };
+    // The shipped database's first medium of the printer, Plain Paper, takes 300 ppi at 8 bits
+    // in the fast quality alone.
+    const Case cases[] = {
+        {2, 1, 16, "QUAL1_KEY"},
+        {1, 0, 4, "QUAL1_KEY"},
+        {1, 0, 1, "QUAL1_KEY"},
+    };
+    makeModel(kNotType2, 0, 1);
+    ASSERT_TRUE(model->createPrintModeTbl());
+    auto list = std::make_unique<PrintJobs>(*model->getFavoriteData());
+    for (const Case& c : cases) {
+        SetDataList entry = entryNamed("F" + std::to_string(list->entries.size()), 1, 0);
+        entry.listNumber = static_cast<std::int32_t>(list->entries.size()) + 1;
+        entry.settings->InputResolution = c.resolution;
+        entry.settings->InputBit = c.bit;
+        entry.settings->PrintMode = c.mode;
+        list->entries.push_back(entry);
+    }
+    model->setFavoriteData(std::move(list));
+    Strings shown;
+    run([&] {
+        for (int row = 1; row <= static_cast<int>(std::size(cases)); ++row) {
+            port.clickRow(kDialog, kPrintHistory::kFavoriteList, row);
+            shown.push_back(detail(kPrintHistory::kBasicSettingList, "HIST_ITEM_PRINTMODE"));
+        }
+        click(subdialogs::kOkButton);
+    });
+    EXPECT_EQ(shown, (Strings{cases[0].shown, cases[1].shown, cases[2].shown}));
+}
+
 TEST_F(PrintHistoryDialog, TheMaintenanceTabBelongsToType2PrintersOnly) {
     // The second opening, for a printer of type 2, gets back the tab the first took away.
     makeModel(kNotType2, 1, 2);
