@@ -341,37 +341,58 @@ TEST_F(GimpLayout, TheCanvasIsTheStandInHostsCanvasOfTheSamePhoto) {
 
 // The canvas handed over to "Print with Stratoline…": the same user presses Print in the print
 // plug-in's dialog, and the test printer's page is the page the stand-in shell prints of the
-// stand-in host's canvas of the same photo.
+// stand-in host's canvas of the same photo. So it is when, while the dialog is open, a print
+// without a dialog runs to its end beside it in the same temporary folder: it shares the file
+// that names the host's shell to the dialog's model look-ups, and leaves it to the dialog.
 TEST_F(GimpLayout, TheCanvasIsPrintedThroughThePrintPlugIn) {
+    struct Case {
+        const char* label;
+        bool printBeside;  ///< a print of the photo by the host stand-in, before Print
+    };
+    const Case cases[] = {{"alone", false}, {"beside a print without the dialog", true}};
     std::string error;
     const std::unique_ptr<host::InstalledPrinter> printer =
         host::InstalledPrinter::install(machine_.printer().address(), journey::kModel, &error);
     ASSERT_NE(printer, nullptr) << error;
     usePhoto(kPrintedPhoto);
     const std::string script = wrapScript("STR_LAYOUT_SELECT_MIRROR_WRAP");
-    const gimptest::GimpRun gimp = runInGimp(script, printer.get());
-    EXPECT_EQ(gimp.status, 0) << gimp.output;
-    expectLayoutRun(gimp);
-    expectPhotoAsItWas(gimp);
-    const std::optional<hooktest::HookReport> printed = hooktest::readReport(printReport());
-    ASSERT_TRUE(printed.has_value()) << "no print dialog ran; GIMP said:\n" << gimp.output;
-    EXPECT_TRUE(printed->done) << "the user waited in vain for " << printed->waitingFor;
-    ASSERT_EQ(machine_.printer().jobs().size(), 1u);
-
     std::optional<host::Image> canvas = standInCanvas(script);
     ASSERT_TRUE(canvas.has_value());
     canvas->iccProfile = srgbProfile();
     canvas->resolutionX = canvas->resolutionY = kPixelsPerMetre * kMetresPerInch;
     const fs::path canvasFile = folder_ / "standin-canvas.tif";
     ASSERT_TRUE(host::writeTiff(*canvas, canvasFile, &error)) << error;
-    const streamdecoder::PageImage page = journey::receivedPage(machine_.printer(), 0, &error);
-    ASSERT_FALSE(page.rgb.empty()) << error;
-    const streamdecoder::PageImage direct =
-        journey::directPrint(machine_, host::HostType::ImageEditor, canvasFile, 1, &error);
-    ASSERT_FALSE(direct.rgb.empty()) << error;
-    EXPECT_EQ(page.width, direct.width);
-    EXPECT_EQ(page.height, direct.height);
-    EXPECT_TRUE(page.rgb == direct.rgb) << "the printed page is not the stand-in's canvas";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::size_t jobsBefore = machine_.printer().jobs().size();
+        const std::string beside = std::string("'") + STRATOLINE_HOST + "' --quiet --printer " +
+                                   machine_.printer().address() + " '" + photo_.string() + "'";
+        std::vector<std::pair<std::string, std::string>> more;
+        if (c.printBeside) {
+            more.emplace_back(hooktest::kBesideVariable, beside);
+        }
+        const gimptest::GimpRun gimp =
+            runInGimp(script, printer.get(), gimptest::Interface::None, more, "");
+        EXPECT_EQ(gimp.status, 0) << gimp.output;
+        expectLayoutRun(gimp);
+        expectPhotoAsItWas(gimp);
+        const std::optional<hooktest::HookReport> printed = hooktest::readReport(printReport());
+        ASSERT_TRUE(printed.has_value()) << "no print dialog ran; GIMP said:\n" << gimp.output;
+        EXPECT_TRUE(printed->done) << "the user waited in vain for " << printed->waitingFor;
+        EXPECT_EQ(printed->unexpectedAlerts, std::vector<std::string>{});
+        const std::size_t dialogJob = jobsBefore + (c.printBeside ? 1 : 0);
+        ASSERT_EQ(machine_.printer().jobs().size(), dialogJob + 1) << gimp.output;
+
+        const streamdecoder::PageImage page =
+            journey::receivedPage(machine_.printer(), dialogJob, &error);
+        ASSERT_FALSE(page.rgb.empty()) << error;
+        const streamdecoder::PageImage direct = journey::directPrint(
+            machine_, host::HostType::ImageEditor, canvasFile, dialogJob + 1, &error);
+        ASSERT_FALSE(direct.rgb.empty()) << error;
+        EXPECT_EQ(page.width, direct.width);
+        EXPECT_EQ(page.height, direct.height);
+        EXPECT_TRUE(page.rgb == direct.rgb) << "the printed page is not the stand-in's canvas";
+    }
 }
 
 // Cancel in the layout dialog (also on a grey photo without a profile, whose working space the

@@ -15,6 +15,9 @@ namespace hooktest {
 inline constexpr char kStepsVariable[] = "STRATOLINE_GIMP_TEST_STEPS";
 inline constexpr char kReportVariable[] = "STRATOLINE_GIMP_TEST_REPORT";
 inline constexpr char kScreenshotVariable[] = "STRATOLINE_GIMP_TEST_SCREENSHOT";
+/// A command the user runs to its end once the print dialog is open, before pressing Print: a
+/// program of the same user that ends while the dialog stays open.
+inline constexpr char kBesideVariable[] = "STRATOLINE_GIMP_TEST_BESIDE";
 inline constexpr char kPrintSteps[] = "print";
 inline constexpr char kScreenshotSteps[] = "screenshot";
 

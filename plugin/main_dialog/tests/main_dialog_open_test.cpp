@@ -123,12 +123,14 @@ struct MissingCase {
     std::int32_t printerID;  ///< remembered as the last printer
     bool databaseGone;       ///< the media database's name is changed to one that is missing
     const char* alert;
+    const char* informative;  ///< the key of what the alert says besides
 };
 
+// A model the model information lacks is told as such beside the alert of a file not found.
 TEST_F(MainDialogOpen, WithoutTheModelsTablesOrMediaDatabaseNoWindowOpens) {
     const MissingCase cases[] = {
-        {"model without tables", 1234, false, "MESS_NOT_FIND_FILE"},
-        {"media database missing", kModelID, true, "MESS_NONE_DRIVER_ALERT"},
+        {"model without tables", 1234, false, "MESS_NOT_FIND_FILE", "MESS_NOT_FIND_FILE_NO_TABLES"},
+        {"media database missing", kModelID, true, "MESS_NONE_DRIVER_ALERT", ""},
     };
     for (const MissingCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,7 +144,8 @@ TEST_F(MainDialogOpen, WithoutTheModelsTablesOrMediaDatabaseNoWindowOpens) {
         PreviewHost host(kHostTypeImageEditor, 2);
         dialog = std::make_unique<UIMain>(port, strings, env.bundle(), parts);
         open(host.table());
-        EXPECT_EQ(alertMessages(), std::vector<std::string>{c.alert});
+        ASSERT_EQ(alertMessages(), std::vector<std::string>{c.alert});
+        EXPECT_EQ(port.alerts[0].informative, c.informative);
         EXPECT_EQ(modalRuns(UIMain::kWindow), 0);
     }
 }
