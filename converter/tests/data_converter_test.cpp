@@ -1,14 +1,17 @@
 // The program's command line and passes: what exits with which status, which folders the check
-// makes, which names are refused, that a good new file is never replaced, and that a broken one
-// is kept and told before it is.
+// makes, which names are refused, that a good new file is never replaced, that a broken one is
+// kept and told before it is, and that one that cannot be written is told.
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <random>
 
 #include "conversion_check.h"
 #include "converter_test_support.h"
+#include "data_converter.h"
 
 namespace {
 
@@ -183,8 +186,10 @@ void plant(Obstacle obstacle, const fs::path& path, const fs::path& pipe) {
 // A folder or a pipe at a new file's name, directly or through a link, is no good new file: its
 // kind waits, and neither pass ends early or waits on it, so the other kinds are converted all
 // the same. A folder there aborted the program with an uncaught stream error, and a pipe held
-// the check for good.
-TEST(DataConverterNewName, TakenByAFolderOrAPipeOnlyItsKindWaits) {
+// the check for good. The writer writes nothing over either: the convert pass names the file it
+// did not write and the system's reason on standard error, and exits telling that its kind still
+// waits; it once exited as though all had been converted.
+TEST(DataConverterNewName, TakenByAFolderOrAPipeOnlyItsKindWaitsAndIsTold) {
     struct Kind {
         const char* oldName;
         const char* newName;
@@ -194,7 +199,13 @@ TEST(DataConverterNewName, TakenByAFolderOrAPipeOnlyItsKindWaits) {
                           {"connect.pref", "connect3.xml", false},
                           {"ui2.pref", "ui3.xml", false},
                           {"Job.pref", "job3.xml", false}};
-    for (const Obstacle obstacle : {Obstacle::Folder, Obstacle::Pipe, Obstacle::LinkToPipe}) {
+    // A pipe that nobody reads cannot be opened for writing without waiting.
+    const struct {
+        Obstacle obstacle;
+        int why;
+    } obstacles[] = {
+        {Obstacle::Folder, EISDIR}, {Obstacle::Pipe, ENXIO}, {Obstacle::LinkToPipe, ENXIO}};
+    for (const auto& [obstacle, why] : obstacles) {
         for (const Kind& blocked : kinds) {
             const std::string round = std::string(blocked.newName) + " taken by obstacle " +
                                       std::to_string(static_cast<int>(obstacle));
@@ -209,11 +220,17 @@ TEST(DataConverterNewName, TakenByAFolderOrAPipeOnlyItsKindWaits) {
             plant(obstacle, taken, folders.preferences() / "pipe");
 
             EXPECT_EQ(check(), 1) << round;
-            EXPECT_EQ(convert(), 0) << round;
+            const fs::path errors = folders.preferences() / "errors";
+            EXPECT_EQ(convertTellingTo(errors), kExitConversionWaiting) << round;
+            const std::string told = settingstest::fileText(errors);
+            const std::string unwritten = taken.string() + " was not written: ";
+            EXPECT_NE(told.find(unwritten + std::strerror(why) + "\n"), std::string::npos)
+                << round << ": " << told;
             for (const Kind& kind : kinds) {
                 if (&kind != &blocked) {
                     EXPECT_TRUE(isGoodNewFile(folderOf(kind) / kind.newName))
                         << round << ": " << kind.newName << " converted all the same";
+                    EXPECT_EQ(told.find(kind.newName), std::string::npos) << round << ": " << told;
                 }
             }
             EXPECT_FALSE(fs::is_regular_file(taken)) << round;
