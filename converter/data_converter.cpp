@@ -1,7 +1,9 @@
 #include "data_converter.h"
 
+#include <cstring>
 #include <iostream>
 #include <string_view>
+#include <utility>
 
 #include "connect_conversion.h"
 #include "job_conversion.h"
@@ -39,6 +41,18 @@ void tellSetAsideFiles(std::ostream& out) {
     }
 }
 
+// Tells each new file that its writer did not write, and why.
+void tellUnwrittenFiles(const std::vector<NewFileWrite>& unwritten, std::ostream& out) {
+    for (const NewFileWrite& file : unwritten) {
+        out << kProgramName << ": " << file.path.string() << " was not written: ";
+        if (file.error != 0) {
+            out << std::strerror(file.error) << "\n";
+        } else {
+            out << "error " << file.result << "\n";
+        }
+    }
+}
+
 }  // namespace
 
 bool checkConvUserPaper() {
@@ -71,13 +85,25 @@ std::int32_t checkFiles(const char* printerName, const PrinterFolder& printerFol
 }
 
 std::int32_t convFiles(const char* printerName, const PrinterFolder& printerFolder,
-                       const char* productFolder) {
+                       const char* productFolder, std::vector<NewFileWrite>* unwritten) {
+    // Each kind is converted whatever became of the kinds before it.
+    const std::pair<std::int32_t, ConversionResult> results[] = {
+        {kConvertUserPaper, convUserPaper()},
+        {kConvertConnect, convConnect(printerName, printerFolder, productFolder)},
+        {kConvertUI, convUI(printerName, printerFolder, productFolder)},
+        {kConvertJobAndFavorite, convJobAndFavorite(printerName, printerFolder, productFolder)},
+    };
     std::int32_t mask = 0;
-    mask |= convUserPaper() ? kConvertUserPaper : 0;
-    mask |= convConnect(printerName, printerFolder, productFolder) ? kConvertConnect : 0;
-    mask |= convUI(printerName, printerFolder, productFolder) ? kConvertUI : 0;
-    mask |=
-        convJobAndFavorite(printerName, printerFolder, productFolder) ? kConvertJobAndFavorite : 0;
+    for (const auto& [bit, result] : results) {
+        if (!result) {
+            continue;
+        }
+        if (result->written()) {
+            mask |= bit;
+        } else {
+            unwritten->push_back(*result);
+        }
+    }
     return mask;
 }
 
@@ -88,10 +114,11 @@ bool checkConvert(const char* printerName, const char* productFolder) {
     return checkFiles(printerName, printerFolderOf(printerName, productFolder)) != 0;
 }
 
-std::int32_t modelSerch(const char* printerName, const char* productFolder) {
+std::int32_t modelSerch(const char* printerName, const char* productFolder,
+                        std::vector<NewFileWrite>* unwritten) {
     const PrinterFolder folder =
         isEmpty(printerName) ? std::nullopt : printerFolderOf(printerName, productFolder);
-    return convFiles(printerName, folder, productFolder);
+    return convFiles(printerName, folder, productFolder, unwritten);
 }
 
 bool isSafeFolderName(const char* name) {
@@ -121,8 +148,11 @@ int DataConverterMain(int argc, const char* const argv[]) {
         return checkConvert(printerName, productFolder) ? kExitConversionWaiting : kExitNothingToDo;
     }
     if (mode == "convert") {
-        modelSerch(printerName, productFolder);
+        std::vector<NewFileWrite> unwritten;
+        modelSerch(printerName, productFolder, &unwritten);
         tellSetAsideFiles(std::cerr);
+        tellUnwrittenFiles(unwritten, std::cerr);
+        return unwritten.empty() ? kExitNothingToDo : kExitConversionWaiting;
     }
     return kExitNothingToDo;
 }
