@@ -204,6 +204,8 @@ std::string resultMessage(std::uint32_t code) {
         case kPlgConnectionLost:
             return message("MESS_PRINTING_ERROR_CONNECTION_LOST",
                            "the connection to the printer was lost");
+        case kPlgPrinterRefused:
+            return message("MESS_PRINTING_ERROR_REFUSED", "the printer refused the job");
         default:
             return message("MESS_ERR_NOT_DEFINE", "the print core could not print the image");
     }
