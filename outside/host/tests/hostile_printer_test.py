@@ -38,6 +38,7 @@ AFTER_POINT = 1.0       # seconds after the row's point before the test acts
 POINT_WAIT = 60         # seconds for the printer to reach the row's point
 FAILURE_WAIT = 30       # seconds after the point for a failure (or a cancel) to be told at most
 STOP_POLL = 0.01        # seconds between two looks whether the printer has stopped
+RESUMED_TIME = 2.0      # seconds a printer resumed at the end has to take what it is sent
 RECEIVE_BUFFER = "4096"  # bytes a job connection holds unread, so that a stopped printer leaves
                          # the job's bytes in the host's send queue
 SIDE_BY_SIDE = 3        # rows at once
@@ -150,7 +151,7 @@ class HostilePrinter:
         self.lines = TimedLines(self.process.stdout)
         self.killed_at = None
         if not self.address.startswith("127."):
-            self.finish()
+            self.finish(False)
             raise AssertionError("the hostile printer did not start")
 
     def resume(self):
@@ -170,11 +171,13 @@ class HostilePrinter:
         self.process.kill()
         self.killed_at = time.monotonic()
 
-    def finish(self):
-        """Resumes and ends both printers; the hostile printer's job lines, (outcome, last read)
-        each."""
+    def finish(self, stopped):
+        """Ends both printers, a `stopped` one resumed first and given time to take what it is
+        sent then; the hostile printer's job lines, (outcome, last read) each."""
         if self.process.poll() is None:
-            self.resume()
+            if stopped:
+                self.resume()
+                time.sleep(RESUMED_TIME)
             self.process.terminate()
         self.process.wait(timeout=PRINTER_START_TIMEOUT)
         stop_printer(self.control)
@@ -214,7 +217,7 @@ def print_to_hostile_printer(chain, image, settings, row):
                 host.kill()
                 host.wait()
     finally:
-        jobs = printer.finish()
+        jobs = printer.finish(row.behaviour == STOPPING)
     if result is None:
         return problems + ["nothing told in time"]
     if host.returncode != (0 if row.told == PRINTED else 1) or not result[1].startswith(row.told):
