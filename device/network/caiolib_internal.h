@@ -124,7 +124,9 @@ std::int32_t zDataTransfer(CaiolibContext& context, CaiolibDirection direction, 
 
 /// 0 while the LPR daemon of a job connection has said nothing since the data file was
 /// announced: it speaks only once it has read the data's end. kCaioCodeJobRefused when it has
-/// sent a byte or closed its side before that; the code of a failed look (a reset).
+/// sent a byte before that; kCaioCodeReset when it has closed its side before that (the printer
+/// went away, or ended the connection, before it could have taken the job); the code of a failed
+/// look (a reset).
 std::int32_t zLprCheckSilentDuringData(const CaiolibContext& context);
 
 /// Ends the sending of a job's data (once) and waits up to `timeLimit` for the printer to have
@@ -132,9 +134,9 @@ std::int32_t zLprCheckSilentDuringData(const CaiolibContext& context);
 /// the daemon (a zero byte after it has read the data's end) or the daemon's side closed after
 /// that end. 0 once taken. While not: kCaioCodeTryAgain when the printer took bytes since the last
 /// close, else kCaioCodeTimedOut; the connection then stays for another close. A daemon that
-/// refuses the data file (any other byte, or a word or close before the data's end) gives
-/// kCaioCodeJobRefused, a reset (the printer went away with bytes unread) its code, an abandoned
-/// wait kCaioCodeCancelled.
+/// refuses the data file (any other byte, or a byte before the data's end) gives
+/// kCaioCodeJobRefused; one that closed its side before the data's end, like a reset (the printer
+/// went away with bytes unread), the reset's code; an abandoned wait kCaioCodeCancelled.
 std::int32_t zAwaitJobTaken(CaiolibContext& context, std::int32_t timeLimit);
 /// How often the send queue is looked at while the printer takes the job's last bytes.
 inline constexpr std::chrono::milliseconds kJobDrainStep{20};

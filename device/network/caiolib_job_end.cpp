@@ -5,8 +5,8 @@
 // LPR the daemon tells the second, acknowledging the data file with a zero byte once it has read
 // the data's end (or closing its side, which a daemon that closes does only after reading
 // everything: unread bytes would have made its close a reset). Any other byte refuses the file,
-// and so does a byte or a close that came before the data's end, which the daemon cannot have
-// read yet.
+// and so does a byte that came before the data's end, which the daemon cannot have read yet; a
+// close that came before it ended the connection before the job was there, as a reset does.
 //
 // What cannot be told: a daemon that only shuts its sending side (keeping the connection, so no
 // reset follows) once the data's end has arrived, and never reads the data, looks the same as one

@@ -144,7 +144,7 @@ std::int32_t zCommand(CaiolibContext& context, bool withTerminator, std::int32_t
     }
     // Each acknowledgement answers the command just sent: a byte that came before it answers
     // nothing, and the daemon that sends it cannot be trusted to have taken anything. A daemon
-    // that closed fails the command as before.
+    // that closed fails the command once it is sent or answered.
     Unasked found = Unasked::kNothing;
     if (lookForUnasked(context, found) != kCaioNoErr) {
         return kCaioCodeNotConnected;
@@ -171,7 +171,15 @@ std::int32_t zLprCheckSilentDuringData(const CaiolibContext& context) {
     if (code != kCaioNoErr) {
         return code;
     }
-    return found == Unasked::kNothing ? kCaioNoErr : kCaioCodeJobRefused;
+    switch (found) {
+        case Unasked::kNothing:
+            return kCaioNoErr;
+        case Unasked::kBytes:
+            return kCaioCodeJobRefused;
+        case Unasked::kClosed:
+            break;
+    }
+    return kCaioCodeReset;
 }
 
 std::int32_t zJobOpen(CaiolibContext& context, const std::string& address, std::uint16_t port,

@@ -1,8 +1,9 @@
 // Job connections to hostile printers (testing/hostile_printer), over LPR and raw TCP. A line
 // printer daemon acknowledges with a zero byte: one that answers a command or the data file with
-// any other byte, or speaks or closes before it is asked, refuses the job, and the job fails as
-// refused. A job given up on, failed or cancelled, ends its connection with a reset, so that a
-// printer that resumes later never receives the rest of it.
+// any other byte, or speaks before it is asked, refuses the job, and the job fails as refused;
+// one that closes before the data's end loses it, as a reset does. A job given up on, failed or
+// cancelled, ends its connection with a reset, so that a printer that resumes later never receives
+// the rest of it.
 #include <signal.h>
 
 #include <algorithm>
@@ -72,8 +73,8 @@ const Exchange kExchanges[] = {
     {"refuses-data-file", false, kCaioNoErr, kRefused, "refused"},
     // Its early zero bytes would answer every command; the second command finds them waiting.
     {"answers-early", false, kRefused, kCaioNoErr, "unfinished"},
-    // Closed before the data's end, which it cannot have read.
-    {"half-closes-at-data", false, kCaioNoErr, kRefused, "unfinished"},
+    // Closed before the data's end, which it cannot have read: the connection was lost.
+    {"half-closes-at-data", false, kCaioNoErr, kReset, "unfinished"},
     {"resets-after-data", false, kCaioNoErr, kReset, "unfinished"},
 };
 

@@ -71,8 +71,9 @@ ROWS = [
     Row("refuses-data-file", SMALL, CONNECTION_ENDED, NOTHING, REFUSED),
     Row("refuses-data-file", LARGE, CONNECTION_ENDED, NOTHING, REFUSED),
     Row("answers-early", SMALL, CONNECTION_ENDED, NOTHING, REFUSED),
-    Row("half-closes-at-data", SMALL, DATA, NOTHING, REFUSED),
-    Row("half-closes-at-data", LARGE, DATA, NOTHING, REFUSED),
+    # The daemon ended the connection before the job was there.
+    Row("half-closes-at-data", SMALL, DATA, NOTHING, LOST),
+    Row("half-closes-at-data", LARGE, DATA, NOTHING, LOST),
     Row("resets-mid-data", SMALL, DATA, NOTHING, LOST),
     Row("resets-after-data", SMALL, DATA, NOTHING, LOST),
     Row("stops-at-data", SMALL, DATA, KILL, LOST),
