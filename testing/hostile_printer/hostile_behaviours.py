@@ -16,10 +16,6 @@ DATA_ANNOUNCEMENT = "data-announcement"        # LPR: the data file's announceme
 DATA = "data"                                  # the first bytes of the data have been read
 DATA_END = "data-end"                          # the data has been read to its end
 
-LPR_STEPS = [ACCEPT, RECEIVE_JOB, CONTROL_ANNOUNCEMENT, CONTROL_FILE, DATA_ANNOUNCEMENT, DATA,
-             DATA_END]
-RAW_STEPS = [ACCEPT, DATA, DATA_END]
-
 # What the printer does at a step in place of going on as it should. At an LPR step that is
 # answered, the action takes the answer's place.
 REFUSE = "refuse"          # LPR: answers 0x01 instead of 0x00, then goes on
