@@ -217,6 +217,8 @@ std::string resultMessage(std::uint32_t code) {
                            "the connection to the printer was lost");
         case kPlgWriteFile:
             return message("MESS_ERR_WRITE_FILE", spoolFolderFull());
+        case kPlgPrinterRefused:
+            return message("MESS_PRINTING_ERROR_REFUSED", "the printer refused the job");
         default:
             return message("MESS_ERR_NOT_DEFINE", "the print core could not print the image");
     }

@@ -52,17 +52,25 @@ TEST(JobTransportOpen, WaitsWhileOfflineOrBusyShowingTheStatusOfTheDetail) {
     }
 }
 
+// A job the printer refused is told so; any other hard failure is an open failure.
 TEST(JobTransportOpen, HardFailureIsAnOpenFailureUnlessTheUserCancelled) {
-    for (const bool cancel : {false, true}) {
-        ScriptedTransport transport;
-        transport.openAnswers = {{22998, 0}};
-        RecordingProgress progress;
-        progress.cancelAtPoll = cancel ? 1 : 0;
-        QDXA_Info info = transportRecord(progress);
-        EXPECT_EQ(PLG_IOS_JobOpen(&info), cancel ? 1100 : -1200);
-        EXPECT_EQ(info.jobHandle, nullptr);
-        EXPECT_EQ(transport.count("open"), 1);
-        EXPECT_TRUE(progress.statuses.empty());
+    const struct {
+        std::uint32_t status;
+        std::int32_t result;
+    } failures[] = {{22998, -1200}, {16002, 14050}};
+    for (const auto& failure : failures) {
+        for (const bool cancel : {false, true}) {
+            SCOPED_TRACE(failure.status);
+            ScriptedTransport transport;
+            transport.openAnswers = {{failure.status, 0}};
+            RecordingProgress progress;
+            progress.cancelAtPoll = cancel ? 1 : 0;
+            QDXA_Info info = transportRecord(progress);
+            EXPECT_EQ(PLG_IOS_JobOpen(&info), cancel ? 1100 : failure.result);
+            EXPECT_EQ(info.jobHandle, nullptr);
+            EXPECT_EQ(transport.count("open"), 1);
+            EXPECT_TRUE(progress.statuses.empty());
+        }
     }
 }
 
@@ -169,6 +177,7 @@ TEST(JobTransportSend, FailuresAndSendsThatMakeNoProgress) {
     const SendFailure cases[] = {
         {"direct hard failure", false, {{0, 0, 3}, {10550, 0, 0}}, 14000, 2},
         {"direct, connection lost", false, {{0, 0, 3}, {4150, 0, 0}}, 14040, 2},
+        {"direct, the printer refused the job", false, {{0, 0, 3}, {16002, 0, 0}}, 14050, 2},
         {"direct, printer took nothing within the limit", false, {{4156, 0, 0}}, 14030, 1},
         {"spooled failure", true, {{36, 0, 0}}, -1200, 1},
         {"spooled, no room on the spool disk",
@@ -237,6 +246,7 @@ TEST(JobTransportClose, WaitsWhileOfflineAndNeverClosesAReleasedJobTwice) {
         // The job did not reach the printer whole.
         {"refused with a detail", {{16001, 5}}, false, {"close"}, {}, 14000},
         {"connection reset", {{4150, 0}}, false, {"close"}, {}, 14040},
+        {"the printer refused the job", {{16002, 0}}, false, {"close"}, {}, 14050},
         {"nothing taken for the stall limit",
          {offline(0), {4156, 0}},
          false,
