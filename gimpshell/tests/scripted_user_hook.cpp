@@ -4,7 +4,7 @@
 // closes the dialog once the print has ended; "screenshot" saves the screen with the
 // dialog open to the file STRATOLINE_GIMP_TEST_SCREENSHOT, then closes the dialog); after it, it
 // writes what the user came to and what the host information record held into the file
-// STRATOLINE_GIMP_TEST_REPORT, with the process's peak resident size.
+// STRATOLINE_GIMP_TEST_REPORT, with the process's peak resident size and the image's name.
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "cf/value.h"
 #include "hook_report.h"
 #include "hook_support.h"
 #include "rastercore/common_info_table.h"
@@ -129,6 +130,9 @@ extern "C" __attribute__((visibility("default"))) void stratolineTestAfterDialog
     report.bitsPerChannel = table->bitsPerChannel;
     report.profileBytes = table->profile.byteCount;
     report.peakResidentKb = static_cast<long>(testsupport::statusKilobytes("VmHWM"));
+    if (table->documentName != nullptr && table->documentName->isString()) {
+        report.documentName = *table->documentName->string();
+    }
     hooktest::writeReport(report, hooktest::variable(hooktest::kReportVariable));
     user.reset();
 }
