@@ -24,15 +24,16 @@ std::int32_t sendDirect(QDXA_Info& info, const std::uint8_t* data, std::uint32_t
         std::uint32_t taken = *remaining;
         std::uint32_t detail = 0;
         bool cancelledMeanwhile = false;
+        bool callWaited = false;
         const std::uint32_t status = runDeviceCall(
             info,
             [&] { return calls.jobSend(info.jobHandle, data, &taken, last ? 1 : 0, &detail); },
-            &cancelledMeanwhile);
+            &cancelledMeanwhile, &callWaited);
         if (cancelledMeanwhile) {
             return kResultCancelled;
         }
         taken = std::min(taken, *remaining);
-        const bool waitedBefore = waited;
+        const bool waitedBefore = waited || callWaited;
         waited = status == kIOS_ErrOffline || status == kIOS_ErrBusy;
         std::int32_t failure = kResultOk;
         if (status == kIOS_NoErr) {

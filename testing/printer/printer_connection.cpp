@@ -23,6 +23,7 @@ bool PrinterConnection::fill() {
     }
     char chunk[kChunk];
     const ssize_t received = ::recv(socket_, chunk, sizeof chunk, 0);
+    peerEnded_ = received == 0;
     if (received <= 0) {
         return false;
     }
@@ -69,9 +70,10 @@ bool PrinterConnection::readExactly(std::size_t count, std::string& out) {
     return true;
 }
 
-void PrinterConnection::readToEnd(std::string& out, std::size_t limit) {
+bool PrinterConnection::readToEnd(std::string& out, std::size_t limit) {
     while (out.size() < limit && readSome(out, limit - out.size())) {
     }
+    return out.size() >= limit || peerEnded_;
 }
 
 bool PrinterConnection::writeAll(std::span<const std::uint8_t> bytes) {

@@ -16,7 +16,6 @@
 #include "settings/connect_printer_file.h"
 #include "settings/settings_files.h"
 #include "settings/settings_folders.h"
-#include "settings/unreadable_settings.h"
 #include "subdialogs/sub_dialog_base.h"
 
 namespace main_dialog_test {
@@ -333,7 +332,6 @@ std::string fileBytes(const fs::path& path) {
 // Settings files that cannot be read, or are of another kind, are kept beside the fresh ones the
 // closing saves, and the user is told of each once, with its folder, as the window opens.
 TEST_F(MainDialogOpen, UnreadableSettingsFilesAreKeptAndToldOnceAsTheWindowOpens) {
-    UnreadableSettingsFiles().take();
     strings =
         dialogs_test::TableStrings{{"MESS_ERR_UNREADABLE_SETTINGS_FILE", "%@ in %@ kept as %@"}};
     rememberPrinter(kHostTypeImageEditor);
@@ -380,7 +378,6 @@ TEST_F(MainDialogOpen, UnreadableSettingsFilesAreKeptAndToldOnceAsTheWindowOpens
 // A settings file that cannot be read and that no free name can keep is told each time the
 // window opens, and the closing does not save over it.
 TEST_F(MainDialogOpen, AnUnreadableSettingsFileWithNoFreeNameIsToldAndNotSavedOver) {
-    UnreadableSettingsFiles().take();
     strings = dialogs_test::TableStrings{
         {"MESS_ERR_UNREADABLE_SETTINGS_FILE_LEFT", "%@ in %@ left as it is"}};
     rememberPrinter(kHostTypeImageEditor);
