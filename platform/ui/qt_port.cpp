@@ -12,6 +12,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -76,6 +77,17 @@ QImage toQImage(const RgbaImage& picture) {
     const QImage view(picture.pixels.data(), picture.width, picture.height, picture.width * 4,
                       QImage::Format_RGBA8888);
     return view.copy();
+}
+
+// Adds the picture file `file` to `icon` for `mode`, read once as one image; a missing or
+// unreadable file adds nothing. An icon given the file itself reads it page after page, and Qt's
+// TIFF reader, asked for the page after the last of a one-page TIFF, reads past the file's end:
+// libtiff's handler then prints its complaint on the console for each picture shown.
+void addPicture(QIcon& icon, const std::filesystem::path& file, QIcon::Mode mode = QIcon::Normal) {
+    const QImage picture(QString::fromStdString(file.string()));
+    if (!picture.isNull()) {
+        icon.addPixmap(QPixmap::fromImage(picture), mode);
+    }
 }
 
 // An invisible cover over a window that takes every mouse and key event meant for it.
@@ -423,17 +435,17 @@ void QtPort::connectControls(QWidget* window) {
 
 void QtPort::showButtonPictures(QAbstractButton* button) const {
     const auto file = [this, button](const char* property) {
-        return QString::fromStdString(
-            (resources_ / stdText(button->property(property).toString())).string());
+        return resources_ / stdText(button->property(property).toString());
     };
     if (button->property(kButtonPicture).toString().isEmpty()) {
         return;
     }
     const bool disabledPicture = !button->property(kButtonDisabledPicture).toString().isEmpty();
     const auto icon = [&](const char* property) {
-        QIcon made(file(property));
+        QIcon made;
+        addPicture(made, file(property));
         if (disabledPicture) {
-            made.addFile(file(kButtonDisabledPicture), {}, QIcon::Disabled);
+            addPicture(made, file(kButtonDisabledPicture), QIcon::Disabled);
         }
         return made;
     };
@@ -452,10 +464,9 @@ void QtPort::showButtonPictures(QAbstractButton* button) const {
 QIcon QtPort::picture(const std::string& resource) const {
     auto found = pictures_.find(resource);
     if (found == pictures_.end()) {
-        found =
-            pictures_
-                .emplace(resource, QIcon(QString::fromStdString((resources_ / resource).string())))
-                .first;
+        QIcon made;
+        addPicture(made, resources_ / resource);
+        found = pictures_.emplace(resource, std::move(made)).first;
     }
     return found->second;
 }
