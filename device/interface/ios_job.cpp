@@ -8,6 +8,7 @@
 #include "interface/lib_device_use.h"
 #include "interface/lib_job_cancel.h"
 #include "interface/lib_job_end.h"
+#include "interface/lib_job_stall.h"
 #include "interface/lib_open.h"
 #include "interface/lib_printer_status.h"
 #include "interface/lib_queue.h"
@@ -109,13 +110,17 @@ std::uint32_t openNetworkJob(std::unique_ptr<CLibDeviceInfo>& device, CLibPrinte
 std::uint32_t openJobContext(void** context, void* address, void* options, std::uint32_t* subCode,
                              const JobChannel& channel) {
     const auto* optionsTicket = static_cast<const TktLibTicket*>(options);
+    const auto began = device::WaitClock::now();
     return LocalOpenContext(
         context, address,
         [&](CLibPrinterAddress& printer, std::unique_ptr<CLibDeviceInfo>& device,
             std::unique_ptr<CLibContext>& made) {
-            return device->shouldUseQueue()
-                       ? openUSBJob(device, printer, optionsTicket, channel, subCode, made)
-                       : openNetworkJob(device, printer, optionsTicket, channel, subCode, made);
+            const std::uint32_t status =
+                device->shouldUseQueue()
+                    ? openUSBJob(device, printer, optionsTicket, channel, subCode, made)
+                    : openNetworkJob(device, printer, optionsTicket, channel, subCode, made);
+            return LocalJobOpenStallResult(printer.deviceURI().value_or(""), began, status,
+                                           subCode);
         });
 }
 
@@ -183,7 +188,6 @@ std::uint32_t closeJob(CLibContext& context, CoreJobEnding ending, std::uint32_t
     if (status != kIOS_NoErr) {
         return status;
     }
-    const auto began = device::WaitClock::now();
     status = withAdminThreadPaused(context, [&] { return closeCoreJob(context, ending); });
     if (status != kIOS_NoErr && context.bAbort()) {
         // A cancel from another thread ended the close's waits: the job goes as it is.
@@ -192,7 +196,7 @@ std::uint32_t closeJob(CLibContext& context, CoreJobEnding ending, std::uint32_t
     }
     if (LibConnectorJobStillTaking(status)) {
         // Put off while the printer works on it; a job it has stopped taking is let go.
-        status = LocalJobCloseWhileTaking(context, began, status, subCode);
+        status = LocalJobCloseWhileTaking(context, status, subCode);
         if (!isPutOff(status)) {
             closeCoreJob(context, CoreJobEnding::kAbandoned);
         }
@@ -258,11 +262,11 @@ uint32_t IOS_JobSend(void* handle, const void* data, uint32_t* length, uint8_t, 
         return status;
     }
     // Nothing taken: a refusal, or a printer that stopped taking data, is explained by its
-    // status; any other failure stands.
-    if (*length == 0 && (status == kIOS_NoErr || status == kIOS_ErrPrinterRefused) &&
-        !context.bAbort()) {
-        status = LocalRefusalWithSubCode(LibSubCodePoint::kJobSend, &context.deviceInfo(),
-                                         &context.printerAddress(), subCode);
+    // status until the printer has taken nothing for the stall limit; any other failure stands.
+    if (*length > 0) {
+        context.jobStall().restart();
+    } else if ((status == kIOS_NoErr || status == kIOS_ErrPrinterRefused) && !context.bAbort()) {
+        status = LocalJobTookNothing(context, LibSubCodePoint::kJobSend, subCode);
     }
     // The length tells what was taken before the cancel.
     return context.bAbort() ? kIOS_ErrJobAborted : status;

@@ -103,6 +103,12 @@ std::int32_t zDoSocket(const std::string& address, ResolvedAddress& entry, int& 
 /// Connects the context's socket to its first remote address within `timeLimit`.
 std::int32_t zConnect(CaiolibContext& context, std::int32_t timeLimit);
 
+/// Waits up to `wait` for `events` (poll events) on `socket` within the calling thread's wait
+/// limit (transport/wait_limit.h): 0 once ready (an error or hang-up counts as ready, for the
+/// operation to report it), kCaioCodeTimedOut when `wait` or the limit's deadline passed first,
+/// kCaioCodeCancelled when the limit was abandoned, otherwise the code of the wait's own failure.
+std::int32_t zAwaitSocket(int socket, short events, std::chrono::milliseconds wait);
+
 /// Sets the file status flags of `socket`; the code of the failure, or 0.
 std::int32_t zSetBlockMode(int socket, int flags);
 

@@ -10,33 +10,17 @@
 
 #include "network/caiolib_internal.h"
 #include "qdxa_protocol/time_unit.h"
-#include "transport/wait_limit.h"
 
 namespace {
 
 constexpr std::int32_t kCodeNotPermitted = 1;  // EPERM in the library's numbering
 
-// Waits up to `wait` for the socket to be ready for `events`: 0 when it is, otherwise the
-// transfer's result (a time-out, the abandoned wait, or the wait's own failure).
-std::int32_t awaitSocket(const CaiolibContext& context, short events,
-                         std::chrono::milliseconds wait) {
-    switch (device::waitForSocket(context.socket, events, wait)) {
-        case device::SocketWait::kReady:
-            return kCaioNoErr;
-        case device::SocketWait::kTimedOut:
-            return kCaioCodeTimedOut;
-        case device::SocketWait::kAbandoned:
-            return kCaioCodeCancelled;
-        case device::SocketWait::kFailed:
-            break;
-    }
-    return caiolibCodeFromCurrentErrno();
-}
-
 // Waits up to the limit for the socket to be ready for `events` and runs `attempt`, a transfer
 // that does not wait, until it moves bytes or fails for another reason than a readiness that came
 // to nothing (EAGAIN). The attempt's result, errno as it left it; -1 with `code` set to the
-// time-out, the abandoned wait or the wait's own failure when the limit passed first.
+// time-out, the abandoned wait or the wait's own failure when the limit passed first. A socket
+// polls writable only once a good part of its send buffer is free: when the limit passes, the
+// attempt still takes whatever room a slowly reading printer has made meanwhile.
 template <class Attempt>
 ssize_t transferWithin(const CaiolibContext& context, short events, std::int32_t timeLimit,
                        std::int32_t& code, Attempt attempt) {
@@ -44,7 +28,16 @@ ssize_t transferWithin(const CaiolibContext& context, short events, std::int32_t
     const auto deadline = Clock::now() + qdxa::Hundredths{timeLimit};
     for (;;) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-        code = awaitSocket(context, events, std::max(left, std::chrono::milliseconds::zero()));
+        code =
+            zAwaitSocket(context.socket, events, std::max(left, std::chrono::milliseconds::zero()));
+        if (code == kCaioCodeTimedOut) {
+            const ssize_t moved = attempt();
+            if (moved > 0) {
+                code = kCaioNoErr;
+                return moved;
+            }
+            return -1;
+        }
         if (code != kCaioNoErr) {
             return -1;
         }

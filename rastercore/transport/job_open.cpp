@@ -62,8 +62,10 @@ std::int32_t openDirect(QDXA_Info& info) {
         }
         info.jobHandle = nullptr;
         if (status != kIOS_ErrOffline && status != kIOS_ErrBusy) {
-            return transportCancelled(info, CancelPoll::Normal) ? kResultCancelled
-                                                                : kTransportFailure;
+            if (transportCancelled(info, CancelPoll::Normal)) {
+                return kResultCancelled;
+            }
+            return status == kIOS_ErrTimedOut ? kTransportNotAnswering : kTransportFailure;
         }
         if (status == kIOS_ErrOffline) {
             showTransportStatus(info, statusForOfflineDetail(detail));

@@ -19,7 +19,6 @@ std::int32_t sendDirect(QDXA_Info& info, const std::uint8_t* data, std::uint32_t
                         bool last) {
     const TransportCalls& calls = transportCalls().current();
     bool waited = false;
-    int passesWithoutProgress = 0;
     while (*remaining > 0) {
         std::uint32_t taken = *remaining;
         std::uint32_t detail = 0;
@@ -60,11 +59,6 @@ std::int32_t sendDirect(QDXA_Info& info, const std::uint8_t* data, std::uint32_t
         if (failure != kResultOk) {
             return failure;
         }
-        // A printer that stays online but takes nothing would keep the job here for ever.
-        passesWithoutProgress = taken > 0 || waited ? 0 : passesWithoutProgress + 1;
-        if (passesWithoutProgress >= kSendPassesWithoutProgress) {
-            return kTransportNotAnswering;
-        }
         if (taken == 0 && *remaining > 0) {
             calls.pause(kTransportRetryPause);
         }
@@ -74,7 +68,7 @@ std::int32_t sendDirect(QDXA_Info& info, const std::uint8_t* data, std::uint32_t
 
 std::int32_t sendSpooled(QDXA_Info& info, const std::uint8_t* data, std::uint32_t* remaining) {
     const TransportCalls& calls = transportCalls().current();
-    int passesWithoutProgress = 0;
+    int triesWithoutProgress = 0;
     while (*remaining > 0) {
         std::uint32_t taken = *remaining;
         const std::int32_t status = calls.agencyJobSend(info.jobHandle, data, &taken);
@@ -84,8 +78,8 @@ std::int32_t sendSpooled(QDXA_Info& info, const std::uint8_t* data, std::uint32_
         taken = std::min(taken, *remaining);
         data += taken;
         *remaining -= taken;
-        passesWithoutProgress = taken > 0 ? 0 : passesWithoutProgress + 1;
-        if (passesWithoutProgress >= kSendPassesWithoutProgress) {
+        triesWithoutProgress = taken > 0 ? 0 : triesWithoutProgress + 1;
+        if (triesWithoutProgress >= kSpoolSendTriesWithoutProgress) {
             return kTransportFailure;
         }
     }

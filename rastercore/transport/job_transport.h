@@ -4,10 +4,12 @@
 //
 // While the printer is offline or busy the transport waits, showing the status messages of the
 // progress channel (3 offline, 4 used by another user, 5 printer error; 2 printing once it goes
-// on) and polling for the user's cancel; only the cancel ends such a wait. Between two tries it
-// pauses for kTransportRetryPause, so a waiting job does not keep a processor busy. The device
-// library's job calls run on a thread of their own (device_call.h), so that the cancel is polled
-// while one runs as well.
+// on) and polling for the user's cancel. Between two tries it pauses for kTransportRetryPause, so
+// a waiting job does not keep a processor busy. Whether a printer that takes nothing of the job
+// has stopped answering is the device library's to say: its job stall limit, one clock for the
+// open, the data and the close, ends the wait with a time-out. The device library's job calls
+// run on a thread of their own (device_call.h), so that the cancel is polled while one runs as
+// well.
 #pragma once
 
 #include <chrono>
@@ -21,20 +23,19 @@ inline constexpr std::chrono::milliseconds kTransportRetryPause{200};
 /// second), which the job passes to the device library when it opens: a tenth of a second, so
 /// that a printer that stops taking data soon has its status shown.
 inline constexpr std::int32_t kJobWriteTimeLimit = 10;
-/// Tries of a send in a row that take no byte before the send fails: with the write time limit
-/// and the pauses, a printer that takes nothing for about 45 s while online fails the job as a
-/// printer that stopped answering.
-inline constexpr int kSendPassesWithoutProgress = 150;
+/// Tries of a spooled send in a row that take no byte before the send fails.
+inline constexpr int kSpoolSendTriesWithoutProgress = 150;
 
 /// Opens the job: directly (repeated while the printer is offline or busy, status 2 once open)
 /// or in the spooling framework (status 6 whatever the outcome, and the status monitor started
-/// on success). Returns 0, 1100 when the user cancelled, -1210 when the spool disk has no room
-/// for the job, -1200 when the job cannot be opened otherwise.
+/// on success). Returns 0, 1100 when the user cancelled, 14030 when the printer did not answer
+/// the direct open for the device library's job stall limit, -1210 when the spool disk has no
+/// room for the job, -1200 when the job cannot be opened otherwise.
 std::int32_t PLG_IOS_JobOpen(QDXA_Info* info);
 
 /// Sends `*length` bytes of `data`; `*length` comes back as the bytes not taken. Returns 0, 1100
-/// when the user cancelled, 14030 when a direct send stops making progress or the printer takes
-/// nothing within the library's limit, 14040 when the connection to the printer was lost, 14000
+/// when the user cancelled, 14030 when the printer has taken nothing of a direct job for the
+/// device library's job stall limit, 14040 when the connection to the printer was lost, 14000
 /// when a direct send fails otherwise, -1210 when the spool disk has no room for a spooled send,
 /// -1200 when a spooled send fails otherwise.
 std::int32_t PLG_IOS_JobSend(QDXA_Info* info, const std::uint8_t* data, std::uint32_t* length,

@@ -37,7 +37,7 @@ void receiveDataFile(PrinterConnection& connection, std::size_t count,
     if (connection.readSome(job.data, count) && options.onJobData) {
         options.onJobData();
     }
-    connection.readToEnd(job.data, count);
+    connection.readToEnd(job.data, count, options.dataPace);
     // The data runs until the client's end of sending; having read it, the daemon acknowledges
     // the file.
     const std::uint8_t received[] = {kDataFileReceived};
@@ -55,7 +55,9 @@ PrinterJob receiveLprJob(PrinterConnection& connection, const TestPrinterOptions
     std::string line;
     if (connection.readLine(line)) {
         job.commands.push_back(line);
-        if (!options.lprCloseAfterReceiveJob && connection.writeAll(ack)) {
+        if (!options.answerLpr) {
+            connection.waitUntilClosed();
+        } else if (!options.lprCloseAfterReceiveJob && connection.writeAll(ack)) {
             while (connection.readLine(line)) {
                 job.commands.push_back(line);
                 if (!connection.writeAll(ack)) {

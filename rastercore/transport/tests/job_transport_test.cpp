@@ -53,13 +53,25 @@ TEST(JobTransportOpen, WaitsWhileOfflineOrBusyShowingTheStatusOfTheDetail) {
 }
 
 TEST(JobTransportOpen, HardFailureIsAnOpenFailureUnlessTheUserCancelled) {
-    for (const bool cancel : {false, true}) {
+    const struct {
+        const char* what;
+        std::uint32_t status;
+        bool cancel;
+        std::int32_t result;
+    } cases[] = {
+        {"failure", 22998, false, -1200},
+        {"failure, cancelled", 22998, true, 1100},
+        {"no answer for the library's stall limit", 4156, false, 14030},
+        {"no answer, cancelled", 4156, true, 1100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         ScriptedTransport transport;
-        transport.openAnswers = {{22998, 0}};
+        transport.openAnswers = {{c.status, 0}};
         RecordingProgress progress;
-        progress.cancelAtPoll = cancel ? 1 : 0;
+        progress.cancelAtPoll = c.cancel ? 1 : 0;
         QDXA_Info info = transportRecord(progress);
-        EXPECT_EQ(PLG_IOS_JobOpen(&info), cancel ? 1100 : -1200);
+        EXPECT_EQ(PLG_IOS_JobOpen(&info), c.result);
         EXPECT_EQ(info.jobHandle, nullptr);
         EXPECT_EQ(transport.count("open"), 1);
         EXPECT_TRUE(progress.statuses.empty());
@@ -165,6 +177,17 @@ struct SendFailure {
     int sends;
 };
 
+/// `count` sends that take nothing, then `last`.
+std::deque<Answer> nothingTakenThen(int count, Answer last) {
+    std::deque<Answer> answers(static_cast<std::size_t>(count), Answer{0, 0, 0});
+    answers.push_back(last);
+    return answers;
+}
+
+// Whether a printer that takes nothing has stopped answering is the device library's to say (its
+// job stall limit): the core sends on, however many sends in a row take nothing.
+constexpr int kSendsThatTakeNothing = 400;
+
 TEST(JobTransportSend, FailuresAndSendsThatMakeNoProgress) {
     const SendFailure cases[] = {
         {"direct hard failure", false, {{0, 0, 3}, {10550, 0, 0}}, 14000, 2},
@@ -176,8 +199,11 @@ TEST(JobTransportSend, FailuresAndSendsThatMakeNoProgress) {
          {{0, 0, 2}, {static_cast<std::uint32_t>(kIOSAgencyErrDiskFull), 0, 0}},
          -1210,
          2},
-        {"direct, nothing taken", false, {{0, 0, 0}}, 14030, kSendPassesWithoutProgress},
-        {"spooled, nothing taken", true, {{0, 0, 0}}, -1200, kSendPassesWithoutProgress},
+        {"direct, nothing taken until the library's stall limit", false,
+         nothingTakenThen(kSendsThatTakeNothing, {4156, 0, 0}), 14030, kSendsThatTakeNothing + 1},
+        {"direct, nothing taken, then all", false, nothingTakenThen(kSendsThatTakeNothing, {}), 0,
+         kSendsThatTakeNothing + 1},
+        {"spooled, nothing taken", true, {{0, 0, 0}}, -1200, kSpoolSendTriesWithoutProgress},
     };
     for (const SendFailure& c : cases) {
         SCOPED_TRACE(c.what);
