@@ -73,7 +73,8 @@ IOS_API uint32_t IOS_JobSend(void* context, const void* data, uint32_t* length, 
 /* Marks the job in `*context` cancelled; the close still has to be called. It may be called from
  * another thread while a call on the job runs: that call gives up its waits (for the printer to
  * take data, for its status) and returns kIOS_ErrJobAborted at once; an IOS_JobOpen into
- * `context` under way gives up the same way, leaving no job. kIOS_ErrParam when `context` holds
+ * `context` under way gives up the same way, leaving no job, or, reached as it ends, returns its
+ * job cancelled. kIOS_ErrParam when `context` holds
  * no open job and no open into it is under way. Until the job is closed, the administration
  * requests of this process to its printer wait at most 0.3 s from the cancel for an answer. */
 IOS_API uint32_t IOS_JobCancel(void** context);
