@@ -180,15 +180,26 @@ std::uint32_t closeCoreJob(CLibContext& context, CoreJobEnding ending) {
     return status;
 }
 
-std::uint32_t closeJob(CLibContext& context, CoreJobEnding ending, std::uint32_t* subCode) {
+// Stops a USB printer's queue for the closed job and detaches the printer's record. The
+// cross-process locks are held for this alone, never while the close waits for the printer:
+// other processes open the printer meanwhile.
+std::uint32_t releaseDevice(CLibContext& context) {
     CLibSharedInfo& registry = *LibProcessState().sharedInfo;
     CLibDeviceInfo& device = context.deviceInfo();
     device::RegistryAndDeviceLock locks(registry, device);
     std::uint32_t status = locks.lock();
-    if (status != kIOS_NoErr) {
-        return status;
+    if (status == kIOS_NoErr && device.shouldUseQueue()) {
+        status = libQueueSeam().current().stopQueuing(&device, &context.printerAddress());
     }
-    status = withAdminThreadPaused(context, [&] { return closeCoreJob(context, ending); });
+    if (status == kIOS_NoErr) {
+        LocalDetachDeviceLocked(registry, device);
+    }
+    return status;
+}
+
+std::uint32_t closeJob(CLibContext& context, CoreJobEnding ending, std::uint32_t* subCode) {
+    std::uint32_t status =
+        withAdminThreadPaused(context, [&] { return closeCoreJob(context, ending); });
     if (status != kIOS_NoErr && context.bAbort()) {
         // A cancel from another thread ended the close's waits: the job goes as it is.
         closeCoreJob(context, CoreJobEnding::kAbandoned);
@@ -204,16 +215,10 @@ std::uint32_t closeJob(CLibContext& context, CoreJobEnding ending, std::uint32_t
     }
     if (status == kIOS_ErrPrinterRefused) {
         // Asked once the administration thread runs again: a USB printer answers through it.
-        return LocalRefusalWithSubCode(LibSubCodePoint::kJobClose, &device,
+        return LocalRefusalWithSubCode(LibSubCodePoint::kJobClose, &context.deviceInfo(),
                                        &context.printerAddress(), subCode);
     }
-    if (status == kIOS_NoErr && device.shouldUseQueue()) {
-        status = libQueueSeam().current().stopQueuing(&device, &context.printerAddress());
-    }
-    if (status == kIOS_NoErr) {
-        LocalDetachDeviceLocked(registry, device);
-    }
-    return status;
+    return status == kIOS_NoErr ? releaseDevice(context) : status;
 }
 
 }  // namespace

@@ -4,14 +4,17 @@
 // the library's stall limit, whatever that limit is, while one that takes a little now and then,
 // more often than the limit, never fails; a line printer daemon that never answers the open is
 // told as a printer that does not answer, and once the limit has passed as one that stopped
-// answering.
+// answering. While a job's close is put off, another process opens the same printer at once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include "interface/tests/interface_fixture.h"
+#include "interface/tests/role_process.h"
 #include "interface/tests/scripted_printer_status.h"
 #include "interface/tests/stall_limit.h"
 #include "printer/test_printer.h"
@@ -160,6 +163,83 @@ TEST_F(JobStall, AnOpenThePrinterNeverAnswersIsPutOffUntilTheStallLimitThenFails
         EXPECT_EQ(subCode, open.subCode);
         EXPECT_EQ(job, nullptr);
     }
+}
+
+// The role of the process whose job's close is put off: "hold-closing ADDRESS CLOSING DONE" opens
+// a job with the library's own write limit on the printer at ADDRESS, which never reads the data,
+// sends a block that the sockets' buffers take whole, posts CLOSING and closes again and again,
+// each close waiting five seconds for the printer before it is put off, until DONE is posted or
+// kHoldTime has passed; then it closes the job as cancelled. 0, or the step that failed.
+constexpr char kHoldClosingRole[] = "hold-closing";
+constexpr auto kHoldTime = 30s;
+
+int holdAClosingJob(const std::string& arguments) {
+    std::istringstream words(arguments);
+    std::string address;
+    int closing = -1;
+    int done = -1;
+    words >> address >> closing >> done;
+    const ScriptedPrinterStatus status;  // online
+    const Address printer("WQS_LPR", address);
+    void* job = nullptr;
+    if (IOS_JobOpen(&job, printer.get(), nullptr, nullptr) != kIOS_NoErr) {
+        return 10;
+    }
+    const std::string block = jobData(kBlock);
+    auto length = static_cast<std::uint32_t>(block.size());
+    if (IOS_JobSend(job, block.data(), &length, 0, nullptr) != kIOS_NoErr ||
+        length != block.size()) {
+        return 11;
+    }
+    Signal::post(closing);
+    const auto start = Clock::now();
+    while (!Signal::wait(done, 0ms) && Clock::now() - start < kHoldTime) {
+        if (const std::uint32_t closed = IOS_JobClose(job, 0, nullptr); closed != kIOS_ErrBusy) {
+            return 12;
+        }
+    }
+    return IOS_JobClose(job, 1, nullptr) == kIOS_NoErr ? 0 : 13;
+}
+
+int playRole(const std::string& role) {
+    std::istringstream words(role);
+    std::string name;
+    words >> name;
+    std::string arguments;
+    std::getline(words, arguments);
+    return name == kHoldClosingRole ? holdAClosingJob(arguments) : 99;
+}
+
+[[maybe_unused]] const bool kRolesPlayed = playRolesWith(&playRole);
+
+// The other process's close waits for the printer again and again; the registry and the printer's
+// record are locked only where it changes them, so an open here goes through at once.
+TEST_F(JobStall, AnotherProcessOpensThePrinterWhileAJobsCloseIsPutOff) {
+    testsupport::TestPrinterOptions options;
+    options.receiveBuffer = kReceiveBuffer;
+    options.readJobData = false;
+    testsupport::TestPrinter printer(options);
+    ASSERT_TRUE(printer.start()) << printer.error();
+    Signal closing;
+    Signal done;
+    const pid_t holder =
+        launch(std::string(kHoldClosingRole) + " " + printer.address() + " " +
+               std::to_string(closing.writeEnd()) + " " + std::to_string(done.readEnd()));
+    ASSERT_GT(holder, 0);
+    ASSERT_TRUE(closing.wait(30s));
+    std::this_thread::sleep_for(1s);  // the close waits for the printer now
+
+    const Address address("WQS_LPR", printer.address());
+    constexpr auto kOpenTime = 2s;
+    const auto start = Clock::now();
+    void* admin = nullptr;
+    EXPECT_EQ(IOS_AdminOpen(&admin, address.get()), kIOS_NoErr);
+    EXPECT_LT(Clock::now() - start, kOpenTime);
+    if (admin != nullptr) {
+        EXPECT_EQ(IOS_AdminClose(admin), kIOS_NoErr);
+    }
+    done.post();
+    EXPECT_EQ(exitStatus(holder, 60s), 0);
 }
 
 }  // namespace
