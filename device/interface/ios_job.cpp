@@ -197,28 +197,48 @@ std::uint32_t releaseDevice(CLibContext& context) {
     return status;
 }
 
+// Lets the job go as it is: its core job at once, then its hold on the printer. The printer's
+// answers are waited for only as long as the job's calls wait for them, not at all once the job
+// was cancelled; the administration thread's pause is waited for all the same, since it keeps the
+// channel's close apart from the queued requests, and the thread, having given up the requests
+// nobody waits for, pauses at once.
+std::uint32_t letJobGo(CLibContext& context) {
+    const device::WaitLimit& jobLimit = context.waitLimit();
+    {
+        const device::WaitLimitScope unlimited(nullptr);
+        withAdminThreadPaused(context, [&] {
+            const device::WaitLimitScope limit(&jobLimit);
+            return closeCoreJob(context, CoreJobEnding::kAbandoned);
+        });
+    }
+    return releaseDevice(context);
+}
+
 std::uint32_t closeJob(CLibContext& context, CoreJobEnding ending, std::uint32_t* subCode) {
+    if (ending == CoreJobEnding::kAbandoned) {
+        return letJobGo(context);
+    }
     std::uint32_t status =
         withAdminThreadPaused(context, [&] { return closeCoreJob(context, ending); });
-    if (status != kIOS_NoErr && context.bAbort()) {
-        // A cancel from another thread ended the close's waits: the job goes as it is.
-        closeCoreJob(context, CoreJobEnding::kAbandoned);
-        return kIOS_ErrJobAborted;
+    if (status == kIOS_NoErr) {
+        return releaseDevice(context);  // a lock not taken in time puts the close off
     }
-    if (LibConnectorJobStillTaking(status)) {
+    if (context.bAbort()) {
+        // A cancel from another thread ended the close's waits: the job goes as it is.
+        status = kIOS_ErrJobAborted;
+    } else if (LibConnectorJobStillTaking(status)) {
         // Put off while the printer works on it; a job it has stopped taking is let go.
         status = LocalJobCloseWhileTaking(context, status, subCode);
-        if (!isPutOff(status)) {
-            closeCoreJob(context, CoreJobEnding::kAbandoned);
-        }
-        return status;
-    }
-    if (status == kIOS_ErrPrinterRefused) {
+    } else if (status == kIOS_ErrPrinterRefused) {
         // Asked once the administration thread runs again: a USB printer answers through it.
+        // Put off: the core job is gone, and the next close releases the printer.
         return LocalRefusalWithSubCode(LibSubCodePoint::kJobClose, &context.deviceInfo(),
                                        &context.printerAddress(), subCode);
     }
-    return status == kIOS_NoErr ? releaseDevice(context) : status;
+    if (!isPutOff(status)) {
+        letJobGo(context);
+    }
+    return status;
 }
 
 }  // namespace
@@ -264,7 +284,7 @@ uint32_t IOS_JobSend(void* handle, const void* data, uint32_t* length, uint8_t, 
     });
     if (!sent) {
         *length = 0;  // nothing was taken
-        return status;
+        return context.bAbort() ? kIOS_ErrJobAborted : status;
     }
     // Nothing taken: a refusal, or a printer that stopped taking data, is explained by its
     // status until the printer has taken nothing for the stall limit; any other failure stands.

@@ -107,4 +107,10 @@ SocketWait waitForSocket(int socket, short events, milliseconds wanted) {
     }
 }
 
+void pauseWithinLimit(milliseconds pause) {
+    // poll leaves a negative descriptor alone: only the limit's wake descriptor ends the wait.
+    constexpr int kNoSocket = -1;
+    waitForSocket(kNoSocket, 0, pause);
+}
+
 }  // namespace device

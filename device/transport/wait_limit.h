@@ -6,12 +6,16 @@
 // the call's duration (WaitLimitScope), and every wait for a printer below it honours the limit:
 // the network transport's socket waits end at once when the limit is abandoned (reporting
 // kCaioCodeCancelled) and are cut short at its deadline (reporting a time-out), the protocol
-// exchange stops resending, and the USB operation queue stops waiting for its answer. A thread
-// with no limit in force waits as long as its callers ask.
+// exchange stops resending, the USB transport's transfers and the USB operation queue stop
+// waiting for their answers (within kAbandonLatency), and so do the waits for the queue owner's
+// administration thread. A thread with no limit in force waits as long as its callers ask.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 
 namespace device {
@@ -63,6 +67,25 @@ class WaitLimitScope {
 
 /// Whether the calling thread's limit ends its waits now: abandoned, or past its deadline.
 bool waitLimitReached();
+
+/// Waits on `condition` (with `lock` held) until `done` holds or `deadline` passes, within the
+/// calling thread's limit, which it looks at every kAbandonLatency: true once done, false when the
+/// deadline or the limit ended the wait first.
+template <class Done>
+bool waitWithinLimit(std::condition_variable& condition, std::unique_lock<std::mutex>& lock,
+                     WaitClock::time_point deadline, Done done) {
+    while (!done()) {
+        const auto now = WaitClock::now();
+        if (now >= deadline || waitLimitReached()) {
+            return false;
+        }
+        condition.wait_until(lock, std::min(deadline, now + WaitLimit::kAbandonLatency));
+    }
+    return true;
+}
+
+/// Sleeps for `pause`, or less when the calling thread's limit ends the sleep first.
+void pauseWithinLimit(std::chrono::milliseconds pause);
 
 /// How a wait for a socket ended.
 enum class SocketWait { kReady, kTimedOut, kAbandoned, kFailed };

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstddef>
+#include <future>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -12,6 +15,8 @@
 #include "interface/lib_printer_status.h"
 #include "interface/tests/interface_fixture.h"
 #include "interface/tests/role_process.h"
+#include "qdxa_protocol/codes.h"
+#include "qdxa_protocol/packet_header.h"
 #include "qdxa_responder.h"
 #include "umockdev_usb_bed.h"
 
@@ -40,6 +45,10 @@ class EmulatedUsbPrinter : public InterfaceTest {
         printer_->withPeer([this](usb_test::Ieee1284_4Peer& peer) {
             for (std::uint8_t socket : {0x20, 0x30}) {
                 peer.setService(socket, usb_test::qdxaService([this](const Bytes& request) {
+                                    if (statusSilent_ && operationOf(request) == qdxa::kOpGet2) {
+                                        ++unanswered_;
+                                        return std::vector<Bytes>{};
+                                    }
                                     return responder_.answer(request);
                                 }));
             }
@@ -189,7 +198,16 @@ class EmulatedUsbPrinter : public InterfaceTest {
         return IOS_JobClose(job, 0, nullptr) == kIOS_NoErr && done ? 0 : 12;
     }
 
+    static std::uint16_t operationOf(const Bytes& request) {
+        constexpr std::size_t kAt = offsetof(qdxa::PacketHeader, operation);
+        return static_cast<std::uint16_t>(request[kAt] << 8 | request[kAt + 1]);
+    }
+
     qdxa_test::Responder responder_;
+    /// The printer answers its sessions' opening, and never a request of its information (a
+    /// status request among them); `unanswered_` counts those requests.
+    std::atomic<bool> statusSilent_{false};
+    std::atomic<int> unanswered_{0};
     usb_test::UmockdevUsbBed bed_;
     usb_test::UsbPrinterModel* printer_ = nullptr;
 };
@@ -233,6 +251,59 @@ TEST_F(EmulatedUsbPrinter, APrinterThatStopsReadingFailsTheSendAndTheJobCanStill
     printer_->setReading(true);
     printer_->withPeer([](usb_test::Ieee1284_4Peer& peer) { return peer.take(1 << 20); });
     EXPECT_EQ(print(jobData(1000, 3)), 0);
+}
+
+// A cancel from another thread ends a job's call that waits for the printer within a second,
+// whatever it waits for: the printer's status, asked through the operation queue while the job
+// opens, or room for the job's data. The job then closes at once, and the printer, answering
+// again, prints the next job.
+TEST_F(EmulatedUsbPrinter, ACancelEndsACallWaitingForThePrinterWithinASecond) {
+    constexpr auto kCancelTime = 1s;
+    const Bytes block = jobData(kBlock, 8);
+    const struct {
+        const char* what;
+        bool sending;  // false: the call is the open
+    } cases[] = {{"an open waiting for the printer's status", false},
+                 {"a send waiting for room", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto printer = address();
+        void* job = nullptr;
+        std::future<std::uint32_t> call;
+        if (c.sending) {
+            ASSERT_EQ(IOS_JobOpen(&job, printer->get(), nullptr, nullptr), kIOS_NoErr);
+            printer_->setReading(false);
+            call = std::async(std::launch::async, [&] {
+                auto length = static_cast<std::uint32_t>(block.size());
+                return IOS_JobSend(job, block.data(), &length, 0, nullptr);
+            });
+            std::this_thread::sleep_for(1s);  // the write waits for room, five seconds at most
+        } else {
+            statusSilent_ = true;
+            call = std::async(std::launch::async,
+                              [&] { return IOS_JobOpen(&job, printer->get(), nullptr, nullptr); });
+            const auto deadline = Clock::now() + 20s;
+            while (unanswered_ == 0 && Clock::now() < deadline) {
+                std::this_thread::sleep_for(10ms);
+            }
+            ASSERT_GT(unanswered_, 0);
+        }
+        EXPECT_EQ(IOS_JobCancel(&job), kIOS_NoErr);
+        const auto cancelled = Clock::now();
+        ASSERT_EQ(call.wait_for(kCancelTime), std::future_status::ready);
+        EXPECT_EQ(call.get(), kIOS_ErrJobAborted);
+        if (job != nullptr) {
+            EXPECT_EQ(IOS_JobClose(job, 1, nullptr), kIOS_NoErr);
+        }
+        EXPECT_LT(Clock::now() - cancelled, kCancelTime * 2);  // the close as well
+        EXPECT_EQ(LibProcessState().openCount, 0u);
+
+        statusSilent_ = false;
+        printer_->setReading(true);
+        printer_->withPeer([](usb_test::Ieee1284_4Peer& peer) { return peer.take(1 << 20); });
+        EXPECT_EQ(print(jobData(1000, 9)), 0);
+        EXPECT_FALSE(bed_.claimed(*printer_));
+    }
 }
 
 TEST_F(EmulatedUsbPrinter, TwoProcessesPrintInTurn) {
