@@ -33,10 +33,6 @@ struct JobChannel {
     }
 };
 
-bool isPutOff(std::uint32_t status) {
-    return status == kIOS_ErrOffline || status == kIOS_ErrBusy;
-}
-
 // The longest each write of the job's data waits for room: the options ticket's
 // "orvane.wqs.JobWriteTimeLimit" when it gives a positive number of hundredths of a second.
 std::int32_t jobWriteTimeLimit(const TktLibTicket* options) {
@@ -235,7 +231,7 @@ std::uint32_t closeJob(CLibContext& context, CoreJobEnding ending, std::uint32_t
         return LocalRefusalWithSubCode(LibSubCodePoint::kJobClose, &context.deviceInfo(),
                                        &context.printerAddress(), subCode);
     }
-    if (!isPutOff(status)) {
+    if (!IOS_IsPutOff(status)) {
         letJobGo(context);
     }
     return status;
@@ -318,7 +314,7 @@ uint32_t IOS_JobClose(void* handle, uint8_t cancelled, uint32_t* subCode) {
         status = closeJob(*context, orderly ? CoreJobEnding::kOrderly : CoreJobEnding::kAbandoned,
                           subCode);
     }
-    if (isPutOff(status)) {
+    if (IOS_IsPutOff(status)) {
         return status;  // the context stays open for the caller's retry
     }
     LocalJobContextClosing(context);

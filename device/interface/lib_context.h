@@ -43,7 +43,6 @@ class CLibContext {
     void setCoreContext(CoreContext* coreContext) { coreContext_ = coreContext; }
     /// The abort flag; another thread may set it while a call on the context runs.
     bool bAbort() const { return bAbort_; }
-    void setBAbort(bool abort) { bAbort_ = abort; }
     /// Sets the abort flag; whether it was clear before.
     bool markAborted() { return !bAbort_.exchange(true); }
 

@@ -56,7 +56,6 @@ class CLibSettings {
 
     /// How long a printer may take nothing of a job before the job fails.
     double jobStallLimit() const { return jobStallLimit_; }
-    void setJobStallLimit(double seconds) { jobStallLimit_ = seconds; }
 
     /// Whether a process with this identifier runs. 0 and negative identifiers (-1 is the
     /// "no process" of the owner fields, 0 is what a freshly zeroed field holds) never do, and a

@@ -46,10 +46,6 @@ void WaitLimit::abandon() {
     }
 }
 
-const WaitLimit* currentWaitLimit() {
-    return tCurrentLimit;
-}
-
 WaitLimitScope::WaitLimitScope(const WaitLimit* limit) : previous_(tCurrentLimit) {
     tCurrentLimit = limit;
 }

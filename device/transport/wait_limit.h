@@ -50,9 +50,6 @@ class WaitLimit {
     int wake_ = -1;
 };
 
-/// The limit in force on the calling thread; null when none is.
-const WaitLimit* currentWaitLimit();
-
 /// Puts `limit` (null: none) in force on the calling thread while it lives, then the one before.
 class WaitLimitScope {
   public:

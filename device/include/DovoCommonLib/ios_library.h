@@ -8,7 +8,8 @@
  * Jobs: IOS_JobOpen (or IOS_JobOpen2), any number of IOS_JobSend, then IOS_JobClose;
  * IOS_JobCancel may come between. Administration: IOS_AdminOpen, any number of requests, then
  * IOS_AdminClose. Callers retry IOS_JobOpen, IOS_JobSend and IOS_JobClose while they return
- * kIOS_ErrOffline or kIOS_ErrBusy; a job close that returns either keeps the job open.
+ * kIOS_ErrOffline or kIOS_ErrBusy (IOS_IsPutOff); a job close that returns either keeps the job
+ * open.
  *
  * Beside kIOS_ErrOffline the job functions write a status sub-code through their `subCode`
  * argument when it is not null: kIOS_SubCodeOffline, kIOS_SubCodeRefused, or the printer's own

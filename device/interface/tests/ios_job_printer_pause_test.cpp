@@ -16,9 +16,9 @@
 #include "interface/tests/fast_exchange_clock.h"
 #include "interface/tests/interface_fixture.h"
 #include "interface/tests/scripted_printer_status.h"
+#include "interface/tests/stall_limit.h"
 #include "printer/printer_process.h"
 #include "printer/test_printer.h"
-#include "registry/lib_settings.h"
 
 namespace {
 
@@ -142,14 +142,7 @@ class StoppedPrinterClose : public StoppedPrinter {
     static constexpr double kStallLimit = 1.0;  // seconds
     static constexpr std::size_t kJobSize = 96 * 1024;
 
-    void SetUp() override {
-        StoppedPrinter::SetUp();
-        CLibSettings::sharedSettings().setJobStallLimit(kStallLimit);
-    }
-    void TearDown() override {
-        CLibSettings::sharedSettings().setJobStallLimit(CLibSettings::kDefaultJobStallLimit);
-    }
-
+    const ScopedStallLimit stallLimit_{kStallLimit};
     const QDXAChannelOps fastOps_ = FastExchangeClock::ops();
     seam::ScopedOverride<QDXAChannelOps> fastExchange_{qdxaChannelSeam(), fastOps_};
 };
