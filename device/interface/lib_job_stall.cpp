@@ -6,6 +6,7 @@
 
 #include "DovoCommonLib/ios_library.h"
 #include "interface/lib_context.h"
+#include "qdxa_protocol/time_unit.h"
 #include "registry/lib_settings.h"
 
 namespace {
@@ -37,9 +38,16 @@ std::uint32_t LocalJobTookNothing(CLibContext& context, LibSubCodePoint point,
     if (context.jobStall().limitPassed()) {
         return kIOS_ErrTimedOut;
     }
+    // The printer's answer is waited for as long as a write of the job waits for room: a send or
+    // a close never waits much longer than the job's write time limit.
+    const CoreContext* core = context.coreContext();
+    const qdxa::Hundredths writeLimit{core != nullptr ? core->writeTimeLimit : kCaioJobTimeLimit};
+    device::WaitLimit& limit = context.waitLimit();
+    limit.setDeadline(device::WaitClock::now() + writeLimit);
     std::uint32_t code = kIOS_SubCodeNone;
     const std::uint32_t status =
         LocalRefusalWithSubCode(point, &context.deviceInfo(), &context.printerAddress(), &code);
+    limit.setDeadline(std::nullopt);
     if (status == kIOS_ErrOffline && code != kIOS_SubCodeNone) {
         context.jobStall().restart();
     }

@@ -41,8 +41,10 @@ class CLibJobStall {
 
 /// The printer of the job `context` has taken nothing at `point` (a send, or a close while the
 /// printer still takes the job's last bytes): 4156 once it has taken nothing for the stall limit;
-/// before that what the printer's status says (LocalRefusalWithSubCode), the clock started again
-/// when the printer tells that it is offline.
+/// before that what the printer's status says (LocalRefusalWithSubCode; its answer waited for as
+/// long as a write of the job waits, a printer that does not answer by then being told as offline
+/// with sub-code 0), the clock started again when the printer tells that it is offline. Called
+/// with the job's wait limit in force.
 std::uint32_t LocalJobTookNothing(CLibContext& context, LibSubCodePoint point,
                                   std::uint32_t* subCode);
 

@@ -34,8 +34,9 @@ class WaitLimit {
     void abandon();
     bool abandoned() const { return abandoned_.load(); }
 
-    /// Waits end at `deadline` at the latest. Set before the limit is put in force.
-    void setDeadline(WaitClock::time_point deadline) { deadline_ = deadline; }
+    /// Waits end at `deadline` at the latest (none: no deadline). Set on the thread that puts the
+    /// limit in force, between its waits.
+    void setDeadline(std::optional<WaitClock::time_point> deadline) { deadline_ = deadline; }
     std::optional<WaitClock::time_point> deadline() const { return deadline_; }
 
     /// A descriptor that polls readable once the limit is abandoned; -1 when none could be made,

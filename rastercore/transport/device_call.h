@@ -10,9 +10,28 @@
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
+#include <type_traits>
 
 struct QDXA_Info;
+
+/// A device-library call for runDeviceCall: a reference to a callable that returns the call's
+/// status, which lives until runDeviceCall returns. Unlike a std::function it never allocates,
+/// which a job's many sends would otherwise do each.
+class DeviceCall {
+  public:
+    template <class Call>
+    requires(!std::is_same_v<std::remove_cvref_t<Call>, DeviceCall>)
+        DeviceCall(Call&& call)  // NOLINT: made from each call site's lambda
+        : call_(&call), invoke_([](const void* made) {
+              return (*static_cast<const std::remove_reference_t<Call>*>(made))();
+          }) {}
+
+    std::uint32_t operator()() const { return invoke_(call_); }
+
+  private:
+    const void* call_;
+    std::uint32_t (*invoke_)(const void*);
+};
 
 /// How long a call may run before the first cancel poll, and how often the polls come after it.
 inline constexpr std::chrono::milliseconds kDeviceCallFirstPoll{100};
@@ -22,5 +41,4 @@ inline constexpr std::chrono::milliseconds kDeviceCallPollStep{50};
 /// status. When the user cancels while it runs, the job is cancelled in the library
 /// (IOS_JobCancel on the record's job handle), which gives the call up, and `*cancelled` is
 /// set; the call's status is returned all the same once it has come back.
-std::uint32_t runDeviceCall(QDXA_Info& info, const std::function<std::uint32_t()>& call,
-                            bool* cancelled);
+std::uint32_t runDeviceCall(QDXA_Info& info, DeviceCall call, bool* cancelled);

@@ -107,6 +107,7 @@ std::int32_t PLG_IOS_JobOpen(QDXA_Info* info) {
         return kResultJobNotOpened;
     }
     info->jobHandle = nullptr;
+    info->printerKeepsUp = false;
     if (info->spool != 0) {
         return openSpooled(*info);
     }

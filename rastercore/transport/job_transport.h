@@ -9,11 +9,15 @@
 // has stopped answering is the device library's to say: its job stall limit, one clock for the
 // open, the data and the close, ends the wait with a time-out. The device library's job calls
 // run on a thread of their own (device_call.h), so that the cancel is polled while one runs as
-// well.
+// well, save a send that follows one the printer took whole: it finds room at once, as the
+// printer keeps up, and the library's send waits for the printer no longer than the job's short
+// write time limit (its question for the printer's status included) whatever happens, so it
+// runs on the job's thread without the cost of a hand-off for each of a job's many packets.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
+#include <span>
 
 struct QDXA_Info;
 
@@ -40,6 +44,14 @@ std::int32_t PLG_IOS_JobOpen(QDXA_Info* info);
 /// -1200 when a spooled send fails otherwise.
 std::int32_t PLG_IOS_JobSend(QDXA_Info* info, const std::uint8_t* data, std::uint32_t* length,
                              bool last);
+
+/// Sends one packet of the job, `header` and then `payload`, as PLG_IOS_JobSend sends each,
+/// without copying them together; a direct job hands both to the device library at once, on
+/// its call thread (device_call.h), while the printer takes them whole. `*untaken` comes back as
+/// the bytes of the two not taken; the results are PLG_IOS_JobSend's.
+std::int32_t sendJobPacket(QDXA_Info* info, std::span<const std::uint8_t> header,
+                           std::span<const std::uint8_t> payload, bool last,
+                           std::uint32_t* untaken);
 
 /// Closes the open job, as a cancelled job when `cancelled` is set, and forgets its handle. A
 /// direct close is repeated while the printer is offline or busy, that is while it has not taken
