@@ -121,6 +121,10 @@ std::int32_t zJobOpen(CaiolibContext& context, const std::string& address, std::
 std::int32_t zCommand(CaiolibContext& context, bool withTerminator, std::int32_t timeLimit,
                       std::string_view command);
 
+/// The bytes this host holds for the printer on `socket`, sent or not, that the printer has not
+/// acknowledged; -1 with errno set when they cannot be read.
+std::int64_t zQueuedBytes(int socket);
+
 /// One transfer in `direction`; `count` is the bytes offered or the room given on input, the bytes
 /// moved on output.
 std::int32_t zDataTransfer(CaiolibContext& context, CaiolibDirection direction, void* buffer,

@@ -30,7 +30,9 @@ constexpr std::uint32_t kTimedOut = 4156;
 /// Each write waits as long as the print core lets it: a tenth of a second.
 constexpr std::int32_t kCoreWriteLimit = 10;
 constexpr int kReceiveBuffer = 4096;  // bytes a printer holds unread at most
+/// The blocks a job's data goes in: a whole packet, or a packet of a line that compresses well.
 constexpr std::size_t kBlock = 64 * 1024;
+constexpr std::size_t kSmallBlock = 1024;
 /// How much later than its stall limit a job may be failed: the last status check and a write.
 constexpr auto kStallSlack = 1500ms;
 
@@ -50,14 +52,14 @@ struct SendOutcome {
     Clock::duration whole{};
 };
 
-/// Sends `data` in blocks as the print core does, on while the library puts the sends off,
-/// until all is sent, a send fails or `limit` has passed.
-SendOutcome sendAll(void* job, const std::string& data, Clock::duration limit) {
+/// Sends `data` in blocks of `block` bytes as the print core does, on while the library puts the
+/// sends off, until all is sent, a send fails or `limit` has passed.
+SendOutcome sendAll(void* job, const std::string& data, std::size_t block, Clock::duration limit) {
     SendOutcome outcome;
     const auto start = Clock::now();
     auto lastTaken = start;
     while (outcome.sent < data.size() && Clock::now() - start < limit) {
-        auto length = static_cast<std::uint32_t>(std::min(kBlock, data.size() - outcome.sent));
+        auto length = static_cast<std::uint32_t>(std::min(block, data.size() - outcome.sent));
         outcome.status = IOS_JobSend(job, data.data() + outcome.sent, &length, 0, nullptr);
         if (length > 0) {
             lastTaken = Clock::now();
@@ -93,18 +95,21 @@ struct DataCase {
     double stallLimit;           // seconds
     testsupport::ReadPace pace;  // how the printer reads the data
     bool reads;                  // false: it never reads the data
+    std::size_t block;           // the bytes of each send
     bool fails;                  // whether the limit ends the job
 };
 
 // The job is larger than the sockets' buffers take: once they are full, only what the printer
-// reads makes room. The sends go on for a span of the limit's length several times over.
+// reads makes room; bytes that only wait in this host's queue are not the printer's. The sends go
+// on for a span of the limit's length several times over.
 TEST_F(JobStall, ThePrinterTakingNothingForTheStallLimitFailsTheSend) {
     constexpr std::size_t kJobSize = 16 << 20;
     constexpr int kSpanInLimits = 5;
     const DataCase cases[] = {
-        {"takes nothing, one second", 1.0, {}, false, true},
-        {"takes nothing, three seconds", 3.0, {}, false, true},
-        {"takes 8 KB every 0.6 s, one second", 1.0, {8192, 600ms}, true, false},
+        {"takes nothing, one second", 1.0, {}, false, kBlock, true},
+        {"takes nothing, three seconds", 3.0, {}, false, kBlock, true},
+        {"takes nothing, small sends", 1.0, {}, false, kSmallBlock, true},
+        {"takes 8 KB every 0.6 s, one second", 1.0, {8192, 600ms}, true, kBlock, false},
     };
     const std::string data = jobData(kJobSize);
     for (const DataCase& c : cases) {
@@ -120,8 +125,9 @@ TEST_F(JobStall, ThePrinterTakingNothingForTheStallLimitFailsTheSend) {
         void* job = openJob(address);
         ASSERT_NE(job, nullptr);
         const Seconds stallLimit(c.stallLimit);
-        const SendOutcome outcome = sendAll(
-            job, data, std::chrono::duration_cast<Clock::duration>(stallLimit * kSpanInLimits));
+        const SendOutcome outcome =
+            sendAll(job, data, c.block,
+                    std::chrono::duration_cast<Clock::duration>(stallLimit * kSpanInLimits));
         EXPECT_LT(outcome.sent, kJobSize);
         if (c.fails) {
             EXPECT_EQ(outcome.status, kTimedOut);
