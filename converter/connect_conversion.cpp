@@ -59,20 +59,21 @@ std::optional<OldConnection> readOldConnection(std::span<const std::uint8_t> fil
     return connection;
 }
 
-bool convConnect(const char* printerName, const PrinterFolder& printerFolder,
-                 const char* productFolder) {
+ConversionResult convConnect(const char* printerName, const PrinterFolder& printerFolder,
+                             const char* productFolder) {
     if (printerName == nullptr || !printerFolder ||
         !mustConvert(*printerFolder, kConnectPrinterFileName, kOldConnectFileName)) {
-        return false;
+        return std::nullopt;
     }
     const auto file =
         cf::readRegularFileStart(*printerFolder / kOldConnectFileName, sizeof(OldConnectRec));
     const auto connection = file ? readOldConnection(*file) : std::nullopt;
     if (!connection) {
-        return false;
+        return std::nullopt;
     }
-    SaveConnectPrinterFile(connection->connectionTypeID, connection->connectionTypeName,
-                           connection->popupName, printerName, connection->dbName,
-                           connection->printerID, productFolder);
-    return true;
+    return writeNewFile(*printerFolder / kConnectPrinterFileName, [&] {
+        return SaveConnectPrinterFile(connection->connectionTypeID, connection->connectionTypeName,
+                                      connection->popupName, printerName, connection->dbName,
+                                      connection->printerID, productFolder);
+    });
 }

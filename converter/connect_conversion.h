@@ -44,7 +44,6 @@ struct OldConnection {
 std::optional<OldConnection> readOldConnection(std::span<const std::uint8_t> file);
 
 /// Converts the printer's "connect.pref" into its "connect3.xml" unless a good one is there
-/// already; the printer name from the command line becomes the printer's short name. True when
-/// the new file was written.
-bool convConnect(const char* printerName, const PrinterFolder& printerFolder,
-                 const char* productFolder);
+/// already; the printer name from the command line becomes the printer's short name.
+ConversionResult convConnect(const char* printerName, const PrinterFolder& printerFolder,
+                             const char* productFolder);

@@ -1,14 +1,20 @@
 #include "data_converter.h"
 
+#include <cstring>
+#include <iostream>
 #include <string_view>
+#include <utility>
 
 #include "connect_conversion.h"
 #include "job_conversion.h"
 #include "settings/settings_folders.h"
+#include "settings/unreadable_settings.h"
 #include "ui_conversion.h"
 #include "user_paper_conversion.h"
 
 namespace {
+
+constexpr const char* kProgramName = "ZORVEX_DataConverter";
 
 // The printer's folder under Preferences/productFolder, both made when missing.
 PrinterFolder printerFolderOf(const char* printerName, const char* productFolder) {
@@ -20,6 +26,31 @@ PrinterFolder printerFolderOf(const char* printerName, const char* productFolder
 
 bool isEmpty(const char* text) {
     return text == nullptr || text[0] == '\0';
+}
+
+// Tells each broken new file that the convert pass set aside before writing over its name, or
+// left where it was since it could not be set aside.
+void tellSetAsideFiles(std::ostream& out) {
+    for (const cf::SetAsideFile& file : UnreadableSettingsFiles().take()) {
+        out << kProgramName << ": " << file.original.string() << " could not be read; ";
+        if (file.keptAs) {
+            out << "it is kept as " << file.keptAs->string() << " and converted anew\n";
+        } else {
+            out << "it could not be set aside and is left as it is\n";
+        }
+    }
+}
+
+// Tells each new file that its writer did not write, and why.
+void tellUnwrittenFiles(const std::vector<NewFileWrite>& unwritten, std::ostream& out) {
+    for (const NewFileWrite& file : unwritten) {
+        out << kProgramName << ": " << file.path.string() << " was not written: ";
+        if (file.error != 0) {
+            out << std::strerror(file.error) << "\n";
+        } else {
+            out << "error " << file.result << "\n";
+        }
+    }
 }
 
 }  // namespace
@@ -54,13 +85,25 @@ std::int32_t checkFiles(const char* printerName, const PrinterFolder& printerFol
 }
 
 std::int32_t convFiles(const char* printerName, const PrinterFolder& printerFolder,
-                       const char* productFolder) {
+                       const char* productFolder, std::vector<NewFileWrite>* unwritten) {
+    // Each kind is converted whatever became of the kinds before it.
+    const std::pair<std::int32_t, ConversionResult> results[] = {
+        {kConvertUserPaper, convUserPaper()},
+        {kConvertConnect, convConnect(printerName, printerFolder, productFolder)},
+        {kConvertUI, convUI(printerName, printerFolder, productFolder)},
+        {kConvertJobAndFavorite, convJobAndFavorite(printerName, printerFolder, productFolder)},
+    };
     std::int32_t mask = 0;
-    mask |= convUserPaper() ? kConvertUserPaper : 0;
-    mask |= convConnect(printerName, printerFolder, productFolder) ? kConvertConnect : 0;
-    mask |= convUI(printerName, printerFolder, productFolder) ? kConvertUI : 0;
-    mask |=
-        convJobAndFavorite(printerName, printerFolder, productFolder) ? kConvertJobAndFavorite : 0;
+    for (const auto& [bit, result] : results) {
+        if (!result) {
+            continue;
+        }
+        if (result->written()) {
+            mask |= bit;
+        } else {
+            unwritten->push_back(*result);
+        }
+    }
     return mask;
 }
 
@@ -71,10 +114,11 @@ bool checkConvert(const char* printerName, const char* productFolder) {
     return checkFiles(printerName, printerFolderOf(printerName, productFolder)) != 0;
 }
 
-std::int32_t modelSerch(const char* printerName, const char* productFolder) {
+std::int32_t modelSerch(const char* printerName, const char* productFolder,
+                        std::vector<NewFileWrite>* unwritten) {
     const PrinterFolder folder =
         isEmpty(printerName) ? std::nullopt : printerFolderOf(printerName, productFolder);
-    return convFiles(printerName, folder, productFolder);
+    return convFiles(printerName, folder, productFolder, unwritten);
 }
 
 bool isSafeFolderName(const char* name) {
@@ -104,7 +148,11 @@ int DataConverterMain(int argc, const char* const argv[]) {
         return checkConvert(printerName, productFolder) ? kExitConversionWaiting : kExitNothingToDo;
     }
     if (mode == "convert") {
-        modelSerch(printerName, productFolder);
+        std::vector<NewFileWrite> unwritten;
+        modelSerch(printerName, productFolder, &unwritten);
+        tellSetAsideFiles(std::cerr);
+        tellUnwrittenFiles(unwritten, std::cerr);
+        return unwritten.empty() ? kExitNothingToDo : kExitConversionWaiting;
     }
     return kExitNothingToDo;
 }

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "conversion_check.h"
 
-/// Exit status of "check" when at least one old file waits for conversion; every other run exits
-/// with kExitNothingToDo.
+/// Exit status of "check" when at least one old file waits for conversion, and of "convert" when
+/// a new file it had to write was not written, so that its old file still waits; every other run
+/// exits with kExitNothingToDo.
 inline constexpr int kExitConversionWaiting = 1;
 inline constexpr int kExitNothingToDo = 0;
 
@@ -17,18 +19,20 @@ bool checkConvUI(const PrinterFolder& printerFolder);
 bool checkConvJobAndFavorite(const PrinterFolder& printerFolder);
 
 /// The four checks, and the four converters, in the order of their bits; the mask of the kinds
-/// that wait for conversion, or that were converted.
+/// that wait for conversion, or that were converted. The converters' new files that were not
+/// written are added to `unwritten`, in the same order.
 std::int32_t checkFiles(const char* printerName, const PrinterFolder& printerFolder);
 std::int32_t convFiles(const char* printerName, const PrinterFolder& printerFolder,
-                       const char* productFolder);
+                       const char* productFolder, std::vector<NewFileWrite>* unwritten);
 
 /// The check pass: whether any old file waits for conversion. Finds, and makes when missing,
 /// the product folder and the printer's folder under Preferences.
 bool checkConvert(const char* printerName, const char* productFolder);
 
-/// The convert pass; the mask of the kinds converted. Without Preferences or a printer name only
-/// the shared paper list is converted.
-std::int32_t modelSerch(const char* printerName, const char* productFolder);
+/// The convert pass; the mask of the kinds converted, the new files not written added to
+/// `unwritten`. Without Preferences or a printer name only the shared paper list is converted.
+std::int32_t modelSerch(const char* printerName, const char* productFolder,
+                        std::vector<NewFileWrite>* unwritten);
 
 /// Whether `name` can be a folder name below its parent: not empty, not "." or "..", and holding
 /// no "/".
@@ -36,4 +40,7 @@ bool isSafeFolderName(const char* name);
 
 /// The program: printer name, product folder and mode as arguments 1 to 3; the exit status.
 /// A missing argument, a name that would lead out of its folder, or an unknown mode does nothing.
+/// The convert pass tells on standard error each broken new file it kept before converting, and
+/// then each new file that was not written, with the reason; it then exits with
+/// kExitConversionWaiting.
 int DataConverterMain(int argc, const char* const argv[]);

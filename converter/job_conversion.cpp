@@ -90,11 +90,11 @@ std::optional<OldJobLists> readOldJobFile(std::span<const std::uint8_t> file) {
     return lists;
 }
 
-bool convJobAndFavorite(const char* printerName, const PrinterFolder& printerFolder,
-                        const char* productFolder) {
+ConversionResult convJobAndFavorite(const char* printerName, const PrinterFolder& printerFolder,
+                                    const char* productFolder) {
     if (printerName == nullptr || !printerFolder ||
         !mustConvert(*printerFolder, kJobHistoryFileName, kOldJobFileName)) {
-        return false;
+        return std::nullopt;
     }
     const auto path = *printerFolder / kOldJobFileName;
     const auto size = cf::regularFileSize(path);
@@ -105,8 +105,10 @@ bool convJobAndFavorite(const char* printerName, const PrinterFolder& printerFol
         version ? cf::readRegularFileStart(path, groupSize(*version, *count)) : std::nullopt;
     const auto lists = file ? readOldJobFile(*file) : std::nullopt;
     if (!lists) {
-        return false;
+        return std::nullopt;
     }
-    SaveJobHistoryAndFavorite(printerName, &lists->history, &lists->favorites, productFolder);
-    return true;
+    return writeNewFile(*printerFolder / kJobHistoryFileName, [&] {
+        return SaveJobHistoryAndFavorite(printerName, &lists->history, &lists->favorites,
+                                         productFolder);
+    });
 }

@@ -30,6 +30,6 @@ std::optional<std::int16_t> oldJobRecordVersion(std::uintmax_t fileSize, std::in
 std::optional<OldJobLists> readOldJobFile(std::span<const std::uint8_t> file);
 
 /// Converts the printer's "Job.pref" into its "job3.xml" unless a good one is there already,
-/// reading no more of the file than its count's records. True when the new file was written.
-bool convJobAndFavorite(const char* printerName, const PrinterFolder& printerFolder,
-                        const char* productFolder);
+/// reading no more of the file than its count's records.
+ConversionResult convJobAndFavorite(const char* printerName, const PrinterFolder& printerFolder,
+                                    const char* productFolder);

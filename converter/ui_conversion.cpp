@@ -318,10 +318,10 @@ bool fillUISaveFromOldRecord(std::span<const std::uint8_t> file, UISave* record,
     return true;
 }
 
-bool convUI(const char* printerName, const PrinterFolder& printerFolder,
-            const char* productFolder) {
+ConversionResult convUI(const char* printerName, const PrinterFolder& printerFolder,
+                        const char* productFolder) {
     if (!printerFolder || !mustConvert(*printerFolder, kUISettingFileName, kOldUIFileName)) {
-        return false;
+        return std::nullopt;
     }
     const auto path = *printerFolder / kOldUIFileName;
     auto file = cf::readRegularFileStart(path, kOldUIRecordSize);
@@ -331,8 +331,8 @@ bool convUI(const char* printerName, const PrinterFolder& printerFolder,
     const UISavePtr record(file ? CreateUISave() : nullptr);
     if (!record ||
         !fillUISaveFromOldRecord(*file, record.get(), GetProfileNameAndPathFromFileName_AllSerch)) {
-        return false;
+        return std::nullopt;
     }
-    SaveUISetting(printerName, record.get(), productFolder);
-    return true;
+    return writeNewFile(*printerFolder / kUISettingFileName,
+                        [&] { return SaveUISetting(printerName, record.get(), productFolder); });
 }

@@ -32,6 +32,6 @@ std::string oldProfileFileName(const std::string& text);
 bool fillUISaveFromOldRecord(std::span<const std::uint8_t> file, UISave* record,
                              ProfileLookup lookup);
 
-/// Converts the printer's "ui2.pref" into its "ui3.xml" unless a good one is there already. True
-/// when the new file was written.
-bool convUI(const char* printerName, const PrinterFolder& printerFolder, const char* productFolder);
+/// Converts the printer's "ui2.pref" into its "ui3.xml" unless a good one is there already.
+ConversionResult convUI(const char* printerName, const PrinterFolder& printerFolder,
+                        const char* productFolder);

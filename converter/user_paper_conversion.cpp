@@ -2,7 +2,6 @@
 
 #include "bytes/byte_order.h"
 #include "cf/regular_file.h"
-#include "conversion_check.h"
 #include "legacy_text.h"
 #include "settings/custom_paper_file.h"
 #include "settings/settings_folders.h"
@@ -39,12 +38,12 @@ std::optional<std::vector<OldPaper>> readOldPaperList(std::span<const std::uint8
     return papers;
 }
 
-bool convUserPaper() {
+ConversionResult convUserPaper() {
     const auto preferences = GetPreferencesFolderURLRef();
     const auto common =
         preferences ? GetFolderURLRef(1, *preferences, kCommonFolder) : std::nullopt;
     if (!common || !mustConvert(*common, kCustomPaperFileName, kOldUserPaperFileName)) {
-        return false;
+        return std::nullopt;
     }
     const auto path = *common / kOldUserPaperFileName;
     const auto head = cf::readRegularFileStart(path, kOldListCountSize);
@@ -54,17 +53,18 @@ bool convUserPaper() {
               : std::nullopt;
     const auto papers = file ? readOldPaperList(*file) : std::nullopt;
     if (!papers) {
-        return false;
+        return std::nullopt;
     }
     MenuDataArray menu = nullptr;
     if (KMenu::NewMenuData(&menu) != 0) {
-        return false;
+        return std::nullopt;
     }
     for (const auto& paper : *papers) {
         KMenu::AddMenuData(menu, paper.name.c_str(), paper.paperID, paper.width, paper.height,
                            kPaperEnabled);
     }
-    SaveCustomPaperFile(menu);
+    NewFileWrite written =
+        writeNewFile(*common / kCustomPaperFileName, [menu] { return SaveCustomPaperFile(menu); });
     KMenu::DisposeMenuData(&menu);
-    return true;
+    return written;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion_check.h"
 #include "paper_list.h"
 
 /// One paper of the old list, in host order, with its name as UTF-8.
@@ -25,5 +26,5 @@ struct OldPaper {
 std::optional<std::vector<OldPaper>> readOldPaperList(std::span<const std::uint8_t> file);
 
 /// Converts "user.pref" into "user3.xml" in "Stratoline Common" (made when missing) unless a good
-/// "user3.xml" is there already. True when the new file was written.
-bool convUserPaper();
+/// "user3.xml" is there already.
+ConversionResult convUserPaper();

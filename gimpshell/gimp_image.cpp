@@ -66,6 +66,8 @@ std::vector<std::uint8_t> imageProfile(gint32 image, GimpImageBaseType type) {
     return copy;
 }
 
+}  // namespace
+
 std::string documentName(gint32 image) {
     gchar* file = gimp_image_get_filename(image);
     gchar* shown = file == nullptr ? gimp_image_get_name(image) : nullptr;
@@ -75,8 +77,6 @@ std::string documentName(gint32 image) {
     g_free(shown);
     return name;
 }
-
-}  // namespace
 
 std::unique_ptr<PrintedImage> PrintedImage::read(gint32 image, std::string* message) {
     const GimpImageBaseType type = gimp_image_base_type(image);

@@ -15,6 +15,11 @@
 
 namespace gimpshell {
 
+/// The image's name as the image-editing host names its document: the base name of the file it
+/// was opened from or imported from (GIMP's own name of the image, such as "[photo] (imported)",
+/// only for an image that has no file).
+std::string documentName(gint32 image);
+
 class PrintedImage {
   public:
     /// The image `image` of GIMP; null with the user's message in `*message` for an image the

@@ -2,6 +2,7 @@
 // the old files of data/ put in place.
 #pragma once
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/syscall.h>
@@ -30,9 +31,10 @@ inline constexpr const char* kProduct = "Stratoline Print Plug-In";
 /// Far longer than a run takes under the sanitizers; a run still going then waits for good.
 inline constexpr std::chrono::seconds kRunLimit{60};
 
-/// Runs the program with `arguments` (after the program's own name); its exit status, or -1
-/// when it did not exit normally (it aborted, or was stopped after kRunLimit).
-inline int runConverter(const std::vector<std::string>& arguments) {
+/// Runs the program with `arguments` (after the program's own name), its standard error written
+/// to the file `errors` when one is given; its exit status, or -1 when it did not exit normally
+/// (it aborted, or was stopped after kRunLimit).
+inline int runConverter(const std::vector<std::string>& arguments, const fs::path& errors = {}) {
     std::vector<char*> argv{const_cast<char*>(DATA_CONVERTER)};
     for (const auto& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -40,6 +42,12 @@ inline int runConverter(const std::vector<std::string>& arguments) {
     argv.push_back(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
+        if (!errors.empty()) {
+            const int file = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            if (file < 0 || ::dup2(file, STDERR_FILENO) < 0) {
+                ::_exit(127);
+            }
+        }
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
@@ -75,6 +83,11 @@ inline int check(const char* printer = kPrinter, const char* product = kProduct)
 
 inline int convert(const char* printer = kPrinter, const char* product = kProduct) {
     return runConverter({printer, product, "convert"});
+}
+
+/// The convert pass, its standard error written to `errors`.
+inline int convertTellingTo(const fs::path& errors) {
+    return runConverter({kPrinter, kProduct, "convert"}, errors);
 }
 
 /// Preferences, the user's profile folder with the two profiles the old dialog settings name,

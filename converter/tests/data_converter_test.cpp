@@ -1,11 +1,17 @@
 // The program's command line and passes: what exits with which status, which folders the check
-// makes, which names are refused, and that a good new file is never replaced.
+// makes, which names are refused, that a good new file is never replaced, that a broken one is
+// kept and told before it is, and that one that cannot be written is told.
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <random>
+
 #include "conversion_check.h"
 #include "converter_test_support.h"
+#include "data_converter.h"
 
 namespace {
 
@@ -15,6 +21,22 @@ class DataConverter : public testing::Test {
   protected:
     Folders folders_;
 };
+
+// The four kinds of file, with the checker's case of each converted file.
+struct FileKind {
+    const char* oldName;
+    const char* newName;
+    const char* oracleCase;
+    bool common;
+
+    fs::path folder(const Folders& folders) const {
+        return common ? folders.common() : folders.printer();
+    }
+};
+const FileKind kFileKinds[] = {{"user.pref", "user3.xml", "user", true},
+                               {"connect.pref", "connect3.xml", "connect", false},
+                               {"ui2.pref", "ui3.xml", "ui2", false},
+                               {"Job.pref", "job3.xml", "job", false}};
 
 TEST_F(DataConverter, MissingArgumentOrUnknownModeDoesNothing) {
     Folders::place("ui2.pref", folders_.printer(), "ui2.pref");
@@ -64,6 +86,54 @@ TEST_F(DataConverter, BrokenNewFileIsReplaced) {
     EXPECT_EQ(check(), 1);
     EXPECT_EQ(convert(), 0);
     EXPECT_EQ(oracle("ui2", folders_.printer() / "ui3.xml", folders_), 0);
+}
+
+// What a new file that a crash or a full disk cut short, or that something else wrote over, may
+// hold instead of the converted settings.
+std::string damaged(const std::string& converted, const std::string& damage) {
+    if (damage == "cut") {
+        return converted.substr(0, converted.size() / 2);
+    }
+    if (damage == "emptied") {
+        return {};
+    }
+    constexpr std::size_t kRandomBytes = 512;
+    constexpr unsigned kSeed = 7;
+    std::mt19937 random(kSeed);
+    std::string bytes(kRandomBytes, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(random());
+    return bytes;
+}
+
+// A broken new file beside its old file is not lost to the conversion that replaces it: it is
+// set aside beside the converted file, byte for byte, and the program says so on standard error.
+TEST(DataConverterBrokenNewFile, IsKeptBesideTheConvertedFileAndTold) {
+    for (const FileKind& kind : kFileKinds) {
+        Folders folders;
+        const fs::path folder = kind.folder(folders);
+        Folders::place(kind.oldName, folder, kind.oldName);
+        ASSERT_EQ(convert(), 0);
+        const fs::path converted = folder / kind.newName;
+        const std::string good = settingstest::fileText(converted);
+        const fs::path kept = folder / (std::string(kind.newName) + ".unreadable");
+        const fs::path errors = folders.preferences() / "errors";
+        for (const char* damage : {"cut", "emptied", "random bytes"}) {
+            SCOPED_TRACE(std::string(kind.newName) + " " + damage);
+            const std::string broken = damaged(good, damage);
+            settingstest::writeText(converted, broken);
+            EXPECT_EQ(check(), 1);
+            EXPECT_EQ(convertTellingTo(errors), 0);
+            EXPECT_EQ(oracle(kind.oracleCase, converted, folders), 0);
+            ASSERT_TRUE(fs::is_regular_file(kept));
+            EXPECT_EQ(settingstest::fileText(kept), broken);
+            const std::string told = settingstest::fileText(errors);
+            EXPECT_NE(told.find(converted.string() + " could not be read"), std::string::npos)
+                << told;
+            EXPECT_NE(told.find("kept as " + kept.string()), std::string::npos) << told;
+            EXPECT_EQ(check(), 0);
+            fs::remove(kept);
+        }
+    }
 }
 
 // A good new file wins over any old file, however broken, and stays byte for byte.
@@ -122,41 +192,87 @@ void plant(Obstacle obstacle, const fs::path& path, const fs::path& pipe) {
 // A folder or a pipe at a new file's name, directly or through a link, is no good new file: its
 // kind waits, and neither pass ends early or waits on it, so the other kinds are converted all
 // the same. A folder there aborted the program with an uncaught stream error, and a pipe held
-// the check for good.
-TEST(DataConverterNewName, TakenByAFolderOrAPipeOnlyItsKindWaits) {
-    struct Kind {
-        const char* oldName;
-        const char* newName;
-        bool common;
-    };
-    const Kind kinds[] = {{"user.pref", "user3.xml", true},
-                          {"connect.pref", "connect3.xml", false},
-                          {"ui2.pref", "ui3.xml", false},
-                          {"Job.pref", "job3.xml", false}};
-    for (const Obstacle obstacle : {Obstacle::Folder, Obstacle::Pipe, Obstacle::LinkToPipe}) {
-        for (const Kind& blocked : kinds) {
+// the check for good. The writer writes nothing over either: the convert pass names the file it
+// did not write and the system's reason on standard error, and exits telling that its kind still
+// waits; it once exited as though all had been converted.
+TEST(DataConverterNewName, TakenByAFolderOrAPipeOnlyItsKindWaitsAndIsTold) {
+    // A pipe that nobody reads cannot be opened for writing without waiting.
+    const struct {
+        Obstacle obstacle;
+        int why;
+    } obstacles[] = {
+        {Obstacle::Folder, EISDIR}, {Obstacle::Pipe, ENXIO}, {Obstacle::LinkToPipe, ENXIO}};
+    for (const auto& [obstacle, why] : obstacles) {
+        for (const FileKind& blocked : kFileKinds) {
             const std::string round = std::string(blocked.newName) + " taken by obstacle " +
                                       std::to_string(static_cast<int>(obstacle));
             Folders folders;
-            const auto folderOf = [&](const Kind& kind) {
-                return kind.common ? folders.common() : folders.printer();
-            };
-            for (const Kind& kind : kinds) {
-                Folders::place(kind.oldName, folderOf(kind), kind.oldName);
+            for (const FileKind& kind : kFileKinds) {
+                Folders::place(kind.oldName, kind.folder(folders), kind.oldName);
             }
-            const fs::path taken = folderOf(blocked) / blocked.newName;
+            const fs::path taken = blocked.folder(folders) / blocked.newName;
             plant(obstacle, taken, folders.preferences() / "pipe");
 
             EXPECT_EQ(check(), 1) << round;
-            EXPECT_EQ(convert(), 0) << round;
-            for (const Kind& kind : kinds) {
+            const fs::path errors = folders.preferences() / "errors";
+            EXPECT_EQ(convertTellingTo(errors), kExitConversionWaiting) << round;
+            const std::string told = settingstest::fileText(errors);
+            const std::string unwritten = taken.string() + " was not written: ";
+            EXPECT_NE(told.find(unwritten + std::strerror(why) + "\n"), std::string::npos)
+                << round << ": " << told;
+            for (const FileKind& kind : kFileKinds) {
                 if (&kind != &blocked) {
-                    EXPECT_TRUE(isGoodNewFile(folderOf(kind) / kind.newName))
+                    EXPECT_TRUE(isGoodNewFile(kind.folder(folders) / kind.newName))
                         << round << ": " << kind.newName << " converted all the same";
+                    EXPECT_EQ(told.find(kind.newName), std::string::npos) << round << ": " << told;
                 }
             }
             EXPECT_FALSE(fs::is_regular_file(taken)) << round;
             EXPECT_EQ(check(), 1) << round << ": its kind still waits";
+        }
+    }
+}
+
+// A folder that the program may not write, as a user's folder made read-only (the program runs
+// as "nobody" when the test runs as root, whom no permission stops): a broken new file there,
+// which the user may write, cannot be set aside and stays as it is, and a missing one cannot be
+// made. Either way the convert pass names the file it did not write and why, and exits telling
+// that its kind still waits; it once exited as though the kind had been converted.
+TEST(DataConverterReadOnlyFolder, TheNewFileNotWrittenIsTold) {
+    constexpr std::filesystem::perms kReadOnly = fs::perms(0555);
+    constexpr std::filesystem::perms kWritableByAll = fs::perms(0666);
+    const struct {
+        const char* newFile;  // what the new file's name holds; nothing when null
+        int why;
+    } situations[] = {{"broken", EEXIST}, {nullptr, EACCES}};
+    for (const auto& [newFile, why] : situations) {
+        for (const FileKind& kind : kFileKinds) {
+            const std::string round =
+                std::string(kind.newName) + " " + (newFile != nullptr ? "broken" : "missing");
+            Folders folders;
+            const fs::path folder = kind.folder(folders);
+            const fs::path path = folder / kind.newName;
+            Folders::place(kind.oldName, folder, kind.oldName);
+            if (newFile != nullptr) {
+                settingstest::writeText(path, newFile);
+                fs::permissions(path, kWritableByAll);
+            }
+            const fs::path errors = folders.preferences() / "errors";
+            fs::permissions(folder, kReadOnly);
+            EXPECT_EQ(settingstest::runUnprivileged([&] { return convertTellingTo(errors); }),
+                      kExitConversionWaiting)
+                << round;
+            fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+
+            const std::string told = settingstest::fileText(errors);
+            EXPECT_NE(told.find(path.string() + " was not written: " + std::strerror(why) + "\n"),
+                      std::string::npos)
+                << round << ": " << told;
+            if (newFile != nullptr) {
+                EXPECT_EQ(settingstest::fileText(path), newFile) << round;
+            } else {
+                EXPECT_FALSE(fs::exists(path)) << round;
+            }
         }
     }
 }

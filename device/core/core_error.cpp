@@ -24,6 +24,7 @@ constexpr TransportCore kTransportCodes[] = {
     {caioStatusFromCode(kCaioCodeTimedOut), kCoreTimedOutErr},
     {caioStatusFromCode(kCaioCodeTryAgain), kCoreTryAgainErr},
     {caioStatusFromCode(kCaioCodeNotConnected), kCorePrinterRefusedErr},
+    {caioStatusFromCode(kCaioCodeJobRefused), kCoreJobRefusedErr},
 };
 
 // The core code of a transport failure, else kCoreUnknownErr.

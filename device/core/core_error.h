@@ -22,6 +22,7 @@ inline constexpr std::uint32_t kCoreUnknownErr = 12;    ///< any other failure
 inline constexpr std::uint32_t kCorePrinterRefusedErr = 13;    ///< printer refused a command
 inline constexpr std::uint32_t kCoreFileListStatus30Err = 14;  ///< file list answered status 30
 inline constexpr std::uint32_t kCoreTicketErr = 15;            ///< ticket library failure
+inline constexpr std::uint32_t kCoreJobRefusedErr = 16;  ///< the printer refused the job: give up
 
 /// Control result codes that differ from the glue code they stand for.
 inline constexpr std::int32_t kCoreControlUnknownErr = 23998;  ///< general failure (glue -1)

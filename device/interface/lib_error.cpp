@@ -7,13 +7,13 @@
 
 namespace {
 
-// Core codes 0 to 15 in order: protocol-layer failures (158xx) and transport failures (41xx)
+// Core codes 0 to 16 in order: protocol-layer failures (158xx) and transport failures (41xx)
 // pass up unchanged.
 // clang-format off
-constexpr std::array<std::uint32_t, 16> kCoreErrors{
+constexpr std::array<std::uint32_t, 17> kCoreErrors{
     kIOS_NoErr, 15850, 15851, 15831, 15832, kIOS_ErrConnectionReset, 4157, 4112,
     kIOS_ErrTimedOut, 4131, 15834, 15850, kIOS_ErrUnknownCore, kIOS_ErrPrinterRefused, 15852,
-    kIOS_ErrUnknownCore};
+    kIOS_ErrUnknownCore, kIOS_ErrJobRefused};
 // clang-format on
 
 constexpr std::array<std::uint32_t, 5> kSharedInfoErrors{

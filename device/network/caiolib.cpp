@@ -196,6 +196,13 @@ std::int32_t caiolibWrite(void* handle, std::int32_t /*mode*/, const void* buffe
     // decides. A job's close waits as long for the printer as its writes did.
     if (context.openMode == kCaioModeJobData) {
         context.jobEnd.waitLimit = timeLimit;
+        // A daemon that has refused the data file need not be sent the rest of it.
+        if (context.jobEnd.lpr) {
+            if (const std::int32_t code = zLprCheckSilentDuringData(context); code != kCaioNoErr) {
+                *count = 0;
+                return caiolibStatus(code);
+            }
+        }
     }
     const std::int32_t code = zDataTransfer(context, kStreamSend, bytes, *count, timeLimit);
     return code == kCaioCodeTimedOut ? kCaioNoErr : caiolibStatus(code);

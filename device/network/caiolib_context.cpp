@@ -1,4 +1,5 @@
 // Statuses, error codes and clean-up of a network transport context.
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,7 +23,22 @@ std::int32_t caiolibCodeFromCurrentErrno() {
     return caiolibCodeFromErrno(errno);
 }
 
+void zCloseWithReset(int& socket) {
+    if (socket == kNoSocket) {
+        return;
+    }
+    const linger reset{1, 0};
+    ::setsockopt(socket, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    ::close(socket);
+    socket = kNoSocket;
+}
+
 void zCleanupContext(CaiolibContext& context) {
+    // A job that failed or was given up must not come out of a printer that takes its queued
+    // bytes later: only a job the printer took whole ends with an orderly close.
+    if (context.isOpen && context.openMode == kCaioModeJobData && !context.jobEnd.taken) {
+        zCloseWithReset(context.socket);
+    }
     context.isOpen = false;
     context.openMode = kCaioModeJobData;
     if (context.socket != kNoSocket) {

@@ -56,6 +56,7 @@ struct CaiolibJobEnd {
     bool dataEnded = false;      // the sending side is shut: the printer has seen the data's end
     bool acknowledged = false;   // the LPR daemon acknowledged the data file
     bool printerClosed = false;  // the printer closed its side
+    bool taken = false;          // the close found every byte taken: the connection may end orderly
     std::int64_t queued = -1;    // bytes the printer had not taken at the last close; -1 before
     std::int32_t waitLimit = kCaioJobTimeLimit;  // each close waits as long as the last write
 };
@@ -116,8 +117,9 @@ std::int32_t zSetBlockMode(int socket, int flags);
 std::int32_t zJobOpen(CaiolibContext& context, const std::string& address, std::uint16_t port,
                       std::int32_t timeLimit);
 
-/// Sends one command (with a terminating zero byte when asked) and waits for one acknowledging
-/// byte of any value. 107 when the command is too long, cannot be sent or is not acknowledged.
+/// Sends one command (with a terminating zero byte when asked) and waits for its acknowledgement,
+/// one zero byte. 107 when the command is too long, cannot be sent or is not answered; 108 when
+/// the daemon refuses it (any other byte) or had spoken before the command was sent.
 std::int32_t zCommand(CaiolibContext& context, bool withTerminator, std::int32_t timeLimit,
                       std::string_view command);
 
@@ -130,12 +132,21 @@ std::int64_t zQueuedBytes(int socket);
 std::int32_t zDataTransfer(CaiolibContext& context, CaiolibDirection direction, void* buffer,
                            std::uint64_t& count, std::int32_t timeLimit);
 
+/// 0 while the LPR daemon of a job connection has said nothing since the data file was
+/// announced: it speaks only once it has read the data's end. kCaioCodeJobRefused when it has
+/// sent a byte before that; kCaioCodeReset when it has closed its side before that (the printer
+/// went away, or ended the connection, before it could have taken the job); the code of a failed
+/// look (a reset).
+std::int32_t zLprCheckSilentDuringData(const CaiolibContext& context);
+
 /// Ends the sending of a job's data (once) and waits up to `timeLimit` for the printer to have
 /// taken every byte: the socket's send queue empty and, over LPR, the data file acknowledged by
-/// the daemon (one byte after it has read the data's end) or the daemon's side closed. 0 once
-/// taken. While not: kCaioCodeTryAgain when the printer took bytes since the last close, else
-/// kCaioCodeTimedOut; the connection then stays for another close. A reset (the printer went
-/// away with bytes unread) gives its code, an abandoned wait kCaioCodeCancelled.
+/// the daemon (a zero byte after it has read the data's end) or the daemon's side closed after
+/// that end. 0 once taken. While not: kCaioCodeTryAgain when the printer took bytes since the last
+/// close, else kCaioCodeTimedOut; the connection then stays for another close. A daemon that
+/// refuses the data file (any other byte, or a byte before the data's end) gives
+/// kCaioCodeJobRefused; one that closed its side before the data's end, like a reset (the printer
+/// went away with bytes unread), the reset's code; an abandoned wait kCaioCodeCancelled.
 std::int32_t zAwaitJobTaken(CaiolibContext& context, std::int32_t timeLimit);
 /// How often the send queue is looked at while the printer takes the job's last bytes.
 inline constexpr std::chrono::milliseconds kJobDrainStep{20};
@@ -149,7 +160,12 @@ void zCheckLinkLocalAddressAndMaskScopeID(std::uint8_t (&address)[16], std::uint
 /// is released.
 void caiolibOpenEventPort(CaiolibContext& context, std::int32_t mode, CaioEventAddress& record);
 
-/// Returns the context to the created state: closes sockets and frees every buffer.
+/// Closes `socket` (when it is one) with a reset: bytes still queued for the peer are dropped,
+/// never delivered to a printer that resumes later. Sets it to kNoSocket.
+void zCloseWithReset(int& socket);
+
+/// Returns the context to the created state: closes sockets and frees every buffer. A job's
+/// connection whose printer has not taken the whole job is ended with a reset.
 void zCleanupContext(CaiolibContext& context);
 void zCleanupContextEventPort(CaiolibContext& context);
 
@@ -158,6 +174,8 @@ inline constexpr std::string_view kLprDefaultQueue = "Orvane";
 inline constexpr std::string_view kLprUser = "MacUser";
 inline constexpr std::string_view kLprJobName = "untitled";
 inline constexpr std::string_view kLprAnnouncedDataSize = "125899906843000";
+inline constexpr char kLprAcknowledged =
+    0;  // RFC 1179: a zero byte acknowledges, any other refuses
 inline constexpr std::size_t kLprMaxHostName = 31;  // RFC 1179 7.2: host name <= 31 characters
 inline constexpr std::size_t kCommandBufferSize = 10240;
 

@@ -2,9 +2,16 @@
 //
 // Bytes that send() accepted may still lie in this host's send queue or, acknowledged by the
 // printer's system, in its socket buffer unread. The send queue (SIOCOUTQ) tells the first; over
-// LPR the daemon tells the second, acknowledging the data file once it has read the data's end
-// (or closing its side, which it does only after reading everything: unread bytes would have
-// made its close a reset).
+// LPR the daemon tells the second, acknowledging the data file with a zero byte once it has read
+// the data's end (or closing its side, which a daemon that closes does only after reading
+// everything: unread bytes would have made its close a reset). Any other byte refuses the file,
+// and so does a byte that came before the data's end, which the daemon cannot have read yet; a
+// close that came before it ended the connection before the job was there, as a reset does.
+//
+// What cannot be told: a daemon that only shuts its sending side (keeping the connection, so no
+// reset follows) once the data's end has arrived, and never reads the data, looks the same as one
+// that read everything, and the job counts as taken. Nor is anything told by a raw printer, whose
+// protocol has no word at all: its system taking every byte counts as the job taken.
 #include <linux/sockios.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -26,14 +33,18 @@ std::int64_t queuedBytes(int socket) {
     return ::ioctl(socket, SIOCOUTQ, &queued) == 0 ? queued : -1;
 }
 
-// Reads what the printer sent without waiting: any byte acknowledges the data file (the
-// daemon's only word after it), the end of the stream is its close. A reset gives its code.
+// Reads what the printer sent without waiting: the LPR daemon's first byte answers the data file
+// (the daemon's only word after it), the end of the stream is its close. A refused data file or
+// a reset gives its code.
 std::int32_t readPrinterReply(CaiolibContext& context) {
     CaiolibJobEnd& end = context.jobEnd;
     char reply[kReplyChunk];
     while (!end.printerClosed) {
         const ssize_t received = ::recv(context.socket, reply, sizeof reply, MSG_DONTWAIT);
         if (received > 0) {
+            if (end.lpr && !end.acknowledged && reply[0] != kLprAcknowledged) {
+                return kCaioCodeJobRefused;
+            }
             end.acknowledged = true;
         } else if (received == 0) {
             end.printerClosed = true;
@@ -71,6 +82,11 @@ std::int32_t awaitStep(const CaiolibContext& context, std::chrono::milliseconds 
 std::int32_t zAwaitJobTaken(CaiolibContext& context, std::int32_t timeLimit) {
     CaiolibJobEnd& end = context.jobEnd;
     if (!end.dataEnded) {
+        if (end.lpr) {
+            if (const std::int32_t code = zLprCheckSilentDuringData(context); code != kCaioNoErr) {
+                return code;
+            }
+        }
         if (::shutdown(context.socket, SHUT_WR) != 0) {
             return caiolibCodeFromCurrentErrno();
         }
@@ -91,6 +107,7 @@ std::int32_t zAwaitJobTaken(CaiolibContext& context, std::int32_t timeLimit) {
         }
         end.queued = queued;
         if (jobTaken(end, queued)) {
+            end.taken = true;
             return kCaioNoErr;
         }
         const auto now = device::WaitClock::now();

@@ -1,7 +1,9 @@
 // The job connection: TCP to the printer, with the LPR receive-job exchange (RFC 1179) on port 515.
 #include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 
 #include "network/caiolib_internal.h"
@@ -16,10 +18,25 @@ constexpr char kLprLineEnd = '\n';
 constexpr unsigned long kJobNumberModulus = 1000;  // RFC 1179 7.2: three-digit job number
 constexpr std::size_t kJobNumberDigits = 3;
 
-void closeSocket(CaiolibContext& context) {
-    if (context.socket != kNoSocket) {
-        ::close(context.socket);
-        context.socket = kNoSocket;
+// What the daemon sent that nothing asked for yet, looked at without taking it or waiting.
+enum class Unasked { kNothing, kBytes, kClosed };
+
+// The daemon's unasked word; 0, or the code of a failed look.
+std::int32_t lookForUnasked(const CaiolibContext& context, Unasked& found) {
+    char byte = 0;
+    for (;;) {
+        const ssize_t peeked = ::recv(context.socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+        if (peeked >= 0) {
+            found = peeked > 0 ? Unasked::kBytes : Unasked::kClosed;
+            return kCaioNoErr;
+        }
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            found = Unasked::kNothing;
+            return kCaioNoErr;
+        }
+        if (errno != EINTR) {
+            return caiolibCodeFromCurrentErrno();
+        }
     }
 }
 
@@ -127,6 +144,16 @@ std::int32_t zCommand(CaiolibContext& context, bool withTerminator, std::int32_t
     if (bytes.size() > kCommandBufferSize) {
         return kCaioCodeNotConnected;
     }
+    // Each acknowledgement answers the command just sent: a byte that came before it answers
+    // nothing, and the daemon that sends it cannot be trusted to have taken anything. A daemon
+    // that closed fails the command once it is sent or answered.
+    Unasked found = Unasked::kNothing;
+    if (lookForUnasked(context, found) != kCaioNoErr) {
+        return kCaioCodeNotConnected;
+    }
+    if (found == Unasked::kBytes) {
+        return kCaioCodeJobRefused;
+    }
     std::uint64_t count = bytes.size();
     if (zDataTransfer(context, kStreamSend, bytes.data(), count, timeLimit) != kCaioNoErr ||
         count != bytes.size()) {
@@ -137,13 +164,29 @@ std::int32_t zCommand(CaiolibContext& context, bool withTerminator, std::int32_t
                      std::chrono::milliseconds(qdxa::Hundredths{timeLimit})) == kCaioCodeTimedOut) {
         return kCaioCodeTimedOut;
     }
-    // Any acknowledging byte will do: the printer reports trouble by closing.
     char acknowledgement = 0;
     count = sizeof acknowledgement;
     if (zDataTransfer(context, kStreamReceive, &acknowledgement, count, timeLimit) != kCaioNoErr) {
         return kCaioCodeNotConnected;
     }
-    return kCaioNoErr;
+    return acknowledgement == kLprAcknowledged ? kCaioNoErr : kCaioCodeJobRefused;
+}
+
+std::int32_t zLprCheckSilentDuringData(const CaiolibContext& context) {
+    Unasked found = Unasked::kNothing;
+    const std::int32_t code = lookForUnasked(context, found);
+    if (code != kCaioNoErr) {
+        return code;
+    }
+    switch (found) {
+        case Unasked::kNothing:
+            return kCaioNoErr;
+        case Unasked::kBytes:
+            return kCaioCodeJobRefused;
+        case Unasked::kClosed:
+            break;
+    }
+    return kCaioCodeReset;
 }
 
 std::int32_t zJobOpen(CaiolibContext& context, const std::string& address, std::uint16_t port,
@@ -161,7 +204,7 @@ std::int32_t zJobOpen(CaiolibContext& context, const std::string& address, std::
         context.jobEnd.lpr = true;
     }
     if (code != kCaioNoErr) {
-        closeSocket(context);
+        zCloseWithReset(context.socket);
     }
     return code;
 }

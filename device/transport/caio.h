@@ -22,6 +22,9 @@ inline constexpr std::int32_t kCaioCodeReset = 54;          ///< reset during co
 inline constexpr std::int32_t kCaioCodeTimedOut = 60;       ///< time-out
 inline constexpr std::int32_t kCaioCodeRefused = 61;        ///< refused, after the connect wait
 inline constexpr std::int32_t kCaioCodeNotConnected = 107;  ///< refused at once; command refused
+/// The LPR daemon refused the job: it answered a command or the data file with a non-zero byte,
+/// or spoke before it was asked. The job is not printed; sending it again as it is will not help.
+inline constexpr std::int32_t kCaioCodeJobRefused = 108;
 
 /// The wait for the printer was abandoned (transport/wait_limit.h).
 inline constexpr std::int32_t kCaioCodeCancelled = 89;

@@ -54,7 +54,26 @@ int ProcessChecker(const char* bundleName, const char* bundleIdentifier) {
 }
 
 int Check_RunningPhotoshopCount() {
-    return runningProgramCount(kImageEditingHostPrograms);
+    const auto running = processes::runningProcesses();
+    return static_cast<int>(std::count_if(running.begin(), running.end(), [](const auto& process) {
+        const std::string name = process.executable.filename().string();
+        return std::find(kImageEditingHostPrograms.begin(), kImageEditingHostPrograms.end(),
+                         name) != kImageEditingHostPrograms.end() &&
+               opensTheDialogAsImageEditor(process.arguments);
+    }));
+}
+
+bool opensTheDialogAsImageEditor(std::span<const std::string> arguments) {
+    if (arguments.empty()) {
+        return false;
+    }
+    const auto options = arguments.subspan(1);
+    const auto photoApplication = std::adjacent_find(
+        options.begin(), options.end(), [](const std::string& option, const std::string& value) {
+            return option == kHostTypeOption && value == kPhotoApplicationHostType;
+        });
+    return std::find(options.begin(), options.end(), kHostDialogOption) != options.end() &&
+           photoApplication == options.end();
 }
 
 int runningProgramCount(std::span<const std::string_view> programs) {

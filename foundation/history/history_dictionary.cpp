@@ -6,7 +6,6 @@
 #include <cmath>
 #include <optional>
 #include <span>
-#include <string_view>
 
 #include "helpers/kdict.h"
 #include "settings/property_list_file.h"
@@ -111,17 +110,6 @@ bool isEntryArray(const cf::Value& value) {
     return value.isArray() && value.array()->size() <= kMaxPrintJobs;
 }
 
-// Whether `root` is a dictionary of no key but those a "job3.xml" is written with.
-bool holdsOnlyJobFileKeys(const cf::Value& root) {
-    constexpr std::array<std::string_view, 5> kJobFileKeys{kJobFileVersionKey, kJobTodayCountKey,
-                                                           kJobDateKey, kJobsKey, kFavoritesKey};
-    const cf::Value::Dictionary* keys = root.dictionary();
-    return keys != nullptr && std::all_of(keys->begin(), keys->end(), [&](const auto& entry) {
-               return std::find(kJobFileKeys.begin(), kJobFileKeys.end(), entry.first) !=
-                      kJobFileKeys.end();
-           });
-}
-
 // Whether `root` holds `key`, when at all, as a value that `fits` takes.
 bool fitsWhenPresent(const cf::Value& root, const char* key, bool (*fits)(const cf::Value&)) {
     const cf::Value* value = root.find(key);
@@ -131,11 +119,7 @@ bool fitsWhenPresent(const cf::Value& root, const char* key, bool (*fits)(const 
 }  // namespace
 
 bool isJobFileRoot(const cf::Value& root) {
-    const auto isNumber = [](const cf::Value& value) { return value.integer().has_value(); };
-    const auto isText = [](const cf::Value& value) { return value.isString(); };
-    return holdsOnlyJobFileKeys(root) && hasVersion100(root, kJobFileVersionKey) &&
-           fitsWhenPresent(root, kJobTodayCountKey, isNumber) &&
-           fitsWhenPresent(root, kJobDateKey, isText) &&
+    return hasVersion100(root, kJobFileVersionKey) &&
            fitsWhenPresent(root, kJobsKey, isEntryArray) &&
            fitsWhenPresent(root, kFavoritesKey, isEntryArray);
 }

@@ -14,10 +14,10 @@ inline constexpr const char* kJobDateKey = "JobDate";
 inline constexpr const char* kJobsKey = "Jobs";
 inline constexpr const char* kFavoritesKey = "Favorites";
 
-/// Whether a "job3.xml" root is one whose next save loses nothing it holds: a dictionary of
-/// version 100 holding no key but those of the file, today's count a number, the date a string,
-/// and the history and favourites, each when present, an array of at most kMaxPrintJobs entries.
-/// A file of another root is refused whole.
+/// Whether a "job3.xml" root holds what the lists are read from: a dictionary of version 100
+/// whose history and favourites, each when present, are arrays of at most kMaxPrintJobs entries.
+/// A key the readers do not read, and a today's count or date of another type (read as none), is
+/// left alone. A file of another root is refused whole.
 bool isJobFileRoot(const cf::Value& root);
 
 /// The entry dictionary: its strings when present, its four numbers and its settings' keys.

@@ -1,6 +1,7 @@
 // The history and favourites lists in a printer's "job3.xml".
 #include "history/history_dictionary_internal.h"
 #include "history/print_jobs.h"
+#include "settings/settings_codes.h"
 #include "settings/settings_files.h"
 
 namespace {
@@ -33,10 +34,10 @@ PrintJobsPtr LoadFavorite(const char* printerShortName, const char* productFolde
     return loadList(printerShortName, productFolder, kFavoritesKey, false);
 }
 
-void SaveJobHistoryAndFavorite(const char* printerShortName, const PrintJobs* history,
-                               const PrintJobs* favorites, const char* productFolder) {
+std::int32_t SaveJobHistoryAndFavorite(const char* printerShortName, const PrintJobs* history,
+                                       const PrintJobs* favorites, const char* productFolder) {
     if (history == nullptr && favorites == nullptr) {
-        return;
+        return kSettingsBadArgument;
     }
     cf::Value root = cf::Value::emptyDictionary();
     root.set(kJobFileVersionKey, cf::Value(std::int32_t{kPrintJobsVersion}));
@@ -62,5 +63,5 @@ void SaveJobHistoryAndFavorite(const char* printerShortName, const PrintJobs* hi
     } else if (keepFromDisk) {
         carryOver(onDisk, {kFavoritesKey}, root);
     }
-    SaveJobHistoryFile(printerShortName, &root, productFolder);
+    return SaveJobHistoryFile(printerShortName, &root, productFolder);
 }

@@ -89,10 +89,11 @@ PrintJobsPtr LoadJobHistory(const char* printerShortName, const char* productFol
 /// As LoadJobHistory, for the favourites of "Favorites" (today's count 0, no date).
 PrintJobsPtr LoadFavorite(const char* printerShortName, const char* productFolder);
 
-/// Writes the printer's "job3.xml" with both lists; nothing when both are null. A list not given
-/// keeps what the file on disk holds for it (when that file is of version 100).
-void SaveJobHistoryAndFavorite(const char* printerShortName, const PrintJobs* history,
-                               const PrintJobs* favorites, const char* productFolder);
+/// Writes the printer's "job3.xml" with both lists (SaveJobHistoryFile), whose result it gives;
+/// kSettingsBadArgument, and nothing written, when both are null. A list not given keeps what the
+/// file on disk holds for it (when that file is of version 100).
+std::int32_t SaveJobHistoryAndFavorite(const char* printerShortName, const PrintJobs* history,
+                                       const PrintJobs* favorites, const char* productFolder);
 
 /// Imports the favourite file at `path` (a POSIX path) made for `printerID` into `entry`: its six
 /// strings, listNumber, DefaultFlg, PrintFinish and settings; its DateCount stays as the caller

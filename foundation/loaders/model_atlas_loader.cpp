@@ -38,17 +38,24 @@ Result callModel(const char* name, const char* diagnostic, Result failure, Argum
 
 }  // namespace
 
-cf::Bundle* GetModelAtlasBundle() {
+ModelAtlasSearch SearchModelAtlasBundle() {
+    using Outcome = ModelAtlasSearch::Outcome;
     const auto identifier = GetInterfaceBundleID();
     if (!identifier) {
-        return nullptr;
+        return {Outcome::NoIdentifier, interfaceBundleIDFile().string()};
     }
     const auto shell = loadedBundleFolder(*identifier);
     if (!shell) {
-        return nullptr;
+        return {Outcome::ShellNotLoaded, *identifier};
     }
     const auto atlas = shell->parent_path() / "ModelAtlas.bundle";
-    return checkURL(&atlas) == 1 ? keptBundle(atlas) : nullptr;
+    return {checkURL(&atlas) == 1 ? Outcome::Found : Outcome::NoBundle, atlas.string()};
+}
+
+cf::Bundle* GetModelAtlasBundle() {
+    const ModelAtlasSearch search = SearchModelAtlasBundle();
+    return search.outcome == ModelAtlasSearch::Outcome::Found ? keptBundle(search.lookedAt)
+                                                              : nullptr;
 }
 
 #define MODEL_CALL(type, name, failure, ...) callModel<type>(name, name, failure, __VA_ARGS__)

@@ -3,8 +3,28 @@
 // gives the failure value silently, a missing export prints "<name> procPtr = NULL \n" first.
 #pragma once
 
+#include <filesystem>
+#include <string>
+
 #include "cf/bundle.h"
 #include "loaders/model_atlas_interface.h"
+
+/// Where the look-up of the model-information bundle came to, for telling a person what is
+/// missing.
+struct ModelAtlasSearch {
+    enum class Outcome {
+        Found,           ///< the bundle's folder lies beside the shell
+        NoIdentifier,    ///< the identifier file is missing or names no shell
+        ShellNotLoaded,  ///< the shell the file names is not loaded in this process
+        NoBundle,        ///< no bundle's folder beside the shell
+    };
+    Outcome outcome;
+    /// What was looked at last: the identifier file, the shell's identifier, the bundle's folder.
+    std::string lookedAt;
+};
+
+/// Looks the model-information bundle up as every query does, without loading it.
+ModelAtlasSearch SearchModelAtlasBundle();
 
 /// The model-information bundle beside the host-side shell; it stays loaded for the process.
 cf::Bundle* GetModelAtlasBundle();

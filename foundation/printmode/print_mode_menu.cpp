@@ -12,6 +12,10 @@ constexpr const char* kNoText = "PrintMode";
 
 }  // namespace
 
+const PrintModeMenu& PrintModeMenuOf(std::int32_t printerTypeID) {
+    return Check_FastModeShift_Printer(printerTypeID) == 1 ? PRINTMODE_MENU : PRINTMODE_DRAFT_MENU;
+}
+
 std::int16_t ConstructPrintModeList(std::uint8_t* /*mediaData*/, const cf::Bundle* bundle,
                                     std::int32_t printerTypeID, std::int16_t mediumID,
                                     std::int32_t /*reserved*/, std::int16_t resolutionCode,
@@ -25,11 +29,10 @@ std::int16_t ConstructPrintModeList(std::uint8_t* /*mediaData*/, const cf::Bundl
             present = static_cast<std::int16_t>(present | entry->printMode);
         }
     }
-    const bool fastModeShift = Check_FastModeShift_Printer(printerTypeID) == 1;
-    const PopMenuTbl* texts = fastModeShift ? PRINTMODE_MENU : PRINTMODE_DRAFT_MENU;
+    const PrintModeMenu& texts = PrintModeMenuOf(printerTypeID);
     for (const std::int16_t mode : kPrintModes) {
         const char* key =
-            (present & mode) != 0 ? Get_MenuKeyStr(mode, texts, sizeof PRINTMODE_MENU) : nullptr;
+            (present & mode) != 0 ? Get_MenuKeyStr(mode, texts, sizeof texts) : nullptr;
         if (key == nullptr)
             continue;
         const std::string text = CopyLocalizedString(bundle, key, kNoText);

@@ -98,6 +98,21 @@ bool GetDefaultPrintMode(PrintModeTbl table, std::int16_t mediumID, std::int16_t
     return true;
 }
 
+std::int16_t OfferedPrintMode(PrintModeTbl table, std::int16_t mediumID,
+                              std::int16_t resolutionCode, std::int16_t bitCode,
+                              std::int16_t printMode) {
+    const bool offered = firstEntry(table, [&](const PrintModeEntry& e) {
+                             return e.mediumID == mediumID && e.resolutionCode == resolutionCode &&
+                                    e.bitCode == bitCode && e.printMode == printMode;
+                         }).has_value();
+    std::int16_t mode = printMode;
+    if (!offered) {
+        GetDefaultPrintMode(table, mediumID, resolutionCode, bitCode, &mode, nullptr, nullptr,
+                            nullptr);
+    }
+    return mode;
+}
+
 bool GetPrintMethodResIDHT(std::uint8_t* /*mediaData*/, PrintModeTbl table, std::int16_t mediumID,
                            std::int16_t resolutionCode, std::int16_t bitCode,
                            std::int16_t printMode, std::int16_t* method, std::int16_t* resolutionID,

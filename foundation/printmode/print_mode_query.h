@@ -14,6 +14,13 @@ bool GetDefaultPrintMode(PrintModeTbl table, std::int16_t mediumID, std::int16_t
                          std::int16_t bitCode, std::int16_t* printMode, std::int16_t* method,
                          std::int16_t* resolutionID, std::int16_t* halftone);
 
+/// The print mode that the settings of `printMode` on the medium and input get: the mode itself
+/// when the table has it for them, else their default mode (GetDefaultPrintMode), as the
+/// print-quality menu of the dialog selects; `printMode` when the table has no entry for them.
+std::int16_t OfferedPrintMode(PrintModeTbl table, std::int16_t mediumID,
+                              std::int16_t resolutionCode, std::int16_t bitCode,
+                              std::int16_t printMode);
+
 /// The method, resolution id and halftone of the first entry with the medium, resolution code,
 /// bit code and print mode; false (the outputs untouched) when there is none. The media data is
 /// not read.

@@ -3,6 +3,7 @@
 
 #include "helpers/kdict.h"
 #include "settings/property_list_file.h"
+#include "settings/settings_codes.h"
 #include "settings/settings_folders.h"
 #include "settings/settings_readers_internal.h"
 #include "settings/unreadable_settings.h"
@@ -71,10 +72,10 @@ std::int32_t LoadConnectPrinterFile(const char* printerShortName, std::int32_t* 
     return 1;
 }
 
-void SaveConnectPrinterFile(std::int32_t connectionTypeID, std::string_view connectionTypeName,
-                            std::string_view popupName, std::string_view shortName,
-                            std::string_view dbName, std::int32_t printerID,
-                            const char* productFolder) {
+std::int32_t SaveConnectPrinterFile(std::int32_t connectionTypeID,
+                                    std::string_view connectionTypeName, std::string_view popupName,
+                                    std::string_view shortName, std::string_view dbName,
+                                    std::int32_t printerID, const char* productFolder) {
     cf::Value dict = cf::Value::emptyDictionary();
     setDicNumber(&dict, &kConnectPrinterVersion, kNumberSInt32, "ConnectPrinterVers");
     setDicNumber(&dict, &printerID, kNumberSInt32, "PrinterID");
@@ -84,8 +85,6 @@ void SaveConnectPrinterFile(std::int32_t connectionTypeID, std::string_view conn
     dict.set("PrinterShortName", cf::Value(shortName));
     dict.set("DBName", cf::Value(dbName));
     const std::string folder(shortName);
-    if (const auto url =
-            PrinterSettingsFileURL(productFolder, folder.c_str(), kConnectPrinterFileName)) {
-        WritePropertyListToFile(&dict, &*url);
-    }
+    const auto url = PrinterSettingsFileURL(productFolder, folder.c_str(), kConnectPrinterFileName);
+    return url ? WritePropertyListToFile(&dict, &*url) : kSettingsNotWritten;
 }

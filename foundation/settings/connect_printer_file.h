@@ -17,8 +17,10 @@ std::int32_t LoadConnectPrinterFile(const char* printerShortName, std::int32_t* 
                                     std::optional<std::string>* dbName, std::int32_t* printerID,
                                     const char* productFolder);
 
-/// Writes Preferences/productFolder/shortName/"connect3.xml" with version 100 and the values.
-void SaveConnectPrinterFile(std::int32_t connectionTypeID, std::string_view connectionTypeName,
-                            std::string_view popupName, std::string_view shortName,
-                            std::string_view dbName, std::int32_t printerID,
-                            const char* productFolder);
+/// Writes Preferences/productFolder/shortName/"connect3.xml" with version 100 and the values
+/// (WritePropertyListToFile): 0 when it was written; kSettingsNotWritten when nothing was
+/// written, errno telling why.
+std::int32_t SaveConnectPrinterFile(std::int32_t connectionTypeID,
+                                    std::string_view connectionTypeName, std::string_view popupName,
+                                    std::string_view shortName, std::string_view dbName,
+                                    std::int32_t printerID, const char* productFolder);

@@ -3,6 +3,7 @@
 
 #include "helpers/kdict.h"
 #include "settings/property_list_file.h"
+#include "settings/settings_codes.h"
 #include "settings/settings_folders.h"
 #include "settings/settings_readers_internal.h"
 #include "settings/unreadable_settings.h"
@@ -54,9 +55,9 @@ void LoadCustomPaperFile(MenuDataArray menu) {
     }
 }
 
-void SaveCustomPaperFile(MenuDataArray menu) {
+std::int32_t SaveCustomPaperFile(MenuDataArray menu) {
     if (menu == nullptr || !menu->isArray()) {
-        return;
+        return kSettingsBadArgument;
     }
     cf::Value papers = cf::Value::emptyArray();
     const auto rows = static_cast<std::int32_t>(menu->array()->size());
@@ -79,7 +80,6 @@ void SaveCustomPaperFile(MenuDataArray menu) {
     cf::Value dict = cf::Value::emptyDictionary();
     setDicNumber(&dict, &kCustomPaperVersion, kNumberSInt32, "CustomPaperVers");
     dict.set("CustomPapers", std::move(papers));
-    if (const auto url = CommonSettingsFileURL(kCustomPaperFileName)) {
-        WritePropertyListToFile(&dict, &*url);
-    }
+    const auto url = CommonSettingsFileURL(kCustomPaperFileName);
+    return url ? WritePropertyListToFile(&dict, &*url) : kSettingsNotWritten;
 }

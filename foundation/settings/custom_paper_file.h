@@ -3,6 +3,8 @@
 // name, then size identifier, width and height as values 1 to 3, enabled.
 #pragma once
 
+#include <cstdint>
+
 #include "helpers/kmenu.h"
 
 /// Appends one row per named paper of a version-100 file, in the file's order; a missing number
@@ -10,6 +12,8 @@
 /// either when it is no property list, and it is then set aside (settings/unreadable_settings.h).
 void LoadCustomPaperFile(MenuDataArray menu);
 
-/// Rewrites the file from the named rows of `menu` (an empty list writes an empty array);
-/// nothing when `menu` is null or not an array.
-void SaveCustomPaperFile(MenuDataArray menu);
+/// Rewrites the file from the named rows of `menu` (an empty list writes an empty array;
+/// WritePropertyListToFile): 0 when it was written; kSettingsBadArgument, and nothing written,
+/// when `menu` is null or not an array; kSettingsNotWritten when nothing was written, errno
+/// telling why.
+std::int32_t SaveCustomPaperFile(MenuDataArray menu);

@@ -47,7 +47,11 @@ std::int32_t WritePropertyListToFile(const cf::Value* plist, const std::filesyst
     if (plist == nullptr || url == nullptr || plist->isNull() || url->empty()) {
         return kSettingsBadArgument;
     }
-    if (!mayReplace(*url) || !UnreadableSettingsFiles().replaceable(*url)) {
+    if (!mayReplace(*url)) {
+        return kSettingsNotWritten;
+    }
+    if (!UnreadableSettingsFiles().replaceable(*url)) {
+        errno = EEXIST;  // the refused file is still there
         return kSettingsNotWritten;
     }
     return cf::writePropertyListFile(*url, *plist, cf::PropertyListFormat::Xml) ==

@@ -20,5 +20,6 @@ std::int32_t setDicNumber(cf::Value* dict, const void* value, std::int32_t numbe
 /// not at all: a temporary file in the same folder is written, flushed and renamed over it,
 /// keeping the old file's permission bits; a file that cannot be opened for writing is not
 /// replaced, nor is a refused settings file that could not be set aside (UnreadableSettingsFiles).
-/// 0; -50 when the list or the URL is missing; -20 when nothing was written.
+/// 0; -50 when the list or the URL is missing; -20 when nothing was written, errno telling why
+/// (EEXIST for a refused file held at `url`).
 std::int32_t WritePropertyListToFile(const cf::Value* plist, const std::filesystem::path* url);

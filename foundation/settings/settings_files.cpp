@@ -25,12 +25,12 @@ bool isDictionary(const cf::Value& root) {
     return root.isDictionary();
 }
 
-void saveRoot(const char* printerShortName, const char* productFolder, const char* fileName,
-              cf::Value::Type rootType, const cf::Value* root) {
+std::int32_t saveRoot(const char* printerShortName, const char* productFolder, const char* fileName,
+                      cf::Value::Type rootType, const cf::Value* root) {
     if (root == nullptr || root->type() != rootType)
-        return;
-    if (const auto url = PrinterSettingsFileURL(productFolder, printerShortName, fileName))
-        WritePropertyListToFile(root, &*url);
+        return kSettingsBadArgument;
+    const auto url = PrinterSettingsFileURL(productFolder, printerShortName, fileName);
+    return url ? WritePropertyListToFile(root, &*url) : kSettingsNotWritten;
 }
 
 }  // namespace
@@ -40,9 +40,10 @@ std::int32_t LoadUISettingFile(const char* printerShortName, cf::Value* array,
     return loadRoot(printerShortName, productFolder, kUISettingFileName, isArray, array);
 }
 
-void SaveUISettingFile(const char* printerShortName, const cf::Value* array,
-                       const char* productFolder) {
-    saveRoot(printerShortName, productFolder, kUISettingFileName, cf::Value::Type::Array, array);
+std::int32_t SaveUISettingFile(const char* printerShortName, const cf::Value* array,
+                               const char* productFolder) {
+    return saveRoot(printerShortName, productFolder, kUISettingFileName, cf::Value::Type::Array,
+                    array);
 }
 
 std::int32_t LoadJobHistoryFile(const char* printerShortName, cf::Value* dict,
@@ -57,8 +58,8 @@ std::int32_t LoadJobHistoryFile(const char* printerShortName, cf::Value* dict,
         [&accept](const cf::Value& root) { return root.isDictionary() && accept(root); }, dict);
 }
 
-void SaveJobHistoryFile(const char* printerShortName, const cf::Value* dict,
-                        const char* productFolder) {
-    saveRoot(printerShortName, productFolder, kJobHistoryFileName, cf::Value::Type::Dictionary,
-             dict);
+std::int32_t SaveJobHistoryFile(const char* printerShortName, const cf::Value* dict,
+                                const char* productFolder) {
+    return saveRoot(printerShortName, productFolder, kJobHistoryFileName,
+                    cf::Value::Type::Dictionary, dict);
 }

@@ -13,9 +13,11 @@
 std::int32_t LoadUISettingFile(const char* printerShortName, cf::Value* array,
                                const char* productFolder);
 
-/// Writes `array` as the printer's "ui3.xml"; nothing when it is null or not an array.
-void SaveUISettingFile(const char* printerShortName, const cf::Value* array,
-                       const char* productFolder);
+/// Writes `array` as the printer's "ui3.xml" (WritePropertyListToFile): 0 when it was written;
+/// kSettingsBadArgument, and nothing written, when it is null or not an array; kSettingsNotWritten
+/// when nothing was written, errno telling why.
+std::int32_t SaveUISettingFile(const char* printerShortName, const cf::Value* array,
+                               const char* productFolder);
 
 /// As LoadUISettingFile, for "job3.xml" with a root dictionary.
 std::int32_t LoadJobHistoryFile(const char* printerShortName, cf::Value* dict,
@@ -26,5 +28,5 @@ std::int32_t LoadJobHistoryFile(const char* printerShortName, cf::Value* dict,
                                 const char* productFolder, const SettingsRootCheck& accept);
 
 /// As SaveUISettingFile, for "job3.xml" with a root dictionary.
-void SaveJobHistoryFile(const char* printerShortName, const cf::Value* dict,
-                        const char* productFolder);
+std::int32_t SaveJobHistoryFile(const char* printerShortName, const cf::Value* dict,
+                                const char* productFolder);

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "loaders/model_atlas_loader.h"
+#include "settings/settings_codes.h"
 #include "settings/settings_files.h"
 #include "settings/settings_folders.h"
 
@@ -53,9 +54,11 @@ UISave* LoadUISetting(std::uint8_t hostFlag, const char* printerShortName) {
                                               : kProductFolderStratoline);
 }
 
-void SaveUISetting(const char* printerShortName, const UISave* record, const char* productFolder) {
-    if (const auto array = SetUISaveTbl(record))
-        SaveUISettingFile(printerShortName, &*array, productFolder);
+std::int32_t SaveUISetting(const char* printerShortName, const UISave* record,
+                           const char* productFolder) {
+    const auto array = SetUISaveTbl(record);
+    return array ? SaveUISettingFile(printerShortName, &*array, productFolder)
+                 : kSettingsBadArgument;
 }
 
 UISave* GetUIDefault(std::int32_t printerTypeID) {

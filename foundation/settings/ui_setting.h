@@ -25,9 +25,11 @@ UISave* GetUISetting(const char* printerShortName, const char* productFolder);
 /// image-editing host's.
 UISave* LoadUISetting(std::uint8_t hostFlag, const char* printerShortName);
 
-/// Writes the record as the printer's "ui3.xml"; nothing when the record is null. Write failures
-/// are not reported; the earlier file then stays whole.
-void SaveUISetting(const char* printerShortName, const UISave* record, const char* productFolder);
+/// Writes the record as the printer's "ui3.xml" (SaveUISettingFile), whose result it gives:
+/// kSettingsBadArgument, and nothing written, when the record is null or memory runs out. When
+/// nothing was written the earlier file stays whole.
+std::int32_t SaveUISetting(const char* printerShortName, const UISave* record,
+                           const char* productFolder);
 
 /// The model's default settings from the model-information bundle's default table (its first
 /// row) as a new record; null when the bundle gives no table, or none with a row, for the model.

@@ -13,8 +13,8 @@
 /// The settings files this library's readers refused since the dialog last took them.
 cf::SetAsideFiles& UnreadableSettingsFiles();
 
-/// Whether a reader takes a settings file's root: a file of its kind, that its next save would
-/// write again without losing what it holds.
+/// Whether a reader takes a settings file's root: a file of its kind, holding what the reader
+/// reads in the form it reads it.
 using SettingsRootCheck = std::function<bool(const cf::Value& root)>;
 
 /// True with the file's root in `out` when cf::readPropertyListFile reads it and `accept` takes

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "gimp_image.h"
+
 namespace gimplayout {
 
 namespace {
@@ -57,10 +59,7 @@ layouthost::History& GimpSession::history(gint32 image) {
 }
 
 std::string GimpSession::title(gint32 image) {
-    gchar* name = gimp_image_get_name(image);
-    std::string text = name != nullptr ? name : "";
-    g_free(name);
-    return text;
+    return gimpshell::documentName(image);
 }
 
 double GimpSession::resolution(gint32 image) {

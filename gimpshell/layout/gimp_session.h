@@ -41,7 +41,7 @@ class GimpSession {
     bool closeCurrent();
 
     layouthost::History& history(gint32 image);
-    /// The image's title as the plug-in reads it: its name in GIMP.
+    /// The image's title as the plug-in reads it: its document name, the name of its file.
     static std::string title(gint32 image);
     /// The image's resolution in pixels an inch (its horizontal one).
     static double resolution(gint32 image);

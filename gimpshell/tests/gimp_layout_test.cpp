@@ -19,6 +19,7 @@
 #include "cf/bundle.h"
 #include "color/standard_profiles.h"
 #include "dialogs/layout_strings.h"
+#include "execution/canvas_layout_fill.h"
 #include "gimp_run.h"
 #include "hook_report.h"
 #include "image_file.h"
@@ -69,6 +70,8 @@ constexpr char kScreenshotScreen[] = "1600x1000x24";
 // The largest difference of a sample of blurred sides between GIMP's canvas and the stand-in's.
 constexpr int kBlurredLevels = 3;
 constexpr char kPhotoAfterFile[] = "photo-after.png";
+/// The line in which the capture says the file the canvas is named after.
+constexpr char kCanvasFileLine[] = "canvas file: ";
 
 // The desktop's sRGB profile, which the photo carries: GIMP keeps it with the image and hands it
 // to the print with the canvas, and the stand-in's print of its canvas is given the same.
@@ -113,13 +116,15 @@ std::string savedFlat(const std::string& image, const fs::path& file) {
            "\" 0 9 0 0 0 0 0 0 0) (gimp-context-pop) (gimp-image-delete copy))";
 }
 
-// A stand-in of the print procedure for the canvas tests: it saves the canvas it is run on, and
-// with `shown` also shows a copy of it in a window of its own, which stays after the plug-in has
-// closed the canvas.
+// A stand-in of the print procedure for the canvas tests: it saves the canvas it is run on and
+// says the file it is named after (a line "canvas file: <file>"), and with `shown` also shows a
+// copy of it in a window of its own, which stays after the plug-in has closed the canvas.
 std::string canvasCapture(const fs::path& file, bool shown) {
     const std::string show =
         shown ? " (gimp-display-new (car (gimp-image-duplicate image))) (gimp-displays-flush)" : "";
-    return "(define (plug-in-stratoline-print image drawable) " + savedFlat("image", file) + show +
+    return "(define (plug-in-stratoline-print image drawable) " + savedFlat("image", file) +
+           " (gimp-message (string-append \"" + kCanvasFileLine +
+           "\" (car (gimp-image-get-filename image))))" + show +
            ")\n(script-fu-register \"plug-in-stratoline-print\" \"Capture\" \"The canvas saved\" "
            "\"test\" \"test\" \"2026\" \"RGB*, GRAY*\" SF-IMAGE \"Image\" 0 SF-DRAWABLE "
            "\"Drawable\" 0)\n";
@@ -221,12 +226,15 @@ class GimpLayout : public journey::JourneyTest {
             std::ofstream(gimpFolder_ / "scripts" / "capture.scm")
                 << canvasCapture(gimpFolder_ / kCanvasFile, face == gimptest::Interface::Shown);
         }
+        // With its interface GIMP opens the photo from its command line, in a window of its own,
+        // as a person's GIMP opens it; without, the batch loads it.
+        const bool shown = face == gimptest::Interface::Shown;
+        const std::string photo = shown ? "(aref (cadr (gimp-image-list)) 0)"
+                                        : "(car (gimp-file-load RUN-NONINTERACTIVE \"" +
+                                              photo_.string() + "\" \"photo.png\"))";
         const std::string batch =
-            "(let* ((image (car (gimp-file-load RUN-NONINTERACTIVE \"" + photo_.string() +
-            "\" \"photo.png\")))) (gimp-image-clean-all image) " +
-            (face == gimptest::Interface::Shown ? "(gimp-display-new image) (gimp-displays-flush) "
-                                                : "") +
-            "(catch #f "
+            std::string(shown ? "(gimp-message-set-handler CONSOLE) " : "") + "(let* ((image " +
+            photo + ")) (gimp-image-clean-all image) (catch #f " +
             "(plug-in-stratoline-canvas-wrap RUN-INTERACTIVE image (car "
             "(gimp-image-get-active-drawable image)))) " +
             after +
@@ -237,7 +245,8 @@ class GimpLayout : public journey::JourneyTest {
             savedFlat("image", gimpFolder_ / kPhotoAfterFile) + ")";
         fs::remove(report());
         fs::remove(printReport());
-        return gimptest::runGimp(face, gimpFolder_, batch, variables, kGimpTime);
+        return gimptest::runGimp(face, gimpFolder_, batch, variables, kGimpTime,
+                                 shown ? std::vector<fs::path>{photo_} : std::vector<fs::path>{});
     }
 
     // The stand-in host's canvas of the photo with the same user's `script`.
@@ -339,39 +348,62 @@ TEST_F(GimpLayout, TheCanvasIsTheStandInHostsCanvasOfTheSamePhoto) {
     }
 }
 
-// The canvas handed over to "Print with Stratoline…": the same user presses Print in the print
-// plug-in's dialog, and the test printer's page is the page the stand-in shell prints of the
-// stand-in host's canvas of the same photo.
+// The canvas handed over to "Print with Stratoline…", named after the photo's file: the same user
+// presses Print in the print plug-in's dialog, and the test printer's page is the page the stand-in
+// shell prints of the stand-in host's canvas of the same photo. So it is when, while the dialog is
+// open, a print without a dialog runs to its end beside it in the same temporary folder: it shares
+// the file that names the host's shell to the dialog's model look-ups, and leaves it to the dialog.
 TEST_F(GimpLayout, TheCanvasIsPrintedThroughThePrintPlugIn) {
+    struct Case {
+        const char* label;
+        bool printBeside;  ///< a print of the photo by the host stand-in, before Print
+    };
+    const Case cases[] = {{"alone", false}, {"beside a print without the dialog", true}};
     std::string error;
     const std::unique_ptr<host::InstalledPrinter> printer =
         host::InstalledPrinter::install(machine_.printer().address(), journey::kModel, &error);
     ASSERT_NE(printer, nullptr) << error;
     usePhoto(kPrintedPhoto);
     const std::string script = wrapScript("STR_LAYOUT_SELECT_MIRROR_WRAP");
-    const gimptest::GimpRun gimp = runInGimp(script, printer.get());
-    EXPECT_EQ(gimp.status, 0) << gimp.output;
-    expectLayoutRun(gimp);
-    expectPhotoAsItWas(gimp);
-    const std::optional<hooktest::HookReport> printed = hooktest::readReport(printReport());
-    ASSERT_TRUE(printed.has_value()) << "no print dialog ran; GIMP said:\n" << gimp.output;
-    EXPECT_TRUE(printed->done) << "the user waited in vain for " << printed->waitingFor;
-    ASSERT_EQ(machine_.printer().jobs().size(), 1u);
-
     std::optional<host::Image> canvas = standInCanvas(script);
     ASSERT_TRUE(canvas.has_value());
     canvas->iccProfile = srgbProfile();
     canvas->resolutionX = canvas->resolutionY = kPixelsPerMetre * kMetresPerInch;
     const fs::path canvasFile = folder_ / "standin-canvas.tif";
     ASSERT_TRUE(host::writeTiff(*canvas, canvasFile, &error)) << error;
-    const streamdecoder::PageImage page = journey::receivedPage(machine_.printer(), 0, &error);
-    ASSERT_FALSE(page.rgb.empty()) << error;
-    const streamdecoder::PageImage direct =
-        journey::directPrint(machine_, host::HostType::ImageEditor, canvasFile, 1, &error);
-    ASSERT_FALSE(direct.rgb.empty()) << error;
-    EXPECT_EQ(page.width, direct.width);
-    EXPECT_EQ(page.height, direct.height);
-    EXPECT_TRUE(page.rgb == direct.rgb) << "the printed page is not the stand-in's canvas";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::size_t jobsBefore = machine_.printer().jobs().size();
+        const std::string beside = std::string("'") + STRATOLINE_HOST + "' --quiet --printer " +
+                                   machine_.printer().address() + " '" + photo_.string() + "'";
+        std::vector<std::pair<std::string, std::string>> more;
+        if (c.printBeside) {
+            more.emplace_back(hooktest::kBesideVariable, beside);
+        }
+        const gimptest::GimpRun gimp =
+            runInGimp(script, printer.get(), gimptest::Interface::None, more, "");
+        EXPECT_EQ(gimp.status, 0) << gimp.output;
+        expectLayoutRun(gimp);
+        expectPhotoAsItWas(gimp);
+        const std::optional<hooktest::HookReport> printed = hooktest::readReport(printReport());
+        ASSERT_TRUE(printed.has_value()) << "no print dialog ran; GIMP said:\n" << gimp.output;
+        EXPECT_TRUE(printed->done) << "the user waited in vain for " << printed->waitingFor;
+        EXPECT_EQ(printed->unexpectedAlerts, std::vector<std::string>{});
+        // Named after the photo's file, as the stand-in host names it, not after GIMP's title.
+        EXPECT_EQ(printed->documentName, std::string("photo.png") + layout::kCanvasNameSuffix);
+        const std::size_t dialogJob = jobsBefore + (c.printBeside ? 1 : 0);
+        ASSERT_EQ(machine_.printer().jobs().size(), dialogJob + 1) << gimp.output;
+
+        const streamdecoder::PageImage page =
+            journey::receivedPage(machine_.printer(), dialogJob, &error);
+        ASSERT_FALSE(page.rgb.empty()) << error;
+        const streamdecoder::PageImage direct = journey::directPrint(
+            machine_, host::HostType::ImageEditor, canvasFile, dialogJob + 1, &error);
+        ASSERT_FALSE(direct.rgb.empty()) << error;
+        EXPECT_EQ(page.width, direct.width);
+        EXPECT_EQ(page.height, direct.height);
+        EXPECT_TRUE(page.rgb == direct.rgb) << "the printed page is not the stand-in's canvas";
+    }
 }
 
 // Cancel in the layout dialog (also on a grey photo without a profile, whose working space the
@@ -411,6 +443,25 @@ TEST_F(GimpLayout, CancelAndAFailedBuildLeaveNothingBehind) {
                                : std::vector<std::string>{};
         EXPECT_EQ(reported->answeredAlerts, alerts);
     }
+}
+
+// A photo opened in GIMP's window as a person opens it is titled "[photo] (imported)" there; the
+// canvas is named after the photo's file all the same, as the stand-in host names it, and so is
+// the print of it in the print dialog's history.
+TEST_F(GimpLayout, TheCanvasIsNamedAfterThePhotosFile) {
+    const qt_test::XvfbDisplay display(kScreenshotScreen);
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    usePhoto(kPrintedPhoto);
+    const gimptest::GimpRun gimp =
+        runInGimp(wrapScript("STR_LAYOUT_SELECT_MIRROR_WRAP"), nullptr, gimptest::Interface::Shown,
+                  {{"DISPLAY", display.name()}}, "");
+    EXPECT_EQ(gimp.status, 0) << gimp.output;
+    expectLayoutRun(gimp);
+    const std::size_t line = gimp.output.find(kCanvasFileLine);
+    ASSERT_NE(line, std::string::npos) << "no canvas was handed over; GIMP said:\n" << gimp.output;
+    const std::size_t start = line + std::string(kCanvasFileLine).size();
+    const fs::path file = gimp.output.substr(start, gimp.output.find('\n', start) - start);
+    EXPECT_EQ(file.filename().string(), std::string("photo.png") + layout::kCanvasNameSuffix);
 }
 
 // GIMP's window with the photo and the layout dialog open over it with its preview, and GIMP's

@@ -46,13 +46,16 @@ bool makeGimpFolder(const fs::path& folder, const std::vector<fs::path>& program
     for (const char* data : kDataFolders) {
         fs::create_directories(folder / data);
     }
-    std::ofstream(folder / "gimprc") << "(plug-in-path \"" << plugIns.string() << "\")\n";
+    // A photo with a profile opened from the command line keeps it without asking, as a loaded
+    // one does.
+    std::ofstream(folder / "gimprc")
+        << "(plug-in-path \"" << plugIns.string() << "\")\n(color-profile-policy keep)\n";
     return true;
 }
 
 GimpRun runGimp(Interface face, const fs::path& folder, const std::string& script,
                 const std::vector<std::pair<std::string, std::string>>& variables,
-                std::chrono::seconds limit) {
+                std::chrono::seconds limit, const std::vector<fs::path>& files) {
     std::vector<std::string> environment = {"GIMP2_DIRECTORY=" + folder.string()};
     for (const auto& [name, value] : variables) {
         environment.push_back(name + "=" + value);
@@ -74,22 +77,30 @@ GimpRun runGimp(Interface face, const fs::path& folder, const std::string& scrip
     std::string batch = "-b";
     std::string quit = "(gimp-quit 1)";  // without asking about changed images
     std::string command = script;
-    char* arguments[] = {program.data(), options.data(), batch.data(), command.data(),
-                         batch.data(),   quit.data(),    nullptr};
+    std::vector<char*> arguments{program.data(), options.data(), batch.data(),
+                                 command.data(), batch.data(),   quit.data()};
+    std::vector<std::string> opened;
+    for (const fs::path& file : files) {
+        opened.push_back(file.string());
+    }
+    for (std::string& file : opened) {
+        arguments.push_back(file.data());
+    }
+    arguments.push_back(nullptr);
     const fs::path log = folder / "gimp-output.txt";
 
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&files, 1, 2);
+    posix_spawn_file_actions_t outputs;
+    posix_spawn_file_actions_init(&outputs);
+    posix_spawn_file_actions_addopen(&outputs, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&outputs, 1, 2);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);  // GIMP and its plug-ins
     pid_t pid = 0;
     GimpRun run;
-    const int spawned =
-        ::posix_spawn(&pid, gimp, &files, &attributes, arguments, environmentPointers.data());
-    posix_spawn_file_actions_destroy(&files);
+    const int spawned = ::posix_spawn(&pid, gimp, &outputs, &attributes, arguments.data(),
+                                      environmentPointers.data());
+    posix_spawn_file_actions_destroy(&outputs);
     posix_spawnattr_destroy(&attributes);
     if (spawned != 0) {
         run.output = std::string("GIMP cannot be started: ") + gimp;

@@ -30,9 +30,11 @@ struct GimpRun {
 enum class Interface { None, Shown };
 
 /// Runs GIMP with the folder `folder` on the batch command `script`, then quits; the environment
-/// is the test's with `variables` added. GIMP is ended when it runs past `limit`.
+/// is the test's with `variables` added. GIMP is ended when it runs past `limit`. With its
+/// interface, GIMP opens `files` from its command line first, each in a window, as a person's
+/// GIMP opens them: imported, named after the file in GIMP's window title.
 GimpRun runGimp(Interface face, const std::filesystem::path& folder, const std::string& script,
                 const std::vector<std::pair<std::string, std::string>>& variables,
-                std::chrono::seconds limit);
+                std::chrono::seconds limit, const std::vector<std::filesystem::path>& files = {});
 
 }  // namespace gimptest

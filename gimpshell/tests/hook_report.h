@@ -15,6 +15,9 @@ namespace hooktest {
 inline constexpr char kStepsVariable[] = "STRATOLINE_GIMP_TEST_STEPS";
 inline constexpr char kReportVariable[] = "STRATOLINE_GIMP_TEST_REPORT";
 inline constexpr char kScreenshotVariable[] = "STRATOLINE_GIMP_TEST_SCREENSHOT";
+/// A command the user runs to its end once the print dialog is open, before pressing Print: a
+/// program of the same user that ends while the dialog stays open.
+inline constexpr char kBesideVariable[] = "STRATOLINE_GIMP_TEST_BESIDE";
 inline constexpr char kPrintSteps[] = "print";
 inline constexpr char kScreenshotSteps[] = "screenshot";
 
@@ -27,6 +30,7 @@ struct HookReport {
     int bitsPerChannel = 0;
     std::uint32_t profileBytes = 0;
     long peakResidentKb = -1;
+    std::string documentName;  ///< the name the host gave the image
 };
 
 inline void writeReport(const HookReport& report, const std::filesystem::path& path) {
@@ -38,7 +42,7 @@ inline void writeReport(const HookReport& report, const std::filesystem::path& p
     out << "selection " << report.selection[0] << " " << report.selection[1] << " "
         << report.selection[2] << " " << report.selection[3] << "\nmode " << report.imageMode
         << "\nbits " << report.bitsPerChannel << "\nprofile " << report.profileBytes << "\npeak "
-        << report.peakResidentKb << "\n";
+        << report.peakResidentKb << "\ndocument " << report.documentName << "\n";
 }
 
 /// The report at `path`; none when the hook wrote none.
@@ -73,6 +77,8 @@ inline std::optional<HookReport> readReport(const std::filesystem::path& path) {
             values >> report.profileBytes;
         } else if (name == "peak") {
             values >> report.peakResidentKb;
+        } else if (name == "document") {
+            report.documentName = rest;
         }
     }
     return report;

@@ -1,9 +1,10 @@
 // The test's hook in the GIMP plug-in's process: before the print dialog it starts a scripted
 // user on the plug-in's Qt event loop (the steps STRATOLINE_GIMP_TEST_STEPS names: "print" presses
-// Print and closes the dialog once the print has ended; "screenshot" saves the screen with the
+// Print, after running the command STRATOLINE_GIMP_TEST_BESIDE to its end when one is named, and
+// closes the dialog once the print has ended; "screenshot" saves the screen with the
 // dialog open to the file STRATOLINE_GIMP_TEST_SCREENSHOT, then closes the dialog); after it, it
 // writes what the user came to and what the host information record held into the file
-// STRATOLINE_GIMP_TEST_REPORT, with the process's peak resident size.
+// STRATOLINE_GIMP_TEST_REPORT, with the process's peak resident size and the image's name.
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "cf/value.h"
 #include "hook_report.h"
 #include "hook_support.h"
 #include "rastercore/common_info_table.h"
@@ -49,16 +51,30 @@ class ProgressWatch : public QObject {
 ProgressWatch* progressWatch = nullptr;
 std::unique_ptr<ScriptedUser> user;
 
+// The command named beside the dialog, run to its end once the dialog is open.
+std::vector<ScriptedUser::Step> besideSteps() {
+    if (hooktest::variable(hooktest::kBesideVariable).empty()) {
+        return {};
+    }
+    return {{"the dialog open for the program beside it",
+             [] { return journey::shownWindow(kMainWindow) != nullptr; },
+             [] { std::system(hooktest::variable(hooktest::kBesideVariable).c_str()); }}};
+}
+
 std::vector<ScriptedUser::Step> printSteps() {
-    return {journey::press(kMainWindow, "printButton"),
-            {"Close once the print has ended",
-             [] {
-                 return progressWatch->seen && journey::shownWindow(kProgressWindow) == nullptr &&
-                        journey::shownAlert() == nullptr &&
-                        journey::shownButton(kMainWindow, "closeButton") != nullptr;
-             },
-             [] { journey::clickLater(journey::shownButton(kMainWindow, "closeButton")); }},
-            journey::press(kCloseCheck, "okButton")};
+    std::vector<ScriptedUser::Step> steps = besideSteps();
+    journey::append(
+        steps, {journey::press(kMainWindow, "printButton"),
+                {"Close once the print has ended",
+                 [] {
+                     return progressWatch->seen &&
+                            journey::shownWindow(kProgressWindow) == nullptr &&
+                            journey::shownAlert() == nullptr &&
+                            journey::shownButton(kMainWindow, "closeButton") != nullptr;
+                 },
+                 [] { journey::clickLater(journey::shownButton(kMainWindow, "closeButton")); }},
+                journey::press(kCloseCheck, "okButton")});
+    return steps;
 }
 
 std::vector<ScriptedUser::Step> screenshotSteps() {
@@ -114,6 +130,9 @@ extern "C" __attribute__((visibility("default"))) void stratolineTestAfterDialog
     report.bitsPerChannel = table->bitsPerChannel;
     report.profileBytes = table->profile.byteCount;
     report.peakResidentKb = static_cast<long>(testsupport::statusKilobytes("VmHWM"));
+    if (table->documentName != nullptr && table->documentName->isString()) {
+        report.documentName = *table->documentName->string();
+    }
     hooktest::writeReport(report, hooktest::variable(hooktest::kReportVariable));
     user.reset();
 }

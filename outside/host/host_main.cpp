@@ -13,13 +13,16 @@
 // With --dialog (or --version-dialog) it is the shell of the print plug-in instead: it loads the
 // plug-in bundle of the build, fills the record of the image for the dialog and calls the
 // plug-in, which shows its dialog on the display; with --printer that printer is installed for
-// the run. It ends with exit status 0 once the dialog has closed; SIGINT, SIGTERM and SIGHUP end
-// it with 128 + the signal once that printer is taken down.
+// the run. It ends with exit status 0 once the dialog has closed, 1 when the plug-in refused to
+// open the print dialog (its alert, which the plug-in also writes to standard error, said why);
+// SIGINT, SIGTERM and SIGHUP end it with 128 + the signal once that printer is taken down.
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "dialog_session.h"
 #include "host_options.h"
@@ -40,6 +43,7 @@ constexpr int kExitPrinted = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitDialogClosed = 0;
+constexpr int kExitDialogRefused = 1;
 
 bool displayNamed() {
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
@@ -67,6 +71,12 @@ int openDialog(const DialogChoices& choices, HostShell& shell, const ShellBundle
     // A signal ends the run without leaving the printer's scheduler behind.
     const TerminationWatch watch([&session] { session->uninstallPrinter(); });
     session->run();
+    const std::vector<DialogCall> calls = session->host().calls();
+    if (choices.kind == DialogKind::Print &&
+        std::find(calls.begin(), calls.end(), DialogCall::BeforeDialog) == calls.end()) {
+        std::cerr << "stratoline-host: the print dialog did not open\n";
+        return kExitDialogRefused;
+    }
     return kExitDialogClosed;
 }
 

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "IOSProxyKit/ios_agency.h"
 #include "color_modes.h"
 #include "rastercore/result_codes.h"
 
@@ -29,6 +30,16 @@ bool decimal(const std::string& text, double& value) {
     std::istringstream in(text);
     in >> value;
     return !in.fail() && in.eof();
+}
+
+// What a print that found no room to spool its job says: the root spool folder, when it can be
+// named.
+std::string spoolFolderFull() {
+    char folder[kIOSAgencyPathBufferSize] = {};
+    if (IOS_Agency_GetRootSpoolFolder(folder) != kIOSAgencyNoErr) {
+        return "the spool folder is full: the job was not spooled";
+    }
+    return std::string("the spool folder ") + folder + " is full: the job was not spooled";
 }
 
 }  // namespace
@@ -183,7 +194,7 @@ std::optional<HostOptions> parseOptions(int argc, char** argv, std::string* erro
 
 std::string resultMessage(std::uint32_t code) {
     using namespace rastercore;
-    const auto message = [code](const char* key, const char* text) {
+    const auto message = [code](const char* key, const std::string& text) {
         std::ostringstream out;
         out << "0x" << std::hex << std::uppercase << code << " " << key << ": " << text;
         return out.str();
@@ -204,6 +215,10 @@ std::string resultMessage(std::uint32_t code) {
         case kPlgConnectionLost:
             return message("MESS_PRINTING_ERROR_CONNECTION_LOST",
                            "the connection to the printer was lost");
+        case kPlgWriteFile:
+            return message("MESS_ERR_WRITE_FILE", spoolFolderFull());
+        case kPlgPrinterRefused:
+            return message("MESS_PRINTING_ERROR_REFUSED", "the printer refused the job");
         default:
             return message("MESS_ERR_NOT_DEFINE", "the print core could not print the image");
     }

@@ -1,6 +1,7 @@
 // A test-pattern sheet of the host stand-in: the core job record filled as the test-pattern
 // dialog fills it for a print, from the model's pattern settings (the monochrome ones for a
-// monochrome print) and adjustments, with the sheet's caption texts in English.
+// monochrome print) and adjustments, with the sheet's caption texts from the plug-in's own strings
+// table, named as its dialogs name them.
 #pragma once
 
 #include <cstdint>

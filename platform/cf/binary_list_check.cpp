@@ -1,11 +1,12 @@
-// Walks the tables of a binary property list: UTF-16 strings holding U+0000, and the depth and
-// size of the tree built from the containers, in objects and in bytes of text and data.
+// Walks the tree of a binary property list: its depth and size, in objects and in bytes of text
+// and data, and the UTF-16 strings in it holding U+0000.
 #include "cf/binary_list_check.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "bytes/byte_order.h"
@@ -103,6 +104,8 @@ struct Counted {
     std::uint64_t start;
 };
 
+/// A count that follows its marker is an integer object of any power of two bytes that the list
+/// holds; libplist reads one of more than eight bytes by its last eight.
 std::optional<Counted> objectCount(std::span<const std::uint8_t> bytes, std::uint64_t offset) {
     Counted counted{static_cast<std::uint64_t>(bytes[offset] & kMarkerSizeMask), offset + 1};
     if (counted.count != kSizeFollows) {
@@ -112,11 +115,13 @@ std::optional<Counted> objectCount(std::span<const std::uint8_t> bytes, std::uin
         return std::nullopt;
     }
     const std::size_t width = std::size_t{1} << (bytes[counted.start] & kMarkerSizeMask);
-    const auto count = sizedInteger(bytes, counted.start + 1, width);
-    if (!count) {
+    const std::uint64_t integer = counted.start + 1;
+    if (width > bytes.size() - integer) {
         return std::nullopt;
     }
-    return Counted{*count, counted.start + 1 + width};
+    const std::size_t read = std::min(width, kLargestIntegerBytes);
+    const auto count = sizedInteger(bytes, integer + width - read, read);
+    return Counted{*count, integer + width};
 }
 
 /// The bytes of text or data that libplist copies out of the object at `offset`: a string's or
@@ -158,14 +163,16 @@ bool unicodeStringHoldsZero(std::span<const std::uint8_t> bytes, std::uint64_t o
 }
 
 /// The references held by a container: a run of `count` object indexes of the trailer's
-/// reference size starting at `start`; empty for any other object.
+/// reference size starting at `start`; empty for any other object. Nothing when they lie outside
+/// the list, or the container is a dictionary of more than `maxDictionaryEntries` entries.
 struct References {
     std::uint64_t start = 0;
     std::uint64_t count = 0;
 };
 
 std::optional<References> containerReferences(std::span<const std::uint8_t> bytes,
-                                              const Tables& tables, std::uint64_t offset) {
+                                              const Tables& tables, std::uint64_t offset,
+                                              std::uint32_t maxDictionaryEntries) {
     const std::uint8_t kind = bytes[offset] & kMarkerKindMask;
     if (kind != kArrayKind && kind != kSetKind && kind != kDictionaryKind) {
         return References{};
@@ -177,20 +184,19 @@ std::optional<References> containerReferences(std::span<const std::uint8_t> byte
     }
     const std::uint64_t perElement = kind == kDictionaryKind ? 2 : 1;  // keys, then values
     const std::uint64_t room = (tables.trailer - counted->start) / tables.referenceSize;
-    if (counted->count > room / perElement) {
+    if (counted->count > room / perElement ||
+        (kind == kDictionaryKind && counted->count > maxDictionaryEntries)) {
         return std::nullopt;
     }
     return References{counted->start, counted->count * perElement};
 }
 
-constexpr std::uint16_t kUnvisited = 0xFFFF;
-constexpr std::uint16_t kOnPath = 0xFFFE;
+constexpr std::uint16_t kOnPath = 0xFFFF;
 
-/// What the walk knows of an object: kUnvisited, kOnPath, or once its contents are walked, the
-/// greatest depth below it, and the objects and the bytes of text and data of its tree (itself
-/// included).
+/// What the walk knows of an object: kOnPath while its contents are walked, then the greatest
+/// depth below it, and the objects and the bytes of text and data of its tree (itself included).
 struct Below {
-    std::uint16_t height = kUnvisited;
+    std::uint16_t height = 0;
     std::uint32_t objects = 0;
     std::uint64_t bytes = 0;
 };
@@ -212,88 +218,103 @@ struct Frame {
     Below below;
 };
 
-}  // namespace
+/// A walk of the tree from the top object, without recursion. Each object is entered once, at
+/// its first reference, and its tree is known from then on; the walk gives up as soon as the
+/// objects and bytes met so far, a tree counted again at every reference to it, are over the
+/// budget. So it takes time and memory in proportion to the budget, whatever the tables hold.
+class TreeWalk {
+  public:
+    TreeWalk(std::span<const std::uint8_t> bytes, const Tables& tables, const ListBudget& budget)
+        : bytes_(bytes), tables_(tables), budget_(budget) {}
 
-bool binaryListHoldsZeroUnicodeUnit(std::span<const std::uint8_t> bytes) {
-    const auto tables = readTables(bytes);
-    if (!tables) {
-        return false;
-    }
-    for (std::uint64_t i = 0; i < tables->objects; ++i) {
-        const auto offset = objectOffset(bytes, *tables, i);
-        if (offset && unicodeStringHoldsZero(bytes, *offset)) {
-            return true;
+    std::optional<BinaryListShape> run() {
+        if (!enter(tables_.topObject)) {
+            return std::nullopt;
         }
+        while (!path_.empty()) {
+            Frame& frame = path_.back();
+            if (frame.next < frame.references.count) {
+                const auto child = sizedInteger(
+                    bytes_, frame.references.start + frame.next * tables_.referenceSize,
+                    tables_.referenceSize);
+                ++frame.next;
+                if (!enter(*child)) {
+                    return std::nullopt;
+                }
+                continue;
+            }
+            const Frame done = frame;
+            path_.pop_back();
+            walked_[done.index] = done.below;
+            if (!path_.empty()) {
+                addReferenced(path_.back().below, done.below);
+            }
+        }
+        const Below& top = walked_[tables_.topObject];
+        return BinaryListShape{top.height, top.objects, top.bytes};
     }
-    return false;
-}
 
-std::optional<BinaryListShape> binaryListShape(std::span<const std::uint8_t> bytes, int maxDepth) {
-    const auto tables = readTables(bytes);
-    if (!tables || maxDepth < 0 || maxDepth >= kOnPath) {
-        return std::nullopt;
-    }
-    const auto depthLimit = static_cast<std::uint64_t>(maxDepth);
-    // Each object's tree once its contents are walked, so that an object shared by many
-    // containers is walked once.
-    std::vector<Below> walked(tables->objects);
-    std::vector<Frame> path;
-
-    // Enters object `index` at depth path.size(); false when the list is too deep or broken.
-    const auto enter = [&](std::uint64_t index) {
-        const std::uint64_t depth = path.size();
+  private:
+    /// Enters object `index` at depth path_.size(); false when the list is too deep, too large,
+    /// broken, or holds what libplist aborts on.
+    bool enter(std::uint64_t index) {
+        const std::uint64_t depth = path_.size();
+        const auto depthLimit = static_cast<std::uint64_t>(budget_.maxDepth);
         if (depth > depthLimit) {
             return false;
         }
-        const auto offset = objectOffset(bytes, *tables, index);
+        const auto offset = objectOffset(bytes_, tables_, index);
         if (!offset) {
             return false;  // a reference to nothing
         }
-        const Below known = walked[index];
-        if (known.height == kOnPath) {
-            return false;  // the container holds itself
-        }
-        if (known.height != kUnvisited) {
+        if (const auto known = walked_.find(index); known != walked_.end()) {
             // Only the top object is entered with an empty path, and before anything is walked.
-            if (depth + known.height > depthLimit) {
-                return false;
+            if (known->second.height == kOnPath || depth + known->second.height > depthLimit) {
+                return false;  // the container holds itself, or its tree lies too deep
             }
-            addReferenced(path.back().below, known);
-            return true;
+            addReferenced(path_.back().below, known->second);
+            return met(known->second);
         }
-        const auto references = containerReferences(bytes, *tables, *offset);
+        const Below itself{0, 1, heldBytes(bytes_, *offset)};
+        if (!met(itself) || unicodeStringHoldsZero(bytes_, *offset)) {
+            return false;
+        }
+        const auto references =
+            containerReferences(bytes_, tables_, *offset, budget_.maxDictionaryEntries);
         if (!references) {
             return false;
         }
-        walked[index].height = kOnPath;
-        path.push_back(Frame{index, *references, 0, Below{0, 1, heldBytes(bytes, *offset)}});
+        walked_[index].height = kOnPath;
+        path_.push_back(Frame{index, *references, 0, itself});
         return true;
-    };
+    }
 
-    if (!enter(tables->topObject)) {
+    /// Counts a tree met at one reference; false once what was met is over the budget.
+    bool met(const Below& tree) {
+        metObjects_ = saturatingSum(metObjects_, tree.objects);
+        metBytes_ = saturatingSum(metBytes_, tree.bytes);
+        return metObjects_ <= budget_.maxObjects && metBytes_ <= budget_.maxBytes;
+    }
+
+    std::span<const std::uint8_t> bytes_;
+    const Tables& tables_;
+    const ListBudget& budget_;
+    std::unordered_map<std::uint64_t, Below> walked_;  // the objects entered so far
+    std::vector<Frame> path_;
+    // The objects and bytes of the trees met so far: when the walk ends, the top object's.
+    std::uint32_t metObjects_ = 0;
+    std::uint64_t metBytes_ = 0;
+};
+
+}  // namespace
+
+std::optional<BinaryListShape> binaryListShape(std::span<const std::uint8_t> bytes,
+                                               const ListBudget& budget) {
+    const auto tables = readTables(bytes);
+    if (!tables || budget.maxDepth < 0 || budget.maxDepth >= kOnPath) {
         return std::nullopt;
     }
-    while (!path.empty()) {
-        Frame& frame = path.back();
-        if (frame.next < frame.references.count) {
-            const auto child =
-                sizedInteger(bytes, frame.references.start + frame.next * tables->referenceSize,
-                             tables->referenceSize);
-            ++frame.next;
-            if (!enter(*child)) {
-                return std::nullopt;
-            }
-            continue;
-        }
-        const Frame done = frame;
-        path.pop_back();
-        walked[done.index] = done.below;
-        if (!path.empty()) {
-            addReferenced(path.back().below, done.below);
-        }
-    }
-    const Below& top = walked[tables->topObject];
-    return BinaryListShape{top.height, top.objects, top.bytes};
+    return TreeWalk(bytes, *tables, budget).run();
 }
 
 }  // namespace cf::detail

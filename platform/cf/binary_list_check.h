@@ -5,12 +5,9 @@
 #include <optional>
 #include <span>
 
-namespace cf::detail {
+#include "cf/list_budget.h"
 
-/// True when an object of the binary property list is a UTF-16 string holding U+0000. libplist
-/// decodes such a string and then aborts the process when it is read, so the list is refused
-/// before parsing. Lists whose tables cannot be walked are left to libplist's own checks.
-bool binaryListHoldsZeroUnicodeUnit(std::span<const std::uint8_t> bytes);
+namespace cf::detail {
 
 /// The tree that libplist builds from a binary property list.
 struct BinaryListShape {
@@ -27,11 +24,16 @@ struct BinaryListShape {
     std::uint64_t expandedBytes = 0;
 };
 
-/// The shape of the tree built from the binary property list, or nothing when an object lies
-/// deeper than `maxDepth` below the top object or a container holds itself: libplist parses and
-/// frees containers recursively, so a deeper or cyclic list would exhaust the stack. The object
-/// graph is walked without recursion, each object's contents once. A list whose tables cannot be
-/// walked (a trailer, offset or reference leading outside the list) gives nothing too.
-std::optional<BinaryListShape> binaryListShape(std::span<const std::uint8_t> bytes, int maxDepth);
+/// The shape of the tree built from the binary property list, or nothing when libplist could not
+/// build it within `budget` or would abort building it: an object lies deeper than the budget's
+/// depth below the top object, a container holds itself (libplist parses and frees containers
+/// recursively, so a deeper or cyclic list would exhaust the stack), the tree holds more objects
+/// or bytes than the budget or a dictionary of more entries, or a string of the tree is UTF-16
+/// holding U+0000 (libplist decodes it, then aborts the process when it is read). A list whose
+/// tables cannot be walked (a trailer, offset or reference leading outside the list) gives nothing
+/// too. Only the objects of the tree are looked at, each once, and the walk ends as soon as the
+/// tree is over the budget.
+std::optional<BinaryListShape> binaryListShape(std::span<const std::uint8_t> bytes,
+                                               const ListBudget& budget);
 
 }  // namespace cf::detail

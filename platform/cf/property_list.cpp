@@ -12,6 +12,7 @@
 
 #include "cf/binary_list_check.h"
 #include "cf/file_replace.h"
+#include "cf/list_budget.h"
 #include "cf/list_text.h"
 #include "cf/regular_file.h"
 #include "cf/xml_list_check.h"
@@ -20,28 +21,10 @@
 namespace cf {
 namespace {
 
-// Nesting deeper than this is refused rather than risking the stack on hostile input.
-constexpr int kMaxNesting = 256;
-// The most objects a binary list may build, counting an object again at every reference to it
-// (see cf/binary_list_check.h; XML lists hold no references). A "job3.xml" holding the full
-// history of 200 entries and 1000 favourites, with every setting and curve point in use, builds
-// about 600000; the shipped model tables about a thousand at most. A tree at the limit takes
-// about a second and some hundred megabytes to build; a list of a few hundred bytes could
-// otherwise ask for one of billions.
-constexpr std::uint32_t kMaxExpandedObjects = 1u << 20;
-// Settings, job descriptions and favourites are kilobytes; a file far past that is no such file.
-constexpr std::size_t kLargestPropertyListFile = 64u << 20;
-// The most bytes of text and data a binary list may build, counting a string or data object again
-// at every reference to it: as much as the largest file read at all holds. The full "job3.xml"
-// above holds about 3 MB of keys and texts; a list of a few kilobytes whose containers share one
-// data object could otherwise ask for gigabytes while building few objects.
-constexpr std::uint64_t kMaxExpandedBytes = kLargestPropertyListFile;
 // libplist reads and writes reals with the C library, whose decimal mark follows the locale that
 // the toolkit or the host has set: the files always use ".", so the conversions run in "C".
 constexpr int kNumberCategories = LC_NUMERIC_MASK;
 constexpr const char* kFileNumberLocale = "C";
-// In XML a value at depth 0 lies inside the <plist> element and is an element itself.
-constexpr int kXmlElementsAroundValue = 2;
 constexpr std::uint64_t kMaxFormatBytes = std::numeric_limits<std::uint32_t>::max();
 constexpr int kMicrosecondsPerSecond = 1000000;
 
@@ -175,7 +158,7 @@ PlistStatus fromPlistScalar(plist_t node, Value& out) {
 }
 
 PlistStatus fromPlist(plist_t node, Value& out, int depth) {
-    if (node == nullptr || depth > kMaxNesting) {
+    if (node == nullptr || depth > detail::kMaxNesting) {
         return PlistStatus::Malformed;
     }
     switch (plist_get_node_type(node)) {
@@ -220,7 +203,7 @@ bool isWritableKey(const std::string& key, PropertyListFormat format) {
 
 // Builds a libplist tree; null when the value holds something a property list cannot.
 PlistPtr toPlist(const Value& value, PropertyListFormat format, int depth) {
-    if (depth > kMaxNesting) {
+    if (depth > detail::kMaxNesting) {
         return nullptr;
     }
     switch (value.type()) {
@@ -271,8 +254,10 @@ PlistPtr toPlist(const Value& value, PropertyListFormat format, int depth) {
 // where the lenient parser would still build a tree from what is there. Before that tag it holds
 // no zero byte: XML text has none, and libplist aborts reading a string or key that holds one.
 // It is UTF-8 throughout, holds no character that XML cannot hold, and no reference to one:
-// libplist would read such text, which every other XML reader refuses.
-bool isWellFormedXmlList(std::string_view text) {
+// libplist would read such text, which every other XML reader refuses, and so would it an integer
+// past 64 bits, as -1 or 1. The tree that libplist would build from it keeps within the budget of
+// every list.
+bool isParsableXmlList(std::string_view text) {
     constexpr std::string_view kClosingTag = "</plist>";
     const auto end = text.find_last_not_of(std::string_view(" \t\r\n\0", 5));
     if (end == std::string_view::npos) {
@@ -281,18 +266,15 @@ bool isWellFormedXmlList(std::string_view text) {
     const std::string_view document = text.substr(0, end + 1);
     return document.ends_with(kClosingTag) && isListText(document) &&
            holdsOnlyXmlCharacters(document) &&
-           detail::xmlElementsNestedWithin(document, kMaxNesting + kXmlElementsAroundValue) &&
-           detail::xmlReferencesWellFormed(document);
+           detail::xmlListWithin(document, detail::listBudget(text.size())) &&
+           detail::xmlIntegersWithin64Bits(document) && detail::xmlReferencesWellFormed(document);
 }
 
 // libplist recurses once per level of nesting and builds an object again at every reference to
 // it, so the depth of the tree and its size, in objects and in bytes, are checked before it
 // parses; it aborts the process on a UTF-16 string holding U+0000.
 bool isParsableBinaryList(std::span<const std::uint8_t> bytes) {
-    const auto shape = detail::binaryListShape(bytes, kMaxNesting);
-    return shape && shape->expandedObjects <= kMaxExpandedObjects &&
-           shape->expandedBytes <= kMaxExpandedBytes &&
-           !detail::binaryListHoldsZeroUnicodeUnit(bytes);
+    return detail::binaryListShape(bytes, detail::listBudget(bytes.size())).has_value();
 }
 
 // libplist writes a carriage return as it is, and XML readers take one as a line feed: it is
@@ -326,7 +308,7 @@ PlistStatus readPropertyList(std::span<const std::uint8_t> bytes, Value& out,
     if (binary && !isParsableBinaryList(bytes)) {
         return PlistStatus::Malformed;
     }
-    if (!binary && !isWellFormedXmlList(std::string_view(raw, bytes.size()))) {
+    if (!binary && !isParsableXmlList(std::string_view(raw, bytes.size()))) {
         return PlistStatus::Malformed;
     }
     plist_t parsed = nullptr;
@@ -354,7 +336,7 @@ PlistStatus readPropertyList(std::span<const std::uint8_t> bytes, Value& out,
 PlistStatus readPropertyListFile(const std::filesystem::path& path, Value& out,
                                  PropertyListFormat* format) {
     std::vector<std::uint8_t> bytes;
-    switch (readRegularFile(path, kLargestPropertyListFile, bytes)) {
+    switch (readRegularFile(path, detail::kLargestPropertyListFile, bytes)) {
         case FileReadStatus::Ok:
             return readPropertyList(bytes, out, format);
         case FileReadStatus::TooLarge:

@@ -25,7 +25,9 @@ enum class PlistStatus : int {
 /// Parses a property list from bytes; the format is detected from the "bplist00" magic.
 /// `format`, when given, receives the format that was found. XML text that is not well-formed
 /// (cut short, not UTF-8, holding a character or a reference to a character that XML cannot
-/// hold) is Malformed, even where libplist would read it.
+/// hold) or holds an integer past 64 bits is Malformed, even where libplist would read it; so is
+/// a list of either format whose tree would not keep within the budget of every list
+/// (cf/list_budget.h).
 PlistStatus readPropertyList(std::span<const std::uint8_t> bytes, Value& out,
                              PropertyListFormat* format = nullptr);
 

@@ -3,6 +3,9 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <vector>
 
 #include "cf/list_text.h"
 
@@ -22,10 +25,24 @@ constexpr std::size_t kNowhere = std::string_view::npos;
 constexpr std::array<std::string_view, 5> kPredefinedEntities = {"amp", "lt", "gt", "quot", "apos"};
 constexpr char kCharacterReference = '#';
 constexpr char kHexadecimalMark = 'x';
+constexpr int kOctalBase = 8;
 constexpr int kDecimalBase = 10;
 constexpr int kHexadecimalBase = 16;
+constexpr std::string_view kXmlWhiteSpace = " \t\r\n";
+constexpr std::array<std::string_view, 2> kHexadecimalPrefixes = {"0x", "0X"};
+constexpr char kOctalPrefix = '0';
+// The magnitude of the most negative integer that 64 bits hold.
+constexpr std::uint64_t kLargestNegativeMagnitude = std::uint64_t{1} << 63;
 // Past the last code point: digits beyond it need not be added up.
 constexpr char32_t kPastCodePoints = 0x110000;
+
+// In XML a value at depth 0 lies inside the root element and is an element itself.
+constexpr std::size_t kElementsAroundValue = 2;
+constexpr std::string_view kDictionaryName = "dict";
+constexpr std::string_view kKeyName = "key";
+constexpr std::string_view kIntegerName = "integer";
+// What may follow a tag's name.
+constexpr std::string_view kAfterTagName = " \t\r\n/>";
 
 enum class Construct { Comment, CharacterData, Instruction, Declaration, EndTag, StartTag };
 
@@ -87,17 +104,76 @@ Markup markupAt(std::string_view text, std::size_t at) {
     return {Construct::StartTag, pastTag(text, at + 1)};
 }
 
+/// The name of the start or end tag at `at`.
+std::string_view tagName(std::string_view text, std::size_t at, Construct kind) {
+    const std::size_t start = at + (kind == Construct::EndTag ? kEndTagOpen.size() : 1);
+    return text.substr(start, text.find_first_of(kAfterTagName, start) - start);
+}
+
+/// An element that the walk is inside.
+struct OpenElement {
+    bool dictionary;
+    std::uint32_t keys;        ///< the keys it holds so far, when a dictionary
+    std::size_t contentStart;  ///< where its content starts
+    bool holdsElements;
+};
+
+/// The value of the digit `c` in `base` (8, 10 or 16), or -1.
 int digitValue(char c, int base) {
+    int value = -1;
     if (c >= '0' && c <= '9') {
-        return c - '0';
+        value = c - '0';
+    } else if (base == kHexadecimalBase && c >= 'a' && c <= 'f') {
+        value = c - 'a' + kDecimalBase;
+    } else if (base == kHexadecimalBase && c >= 'A' && c <= 'F') {
+        value = c - 'A' + kDecimalBase;
     }
-    if (base == kHexadecimalBase && c >= 'a' && c <= 'f') {
-        return c - 'a' + kDecimalBase;
+    return value < base ? value : -1;
+}
+
+/// The base that libplist reads the digits of an integer in, the prefix that tells it taken off
+/// the digits.
+int integerBase(std::string_view& digits) {
+    for (const std::string_view prefix : kHexadecimalPrefixes) {
+        if (digits.starts_with(prefix)) {
+            digits.remove_prefix(prefix.size());
+            return kHexadecimalBase;
+        }
     }
-    if (base == kHexadecimalBase && c >= 'A' && c <= 'F') {
-        return c - 'A' + kDecimalBase;
+    if (digits.size() > 1 && digits.front() == kOctalPrefix) {
+        digits.remove_prefix(1);
+        return kOctalBase;
     }
-    return -1;
+    return kDecimalBase;
+}
+
+/// Whether the text of an integer element is an integer of 64 bits (see xmlIntegersWithin64Bits).
+bool isIntegerWithin64Bits(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(kXmlWhiteSpace);
+    if (first == kNowhere) {
+        return false;
+    }
+    text = text.substr(first, text.find_last_not_of(kXmlWhiteSpace) + 1 - first);
+    const bool negative = text.starts_with('-');
+    if (negative || text.starts_with('+')) {
+        text.remove_prefix(1);
+    }
+    const int base = integerBase(text);
+    if (text.empty()) {
+        return false;
+    }
+    std::uint64_t magnitude = 0;
+    for (const char c : text) {
+        const int digit = digitValue(c, base);
+        if (digit < 0 || magnitude > (std::numeric_limits<std::uint64_t>::max() -
+                                      static_cast<std::uint64_t>(digit)) /
+                                         static_cast<std::uint64_t>(base)) {
+            return false;
+        }
+        magnitude =
+            magnitude * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
+    }
+    return !negative || magnitude <= kLargestNegativeMagnitude;
 }
 
 /// Whether `name` (between '&' and ';') names a predefined entity or a character XML holds.
@@ -143,18 +219,62 @@ bool referencesGood(std::string_view text, std::size_t from, std::size_t to) {
 
 }  // namespace
 
-bool xmlElementsNestedWithin(std::string_view text, int maxElements) {
-    int depth = 0;
+bool xmlListWithin(std::string_view text, const ListBudget& budget) {
+    const std::size_t maxElements =
+        static_cast<std::size_t>(budget.maxDepth) + kElementsAroundValue;
+    std::vector<OpenElement> open;
+    std::uint64_t objects = 0;
+    std::uint64_t textBytes = 0;
     for (std::size_t at = text.find('<'); at != kNowhere;) {
         const Markup markup = markupAt(text, at);
         if (markup.end == kNowhere) {
             return false;
         }
-        if (markup.kind == Construct::EndTag) {
-            depth = depth > 0 ? depth - 1 : 0;
-        } else if (markup.kind == Construct::StartTag && text[markup.end - 2] != '/' &&
-                   ++depth > maxElements) {
+        if (markup.kind == Construct::StartTag) {
+            if (open.size() == maxElements) {
+                return false;  // an element deeper than the budget, empty or not
+            }
+            const std::string_view name = tagName(text, at, markup.kind);
+            if (!open.empty()) {  // below the root element: an object of the list
+                OpenElement& parent = open.back();
+                parent.holdsElements = true;
+                if (++objects > budget.maxObjects ||
+                    (parent.dictionary && name == kKeyName &&
+                     ++parent.keys > budget.maxDictionaryEntries)) {
+                    return false;
+                }
+            }
+            if (text[markup.end - 2] != '/') {
+                open.push_back(OpenElement{name == kDictionaryName, 0, markup.end, false});
+            }
+        } else if (markup.kind == Construct::EndTag && !open.empty()) {
+            if (!open.back().holdsElements) {
+                textBytes += at - open.back().contentStart;
+                if (textBytes > budget.maxBytes) {
+                    return false;
+                }
+            }
+            open.pop_back();
+        }
+        at = text.find('<', markup.end);
+    }
+    return true;
+}
+
+bool xmlIntegersWithin64Bits(std::string_view text) {
+    for (std::size_t at = text.find('<'); at != kNowhere;) {
+        const Markup markup = markupAt(text, at);
+        if (markup.end == kNowhere) {
             return false;
+        }
+        if (markup.kind == Construct::StartTag && tagName(text, at, markup.kind) == kIntegerName) {
+            // The integer's text runs up to its end tag, with no comment or section inside.
+            const std::size_t close = text.find('<', markup.end);
+            if (text[markup.end - 2] == '/' || close == kNowhere ||
+                markupAt(text, close).kind != Construct::EndTag ||
+                !isIntegerWithin64Bits(text.substr(markup.end, close - markup.end))) {
+                return false;
+            }
         }
         at = text.find('<', markup.end);
     }

@@ -155,7 +155,14 @@ class QtPort::Relay : public QObject {
                 resized(object);
                 return false;
             case QEvent::Close:
-                return closesShielded(object, event);
+                if (closesShielded(object, event)) {
+                    return true;
+                }
+                if (event->spontaneous() && pressClosingButton(object)) {
+                    event->ignore();
+                    return true;
+                }
+                return false;
             default:
                 return false;
         }
@@ -168,6 +175,11 @@ class QtPort::Relay : public QObject {
 
   private:
     bool keyPress(QObject* object, QKeyEvent* key) {
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier &&
+            pressClosingButton(object)) {
+            key->accept();
+            return true;
+        }
         const Hooks* hooks = hooksOf(object);
         auto* field = qobject_cast<QLineEdit*>(object);
         if (hooks == nullptr || field == nullptr) {
@@ -246,6 +258,26 @@ class QtPort::Relay : public QObject {
                 now->resize();
             }
         });
+    }
+
+    // Escape that no control took reaches the window, as does the frame's close box: a window
+    // whose layout names a closing button has it pressed instead of ending its run, and stays
+    // open while that button is disabled or hidden. False for a window without one.
+    static bool pressClosingButton(QObject* object) {
+        auto* window = qobject_cast<QDialog*>(object);
+        if (window == nullptr) {
+            return false;
+        }
+        for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+            if (!button->property(kButtonClosesWindow).toBool()) {
+                continue;
+            }
+            if (button->isEnabled() && button->isVisible()) {
+                button->animateClick();
+            }
+            return true;
+        }
+        return false;
     }
 
     bool closesShielded(QObject* object, QEvent* event) {

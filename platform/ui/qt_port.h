@@ -34,6 +34,9 @@ class TableView;
 inline constexpr char kButtonPicture[] = "picture";
 inline constexpr char kButtonPressedPicture[] = "pressedPicture";
 inline constexpr char kButtonDisabledPicture[] = "disabledPicture";
+/// The property by which a window's layout names its closing button: Escape and the frame's close
+/// box press that button, as a click does, instead of ending the window's run at once.
+inline constexpr char kButtonClosesWindow[] = "closesWindow";
 
 class QtPort : public Port {
   public:

@@ -1,11 +1,14 @@
 // The table view's delegates (table_delegates_internal.h).
 #include "ui/table_delegates_internal.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+#include <QToolTip>
 #include <utility>
 
 namespace ui {
@@ -58,6 +61,11 @@ void drawIcon(QPainter& painter, const QIcon& icon, const QRectF& where) {
     painter.drawPixmap(where, pixmap, QRectF(pixmap.rect()));
 }
 
+/// Whether `text` is wider than `width` in `font`.
+bool wider(const QString& text, const QFont& font, qreal width) {
+    return QFontMetricsF(font).horizontalAdvance(text) > width;
+}
+
 void drawText(QPainter& painter, const CellText& text, const QStyleOptionViewItem& item) {
     const QFont font = textFont(text.font, item.font);
     const QRectF rect = qtRect(text.rect);
@@ -89,19 +97,60 @@ void RowDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInde
     }
 }
 
+bool RowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                            const QStyleOptionViewItem& option, const QModelIndex& index) {
+    if (event == nullptr || view == nullptr || event->type() != QEvent::ToolTip) {
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    }
+    QStyleOptionViewItem item(option);
+    initStyleOption(&item, index);
+    if (index.isValid() && textIsCut(item, index)) {
+        QToolTip::showText(event->globalPos(), item.text, view->viewport(), item.rect);
+    } else {
+        QToolTip::hideText();
+        event->ignore();
+    }
+    return true;
+}
+
+bool RowDelegate::textIsCut(const QStyleOptionViewItem& item, const QModelIndex&) const {
+    if (item.text.isEmpty()) {
+        return false;
+    }
+    const QWidget* view = item.widget;
+    const QStyle* style = view != nullptr ? view->style() : QApplication::style();
+    const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &item, view);
+    // The style keeps a margin inside the text's room on either side.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    return wider(item.text, item.font, room.width() - 2 * margin);
+}
+
 LaidOutCellDelegate::LaidOutCellDelegate(CellDrawer drawer, QObject* parent)
     : RowDelegate(parent), drawer_(std::move(drawer)) {}
+
+CellDrawing LaidOutCellDelegate::drawingOf(const QStyleOptionViewItem& item,
+                                           const QModelIndex& index) const {
+    const QRect frame = item.rect.marginsRemoved(kCellSpacing);
+    return drawer_(
+        TableCell{item.text.toStdString(), index.data(kPictureNameRole).toString().toStdString()},
+        Rect{static_cast<double>(frame.x()), static_cast<double>(frame.y()),
+             static_cast<double>(frame.width()), static_cast<double>(frame.height())},
+        cellState(item));
+}
+
+bool LaidOutCellDelegate::textIsCut(const QStyleOptionViewItem& item,
+                                    const QModelIndex& index) const {
+    const CellDrawing drawing = drawingOf(item, index);
+    // Truncated or clipped, the text that does not fit is cut.
+    return drawing.text && wider(QString::fromStdString(drawing.text->text),
+                                 textFont(drawing.text->font, item.font), drawing.text->rect.width);
+}
 
 void LaidOutCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                 const QModelIndex& index) const {
     QStyleOptionViewItem item(option);
     initStyleOption(&item, index);
-    const QRect frame = item.rect.marginsRemoved(kCellSpacing);
-    const CellDrawing drawing = drawer_(
-        TableCell{item.text.toStdString(), index.data(kPictureNameRole).toString().toStdString()},
-        Rect{static_cast<double>(frame.x()), static_cast<double>(frame.y()),
-             static_cast<double>(frame.width()), static_cast<double>(frame.height())},
-        cellState(item));
+    const CellDrawing drawing = drawingOf(item, index);
     const QIcon icon = item.icon;
 
     // The ground: all the style draws of a cell but its text and picture.

@@ -24,13 +24,19 @@ QFont smallSystemFont();
 /// is its text's or picture's with the top and bottom together.
 inline constexpr QMargins kCellSpacing{1, 3, 1, 3};
 
-/// Draws a disabled row as disabled controls are drawn; the row stays selectable.
+/// Draws a disabled row as disabled controls are drawn; the row stays selectable. A cell whose
+/// text is cut shows its whole text as its tool tip.
 class RowDelegate : public QStyledItemDelegate {
   public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+
   protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+    /// Whether the cell's text shows cut in `item`, the cell's style option.
+    virtual bool textIsCut(const QStyleOptionViewItem& item, const QModelIndex& index) const;
 };
 
 /// Draws the cells of one column as `drawer` lays them out: the row's ground, selection and
@@ -42,7 +48,13 @@ class LaidOutCellDelegate : public RowDelegate {
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
 
+  protected:
+    bool textIsCut(const QStyleOptionViewItem& item, const QModelIndex& index) const override;
+
   private:
+    /// What the drawer lays out in the cell of `item`.
+    CellDrawing drawingOf(const QStyleOptionViewItem& item, const QModelIndex& index) const;
+
     CellDrawer drawer_;
 };
 

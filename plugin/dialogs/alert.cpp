@@ -1,6 +1,7 @@
 #include "dialogs/alert.h"
 
 #include "dialogs/error_codes.h"
+#include "dialogs/model_information_text.h"
 
 namespace {
 
@@ -75,8 +76,10 @@ std::int32_t kAlert_ZORVEX_common_V600_PS::showAlertFromErrCode(std::int64_t cod
     if (!alert) {
         return 0;
     }
-    if (alert->style == ui::AlertStyle::informational) {
-        return showInfoAlertFromKey(port, window, strings, alert->messageKey, nullptr, cancelFlag);
-    }
-    return showCriticalAlertFromKey(port, window, strings, alert->messageKey, nullptr, cancelFlag);
+    // The needed file is the printer models' information: the alert says which part is missing.
+    const std::string informative = code == dialogs::kErrFileNotFound
+                                        ? dialogs::MissingModelInformationText(strings)
+                                        : std::string();
+    return run(port, window, strings, alert->style, strings.text(alert->messageKey), informative,
+               cancelFlag);
 }

@@ -29,7 +29,9 @@ class kAlert_ZORVEX_common_V600_PS {
     static std::int32_t showInfoAlertFromKey(ui::Port& port, std::string_view window,
                                              const ui::Strings& strings, const char* messageKey,
                                              const char* informativeKey, std::uint8_t cancelFlag);
-    /// Nothing for code 0 (answers 0); else the table's key and kind, no informative text.
+    /// Nothing for code 0 (answers 0); else the table's key and kind, with no informative text
+    /// but for a file not found: what of the printer models' information is missing, and what
+    /// to do.
     static std::int32_t showAlertFromErrCode(std::int64_t code, ui::Port& port,
                                              std::string_view window, const ui::Strings& strings,
                                              std::uint8_t cancelFlag);

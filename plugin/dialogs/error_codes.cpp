@@ -9,12 +9,13 @@
 namespace dialogs {
 namespace {
 
-// The print core answers these itself when the printer stopped answering or the connection to
-// it was lost.
+// The print core answers these itself when the printer stopped answering, the connection to it
+// was lost or it refused the job.
 static_assert(kErrPrinterNotAnswering ==
               static_cast<std::int32_t>(rastercore::kPlgPrinterNotAnswering));
 static_assert(kErrPrinterConnectionLost ==
               static_cast<std::int32_t>(rastercore::kPlgConnectionLost));
+static_assert(kErrPrinterRefused == static_cast<std::int32_t>(rastercore::kPlgPrinterRefused));
 
 constexpr ui::AlertStyle kCritical = ui::AlertStyle::critical;
 constexpr ui::AlertStyle kInformational = ui::AlertStyle::informational;
@@ -51,6 +52,7 @@ constexpr std::array kTable{
     ErrorAlert{kErrPrinterReportsError, "MESS_PRINTING_ERROR_PRINTER", kCritical},
     ErrorAlert{kErrPrinterNotAnswering, "MESS_PRINTING_ERROR_NO_ANSWER", kCritical},
     ErrorAlert{kErrPrinterConnectionLost, "MESS_PRINTING_ERROR_CONNECTION_LOST", kCritical},
+    ErrorAlert{kErrPrinterRefused, "MESS_PRINTING_ERROR_REFUSED", kCritical},
 };
 
 // What the printer was last reported doing, by the progress status message number.

@@ -1,5 +1,6 @@
 #include "entry/ui_open.h"
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -115,6 +116,11 @@ EntryContext machineContext(ui::Port& port, const ui::Strings& strings,
                                  return bothPhotoApplicationGenerationsRun(plugInBundle);
                              }},
         .runDataConverter = RunDataConverter,
+        .tellRefusal =
+            [](const std::string& text) {
+                std::fprintf(stderr, "kPlugIn_Core: the print dialog does not open: %s\n",
+                             text.c_str());
+            },
     };
 }
 
@@ -131,6 +137,10 @@ std::int32_t UIOpen(CommonInfoTable* table, const EntryContext& context) {
         SetInterfaceBundleID(cString(shell));
     }
     if (const char* refusal = startRefusal(*table, context, anotherDialogOpen)) {
+        // Told at once, while the alert waits for the person.
+        if (context.tellRefusal) {
+            context.tellRefusal(context.strings.text(refusal));
+        }
         Alert::showCriticalAlertFromKey(context.port, kNoWindow, context.strings, refusal,
                                         kNoInformative, kNoCancel);
         return 0;

@@ -9,11 +9,13 @@
 // start shows its critical alert and ends the run at once: the identifier file stays and neither
 // host callback is called. A run beside another open dialog writes no identifier file: it is
 // refused with the alert of a second running host of its kind (the photo application's for the
-// photo application, else the image editor's).
+// photo application, else the image editor's). A refused start's text is also told where the
+// host's console shows it, so that a host run from a terminal says why no dialog came.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "cf/bundle.h"
 #include "entry/kernel_version.h"
@@ -35,10 +37,12 @@ struct RunningHosts {
 using DataConverterRun = std::function<std::int32_t(CommonInfoTable*, const char*)>;
 /// Runs the modal main dialog for the host's record; returns when it has closed.
 using MainDialogRun = std::function<void(CommonInfoTable*)>;
+/// Tells the text of a refused start's alert where the host's console shows it.
+using RefusalTell = std::function<void(const std::string& text)>;
 
 /// What a call runs on: the port and texts of its windows and alerts, the plug-in bundle (null
-/// when it cannot be found), the main dialog, the running system and hosts and the migration
-/// program.
+/// when it cannot be found), the main dialog, the running system and hosts, the migration
+/// program and where a refused start is told besides its alert (nowhere when empty).
 struct EntryContext {
     ui::Port& port;
     const ui::Strings& strings;
@@ -47,10 +51,11 @@ struct EntryContext {
     KernelVersion systemVersion;
     RunningHosts runningHosts;
     DataConverterRun runDataConverter;
+    RefusalTell tellRefusal;
 };
 
-/// The context of a call on this machine: the running kernel, the running applications and the
-/// migration program inside the plug-in bundle.
+/// The context of a call on this machine: the running kernel, the running applications, the
+/// migration program inside the plug-in bundle, and a refused start told on standard error.
 EntryContext machineContext(ui::Port& port, const ui::Strings& strings,
                             const cf::Bundle* plugInBundle, MainDialogRun runMainDialog);
 

@@ -53,5 +53,6 @@ inline constexpr std::int32_t kErrPrinterInUse = PlugInErrorCode(72);           
 inline constexpr std::int32_t kErrPrinterReportsError = PlugInErrorCode(73);    // 0x490148
 inline constexpr std::int32_t kErrPrinterNotAnswering = PlugInErrorCode(74);    // 0x4A0149
 inline constexpr std::int32_t kErrPrinterConnectionLost = PlugInErrorCode(75);  // 0x4B014A
+inline constexpr std::int32_t kErrPrinterRefused = PlugInErrorCode(76);         // 0x4C014B
 
 }  // namespace plugin_error_codes

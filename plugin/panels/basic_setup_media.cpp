@@ -196,10 +196,13 @@ void kBasicSetupControl::alertInkSystem(std::int32_t mediumInkSystem) {
     if (Check_SupportInkChange_Printer(m_printerID) != 1 || current == mediumInkSystem) {
         return;
     }
-    if (current == kMatteBlackInkSystem) {
-        showCriticalAlert("MESS_ERR_INK_NEED_PHOTO");
-    } else if (current == kPhotoBlackInkSystem) {
-        showCriticalAlert("MESS_ERR_INK_NEED_MATTE");
+    // A caution, as the medium's caution picture in the menu: the medium is taken all the same.
+    const char* message = current == kMatteBlackInkSystem   ? "MESS_ERR_INK_NEED_PHOTO"
+                          : current == kPhotoBlackInkSystem ? "MESS_ERR_INK_NEED_MATTE"
+                                                            : nullptr;
+    if (message != nullptr) {
+        kAlert_ZORVEX_common_V600_PS::showAlertFromKey(m_port, m_port.keyWindow(), m_nsBundle,
+                                                       message, nullptr, 0);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "pattern/pattern_internal.h"
 #include "pattern/pattern_print.h"
 #include "printer/printer_function.h"
+#include "printmode/print_mode_menu.h"
 
 namespace pattern {
 namespace {
@@ -133,9 +134,8 @@ void kPatternUI::setSettingsSummary() {
     }
     m_port.setText(sWindow, kMediumText, textOrEmpty(medium));
 
-    const PopMenuTbl* modes =
-        Check_FastModeShift_Printer(m_printerID) == 1 ? PRINTMODE_MENU : PRINTMODE_DRAFT_MENU;
-    const char* modeKey = Get_MenuKeyStr(m_cData->printMode(), modes, sizeof(PRINTMODE_MENU));
+    const PrintModeMenu& modes = PrintModeMenuOf(m_printerID);
+    const char* modeKey = Get_MenuKeyStr(m_cData->printMode(), modes, sizeof modes);
     m_port.setText(sWindow, kPrintModeText, modeKey == nullptr ? "" : localized(modeKey));
 
     std::string profile;

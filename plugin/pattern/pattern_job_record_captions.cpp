@@ -9,7 +9,7 @@
 #include "pattern_internal.h"
 #include "pattern_job_record.h"
 #include "pattern_record_fields_internal.h"
-#include "printer/printer_function.h"
+#include "printmode/print_mode_menu.h"
 
 namespace pattern {
 
@@ -121,10 +121,8 @@ void setStringSettingCaption(const ui::Strings& bundle,
 
     // The medium, print mode and output profile.
     w.put(kMedium, w.line("HIST_ITEM_MEDIA", mediumName(model)));
-    const std::string mode =
-        Check_FastModeShift_Printer(model.getPrinterID()) == 1
-            ? w.item(model.printMode(), PRINTMODE_MENU, sizeof PRINTMODE_MENU)
-            : w.item(model.printMode(), PRINTMODE_DRAFT_MENU, sizeof PRINTMODE_DRAFT_MENU);
+    const PrintModeMenu& modes = PrintModeMenuOf(model.getPrinterID());
+    const std::string mode = w.item(model.printMode(), modes, sizeof modes);
     w.put(kPrintMode, w.line("HIST_ITEM_PRINTMODE", mode));
     w.put(kProfile, w.line("HIST_ITEM_OUTPUTPROFILE", profileName(w, model)));
     w.put(kOutside, w.text("STEXT_PATTERN_OUTSIDE"));

@@ -70,7 +70,7 @@ void kAddFavorite::refuse(const char* messageKey, const char* field) {
 
 bool kAddFavorite::checkName(const std::string& name, bool* replaces) {
     // A name must show as it was typed: one of blanks, or with characters that show as none or
-    // turn the text around, names nothing the user can tell from the list.
+    // show its characters in another order, names nothing the user can tell from the list.
     if (isBlankName(name) || holdsHiddenCharacters(name)) {
         refuse(kInputNameMessage, kNameField);
         return false;

@@ -14,11 +14,8 @@ struct CharacterRange {
 constexpr CharacterRange kHiddenCharacters[] = {
     {U'\u0000', U'\u001F'},  // C0 controls
     {U'\u007F', U'\u009F'},  // DEL and the C1 controls
-    {U'\u061C', U'\u061C'},  // ARABIC LETTER MARK
-    {U'\u200E', U'\u200F'},  // LEFT-TO-RIGHT and RIGHT-TO-LEFT MARK
     {U'\u2028', U'\u2029'},  // LINE and PARAGRAPH SEPARATOR
     {U'\u202A', U'\u202E'},  // the embeddings, POP DIRECTIONAL FORMATTING and the overrides
-    {U'\u2066', U'\u2069'},  // the isolates and POP DIRECTIONAL ISOLATE
 };
 
 // Calls `keep` with each well-formed character of `name` that is not hidden; false when a hidden

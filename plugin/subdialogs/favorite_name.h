@@ -12,8 +12,10 @@ namespace subdialogs {
 bool isBlankName(std::string_view name);
 
 /// Whether `c` is a character that a list of names cannot show as a character: a control
-/// character (C0, DEL, C1, the line and paragraph separators), or a mark, embedding, override or
-/// isolate of bidirectional text, which would turn the name, or the names shown after it, around.
+/// character (C0, DEL, C1, the line and paragraph separators), or an embedding or override of
+/// bidirectional text, which would show the name's characters in another order than typed. The
+/// marks and isolates that right-to-left text is typed with only place the characters around
+/// them, and are taken.
 bool isHiddenNameCharacter(char32_t c);
 
 /// Whether `name` holds a hidden character, or bytes that are no UTF-8.

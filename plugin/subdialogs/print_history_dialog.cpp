@@ -197,7 +197,6 @@ void kPrintHistory::setColumnTitles() {
 void kPrintHistory::initControls() {
     makePrintHistoryListView();
     makeFavoriteListView();
-    m_port.selectRow(sWindow, kPrintHistoryList, 0);
     focusFavoriteRow(m_selectFavorite);
 }
 
@@ -255,6 +254,7 @@ void kPrintHistory::makeFavoriteListView() {
 }
 
 void kPrintHistory::focusFavoriteRow(int row) {
+    m_port.selectRow(sWindow, kPrintHistoryList, ui::kNoRow);
     m_port.selectRow(sWindow, kFavoriteList, row);
     m_port.scrollToRow(sWindow, kFavoriteList, row);
     m_port.focus(sWindow, kFavoriteList);
@@ -262,31 +262,37 @@ void kPrintHistory::focusFavoriteRow(int row) {
     enableDisableButtons();
 }
 
+const SetDataList* kPrintHistory::selectedPrint() const {
+    return entryAt(cData->getPrintHistoryData(), m_port.selectedRow(sWindow, kPrintHistoryList));
+}
+
 const SetDataList* kPrintHistory::selectedFavorite() const {
     return entryAt(cData->getFavoriteData(), m_port.selectedRow(sWindow, kFavoriteList));
 }
 
 void kPrintHistory::enableDisableButtons() {
-    const bool hasHistory = countOf(cData->getPrintHistoryData()) > 0;
-    m_port.setEnabled(sWindow, kPrintHistoryDelButton, hasHistory);
-    m_port.setEnabled(sWindow, kFavoriteAddButton, hasHistory);
-    if (countOf(cData->getFavoriteData()) == 0) {
-        m_port.setEnabled(sWindow, kFavoriteDelButton, false);
-        m_port.setEnabled(sWindow, kFavoriteSaveButton, false);
-    } else if (const SetDataList* favorite = selectedFavorite()) {
-        const bool userFavorite = favorite->DefaultFlg != 1;
-        m_port.setEnabled(sWindow, kFavoriteDelButton, userFavorite);
-        m_port.setEnabled(sWindow, kFavoriteSaveButton, userFavorite);
-    }
+    const bool printSelected = selectedPrint() != nullptr;
+    m_port.setEnabled(sWindow, kPrintHistoryDelButton, printSelected);
+    m_port.setEnabled(sWindow, kFavoriteAddButton, printSelected);
+    const SetDataList* favorite = selectedFavorite();
+    const bool userFavorite = favorite != nullptr && favorite->DefaultFlg != 1;
+    m_port.setEnabled(sWindow, kFavoriteDelButton, userFavorite);
+    m_port.setEnabled(sWindow, kFavoriteSaveButton, userFavorite);
     m_port.setEnabled(sWindow, kFavoriteLoadButton, true);
 }
 
 void kPrintHistory::requestPrintHistoryList() {
+    if (selectedPrint() != nullptr) {
+        m_port.selectRow(sWindow, kFavoriteList, ui::kNoRow);
+    }
     loadPrintHistoryData();
     enableDisableButtons();
 }
 
 void kPrintHistory::requestFavoriteList() {
+    if (selectedFavorite() != nullptr) {
+        m_port.selectRow(sWindow, kPrintHistoryList, ui::kNoRow);
+    }
     loadFavoriteData();
     enableDisableButtons();
 }
@@ -296,8 +302,7 @@ void kPrintHistory::swapFavoriteList() {
 }
 
 void kPrintHistory::loadPrintHistoryData() {
-    if (const SetDataList* entry =
-            entryAt(cData->getPrintHistoryData(), m_port.selectedRow(sWindow, kPrintHistoryList))) {
+    if (const SetDataList* entry = selectedPrint()) {
         showEntry(*entry);
     }
 }
@@ -335,8 +340,7 @@ void kPrintHistory::requestADDFavorite() {
         return;
     }
     // With no history row selected there is no print to add. The name dialog edits a copy.
-    const SetDataList* selected =
-        entryAt(cData->getPrintHistoryData(), m_port.selectedRow(sWindow, kPrintHistoryList));
+    const SetDataList* selected = selectedPrint();
     if (selected == nullptr) {
         return;
     }

@@ -64,12 +64,14 @@ class kPrintHistory final : public kSubDialogBaseClass {
   private:
     void setControlString() override;
     void setColumnTitles();
-    /// Fills both lists, selects history row 0 and the opener's favourite, and details it.
+    /// Fills both lists, selects the opener's favourite alone, and details it.
     void initControls() override;
     void requestDefault() override;
     void requestHelp() override;
 
-    // The buttons and the two lists.
+    // The buttons and the two lists. One entry of the two lists is selected at a time, the one
+    // the detail pane shows: choosing a row of one list takes the selection from the other, and
+    // the buttons act on the selected entry of their list.
     void requestADDFavorite();
     void requestDelPrintHistory();
     void requestDelFavorite();
@@ -89,9 +91,11 @@ class kPrintHistory final : public kSubDialogBaseClass {
     void showEntry(const SetDataList& entry);
     void makePrintHistoryListView();
     void makeFavoriteListView();
-    /// Selects the favourites row, shows it, focuses the favourites list, details the favourite
-    /// and applies the enable rules.
+    /// Selects the favourites row alone, shows it, focuses the favourites list, details the
+    /// favourite and applies the enable rules.
     void focusFavoriteRow(int row);
+    /// The selected print of the history, or null.
+    const SetDataList* selectedPrint() const;
     /// The selected favourite, or null.
     const SetDataList* selectedFavorite() const;
     bool hasMaintenanceTab() const;

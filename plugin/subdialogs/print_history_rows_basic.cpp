@@ -4,6 +4,7 @@
 #include "loaders/model_atlas_loader.h"
 #include "paper/paper_size.h"
 #include "printer/printer_function.h"
+#include "printmode/print_mode_menu.h"
 #include "printmode/print_mode_query.h"
 #include "subdialogs/print_history_rows_internal.h"
 
@@ -149,9 +150,8 @@ void addInputAndQuality(RowWriter& rows, std::int32_t printerID, const UISave& s
     const bool bit16 = s.InputBit == kBit16 || s.InputBit == kBit16Full;
     rows.add("STEXT_INPUTBIT_TITLE",
              rows.text(bit16 ? "STEXT_INPUTBIT_16BIT" : "STEXT_INPUTBIT_8BIT"));
-    rows.add("HIST_ITEM_PRINTMODE", Check_FastModeShift_Printer(printerID)
-                                        ? rows.menu(s.PrintMode, PRINTMODE_MENU)
-                                        : rows.menu(s.PrintMode, PRINTMODE_DRAFT_MENU));
+    // Named as the basic tab names the qualities.
+    rows.add("HIST_ITEM_PRINTMODE", rows.menu(s.PrintMode, PrintModeMenuOf(printerID)));
 }
 
 std::optional<std::string> outputProfileText(const RowWriter& rows, const UISave& s) {
@@ -236,7 +236,7 @@ DetailRows makeBasicSettingRows(const DetailContext& context, SetDataList entry)
     std::uint8_t* db = database.data();
 
     // The model's default medium stands for medium 0; the copy shows the input that medium
-    // supports.
+    // supports, and the print quality the model's print-mode table offers for it there.
     const bool defaultMedium = s.MediaType == 0;
     const std::int16_t medium = defaultMedium ? cData.getDefaultMediumID() : s.MediaType;
     const std::optional<std::string> name = !defaultMedium && s.MediaTypeName
@@ -245,6 +245,8 @@ DetailRows makeBasicSettingRows(const DetailContext& context, SetDataList entry)
     const MediumHints hints = hintsOf(db, medium);
     if (defaultMedium && db != nullptr) {
         fitInputToMedium(db, printerID, medium, cData.optimize(), s);
+        s.PrintMode = OfferedPrintMode(cData.getPrintModeTblHdl(), medium, s.InputResolution,
+                                       s.InputBit, static_cast<std::int16_t>(s.PrintMode));
     }
 
     RowWriter rows(context.strings);

@@ -331,12 +331,14 @@ std::int32_t PatternPrintLoop::drawCell(const PatternPrintCell& cell, std::int32
                         static_cast<std::size_t>(count) * line_.pixelBytes);
         }
     }
+    // The values are labels of their own, white over a black shadow on their grey, pasted whole
+    // so that they read on any picture and on the paper alike.
     if (result == kResultOk) {
-        result = PLG_PPL_Com_Pattern_Print_MargeItem(
+        result = PLG_PPL_Com_Pattern_Print_PasteItem(
             &context_, &line_, cell.caption1, cellArea(cell, &PatternCellCaptions::xValue), line);
     }
     if (result == kResultOk) {
-        result = PLG_PPL_Com_Pattern_Print_MargeItem(
+        result = PLG_PPL_Com_Pattern_Print_PasteItem(
             &context_, &line_, cell.caption2, cellArea(cell, &PatternCellCaptions::yValue), line);
     }
     return result;

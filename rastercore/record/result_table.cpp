@@ -29,6 +29,8 @@ std::uint32_t pluginErrorFromResult(std::int32_t result) {
             return kPlgPrinterNotAnswering;
         case kTransportConnectionLost:
             return kPlgConnectionLost;
+        case kTransportRefused:
+            return kPlgPrinterRefused;
         default:
             return kPlgPrintingError;
     }

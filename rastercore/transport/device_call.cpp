@@ -80,22 +80,32 @@ CallThread& callThread() {
 
 }  // namespace
 
-std::uint32_t runDeviceCall(QDXA_Info& info, DeviceCall call, bool* cancelled) {
+std::uint32_t runDeviceCall(QDXA_Info& info, DeviceCall call, bool* cancelled, bool* waited) {
     CallThread& thread = callThread();
+    const auto started = std::chrono::steady_clock::now();
     thread.start(call);
     std::optional<std::uint32_t> result = thread.waitFor(kDeviceCallFirstPoll);
     bool userCancelled = false;
     bool givenUp = false;
+    bool waitingShown = false;
     while (!result) {
         userCancelled = userCancelled || transportCancelled(info, CancelPoll::Normal);
         // Tried again until the library takes it: an open is known to it only once under way.
         if (userCancelled && !givenUp) {
             givenUp = transportCalls().current().jobCancel(&info.jobHandle) == kIOS_NoErr;
         }
+        if (!waitingShown && !userCancelled &&
+            std::chrono::steady_clock::now() - started >= kDeviceCallWaitingNotice) {
+            showTransportStatus(info, rastercore::kProgressStatusWaiting);
+            waitingShown = true;
+        }
         result = thread.waitFor(kDeviceCallPollStep);
     }
     if (cancelled != nullptr) {
         *cancelled = userCancelled;
+    }
+    if (waited != nullptr) {
+        *waited = waitingShown;
     }
     return *result;
 }

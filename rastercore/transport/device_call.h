@@ -36,9 +36,16 @@ class DeviceCall {
 /// How long a call may run before the first cancel poll, and how often the polls come after it.
 inline constexpr std::chrono::milliseconds kDeviceCallFirstPoll{100};
 inline constexpr std::chrono::milliseconds kDeviceCallPollStep{50};
+/// How long a call may keep the job waiting before the progress window says that it waits for
+/// the printer: a printer that stopped answering shows at once, not only when the library gives
+/// the call up.
+inline constexpr std::chrono::milliseconds kDeviceCallWaitingNotice{1000};
 
 /// Runs `call` (a device-library call on the job of `info`) on the call thread and returns its
 /// status. When the user cancels while it runs, the job is cancelled in the library
 /// (IOS_JobCancel on the record's job handle), which gives the call up, and `*cancelled` is
-/// set; the call's status is returned all the same once it has come back.
-std::uint32_t runDeviceCall(QDXA_Info& info, DeviceCall call, bool* cancelled);
+/// set; the call's status is returned all the same once it has come back. A call still running
+/// after kDeviceCallWaitingNotice shows the waiting status (1) and sets `*waited` (when given):
+/// the caller shows what follows the wait.
+std::uint32_t runDeviceCall(QDXA_Info& info, DeviceCall call, bool* cancelled,
+                            bool* waited = nullptr);

@@ -1,5 +1,6 @@
 // Closing a job: on the printer, or in the spooling framework.
 #include "DovoCommonLib/ios_status.h"
+#include "IOSProxyKit/ios_agency.h"
 #include "rastercore/result_codes.h"
 #include "record/qdxa_info.h"
 #include "transport/device_call.h"
@@ -57,9 +58,14 @@ std::int32_t PLG_IOS_JobClose(QDXA_Info* info, bool cancelled) {
         return kResultOk;
     }
     if (info->spool != 0) {
-        transportCalls().current().agencyJobClose(info->jobHandle, cancelled ? 1 : 0);
+        // A job whose data or record did not reach the spool disk is never sent.
+        const std::int32_t status =
+            transportCalls().current().agencyJobClose(info->jobHandle, cancelled ? 1 : 0);
         info->jobHandle = nullptr;
-        return kResultOk;
+        if (status == kIOSAgencyNoErr || cancelled) {
+            return kResultOk;
+        }
+        return status == kIOSAgencyErrDiskFull ? kResultSpoolDiskFull : kResultJobNotOpened;
     }
     return closeDirect(*info, cancelled);
 }

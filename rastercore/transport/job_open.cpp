@@ -14,6 +14,7 @@
 #include "transport/print_monitor.h"
 #include "transport/ticket.h"
 #include "transport/transport_calls.h"
+#include "transport/transport_failure.h"
 #include "transport/transport_status.h"
 
 namespace {
@@ -65,7 +66,9 @@ std::int32_t openDirect(QDXA_Info& info) {
             if (transportCancelled(info, CancelPoll::Normal)) {
                 return kResultCancelled;
             }
-            return status == kIOS_ErrTimedOut ? kTransportNotAnswering : kTransportFailure;
+            // A connection lost at the open is a printer that could not be reached.
+            return status == kIOS_ErrConnectionReset ? kTransportFailure
+                                                     : transportFailureOf(status);
         }
         if (status == kIOS_ErrOffline) {
             showTransportStatus(info, statusForOfflineDetail(detail));

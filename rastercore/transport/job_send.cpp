@@ -68,17 +68,19 @@ std::int32_t sendDirect(QDXA_Info& info, JobPieces& pieces, bool last) {
         std::uint32_t taken = 0;
         std::uint32_t detail = 0;
         bool cancelledMeanwhile = false;
+        bool callWaited = false;
         const auto send = [&] {
             return sendWhileTaken(calls, info.jobHandle, pieces, last, taken, detail);
         };
         // A send after one the printer took whole finds room at once: it runs on this thread.
-        const std::uint32_t status =
-            info.printerKeepsUp ? send() : runDeviceCall(info, send, &cancelledMeanwhile);
+        const std::uint32_t status = info.printerKeepsUp
+                                         ? send()
+                                         : runDeviceCall(info, send, &cancelledMeanwhile, &callWaited);
         if (cancelledMeanwhile) {
             return kResultCancelled;
         }
         info.printerKeepsUp = taken == offered;
-        const bool waitedBefore = waited;
+        const bool waitedBefore = waited || callWaited;
         waited = status == kIOS_ErrOffline || status == kIOS_ErrBusy;
         std::int32_t failure = kResultOk;
         if (status == kIOS_NoErr) {

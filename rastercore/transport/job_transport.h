@@ -33,15 +33,16 @@ inline constexpr int kSpoolSendTriesWithoutProgress = 150;
 /// Opens the job: directly (repeated while the printer is offline or busy, status 2 once open)
 /// or in the spooling framework (status 6 whatever the outcome, and the status monitor started
 /// on success). Returns 0, 1100 when the user cancelled, 14030 when the printer did not answer
-/// the direct open for the device library's job stall limit, -1210 when the spool disk has no
-/// room for the job, -1200 when the job cannot be opened otherwise.
+/// the direct open for the device library's job stall limit, 14050 when the printer refused the
+/// job, -1210 when the spool disk has no room for the job, -1200 when the job cannot be opened
+/// otherwise.
 std::int32_t PLG_IOS_JobOpen(QDXA_Info* info);
 
 /// Sends `*length` bytes of `data`; `*length` comes back as the bytes not taken. Returns 0, 1100
 /// when the user cancelled, 14030 when the printer has taken nothing of a direct job for the
-/// device library's job stall limit, 14040 when the connection to the printer was lost, 14000
-/// when a direct send fails otherwise, -1210 when the spool disk has no room for a spooled send,
-/// -1200 when a spooled send fails otherwise.
+/// device library's job stall limit, 14040 when the connection to the printer was lost, 14050
+/// when the printer refused the job, 14000 when a direct send fails otherwise, -1210 when the
+/// spool disk has no room for a spooled send, -1200 when a spooled send fails otherwise.
 std::int32_t PLG_IOS_JobSend(QDXA_Info* info, const std::uint8_t* data, std::uint32_t* length,
                              bool last);
 
@@ -59,7 +60,9 @@ std::int32_t sendJobPacket(QDXA_Info* info, std::span<const std::uint8_t> header
 /// job. A cancel while a close runs or waits cancels the job and closes it as cancelled. Returns
 /// 0, 1100 when the user cancelled, or, when the direct close of a job not cancelled failed (the
 /// printer did not take the job whole): 14030 when it took nothing for the device library's job
-/// stall limit, 14040 when the connection to it was lost, 14000 otherwise.
+/// stall limit, 14040 when the connection to it was lost, 14050 when it refused the job, 14000
+/// otherwise; or, when the spooled close of a job not cancelled failed (its data or its record did
+/// not reach the spool disk): -1210 when the spool disk has no room, -1200 otherwise.
 std::int32_t PLG_IOS_JobClose(QDXA_Info* info, bool cancelled);
 
 /// Cancels the job: in the device library (IOS_JobCancel, which gives the printer 0.3 s to answer

@@ -10,6 +10,8 @@ std::int32_t transportFailureOf(std::uint32_t status) {
             return rastercore::kTransportNotAnswering;
         case kIOS_ErrConnectionReset:
             return rastercore::kTransportConnectionLost;
+        case kIOS_ErrJobRefused:
+            return rastercore::kTransportRefused;
         default:
             return rastercore::kTransportFailure;
     }

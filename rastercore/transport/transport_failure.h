@@ -6,5 +6,6 @@
 /// The core's result of a direct send or close that the device library failed with `status`:
 /// 14030 when the printer took nothing within the library's limit (4156, timed out: at a close,
 /// nothing of the job for the job's stall limit), 14040 when the connection to the printer was
-/// lost (4150, reset), 14000 for any other failure.
+/// lost (4150, reset), 14050 when the printer refused the job (16002), 14000 for any other
+/// failure.
 std::int32_t transportFailureOf(std::uint32_t status);

@@ -9,7 +9,8 @@ printed is the image that lcms2 renders into the medium's printer profile, as th
 matches it, and back into sRGB; a monochrome photo's page as printed is neutral, its greys those
 the printer received, and the output names that rendering; a print cancelled between two whole
 ones reaches the printer cut, is named as cut with the rows received, and the jobs after it are
-decoded all the same, the exit status (3) telling that a job was cut.
+decoded all the same, the exit status (3) telling that a job was cut; a line tells each job
+before its decoding.
 
 Usage: try_gimp_plugin_test.py BUILD_DIR
 """
@@ -139,6 +140,21 @@ class TryGimpPlugin(unittest.TestCase):
                         self.assertTrue((here / name).is_file(), sorted(os.listdir(here)))
                         with Image.open(here / name) as page:
                             self.assertEqual(page.size, IMAGE_SIZE)
+
+    def test_a_line_tells_each_job_before_its_decoding(self):
+        with tempfile.TemporaryDirectory() as folder:
+            output = self.run_try(pathlib.Path(folder))
+        lines = output.splitlines()
+        told = [index for index, line in enumerate(lines)
+                if re.match(r"try-gimp-plugin: decoding job \d+ of %d \(\S+\) …$" % COPIES,
+                            line)]
+        pages = [index for index, line in enumerate(lines)
+                 if line.startswith("try-gimp-plugin: the printer's page")]
+        self.assertEqual(len(told), COPIES, output)
+        self.assertEqual(len(pages), COPIES, output)
+        # Each job's line comes before its page, the next job's after it.
+        self.assertEqual(sorted(told + pages), [index for pair in zip(told, pages)
+                                                for index in pair], output)
 
     def test_a_later_run_numbers_on_and_keeps_the_earlier_pages(self):
         with tempfile.TemporaryDirectory() as folder:

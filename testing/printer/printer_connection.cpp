@@ -24,6 +24,7 @@ bool PrinterConnection::fill(std::size_t limit) {
     }
     char chunk[kChunk];
     const ssize_t received = ::recv(socket_, chunk, std::min(limit, sizeof chunk), 0);
+    peerEnded_ = received == 0;
     if (received <= 0) {
         return false;
     }
@@ -75,22 +76,23 @@ bool PrinterConnection::rest(std::chrono::milliseconds pause) {
     return ::poll(&wake, 1, static_cast<int>(pause.count())) == 0;
 }
 
-void PrinterConnection::readToEnd(std::string& out, std::size_t limit, ReadPace pace) {
+bool PrinterConnection::readToEnd(std::string& out, std::size_t limit, ReadPace pace) {
     if (pace.step == 0) {
         while (out.size() < limit && readSome(out, limit - out.size())) {
         }
-        return;
+        return out.size() >= limit || peerEnded_;
     }
     while (out.size() < limit) {
         const std::size_t step = std::min(pace.step, limit - out.size());
         if (pending_.empty() && !fill(step)) {
-            return;
+            return peerEnded_;
         }
         out += take(step);
         if (!rest(pace.pause)) {
-            return;
+            return false;
         }
     }
+    return out.size() >= limit || peerEnded_;
 }
 
 bool PrinterConnection::writeAll(std::span<const std::uint8_t> bytes) {

@@ -31,8 +31,10 @@ class PrinterConnection {
     bool readLine(std::string& line);
     /// Reads exactly `count` bytes.
     bool readExactly(std::size_t count, std::string& out);
-    /// Reads until the peer closes (or the printer stops), at most `limit` bytes, at `pace`.
-    void readToEnd(std::string& out, std::size_t limit = SIZE_MAX, ReadPace pace = {});
+    /// Reads until the peer's end of sending (or the printer stops), at most `limit` bytes, at
+    /// `pace`; true when the peer ended its sending or `limit` bytes were read, false when the
+    /// printer stopped or the connection failed first.
+    bool readToEnd(std::string& out, std::size_t limit = SIZE_MAX, ReadPace pace = {});
     bool writeAll(std::span<const std::uint8_t> bytes);
     /// Waits, reading nothing, until the peer closes or the printer stops.
     void waitUntilClosed();
@@ -53,6 +55,7 @@ class PrinterConnection {
     int socket_;
     int wakeSocket_;
     std::string pending_;  // read from the socket, not yet consumed
+    bool peerEnded_ = false;
     bool keepTranscript_ = false;
     std::string transcript_;
 };

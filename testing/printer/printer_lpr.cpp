@@ -37,11 +37,12 @@ void receiveDataFile(PrinterConnection& connection, std::size_t count,
     if (connection.readSome(job.data, count) && options.onJobData) {
         options.onJobData();
     }
-    connection.readToEnd(job.data, count, options.dataPace);
     // The data runs until the client's end of sending; having read it, the daemon acknowledges
-    // the file.
-    const std::uint8_t received[] = {kDataFileReceived};
-    connection.writeAll(received);
+    // the file. A printer that stops first acknowledges nothing.
+    if (connection.readToEnd(job.data, count, options.dataPace)) {
+        const std::uint8_t received[] = {kDataFileReceived};
+        connection.writeAll(received);
+    }
 }
 
 }  // namespace

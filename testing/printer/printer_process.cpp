@@ -35,12 +35,15 @@ bool readLine(int output, std::string& line, int timeoutMs) {
 
 }  // namespace
 
-PrinterProcess::PrinterProcess(const std::vector<std::string>& arguments) {
+PrinterProcess::PrinterProcess(const std::vector<std::string>& arguments)
+    : PrinterProcess(TEST_PRINTER_PROGRAM, arguments) {}
+
+PrinterProcess::PrinterProcess(std::string program, const std::vector<std::string>& arguments) {
     int output[2];
     if (::pipe2(output, O_CLOEXEC) != 0) {
         return;
     }
-    std::vector<std::string> words = {TEST_PRINTER_PROGRAM, kTellData};
+    std::vector<std::string> words = {program, kTellData};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words) {
@@ -51,7 +54,7 @@ PrinterProcess::PrinterProcess(const std::vector<std::string>& arguments) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
     const bool spawned =
-        ::posix_spawn(&pid_, TEST_PRINTER_PROGRAM, &actions, nullptr, argv.data(), environ) == 0;
+        ::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
     ::close(output[1]);
     if (!spawned) {
@@ -110,11 +113,29 @@ std::optional<std::chrono::steady_clock::time_point> PrinterProcess::jobDataTime
     return dataTime_;
 }
 
+std::optional<std::string> PrinterProcess::waitForLine(std::string_view prefix,
+                                                       std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    std::optional<std::string> found;
+    dataArrived_.wait_for(lock, timeout, [&] {
+        for (const std::string& line : lines_) {
+            if (line.starts_with(prefix)) {
+                found = line;
+                return true;
+            }
+        }
+        return false;
+    });
+    return found;
+}
+
 void PrinterProcess::watchOutput(int output) {
     constexpr int kNoTimeout = -1;
     std::string line;
     while (readLine(output, line, kNoTimeout)) {
         const std::lock_guard lock(mutex_);
+        lines_.push_back(line);
+        dataArrived_.notify_all();
         if (line != kDataLine || dataTime_) {
             continue;
         }

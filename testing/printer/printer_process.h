@@ -1,6 +1,7 @@
-// The test printer program run as a child process of a test, so that the test can end it as a
-// printer's process ends: killed, or stopped by SIGTERM. The process is killed and waited for when
-// the object goes.
+// The test printer program (or another printer program that speaks the same way: its address on
+// the first line of its output, "data" once a job's data arrives) run as a child process of a
+// test, so that the test can end it as a printer's process ends: killed, or stopped by SIGTERM.
+// The process is killed and waited for when the object goes.
 #pragma once
 
 #include <sys/types.h>
@@ -11,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -23,6 +25,8 @@ class PrinterProcess {
 
     /// Starts the program with `arguments` (and --tell-data) and waits for its address.
     explicit PrinterProcess(const std::vector<std::string>& arguments = {});
+    /// The same with another printer program.
+    PrinterProcess(std::string program, const std::vector<std::string>& arguments);
     ~PrinterProcess();
     PrinterProcess(const PrinterProcess&) = delete;
     PrinterProcess& operator=(const PrinterProcess&) = delete;
@@ -43,6 +47,10 @@ class PrinterProcess {
     bool waitForJobData(std::chrono::milliseconds timeout);
     /// When a job's data arrived first; none yet.
     std::optional<std::chrono::steady_clock::time_point> jobDataTime();
+    /// The first line of the program's output after its address that begins with `prefix`, once
+    /// it has come; none after `timeout`.
+    std::optional<std::string> waitForLine(std::string_view prefix,
+                                           std::chrono::milliseconds timeout);
 
   private:
     void watchOutput(int output);
@@ -51,8 +59,9 @@ class PrinterProcess {
     std::string address_;
     std::thread watcher_;
     std::mutex mutex_;
-    std::condition_variable dataArrived_;
-    int signalOnData_ = 0;  // none while 0
+    std::condition_variable dataArrived_;  // or any other line
+    std::vector<std::string> lines_;       // every line after the address
+    int signalOnData_ = 0;                 // none while 0
     std::optional<std::chrono::steady_clock::time_point> dataTime_;
 };
 

@@ -76,14 +76,16 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
     return result;
 }
 
-// Runs in the child between fork and exec: only system calls, nothing that allocates.
+// Runs in the child between fork and exec: only system calls, nothing that allocates, and none
+// that a preloaded library may put its own function in front of. The umockdev preload library
+// of the USB test bed does so for open() and close(), among others, and takes a lock of its own
+// in each: a child forked while another thread held it would wait for it for ever.
 [[noreturn]] void becomeProgram(const char* path, char* const* arguments, char* const* environment,
-                                int output, int log, const char* runFolder) {
+                                int input, int output, int log, const char* runFolder) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    ::dup2(input, STDIN_FILENO);
     ::dup2(output, STDOUT_FILENO);
     ::dup2(log, STDERR_FILENO);
-    const int input = ::open("/dev/null", O_RDONLY);
-    ::dup2(input, STDIN_FILENO);
     ::close_range(STDERR_FILENO + 1, ~0U, 0);
     if (runFolder != nullptr &&
         (::unshare(CLONE_NEWNS) != 0 ||
@@ -114,9 +116,15 @@ bool ChildProcess::start(const Options& options) {
     const std::string log = options.log.string();
     const std::string runFolder = options.runFolder.string();
 
+    const int input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (input < 0) {
+        error_ = std::string("cannot open /dev/null: ") + std::strerror(errno);
+        return false;
+    }
     int pipeEnds[2];
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
         error_ = std::string("cannot make a pipe: ") + std::strerror(errno);
+        ::close(input);
         return false;
     }
     const int logFile = log.empty()
@@ -124,15 +132,17 @@ bool ChildProcess::start(const Options& options) {
                             : ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (logFile < 0) {
         error_ = "cannot open " + log + ": " + std::strerror(errno);
+        ::close(input);
         ::close(pipeEnds[0]);
         ::close(pipeEnds[1]);
         return false;
     }
     pid_ = ::fork();
     if (pid_ == 0) {
-        becomeProgram(path.c_str(), argumentPointers.data(), environmentPointers.data(),
+        becomeProgram(path.c_str(), argumentPointers.data(), environmentPointers.data(), input,
                       pipeEnds[1], logFile, runFolder.empty() ? nullptr : runFolder.c_str());
     }
+    ::close(input);
     ::close(pipeEnds[1]);
     ::close(logFile);
     if (pid_ < 0) {

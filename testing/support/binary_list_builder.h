@@ -2,6 +2,7 @@
 // reader makes before parsing and of the readers of files that may hold such lists.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -30,21 +31,41 @@ inline ListObject scalarObject(std::vector<std::uint8_t> bytes) {
     return {0, {}, std::move(bytes)};
 }
 
-/// A data object of `size` bytes, each `fill`.
-inline ListObject dataObject(std::uint32_t size, std::uint8_t fill = 0) {
-    constexpr std::uint8_t kDataWithCountFollowing = 0x4F;
-    constexpr std::uint8_t kFourByteInteger = 0x12;
-    std::vector<std::uint8_t> bytes{kDataWithCountFollowing, kFourByteInteger};
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        bytes.push_back(static_cast<std::uint8_t>(size >> shift));
+/// An object of kind `kind` (the marker's high nibble) whose count follows its marker as an
+/// integer object of `countBytes` bytes, a power of two: libplist reads a count of more than eight
+/// bytes by its last eight. Then `contents`, as they stand in the list.
+inline ListObject countedObject(std::uint8_t kind, std::uint64_t count, std::size_t countBytes,
+                                const std::vector<std::uint8_t>& contents) {
+    constexpr std::uint8_t kCountFollows = 0x0F;
+    constexpr std::uint8_t kIntegerMarker = 0x10;
+    constexpr std::size_t kLargestCountBytes = 8;
+    std::vector<std::uint8_t> bytes{
+        static_cast<std::uint8_t>(kind | kCountFollows),
+        static_cast<std::uint8_t>(kIntegerMarker | std::countr_zero(countBytes))};
+    for (std::size_t i = countBytes; i-- > 0;) {
+        bytes.push_back(i < kLargestCountBytes ? static_cast<std::uint8_t>(count >> (8 * i)) : 0);
     }
-    bytes.insert(bytes.end(), size, fill);
+    bytes.insert(bytes.end(), contents.begin(), contents.end());
     return scalarObject(std::move(bytes));
 }
 
+/// A data object of `size` bytes, each `fill`, its length written in `lengthBytes` bytes.
+inline ListObject dataObject(std::uint32_t size, std::uint8_t fill = 0,
+                             std::size_t lengthBytes = 4) {
+    constexpr std::uint8_t kDataKind = 0x40;
+    return countedObject(kDataKind, size, lengthBytes, std::vector<std::uint8_t>(size, fill));
+}
+
+/// Entries of the offset table after the objects' own, each naming object `object` again: the
+/// objects objects.size() to objects.size() + count - 1 of the list all lie where it lies.
+struct RepeatedEntries {
+    std::uint64_t object = 0;
+    std::size_t count = 0;
+};
+
 /// The list of `objects` in order, with 4-byte offsets and references; object `top` is the top.
 inline std::vector<std::uint8_t> binaryList(const std::vector<ListObject>& objects,
-                                            std::uint64_t top = 0) {
+                                            std::uint64_t top = 0, RepeatedEntries repeated = {}) {
     constexpr std::size_t kIndexBytes = 4;
     constexpr std::size_t kTrailerIntegerBytes = 8;
     constexpr std::size_t kTrailerUnusedBytes = 6;
@@ -80,10 +101,14 @@ inline std::vector<std::uint8_t> binaryList(const std::vector<ListObject>& objec
     }
     const std::size_t table = bytes.size();
     bytes.insert(bytes.end(), offsets.begin(), offsets.end());
+    for (std::size_t i = 0; i < repeated.count; ++i) {
+        bytes.insert(bytes.end(), offsets.begin() + repeated.object * kIndexBytes,
+                     offsets.begin() + (repeated.object + 1) * kIndexBytes);
+    }
     bytes.insert(bytes.end(), kTrailerUnusedBytes, 0);
     bytes.push_back(kIndexBytes);  // offset size
     bytes.push_back(kIndexBytes);  // reference size
-    appendBE(bytes, objects.size(), kTrailerIntegerBytes);
+    appendBE(bytes, objects.size() + repeated.count, kTrailerIntegerBytes);
     appendBE(bytes, top, kTrailerIntegerBytes);
     appendBE(bytes, table, kTrailerIntegerBytes);
     return bytes;
@@ -123,12 +148,13 @@ inline std::vector<std::uint8_t> nestedBinaryContainers(std::size_t levels, std:
 }
 
 /// A top array holding `width` references to one array that holds `width` references to one data
-/// object of `dataBytes` bytes: a list of a few kilobytes from which libplist builds the data
-/// width × width times.
-inline std::vector<std::uint8_t> sharedDataList(std::size_t width, std::uint32_t dataBytes) {
+/// object of `dataBytes` bytes (its length written in `lengthBytes` bytes): a list of a few
+/// kilobytes from which libplist builds the data width × width times.
+inline std::vector<std::uint8_t> sharedDataList(std::size_t width, std::uint32_t dataBytes,
+                                                std::size_t lengthBytes = 4) {
     return binaryList({containerObject(kArrayMarker, std::vector<std::uint64_t>(width, 1)),
                        containerObject(kArrayMarker, std::vector<std::uint64_t>(width, 2)),
-                       dataObject(dataBytes)});
+                       dataObject(dataBytes, 0, lengthBytes)});
 }
 
 }  // namespace testsupport

@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -20,19 +21,39 @@ class RunningProgram {
   public:
     /// Copies the system's sleep program to `file` (making its folder; a copy already there, which
     /// may be running, is kept) and runs the copy for far longer than a test lasts; waits, within
-    /// a bounded time, until the process runs it.
-    explicit RunningProgram(const std::filesystem::path& file) {
+    /// a bounded time, until the process runs it. With `options`, the copy is of the system's
+    /// shell, which sleeps as long with the options on its command line after a script of its
+    /// own: a program run with options as another program's name.
+    explicit RunningProgram(const std::filesystem::path& file,
+                            const std::vector<std::string>& options = {}) {
         std::error_code error;
         std::filesystem::create_directories(file.parent_path(), error);
-        std::filesystem::copy_file(kProgram, file, std::filesystem::copy_options::skip_existing,
-                                   error);
+        std::filesystem::copy_file(options.empty() ? kProgram : kShell, file,
+                                   std::filesystem::copy_options::skip_existing, error);
         if (error) {
             return;
         }
-        std::string name = file.filename().string();
-        std::string duration = kSleepSeconds;
-        char* arguments[] = {name.data(), duration.data(), nullptr};
-        if (::posix_spawn(&pid_, file.c_str(), nullptr, nullptr, arguments, environ) != 0) {
+        std::vector<std::string> words{file.filename().string()};
+        if (options.empty()) {
+            words.emplace_back(kSleepSeconds);
+        } else {
+            // Not the script's last command: the shell waits for the sleep instead of becoming it.
+            words.insert(words.end(), {"-c", std::string("sleep ") + kSleepSeconds + "; :"});
+            words.insert(words.end(), options.begin(), options.end());
+        }
+        std::vector<char*> arguments;
+        for (std::string& word : words) {
+            arguments.push_back(word.data());
+        }
+        arguments.push_back(nullptr);
+        // A group of its own, which stop() ends whole, the shell's sleep with it.
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        const int spawned =
+            ::posix_spawn(&pid_, file.c_str(), nullptr, &attributes, arguments.data(), environ);
+        posix_spawnattr_destroy(&attributes);
+        if (spawned != 0) {
             pid_ = 0;
             return;
         }
@@ -54,7 +75,7 @@ class RunningProgram {
     /// Ends the process and waits for it.
     void stop() {
         if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
+            ::kill(-pid_, SIGKILL);
             int status = 0;
             ::waitpid(pid_, &status, 0);
             pid_ = 0;
@@ -64,6 +85,7 @@ class RunningProgram {
 
   private:
     static constexpr const char* kProgram = "/bin/sleep";
+    static constexpr const char* kShell = "/bin/sh";
     static constexpr const char* kSleepSeconds = "600";
     static constexpr int kWaitSteps = 500;
     static constexpr std::chrono::milliseconds kWaitStep{10};

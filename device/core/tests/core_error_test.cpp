@@ -35,8 +35,9 @@ TEST(CoreErrorTables, GlueCodes) {
 
 TEST(CoreErrorTables, ChannelStatuses) {
     const Row<std::int32_t, std::uint32_t> rows[] = {
-        {0, 0},   {4150, 5},  {4157, 6},  {4112, 7},   {4156, 8},   {4131, 9}, {4203, 13},
-        {-1, 12}, {4128, 12}, {4097, 12}, {15831, 12}, {15851, 12}, {60, 12},
+        {0, 0},     {4150, 5},   {4157, 6},   {4112, 7}, {4156, 8},
+        {4131, 9},  {4203, 13},  {4204, 16},  {-1, 12},  {4128, 12},
+        {4097, 12}, {15831, 12}, {15851, 12}, {60, 12},  {108, 12},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(LocalConvertCaioErrToCoreErr(row.in), row.out) << row.in;

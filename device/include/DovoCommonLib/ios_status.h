@@ -16,6 +16,7 @@
 #define kIOS_ErrConnectionReset ((uint32_t)4150u)   /* the connection broke: printer gone */
 #define kIOS_ErrTimedOut ((uint32_t)4156u)          /* the printer took nothing in time */
 #define kIOS_ErrPrinterRefused ((uint32_t)16001u)   /* the printer refused the request */
+#define kIOS_ErrJobRefused ((uint32_t)16002u)       /* the printer refused the job: not printed */
 #define kIOS_ErrNoUSBPrinter ((uint32_t)21000u)     /* no attached USB printer matched the name */
 #define kIOS_ErrWorkDirectory ((uint32_t)22003u)    /* the shared work directory can't be made */
 #define kIOS_ErrInternal ((uint32_t)22998u)         /* internal failure */

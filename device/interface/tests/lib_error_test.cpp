@@ -10,11 +10,11 @@ namespace {
 TEST(LibError, CoreErrorsInTableOrder) {
     const std::vector<std::uint32_t> expected{0,     15850, 15851, 15831, 15832, 4150,
                                               4157,  4112,  4156,  4131,  15834, 15850,
-                                              23998, 16001, 15852, 23998};
+                                              23998, 16001, 15852, 23998, 16002};
     for (std::uint32_t code = 0; code < expected.size(); ++code) {
         EXPECT_EQ(LocalConvertCoreError(code), expected[code]) << code;
     }
-    for (std::uint32_t code : {16u, 100u, 0xFFFFFFFFu}) {
+    for (std::uint32_t code : {17u, 100u, 0xFFFFFFFFu}) {
         EXPECT_EQ(LocalConvertCoreError(code), 23998u) << code;
     }
 }

@@ -62,17 +62,17 @@ TEST_F(JobData, LprExchangeIsByteExactForEachQueueForm) {
     }
 }
 
-TEST_F(JobData, AnyAcknowledgingByteLetsTheOpenSucceed) {
+// RFC 1179: only a zero byte acknowledges; the job goes no further than the refused command.
+TEST_F(JobData, NonZeroAcknowledgingByteRefusesTheJob) {
     testsupport::TestPrinterOptions options;
     options.lprAcknowledgement = 0x01;
     startPrinter(options);
     Handle handle = makeHandle(printer().address());
-    ASSERT_EQ(caiolibOpen(handle.get(), kCaioModeJobData, 0, 0, nullptr, nullptr, 500), kCaioNoErr);
-    ASSERT_EQ(writeAll(handle.get(), kCaioModeJobData, patternBytes(10), 500), kCaioNoErr);
-    caiolibClose(handle.get(), kCaioModeJobData);
+    EXPECT_EQ(caiolibOpen(handle.get(), kCaioModeJobData, 0, 0, nullptr, nullptr, 500),
+              kCaioCodeJobRefused | kCaioCodeBit);
     ASSERT_TRUE(printer().waitForJobs(1, kWait));
-    EXPECT_EQ(printer().jobs()[0].commands.size(), 3u);
-    EXPECT_EQ(printer().jobs()[0].data.size(), 10u);
+    EXPECT_EQ(printer().jobs()[0].commands.size(), 1u);
+    EXPECT_TRUE(printer().jobs()[0].data.empty());
 }
 
 TEST_F(JobData, PrinterThatClosesAfterReceiveJobIsARefusal) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "cf/property_list.h"
 #include "support/running_program.h"
@@ -86,11 +87,40 @@ TEST(RunningApplications, ProgramsAreCountedByName) {
     EXPECT_EQ(runningProgramCount(both), 1);
 }
 
-TEST(RunningApplications, TwoImageEditingHostsCountTwo) {
+// A host counts as an image editor beside the dialog only when it runs to open the dialog as
+// one: printing without the dialog, or playing the photo application, it does not.
+TEST(RunningApplications, OnlyHostsOpeningTheDialogAsTheImageEditorCount) {
+    struct Case {
+        std::vector<std::string> arguments;
+        bool counted;
+    };
+    const Case cases[] = {
+        {{"stratoline-host", "--dialog", "photo.tif"}, true},
+        {{"stratoline-host", "--printer", "127.0.0.2", "--dialog", "photo.tif"}, true},
+        {{"stratoline-host", "--host-type", "1", "--dialog", "photo.tif"}, true},
+        {{"stratoline-host", "--printer", "127.0.0.2", "photo.tif"}, false},
+        {{"stratoline-host", "--quiet", "--background", "photo.tif"}, false},
+        {{"stratoline-host", "--version-dialog", "photo.tif"}, false},
+        {{"stratoline-host", "--host-type", "2", "--dialog", "photo.tif"}, false},
+        {{"stratoline-host", "--dialog", "--host-type", "2", "photo.tif"}, false},
+        {{"--dialog"}, false},  // a program named so, with no option
+        {{}, false},            // a command line that could not be read
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const std::string& word : c.arguments) {
+            line += word + " ";
+        }
+        EXPECT_EQ(opensTheDialogAsImageEditor(c.arguments), c.counted) << line;
+    }
+}
+
+TEST(RunningApplications, TwoHostsOpeningTheDialogCountTwo) {
     const testsupport::TemporaryFolder folder;
     const std::string host(kImageEditingHostPrograms.front());
-    RunningProgram first(folder / "first" / host);
-    RunningProgram second(folder / "second" / host);
+    RunningProgram first(folder / "first" / host, {"--dialog", "first.tif"});
+    RunningProgram second(folder / "second" / host,
+                          {"--printer", "127.0.0.2", "--dialog", "a.tif"});
     ASSERT_TRUE(first.running() && second.running());
     // Hosts that other tests run at the same time count as well.
     EXPECT_GE(Check_RunningPhotoshopCount(), 2);

@@ -188,9 +188,6 @@ TEST_F(JobHistoryFile, AFileTheListsCannotBeReadFromIsKeptNotSavedOver) {
              "Favorites": [{"NameString": "Gallery"}]})"},
         {"root array", R"([{"JobFileVers": 100, "Jobs": [{"NameString": "1"}],
                             "Favorites": [{"NameString": "Gallery"}]}])"},
-        {"favourites under another key",
-         R"({"JobFileVers": 100, "Jobs": [{"NameString": "1"}],
-             "Favourites": [{"NameString": "Gallery"}]})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,6 +204,72 @@ TEST_F(JobHistoryFile, AFileTheListsCannotBeReadFromIsKeptNotSavedOver) {
         const std::vector<cf::SetAsideFile> told = UnreadableSettingsFiles().take();
         ASSERT_EQ(told.size(), 1u);
         EXPECT_EQ(told[0].original, jobFile());
+    }
+}
+
+// The lists are read from what the readers read, whatever else the file holds: a key they do not
+// read is left alone, and a today's count or a date of another type reads as none. Such a file
+// is read where it is, not set aside.
+TEST_F(JobHistoryFile, WhatTheReadersDoNotReadLeavesTheListsReadable) {
+    struct Case {
+        const char* name;
+        const char* json;
+        std::int16_t todayCount;
+        HistoryString jobDate;
+        std::vector<HistoryString> favorites;  // empty: none
+    };
+    const Case cases[] = {
+        {"a key of a later version",
+         R"({"JobFileVers": 100, "JobTodayCount": 4, "JobDate": "2026/12/11",
+             "Jobs": [{"NameString": "1"}], "Favorites": [{"NameString": "Gallery"}],
+             "JobSortOrder": 2})",
+         4,
+         "2026/12/11",
+         {"Gallery"}},
+        {"favourites under another key",
+         R"({"JobFileVers": 100, "Jobs": [{"NameString": "1"}],
+             "Favourites": [{"NameString": "Gallery"}]})",
+         0,
+         std::nullopt,
+         {}},
+        {"today's count as text",
+         R"({"JobFileVers": 100, "JobTodayCount": "4", "JobDate": "2026/12/11",
+             "Jobs": [{"NameString": "1"}], "Favorites": [{"NameString": "Gallery"}]})",
+         0,
+         "2026/12/11",
+         {"Gallery"}},
+        {"today's count as a list",
+         R"({"JobFileVers": 100, "JobTodayCount": [4], "Jobs": [{"NameString": "1"}],
+             "Favorites": [{"NameString": "Gallery"}]})",
+         0,
+         std::nullopt,
+         {"Gallery"}},
+        {"date as a number",
+         R"({"JobFileVers": 100, "JobTodayCount": 4, "JobDate": 20261211,
+             "Jobs": [{"NameString": "1"}], "Favorites": [{"NameString": "Gallery"}]})",
+         4,
+         std::nullopt,
+         {"Gallery"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnreadableSettingsFiles().take();
+        writeWithOracle(c.json);
+        const PrintJobsPtr jobs = history();
+        ASSERT_NE(jobs, nullptr);
+        ASSERT_EQ(jobs->count(), 1);
+        EXPECT_EQ(jobs->entries[0].NameString, "1");
+        EXPECT_EQ(jobs->todayCount, c.todayCount);
+        EXPECT_EQ(jobs->jobDate, c.jobDate);
+        const PrintJobsPtr favs = favorites();
+        std::vector<HistoryString> favoriteNames;
+        if (favs != nullptr) {
+            for (const SetDataList& entry : favs->entries)
+                favoriteNames.push_back(entry.NameString);
+        }
+        EXPECT_EQ(favoriteNames, c.favorites);
+        EXPECT_TRUE(UnreadableSettingsFiles().take().empty());
+        EXPECT_FALSE(fs::exists(jobFile().string() + ".unreadable"));
     }
 }
 

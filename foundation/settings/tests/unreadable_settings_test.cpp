@@ -97,9 +97,6 @@ const FileKind kFileKinds[] = {
        plist("<dict><key>JobFileVers</key><integer>101</integer><key>Jobs</key><array>" + kEntry +
              kEntry + "</array><key>Favorites</key><array>" + kEntry + "</array></dict>")},
       {"a root array", plist("<array>" + kEntry + "</array>")},
-      {"the favourites under another key",
-       plist("<dict><key>JobFileVers</key><integer>100</integer><key>Jobs</key><array>" + kEntry +
-             "</array><key>Favourites</key><array>" + kEntry + "</array></dict>")},
       {"favourites that are no list",
        plist("<dict><key>JobFileVers</key><integer>100</integer><key>Favorites</key>" + kEntry +
              "</dict>")},

@@ -23,6 +23,7 @@
 #include "image_file.h"
 #include "image_fixtures.h"
 #include "jpeg_writer.h"
+#include "printer/printer_process.h"
 #include "qt/xvfb_display.h"
 #include "support/scoped_variable.h"
 #include "support/temporary_folder.h"
@@ -207,78 +208,226 @@ TEST(HostProgram, RefusesADialogItCannotOpenWithOneLine) {
     }
 }
 
-// Told to end while its dialog is open, the program takes down the printer it installed for the
-// run (no scheduler left running, no folder left behind) and ends with 128 + the signal.
-TEST(HostProgram, EndsOnASignalDuringADialogWithThePrinterTakenDown) {
-    // The plug-in counts the running hosts and opens no dialog beside a second one.
+// The machine of the program's dialogs: a private X server, and the folders of one user.
+class DialogMachine {
+  public:
+    DialogMachine() {
+        std::filesystem::create_directories(temporary());
+        const std::pair<const char*, std::string> variables[] = {
+            {"TMPDIR", temporary()},
+            {"HOME", folder_.path()},
+            {"XDG_CONFIG_HOME", folder_ / "preferences"},
+            {"STRATOLINE_CACHES", folder_.path()},
+            {"STRATOLINE_JOBSENDER", ""},
+            {"DISPLAY", display_.name()},
+            {"QT_QPA_PLATFORM", "xcb"},
+            {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/session-bus"},
+        };
+        for (const auto& [name, value] : variables) {
+            scoped_.push_back(std::make_unique<testsupport::ScopedVariable>(name, value.c_str()));
+        }
+        host::Image rgb;
+        rgb.width = rgb.height = 64;
+        rgb.channels = 3;
+        rgb.bits = 16;
+        rgb.samples.assign(64 * 64 * 3, 0x4000);
+        imageWritten_ = host::writeTiff(rgb, image(), nullptr);
+    }
+
+    /// Why no dialog can be opened here, or empty.
+    std::string missing() const {
+        if (display_.name().empty()) {
+            return "Xvfb did not start";
+        }
+        return imageWritten_ ? "" : "the image cannot be written";
+    }
+    std::filesystem::path temporary() const { return folder_ / "temporary"; }
+    std::filesystem::path image() const { return folder_ / "image.tif"; }
+
+    /// True once a print dialog is open (while the plug-in's marker file exists), within
+    /// kLongestRun.
+    bool dialogOpens() const {
+        const auto deadline = std::chrono::steady_clock::now() + kLongestRun;
+        while (!std::filesystem::exists(marker()) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(kPollStep);
+        }
+        return std::filesystem::exists(marker());
+    }
+
+  private:
+    std::filesystem::path marker() const { return temporary() / ".PlugInState"; }
+
+    testsupport::TemporaryFolder folder_;
+    qt_test::XvfbDisplay display_;
+    std::vector<std::unique_ptr<testsupport::ScopedVariable>> scoped_;
+    bool imageWritten_ = false;
+};
+
+// The program run with `options` on the machine's image as a child process, its standard error
+// kept; killed when the object goes.
+class HostProcess {
+  public:
+    HostProcess(const DialogMachine& machine, const std::vector<std::string>& options) {
+        std::vector<std::string> words{"stratoline-host"};
+        words.insert(words.end(), options.begin(), options.end());
+        words.push_back(machine.image().string());
+        std::vector<char*> arguments;
+        for (std::string& word : words) {
+            arguments.push_back(word.data());
+        }
+        arguments.push_back(nullptr);
+        int pipe[2];
+        if (::pipe2(pipe, O_CLOEXEC) != 0) {
+            return;
+        }
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(pipe[1], STDERR_FILENO);
+            ::execv(HOST_PROGRAM, arguments.data());
+            ::_exit(127);
+        }
+        ::close(pipe[1]);
+        errorPipe_ = pipe[0];
+    }
+    ~HostProcess() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        ::close(errorPipe_);
+    }
+    HostProcess(const HostProcess&) = delete;
+    HostProcess& operator=(const HostProcess&) = delete;
+
+    pid_t pid() const { return pid_; }
+    /// What it wrote to its standard error so far.
+    const std::string& errors() const { return errors_; }
+
+    /// True once its standard error holds `text`, within kLongestRun.
+    bool says(const std::string& text) {
+        const auto deadline = std::chrono::steady_clock::now() + kLongestRun;
+        while (errors_.find(text) == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline) {
+            readErrors();
+        }
+        return errors_.find(text) != std::string::npos;
+    }
+
+    /// Sends `signal` when one is given, then waits, within kLongestRun, for the program to end;
+    /// its exit status, or -1 when it had to be killed.
+    int end(int signal = 0) {
+        if (signal != 0) {
+            ::kill(pid_, signal);
+        }
+        const auto deadline = std::chrono::steady_clock::now() + kLongestRun;
+        int status = 0;
+        pid_t ended = 0;
+        while ((ended = ::waitpid(pid_, &status, WNOHANG)) == 0 &&
+               std::chrono::steady_clock::now() < deadline) {
+            readErrors();
+        }
+        if (ended == 0) {
+            return -1;  // killed when the object goes
+        }
+        pid_ = 0;
+        readErrors();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+  private:
+    void readErrors() {
+        pollfd ready{errorPipe_, POLLIN, 0};
+        if (::poll(&ready, 1, static_cast<int>(kPollStep.count())) > 0) {
+            char buffer[512];
+            const ssize_t got = ::read(errorPipe_, buffer, sizeof buffer);
+            if (got > 0) {
+                errors_.append(buffer, static_cast<std::size_t>(got));
+            }
+        }
+    }
+
+    pid_t pid_ = 0;
+    int errorPipe_ = -1;
+    std::string errors_;
+};
+
+// The plug-in counts the running hosts that open the dialog and opens no dialog beside a second.
+void expectNoOtherHost() {
     ASSERT_EQ(runningProgramCount(kImageEditingHostPrograms), 0)
         << "an image-editing host runs already, and the print plug-in will not open its dialog "
            "beside it: end it, or run the test through CTest, which gives it processes of its own";
-    const qt_test::XvfbDisplay display;
-    if (display.name().empty()) {
-        GTEST_SKIP() << "Xvfb did not start";
-    }
-    const testsupport::TemporaryFolder folder;
-    const std::filesystem::path temporary = folder / "temporary";
-    std::filesystem::create_directories(temporary);
-    const std::pair<const char*, std::string> variables[] = {
-        {"TMPDIR", temporary},
-        {"HOME", folder.path()},
-        {"XDG_CONFIG_HOME", folder / "preferences"},
-        {"STRATOLINE_CACHES", folder.path()},
-        {"STRATOLINE_JOBSENDER", ""},
-        {"DISPLAY", display.name()},
-        {"QT_QPA_PLATFORM", "xcb"},
-        {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/session-bus"},
-    };
-    std::vector<std::unique_ptr<testsupport::ScopedVariable>> scoped;
-    for (const auto& [name, value] : variables) {
-        scoped.push_back(std::make_unique<testsupport::ScopedVariable>(name, value.c_str()));
-    }
-    host::Image rgb;
-    rgb.width = rgb.height = 64;
-    rgb.channels = 3;
-    rgb.bits = 16;
-    rgb.samples.assign(64 * 64 * 3, 0x4000);
-    ASSERT_TRUE(host::writeTiff(rgb, folder / "image.tif", nullptr));
+}
 
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::execl(HOST_PROGRAM, "stratoline-host", "--dialog", "--printer", "127.0.0.1",
-                (folder / "image.tif").c_str(), nullptr);
-        ::_exit(127);
+// Told to end while its dialog is open, the program takes down the printer it installed for the
+// run (no scheduler left running, no folder left behind) and ends with 128 + the signal.
+TEST(HostProgram, EndsOnASignalDuringADialogWithThePrinterTakenDown) {
+    expectNoOtherHost();
+    const DialogMachine machine;
+    if (!machine.missing().empty()) {
+        GTEST_SKIP() << machine.missing();
     }
-    // The dialog is open while the plug-in's marker file exists.
-    const auto deadline = std::chrono::steady_clock::now() + kLongestRun;
-    while (!std::filesystem::exists(temporary / ".PlugInState") &&
-           std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(kPollStep);
-    }
-    const bool opened = std::filesystem::exists(temporary / ".PlugInState");
-    ::kill(child, SIGTERM);
-    int status = 0;
-    while (::waitpid(child, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(kPollStep);
-    }
-    if (::waitpid(child, &status, WNOHANG) == 0) {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, &status, 0);
-        FAIL() << "the program did not end";
-    }
-    ASSERT_TRUE(opened) << "the dialog did not open";
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+    HostProcess dialog(machine, {"--dialog", "--printer", "127.0.0.1"});
+    const bool opened = machine.dialogOpens();
+    const int status = dialog.end(SIGTERM);
+    ASSERT_TRUE(opened) << "the dialog did not open: " << dialog.errors();
+    EXPECT_EQ(status, 128 + SIGTERM);
     // The scheduler and the driver mirror lived in folders of the temporary folder.
-    for (const auto& entry : std::filesystem::directory_iterator(temporary)) {
+    for (const auto& entry : std::filesystem::directory_iterator(machine.temporary())) {
         EXPECT_EQ(entry.path().filename().string().rfind("strato-test-", 0), std::string::npos)
             << entry.path() << " was left behind";
     }
     for (const auto& process : std::filesystem::directory_iterator("/proc")) {
         std::ifstream commandLine(process.path() / "cmdline");
         const std::string text{std::istreambuf_iterator<char>(commandLine), {}};
-        EXPECT_EQ(text.find(temporary.string()), std::string::npos)
+        EXPECT_EQ(text.find(machine.temporary().string()), std::string::npos)
             << "process " << process.path().filename() << " still runs: " << text;
     }
+}
+
+// A print without the dialog (the program printing to a printer that has stopped at its data)
+// is no image editor beside the dialog: the dialog opens all the same.
+TEST(HostProgram, TheDialogOpensWhileAPrintWithoutItRuns) {
+    expectNoOtherHost();
+    const DialogMachine machine;
+    if (!machine.missing().empty()) {
+        GTEST_SKIP() << machine.missing();
+    }
+    testsupport::PrinterProcess printer({"--stop-at-data"});
+    ASSERT_FALSE(printer.address().empty()) << "the test printer did not start";
+    HostProcess printing(machine, {"--quiet", "--printer", printer.address()});
+    ASSERT_TRUE(printer.waitForJobData(kLongestRun)) << printing.errors();
+    HostProcess dialog(machine, {"--dialog", "--printer", "127.0.0.1"});
+    EXPECT_TRUE(machine.dialogOpens()) << "the dialog did not open: " << dialog.errors();
+    EXPECT_EQ(dialog.end(SIGTERM), 128 + SIGTERM);
+    printer.stop();
+}
+
+// Beside a host whose dialog is open, a second one is refused: the plug-in's alert says why, and
+// so does its line on standard error at once; once the person has answered the alert (a real
+// key press on the display), the program says that the dialog did not open and ends with 1.
+TEST(HostProgram, ADialogRefusedSaysWhyAndEndsWithAFailure) {
+    expectNoOtherHost();
+    const DialogMachine machine;
+    if (!machine.missing().empty()) {
+        GTEST_SKIP() << machine.missing();
+    }
+    HostProcess first(machine, {"--dialog", "--printer", "127.0.0.1"});
+    ASSERT_TRUE(machine.dialogOpens()) << first.errors();
+    HostProcess second(machine, {"--dialog", "--printer", "127.0.0.1"});
+    EXPECT_TRUE(
+        second.says("kPlugIn_Core: the print dialog does not open: The image editor is "
+                    "running more than once."))
+        << second.errors();
+    // The alert is the second program's one window, titled with the plug-in's name.
+    const std::string answer = "timeout 60 xdotool search --sync --all --onlyvisible --pid " +
+                               std::to_string(second.pid()) +
+                               " --name 'Stratoline' windowfocus --sync key Return";
+    EXPECT_EQ(std::system(answer.c_str()), 0) << answer;
+    EXPECT_EQ(second.end(), 1) << second.errors();
+    EXPECT_NE(second.errors().find("stratoline-host: the print dialog did not open\n"),
+              std::string::npos)
+        << second.errors();
+    EXPECT_EQ(first.end(SIGTERM), 128 + SIGTERM);
 }
 
 }  // namespace

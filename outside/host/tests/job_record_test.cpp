@@ -6,14 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "cf/bundle.h"
 #include "cf/value.h"
+#include "dialogs/plugin_strings.h"
+#include "helpers/pop_menu.h"
 #include "host_shell.h"
 #include "loaders/media_db_loader.h"
 #include "media_db_root.h"
 #include "mediadb/media_db.h"
 #include "model_test_support.h"
+#include "printmode/print_mode_menu.h"
 
 namespace {
 
@@ -130,6 +135,37 @@ TEST_F(HostJobRecord, TheCommandLineChoicesReachTheRecord) {
     EXPECT_EQ(+r.backgroundPrint, 1);
     EXPECT_EQ(+r.caption, 1);
     EXPECT_EQ(text(r.captionText), "Proof for the client  ") << "the text alone";
+}
+
+// A test-pattern sheet names its print quality as the dialog names it: the text of the
+// printer's quality key in the plug-in's own strings table, on a model that shifts to a fast mode
+// and on one that drafts, at more than one quality.
+TEST_F(HostJobRecord, APatternSheetNamesTheQualityAsTheDialogDoes) {
+    std::shared_ptr<const cf::Bundle> resources(cf::Bundle::open(DIALOG_RESOURCES).release());
+    ASSERT_NE(resources, nullptr);
+    const dialogs::PlugInStrings dialogTexts(resources);
+    struct Case {
+        const char* model;
+        std::optional<std::int16_t> medium;
+    };
+    // Quality 1 on the first roll medium, quality 4 on Coated Paper.
+    const Case cases[] = {{"SL-7440", std::nullopt}, {"SL-7440", 102}, {"SL-2400", std::nullopt}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.model) + " medium " + std::to_string(c.medium.value_or(0)));
+        JobChoices choices;
+        choices.model = c.model;
+        choices.medium = c.medium;
+        choices.pattern = true;
+        std::string error;
+        const auto job = fill(choices, &error);
+        ASSERT_NE(job, nullptr) << error;
+        CoreCommonInfoTbl& r = *job->record();
+        const PrintModeMenu& modes = PrintModeMenuOf(job->printerTypeID());
+        const char* key = Get_MenuKeyStr(r.printMode, modes, sizeof modes);
+        ASSERT_NE(key, nullptr);
+        EXPECT_EQ(text(r.patternPrintModeLine),
+                  dialogTexts.text("HIST_ITEM_PRINTMODE") + " : " + dialogTexts.text(key));
+    }
 }
 
 TEST_F(HostJobRecord, RefusesAnUnknownModelOrAMediumWithoutPrintMode) {

@@ -183,7 +183,7 @@ TEST_F(JourneyHistory, AFavoriteComesBackFromItsFileAndPrintsTheSamePageOnAnothe
         return run.userDone;
     };
 
-    // A print, which the dialog shows first among the past prints, becomes a favourite, which
+    // A print, which the dialog lists first among the past prints, becomes a favourite, which
     // the user exports, deletes and imports again.
     testsupport::TestPrinter& printer = machine_.printer();
     std::string proposedName;
@@ -193,6 +193,7 @@ TEST_F(JourneyHistory, AFavoriteComesBackFromItsFileAndPrintsTheSamePageOnAnothe
         {journey::pressPrint(),
          afterJobs(printer, 1, journey::chooseTab(kMainWindow, text(kHistoryTab))),
          journey::press(kMainWindow, "presetDetailButton"),
+         clickRow(kHistoryDialog, "printHistoryList", 0),
          journey::press(kHistoryDialog, "favoriteAddButton"),
          journey::typeInto(kAddFavorite, "nameField", kFavoriteName),
          journey::press(kAddFavorite, "okButton"),

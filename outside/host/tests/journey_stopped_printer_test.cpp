@@ -4,13 +4,16 @@
 // the sockets' buffers, so only the job's close can tell whether the printer took it. A printer
 // that stays stopped fails the print, told as a printer that stopped answering, once it has taken
 // nothing for the device library's stall limit (shortened through the library's settings file),
-// and the history says not finished; a printer resumed (SIGCONT) a moment later takes the job,
+// its progress window telling the wait for the printer well before that, and the history says
+// not finished; a printer resumed (SIGCONT) a moment later takes the job,
 // the print ends without an alert and the history says finished.
 #include <signal.h>
 
+#include <QLabel>
 #include <chrono>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -28,6 +31,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kStallLimit = 2.0;  // seconds
 constexpr auto kResumeAfter = std::chrono::seconds(1);
+// A printer that stopped taking the job is told as a wait for it within this time.
+constexpr auto kWaitingToldWithin = std::chrono::seconds(2);
+constexpr char kWaitingStatus[] = "STEXT_PROGRESS_STATE_WAIT_TEXT";
 
 /// The device library's settings file with a short stall limit, in force for the test's process
 /// from before the library first reads it.
@@ -79,6 +85,7 @@ TEST_P(StoppedPrinterJourney, OnlyAJobThePrinterTookIsPrinted) {
 
     std::vector<journey::ScriptedUser::Step> steps = {journey::pressPrint()};
     std::string message;
+    std::optional<Clock::duration> waitingTold;
     if (c.resumed) {
         steps.push_back({"Resume the printer",
                          [&] {
@@ -87,6 +94,18 @@ TEST_P(StoppedPrinterJourney, OnlyAJobThePrinterTookIsPrinted) {
                          },
                          [&] { printer_.sendSignal(SIGCONT); }});
     } else {
+        // Once the printer has stopped, the person reads that the print waits for it, long
+        // before the print is given up.
+        steps.push_back({"the progress window telling the wait for the stopped printer",
+                         [&] {
+                             QWidget* progress = journey::shownWindow(journey::kProgressWindow);
+                             const auto* status = progress != nullptr
+                                                      ? progress->findChild<QLabel*>("statusText")
+                                                      : nullptr;
+                             return printer_.jobDataTime().has_value() && status != nullptr &&
+                                    status->text().toStdString() == text(kWaitingStatus);
+                         },
+                         [&] { waitingTold = Clock::now() - *printer_.jobDataTime(); }});
         steps.push_back(journey::answerAlert(&message));
     }
     journey::append(steps, {journey::closeAfter(machine_.printer(), 0), journey::confirmClose()});
@@ -99,6 +118,8 @@ TEST_P(StoppedPrinterJourney, OnlyAJobThePrinterTookIsPrinted) {
     EXPECT_TRUE(run.unexpectedAlerts.empty()) << "first alert: " << run.unexpectedAlerts.front();
     if (!c.resumed) {
         EXPECT_EQ(message, text("MESS_PRINTING_ERROR_NO_ANSWER"));
+        ASSERT_TRUE(waitingTold.has_value());
+        EXPECT_LE(*waitingTold, kWaitingToldWithin);
     }
 
     const PrintJobsPtr history = LoadJobHistory(

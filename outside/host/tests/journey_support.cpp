@@ -42,7 +42,6 @@ constexpr std::chrono::seconds kJobArrival{60};
 constexpr std::size_t kClientJobNumberLength = 15;
 constexpr std::uint32_t kListedJob = 1;
 
-constexpr char kCloseCheck[] = "PLCloseCheck";
 constexpr char kCloseQuestion[] = "messText";
 /// The progress window's title while it prints.
 constexpr char kPrintProgressTitle[] = "STEXT_PROGRESS_PRINT_CAP";

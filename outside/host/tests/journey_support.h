@@ -50,6 +50,8 @@ inline constexpr std::chrono::seconds kPatience{90};
 inline constexpr char kModel[] = "SL-7440";
 /// The print dialog's main window.
 inline constexpr char kMainWindow[] = "PLMainUI";
+/// The question before the dialog closes.
+inline constexpr char kCloseCheck[] = "PLCloseCheck";
 /// The progress window of a print.
 inline constexpr char kProgressWindow[] = "PLProgress";
 /// The alert's text key of a cancelled print.

@@ -4,7 +4,8 @@
 // the host's direct print with the same settings, for both host types, once more with a medium
 // that offers the monochrome photo and that treatment chosen in the basic tab, whose page is
 // neutral, and the same of an 8-bit PNG without a profile; the photo application's print
-// cancelled half-way is cancelled on the printer; the version dialog opens and closes with OK.
+// cancelled half-way is cancelled on the printer; Escape asks before the dialog closes, as Close
+// does; the version dialog opens and closes with OK.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -101,6 +102,23 @@ TEST_F(Journey, AnImageWithoutAProfilePrintsWithoutAnAlert) {
 
 TEST_F(Journey, APhotoApplicationPrintCancelledHalfWayIsCancelledOnThePrinter) {
     journey::checkCancelJourney(machine_, host::HostType::PhotoApplication);
+}
+
+// Escape in the main window asks the question that Close asks: Cancel keeps the dialog, OK
+// closes it.
+TEST_F(Journey, EscapeAsksBeforeTheDialogClosesAsCloseDoes) {
+    std::string error;
+    const auto shell = machine_.hostShell(host::HostType::ImageEditor, &error);
+    ASSERT_NE(shell, nullptr) << error;
+    const journey::DialogRun run = journey::runDialog(
+        machine_, *shell, host::DialogKind::Print,
+        {journey::pressEscape(journey::kMainWindow, "closeButton"),
+         journey::press(journey::kCloseCheck, "cancelButton"),
+         journey::pressEscape(journey::kMainWindow, "closeButton"), journey::confirmClose()});
+    EXPECT_EQ(run.error, "");
+    EXPECT_TRUE(run.userDone) << "the user waited in vain for " << run.waitingFor;
+    EXPECT_TRUE(run.unexpectedAlerts.empty());
+    EXPECT_TRUE(machine_.printer().jobs().empty());
 }
 
 TEST_F(Journey, TheVersionDialogOpensAndClosesWithOK) {

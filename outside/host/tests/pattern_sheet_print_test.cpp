@@ -1,6 +1,7 @@
 // A test-pattern sheet printed by the host stand-in through the print core to the test printer,
 // read back cell by cell: every cell is its picture, with the cell's adjustment values written
-// into a band at its foot, each cell's values a pair of its own, clear of its neighbours'. The
+// into a band at its foot as labels of their own (white over a black shadow on grey), from 8- and
+// 16-bit pictures alike, each cell's values a pair of its own, clear of its neighbours'. The
 // sheet of narrow cells is also written as a PNG into the build folder's screenshots/
 // (SCREENSHOT_DIR), for a person to look at.
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,7 +50,14 @@ constexpr std::int32_t kCountByte = 0xFF;
 // A pixel of a cell's picture differs this much between its channels; texts are neutral.
 constexpr int kCellChroma = 24;
 constexpr std::uint8_t kWhite = 255;
-constexpr std::uint8_t kValueGround = 136;  // the grey the values are drawn on, left out
+constexpr std::uint8_t kValueGround = 136;  // the grey the values are drawn on
+// Around a value's strokes and shadow, most of its label is its grey.
+constexpr double kGroundShare = 0.4;
+constexpr std::uint32_t kSixteenBits = 16;
+// Sixteen bits a sample through the sheet: the medium that takes 16-bit input at 300 ppi
+// (Coated Paper), printed at 10 bits.
+constexpr std::int16_t kSixteenBitMedium = 102;
+constexpr std::int32_t kTenBitOutput = 1;
 // The gap between a cell's values lies this near the cell's middle, in dots: the glyphs' own
 // side bearings shift it.
 constexpr double kCentreTolerance = 6;
@@ -140,17 +149,21 @@ Ink inkOf(const Page& page, const Box& box, PixelKind kind) {
     return ink;
 }
 
-/// A picture of one colour, `width` × `height`.
-host::Image evenImage(std::uint32_t width = kEvenWidth, std::uint32_t height = kEvenHeight) {
+/// A picture of one colour, `width` × `height`, of 8 or 16 bits a sample.
+host::Image evenImage(std::uint32_t width = kEvenWidth, std::uint32_t height = kEvenHeight,
+                      std::uint32_t bits = 8) {
+    constexpr std::uint16_t kEightToSixteen = 257;
     host::Image image;
     image.width = width;
     image.height = height;
     image.channels = 3;
-    image.bits = 8;
+    image.bits = bits;
     image.resolutionX = kImagePpi;
     image.resolutionY = kImagePpi;
     for (std::uint32_t i = 0; i < width * height; ++i) {
-        image.samples.insert(image.samples.end(), kImageColour.begin(), kImageColour.end());
+        for (const std::uint16_t sample : kImageColour) {
+            image.samples.push_back(bits == kSixteenBits ? sample * kEightToSixteen : sample);
+        }
     }
     return image;
 }
@@ -252,75 +265,94 @@ std::int32_t joinDistance(std::int32_t dpi) {
 }
 
 // Each cell of a sheet of the model's columns and two rows shows its picture, and in the band at
-// its foot its values: the Y value and then the X value either side of the cell's middle, in white
-// over a black shadow one dot down and right. The grey they are drawn on is left out, so the
-// picture shows around them; above the band the cell is its picture alone.
-TEST_F(PatternSheetPrint, EachCellShowsItsValuesInTheBandAtItsFoot) {
-    host::JobChoices choices;
-    choices.pattern = true;
-    const std::unique_ptr<host::JobRecord> job = fill(choices, "pattern sheet", evenImage());
-    ASSERT_NE(job, nullptr);
-    // The second axis and the spacing go into the record, from which the core lays the sheet out.
-    CoreCommonInfoTbl& record = *job->record();
-    record.patternYItem = kMagentaItem;
-    record.patternYCount = kRows;
-    record.patternYInterval = kRowInterval;
-    record.patternSpacing = kCellsSideBySide;
-    const std::int32_t columns = record.patternXCount & kCountByte;
-    const std::int32_t dpi = record.inputResolution == kInputResolution300 ? kDpi300 : kDpi600;
-    const std::int32_t band = kBandTenths * dpi / kTenthsPerInch;
+// its foot its values: the Y value and then the X value either side of the cell's middle, each a
+// label of its own, white over a black shadow one dot down and right on its grey, which reads on
+// any picture; beside the labels and above the band the cell is its picture. So from an 8-bit
+// picture and from a 16-bit one printed at 10 bits.
+TEST_F(PatternSheetPrint, EachCellShowsItsValuesAsLabelsInTheBandAtItsFoot) {
+    struct Kind {
+        const char* what;
+        std::uint32_t bits;
+        std::optional<std::int16_t> medium;
+        std::optional<std::int32_t> outputBits;
+    };
+    for (const Kind& kind :
+         {Kind{"8-bit picture", 8, std::nullopt, std::nullopt},
+          Kind{"16-bit picture at 10 bits", kSixteenBits, kSixteenBitMedium, kTenBitOutput}}) {
+        SCOPED_TRACE(kind.what);
+        host::JobChoices choices;
+        choices.pattern = true;
+        choices.medium = kind.medium;
+        choices.inputBit = kind.outputBits;
+        const std::unique_ptr<host::JobRecord> job =
+            fill(choices, kind.what, evenImage(kEvenWidth, kEvenHeight, kind.bits));
+        ASSERT_NE(job, nullptr);
+        // The second axis and the spacing go into the record, from which the core lays the
+        // sheet out.
+        CoreCommonInfoTbl& record = *job->record();
+        record.patternYItem = kMagentaItem;
+        record.patternYCount = kRows;
+        record.patternYInterval = kRowInterval;
+        record.patternSpacing = kCellsSideBySide;
+        const std::int32_t columns = record.patternXCount & kCountByte;
+        const std::int32_t dpi = record.inputResolution == kInputResolution300 ? kDpi300 : kDpi600;
+        const std::int32_t band = kBandTenths * dpi / kTenthsPerInch;
 
-    const streamdecoder::PageImage printed = print(*job, "pattern sheet");
-    ASSERT_FALSE(printed.rgb.empty());
-    const Page page(printed);
-    const Box grid = page.pictures();
-    ASSERT_GT(columns, 0);
-    ASSERT_EQ(grid.width % columns, 0) << grid.width << " dots for " << columns << " columns";
-    ASSERT_EQ(grid.height % kRows, 0) << grid.height << " dots for " << kRows << " rows";
-    const std::int32_t cellWidth = grid.width / columns;
-    const std::int32_t cellHeight = grid.height / kRows;
-    ASSERT_GT(cellHeight, band + kBandLift);
+        const streamdecoder::PageImage printed = print(*job, kind.what);
+        ASSERT_FALSE(printed.rgb.empty());
+        const Page page(printed);
+        const Box grid = page.pictures();
+        ASSERT_GT(columns, 0);
+        ASSERT_EQ(grid.width % columns, 0) << grid.width << " dots for " << columns << " columns";
+        ASSERT_EQ(grid.height % kRows, 0) << grid.height << " dots for " << kRows << " rows";
+        const std::int32_t cellWidth = grid.width / columns;
+        const std::int32_t cellHeight = grid.height / kRows;
+        ASSERT_GT(cellHeight, band + kBandLift);
 
-    for (std::int32_t row = 0; row < kRows; ++row) {
-        for (std::int32_t column = 0; column < columns; ++column) {
-            SCOPED_TRACE(testing::Message() << "cell " << column << ", " << row);
-            const Box cell{grid.x + column * cellWidth, grid.y + row * cellHeight, cellWidth,
-                           cellHeight};
-            const std::int32_t bandTop = cell.y + cell.height - kBandLift - band;
-            const Box above{cell.x, cell.y, cell.width, bandTop - cell.y};
-            const Box below{cell.x, bandTop + band, cell.width, kBandLift};
-            for (const Box& plain : {above, below}) {
-                EXPECT_EQ(inkOf(page, plain, &Page::isWhite).count, 0);
-                EXPECT_EQ(inkOf(page, plain, &Page::isShadow).count, 0);
-            }
-            // The picture's colour above the band is its colour between the values' strokes.
-            const std::uint8_t* colour = page.at(cell.x, cell.y);
-            std::int32_t pictureInBand = 0;
-            for (std::int32_t y = bandTop; y < bandTop + band; ++y) {
-                for (std::int32_t x = cell.x; x < cell.x + cell.width; ++x) {
-                    pictureInBand += std::equal(colour, colour + 3, page.at(x, y)) ? 1 : 0;
+        for (std::int32_t row = 0; row < kRows; ++row) {
+            for (std::int32_t column = 0; column < columns; ++column) {
+                SCOPED_TRACE(testing::Message() << "cell " << column << ", " << row);
+                const Box cell{grid.x + column * cellWidth, grid.y + row * cellHeight, cellWidth,
+                               cellHeight};
+                const std::int32_t bandTop = cell.y + cell.height - kBandLift - band;
+                const Box above{cell.x, cell.y, cell.width, bandTop - cell.y};
+                const Box below{cell.x, bandTop + band, cell.width, kBandLift};
+                for (const Box& plain : {above, below}) {
+                    EXPECT_EQ(inkOf(page, plain, &Page::isWhite).count, 0);
+                    EXPECT_EQ(inkOf(page, plain, &Page::isGround).count, 0);
                 }
-            }
-            EXPECT_GT(pictureInBand, cell.width * band / 2);
-            const Box inBand{cell.x, bandTop, cell.width, band};
-            EXPECT_EQ(inkOf(page, inBand, &Page::isGround).count, 0);
+                // The picture's colour above the band is its colour beside the labels.
+                const std::uint8_t* colour = page.at(cell.x, cell.y);
+                std::int32_t pictureInBand = 0;
+                for (std::int32_t y = bandTop; y < bandTop + band; ++y) {
+                    for (std::int32_t x = cell.x; x < cell.x + cell.width; ++x) {
+                        pictureInBand += std::equal(colour, colour + 3, page.at(x, y)) ? 1 : 0;
+                    }
+                }
+                EXPECT_GT(pictureInBand, cell.width * band / 2);
+                const Box inBand{cell.x, bandTop, cell.width, band};
 
-            std::vector<Box> values = Words(page, inBand, joinDistance(dpi)).boxes();
-            ASSERT_EQ(values.size(), 2u) << "the cell's two values, apart";
-            std::sort(values.begin(), values.end(),
-                      [](const Box& a, const Box& b) { return a.x < b.x; });
-            for (const Box& value : values) {
-                const Box withShadow{value.x - kShadowRoom, value.y - kShadowRoom,
-                                     value.width + 2 * kShadowRoom, value.height + 2 * kShadowRoom};
-                const Ink white = inkOf(page, withShadow, &Page::isWhite);
-                const Ink shadow = inkOf(page, withShadow, &Page::isShadow);
-                EXPECT_GT(shadow.meanX, white.meanX);
-                EXPECT_GT(shadow.meanY, white.meanY);
+                std::vector<Box> values = Words(page, inBand, joinDistance(dpi)).boxes();
+                ASSERT_EQ(values.size(), 2u) << "the cell's two values, apart";
+                std::sort(values.begin(), values.end(),
+                          [](const Box& a, const Box& b) { return a.x < b.x; });
+                for (const Box& value : values) {
+                    const Box label{value.x - kShadowRoom, value.y - kShadowRoom,
+                                    value.width + 2 * kShadowRoom, value.height + 2 * kShadowRoom};
+                    const Ink white = inkOf(page, label, &Page::isWhite);
+                    const Ink shadow = inkOf(page, label, &Page::isShadow);
+                    const Ink ground = inkOf(page, label, &Page::isGround);
+                    EXPECT_GT(shadow.meanX, white.meanX);
+                    EXPECT_GT(shadow.meanY, white.meanY);
+                    EXPECT_GT(ground.count, kGroundShare * label.width * label.height)
+                        << "the value's grey is missing";
+                }
+                // The gap between the Y value and the X value lies in the cell's middle.
+                const Box& y = values[0];
+                const Box& x = values[1];
+                EXPECT_NEAR((y.x + y.width + x.x) / 2.0, cell.x + cell.width / 2.0,
+                            kCentreTolerance);
             }
-            // The gap between the Y value and the X value lies in the cell's middle.
-            const Box& y = values[0];
-            const Box& x = values[1];
-            EXPECT_NEAR((y.x + y.width + x.x) / 2.0, cell.x + cell.width / 2.0, kCentreTolerance);
         }
     }
 }

@@ -1,9 +1,10 @@
 """Prints that do not reach the printer, through the real chain: a printer that answers as
 offline keeps the job waiting with the offline status until the user cancels, and nothing is
 sent; a background print leaves the whole job in the spool folder and sends nothing to the
-printer; a driver without its colour-processing framework fails the job with the printing-error
-code. Every run ends with the host's own exit status, which the leak checker of a sanitized build
-would change.
+printer; a background print onto a spool disk without room for the job fails, saying that the
+spool folder is full; a driver without its colour-processing framework fails the job with the
+printing-error code. Every run ends with the host's own exit status, which the leak checker of a
+sanitized build would change.
 
 Usage: print_conditions_test.py BUILD_DIR SOURCE_DIR
 """
@@ -25,6 +26,8 @@ CANCEL_TIMEOUT = 30
 MODEL = "SL-7440"
 CANCELLED = "0x50104"
 PRINTING_ERROR = "0x1A0119"
+SPOOL_FOLDER_FULL = "0x350134 MESS_ERR_WRITE_FILE: the spool folder %s is full"
+ROOMY_SPOOL_DISK = 64 << 20  # bytes, far more than a job of the test image
 
 
 class Lines:
@@ -133,6 +136,54 @@ def background_print_spools(chain, image):
     return problems
 
 
+def used_bytes(folder):
+    stats = os.statvfs(folder)
+    return (stats.f_blocks - stats.f_bfree) * stats.f_frsize
+
+
+def background_print_onto_disk(chain, image, size):
+    """A background print whose spool folder is a file system of `size` bytes of its own (a
+    tmpfs, in the run's own mount namespace): the host's run, the bytes the spool disk holds
+    after it, and the jobs the printer received."""
+    spool = chain.env["STRATOLINE_SPOOL"]
+    mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=%d,mode=0700" % size,
+                              "spool-disk", spool], capture_output=True, text=True)
+    if mounted.returncode != 0:
+        raise AssertionError("no spool disk of its own: " + mounted.stderr.strip())
+    printer, address, out = chain.start_printer()
+    try:
+        host = subprocess.run(
+            chain.host_command(address, MODEL, ["--quiet", "--background"], image),
+            capture_output=True, text=True, env=dict(chain.env, STRATOLINE_JOBSENDER=""),
+            timeout=HOST_TIMEOUT)
+        return host, used_bytes(spool), printer_jobs(out)
+    finally:
+        stop_printer(printer)
+        subprocess.run(["umount", spool], check=True)
+
+
+def spool_disk_full(chain, image):
+    """A background print onto a spool disk with room for the job's data but not for its final
+    record, and onto one without room for the data, fails and says that the spool folder is full,
+    naming it; the printer receives nothing. The room is measured by the same print onto a roomy
+    disk, which then holds the job whole: its final record replaces the first one, so that the
+    disk needs a page more than that while the job closes."""
+    chain = chain.apart("full spool disk")
+    host, whole, _ = background_print_onto_disk(chain, image, ROOMY_SPOOL_DISK)
+    if host.returncode != 0:
+        return ["onto a roomy disk: exit %s: %s %s" % (host.returncode, host.stdout, host.stderr)]
+    problems = []
+    for room, size in [("room for the data alone", whole), ("no room for the data", whole // 2)]:
+        host, _, jobs = background_print_onto_disk(chain, image, size)
+        told = SPOOL_FOLDER_FULL % chain.env["STRATOLINE_SPOOL"]
+        if host.returncode != 1 or told not in host.stdout:
+            problems.append("%s: exit %s: %s %s" % (room, host.returncode, host.stdout,
+                                                    host.stderr))
+        if jobs:
+            problems.append("%s: the printer received %s" % (room, jobs))
+    return problems
+
+
 def color_framework_absent(chain, image):
     """A driver root without the colour-processing framework: the job fails with the printing
     error once it starts, and the program still ends cleanly."""
@@ -164,6 +215,7 @@ def cases(chain):
     return [("offline, image editor", lambda: offline_until_cancelled(chain, image, "1")),
             ("offline, photo application", lambda: offline_until_cancelled(chain, image, "2")),
             ("background print", lambda: background_print_spools(chain, image)),
+            ("background print onto a full spool disk", lambda: spool_disk_full(chain, image)),
             ("colour framework absent", lambda: color_framework_absent(chain, image))]
 
 

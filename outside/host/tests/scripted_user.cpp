@@ -180,6 +180,23 @@ ScriptedUser::Step press(const char* window, const char* button) {
             [=] { clickLater(shownButton(window, button)); }};
 }
 
+ScriptedUser::Step pressEscape(const char* window, const char* control) {
+    return {std::string("Escape in ") + window, [=] { return shownButton(window, control); },
+            [=] {
+                const QPointer<QWidget> target(shownWindow(window));
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [target] {
+                        if (target != nullptr) {
+                            QWidget* focus = target->focusWidget();
+                            QTest::keyClick(focus != nullptr ? focus : target.data(),
+                                            Qt::Key_Escape);
+                        }
+                    },
+                    Qt::QueuedConnection);
+            }};
+}
+
 ScriptedUser::Step switchOn(const char* window, const char* box) {
     return {std::string("the check box ").append(box),
             [=] { return shownButton(window, box) != nullptr; },

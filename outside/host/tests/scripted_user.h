@@ -98,6 +98,10 @@ std::vector<ScriptedUser::Step> chooseFromPopUp(const char* window, const char* 
 /// Presses `button` of the window `window` once it is shown.
 ScriptedUser::Step press(const char* window, const char* button);
 
+/// Presses Escape in the shown window `window` once its control `control` can be used (no modal
+/// window above it): the key goes to the control that has the focus there, as a person's does.
+ScriptedUser::Step pressEscape(const char* window, const char* control);
+
 /// Switches the check box `box` of the shown window `window` on with a click on its indicator,
 /// unless it is on already.
 ScriptedUser::Step switchOn(const char* window, const char* box);

@@ -438,10 +438,6 @@ def windowed_prints(chain, image):
     headless = dict(chain.env)
     chain.env["DISPLAY"] = display
     chain.env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=/nonexistent/session-bus"
-    # Now and then a thread of Qt's own, ended as the process exits, still holds its thread data
-    # when LeakSanitizer looks, which then calls it leaked (152 bytes inside libQt6Core, on a busy
-    # machine). The headless prints above check the host's leaks.
-    chain.env["ASAN_OPTIONS"] = "detect_leaks=0"
     try:
         name, path, profile = image
         for host_type in ["1", "2"]:

@@ -7,9 +7,12 @@
 
 #include <chrono>
 #include <limits>
+#include <numeric>
 #include <string>
 
+#include "bounded_read.h"
 #include "cf/property_list.h"
+#include "counting_budget.h"
 #include "support/binary_list_builder.h"
 #include "support/bounded_call.h"
 
@@ -27,16 +30,17 @@ using testsupport::nestedContainers;
 using testsupport::scalarObject;
 using testsupport::sharedDataList;
 
-constexpr int kMaxNesting = 256;
-// The most objects the reader lets a binary list build (cf/property_list.cpp).
-constexpr std::uint32_t kMaxExpandedObjects = 1u << 20;
-// The most bytes of text and data it lets one build (cf/property_list.cpp): 512 × 512 references
-// to 256 bytes of data.
-constexpr std::uint64_t kMaxExpandedBytes = 64u << 20;
-constexpr std::size_t kWidthAtTheByteLimit = 512;
-constexpr std::uint32_t kDataAtTheByteLimit = 256;
+// The most objects the reader lets any list build.
+constexpr std::uint32_t kMaxExpandedObjects = cf::detail::kMostListObjects;
+// The most bytes of text and data it lets one build: 8 × 8 references to 1 MiB of data, from a
+// list that builds fewer objects than it has bytes.
+constexpr std::uint64_t kMaxExpandedBytes = cf::detail::kLargestPropertyListFile;
+constexpr std::size_t kWidthAtTheByteLimit = 8;
+constexpr std::uint32_t kDataAtTheByteLimit = 1u << 20;
 // Twenty levels of arrays each holding the next one twice build 2^20 - 1 objects.
 constexpr std::size_t kLevelsBelowTheLimit = 20;
+// A length written as a 16-byte integer, as libplist writes the integers past 63 bits.
+constexpr std::size_t kWideLengthBytes = 16;
 
 // A list of the arrays of nestedContainers(kLevelsBelowTheLimit, 2) under a top array that holds
 // the first of them and `moreEmptyArrays` references to the last, empty one.
@@ -79,7 +83,7 @@ TEST(BinaryListShape, CountsAnObjectAgainAtEveryReference) {
          std::numeric_limits<std::uint32_t>::max()},
     };
     for (const Case& c : cases) {
-        const auto shape = cf::detail::binaryListShape(c.bytes, kMaxNesting);
+        const auto shape = cf::detail::binaryListShape(c.bytes, cf_test::kCountingAnyTree);
         ASSERT_TRUE(shape) << c.name;
         EXPECT_EQ(shape->depth, c.depth) << c.name;
         EXPECT_EQ(shape->expandedObjects, c.objects) << c.name;
@@ -122,13 +126,16 @@ TEST(BinaryListShape, WeighsTextAndDataAgainAtEveryReference) {
          5, 204},
         {"4 KB of data under a thousand references to a thousand references",
          sharedDataList(1000, 4096), 1001001, 4096000000},
-        {"at the byte limit", sharedDataList(kWidthAtTheByteLimit, kDataAtTheByteLimit), 262657,
+        // libplist reads a length of more than eight bytes by its last eight.
+        {"1 KB of data whose length takes 16 bytes, as often",
+         sharedDataList(1000, 1024, kWideLengthBytes), 1001001, 1024000000},
+        {"at the byte limit", sharedDataList(kWidthAtTheByteLimit, kDataAtTheByteLimit), 73,
          kMaxExpandedBytes},
         {"past what the count holds", testsupport::binaryList(doubling),
          std::numeric_limits<std::uint32_t>::max(), kMostBytes},
     };
     for (const Case& c : cases) {
-        const auto shape = cf::detail::binaryListShape(c.bytes, kMaxNesting);
+        const auto shape = cf::detail::binaryListShape(c.bytes, cf_test::kCountingAnyTree);
         ASSERT_TRUE(shape) << c.name;
         EXPECT_EQ(shape->expandedObjects, c.objects) << c.name;
         EXPECT_EQ(shape->expandedBytes, c.bytesHeld) << c.name;
@@ -141,6 +148,26 @@ std::vector<std::uint8_t> longArrayOfOneString(std::size_t length) {
     return testsupport::binaryList(
         {containerObject(kArrayMarker, std::vector<std::uint64_t>(length, 1)),
          scalarObject({kOneCharacterString, 'x'})});
+}
+
+// A top dictionary of `entries` entries, each the same key with the same value: the dictionaries
+// of every list have the budget's limit, which libplist needs for the XML ones.
+std::vector<std::uint8_t> dictionaryOfOneEntryRepeated(std::size_t entries) {
+    constexpr std::uint8_t kTrue = 0x09;
+    std::vector<std::uint64_t> references(entries, 1);
+    references.insert(references.end(), entries, 2);
+    return testsupport::binaryList({containerObject(kDictionaryMarker, references),
+                                    scalarObject({kOneCharacterString, 'k'}),
+                                    scalarObject({kTrue})});
+}
+
+// A top array holding `width` references to one array holding `length` references to one empty
+// array.
+std::vector<std::uint8_t> arraysSharingAnArray(std::size_t width, std::size_t length) {
+    return testsupport::binaryList(
+        {containerObject(kArrayMarker, std::vector<std::uint64_t>(width, 1)),
+         containerObject(kArrayMarker, std::vector<std::uint64_t>(length, 2)),
+         containerObject(kArrayMarker)});
 }
 
 // An XML list whose text declares an entity and refers to it many times.
@@ -163,9 +190,10 @@ std::vector<std::uint8_t> xmlListOfLaughs() {
 // lists at the limits and lists sharing strings, as libplist writes them, still read, an array as
 // long as the limit allows in a time that grows with its length, not with its square.
 TEST(PropertyList, ListsBuildingTooLargeATreeAreRefusedAtOnce) {
-    // Refusing takes a walk of the tables; reading at the limit builds a million objects.
-    constexpr std::chrono::seconds kRefusalTime{2};
-    constexpr std::chrono::seconds kReadTime{60};
+    // Refusing takes a walk of the tree within the budget; reading at the limit builds a million
+    // objects, or 64 MiB of data.
+    constexpr cf_test::ReadLimits kRefusal{std::chrono::seconds(2), 16u << 20};
+    constexpr cf_test::ReadLimits kRead{std::chrono::seconds(60), 1u << 30};
     Value sharedStrings = Value::emptyDictionary();
     Value entries = Value::emptyArray();
     for (int i = 0; i < 1000; ++i) {
@@ -180,6 +208,11 @@ TEST(PropertyList, ListsBuildingTooLargeATreeAreRefusedAtOnce) {
                                     writtenWithSharedStrings),
               PlistStatus::Ok);
 
+    const std::vector<std::uint8_t> atTheObjectLimit = arraysSharingAnArray(10, 14);
+    ASSERT_EQ(
+        cf::detail::binaryListShape(atTheObjectLimit, cf_test::kCountingAnyTree)->expandedObjects,
+        atTheObjectLimit.size());
+
     struct Case {
         const char* name;
         std::vector<std::uint8_t> bytes;
@@ -192,11 +225,23 @@ TEST(PropertyList, ListsBuildingTooLargeATreeAreRefusedAtOnce) {
          PlistStatus::Malformed},
         {"dictionaries each holding the next under eight keys",
          nestedBinaryContainers(16, 8, false, kDictionaryMarker), PlistStatus::Malformed},
-        {"just past the limit", listAroundTheLimit(1), PlistStatus::Malformed},
-        {"at the limit", listAroundTheLimit(0), PlistStatus::Ok},
+        {"just past the most objects of any list", listAroundTheLimit(1), PlistStatus::Malformed},
+        // A list may build no more objects than it has bytes.
+        {"the most objects of any list, from a few hundred bytes", listAroundTheLimit(0),
+         PlistStatus::Malformed},
+        {"as many objects as the list has bytes", atTheObjectLimit, PlistStatus::Ok},
+        {"one object more than the list has bytes", arraysSharingAnArray(10, 15),
+         PlistStatus::Malformed},
         {"one array at the limit", longArrayOfOneString(kMaxExpandedObjects - 1), PlistStatus::Ok},
+        {"a dictionary at the entry limit",
+         dictionaryOfOneEntryRepeated(cf::detail::kMostDictionaryEntries), PlistStatus::Ok},
+        {"a dictionary just past the entry limit",
+         dictionaryOfOneEntryRepeated(cf::detail::kMostDictionaryEntries + 1),
+         PlistStatus::Malformed},
         {"4 KB of data shared a million times", sharedDataList(1000, 4096), PlistStatus::Malformed},
         {"1 KB of data shared a million times", sharedDataList(1000, 1024), PlistStatus::Malformed},
+        {"1 KB of data whose length takes 16 bytes shared a million times",
+         sharedDataList(1000, 1024, kWideLengthBytes), PlistStatus::Malformed},
         {"just past the byte limit", sharedDataList(kWidthAtTheByteLimit, kDataAtTheByteLimit + 1),
          PlistStatus::Malformed},
         {"at the byte limit", sharedDataList(kWidthAtTheByteLimit, kDataAtTheByteLimit),
@@ -205,19 +250,73 @@ TEST(PropertyList, ListsBuildingTooLargeATreeAreRefusedAtOnce) {
         {"xml declaring an entity", xmlListOfLaughs(), PlistStatus::Malformed},
     };
     for (const Case& c : cases) {
-        const auto outcome = testsupport::runBounded(
-            [&] {
-                Value read("kept");
-                const PlistStatus status = cf::readPropertyList(c.bytes, read);
-                return status == c.status && (status == PlistStatus::Ok || read == Value("kept"));
-            },
-            c.status == PlistStatus::Ok ? kReadTime : kRefusalTime);
-        EXPECT_EQ(outcome, testsupport::BoundedOutcome::kTrue) << c.name;
+        EXPECT_EQ(cf_test::boundedRead(c.bytes, c.status, std::nullopt,
+                                       c.status == PlistStatus::Ok ? kRead : kRefusal),
+                  testsupport::BoundedOutcome::kTrue)
+            << c.name;
     }
 
     Value read;
     ASSERT_EQ(cf::readPropertyList(writtenWithSharedStrings, read), PlistStatus::Ok);
     EXPECT_EQ(read, sharedStrings);
+}
+
+// A list whose top object is `top`, then a UTF-16 string of `units` units, each `unit`, that
+// `names` more entries of the offset table name again (objects 2 to names + 1).
+std::vector<std::uint8_t> listNamingOneStringOften(const testsupport::ListObject& top,
+                                                   std::uint32_t units, std::uint16_t unit,
+                                                   std::size_t names) {
+    constexpr std::uint8_t kUnicodeKind = 0x60;
+    constexpr std::size_t kCountBytes = 4;
+    std::vector<std::uint8_t> text;
+    for (std::uint32_t i = 0; i < units; ++i) {
+        text.push_back(static_cast<std::uint8_t>(unit >> 8));
+        text.push_back(static_cast<std::uint8_t>(unit));
+    }
+    return testsupport::binaryList(
+        {top, testsupport::countedObject(kUnicodeKind, units, kCountBytes, text)}, 0, {1, names});
+}
+
+// An array holding `count` references, to the objects `first` to first + count - 1.
+testsupport::ListObject arrayOfObjects(std::uint64_t first, std::size_t count) {
+    std::vector<std::uint64_t> references(count);
+    std::iota(references.begin(), references.end(), first);
+    return containerObject(kArrayMarker, references);
+}
+
+// The check of a binary list looks only at the objects of its tree, each once, and gives up as
+// soon as the tree is over the budget: an offset table naming one long string many times, in the
+// tree or not, or holding many entries outside the tree, takes neither time nor memory.
+TEST(PropertyList, BinaryListsAreCheckedInTheTimeAndMemoryOfTheirTree) {
+    constexpr cf_test::ReadLimits kCheckOnly{std::chrono::seconds(2), 16u << 20};
+    constexpr std::uint32_t kLongString = 1u << 16;
+    constexpr std::size_t kManyNames = 1u << 15;
+    constexpr std::size_t kLargeTable = 1u << 22;
+    constexpr std::uint16_t kLetter = 'a';
+    constexpr std::uint16_t kZeroUnit = 0;
+    const testsupport::ListObject emptyArray = containerObject(kArrayMarker);
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        PlistStatus status;
+    };
+    const Case cases[] = {
+        {"a long string named often, outside the tree",
+         listNamingOneStringOften(emptyArray, kLongString, kLetter, kManyNames), PlistStatus::Ok},
+        // libplist reads only the objects of the tree.
+        {"a long string holding U+0000, outside the tree",
+         listNamingOneStringOften(emptyArray, kLongString, kZeroUnit, kManyNames), PlistStatus::Ok},
+        {"a long string under each of its many names in the tree",
+         listNamingOneStringOften(arrayOfObjects(2, kManyNames), kLongString, kLetter, kManyNames),
+         PlistStatus::Malformed},
+        {"an empty array and a table of millions of entries naming it",
+         testsupport::binaryList({emptyArray}, 0, {0, kLargeTable}), PlistStatus::Ok},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cf_test::boundedRead(c.bytes, c.status, Value::emptyArray(), kCheckOnly),
+                  testsupport::BoundedOutcome::kTrue)
+            << c.name;
+    }
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <limits>
 
 #include "cf/binary_list_check.h"
+#include "counting_budget.h"
 #include "support/binary_list_builder.h"
 #include "support/comma_numeric_locale.h"
 #include "support/python_oracle.h"
@@ -161,6 +163,14 @@ TEST(PropertyList, UnicodeStringsHoldingAZeroUnitAreMalformed) {
     const std::vector<std::uint8_t> asciiKey{0x51, 'k'};
     const std::vector<std::uint8_t> unicodeWithZero{0x63, 0x00, 0xE9, 0x00, 0x00, 0x00, 'b'};
     const std::vector<std::uint8_t> longUnicodeWithZero{0x6F, 0x10, 0x02, 0x00, 'a', 0x00, 0x00};
+    // The count as a 16-byte integer, which libplist reads by its last eight bytes.
+    constexpr std::uint8_t kUnicodeKind = 0x60;
+    constexpr std::size_t kWideCountBytes = 16;
+    const std::vector<std::uint8_t> wideCountWithZero =
+        testsupport::countedObject(kUnicodeKind, 2, kWideCountBytes, {0x00, 'a', 0x00, 0x00})
+            .scalar;
+    const std::vector<std::uint8_t> wideCountWithoutZero =
+        testsupport::countedObject(kUnicodeKind, 2, kWideCountBytes, {0x00, 'a', 0x00, 'b'}).scalar;
     struct Case {
         const char* name;
         std::vector<std::uint8_t> key, value;
@@ -171,6 +181,8 @@ TEST(PropertyList, UnicodeStringsHoldingAZeroUnitAreMalformed) {
         {"value", asciiKey, unicodeWithZero, PlistStatus::Malformed, {}},
         {"key", unicodeWithZero, {0x08}, PlistStatus::Malformed, {}},
         {"long count", asciiKey, longUnicodeWithZero, PlistStatus::Malformed, {}},
+        {"16-byte count", asciiKey, wideCountWithZero, PlistStatus::Malformed, {}},
+        {"16-byte count, no zero", asciiKey, wideCountWithoutZero, PlistStatus::Ok, Value("ab")},
         {"no zero", asciiKey, {0x62, 0x00, 0xE9, 0x00, 'b'}, PlistStatus::Ok, Value("\u00e9b")},
         // libplist cuts an ASCII string at its zero byte on its own.
         {"ascii", asciiKey, {0x53, 'a', 0x00, 'b'}, PlistStatus::Ok, Value("a")},
@@ -247,8 +259,10 @@ TEST(PropertyList, ListsNestedDeeperThanTheLimitAreMalformed) {
 // A list whose containers share their contents has far more paths than objects; each object is
 // walked once, so the check ends at once.
 TEST(PropertyList, NestingCheckWalksSharedContentsOnce) {
-    EXPECT_TRUE(cf::detail::binaryListShape(nestedBinaryContainers(257, 2), 256));
-    EXPECT_FALSE(cf::detail::binaryListShape(nestedBinaryContainers(258, 2), 256));
+    EXPECT_TRUE(
+        cf::detail::binaryListShape(nestedBinaryContainers(257, 2), cf_test::kCountingAnyTree));
+    EXPECT_FALSE(
+        cf::detail::binaryListShape(nestedBinaryContainers(258, 2), cf_test::kCountingAnyTree));
 }
 
 TEST(PropertyList, ZeroBytesInsideXmlAreMalformed) {

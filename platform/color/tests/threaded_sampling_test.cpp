@@ -260,12 +260,15 @@ std::vector<std::uint16_t> throughTransform(color::Transform& transform) {
 
 // A transform made again for profiles of the same contents and the same intent takes the table
 // made before instead of sampling it anew, and converts the same; another intent's table is
-// sampled, and the older of the last two kept is still taken.
-TEST(ThreadedSamplingKeptTables, TheSameProfilesAndIntentTakeTheTableMadeBefore) {
+// sampled, and the older of the last two kept is still taken. The printer profile is this test's
+// own: no test that ran before in the process has had a table of it kept.
+TEST_F(ThreadedSampling, TheSameProfilesAndIntentTakeTheTableMadeBefore) {
     using color::Intent;
-    const auto transform = [](Intent intent) {
+    const fs::path printer = file("kept_tables_printer.icc");
+    color_test::writeRgbPrinterProfile(printer, "Kept tables' printer");
+    const auto transform = [&printer](Intent intent) {
         return color::Transform::create(color::Profile::openPath(color_test::kSrgb),
-                                        color::Profile::openPath(color_test::kRgb1998), intent);
+                                        color::Profile::openPath(printer), intent);
     };
     const std::size_t sampled = color::sampledTableCount();
     const std::unique_ptr<color::Transform> first = transform(Intent::Perceptual);

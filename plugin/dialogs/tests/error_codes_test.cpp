@@ -46,6 +46,7 @@ constexpr Row kRows[] = {
     {0x490148, "MESS_PRINTING_ERROR_PRINTER", AlertStyle::critical},
     {0x4A0149, "MESS_PRINTING_ERROR_NO_ANSWER", AlertStyle::critical},
     {0x4B014A, "MESS_PRINTING_ERROR_CONNECTION_LOST", AlertStyle::critical},
+    {0x4C014B, "MESS_PRINTING_ERROR_REFUSED", AlertStyle::critical},
 };
 
 TEST(ErrorAlertTable, EveryCodeHasItsKeyAndKind) {

@@ -143,6 +143,7 @@ class UIOpenTest : public testing::Test {
                                  [this] { return bothPhotoApplications_; }},
             .runDataConverter = [this](CommonInfoTable* table,
                                        const char* mode) { return migrate(table, mode); },
+            .tellRefusal = [this](const std::string& text) { told_.push_back(text); },
         };
     }
 
@@ -220,6 +221,7 @@ class UIOpenTest : public testing::Test {
     int imageEditors_ = 1;
     bool bothPhotoApplications_ = false;
     std::vector<std::string> events_;
+    std::vector<std::string> told_;  ///< the refusals told besides their alerts
     std::unique_ptr<cf::Bundle> bundle_;
     std::unique_ptr<cf::Bundle> atlasShell_ = cf::Bundle::open(ATLAS_TEST_SHELL);
     cf::Value atlasShellIdentifier_{kAtlasShell};
@@ -261,7 +263,8 @@ TEST_F(UIOpenTest, ImageSizeLimitByHost) {
     }
 }
 
-// Each case breaks one check or more; the first broken one in the checks' order is told.
+// Each case breaks one check or more; the first broken one in the checks' order is told, in its
+// alert and besides it.
 TEST_F(UIOpenTest, StartUpChecksRefuseInTheirOrder) {
     struct Case {
         const char* name;
@@ -383,9 +386,12 @@ TEST_F(UIOpenTest, StartUpChecksRefuseInTheirOrder) {
         table_.imageWidth = c.width;
         port_.alerts.clear();
         events_.clear();
+        told_.clear();
         open();
-        EXPECT_EQ(refusals(), c.refusal != nullptr ? std::vector<std::string>{c.refusal}
-                                                   : std::vector<std::string>{});
+        const std::vector<std::string> refused =
+            c.refusal != nullptr ? std::vector<std::string>{c.refusal} : std::vector<std::string>{};
+        EXPECT_EQ(refusals(), refused);
+        EXPECT_EQ(told_, refused) << "told besides the alert";
         EXPECT_EQ(dialogRan(), c.refusal == nullptr);
     }
 }

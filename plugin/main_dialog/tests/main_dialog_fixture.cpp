@@ -10,6 +10,7 @@
 #include "printer/printer_function.h"
 #include "settings/connect_printer_file.h"
 #include "settings/settings_folders.h"
+#include "settings/unreadable_settings.h"
 #include "subdialogs/sub_dialog_base.h"
 
 namespace main_dialog_test {
@@ -114,6 +115,8 @@ void PreviewHost::noteThread() {
 }
 
 MainDialogTest::MainDialogTest() {
+    // The refused settings files are the process's: each test starts with none of an earlier one.
+    UnreadableSettingsFiles().take();
     port.layouts.insert(
         {UIMain::kWindow, "PLPrinterSelect", "PLCloseCheck", "PLICCV4Check", "PLVersionDialog"});
     acts[UIMain::kWindow] = [this] { port.click(UIMain::kWindow, UIMain::kCloseButton); };

@@ -16,7 +16,6 @@
 #include "settings/connect_printer_file.h"
 #include "settings/settings_files.h"
 #include "settings/settings_folders.h"
-#include "settings/unreadable_settings.h"
 #include "subdialogs/sub_dialog_base.h"
 
 namespace main_dialog_test {
@@ -123,12 +122,14 @@ struct MissingCase {
     std::int32_t printerID;  ///< remembered as the last printer
     bool databaseGone;       ///< the media database's name is changed to one that is missing
     const char* alert;
+    const char* informative;  ///< the key of what the alert says besides
 };
 
+// A model the model information lacks is told as such beside the alert of a file not found.
 TEST_F(MainDialogOpen, WithoutTheModelsTablesOrMediaDatabaseNoWindowOpens) {
     const MissingCase cases[] = {
-        {"model without tables", 1234, false, "MESS_NOT_FIND_FILE"},
-        {"media database missing", kModelID, true, "MESS_NONE_DRIVER_ALERT"},
+        {"model without tables", 1234, false, "MESS_NOT_FIND_FILE", "MESS_NOT_FIND_FILE_NO_TABLES"},
+        {"media database missing", kModelID, true, "MESS_NONE_DRIVER_ALERT", ""},
     };
     for (const MissingCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,7 +143,8 @@ TEST_F(MainDialogOpen, WithoutTheModelsTablesOrMediaDatabaseNoWindowOpens) {
         PreviewHost host(kHostTypeImageEditor, 2);
         dialog = std::make_unique<UIMain>(port, strings, env.bundle(), parts);
         open(host.table());
-        EXPECT_EQ(alertMessages(), std::vector<std::string>{c.alert});
+        ASSERT_EQ(alertMessages(), std::vector<std::string>{c.alert});
+        EXPECT_EQ(port.alerts[0].informative, c.informative);
         EXPECT_EQ(modalRuns(UIMain::kWindow), 0);
     }
 }
@@ -330,7 +332,6 @@ std::string fileBytes(const fs::path& path) {
 // Settings files that cannot be read, or are of another kind, are kept beside the fresh ones the
 // closing saves, and the user is told of each once, with its folder, as the window opens.
 TEST_F(MainDialogOpen, UnreadableSettingsFilesAreKeptAndToldOnceAsTheWindowOpens) {
-    UnreadableSettingsFiles().take();
     strings =
         dialogs_test::TableStrings{{"MESS_ERR_UNREADABLE_SETTINGS_FILE", "%@ in %@ kept as %@"}};
     rememberPrinter(kHostTypeImageEditor);
@@ -377,7 +378,6 @@ TEST_F(MainDialogOpen, UnreadableSettingsFilesAreKeptAndToldOnceAsTheWindowOpens
 // A settings file that cannot be read and that no free name can keep is told each time the
 // window opens, and the closing does not save over it.
 TEST_F(MainDialogOpen, AnUnreadableSettingsFileWithNoFreeNameIsToldAndNotSavedOver) {
-    UnreadableSettingsFiles().take();
     strings = dialogs_test::TableStrings{
         {"MESS_ERR_UNREADABLE_SETTINGS_FILE_LEFT", "%@ in %@ left as it is"}};
     rememberPrinter(kHostTypeImageEditor);

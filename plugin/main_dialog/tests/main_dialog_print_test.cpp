@@ -8,6 +8,7 @@
 
 #include "cf/notification_center.h"
 #include "host_shell.h"
+#include "loaders/interface_bundle_id.h"
 #include "main_dialog/print_core.h"
 #include "main_dialog_fixture.h"
 #include "plugin_error_codes.h"
@@ -168,6 +169,46 @@ TEST_F(MainDialogPrint, AFailingCheckStopsBeforeAnyRecordOrHistoryEntry) {
         });
         EXPECT_EQ(coreCalls_, 0);
         EXPECT_EQ(modalRuns(kProgressWindow), 0);
+    }
+}
+
+// The file that names the host's shell to the model look-ups taken away while the dialog is open
+// (another program removed it), or naming another program's shell: Print stops with the alert of
+// a file not found, which names what is missing and says to open the dialog again; no record goes
+// to the core.
+TEST_F(MainDialogPrint, APrintWithoutTheModelInformationSaysWhatIsMissing) {
+    const dialogs_test::TableStrings texts{
+        {"MESS_NOT_FIND_FILE", "A needed file was not found."},
+        {"MESS_NOT_FIND_FILE_NO_IDENTIFIER", "missing: %@; open again"},
+        {"MESS_NOT_FIND_FILE_OTHER_SHELL", "not running here: %@; open again"}};
+    const std::optional<std::string> shell = GetInterfaceBundleID();
+    ASSERT_TRUE(shell.has_value());
+    constexpr char kOtherShell[] = "com.stratoline.test.elsewhere";
+    struct Case {
+        const char* name;
+        std::function<void()> takeAway;
+        std::string informative;
+    };
+    const Case cases[] = {
+        {"the identifier file removed", [] { std::filesystem::remove(interfaceBundleIDFile()); },
+         "missing: " + interfaceBundleIDFile().string() + "; open again"},
+        {"another shell named", [&] { SetInterfaceBundleID(kOtherShell); },
+         std::string("not running here: ") + kOtherShell + "; open again"},
+    };
+    countCoreCalls();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        port.alerts.clear();
+        dialog = std::make_unique<UIMain>(port, texts, env.bundle(), parts);
+        openOnGradient(kHostTypeImageEditor, "127.0.0.9", [&] {
+            c.takeAway();
+            port.click(UIMain::kWindow, UIMain::kPrintButton);
+            SetInterfaceBundleID(shell->c_str());
+        });
+        ASSERT_EQ(alertMessages(), std::vector<std::string>{"A needed file was not found."});
+        EXPECT_EQ(port.alerts[0].style, ui::AlertStyle::critical);
+        EXPECT_EQ(port.alerts[0].informative, c.informative);
+        EXPECT_EQ(coreCalls_, 0);
     }
 }
 

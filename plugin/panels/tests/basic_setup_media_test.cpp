@@ -126,7 +126,7 @@ TEST_F(MediaTest, TheChosenMediumKeepsItsCautionPictureOnTheClosedPopUp) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "alert:MESS_ERR_INK_NEED_MATTE"), 0);
 }
 
-TEST_F(MediaTest, AMediumForTheOtherBlackInkAlertsAndIsStillTaken) {
+TEST_F(MediaTest, AMediumForTheOtherBlackInkCautionsAndIsStillTaken) {
     struct Case {
         std::int32_t inkSystem;
         std::int16_t medium;
@@ -136,9 +136,13 @@ TEST_F(MediaTest, AMediumForTheOtherBlackInkAlertsAndIsStillTaken) {
                           Case{3, k600ppiMedium, "alert:MESS_ERR_INK_NEED_PHOTO"}}) {
         SCOPED_TRACE(c.alert);
         openFor(kInkChangePrinter, c.inkSystem);
+        port.alerts.clear();
         ASSERT_TRUE(chooseMedium(c.medium));
         ASSERT_FALSE(log.empty());
         EXPECT_EQ(log.front(), c.alert);
+        // A caution, as the medium's caution picture: no error.
+        ASSERT_FALSE(port.alerts.empty());
+        EXPECT_EQ(port.alerts.front().style, ui::AlertStyle::warning);
         EXPECT_EQ(model.mediumID(), c.medium);
         EXPECT_EQ(shownMedium().picture, kCaution);
     }

@@ -235,10 +235,14 @@ TEST_F(FavoriteFiles, ImportedValuesAreKeptToWhatTheDialogTakesTyped) {
         {"limits_one_copy.pjb2", "en", "One copy", "short", 1, false},
         // The copies field takes whole numbers: 2.7 copies read as 2, and the user is told.
         {"limits_copies_fraction.pjb2", "en", "Copies 2.7", "", 2, true},
-        // Characters that show as none leave the name; what remains shows as it reads.
+        // Characters that show as none leave the name; what remains shows as it reads. The
+        // override leaves it, the isolate and the mark of bidirectional text stay.
         {"limits_control_name.pjb2", "en", "Gloss 24", "", 2, true},
         {"limits_line_break_name.pjb2", "en", "Matte24", "", 2, true},
-        {"limits_bidi_name.pjb2", "en", "42 ettaM x", "", 2, true},
+        {"limits_bidi_name.pjb2", "en",
+         "42 ettaM \xE2\x81\xA7"
+         "x\xE2\x81\xA9\xE2\x80\x8F",
+         "", 2, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " in " + c.language);

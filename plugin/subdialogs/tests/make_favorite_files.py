@@ -95,7 +95,7 @@ LIMIT_CASES = [
     ("limits_one_copy.pjb2", "One copy", "short", 1),
     ("limits_copies_fraction.pjb2", "Copies 2.7", "", 2.7),
     # characters that show as none: controls (only a binary list holds most of them), a line
-    # break, and the marks and overrides of bidirectional text
+    # break, and the overrides of bidirectional text, beside its isolates and marks, which stay
     ("limits_control_name.pjb2", "Gloss\x01 24\x7f", "", 2),
     ("limits_line_break_name.pjb2", "Matte\n24", "", 2),
     ("limits_bidi_name.pjb2", "\u202e42 ettaM\u202c \u2067x\u2069\u200f", "", 2),

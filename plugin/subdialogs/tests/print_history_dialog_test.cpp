@@ -1,8 +1,8 @@
 // The history and favourites dialog through the scripted port over settings models of the shipped
-// printers: what it shows when it opens, the enable rules, adding a print to the favourites (at
-// the limit, over an existing name, without a selected print), deleting prints and favourites,
-// the maintenance tab of type 2 printers, viewing that changes no entry, reordering, help, and
-// a favourite exported, deleted and imported again.
+// printers: what it shows when it opens, one selected entry of the two lists, the enable rules,
+// adding a print to the favourites (at the limit, over an existing name, without a selected
+// print), deleting prints and favourites, the maintenance tab of type 2 printers, viewing that
+// changes no entry, reordering, help, and a favourite exported, deleted and imported again.
 #include "subdialogs/print_history_dialog.h"
 
 #include <gtest/gtest.h>
@@ -186,7 +186,7 @@ class PrintHistoryDialog : public testing::Test {
     std::map<std::string, std::function<void()>> users;
 };
 
-TEST_F(PrintHistoryDialog, OpensOnTheCallersFavouriteWithTheFirstPrintSelected) {
+TEST_F(PrintHistoryDialog, OpensOnTheCallersFavouriteAloneSelected) {
     makeModel(kNotType2, 3, 5);
     auto history = std::make_unique<PrintJobs>(*model->getPrintHistoryData());
     history->entries[2].CommentString.reset();
@@ -206,7 +206,7 @@ TEST_F(PrintHistoryDialog, OpensOnTheCallersFavouriteWithTheFirstPrintSelected) 
     EXPECT_EQ(taken.favoriteRow, 3);
     EXPECT_EQ(taken.favoriteScroll, 3);
     EXPECT_EQ(taken.focus, kPrintHistory::kFavoriteList);
-    EXPECT_EQ(historyRow, 0);
+    EXPECT_EQ(historyRow, ui::kNoRow);
     EXPECT_EQ(port.windows[kDialog].title, "STEXT_PRINTHISTORYDETAIL_CAP");
 
     // The mark shows whether a print ended without error; a missing text shows a blank.
@@ -224,6 +224,75 @@ TEST_F(PrintHistoryDialog, OpensOnTheCallersFavouriteWithTheFirstPrintSelected) 
 
     // Cancel answers 0; the model keeps what the dialog did (its opener restores the lists).
     EXPECT_EQ(run([&] { click(subdialogs::kCancelButton); }), 0);
+}
+
+TEST_F(PrintHistoryDialog, TheOneSelectedEntryOfTheTwoListsIsTheOneDetailed) {
+    makeModel(kNotType2, 3, 4);
+    struct Choice {
+        const char* list;  ///< none: as the dialog opens
+        int row;
+        int historyRow, favoriteRow;
+        const char* copies;
+    };
+    const Choice choices[] = {
+        {nullptr, 0, ui::kNoRow, 2, "32"},
+        {kPrintHistory::kPrintHistoryList, 1, 1, ui::kNoRow, "11"},
+        {kPrintHistory::kFavoriteList, 3, ui::kNoRow, 3, "33"},
+        {kPrintHistory::kPrintHistoryList, 0, 0, ui::kNoRow, "10"},
+    };
+    run(
+        [&] {
+            for (const Choice& c : choices) {
+                SCOPED_TRACE(testing::Message() << (c.list ? c.list : "opening") << " " << c.row);
+                if (c.list != nullptr) {
+                    port.clickRow(kDialog, c.list, c.row);
+                }
+                EXPECT_EQ(control(kPrintHistory::kPrintHistoryList).selectedRow, c.historyRow);
+                EXPECT_EQ(control(kPrintHistory::kFavoriteList).selectedRow, c.favoriteRow);
+                EXPECT_EQ(copiesShown(), c.copies);
+            }
+            click(subdialogs::kOkButton);
+        },
+        2);
+}
+
+// An entry on the model's default medium (a default favourite) shows the print quality that
+// the basic tab selects for it: a quality the model's print-mode table lacks for that medium and
+// input is that of the medium's default.
+TEST_F(PrintHistoryDialog, TheDefaultMediumsEntryShowsTheQualityTheBasicTabGivesIt) {
+    struct Case {
+        std::int16_t resolution, bit;
+        std::int32_t mode;
+        const char* shown;
+    };
+    // The shipped database's first medium of the printer, Plain Paper, takes 300 ppi at 8 bits
+    // in the fast quality alone.
+    const Case cases[] = {
+        {2, 1, 16, "QUAL1_KEY"},
+        {1, 0, 4, "QUAL1_KEY"},
+        {1, 0, 1, "QUAL1_KEY"},
+    };
+    makeModel(kNotType2, 0, 1);
+    ASSERT_TRUE(model->createPrintModeTbl());
+    auto list = std::make_unique<PrintJobs>(*model->getFavoriteData());
+    for (const Case& c : cases) {
+        SetDataList entry = entryNamed("F" + std::to_string(list->entries.size()), 1, 0);
+        entry.listNumber = static_cast<std::int32_t>(list->entries.size()) + 1;
+        entry.settings->InputResolution = c.resolution;
+        entry.settings->InputBit = c.bit;
+        entry.settings->PrintMode = c.mode;
+        list->entries.push_back(entry);
+    }
+    model->setFavoriteData(std::move(list));
+    Strings shown;
+    run([&] {
+        for (int row = 1; row <= static_cast<int>(std::size(cases)); ++row) {
+            port.clickRow(kDialog, kPrintHistory::kFavoriteList, row);
+            shown.push_back(detail(kPrintHistory::kBasicSettingList, "HIST_ITEM_PRINTMODE"));
+        }
+        click(subdialogs::kOkButton);
+    });
+    EXPECT_EQ(shown, (Strings{cases[0].shown, cases[1].shown, cases[2].shown}));
 }
 
 TEST_F(PrintHistoryDialog, TheMaintenanceTabBelongsToType2PrintersOnly) {
@@ -252,26 +321,51 @@ TEST_F(PrintHistoryDialog, TheMaintenanceTabBelongsToType2PrintersOnly) {
     EXPECT_EQ(matteInk, "MENU_INK_MATBLACK");
 }
 
-TEST_F(PrintHistoryDialog, ButtonsFollowTheListsAndTheSelectedFavourite) {
+TEST_F(PrintHistoryDialog, ButtonsFollowTheSelectedPrintOrFavourite) {
     struct Case {
         const char* name;
         int prints, favorites, favorite;
-        bool historyButtons, favoriteButtons;
+        bool favoriteButtons;  ///< as the dialog opens on `favorite`
     };
     const Case cases[] = {
-        {"default favourite", 2, 3, 0, true, false},
-        {"user's favourite", 2, 3, 2, true, true},
-        {"empty history", 0, 3, 1, false, true},
-        {"no favourites", 1, 0, 0, true, false},
+        {"default favourite", 2, 3, 0, false},
+        {"user's favourite", 2, 3, 2, true},
+        {"empty history", 0, 3, 1, true},
+        {"no favourites", 1, 0, 0, false},
+    };
+    const auto historyButtons = [this] {
+        return std::pair{enabled(kPrintHistory::kPrintHistoryDelButton),
+                         enabled(kPrintHistory::kFavoriteAddButton)};
+    };
+    const auto favoriteButtons = [this] {
+        return std::pair{enabled(kPrintHistory::kFavoriteDelButton),
+                         enabled(kPrintHistory::kFavoriteSaveButton)};
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         makeModel(kNotType2, c.prints, c.favorites);
-        run([&] { click(subdialogs::kOkButton); }, c.favorite);
-        EXPECT_EQ(enabled(kPrintHistory::kPrintHistoryDelButton), c.historyButtons);
-        EXPECT_EQ(enabled(kPrintHistory::kFavoriteAddButton), c.historyButtons);
-        EXPECT_EQ(enabled(kPrintHistory::kFavoriteDelButton), c.favoriteButtons);
-        EXPECT_EQ(enabled(kPrintHistory::kFavoriteSaveButton), c.favoriteButtons);
+        std::pair<bool, bool> historyOnOpening;
+        std::pair<bool, bool> historyOnAPrint;
+        std::pair<bool, bool> favoriteOnAPrint;
+        run(
+            [&] {
+                historyOnOpening = historyButtons();
+                if (c.prints > 0) {
+                    port.clickRow(kDialog, kPrintHistory::kPrintHistoryList, 0);
+                    historyOnAPrint = historyButtons();
+                    favoriteOnAPrint = favoriteButtons();
+                    port.clickRow(kDialog, kPrintHistory::kFavoriteList, c.favorite);
+                }
+                click(subdialogs::kOkButton);
+            },
+            c.favorite);
+        // No print is selected as the dialog opens; a print chosen takes the favourite's place.
+        EXPECT_EQ(historyOnOpening, std::pair(false, false));
+        if (c.prints > 0) {
+            EXPECT_EQ(historyOnAPrint, std::pair(true, true));
+            EXPECT_EQ(favoriteOnAPrint, std::pair(false, false));
+        }
+        EXPECT_EQ(favoriteButtons(), std::pair(c.favoriteButtons, c.favoriteButtons));
         EXPECT_TRUE(enabled(kPrintHistory::kFavoriteLoadButton));
     }
     // Choosing another favourite applies the rules again.
@@ -357,6 +451,7 @@ TEST_F(PrintHistoryDialog, NothingIsAddedWithoutASelectedPrintOrWhenTheNameIsCan
     const PrintJobs before = *model->getFavoriteData();
     users[kNameDialog] = [this] { port.click(kNameDialog, subdialogs::kCancelButton); };
     run([&] {
+        port.clickRow(kDialog, kPrintHistory::kPrintHistoryList, 0);
         click(kPrintHistory::kFavoriteAddButton);  // cancelled
         port.selectRow(kDialog, kPrintHistory::kPrintHistoryList, ui::kNoRow);
         click(kPrintHistory::kFavoriteAddButton);  // no print to add
@@ -399,6 +494,7 @@ TEST_F(PrintHistoryDialog, DeletingPrintsRenumbersAndKeepsARowSelected) {
     // The last print deleted leaves the history buttons disabled.
     makeModel(kNotType2, 1, 2);
     run([&] {
+        port.clickRow(kDialog, kPrintHistory::kPrintHistoryList, 0);
         click(kPrintHistory::kPrintHistoryDelButton);
         click(subdialogs::kOkButton);
     });

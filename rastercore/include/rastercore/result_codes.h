@@ -31,10 +31,13 @@ inline constexpr std::int32_t kTransportNoMemory = 14020;     ///< transport out
 inline constexpr std::int32_t kTransportNotAnswering = 14030;
 /// The connection to the printer was lost while the job went out or closed.
 inline constexpr std::int32_t kTransportConnectionLost = 14040;
+/// The printer refused the job: it is not printed, and sending it again as it is will not help.
+inline constexpr std::int32_t kTransportRefused = 14050;
 
 /// The result of a step that fails as a whole: a cancel stays a cancel, so that the user sees
-/// the print cancelled; a spool disk without room, a printer that stopped answering and a lost
-/// connection stay so, so that the user learns why; any other failure becomes the generic failure.
+/// the print cancelled; a spool disk without room, a printer that stopped answering, a lost
+/// connection and a refused job stay so, so that the user learns why; any other failure becomes
+/// the generic failure.
 constexpr std::int32_t stepResult(std::int32_t result) {
     switch (result) {
         case kResultOk:
@@ -42,6 +45,7 @@ constexpr std::int32_t stepResult(std::int32_t result) {
         case kResultSpoolDiskFull:
         case kTransportNotAnswering:
         case kTransportConnectionLost:
+        case kTransportRefused:
             return result;
         default:
             return kResultFailure;
@@ -66,6 +70,8 @@ inline constexpr std::uint32_t kPlgNoJobRecord = 0xFFFFFFFF;  ///< called withou
 inline constexpr std::uint32_t kPlgPrinterNotAnswering = 0x4A0149;
 /// The connection to the printer was lost.
 inline constexpr std::uint32_t kPlgConnectionLost = 0x4B014A;
+/// The printer refused the job.
+inline constexpr std::uint32_t kPlgPrinterRefused = 0x4C014B;
 /// Preview colour management failed: the dialog shows the image without it.
 inline constexpr std::uint32_t kPlgColorManagement = 0x430142;
 

@@ -241,8 +241,9 @@ class PatternJob {
     }
 
     // Each area gets a dark bar across its middle third, whose shade tells the kind of area: on
-    // white for the pasted labels, titles and boxes, on grey for the merged cell captions and
-    // outside labels (as the pattern captions draw them), so that grey is the transparent colour.
+    // white for the labels, titles and boxes, on grey for the cell captions and outside labels
+    // (as the pattern captions draw them); the cell captions are pasted whole, the outside labels
+    // merged, their grey the transparent colour.
     void drawCaptions() {
         PatternCaptionAreas* areas = context().patternCaptionAreas;
         const std::size_t pixel = setup_.wide ? 6 : 3;

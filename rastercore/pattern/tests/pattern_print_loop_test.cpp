@@ -105,9 +105,9 @@ TEST(PatternPrintLoop, SheetEqualsTheGoldenImage) {
 }
 
 // The sheet as laid out: white where nothing is, the grey background behind the cells, each
-// cell the base image marked with its own colour-adjust entry, the captions merged over the
-// cells with their grey left out, and the outside label instead of the image in cells out of
-// range: its bar on the background; with 8- and 16-bit samples.
+// cell the base image marked with its own colour-adjust entry, the captions over the cells whole,
+// on their grey, and the outside label instead of the image in cells out of range: its bar on
+// the background, its grey left out; with 8- and 16-bit samples.
 TEST(PatternPrintLoop, SheetShowsEveryItemInItsPlace) {
     for (const bool wide : {false, true}) {
         PatternJobSetup setup;
@@ -145,6 +145,9 @@ TEST(PatternPrintLoop, SheetShowsEveryItemInItsPlace) {
                 };
                 EXPECT_EQ(at(cell.caption1.x + 1, middle(cell.caption1), 1), 0x70) << row << column;
                 EXPECT_EQ(at(cell.caption2.x + 1, middle(cell.caption2), 1), 0x08) << row << column;
+                // Their grey stays behind them over the image.
+                EXPECT_EQ(at(cell.caption1.x + 1, cell.caption1.y, 1), kMergeFill) << row << column;
+                EXPECT_EQ(at(cell.caption2.x + 1, cell.caption2.y, 1), kMergeFill) << row << column;
             }
         }
         // Every cell row was processed with its cell's entry.

@@ -56,29 +56,26 @@ TEST(JobTransportOpen, WaitsWhileOfflineOrBusyShowingTheStatusOfTheDetail) {
     }
 }
 
+// A printer that did not answer for the library's stall limit, and a job the printer refused,
+// are told so; any other hard failure, a lost connection among them, is an open failure.
 TEST(JobTransportOpen, HardFailureIsAnOpenFailureUnlessTheUserCancelled) {
     const struct {
-        const char* what;
         std::uint32_t status;
-        bool cancel;
         std::int32_t result;
-    } cases[] = {
-        {"failure", 22998, false, -1200},
-        {"failure, cancelled", 22998, true, 1100},
-        {"no answer for the library's stall limit", 4156, false, 14030},
-        {"no answer, cancelled", 4156, true, 1100},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        ScriptedTransport transport;
-        transport.openAnswers = {{c.status, 0}};
-        RecordingProgress progress;
-        progress.cancelAtPoll = c.cancel ? 1 : 0;
-        QDXA_Info info = transportRecord(progress);
-        EXPECT_EQ(PLG_IOS_JobOpen(&info), c.result);
-        EXPECT_EQ(info.jobHandle, nullptr);
-        EXPECT_EQ(transport.count("open"), 1);
-        EXPECT_TRUE(progress.statuses.empty());
+    } failures[] = {{22998, -1200}, {4150, -1200}, {4156, 14030}, {16002, 14050}};
+    for (const auto& failure : failures) {
+        for (const bool cancel : {false, true}) {
+            SCOPED_TRACE(failure.status);
+            ScriptedTransport transport;
+            transport.openAnswers = {{failure.status, 0}};
+            RecordingProgress progress;
+            progress.cancelAtPoll = cancel ? 1 : 0;
+            QDXA_Info info = transportRecord(progress);
+            EXPECT_EQ(PLG_IOS_JobOpen(&info), cancel ? 1100 : failure.result);
+            EXPECT_EQ(info.jobHandle, nullptr);
+            EXPECT_EQ(transport.count("open"), 1);
+            EXPECT_TRUE(progress.statuses.empty());
+        }
     }
 }
 
@@ -196,6 +193,7 @@ TEST(JobTransportSend, FailuresAndSendsThatMakeNoProgress) {
     const SendFailure cases[] = {
         {"direct hard failure", false, {{0, 0, 3}, {10550, 0, 0}}, 14000, 2},
         {"direct, connection lost", false, {{0, 0, 3}, {4150, 0, 0}}, 14040, 2},
+        {"direct, the printer refused the job", false, {{0, 0, 3}, {16002, 0, 0}}, 14050, 2},
         {"direct, printer took nothing within the limit", false, {{4156, 0, 0}}, 14030, 1},
         {"spooled failure", true, {{36, 0, 0}}, -1200, 1},
         {"spooled, no room on the spool disk",
@@ -339,6 +337,7 @@ TEST(JobTransportClose, WaitsWhileOfflineAndNeverClosesAReleasedJobTwice) {
         // The job did not reach the printer whole.
         {"refused with a detail", {{16001, 5}}, false, {"close"}, {}, 14000},
         {"connection reset", {{4150, 0}}, false, {"close"}, {}, 14040},
+        {"the printer refused the job", {{16002, 0}}, false, {"close"}, {}, 14050},
         {"nothing taken for the stall limit",
          {offline(0), {4156, 0}},
          false,
@@ -389,6 +388,56 @@ TEST(JobTransportClose, CancelEndsTheWaitAndSpooledJobsCloseInTheFramework) {
 namespace {
 
 using namespace transporttest;
+
+// A call that the printer keeps waiting past the notice's time shows that the print waits for
+// the printer, and printing again once the printer has taken it; a quick call shows no wait.
+TEST(JobTransportWait, ACallThePrinterKeepsWaitingShowsTheWaitThenPrintingAgain) {
+    const Answer late{0, 0, -1, kDeviceCallWaitingNotice + std::chrono::milliseconds(300)};
+    const struct {
+        const char* what;
+        std::function<std::int32_t(ScriptedTransport&, QDXA_Info&)> call;
+        Statuses statuses;
+    } cases[] = {
+        {"open",
+         [&](ScriptedTransport& transport, QDXA_Info& info) {
+             transport.openAnswers = {late};
+             return PLG_IOS_JobOpen(&info);
+         },
+         {1, 2}},
+        {"send",
+         [&](ScriptedTransport& transport, QDXA_Info& info) {
+             transport.sendAnswers = {late};
+             std::uint32_t length = 4;
+             return PLG_IOS_JobSend(&info, reinterpret_cast<const std::uint8_t*>("data"), &length,
+                                    false);
+         },
+         {1, 2}},
+        {"close",
+         [&](ScriptedTransport& transport, QDXA_Info& info) {
+             transport.closeAnswers = {late};
+             return PLG_IOS_JobClose(&info, false);
+         },
+         {1, 2}},
+        {"quick send",
+         [](ScriptedTransport&, QDXA_Info& info) {
+             std::uint32_t length = 4;
+             return PLG_IOS_JobSend(&info, reinterpret_cast<const std::uint8_t*>("data"), &length,
+                                    false);
+         },
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedTransport transport;
+        RecordingProgress progress;
+        QDXA_Info info = transportRecord(progress);
+        if (std::string(c.what) != "open") {
+            info.jobHandle = &info;
+        }
+        EXPECT_EQ(c.call(transport, info), 0);
+        EXPECT_EQ(progress.statuses, c.statuses);
+    }
+}
 
 // A call the printer keeps waiting (the status check of a printer that stopped answering takes
 // seconds) ends soon after the user's cancel: the job is cancelled in the device library, which

@@ -21,12 +21,13 @@
 
 namespace transporttest {
 
-/// One answer of a scripted call: its status, the detail it reports and, for a send, the bytes
-/// it takes (all that were offered unless told).
+/// One answer of a scripted call: its status, the detail it reports, for a send the bytes it
+/// takes (all that were offered unless told), and how long the printer keeps the call waiting.
 struct Answer {
     std::uint32_t status = 0;
     std::uint32_t detail = 0;
     std::int64_t taken = -1;
+    std::chrono::milliseconds after{0};
 };
 
 /// The printer put the call off: nothing was taken.
@@ -49,6 +50,7 @@ class ScriptedTransport {
                 return hold();
             }
             const Answer answer = next(openAnswers);
+            std::this_thread::sleep_for(answer.after);
             *detail = answer.detail;
             *job = answer.status == 0 ? &jobToken_ : nullptr;
             return answer.status;
@@ -73,6 +75,7 @@ class ScriptedTransport {
                 return hold();
             }
             const Answer answer = next(closeAnswers);
+            std::this_thread::sleep_for(answer.after);
             *detail = answer.detail;
             return answer.status;
         };
@@ -167,6 +170,7 @@ class ScriptedTransport {
 
     std::uint32_t take(const Answer& answer, const void* data, std::uint32_t* length,
                        std::uint32_t* detail) {
+        std::this_thread::sleep_for(answer.after);
         if (answer.taken >= 0 && answer.taken < *length) {
             *length = static_cast<std::uint32_t>(answer.taken);
         }

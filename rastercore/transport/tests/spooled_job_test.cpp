@@ -112,4 +112,31 @@ TEST(SpooledJob, ASpoolDiskWithoutRoomIsToldApart) {
     PLG_Dispose_PrinterAddress(info.printerAddress);
 }
 
+// The job's data finds room on the spool disk but its final record does not (here: a file-size
+// limit above the data's size and below the record's): the close says so, so that the print is
+// not told as spooled, and the record still says the job is being written.
+TEST(SpooledJob, ARecordWithoutRoomFailsTheClose) {
+    DeviceEnvironment environment;
+    RecordingLauncher launcher;
+    RecordingProgress progress;
+    QDXA_Info info = transportRecord(progress, true);
+    ASSERT_EQ(PLG_Get_PrinterAddress("WQS_LPR", "192.0.2.7", nullptr, &info.printerAddress), 0);
+    ASSERT_EQ(PLG_IOS_JobOpen(&info), 0);
+    const std::string data(64, 'x');
+    std::uint32_t length = static_cast<std::uint32_t>(data.size());
+    ASSERT_EQ(
+        PLG_IOS_JobSend(&info, reinterpret_cast<const std::uint8_t*>(data.data()), &length, false),
+        0);
+    {
+        const testsupport::FileSizeLimit full(data.size());
+        EXPECT_EQ(PLG_IOS_JobClose(&info, false), rastercore::kResultSpoolDiskFull);
+    }
+    EXPECT_EQ(info.jobHandle, nullptr);
+    cf::Value jobInfo;
+    ASSERT_EQ(cf::readPropertyListFile(environment.spoolRoot() / "1/JobInfo", jobInfo),
+              cf::PlistStatus::Ok);
+    EXPECT_EQ(jobInfo.find("JobFileState")->integer(), 0);  // being written
+    PLG_Dispose_PrinterAddress(info.printerAddress);
+}
+
 }  // namespace

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -46,18 +48,27 @@ bool sendRaw(const std::string& host, std::uint16_t port, const std::string& byt
     return client >= 0;
 }
 
+// What the printer sends on `client` until it closes, or until `limit` bytes came; each wait
+// bounded.
+std::string readAnswer(int client, std::size_t limit = SIZE_MAX) {
+    std::string answer;
+    pollfd wait{client, POLLIN, 0};
+    char chunk[64];
+    ssize_t received = 0;
+    while (answer.size() < limit && poll(&wait, 1, 5000) > 0 &&
+           (received = recv(client, chunk, std::min(sizeof chunk, limit - answer.size()), 0)) > 0) {
+        answer.append(chunk, static_cast<std::size_t>(received));
+    }
+    return answer;
+}
+
 // Sends `bytes` to host:port over TCP, ends the sending side and returns what came back until
 // the printer closed.
 std::string exchangeRaw(const std::string& host, std::uint16_t port, const std::string& bytes) {
     const int client = connectAndSend(host, port, bytes);
     std::string answer;
     if (client >= 0 && shutdown(client, SHUT_WR) == 0) {
-        pollfd wait{client, POLLIN, 0};
-        char chunk[64];
-        ssize_t received = 0;
-        while (poll(&wait, 1, 5000) > 0 && (received = recv(client, chunk, sizeof chunk, 0)) > 0) {
-            answer.append(chunk, static_cast<std::size_t>(received));
-        }
+        answer = readAnswer(client);
     }
     close(client);
     return answer;
@@ -97,6 +108,31 @@ TEST(TestPrinter, ControlFileThatCannotArriveIsNotRecorded) {
     EXPECT_EQ(job.commands.size(), 2u);
     EXPECT_FALSE(job.controlFileTerminated);
     EXPECT_TRUE(job.controlFile.empty());
+}
+
+// The data file is acknowledged once the client's end of sending has been read, never when the
+// printer stops first: a daemon acknowledges only a file it received whole.
+TEST(TestPrinter, DataFileIsAcknowledgedOnlyAtTheClientsEnd) {
+    const std::string exchange =
+        "\x02Q\n\x03"
+        "125899906843000 dfA001h\nsome data";
+    for (const bool clientEnds : {true, false}) {
+        SCOPED_TRACE(clientEnds);
+        testsupport::TestPrinter printer;
+        ASSERT_TRUE(printer.start()) << printer.error();
+        const int client = connectAndSend(printer.address(), 515, exchange);
+        ASSERT_GE(client, 0);
+        // Both commands acknowledged: the printer is at the data file.
+        std::string answer = readAnswer(client, 2);
+        if (clientEnds) {
+            ASSERT_EQ(shutdown(client, SHUT_WR), 0);
+        } else {
+            printer.stop();
+        }
+        answer += readAnswer(client);
+        close(client);
+        EXPECT_EQ(answer, std::string(clientEnds ? 3 : 2, '\0'));
+    }
 }
 
 TEST(TestPrinter, ProgramServesUntilTerminatedThenWritesItsJobs) {

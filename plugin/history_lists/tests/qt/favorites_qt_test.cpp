@@ -1,16 +1,22 @@
 // The favourites table on Qt: rows dropped in a real table move in the controller and the
 // settings model, a drop below the rows appends, and the same row index from elsewhere is
-// refused without touching the model.
+// refused without touching the model; a name cut by its column shows whole in its tool tip.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QHelpEvent>
 #include <QMimeData>
+#include <QToolTip>
 #include <memory>
+#include <optional>
 
 #include "cf/notification_center.h"
 #include "dialogs/plugin_strings.h"
 #include "favorites_fixture.h"
+#include "history/print_jobs.h"
+#include "history_lists/list_cells.h"
 #include "qt/table_drops.h"
 #include "support/temporary_folder.h"
 #include "ui/qt_port.h"
@@ -25,6 +31,8 @@ using namespace history_lists_test;
 
 constexpr char kWindow[] = "FavoritesSample";
 constexpr char kTable[] = "favoriteList";
+/// A favourite's name of the longest length its dialog takes, 63 bytes.
+constexpr char kLongName[] = "Gallery wrap, matte canvas, warm tones, winter exhibition 2026!";
 
 class QtFavorites : public testing::Test {
   protected:
@@ -94,6 +102,37 @@ TEST_F(QtFavorites, TheRowIndexFromElsewhereIsRefused) {
     EXPECT_EQ(shownNames(), (Strings{kDefaultName, "1", "2", "3", "4"}));
     EXPECT_EQ(favorites.modelNames(), shownNames());
     EXPECT_EQ(posts, 0);
+}
+
+// A name or a text cut by its column shows whole in the cell's tool tip; one that fits shows
+// none. The names' column lays its cells out as the history dialog's does.
+TEST_F(QtFavorites, ACutTextShowsWholeInTheCellsToolTip) {
+    port.setColumnCells(kWindow, kTable, "fname", drawerOf(favoriteIconedCell));
+    const std::string longName(kLongName);
+    const std::string longFile = longName + ".tif";
+    PrintJobsPtr list = GetCopyPrintJobs(favorites.model().getFavoriteData());
+    list->entries[2].NameString = longName;
+    list->entries[2].FileNameString = longFile;
+    favorites.model().setFavoriteData(std::move(list));
+    favorites.fill(controller);
+    port.reloadTable(kWindow, kTable);
+    QCoreApplication::processEvents();
+
+    // The tool tip shown when asked over the cell; none when the view leaves the request alone.
+    const auto toolTipAt = [this](int row, int column) -> std::optional<std::string> {
+        const QRect cell = view->visualRect(view->model()->index(row, column));
+        const QPoint where = cell.center();
+        QHelpEvent help(QEvent::ToolTip, where, view->viewport()->mapToGlobal(where));
+        QApplication::sendEvent(view->viewport(), &help);
+        if (!help.isAccepted() || !QToolTip::isVisible()) {
+            return std::nullopt;
+        }
+        return QToolTip::text().toStdString();
+    };
+    EXPECT_EQ(toolTipAt(2, 0), longName);
+    EXPECT_EQ(toolTipAt(2, 1), longFile);
+    EXPECT_EQ(toolTipAt(3, 0), std::nullopt);
+    EXPECT_EQ(toolTipAt(3, 1), std::nullopt);
 }
 
 }  // namespace

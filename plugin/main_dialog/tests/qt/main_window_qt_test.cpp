@@ -1,7 +1,7 @@
 // The main window's layout on real widgets, offscreen, with the plug-in's English texts: its six
 // tabs with their identifiers and empty places for the preview and the panels, nothing clipped
 // or overlapping at the default and the smallest size, Return printing from wherever the focus
-// is, Escape closing the window, and Tab reaching every control.
+// is, Escape pressing Close, and Tab reaching every control.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -28,6 +28,9 @@ using dialogs_qt_test::QtDialogs;
 using dialogs_qt_test::whenModalAppears;
 using UIMain = UIMain_ZORVEX_common_V600_PS;
 namespace layout = main_dialog;
+
+/// Long enough for a button pressed by a key to show itself pressed and act.
+constexpr int kButtonFlash = 300;  // milliseconds
 
 /// A tab page of the layout: its identifier and the places on it.
 struct Page {
@@ -165,11 +168,11 @@ TEST_F(QtMainWindow, NothingIsCutOrOverlapsAtTheDefaultOrTheSmallestSize) {
                 expectLaidOutCleanly();
             }
         }
-        QTest::keyClick(window, Qt::Key_Escape);
+        window->reject();
     });
 }
 
-TEST_F(QtMainWindow, ReturnPrintsWhereverTheFocusIsAndEscapeClosesTheWindow) {
+TEST_F(QtMainWindow, ReturnPrintsAndEscapePressesCloseWhereverTheFocusIs) {
     std::vector<std::string> actions;
     for (const char* button : kButtons) {
         d.port.onAction(UIMain::kWindow, button,
@@ -189,7 +192,24 @@ TEST_F(QtMainWindow, ReturnPrintsWhereverTheFocusIsAndEscapeClosesTheWindow) {
         actions.clear();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         EXPECT_EQ(actions, std::vector<std::string>{UIMain::kPrintButton});
+        // Escape asks what Close asks: the window stays for the Close button's action to end it.
+        for (const char* focus : {UIMain::kHelpButton, UIMain::kPrintButton}) {
+            SCOPED_TRACE(focus);
+            child(focus)->setFocus();
+            actions.clear();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            d.settle(kButtonFlash);
+            EXPECT_EQ(actions, std::vector<std::string>{UIMain::kCloseButton});
+            EXPECT_TRUE(window->isVisible());
+        }
+        // While Close is disabled, Escape does nothing.
+        child(UIMain::kCloseButton)->setEnabled(false);
+        actions.clear();
         QTest::keyClick(window, Qt::Key_Escape);
+        d.settle(kButtonFlash);
+        EXPECT_TRUE(actions.empty());
+        EXPECT_TRUE(window->isVisible());
+        window->reject();
     });
     EXPECT_EQ(response, 0);
     EXPECT_FALSE(d.port.isVisible(UIMain::kWindow));
@@ -217,7 +237,7 @@ TEST_F(QtMainWindow, TabReachesEveryControlOfTheTabShown) {
             EXPECT_EQ(reached, expected);
             EXPECT_EQ(QApplication::focusWidget(), tabs()->tabBar()) << "the walk comes round";
         }
-        QTest::keyClick(window, Qt::Key_Escape);
+        window->reject();
     });
 }
 

@@ -82,7 +82,9 @@ TEST_F(QtPrintHistory, OpensFilledAndWholeAndReturnEndsWithOk) {
         EXPECT_EQ(cellText(window, kPrintHistory::kFavoriteList, 2, 0), "Gallery A3");
         EXPECT_EQ(favorites->currentIndex().row(), 2);
         EXPECT_EQ(QApplication::focusWidget(), favorites);
-        EXPECT_EQ(history->currentIndex().row(), 0);
+        // The favourite is the one entry selected: the history has none.
+        EXPECT_TRUE(history->selectionModel()->selectedRows().isEmpty());
+        EXPECT_EQ(favorites->selectionModel()->selectedRows().size(), 1);
         EXPECT_EQ(basicValue(window, "Copies"), "2");
         EXPECT_EQ(child<QTabWidget>(window, kPrintHistory::kSettingTab)->count(), 3);
         for (const char* name :
