@@ -65,7 +65,7 @@ std::int32_t PLG_IOS_JobClose(QDXA_Info* info, bool cancelled) {
         if (status == kIOSAgencyNoErr || cancelled) {
             return kResultOk;
         }
-        return status == kIOSAgencyErrDiskFull ? kResultSpoolDiskFull : kResultJobNotOpened;
+        return spoolFailureOf(status);
     }
     return closeDirect(*info, cancelled);
 }

@@ -5,7 +5,6 @@
 #include "DovoCommonLib/ios_library.h"
 #include "DovoCommonLib/ios_status.h"
 #include "DovoCommonLib/ios_ticket.h"
-#include "IOSProxyKit/ios_agency.h"
 #include "rastercore/result_codes.h"
 #include "record/job_context.h"
 #include "record/model_flags.h"
@@ -100,7 +99,7 @@ std::int32_t openSpooled(QDXA_Info& info) {
     if (info.jobHandle != nullptr) {
         return kResultOk;
     }
-    return status == kIOSAgencyErrDiskFull ? kResultSpoolDiskFull : kResultJobNotOpened;
+    return spoolFailureOf(status);
 }
 
 }  // namespace

@@ -73,9 +73,9 @@ std::int32_t sendDirect(QDXA_Info& info, JobPieces& pieces, bool last) {
             return sendWhileTaken(calls, info.jobHandle, pieces, last, taken, detail);
         };
         // A send after one the printer took whole finds room at once: it runs on this thread.
-        const std::uint32_t status = info.printerKeepsUp
-                                         ? send()
-                                         : runDeviceCall(info, send, &cancelledMeanwhile, &callWaited);
+        const std::uint32_t status =
+            info.printerKeepsUp ? send()
+                                : runDeviceCall(info, send, &cancelledMeanwhile, &callWaited);
         if (cancelledMeanwhile) {
             return kResultCancelled;
         }
@@ -122,7 +122,7 @@ std::int32_t sendSpooled(QDXA_Info& info, JobPieces& pieces) {
         auto taken = static_cast<std::uint32_t>(piece.size());
         const std::int32_t status = calls.agencyJobSend(info.jobHandle, piece.data(), &taken);
         if (status != kIOSAgencyNoErr) {
-            return status == kIOSAgencyErrDiskFull ? kResultSpoolDiskFull : kTransportFailure;
+            return spoolFailureOf(status);
         }
         taken = std::min(taken, static_cast<std::uint32_t>(piece.size()));
         pieces.advance(taken);

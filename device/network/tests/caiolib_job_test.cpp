@@ -116,19 +116,13 @@ TEST_F(JobData, AWriteTakesTheRoomASlowPrinterMadeWithinItsLimit) {
     Handle handle = makeHandle(printer().address());
     ASSERT_EQ(caiolibOpen(handle.get(), kCaioModeJobData, kRawPort, 1, nullptr, nullptr, 500),
               kCaioNoErr);
-    constexpr std::int32_t kFillLimit = 5;
     constexpr std::int32_t kSlowLimit = 100;  // five of the printer's reads
     const std::vector<std::uint8_t> block = patternBytes(64 * 1024);
-    std::uint64_t count = block.size();
-    while (count > 0) {
-        count = block.size();
-        ASSERT_EQ(caiolibWrite(handle.get(), kCaioModeJobData, block.data(), &count, kFillLimit),
-                  kCaioNoErr);
-    }
+    ASSERT_TRUE(fillUntilNothingTaken(handle.get(), block));
     constexpr int kSlowWrites = 3;
     for (int write = 0; write < kSlowWrites; ++write) {
         SCOPED_TRACE(write);
-        count = block.size();
+        std::uint64_t count = block.size();
         EXPECT_EQ(caiolibWrite(handle.get(), kCaioModeJobData, block.data(), &count, kSlowLimit),
                   kCaioNoErr);
         EXPECT_GT(count, 0u);
