@@ -48,19 +48,6 @@ std::uint32_t sendAll(void* job, const std::string& data, int tries) {
     return offset == data.size() ? kIOS_NoErr : kIOS_ErrBusy;
 }
 
-std::string jobData(std::size_t size) {
-    std::string data(size, '\0');
-    for (std::size_t i = 0; i < size; ++i) {
-        data[i] = static_cast<char>((i * 13) % 251);
-    }
-    return data;
-}
-
-/// Options that give each write of the job `limit` hundredths of a second.
-void setWriteLimit(Ticket& options, std::int32_t limit) {
-    ASSERT_EQ(IOS_TicketSetSInt32(options.get(), kIOS_JobWriteTimeLimitKey, limit), kIOS_NoErr);
-}
-
 // The test printer reads the job's first bytes, then nothing for kPause while it answers its
 // status as an online printer. The documented caller gives up after ten writes in a row that take
 // nothing: each waits up to five seconds, so the pause costs it nothing; a caller that asks for a

@@ -36,14 +36,6 @@ constexpr std::size_t kSmallBlock = 1024;
 /// How much later than its stall limit a job may be failed: the last status check and a write.
 constexpr auto kStallSlack = 1500ms;
 
-std::string jobData(std::size_t size) {
-    std::string data(size, '\0');
-    for (std::size_t i = 0; i < size; ++i) {
-        data[i] = static_cast<char>((i * 7) % 253);
-    }
-    return data;
-}
-
 /// How a job's sends ended.
 struct SendOutcome {
     std::uint32_t status = kIOS_NoErr;
@@ -80,8 +72,7 @@ class JobStall : public InterfaceTest {
     /// A job on `printer` whose writes wait as long as the print core's do.
     static void* openJob(const Address& printer) {
         Ticket options;
-        EXPECT_EQ(IOS_TicketSetSInt32(options.get(), kIOS_JobWriteTimeLimitKey, kCoreWriteLimit),
-                  kIOS_NoErr);
+        setWriteLimit(options, kCoreWriteLimit);
         void* job = nullptr;
         EXPECT_EQ(IOS_JobOpen(&job, printer.get(), options.get(), nullptr), kIOS_NoErr);
         return job;
