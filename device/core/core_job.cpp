@@ -46,19 +46,15 @@ std::uint32_t JobWrite(CoreContext& context, const void* data, std::uint32_t* le
     return writeResult(status);
 }
 
-bool printerStillTaking(std::int32_t status) {
-    return status == caioStatusFromCode(kCaioCodeTryAgain) ||
-           status == caioStatusFromCode(kCaioCodeTimedOut);
-}
-
 std::uint32_t JobEnd(CoreContext& context, CoreJobEnding ending) {
     const std::int32_t status = ending == CoreJobEnding::kOrderly
                                     ? caioClose(context.transport.get(), openMode(context))
                                     : kCaioNoErr;
-    if (!printerStillTaking(status)) {
+    const std::uint32_t result = LocalConvertCaioErrToCoreErr(status);
+    if (!CoreJobStillTaking(result)) {
         context.transport.reset();  // destroying the channel lets its connection go
     }
-    return LocalConvertCaioErrToCoreErr(status);
+    return result;
 }
 
 }  // namespace
@@ -81,6 +77,11 @@ std::uint32_t CoreJobEnd(CoreContext* context, CoreJobEnding ending) {
     }
     // A close repeated after the channel went finds nothing left to end.
     return context->transport == nullptr ? kCoreNoErr : JobEnd(*context, ending);
+}
+
+bool CoreJobStillTaking(std::uint32_t result) {
+    return std::ranges::any_of(kCoreJobStillTakingResults,
+                               [result](std::uint32_t taking) { return taking == result; });
 }
 
 void CoreJobTerminate(CoreContext*) {}

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/core_context.h"
+#include "core/core_error.h"
 
 /// 0; 1 without a context.
 std::uint32_t CoreJobInitialize(CoreContext* context);
@@ -24,9 +25,15 @@ enum class CoreJobEnding { kOrderly, kAbandoned };
 
 /// Closes (as `ending` says) and destroys the channel; returns the close's mapped status, 0 for
 /// an abandoned channel or when no channel is left. While the printer has not taken the job's
-/// last bytes (kCoreTryAgainErr: it took some since the last close; kCoreTimedOutErr: none) the
-/// channel stays, for another CoreJobEnd. 1 without a context.
+/// last bytes (CoreJobStillTaking) the channel stays, for another CoreJobEnd. 1 without a context.
 std::uint32_t CoreJobEnd(CoreContext* context, CoreJobEnding ending = CoreJobEnding::kOrderly);
+
+/// The results of CoreJobEnd while the printer has not taken the job's last bytes: it took some
+/// since the last close (kCoreTryAgainErr), or none (kCoreTimedOutErr).
+inline constexpr std::uint32_t kCoreJobStillTakingResults[] = {kCoreTryAgainErr, kCoreTimedOutErr};
+
+/// Whether `result` of CoreJobEnd says that the printer is still to take the job's last bytes.
+bool CoreJobStillTaking(std::uint32_t result);
 
 /// Nothing: the job path holds nothing beyond the context.
 void CoreJobTerminate(CoreContext* context);

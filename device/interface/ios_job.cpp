@@ -8,6 +8,7 @@
 #include "interface/lib_device_use.h"
 #include "interface/lib_job_cancel.h"
 #include "interface/lib_job_end.h"
+#include "interface/lib_job_stall.h"
 #include "interface/lib_open.h"
 #include "interface/lib_printer_status.h"
 #include "interface/lib_queue.h"
@@ -31,10 +32,6 @@ struct JobChannel {
         return connectionType == kCLibConnectionUSB ? usbChannel : networkPort;
     }
 };
-
-bool isPutOff(std::uint32_t status) {
-    return status == kIOS_ErrOffline || status == kIOS_ErrBusy;
-}
 
 // The longest each write of the job's data waits for room: the options ticket's
 // "orvane.wqs.JobWriteTimeLimit" when it gives a positive number of hundredths of a second.
@@ -109,13 +106,17 @@ std::uint32_t openNetworkJob(std::unique_ptr<CLibDeviceInfo>& device, CLibPrinte
 std::uint32_t openJobContext(void** context, void* address, void* options, std::uint32_t* subCode,
                              const JobChannel& channel) {
     const auto* optionsTicket = static_cast<const TktLibTicket*>(options);
+    const auto began = device::WaitClock::now();
     return LocalOpenContext(
         context, address,
         [&](CLibPrinterAddress& printer, std::unique_ptr<CLibDeviceInfo>& device,
             std::unique_ptr<CLibContext>& made) {
-            return device->shouldUseQueue()
-                       ? openUSBJob(device, printer, optionsTicket, channel, subCode, made)
-                       : openNetworkJob(device, printer, optionsTicket, channel, subCode, made);
+            const std::uint32_t status =
+                device->shouldUseQueue()
+                    ? openUSBJob(device, printer, optionsTicket, channel, subCode, made)
+                    : openNetworkJob(device, printer, optionsTicket, channel, subCode, made);
+            return LocalJobOpenStallResult(printer.deviceURI().value_or(""), began, status,
+                                           subCode);
         });
 }
 
@@ -175,39 +176,63 @@ std::uint32_t closeCoreJob(CLibContext& context, CoreJobEnding ending) {
     return status;
 }
 
-std::uint32_t closeJob(CLibContext& context, CoreJobEnding ending, std::uint32_t* subCode) {
+// Stops a USB printer's queue for the closed job and detaches the printer's record. The
+// cross-process locks are held for this alone, never while the close waits for the printer:
+// other processes open the printer meanwhile.
+std::uint32_t releaseDevice(CLibContext& context) {
     CLibSharedInfo& registry = *LibProcessState().sharedInfo;
     CLibDeviceInfo& device = context.deviceInfo();
     device::RegistryAndDeviceLock locks(registry, device);
     std::uint32_t status = locks.lock();
-    if (status != kIOS_NoErr) {
-        return status;
-    }
-    const auto began = device::WaitClock::now();
-    status = withAdminThreadPaused(context, [&] { return closeCoreJob(context, ending); });
-    if (status != kIOS_NoErr && context.bAbort()) {
-        // A cancel from another thread ended the close's waits: the job goes as it is.
-        closeCoreJob(context, CoreJobEnding::kAbandoned);
-        return kIOS_ErrJobAborted;
-    }
-    if (LibConnectorJobStillTaking(status)) {
-        // Put off while the printer works on it; a job it has stopped taking is let go.
-        status = LocalJobCloseWhileTaking(context, began, status, subCode);
-        if (!isPutOff(status)) {
-            closeCoreJob(context, CoreJobEnding::kAbandoned);
-        }
-        return status;
-    }
-    if (status == kIOS_ErrPrinterRefused) {
-        // Asked once the administration thread runs again: a USB printer answers through it.
-        return LocalRefusalWithSubCode(LibSubCodePoint::kJobClose, &device,
-                                       &context.printerAddress(), subCode);
-    }
     if (status == kIOS_NoErr && device.shouldUseQueue()) {
         status = libQueueSeam().current().stopQueuing(&device, &context.printerAddress());
     }
     if (status == kIOS_NoErr) {
         LocalDetachDeviceLocked(registry, device);
+    }
+    return status;
+}
+
+// Lets the job go as it is: its core job at once, then its hold on the printer. The printer's
+// answers are waited for only as long as the job's calls wait for them, not at all once the job
+// was cancelled; the administration thread's pause is waited for all the same, since it keeps the
+// channel's close apart from the queued requests, and the thread, having given up the requests
+// nobody waits for, pauses at once.
+std::uint32_t letJobGo(CLibContext& context) {
+    const device::WaitLimit& jobLimit = context.waitLimit();
+    {
+        const device::WaitLimitScope unlimited(nullptr);
+        withAdminThreadPaused(context, [&] {
+            const device::WaitLimitScope limit(&jobLimit);
+            return closeCoreJob(context, CoreJobEnding::kAbandoned);
+        });
+    }
+    return releaseDevice(context);
+}
+
+std::uint32_t closeJob(CLibContext& context, CoreJobEnding ending, std::uint32_t* subCode) {
+    if (ending == CoreJobEnding::kAbandoned) {
+        return letJobGo(context);
+    }
+    std::uint32_t status =
+        withAdminThreadPaused(context, [&] { return closeCoreJob(context, ending); });
+    if (status == kIOS_NoErr) {
+        return releaseDevice(context);  // a lock not taken in time puts the close off
+    }
+    if (context.bAbort()) {
+        // A cancel from another thread ended the close's waits: the job goes as it is.
+        status = kIOS_ErrJobAborted;
+    } else if (LibConnectorJobStillTaking(status)) {
+        // Put off while the printer works on it; a job it has stopped taking is let go.
+        status = LocalJobCloseWhileTaking(context, status, subCode);
+    } else if (status == kIOS_ErrPrinterRefused) {
+        // Asked once the administration thread runs again: a USB printer answers through it.
+        // Put off: the core job is gone, and the next close releases the printer.
+        return LocalRefusalWithSubCode(LibSubCodePoint::kJobClose, &context.deviceInfo(),
+                                       &context.printerAddress(), subCode);
+    }
+    if (!IOS_IsPutOff(status)) {
+        letJobGo(context);
     }
     return status;
 }
@@ -255,14 +280,14 @@ uint32_t IOS_JobSend(void* handle, const void* data, uint32_t* length, uint8_t, 
     });
     if (!sent) {
         *length = 0;  // nothing was taken
-        return status;
+        return context.bAbort() ? kIOS_ErrJobAborted : status;
     }
     // Nothing taken: a refusal, or a printer that stopped taking data, is explained by its
-    // status; any other failure stands.
-    if (*length == 0 && (status == kIOS_NoErr || status == kIOS_ErrPrinterRefused) &&
-        !context.bAbort()) {
-        status = LocalRefusalWithSubCode(LibSubCodePoint::kJobSend, &context.deviceInfo(),
-                                         &context.printerAddress(), subCode);
+    // status until the printer has taken nothing for the stall limit; any other failure stands.
+    if (*length > 0) {
+        context.jobStall().restart();
+    } else if ((status == kIOS_NoErr || status == kIOS_ErrPrinterRefused) && !context.bAbort()) {
+        status = LocalJobTookNothing(context, LibSubCodePoint::kJobSend, subCode);
     }
     // The length tells what was taken before the cancel.
     return context.bAbort() ? kIOS_ErrJobAborted : status;
@@ -289,7 +314,7 @@ uint32_t IOS_JobClose(void* handle, uint8_t cancelled, uint32_t* subCode) {
         status = closeJob(*context, orderly ? CoreJobEnding::kOrderly : CoreJobEnding::kAbandoned,
                           subCode);
     }
-    if (isPutOff(status)) {
+    if (IOS_IsPutOff(status)) {
         return status;  // the context stays open for the caller's retry
     }
     LocalJobContextClosing(context);

@@ -40,13 +40,42 @@ void CLibAdminThread::setCondition(int condition) {
 
 bool CLibAdminThread::waitForCondition(int condition) {
     std::unique_lock lock(conditionMutex_);
-    return conditionChanged_.wait_for(lock, kWaitLimit, [&] { return condition_ == condition; });
+    return device::waitWithinLimit(conditionChanged_, lock, device::WaitClock::now() + kWaitLimit,
+                                   [&] { return condition_ == condition; });
 }
 
-void CLibAdminThread::join() {
-    if (thread_.joinable()) {
-        thread_.join();
+void CLibAdminThread::stop() {
+    cancelled_ = true;
+    if (device::waitLimitReached()) {
+        const std::lock_guard lock(exchangeMutex_);
+        givingUpExchanges_ = true;
+        if (exchangeLimit_) {
+            exchangeLimit_->abandon();
+        }
     }
+    thread_.join();
+}
+
+void CLibAdminThread::giveUpOperation(double identifier) {
+    const std::lock_guard lock(exchangeMutex_);
+    if (exchangeLimit_ && identifier != 0 && exchangeOperation_ == identifier) {
+        exchangeLimit_->abandon();
+    }
+}
+
+template <class Exchange>
+std::uint32_t CLibAdminThread::runExchange(double operation, Exchange exchange) {
+    device::WaitLimit* limit = nullptr;
+    {
+        const std::lock_guard lock(exchangeMutex_);
+        limit = &exchangeLimit_.emplace();
+        exchangeOperation_ = operation;
+        if (givingUpExchanges_) {
+            limit->abandon();
+        }
+    }
+    const device::WaitLimitScope scope(limit);
+    return exchange();
 }
 
 std::uint32_t CLibAdminThread::start() {
@@ -56,12 +85,12 @@ std::uint32_t CLibAdminThread::start() {
     startingError_ = 0;
     cancelled_ = false;
     setCondition(kNotRunning);
+    givingUpExchanges_ = false;
     thread_ = std::thread(&CLibAdminThread::threadBody, this);
     const bool answered = waitForCondition(kRunning);
     const std::uint32_t status = answered ? startingError_ : kIOS_ErrInternal;
     if (status != kIOS_NoErr) {
-        cancelled_ = true;
-        join();
+        stop();
     }
     return status;
 }
@@ -100,7 +129,7 @@ void CLibAdminThread::abort() {
     }
     cancelled_ = true;
     waitForCondition(kEnded);
-    join();
+    stop();
 }
 
 std::uint32_t CLibAdminThread::perform(const CLibOperationTask& operation) {
@@ -131,7 +160,8 @@ void CLibAdminThread::threadBody() {
     const CLibSettings& settings = CLibSettings::sharedSettings();
     const auto dequeueInterval = seconds(settings.dequeueInterval());
     const auto pausingInterval = seconds(settings.pausingInterval());
-    startingError_ = LibConnectorAdminOpen(&connection_, printerAddress_.get());
+    startingError_ =
+        runExchange(0, [&] { return LibConnectorAdminOpen(&connection_, printerAddress_.get()); });
     if (startingError_ != kIOS_NoErr) {
         cancelled_ = true;
         setCondition(kRunning);  // the starter reads the error
@@ -159,7 +189,8 @@ void CLibAdminThread::threadBody() {
             std::this_thread::sleep_for(dequeueInterval);
             continue;
         }
-        const std::uint32_t result = perform(*operation);
+        const std::uint32_t result =
+            runExchange(operation->identifier(), [&] { return perform(*operation); });
         if (!*mapping_) {
             break;
         }
@@ -168,7 +199,7 @@ void CLibAdminThread::threadBody() {
         deviceInfo_->addCompleteTask(complete);
     }
     setCondition(kNotRunning);
-    LibConnectorAdminClose(connection_);
+    runExchange(0, [&] { return LibConnectorAdminClose(connection_); });
     connection_ = nullptr;
     setCondition(kEnded);
 }

@@ -4,7 +4,12 @@
 //
 // Its state, reported through a condition: 0 not running, 1 running (or about to end after its
 // connection failed), 2 paused between operations, 3 ended. Job transfers pause it, so that job
-// data and queued requests never interleave on the printer's connection.
+// data and queued requests never interleave on the printer's connection. The waits for its state
+// honour the caller's wait limit (transport/wait_limit.h). Each of the thread's exchanges with the
+// printer (the connection's open and close, each operation) runs under a limit of its own: an
+// operation whose requester stopped waiting is given up, and a caller whose limit has ended its
+// waits (a cancelled job's) and stops the thread gives up every exchange left, so that the thread
+// ends at once.
 #pragma once
 
 #include <atomic>
@@ -12,11 +17,13 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "address/printer_address.h"
 #include "core/core_context.h"
 #include "registry/lib_device_info.h"
+#include "transport/wait_limit.h"
 
 class CLibAdminThread {
   public:
@@ -48,6 +55,10 @@ class CLibAdminThread {
     /// it.
     void abort();
 
+    /// Gives up the operation `identifier` if the thread is performing it: its exchange with the
+    /// printer ends at once. For a requester that stopped waiting for the operation's answer.
+    void giveUpOperation(double identifier);
+
     int condition() const;
 
   private:
@@ -62,7 +73,12 @@ class CLibAdminThread {
     std::uint32_t perform(const CLibOperationTask& operation);
     void setCondition(int condition);
     bool waitForCondition(int condition);
-    void join();
+    /// Ends the thread and joins it.
+    void stop();
+    /// Runs `exchange` on the thread under a limit of its own, as the exchange of `operation` (0
+    /// for the connection's open and close).
+    template <class Exchange>
+    std::uint32_t runExchange(double operation, Exchange exchange);
 
     std::unique_ptr<CLibDeviceInfo> deviceInfo_;
     device::PrinterAddressRef printerAddress_;
@@ -75,4 +91,8 @@ class CLibAdminThread {
     std::atomic<bool> pauseRequestFlag_{false};
     std::uint32_t startingError_ = 0;
     CoreContext* connection_ = nullptr;
+    std::mutex exchangeMutex_;                        // guards the three below
+    std::optional<device::WaitLimit> exchangeLimit_;  // of the exchange under way, or the last
+    double exchangeOperation_ = 0;
+    bool givingUpExchanges_ = false;  // every exchange from now on is given up at once
 };

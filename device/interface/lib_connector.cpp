@@ -1,6 +1,8 @@
 // The library interface's wrappers of the job and administration core.
 #include "interface/lib_connector.h"
 
+#include <algorithm>
+
 #include "DovoCommonLib/ios_status.h"
 #include "core/core_admin.h"
 #include "core/core_error.h"
@@ -54,20 +56,21 @@ std::uint32_t LibConnectorJobSend(CoreContext* context, const void* data, std::u
 }
 
 bool LibConnectorJobStillTaking(std::uint32_t status) {
-    return status == LocalConvertCoreError(kCoreTryAgainErr) ||
-           status == LocalConvertCoreError(kCoreTimedOutErr);
+    return std::ranges::any_of(kCoreJobStillTakingResults, [status](std::uint32_t result) {
+        return LocalConvertCoreError(result) == status;
+    });
 }
 
 std::uint32_t LibConnectorJobClose(CoreContext* context, CoreJobEnding ending) {
     if (context == nullptr) {
         return kIOS_ErrParam;
     }
-    const std::uint32_t status = LocalConvertCoreError(CoreJobEnd(context, ending));
-    if (!LibConnectorJobStillTaking(status)) {
+    const std::uint32_t result = CoreJobEnd(context, ending);
+    if (!CoreJobStillTaking(result)) {
         CoreJobTerminate(context);
         CoreDeleteContext(context);
     }
-    return status;
+    return LocalConvertCoreError(result);
 }
 
 std::uint32_t LibConnectorAdminOpen(CoreContext** context, CLibPrinterAddress* address) {

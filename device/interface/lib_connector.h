@@ -24,8 +24,9 @@ std::uint32_t LibConnectorJobSend(CoreContext* context, const void* data, std::u
 std::uint32_t LibConnectorJobClose(CoreContext* context,
                                    CoreJobEnding ending = CoreJobEnding::kOrderly);
 
-/// Whether a job close's status says that the printer is still to take the job's last bytes:
-/// 4131 when it took some since the last close, 4156 when it took none.
+/// Whether a job close's status says that the printer is still to take the job's last bytes (a
+/// core result of CoreJobStillTaking): 4131 when it took some since the last close, 4156 when it
+/// took none.
 bool LibConnectorJobStillTaking(std::uint32_t status);
 
 /// Makes a core context for the address's device URI and opens its administration session. On

@@ -9,10 +9,10 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <optional>
 
 #include "address/printer_address.h"
 #include "core/core_context.h"
+#include "interface/lib_job_stall.h"
 #include "registry/lib_device_info.h"
 #include "transport/wait_limit.h"
 
@@ -43,18 +43,13 @@ class CLibContext {
     void setCoreContext(CoreContext* coreContext) { coreContext_ = coreContext; }
     /// The abort flag; another thread may set it while a call on the context runs.
     bool bAbort() const { return bAbort_; }
-    void setBAbort(bool abort) { bAbort_ = abort; }
     /// Sets the abort flag; whether it was clear before.
     bool markAborted() { return !bAbort_.exchange(true); }
 
     /// The limit on the waits of the calls on this context, abandoned by the job's cancel.
     device::WaitLimit& waitLimit() { return waitLimit_; }
-    /// Since when a closing job's printer has taken none of its last bytes; none before the
-    /// first close.
-    std::optional<device::WaitClock::time_point> closeStalledSince() const {
-        return closeStalledSince_;
-    }
-    void setCloseStalledSince(device::WaitClock::time_point since) { closeStalledSince_ = since; }
+    /// How long a job's printer has taken nothing of it; started when the context is made.
+    CLibJobStall& jobStall() { return jobStall_; }
 
   private:
     CLibContext(Type type, std::unique_ptr<CLibDeviceInfo> deviceInfo,
@@ -69,7 +64,7 @@ class CLibContext {
     CoreContext* coreContext_ = nullptr;
     std::atomic<bool> bAbort_{false};
     device::WaitLimit waitLimit_;
-    std::optional<device::WaitClock::time_point> closeStalledSince_;
+    CLibJobStall jobStall_;
 };
 
 /// The context behind the handle that the exported functions hand out and take back.

@@ -1,7 +1,7 @@
 // Counting a process's contexts on a printer's registry record.
 //
 // Locks are taken registry first, then the printer's record; the registry is released as soon as
-// the record is locked, except around a close, which holds both.
+// the record is locked, except where a close releases the record, which holds both for that.
 #pragma once
 
 #include <cstdint>

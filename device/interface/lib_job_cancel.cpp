@@ -12,9 +12,15 @@ struct CancelledPrinter {
     int jobs = 0;                             ///< cancelled jobs still open
 };
 
+/// An open under way: the limit of its waits and, once made, its job.
+struct Opening {
+    device::WaitLimit* limit = nullptr;
+    CLibContext* job = nullptr;
+};
+
 struct Jobs {
     std::mutex mutex;
-    std::map<void**, device::WaitLimit*> openings;
+    std::map<void**, Opening> openings;  ///< by the variable each opens into
     std::set<CLibContext*> open;
     std::map<std::string, CancelledPrinter> cancelledPrinters;  ///< by device identifier
 };
@@ -24,6 +30,9 @@ Jobs& jobs() {
     return all;
 }
 
+/// The variable that the open under way on this thread opens into; null when none is.
+thread_local void** tOpeningVariable = nullptr;
+
 // Called with the lock held.
 void noteCancelled(Jobs& all, const std::string& device) {
     const auto [printer, added] = all.cancelledPrinters.try_emplace(device);
@@ -31,6 +40,14 @@ void noteCancelled(Jobs& all, const std::string& device) {
         printer->second.cancelled = device::WaitClock::now();
     }
     ++printer->second.jobs;
+}
+
+// Marks an open job cancelled and ends its waits. Called with the lock held.
+void cancelOpenJob(Jobs& all, CLibContext& job) {
+    if (job.markAborted()) {
+        noteCancelled(all, job.deviceInfo().identifier());
+    }
+    job.waitLimit().abandon();
 }
 
 std::optional<device::WaitClock::time_point> answerDeadline(const std::string& device) {
@@ -48,19 +65,26 @@ std::optional<device::WaitClock::time_point> answerDeadline(const std::string& d
 JobOpening::JobOpening(void** variable, device::WaitLimit& limit) : variable_(variable) {
     Jobs& all = jobs();
     const std::lock_guard lock(all.mutex);
-    all.openings[variable_] = &limit;
+    all.openings[variable_] = Opening{&limit};
+    tOpeningVariable = variable_;
 }
 
 JobOpening::~JobOpening() {
     Jobs& all = jobs();
     const std::lock_guard lock(all.mutex);
     all.openings.erase(variable_);
+    tOpeningVariable = nullptr;
 }
 
 void LocalJobContextOpened(CLibContext* job) {
     Jobs& all = jobs();
     const std::lock_guard lock(all.mutex);
     all.open.insert(job);
+    // A cancel that reaches the open from now on cancels its job as well: the open may have
+    // decided already that nothing gave it up.
+    if (const auto opening = all.openings.find(tOpeningVariable); opening != all.openings.end()) {
+        opening->second.job = job;
+    }
 }
 
 void LocalJobContextClosing(CLibContext* job) {
@@ -79,7 +103,10 @@ bool LocalCancelJob(void** variable) {
     Jobs& all = jobs();
     const std::lock_guard lock(all.mutex);
     if (const auto opening = all.openings.find(variable); opening != all.openings.end()) {
-        opening->second->abandon();
+        opening->second.limit->abandon();
+        if (opening->second.job != nullptr) {
+            cancelOpenJob(all, *opening->second.job);
+        }
         return true;
     }
     // The open that filled the variable unregistered under this lock after filling it.
@@ -87,10 +114,7 @@ bool LocalCancelJob(void** variable) {
     if (all.open.count(job) == 0) {
         return false;
     }
-    if (job->markAborted()) {
-        noteCancelled(all, job->deviceInfo().identifier());
-    }
-    job->waitLimit().abandon();
+    cancelOpenJob(all, *job);
     return true;
 }
 

@@ -19,7 +19,8 @@
 
 inline constexpr std::chrono::milliseconds kCancelledJobAnswerTime{300};
 
-/// Registers the open into `variable`, whose waits `limit` governs, while it lives.
+/// Registers the open into `variable` on the calling thread, whose waits `limit` governs, while it
+/// lives.
 class JobOpening {
   public:
     JobOpening(void** variable, device::WaitLimit& limit);
@@ -31,7 +32,8 @@ class JobOpening {
     void** variable_;
 };
 
-/// A job context has opened.
+/// A job context has opened; when the calling thread's open under way made it, a cancel that
+/// reaches that open from now on cancels the job too.
 void LocalJobContextOpened(CLibContext* job);
 
 /// A job context is about to be released: a cancel no longer reaches it, and its printer's

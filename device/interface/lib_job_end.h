@@ -5,16 +5,13 @@
 
 #include "interface/lib_context.h"
 
-/// Decides what a close of `context` that began at `closeBegan` reports when its core close
-/// found the printer still taking the job's last bytes (`closeStatus`: 4131, it took some since
-/// the last close; 4156, none). The stall clock of the context starts with the first such close
-/// and starts again whenever the printer takes bytes or tells that it is offline (it then waits
-/// for the user's hand). Once the
-/// printer has been stalled for the library's job stall limit the close fails with 4156. Before
-/// that the printer's status is asked: 10502 when it is online, 10501 with the sub-code of an
-/// offline printer (its detail code, or 1001) or with sub-code 0 when it does not answer; the
-/// sub-code goes through `subCode` when it is given. A job cancelled meanwhile gives 10550. On
-/// 10501 and 10502 the caller keeps the job for another close; on anything else it lets it go.
-std::uint32_t LocalJobCloseWhileTaking(CLibContext& context,
-                                       device::WaitClock::time_point closeBegan,
-                                       std::uint32_t closeStatus, std::uint32_t* subCode);
+/// Decides what a close of `context` reports when its core close found the printer still taking
+/// the job's last bytes (`closeStatus`: 4131, it took some since the last close, which starts the
+/// job's stall clock again; 4156, none). A printer that has taken nothing for the library's job
+/// stall limit fails the close with 4156. Before that the printer's status is asked: 10502 when it
+/// is online, 10501 with the sub-code of an offline printer (its detail code, or 1001) or with
+/// sub-code 0 when it does not answer; the sub-code goes through `subCode` when it is given. A
+/// job cancelled meanwhile gives 10550. On 10501 and 10502 the caller keeps the job for another
+/// close; on anything else it lets it go.
+std::uint32_t LocalJobCloseWhileTaking(CLibContext& context, std::uint32_t closeStatus,
+                                       std::uint32_t* subCode);

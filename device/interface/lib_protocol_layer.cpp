@@ -5,12 +5,12 @@
 
 namespace {
 
-constexpr CoreProtocolLayer kLibraryLayer{glue_qdxaOpen, glue_qdxaClose, AdminGetInfo, AdminSetInfo,
-                                          AdminControlInfo};
+constexpr CoreProtocolLayer kLibraryProtocolLayer{glue_qdxaOpen, glue_qdxaClose, AdminGetInfo,
+                                                  AdminSetInfo, AdminControlInfo};
 
 }  // namespace
 
 seam::Seam<CoreProtocolLayer>& coreProtocolSeam() {
-    static seam::Seam<CoreProtocolLayer> layer(kLibraryLayer);
+    static seam::Seam<CoreProtocolLayer> layer(kLibraryProtocolLayer);
     return layer;
 }

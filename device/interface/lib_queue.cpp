@@ -3,13 +3,13 @@
 
 namespace {
 
-constexpr LibQueueLayer kLibraryLayer{LocalStartQueuing,     LocalStopQueuing,
-                                      LocalEnqueue,          LocalWaitForTaskComplete,
-                                      LocalPauseAdminThread, LocalResumeAdminThread};
+constexpr LibQueueLayer kLibraryQueueLayer{LocalStartQueuing,     LocalStopQueuing,
+                                           LocalEnqueue,          LocalWaitForTaskComplete,
+                                           LocalPauseAdminThread, LocalResumeAdminThread};
 
 }  // namespace
 
 seam::Seam<LibQueueLayer>& libQueueSeam() {
-    static seam::Seam<LibQueueLayer> layer(kLibraryLayer);
+    static seam::Seam<LibQueueLayer> layer(kLibraryQueueLayer);
     return layer;
 }

@@ -29,13 +29,17 @@ struct LibQueueLayer {
     /// counts one more of this process's contexts on the printer.
     std::uint32_t (*startQueuing)(CLibDeviceInfo* device, CLibPrinterAddress* address,
                                   bool registerUse);
-    /// Counts one context fewer; the last one stops the owner's thread.
+    /// Counts one context fewer; the last one stops the owner's thread. A stop that gets no
+    /// answer ends the thread all the same and fails, unless the caller's wait limit ended the
+    /// wait (a cancelled job's close): the thread then gives up its exchanges with the printer,
+    /// and the stop is done.
     std::uint32_t (*stopQueuing)(CLibDeviceInfo* device, CLibPrinterAddress* address);
     /// Puts an operation with its tickets into the queue; `identifier` receives its task id.
     std::uint32_t (*enqueue)(std::uint32_t type, CLibDeviceInfo* device, TktLibTicket* input,
                              TktLibTicket* output, double* identifier);
     /// Waits for the operation's completion and merges its answer into `response` (if given);
-    /// the operation's own status.
+    /// the operation's own status. A requester whose wait limit ends the wait gives the operation
+    /// up: it leaves the queue, or this process's administration thread stops performing it.
     std::uint32_t (*waitForTaskComplete)(CLibDeviceInfo* device, TktLibTicket* response,
                                          double identifier);
     /// Pauses or resumes this process's administration thread for the printer; false when there

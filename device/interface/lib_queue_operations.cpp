@@ -8,6 +8,7 @@
 #include "interface/lib_queue.h"
 #include "interface/lib_state.h"
 #include "ticket/ticket_error.h"
+#include "transport/wait_limit.h"
 
 namespace {
 
@@ -88,7 +89,11 @@ std::uint32_t LocalStopQueuing(CLibDeviceInfo* device, CLibPrinterAddress*) {
             if (thisProcessOwnsTheQueue(*device)) {
                 device->clearQueueOwner();
             }
-            return status;
+            // A caller that stopped waiting (a cancelled job's close) has the thread give up its
+            // exchanges with the printer and end: the queue is stopped as it asked.
+            if (!device::waitLimitReached()) {
+                return status;
+            }
         }
         if (thisProcessOwnsTheQueue(*device)) {
             device->clearQueueOwner();
@@ -115,6 +120,14 @@ std::uint32_t LocalWaitForTaskComplete(CLibDeviceInfo* device, TktLibTicket* res
     std::unique_ptr<CLibCompleteTask> task;
     if (const std::uint32_t status = device->waitForCompleteTaskWithIdentifier(identifier, task);
         status != kCLibDeviceInfoNoErr) {
+        if (device::waitLimitReached()) {
+            // The requester stopped waiting (a cancelled job's): nobody is to wait for the
+            // printer's answer either.
+            device->removeOperationWithIdentifier(identifier);
+            if (CLibAdminThread* thread = adminThreadFor(device->identifier())) {
+                thread->giveUpOperation(identifier);
+            }
+        }
         return LocalConvertDeviceInfoError(status);
     }
     if (task->error() != kIOS_NoErr || response == nullptr || task->outputTicket() == nullptr) {

@@ -6,7 +6,6 @@
 
 #include "network/caiolib_internal.h"
 #include "qdxa_protocol/time_unit.h"
-#include "transport/wait_limit.h"
 
 namespace {
 
@@ -14,15 +13,9 @@ namespace {
 // nothing happened, the cancelled code when the wait was abandoned, -1 when the wait failed,
 // otherwise 0 with the socket's pending error in `pending`.
 std::int32_t pollConnect(int socket, std::chrono::milliseconds wait, int& pending) {
-    switch (device::waitForSocket(socket, POLLOUT, wait)) {
-        case device::SocketWait::kReady:
-            break;
-        case device::SocketWait::kTimedOut:
-            return kCaioCodeTimedOut;
-        case device::SocketWait::kAbandoned:
-            return kCaioCodeCancelled;
-        case device::SocketWait::kFailed:
-            return kCaioFailure;
+    const std::int32_t code = zAwaitSocket(socket, POLLOUT, wait);
+    if (code != kCaioNoErr) {
+        return code == kCaioCodeTimedOut || code == kCaioCodeCancelled ? code : kCaioFailure;
     }
     socklen_t length = sizeof pending;
     if (::getsockopt(socket, SOL_SOCKET, SO_ERROR, &pending, &length) != 0) {

@@ -104,6 +104,12 @@ std::int32_t zDoSocket(const std::string& address, ResolvedAddress& entry, int& 
 /// Connects the context's socket to its first remote address within `timeLimit`.
 std::int32_t zConnect(CaiolibContext& context, std::int32_t timeLimit);
 
+/// Waits up to `wait` for `events` (poll events) on `socket` within the calling thread's wait
+/// limit (transport/wait_limit.h): 0 once ready (an error or hang-up counts as ready, for the
+/// operation to report it), kCaioCodeTimedOut when `wait` or the limit's deadline passed first,
+/// kCaioCodeCancelled when the limit was abandoned, otherwise the code of the wait's own failure.
+std::int32_t zAwaitSocket(int socket, short events, std::chrono::milliseconds wait);
+
 /// Sets the file status flags of `socket`; the code of the failure, or 0.
 std::int32_t zSetBlockMode(int socket, int flags);
 
@@ -116,6 +122,10 @@ std::int32_t zJobOpen(CaiolibContext& context, const std::string& address, std::
 /// the daemon refuses it (any other byte) or had spoken before the command was sent.
 std::int32_t zCommand(CaiolibContext& context, bool withTerminator, std::int32_t timeLimit,
                       std::string_view command);
+
+/// The bytes this host holds for the printer on `socket`, sent or not, that the printer has not
+/// acknowledged; -1 with errno set when they cannot be read.
+std::int64_t zQueuedBytes(int socket);
 
 /// One transfer in `direction`; `count` is the bytes offered or the room given on input, the bytes
 /// moved on output.

@@ -12,9 +12,7 @@
 // reset follows) once the data's end has arrived, and never reads the data, looks the same as one
 // that read everything, and the job counts as taken. Nor is anything told by a raw printer, whose
 // protocol has no word at all: its system taking every byte counts as the job taken.
-#include <linux/sockios.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 #include <cerrno>
@@ -26,12 +24,6 @@
 namespace {
 
 constexpr std::size_t kReplyChunk = 512;  // bytes of the printer's reply dropped at a time
-
-// The bytes this host still holds for the printer; -1 with errno set when they cannot be read.
-std::int64_t queuedBytes(int socket) {
-    int queued = 0;
-    return ::ioctl(socket, SIOCOUTQ, &queued) == 0 ? queued : -1;
-}
 
 // Reads what the printer sent without waiting: the LPR daemon's first byte answers the data file
 // (the daemon's only word after it), the end of the stream is its close. A refused data file or
@@ -65,16 +57,8 @@ bool jobTaken(const CaiolibJobEnd& end, std::int64_t queued) {
 // abandoned wait gives kCaioCodeCancelled.
 std::int32_t awaitStep(const CaiolibContext& context, std::chrono::milliseconds step) {
     const int socket = context.jobEnd.printerClosed ? -1 : context.socket;
-    switch (device::waitForSocket(socket, POLLIN, step)) {
-        case device::SocketWait::kReady:
-        case device::SocketWait::kTimedOut:
-            return kCaioNoErr;
-        case device::SocketWait::kAbandoned:
-            return kCaioCodeCancelled;
-        case device::SocketWait::kFailed:
-            break;
-    }
-    return caiolibCodeFromCurrentErrno();
+    const std::int32_t code = zAwaitSocket(socket, POLLIN, step);
+    return code == kCaioCodeTimedOut ? kCaioNoErr : code;
 }
 
 }  // namespace
@@ -98,7 +82,7 @@ std::int32_t zAwaitJobTaken(CaiolibContext& context, std::int32_t timeLimit) {
         if (const std::int32_t code = readPrinterReply(context); code != kCaioNoErr) {
             return code;
         }
-        const std::int64_t queued = queuedBytes(context.socket);
+        const std::int64_t queued = zQueuedBytes(context.socket);
         if (queued < 0) {
             return caiolibCodeFromCurrentErrno();
         }

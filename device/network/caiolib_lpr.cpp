@@ -1,4 +1,5 @@
 // The job connection: TCP to the printer, with the LPR receive-job exchange (RFC 1179) on port 515.
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -6,6 +7,7 @@
 #include <climits>
 
 #include "network/caiolib_internal.h"
+#include "qdxa_protocol/time_unit.h"
 
 namespace {
 
@@ -156,6 +158,11 @@ std::int32_t zCommand(CaiolibContext& context, bool withTerminator, std::int32_t
     if (zDataTransfer(context, kStreamSend, bytes.data(), count, timeLimit) != kCaioNoErr ||
         count != bytes.size()) {
         return kCaioCodeNotConnected;
+    }
+    // A daemon that says nothing within the limit has not answered, which is no refusal.
+    if (zAwaitSocket(context.socket, POLLIN,
+                     std::chrono::milliseconds(qdxa::Hundredths{timeLimit})) == kCaioCodeTimedOut) {
+        return kCaioCodeTimedOut;
     }
     char acknowledgement = 0;
     count = sizeof acknowledgement;

@@ -1,6 +1,8 @@
 // Moving bytes over the network transport's socket: stream and datagram, send and receive.
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -10,41 +12,40 @@
 
 #include "network/caiolib_internal.h"
 #include "qdxa_protocol/time_unit.h"
-#include "transport/wait_limit.h"
 
 namespace {
 
 constexpr std::int32_t kCodeNotPermitted = 1;  // EPERM in the library's numbering
 
-// Waits up to `wait` for the socket to be ready for `events`: 0 when it is, otherwise the
-// transfer's result (a time-out, the abandoned wait, or the wait's own failure).
-std::int32_t awaitSocket(const CaiolibContext& context, short events,
-                         std::chrono::milliseconds wait) {
-    switch (device::waitForSocket(context.socket, events, wait)) {
-        case device::SocketWait::kReady:
-            return kCaioNoErr;
-        case device::SocketWait::kTimedOut:
-            return kCaioCodeTimedOut;
-        case device::SocketWait::kAbandoned:
-            return kCaioCodeCancelled;
-        case device::SocketWait::kFailed:
-            break;
-    }
-    return caiolibCodeFromCurrentErrno();
+// Nothing more than the wait's readiness lets a transfer run.
+bool never() {
+    return false;
 }
 
 // Waits up to the limit for the socket to be ready for `events` and runs `attempt`, a transfer
 // that does not wait, until it moves bytes or fails for another reason than a readiness that came
 // to nothing (EAGAIN). The attempt's result, errno as it left it; -1 with `code` set to the
-// time-out, the abandoned wait or the wait's own failure when the limit passed first.
-template <class Attempt>
+// time-out, the abandoned wait or the wait's own failure when the limit passed first. When the
+// limit passes and `tookSome` says that the printer took bytes meanwhile, the attempt runs all
+// the same: a socket polls writable only once a good part of its send buffer is free, and a
+// printer that reads slowly makes room a little at a time.
+template <class Attempt, class TookSome>
 ssize_t transferWithin(const CaiolibContext& context, short events, std::int32_t timeLimit,
-                       std::int32_t& code, Attempt attempt) {
+                       std::int32_t& code, Attempt attempt, TookSome tookSome) {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + qdxa::Hundredths{timeLimit};
     for (;;) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-        code = awaitSocket(context, events, std::max(left, std::chrono::milliseconds::zero()));
+        code =
+            zAwaitSocket(context.socket, events, std::max(left, std::chrono::milliseconds::zero()));
+        if (code == kCaioCodeTimedOut && tookSome()) {
+            const ssize_t moved = attempt();
+            if (moved > 0) {
+                code = kCaioNoErr;
+                return moved;
+            }
+            return -1;
+        }
         if (code != kCaioNoErr) {
             return -1;
         }
@@ -62,9 +63,9 @@ ssize_t transferWithin(const CaiolibContext& context, short events, std::int32_t
 std::int32_t streamReceive(CaiolibContext& context, void* buffer, std::uint64_t& count,
                            std::int32_t timeLimit) {
     std::int32_t code = kCaioNoErr;
-    const ssize_t received = transferWithin(context, POLLIN, timeLimit, code, [&] {
-        return ::recv(context.socket, buffer, count, MSG_DONTWAIT);
-    });
+    const ssize_t received = transferWithin(
+        context, POLLIN, timeLimit, code,
+        [&] { return ::recv(context.socket, buffer, count, MSG_DONTWAIT); }, never);
     if (code != kCaioNoErr) {
         return code;
     }
@@ -80,12 +81,18 @@ std::int32_t sendOnce(CaiolibContext& context, bool datagram, const void* buffer
     const ResolvedAddress& remote = context.remoteAddresses.front();
     constexpr int kFlags = MSG_NOSIGNAL | MSG_DONTWAIT;
     std::int32_t code = kCaioNoErr;
-    const ssize_t sent = transferWithin(context, POLLOUT, timeLimit, code, [&] {
-        return datagram
-                   ? ::sendto(context.socket, buffer, count, kFlags,
-                              reinterpret_cast<const sockaddr*>(&remote.address), remote.length)
-                   : ::send(context.socket, buffer, count, kFlags);
-    });
+    // Only the printer's acknowledgements make room that counts: bytes that merely wait in this
+    // host's queue are not taken by the printer.
+    const std::int64_t queued = datagram ? -1 : zQueuedBytes(context.socket);
+    const ssize_t sent = transferWithin(
+        context, POLLOUT, timeLimit, code,
+        [&] {
+            return datagram
+                       ? ::sendto(context.socket, buffer, count, kFlags,
+                                  reinterpret_cast<const sockaddr*>(&remote.address), remote.length)
+                       : ::send(context.socket, buffer, count, kFlags);
+        },
+        [&] { return queued > 0 && zQueuedBytes(context.socket) < queued; });
     const int error = errno;
     if (code != kCaioNoErr) {
         count = 0;
@@ -138,10 +145,13 @@ std::int32_t receiveDatagram(CaiolibContext& context, std::int32_t timeLimit) {
         sockaddr_storage from{};
         socklen_t length = sizeof from;
         std::int32_t code = kCaioNoErr;
-        const ssize_t received = transferWithin(context, POLLIN, timeLimit, code, [&] {
-            return ::recvfrom(context.socket, held.data(), held.size(), MSG_DONTWAIT,
-                              reinterpret_cast<sockaddr*>(&from), &length);
-        });
+        const ssize_t received = transferWithin(
+            context, POLLIN, timeLimit, code,
+            [&] {
+                return ::recvfrom(context.socket, held.data(), held.size(), MSG_DONTWAIT,
+                                  reinterpret_cast<sockaddr*>(&from), &length);
+            },
+            never);
         if (code != kCaioNoErr) {
             return code;
         }
@@ -185,6 +195,11 @@ std::int32_t datagramReceive(CaiolibContext& context, void* buffer, std::uint64_
 }
 
 }  // namespace
+
+std::int64_t zQueuedBytes(int socket) {
+    int queued = 0;
+    return ::ioctl(socket, SIOCOUTQ, &queued) == 0 ? queued : -1;
+}
 
 std::int32_t zDataTransfer(CaiolibContext& context, CaiolibDirection direction, void* buffer,
                            std::uint64_t& count, std::int32_t timeLimit) {

@@ -108,7 +108,8 @@ class CLibDeviceInfo {
     std::uint32_t addCompleteTask(const CLibCompleteTask& task);
 
     /// Waits (polling at the settings' retry interval) for the completion `identifier`, takes it
-    /// from the list and deletes its file. 11 after the completion wait (kCompletionWait).
+    /// from the list and deletes its file. 11 after the completion wait (kCompletionWait), or as
+    /// soon as the calling thread's wait limit ends its waits (transport/wait_limit.h).
     std::uint32_t waitForCompleteTaskWithIdentifier(double identifier,
                                                     std::unique_ptr<CLibCompleteTask>& task);
 

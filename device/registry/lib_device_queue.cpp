@@ -14,6 +14,7 @@
 #include "registry/lib_settings.h"
 #include "registry/ticket_file.h"
 #include "registry/work_directory.h"
+#include "transport/wait_limit.h"
 
 namespace {
 
@@ -287,7 +288,8 @@ std::uint32_t CLibDeviceInfo::waitForCompleteTaskWithIdentifier(
         if (kept != kCLibDeviceInfoNoErr) {
             return kept;
         }
-        if (std::chrono::steady_clock::now() - start >= wait) {
+        // A requester whose wait limit ends its waits (a cancelled job's) gives up at once.
+        if (std::chrono::steady_clock::now() - start >= wait || device::waitLimitReached()) {
             return kCLibDeviceInfoNoCompletion;
         }
     }

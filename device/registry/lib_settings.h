@@ -7,7 +7,7 @@
 // "AdminThreadDequeueInterval", "AdminThreadPausingInterval", "WaitForCompleteTaskRetryInterval"
 // and "LockRetryInterval" give the intervals in seconds; each defaults to 0.002. A value that is
 // no usable polling interval keeps the default. "JobStallLimit" gives the seconds a printer may
-// take nothing of a closing job's last bytes before the close fails (default 60).
+// take nothing of a job, in its open, its data or its close, before the job fails (default 60).
 #pragma once
 
 #include <atomic>
@@ -54,9 +54,8 @@ class CLibSettings {
     double tryLockInterval() const { return tryLockInterval_; }
     void setTryLockInterval(double seconds) { tryLockInterval_ = seconds; }
 
-    /// How long a printer may take nothing of a closing job's last bytes before the close fails.
+    /// How long a printer may take nothing of a job before the job fails.
     double jobStallLimit() const { return jobStallLimit_; }
-    void setJobStallLimit(double seconds) { jobStallLimit_ = seconds; }
 
     /// Whether a process with this identifier runs. 0 and negative identifiers (-1 is the
     /// "no process" of the owner fields, 0 is what a freshly zeroed field holds) never do, and a

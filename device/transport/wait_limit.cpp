@@ -46,10 +46,6 @@ void WaitLimit::abandon() {
     }
 }
 
-const WaitLimit* currentWaitLimit() {
-    return tCurrentLimit;
-}
-
 WaitLimitScope::WaitLimitScope(const WaitLimit* limit) : previous_(tCurrentLimit) {
     tCurrentLimit = limit;
 }
@@ -105,6 +101,12 @@ SocketWait waitForSocket(int socket, short events, milliseconds wanted) {
             return SocketWait::kTimedOut;
         }
     }
+}
+
+void pauseWithinLimit(milliseconds pause) {
+    // poll leaves a negative descriptor alone: only the limit's wake descriptor ends the wait.
+    constexpr int kNoSocket = -1;
+    waitForSocket(kNoSocket, 0, pause);
 }
 
 }  // namespace device

@@ -6,12 +6,16 @@
 // the call's duration (WaitLimitScope), and every wait for a printer below it honours the limit:
 // the network transport's socket waits end at once when the limit is abandoned (reporting
 // kCaioCodeCancelled) and are cut short at its deadline (reporting a time-out), the protocol
-// exchange stops resending, and the USB operation queue stops waiting for its answer. A thread
-// with no limit in force waits as long as its callers ask.
+// exchange stops resending, the USB transport's transfers and the USB operation queue stop
+// waiting for their answers (within kAbandonLatency), and so do the waits for the queue owner's
+// administration thread. A thread with no limit in force waits as long as its callers ask.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 
 namespace device {
@@ -30,8 +34,9 @@ class WaitLimit {
     void abandon();
     bool abandoned() const { return abandoned_.load(); }
 
-    /// Waits end at `deadline` at the latest. Set before the limit is put in force.
-    void setDeadline(WaitClock::time_point deadline) { deadline_ = deadline; }
+    /// Waits end at `deadline` at the latest (none: no deadline). Set on the thread that puts the
+    /// limit in force, between its waits.
+    void setDeadline(std::optional<WaitClock::time_point> deadline) { deadline_ = deadline; }
     std::optional<WaitClock::time_point> deadline() const { return deadline_; }
 
     /// A descriptor that polls readable once the limit is abandoned; -1 when none could be made,
@@ -45,9 +50,6 @@ class WaitLimit {
     std::optional<WaitClock::time_point> deadline_;
     int wake_ = -1;
 };
-
-/// The limit in force on the calling thread; null when none is.
-const WaitLimit* currentWaitLimit();
 
 /// Puts `limit` (null: none) in force on the calling thread while it lives, then the one before.
 class WaitLimitScope {
@@ -63,6 +65,25 @@ class WaitLimitScope {
 
 /// Whether the calling thread's limit ends its waits now: abandoned, or past its deadline.
 bool waitLimitReached();
+
+/// Waits on `condition` (with `lock` held) until `done` holds or `deadline` passes, within the
+/// calling thread's limit, which it looks at every kAbandonLatency: true once done, false when the
+/// deadline or the limit ended the wait first.
+template <class Done>
+bool waitWithinLimit(std::condition_variable& condition, std::unique_lock<std::mutex>& lock,
+                     WaitClock::time_point deadline, Done done) {
+    while (!done()) {
+        const auto now = WaitClock::now();
+        if (now >= deadline || waitLimitReached()) {
+            return false;
+        }
+        condition.wait_until(lock, std::min(deadline, now + WaitLimit::kAbandonLatency));
+    }
+    return true;
+}
+
+/// Sleeps for `pause`, or less when the calling thread's limit ends the sleep first.
+void pauseWithinLimit(std::chrono::milliseconds pause);
 
 /// How a wait for a socket ended.
 enum class SocketWait { kReady, kTimedOut, kAbandoned, kFailed };

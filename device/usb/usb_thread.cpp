@@ -6,6 +6,7 @@
 
 #include "qdxa_protocol/time_unit.h"
 #include "transport/caio.h"
+#include "transport/wait_limit.h"
 #include "usb/usb_context.h"
 #include "usb/usb_device_search.h"
 
@@ -15,29 +16,52 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::chrono::seconds kBusyRetryPause{1};
 // A write has no time-out of its own (it goes on until the printer takes it or the connection
-// closes); it is made in slices of this length so that a close can end it.
-constexpr std::chrono::milliseconds kWriteSlice{250};
+// closes), and a read may wait seconds for the printer: both are made in slices of this length
+// so that a close can end them.
+constexpr std::chrono::milliseconds kTransferSlice{250};
 constexpr std::int32_t kMillisecondsPerLimitUnit = 10;
 
 Clock::time_point deadlineAfter(Clock::time_point start, std::int32_t limit) {
     return start + std::chrono::milliseconds(std::max(limit, 0) * kMillisecondsPerLimitUnit);
 }
 
-// Claims the interface, retrying until the limit has passed: a busy or unresponsive interface
-// is tried again after a pause, any other failure at once. 0 or 16.
+// Claims the interface, retrying until the limit (or the thread's wait limit) has passed: a busy
+// or unresponsive interface is tried again after a pause, any other failure at once. 0 or 16.
 std::int32_t claimInterface(usb::DeviceHandle& device, Clock::time_point deadline) {
     for (;;) {
         const usb::Status status = device.claim();
         if (status == usb::Status::ok) {
             return kCaioNoErr;
         }
-        if (Clock::now() >= deadline) {
+        if (Clock::now() >= deadline || device::waitLimitReached()) {
             return kCaioCodeNotReady;
         }
         if (status == usb::Status::busy || status == usb::Status::noDevice) {
-            std::this_thread::sleep_until(std::min(Clock::now() + kBusyRetryPause, deadline));
+            const auto pause = std::chrono::ceil<std::chrono::milliseconds>(
+                std::min(Clock::now() + kBusyRetryPause, deadline) - Clock::now());
+            device::pauseWithinLimit(pause);
         } else {
             std::this_thread::yield();
+        }
+    }
+}
+
+// Performs the read request, slice after slice, until bytes arrive, the read's time-out passes, a
+// transfer fails or the connection closes. Called without the mutex.
+usb::Status performRead(CaioUSBContext& context, std::uint32_t asked,
+                        std::chrono::milliseconds timeout, std::size_t& moved) {
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        moved = 0;
+        const usb::Status status = context.interface->bulk(
+            context.readPipe, context.readBuffer.data(), asked,
+            std::clamp(left, std::chrono::milliseconds(1), kTransferSlice), moved);
+        if (status != usb::Status::timeout || moved > 0 || left <= kTransferSlice) {
+            return status;
+        }
+        if (context.stopRequested) {
+            return usb::Status::io;
         }
     }
 }
@@ -63,7 +87,7 @@ usb::Status performWrite(CaioUSBContext& context, std::uint32_t& written) {
         std::size_t moved = 0;
         const usb::Status status =
             context.interface->bulk(context.writePipe, context.writeBuffer.data() + written,
-                                    context.writeCount - written, kWriteSlice, moved);
+                                    context.writeCount - written, kTransferSlice, moved);
         written += static_cast<std::uint32_t>(moved);
         if (status != usb::Status::ok && status != usb::Status::timeout) {
             return status;
@@ -92,8 +116,7 @@ void zIOProc(CaioUSBContext* context) {
             const std::chrono::milliseconds timeout(context->readTimeout);
             lock.unlock();
             std::size_t moved = 0;
-            const usb::Status status = context->interface->bulk(
-                context->readPipe, context->readBuffer.data(), asked, timeout, moved);
+            const usb::Status status = performRead(*context, asked, timeout, moved);
             lock.lock();
             context->readHeld = status == usb::Status::ok ? static_cast<std::uint32_t>(moved) : 0;
             context->lastTransferStatus = status;
@@ -150,7 +173,8 @@ std::int32_t zCheckTimeOut(long startSeconds, long startMicroseconds, std::int32
 std::int32_t zTryLockTimer(std::mutex& mutex, long startSeconds, long startMicroseconds,
                            std::int32_t limit) {
     while (!mutex.try_lock()) {
-        if (zCheckTimeOut(startSeconds, startMicroseconds, limit) != kCaioNoErr) {
+        if (zCheckTimeOut(startSeconds, startMicroseconds, limit) != kCaioNoErr ||
+            device::waitLimitReached()) {
             return kCaioCodeTimedOut;
         }
         std::this_thread::yield();
@@ -204,7 +228,7 @@ std::int32_t USBThreadWrite(CaioUSBContext* context, const std::uint8_t* buffer,
     // An earlier caller gave up on its transfer: this data goes as its own transfer once that one
     // has ended, never in its place.
     if (context->writePending) {
-        if (!context->condition.wait_until(lock, deadline, finished)) {
+        if (!device::waitWithinLimit(context->condition, lock, deadline, finished)) {
             *count = 0;
             return kCaioCodeTimedOut;
         }
@@ -223,7 +247,7 @@ std::int32_t USBThreadWrite(CaioUSBContext* context, const std::uint8_t* buffer,
     context->writeRequested = true;
     context->writePending = true;
     context->condition.notify_all();
-    if (!context->condition.wait_until(lock, deadline, finished)) {
+    if (!device::waitWithinLimit(context->condition, lock, deadline, finished)) {
         context->condition.notify_all();
         *count = 0;
         return kCaioCodeTimedOut;  // the transfer stays pending
@@ -253,7 +277,8 @@ std::int32_t USBThreadRead(CaioUSBContext* context, std::uint8_t* buffer, std::u
         context->lastTransferStatus = usb::Status::ok;
         context->condition.notify_all();
     }
-    if (!context->condition.wait_until(lock, deadline, [&] { return !context->readRequested; })) {
+    if (!device::waitWithinLimit(context->condition, lock, deadline,
+                                 [&] { return !context->readRequested; })) {
         context->condition.notify_all();
         *count = 0;
         return kCaioCodeTimedOut;  // the next read waits for the same transfer

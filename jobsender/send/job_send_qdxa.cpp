@@ -20,10 +20,6 @@ constexpr std::size_t kPayloadLengthAt = 8;  // big-endian, in the 20-byte heade
 /// Pause between the closes of a cancelled device job at destruction, where no later step comes.
 constexpr std::chrono::milliseconds kFinalClosePause{100};
 
-bool isPutOff(std::uint32_t status) {
-    return status == kIOS_ErrOffline || status == kIOS_ErrBusy;
-}
-
 }  // namespace
 
 CJobSendQDXA::CJobSendQDXA() : buffer_(new std::uint8_t[kPacketBufferBytes]()) {}
@@ -194,7 +190,7 @@ std::int32_t CJobSendQDXA::openDeviceJob() {
         cancelCloses_ = 0;
         return 0;
     }
-    if (isPutOff(status)) {
+    if (IOS_IsPutOff(status)) {
         job_->SetStatusCode(status == kIOS_ErrOffline ? static_cast<std::int32_t>(subCode) : 0);
         SetWaitFlag(1);
         return 0;
@@ -211,7 +207,7 @@ std::int32_t CJobSendQDXA::sendBlock() {
     sendPointer_ += length;
     remaining_ -= length;
     sendLength_ = remaining_;
-    if (status == kIOS_NoErr || isPutOff(status)) {
+    if (status == kIOS_NoErr || IOS_IsPutOff(status)) {
         job_->SetStatusCode(status == kIOS_ErrOffline ? static_cast<std::int32_t>(subCode) : 0);
         SetWaitFlag(length == 0 ? 1 : 0);
         return 0;
@@ -224,7 +220,7 @@ std::int32_t CJobSendQDXA::sendBlock() {
 std::int32_t CJobSendQDXA::closeDeviceJob() {
     std::uint32_t subCode = 0;
     const std::uint32_t status = senderDeviceCalls().current().jobClose(handle_, 0, &subCode);
-    if (isPutOff(status)) {
+    if (IOS_IsPutOff(status)) {
         job_->SetStatusCode(status == kIOS_ErrOffline ? static_cast<std::int32_t>(subCode) : 0);
         return 0;
     }
@@ -246,7 +242,7 @@ std::int32_t CJobSendQDXA::closeDeviceJob() {
 void CJobSendQDXA::closeCancelledDeviceJob() {
     std::uint32_t subCode = 0;
     const std::uint32_t status = senderDeviceCalls().current().jobClose(handle_, 1, &subCode);
-    if (isPutOff(status) && ++cancelCloses_ < kCancelCloseAttempts) {
+    if (IOS_IsPutOff(status) && ++cancelCloses_ < kCancelCloseAttempts) {
         SetWaitFlag(1);
         return;
     }

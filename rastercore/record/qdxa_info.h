@@ -121,6 +121,8 @@ struct QDXA_Info {
     rastercore::ProgressObject* progress;  ///< host type 1 only
     double lastCancelPoll;                 ///< seconds
     std::uint8_t hostType;
+    /// The printer took the job's last send whole: the next send will find room at once.
+    bool printerKeepsUp;
 
     // Prepared by the job set-up. Texts are NUL-terminated one-byte texts or UTF-16 in host byte
     // order with their byte count.

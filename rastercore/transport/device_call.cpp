@@ -31,13 +31,13 @@ class CallThread {
     CallThread(const CallThread&) = delete;
     CallThread& operator=(const CallThread&) = delete;
 
-    void start(const std::function<std::uint32_t()>& call) {
+    void start(const DeviceCall& call) {
         {
             const std::lock_guard lock(mutex_);
             call_ = &call;
             result_.reset();
         }
-        changed_.notify_all();
+        changed_.notify_one();  // the call thread is the only one waiting
     }
 
     /// The call's status once it has come back within `wait`; none while it runs.
@@ -55,19 +55,19 @@ class CallThread {
             if (call_ == nullptr) {
                 return;  // stopping, with no call left
             }
-            const std::function<std::uint32_t()>* call = call_;
+            const DeviceCall* call = call_;
             call_ = nullptr;
             lock.unlock();
             const std::uint32_t result = (*call)();
             lock.lock();
             result_ = result;
-            changed_.notify_all();
+            changed_.notify_one();  // the job's thread is the only one waiting
         }
     }
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    const std::function<std::uint32_t()>* call_ = nullptr;  // the caller's, while it waits
+    const DeviceCall* call_ = nullptr;  // the caller's, while it waits
     std::optional<std::uint32_t> result_;
     bool stopping_ = false;
     std::thread thread_;  // last: it starts serving once everything above is made
@@ -80,8 +80,7 @@ CallThread& callThread() {
 
 }  // namespace
 
-std::uint32_t runDeviceCall(QDXA_Info& info, const std::function<std::uint32_t()>& call,
-                            bool* cancelled, bool* waited) {
+std::uint32_t runDeviceCall(QDXA_Info& info, DeviceCall call, bool* cancelled, bool* waited) {
     CallThread& thread = callThread();
     const auto started = std::chrono::steady_clock::now();
     thread.start(call);

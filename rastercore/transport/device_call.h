@@ -10,9 +10,28 @@
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
+#include <type_traits>
 
 struct QDXA_Info;
+
+/// A device-library call for runDeviceCall: a reference to a callable that returns the call's
+/// status, which lives until runDeviceCall returns. Unlike a std::function it never allocates,
+/// which a job's many sends would otherwise do each.
+class DeviceCall {
+  public:
+    template <class Call>
+    requires(!std::is_same_v<std::remove_cvref_t<Call>, DeviceCall>)
+        DeviceCall(Call&& call)  // NOLINT: made from each call site's lambda
+        : call_(&call), invoke_([](const void* made) {
+              return (*static_cast<const std::remove_reference_t<Call>*>(made))();
+          }) {}
+
+    std::uint32_t operator()() const { return invoke_(call_); }
+
+  private:
+    const void* call_;
+    std::uint32_t (*invoke_)(const void*);
+};
 
 /// How long a call may run before the first cancel poll, and how often the polls come after it.
 inline constexpr std::chrono::milliseconds kDeviceCallFirstPoll{100};
@@ -28,5 +47,5 @@ inline constexpr std::chrono::milliseconds kDeviceCallWaitingNotice{1000};
 /// set; the call's status is returned all the same once it has come back. A call still running
 /// after kDeviceCallWaitingNotice shows the waiting status (1) and sets `*waited` (when given):
 /// the caller shows what follows the wait.
-std::uint32_t runDeviceCall(QDXA_Info& info, const std::function<std::uint32_t()>& call,
-                            bool* cancelled, bool* waited = nullptr);
+std::uint32_t runDeviceCall(QDXA_Info& info, DeviceCall call, bool* cancelled,
+                            bool* waited = nullptr);

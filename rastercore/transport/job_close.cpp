@@ -13,10 +13,6 @@ namespace {
 
 using namespace rastercore;
 
-bool isPutOff(std::uint32_t status) {
-    return status == kIOS_ErrOffline || status == kIOS_ErrBusy;
-}
-
 // Repeated while the printer is offline or busy, the only answers after which the device library
 // keeps the job; any other answer has released it, so it is never closed a second time. A job
 // closed normally whose close fails did not reach the printer whole: the printer went away before
@@ -33,7 +29,7 @@ std::int32_t closeDirect(QDXA_Info& info, bool cancelled) {
             info, [&] { return calls.jobClose(info.jobHandle, cancelled ? 1 : 0, &detail); },
             &cancelledMeanwhile);
         userCancelled = userCancelled || cancelledMeanwhile;
-        if (!isPutOff(status)) {
+        if (!IOS_IsPutOff(status)) {
             info.jobHandle = nullptr;
             if (userCancelled) {
                 return kResultCancelled;
@@ -69,7 +65,7 @@ std::int32_t PLG_IOS_JobClose(QDXA_Info* info, bool cancelled) {
         if (status == kIOSAgencyNoErr || cancelled) {
             return kResultOk;
         }
-        return status == kIOSAgencyErrDiskFull ? kResultSpoolDiskFull : kResultJobNotOpened;
+        return spoolFailureOf(status);
     }
     return closeDirect(*info, cancelled);
 }

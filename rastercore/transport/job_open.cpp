@@ -5,7 +5,6 @@
 #include "DovoCommonLib/ios_library.h"
 #include "DovoCommonLib/ios_status.h"
 #include "DovoCommonLib/ios_ticket.h"
-#include "IOSProxyKit/ios_agency.h"
 #include "rastercore/result_codes.h"
 #include "record/job_context.h"
 #include "record/model_flags.h"
@@ -14,6 +13,7 @@
 #include "transport/print_monitor.h"
 #include "transport/ticket.h"
 #include "transport/transport_calls.h"
+#include "transport/transport_failure.h"
 #include "transport/transport_status.h"
 
 namespace {
@@ -65,7 +65,9 @@ std::int32_t openDirect(QDXA_Info& info) {
             if (transportCancelled(info, CancelPoll::Normal)) {
                 return kResultCancelled;
             }
-            return status == kIOS_ErrJobRefused ? kTransportRefused : kTransportFailure;
+            // A connection lost at the open is a printer that could not be reached.
+            return status == kIOS_ErrConnectionReset ? kTransportFailure
+                                                     : transportFailureOf(status);
         }
         if (status == kIOS_ErrOffline) {
             showTransportStatus(info, statusForOfflineDetail(detail));
@@ -97,7 +99,7 @@ std::int32_t openSpooled(QDXA_Info& info) {
     if (info.jobHandle != nullptr) {
         return kResultOk;
     }
-    return status == kIOSAgencyErrDiskFull ? kResultSpoolDiskFull : kResultJobNotOpened;
+    return spoolFailureOf(status);
 }
 
 }  // namespace
@@ -107,6 +109,7 @@ std::int32_t PLG_IOS_JobOpen(QDXA_Info* info) {
         return kResultJobNotOpened;
     }
     info->jobHandle = nullptr;
+    info->printerKeepsUp = false;
     if (info->spool != 0) {
         return openSpooled(*info);
     }

@@ -1,7 +1,8 @@
-// Why a direct job failed.
+// Why a job failed.
 #include "transport/transport_failure.h"
 
 #include "DovoCommonLib/ios_status.h"
+#include "IOSProxyKit/ios_agency.h"
 #include "rastercore/result_codes.h"
 
 std::int32_t transportFailureOf(std::uint32_t status) {
@@ -15,4 +16,9 @@ std::int32_t transportFailureOf(std::uint32_t status) {
         default:
             return rastercore::kTransportFailure;
     }
+}
+
+std::int32_t spoolFailureOf(std::int32_t status) {
+    return status == kIOSAgencyErrDiskFull ? rastercore::kResultSpoolDiskFull
+                                           : rastercore::kResultJobNotOpened;
 }

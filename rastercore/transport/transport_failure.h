@@ -1,4 +1,4 @@
-// Why a direct job failed, as far as the device library's status tells it.
+// Why a job failed, as far as the device library's or the spooling framework's status tells it.
 #pragma once
 
 #include <cstdint>
@@ -9,3 +9,7 @@
 /// lost (4150, reset), 14050 when the printer refused the job (16002), 14000 for any other
 /// failure.
 std::int32_t transportFailureOf(std::uint32_t status);
+
+/// The core's result of a spooled job's open, send or close that the spooling framework failed
+/// with `status`: -1210 when the spool disk has no room, -1200 for any other failure.
+std::int32_t spoolFailureOf(std::int32_t status);

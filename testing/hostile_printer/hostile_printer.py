@@ -7,10 +7,11 @@ the connection, or stops itself until SIGCONT. Its control ports are relayed to 
 (the test printer, on an address of its own), so that a client's status checks are answered.
 
     hostile_printer.py --behaviour NAME [--host X] [--raw-port N] [--receive-buffer BYTES]
-                       [--control-relay ADDRESS] [--tell-data]
+                       [--control-relay ADDRESS] [--tell-data] [--tell-connections]
 
-Standard output: its address ("127.0.0.X") on the first line once it serves; with --tell-data a
-line "data" each time the first bytes of a job's data have been read; and, as each job connection
+Standard output: its address ("127.0.0.X") on the first line once it serves; with
+--tell-connections a line "connection NUMBER" as each job connection is accepted; with --tell-data
+a line "data" each time the first bytes of a job's data have been read; and, as each job connection
 ends (or the printer is told to end, SIGTERM or SIGINT), a line
 
     job NUMBER OUTCOME BYTES LAST
@@ -56,9 +57,10 @@ class ConnectionEnded(Exception):
 
 
 class Printer:
-    def __init__(self, behaviour, tell_data):
+    def __init__(self, behaviour, tell_data, tell_connections):
         self.behaviour = behaviour
         self.tell_data = tell_data
+        self.tell_connections = tell_connections
         self.stopping = threading.Event()
         self.output = threading.Lock()
         self.connections = 0
@@ -98,6 +100,8 @@ class JobConnection:
         self.pending = b""  # read past a command line
 
     def run(self):
+        if self.printer.tell_connections:
+            self.printer.say("connection %d" % self.number)
         try:
             if self.behaviour.early:
                 self.client.sendall(self.behaviour.early)
@@ -292,12 +296,13 @@ def main():
     parser.add_argument("--receive-buffer", type=int, help="SO_RCVBUF of job connections")
     parser.add_argument("--control-relay", help="the printer that answers the control ports")
     parser.add_argument("--tell-data", action="store_true")
+    parser.add_argument("--tell-connections", action="store_true")
     options = parser.parse_args()
 
     ending = threading.Event()
     for stop_signal in [signal.SIGTERM, signal.SIGINT]:
         signal.signal(stop_signal, lambda *_: ending.set())
-    printer = Printer(BEHAVIOURS[options.behaviour], options.tell_data)
+    printer = Printer(BEHAVIOURS[options.behaviour], options.tell_data, options.tell_connections)
     address, listeners, relay = bind_printer(options, printer.stopping)
     if relay:
         relay.start()

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace testsupport {
@@ -16,13 +17,13 @@ PrinterConnection::~PrinterConnection() {
     ::close(socket_);
 }
 
-bool PrinterConnection::fill() {
+bool PrinterConnection::fill(std::size_t limit) {
     pollfd waits[2] = {{socket_, POLLIN, 0}, {wakeSocket_, POLLIN, 0}};
     if (::poll(waits, 2, -1) < 0 || (waits[1].revents & POLLIN) != 0) {
         return false;
     }
     char chunk[kChunk];
-    const ssize_t received = ::recv(socket_, chunk, sizeof chunk, 0);
+    const ssize_t received = ::recv(socket_, chunk, std::min(limit, sizeof chunk), 0);
     peerEnded_ = received == 0;
     if (received <= 0) {
         return false;
@@ -70,8 +71,26 @@ bool PrinterConnection::readExactly(std::size_t count, std::string& out) {
     return true;
 }
 
-bool PrinterConnection::readToEnd(std::string& out, std::size_t limit) {
-    while (out.size() < limit && readSome(out, limit - out.size())) {
+bool PrinterConnection::rest(std::chrono::milliseconds pause) {
+    pollfd wake{wakeSocket_, POLLIN, 0};
+    return ::poll(&wake, 1, static_cast<int>(pause.count())) == 0;
+}
+
+bool PrinterConnection::readToEnd(std::string& out, std::size_t limit, ReadPace pace) {
+    if (pace.step == 0) {
+        while (out.size() < limit && readSome(out, limit - out.size())) {
+        }
+        return out.size() >= limit || peerEnded_;
+    }
+    while (out.size() < limit) {
+        const std::size_t step = std::min(pace.step, limit - out.size());
+        if (pending_.empty() && !fill(step)) {
+            return peerEnded_;
+        }
+        out += take(step);
+        if (!rest(pace.pause)) {
+            return false;
+        }
     }
     return out.size() >= limit || peerEnded_;
 }

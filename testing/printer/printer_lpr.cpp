@@ -39,7 +39,7 @@ void receiveDataFile(PrinterConnection& connection, std::size_t count,
     }
     // The data runs until the client's end of sending; having read it, the daemon acknowledges
     // the file. A printer that stops first acknowledges nothing.
-    if (connection.readToEnd(job.data, count)) {
+    if (connection.readToEnd(job.data, count, options.dataPace)) {
         const std::uint8_t received[] = {kDataFileReceived};
         connection.writeAll(received);
     }
@@ -56,7 +56,9 @@ PrinterJob receiveLprJob(PrinterConnection& connection, const TestPrinterOptions
     std::string line;
     if (connection.readLine(line)) {
         job.commands.push_back(line);
-        if (!options.lprCloseAfterReceiveJob && connection.writeAll(ack)) {
+        if (!options.answerLpr) {
+            connection.waitUntilClosed();
+        } else if (!options.lprCloseAfterReceiveJob && connection.writeAll(ack)) {
             while (connection.readLine(line)) {
                 job.commands.push_back(line);
                 if (!connection.writeAll(ack)) {

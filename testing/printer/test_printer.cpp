@@ -251,7 +251,7 @@ void TestPrinter::serveRaw() {
         if (connection.readSome(job.data) && options_.onJobData) {
             options_.onJobData();
         }
-        connection.readToEnd(job.data);
+        connection.readToEnd(job.data, SIZE_MAX, options_.dataPace);
         addJob(std::move(job));
     });
 }

@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "printer/printer_connection.h"
+
 namespace testsupport {
 
 inline constexpr std::uint16_t kTestPrinterLprPort = 515;
@@ -59,12 +61,17 @@ struct TestPrinterOptions {
     std::uint8_t lprAcknowledgement = 0;   ///< the byte that acknowledges each LPR command
     bool lprCloseAfterReceiveJob = false;  ///< close instead of acknowledging the first command
     bool readControlStream = true;         ///< false: accept on 9007 but never read
+    /// false: take the first LPR command and never answer it, as a line printer daemon that
+    /// stopped answering while the control ports still answer.
+    bool answerLpr = true;
     /// false: take an LPR job's commands and files but never read its data file, as a printer
     /// that stalls with the connection open (the sender's socket buffers fill up).
     bool readJobData = true;
     /// SO_RCVBUF of the job connections (LPR and raw) in bytes; 0 leaves the system's, which on
     /// loopback grows to megabytes, so that a stopped printer would hold a whole small job unread.
     int receiveBuffer = 0;
+    /// How fast a job's data (an LPR data file or a raw job) is read after its first bytes.
+    ReadPace dataPace;
     /// Called on the printer's thread once the first bytes of a job's data (an LPR data file or a
     /// raw job) have arrived (when the data is never read: once the data file is announced).
     std::function<void()> onJobData;

@@ -8,10 +8,14 @@
 // open. With --receive-buffer its job connections hold at most about that many bytes unread, so
 // that a stopped printer leaves a sender's bytes in the sender's queue; with --stop-at-data it
 // stops itself (SIGSTOP) once the first bytes of a job's data have been read, as a printer that
-// stops answering, until SIGCONT resumes it.
+// stops answering, until SIGCONT resumes it. With --trickle it reads a job's data that many bytes
+// at a time, resting --trickle-pause milliseconds after each, as a printer that takes its data
+// slowly. With --silent-lpr it never answers an LPR job's first command, as a line printer daemon
+// that stopped answering while the control ports still answer.
 //
 //   strato_test_printer [--host X] [--raw-port N] [--out FOLDER] [--offline] [--client-job NAME]
 //                       [--never-read] [--tell-data] [--receive-buffer BYTES] [--stop-at-data]
+//                       [--trickle BYTES] [--trickle-pause MS] [--silent-lpr]
 //
 // It prints its address ("127.0.0.X") on the first line of standard output once it serves, and
 // with --tell-data a line "data" each time the first bytes of a job's data have arrived (with
@@ -66,7 +70,8 @@ void writeCancels(const std::filesystem::path& folder, const qdxa_test::Responde
 int usage() {
     std::cerr << "usage: strato_test_printer [--host X] [--raw-port N] [--out FOLDER] "
                  "[--offline] [--client-job NAME] [--never-read] [--tell-data] "
-                 "[--receive-buffer BYTES] [--stop-at-data]\n";
+                 "[--receive-buffer BYTES] [--stop-at-data] [--trickle BYTES] "
+                 "[--trickle-pause MS] [--silent-lpr]\n";
     return EXIT_FAILURE;
 }
 
@@ -97,6 +102,10 @@ int main(int argc, char** argv) {
             stopAtData = true;
             continue;
         }
+        if (option == "--silent-lpr") {
+            options.answerLpr = false;
+            continue;
+        }
         if (i + 1 == argc) {
             return usage();
         }
@@ -111,6 +120,10 @@ int main(int argc, char** argv) {
             clientJob = value;
         } else if (option == "--receive-buffer") {
             options.receiveBuffer = std::atoi(value);
+        } else if (option == "--trickle") {
+            options.dataPace.step = std::strtoul(value, nullptr, 10);
+        } else if (option == "--trickle-pause") {
+            options.dataPace.pause = std::chrono::milliseconds(std::atol(value));
         } else {
             return usage();
         }

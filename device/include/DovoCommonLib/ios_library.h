@@ -8,7 +8,8 @@
  * Jobs: IOS_JobOpen (or IOS_JobOpen2), any number of IOS_JobSend, then IOS_JobClose;
  * IOS_JobCancel may come between. Administration: IOS_AdminOpen, any number of requests, then
  * IOS_AdminClose. Callers retry IOS_JobOpen, IOS_JobSend and IOS_JobClose while they return
- * kIOS_ErrOffline or kIOS_ErrBusy; a job close that returns either keeps the job open.
+ * kIOS_ErrOffline or kIOS_ErrBusy (IOS_IsPutOff); a job close that returns either keeps the job
+ * open.
  *
  * Beside kIOS_ErrOffline the job functions write a status sub-code through their `subCode`
  * argument when it is not null: kIOS_SubCodeOffline, kIOS_SubCodeRefused, or the printer's own
@@ -42,7 +43,15 @@ IOS_API uint32_t IOS_GetConnectionCountOnSandbox(const char* connectionKind);
 /* Opens a print job: LPR for network printers, IEEE 1284.4 channel 16 for USB printers. An
  * options ticket whose Boolean "orvane.wqs.IgnoreOffLine" is true skips the offline check; its
  * signed 32-bit kIOS_JobWriteTimeLimitKey, when positive, is the longest in hundredths of a
- * second that each IOS_JobSend waits for the printer to take data (else 500, five seconds). */
+ * second that each IOS_JobSend waits for the printer to take data (else 500, five seconds).
+ *
+ * A job stalls while its printer takes nothing of it: no answer to the open, no byte of its data
+ * taken, none of its last bytes taken at the close. One clock runs for the whole job; it starts
+ * again whenever the printer takes something or tells that it is offline. Once it has run for
+ * the job stall limit (60 s, "JobStallLimit" of the library's Settings.plist) the job's call
+ * fails with 4156 (timed out). An open that timed out (the printer took nothing of its exchange
+ * within five seconds) gives kIOS_ErrOffline with sub-code 0, a printer that does not answer,
+ * until this process's opens have found that printer silent for the stall limit. */
 #define kIOS_JobWriteTimeLimitKey "orvane.wqs.JobWriteTimeLimit"
 IOS_API uint32_t IOS_JobOpen(void** context, void* address, void* options, uint32_t* subCode);
 /* As IOS_JobOpen, with job data going to `networkPort` (raw TCP unless it is 515) or to the
@@ -57,14 +66,16 @@ IOS_API uint32_t IOS_JobOpen2OnSandbox(void** context, void* address, void* opti
 /* Sends one block; `length` holds the bytes offered and comes back as the bytes taken. The flag
  * byte is accepted and has no effect. A cancelled job gives kIOS_ErrJobAborted. A printer that
  * takes nothing within the write time limit is asked for its status: an online one gives 0 with
- * nothing taken, an offline or silent one kIOS_ErrOffline. A connection that broke gives 4150
- * (connection reset), as at the close. */
+ * nothing taken, an offline or silent one kIOS_ErrOffline; one that has taken nothing for the
+ * job stall limit gives 4156. A connection that broke gives 4150 (connection reset), as at the
+ * close. */
 IOS_API uint32_t IOS_JobSend(void* context, const void* data, uint32_t* length, uint8_t flag,
                              uint32_t* subCode);
 /* Marks the job in `*context` cancelled; the close still has to be called. It may be called from
  * another thread while a call on the job runs: that call gives up its waits (for the printer to
  * take data, for its status) and returns kIOS_ErrJobAborted at once; an IOS_JobOpen into
- * `context` under way gives up the same way, leaving no job. kIOS_ErrParam when `context` holds
+ * `context` under way gives up the same way, leaving no job, or, reached as it ends, returns its
+ * job cancelled. kIOS_ErrParam when `context` holds
  * no open job and no open into it is under way. Until the job is closed, the administration
  * requests of this process to its printer wait at most 0.3 s from the cancel for an answer. */
 IOS_API uint32_t IOS_JobCancel(void** context);
@@ -73,9 +84,8 @@ IOS_API uint32_t IOS_JobCancel(void** context);
  * the close waits as long as a write of the job would (its write time limit), then returns
  * kIOS_ErrBusy (the printer is online) or kIOS_ErrOffline (offline, with its sub-code, or not
  * answering, with sub-code 0) and keeps the job for the caller's retry. A printer that has
- * taken nothing for the job's stall limit (60 s, "JobStallLimit" of the library's
- * Settings.plist) fails the close with 4156 (timed out); a cancel from another thread that ends
- * the close's waits gives kIOS_ErrJobAborted. */
+ * taken nothing for the job stall limit fails the close with 4156 (timed out); a cancel from
+ * another thread that ends the close's waits gives kIOS_ErrJobAborted. */
 IOS_API uint32_t IOS_JobClose(void* context, uint8_t cancelled, uint32_t* subCode);
 
 IOS_API uint32_t IOS_AdminOpen(void** context, void* address);

@@ -25,4 +25,9 @@
 #define kIOS_ErrNoDeviceURI ((uint32_t)0xFFFFF3B2u) /* the address holds no device URI */
 #define kIOS_ErrBufferTooSmall ((uint32_t)0xFFFFFFFFu) /* the caller's buffer is too small */
 
+/* Whether a job call's status puts the call off (offline or busy): the caller calls it again. */
+static inline int IOS_IsPutOff(uint32_t status) {
+    return status == kIOS_ErrOffline || status == kIOS_ErrBusy;
+}
+
 #endif

@@ -57,6 +57,21 @@ class Ticket {
     void* handle_ = nullptr;
 };
 
+/// Sets the write time limit of the job options `options`: each write waits up to `limit`
+/// hundredths of a second.
+inline void setWriteLimit(Ticket& options, std::int32_t limit) {
+    ASSERT_EQ(IOS_TicketSetSInt32(options.get(), kIOS_JobWriteTimeLimitKey, limit), kIOS_NoErr);
+}
+
+/// `size` bytes of a job's data, wrapping at a prime so that a shifted block shows.
+inline std::string jobData(std::size_t size) {
+    std::string data(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) {
+        data[i] = static_cast<char>((i * 13) % 251);
+    }
+    return data;
+}
+
 class InterfaceTest : public ::testing::Test {
   protected:
     InterfaceTest()

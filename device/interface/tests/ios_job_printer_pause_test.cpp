@@ -16,9 +16,9 @@
 #include "interface/tests/fast_exchange_clock.h"
 #include "interface/tests/interface_fixture.h"
 #include "interface/tests/scripted_printer_status.h"
+#include "interface/tests/stall_limit.h"
 #include "printer/printer_process.h"
 #include "printer/test_printer.h"
-#include "registry/lib_settings.h"
 
 namespace {
 
@@ -46,19 +46,6 @@ std::uint32_t sendAll(void* job, const std::string& data, int tries) {
         offset += length;
     }
     return offset == data.size() ? kIOS_NoErr : kIOS_ErrBusy;
-}
-
-std::string jobData(std::size_t size) {
-    std::string data(size, '\0');
-    for (std::size_t i = 0; i < size; ++i) {
-        data[i] = static_cast<char>((i * 13) % 251);
-    }
-    return data;
-}
-
-/// Options that give each write of the job `limit` hundredths of a second.
-void setWriteLimit(Ticket& options, std::int32_t limit) {
-    ASSERT_EQ(IOS_TicketSetSInt32(options.get(), kIOS_JobWriteTimeLimitKey, limit), kIOS_NoErr);
 }
 
 // The test printer reads the job's first bytes, then nothing for kPause while it answers its
@@ -142,14 +129,7 @@ class StoppedPrinterClose : public StoppedPrinter {
     static constexpr double kStallLimit = 1.0;  // seconds
     static constexpr std::size_t kJobSize = 96 * 1024;
 
-    void SetUp() override {
-        StoppedPrinter::SetUp();
-        CLibSettings::sharedSettings().setJobStallLimit(kStallLimit);
-    }
-    void TearDown() override {
-        CLibSettings::sharedSettings().setJobStallLimit(CLibSettings::kDefaultJobStallLimit);
-    }
-
+    const ScopedStallLimit stallLimit_{kStallLimit};
     const QDXAChannelOps fastOps_ = FastExchangeClock::ops();
     seam::ScopedOverride<QDXAChannelOps> fastExchange_{qdxaChannelSeam(), fastOps_};
 };

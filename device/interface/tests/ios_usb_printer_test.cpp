@@ -1,24 +1,22 @@
 // USB printers through the library interface, on an emulated printer that libusb reaches through
 // umockdev: jobs and administration over IEEE 1284.4 channels, and processes started from the test
 // sharing the printer through the registry and the operation queue.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
+#include <cstddef>
+#include <future>
 #include <sstream>
 #include <string>
-#include <string_view>
 #include <thread>
 
 #include "interface/lib_printer_status.h"
 #include "interface/tests/interface_fixture.h"
+#include "interface/tests/role_process.h"
+#include "qdxa_protocol/codes.h"
+#include "qdxa_protocol/packet_header.h"
 #include "qdxa_responder.h"
 #include "umockdev_usb_bed.h"
 
@@ -31,90 +29,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::uint8_t kJobSocket = 0x10;
 constexpr std::size_t kBlock = 65536;
-
-/// A one-way signal between processes: a pipe, whose ends the processes that the test starts
-/// inherit and are told by number.
-class Signal {
-  public:
-    Signal() { EXPECT_EQ(::pipe(fds_), 0); }
-    ~Signal() {
-        ::close(fds_[0]);
-        ::close(fds_[1]);
-    }
-    Signal(const Signal&) = delete;
-    Signal& operator=(const Signal&) = delete;
-    void post() const { post(fds_[1]); }
-    bool wait(std::chrono::milliseconds limit) const { return wait(fds_[0], limit); }
-    int readEnd() const { return fds_[0]; }
-    int writeEnd() const { return fds_[1]; }
-
-    static void post(int writeEnd) { (void)!::write(writeEnd, "!", 1); }
-    static bool wait(int readEnd, std::chrono::milliseconds limit) {
-        pollfd ready{readEnd, POLLIN, 0};
-        char byte = 0;
-        return ::poll(&ready, 1, static_cast<int>(limit.count())) == 1 &&
-               ::read(readEnd, &byte, 1) == 1;
-    }
-
-  private:
-    int fds_[2] = {-1, -1};
-};
-
-// The variable that tells a process started by `launch` the role it plays.
-constexpr const char* kRoleVariable = "STRATOLINE_USB_TEST_ROLE";
-
-/// Starts this test program again as a process that plays `role` (a name and its numbers, see
-/// EmulatedUsbPrinter::playRole) and ends with its result as exit status; -1 when it could not
-/// be started. The process runs the program afresh rather than being a fork of this one: this
-/// process runs the bed's threads, and a fork made while one of them holds a lock (the
-/// allocator's, say) would find that lock taken for good.
-pid_t launch(const std::string& role) {
-    std::vector<std::string> variables;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        if (!std::string_view(*entry).starts_with(std::string(kRoleVariable).append("="))) {
-            variables.emplace_back(*entry);
-        }
-    }
-    variables.push_back(std::string(kRoleVariable).append("=") + role);
-    std::vector<char*> environment;
-    for (std::string& variable : variables) {
-        environment.push_back(variable.data());
-    }
-    environment.push_back(nullptr);
-    std::error_code error;
-    std::string program = std::filesystem::read_symlink("/proc/self/exe", error).string();
-    std::string noTests = "--gtest_filter=-*";
-    char* arguments[] = {program.data(), noTests.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    ::posix_spawn_file_actions_init(&actions);
-    ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    if (error || ::posix_spawn(&pid, program.c_str(), &actions, nullptr, arguments,
-                               environment.data()) != 0) {
-        pid = -1;
-    }
-    ::posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
-/// The exit status of a child; -1 when it did not end within `limit` (it is killed then) or was
-/// never started.
-int exitStatus(pid_t pid, std::chrono::seconds limit) {
-    if (pid <= 0) {
-        return -1;
-    }
-    const auto deadline = Clock::now() + limit;
-    int status = 0;
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
-        if (Clock::now() > deadline) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(10ms);
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 Bytes jobData(std::size_t size, std::uint8_t tag) {
     Bytes data(size);
@@ -131,6 +45,10 @@ class EmulatedUsbPrinter : public InterfaceTest {
         printer_->withPeer([this](usb_test::Ieee1284_4Peer& peer) {
             for (std::uint8_t socket : {0x20, 0x30}) {
                 peer.setService(socket, usb_test::qdxaService([this](const Bytes& request) {
+                                    if (statusSilent_ && operationOf(request) == qdxa::kOpGet2) {
+                                        ++unanswered_;
+                                        return std::vector<Bytes>{};
+                                    }
                                     return responder_.answer(request);
                                 }));
             }
@@ -280,7 +198,16 @@ class EmulatedUsbPrinter : public InterfaceTest {
         return IOS_JobClose(job, 0, nullptr) == kIOS_NoErr && done ? 0 : 12;
     }
 
+    static std::uint16_t operationOf(const Bytes& request) {
+        constexpr std::size_t kAt = offsetof(qdxa::PacketHeader, operation);
+        return static_cast<std::uint16_t>(request[kAt] << 8 | request[kAt + 1]);
+    }
+
     qdxa_test::Responder responder_;
+    /// The printer answers its sessions' opening, and never a request of its information (a
+    /// status request among them); `unanswered_` counts those requests.
+    std::atomic<bool> statusSilent_{false};
+    std::atomic<int> unanswered_{0};
     usb_test::UmockdevUsbBed bed_;
     usb_test::UsbPrinterModel* printer_ = nullptr;
 };
@@ -324,6 +251,59 @@ TEST_F(EmulatedUsbPrinter, APrinterThatStopsReadingFailsTheSendAndTheJobCanStill
     printer_->setReading(true);
     printer_->withPeer([](usb_test::Ieee1284_4Peer& peer) { return peer.take(1 << 20); });
     EXPECT_EQ(print(jobData(1000, 3)), 0);
+}
+
+// A cancel from another thread ends a job's call that waits for the printer within a second,
+// whatever it waits for: the printer's status, asked through the operation queue while the job
+// opens, or room for the job's data. The job then closes at once, and the printer, answering
+// again, prints the next job.
+TEST_F(EmulatedUsbPrinter, ACancelEndsACallWaitingForThePrinterWithinASecond) {
+    constexpr auto kCancelTime = 1s;
+    const Bytes block = jobData(kBlock, 8);
+    const struct {
+        const char* what;
+        bool sending;  // false: the call is the open
+    } cases[] = {{"an open waiting for the printer's status", false},
+                 {"a send waiting for room", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto printer = address();
+        void* job = nullptr;
+        std::future<std::uint32_t> call;
+        if (c.sending) {
+            ASSERT_EQ(IOS_JobOpen(&job, printer->get(), nullptr, nullptr), kIOS_NoErr);
+            printer_->setReading(false);
+            call = std::async(std::launch::async, [&] {
+                auto length = static_cast<std::uint32_t>(block.size());
+                return IOS_JobSend(job, block.data(), &length, 0, nullptr);
+            });
+            std::this_thread::sleep_for(1s);  // the write waits for room, five seconds at most
+        } else {
+            statusSilent_ = true;
+            call = std::async(std::launch::async,
+                              [&] { return IOS_JobOpen(&job, printer->get(), nullptr, nullptr); });
+            const auto deadline = Clock::now() + 20s;
+            while (unanswered_ == 0 && Clock::now() < deadline) {
+                std::this_thread::sleep_for(10ms);
+            }
+            ASSERT_GT(unanswered_, 0);
+        }
+        EXPECT_EQ(IOS_JobCancel(&job), kIOS_NoErr);
+        const auto cancelled = Clock::now();
+        ASSERT_EQ(call.wait_for(kCancelTime), std::future_status::ready);
+        EXPECT_EQ(call.get(), kIOS_ErrJobAborted);
+        if (job != nullptr) {
+            EXPECT_EQ(IOS_JobClose(job, 1, nullptr), kIOS_NoErr);
+        }
+        EXPECT_LT(Clock::now() - cancelled, kCancelTime * 2);  // the close as well
+        EXPECT_EQ(LibProcessState().openCount, 0u);
+
+        statusSilent_ = false;
+        printer_->setReading(true);
+        printer_->withPeer([](usb_test::Ieee1284_4Peer& peer) { return peer.take(1 << 20); });
+        EXPECT_EQ(print(jobData(1000, 9)), 0);
+        EXPECT_FALSE(bed_.claimed(*printer_));
+    }
 }
 
 TEST_F(EmulatedUsbPrinter, TwoProcessesPrintInTurn) {
@@ -384,20 +364,7 @@ TEST_F(EmulatedUsbPrinter, AQueueOwnerKilledMidJobIsTakenOverAndNothingStaysLock
     EXPECT_LT(Clock::now() - again, 20s);
 }
 
-/// In a process started by `launch`, plays its role before any test would run and ends the
-/// process with the result.
-class RolePlayer : public ::testing::EmptyTestEventListener {
-    void OnTestProgramStart(const ::testing::UnitTest&) override {
-        if (const char* role = std::getenv(kRoleVariable); role != nullptr) {
-            std::_Exit(EmulatedUsbPrinter::playRole(role));
-        }
-    }
-};
-
-[[maybe_unused]] const bool kRolePlayerListens = [] {
-    ::testing::UnitTest::GetInstance()->listeners().Append(new RolePlayer);
-    return true;
-}();
+[[maybe_unused]] const bool kRolesPlayed = playRolesWith(&EmulatedUsbPrinter::playRole);
 
 using NoUsbPrinter = InterfaceTest;
 

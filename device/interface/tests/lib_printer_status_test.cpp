@@ -54,7 +54,10 @@ TEST_F(OfflineDecision, StatusDecidesWhetherTheJobOpens) {
          {{0, std::nullopt, 5}},
          kIOS_ErrOffline,
          kIOS_SubCodeOffline},
-        {"query times out", {StatusAnswer::failing(8)}, 4156, 0},
+        {"query times out: not answering, within the stall limit",
+         {StatusAnswer::failing(8)},
+         kIOS_ErrOffline,
+         kIOS_SubCodeNone},
         {"printer refuses the query", {StatusAnswer::failing(13)}, kIOS_ErrPrinterRefused, 0},
     };
     std::size_t jobsOpened = 0;

@@ -109,17 +109,11 @@ TEST_P(StoppedPrinter, CloseKeepsTheJobUntilThePrinterResumedHasTakenItAll) {
 TEST_P(StoppedPrinter, WriteWaitsForRoomAsLongAsItsCallerAllows) {
     ASSERT_FALSE(printer_.address().empty()) << "the test printer did not start";
     Handle handle = openWithJob(patternBytes(1));
-    constexpr std::int32_t kFillLimit = 5;
     const std::vector<std::uint8_t> block = patternBytes(64 * 1024);
-    std::uint64_t count = block.size();
-    while (count > 0) {
-        count = block.size();
-        ASSERT_EQ(caiolibWrite(handle.get(), kCaioModeJobData, block.data(), &count, kFillLimit),
-                  kCaioNoErr);
-    }
+    ASSERT_TRUE(fillUntilNothingTaken(handle.get(), block));
     for (const std::int32_t limit : {30, 120}) {
         SCOPED_TRACE(limit);
-        count = block.size();
+        std::uint64_t count = block.size();
         const auto start = Clock::now();
         EXPECT_EQ(caiolibWrite(handle.get(), kCaioModeJobData, block.data(), &count, limit),
                   kCaioNoErr);

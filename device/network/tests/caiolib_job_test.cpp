@@ -90,6 +90,45 @@ TEST_F(JobData, PrinterThatClosesAfterReceiveJobIsARefusal) {
     EXPECT_EQ(caiolibWrite(handle.get(), kCaioModeJobData, &byte, &count, 500), kCaioFailure);
 }
 
+// A daemon that takes the connection and the first command and never answers has not refused the
+// job: the open times out.
+TEST_F(JobData, PrinterThatNeverAnswersTheReceiveJobCommandTimesOut) {
+    testsupport::TestPrinterOptions options;
+    options.answerLpr = false;
+    startPrinter(options);
+    Handle handle = makeHandle(printer().address());
+    constexpr std::int32_t kOpenLimit = 100;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(caiolibOpen(handle.get(), kCaioModeJobData, 0, 0, nullptr, nullptr, kOpenLimit),
+              kCaioCodeTimedOut | kCaioCodeBit);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kOpenLimit * 10));
+}
+
+// A printer that reads its data slowly makes a little room at a time, far less than a full
+// socket needs to poll writable again (a third of its buffer): each write whose limit passes takes
+// that room all the same.
+TEST_F(JobData, AWriteTakesTheRoomASlowPrinterMadeWithinItsLimit) {
+    testsupport::TestPrinterOptions options;
+    options.rawPort = kRawPort;
+    options.receiveBuffer = 4096;
+    options.dataPace = {8192, 200ms};
+    startPrinter(options);
+    Handle handle = makeHandle(printer().address());
+    ASSERT_EQ(caiolibOpen(handle.get(), kCaioModeJobData, kRawPort, 1, nullptr, nullptr, 500),
+              kCaioNoErr);
+    constexpr std::int32_t kSlowLimit = 100;  // five of the printer's reads
+    const std::vector<std::uint8_t> block = patternBytes(64 * 1024);
+    ASSERT_TRUE(fillUntilNothingTaken(handle.get(), block));
+    constexpr int kSlowWrites = 3;
+    for (int write = 0; write < kSlowWrites; ++write) {
+        SCOPED_TRACE(write);
+        std::uint64_t count = block.size();
+        EXPECT_EQ(caiolibWrite(handle.get(), kCaioModeJobData, block.data(), &count, kSlowLimit),
+                  kCaioNoErr);
+        EXPECT_GT(count, 0u);
+    }
+}
+
 // The whole job lies in the sockets' buffers when the printer goes away without reading it: only
 // the close can tell that the job was lost.
 TEST_F(JobData, PrinterGoneBeforeReadingTheLastBytesFailsTheClose) {

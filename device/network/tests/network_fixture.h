@@ -75,6 +75,21 @@ inline std::int32_t writeAll(void* handle, std::int32_t mode,
     return kCaioNoErr;
 }
 
+/// Writes `block` through the job connection `handle` again and again until a write with a short
+/// limit takes nothing: the sockets' buffers are full. False when a write fails.
+inline bool fillUntilNothingTaken(void* handle, const std::vector<std::uint8_t>& block) {
+    constexpr std::int32_t kFillLimit = 5;
+    std::uint64_t count = block.size();
+    while (count > 0) {
+        count = block.size();
+        if (caiolibWrite(handle, kCaioModeJobData, block.data(), &count, kFillLimit) !=
+            kCaioNoErr) {
+            return false;
+        }
+    }
+    return true;
+}
+
 /// A test printer that started, or a failed test that says why.
 class PrinterTest : public ::testing::Test {
   protected:

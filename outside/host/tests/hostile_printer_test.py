@@ -50,7 +50,9 @@ NO_ANSWER = "0x4A0149 MESS_PRINTING_ERROR_NO_ANSWER"
 LOST = "0x4B014A MESS_PRINTING_ERROR_CONNECTION_LOST"
 CANCELLED = "0x50104 MESS_PRINT_CANCELED"
 
-# Where the printer is when the test acts: its job's data began, or a connection of it ended.
+# Where the printer is when the test acts: a connection of it was accepted, its job's data began,
+# or a connection of it ended.
+CONNECTION = "connection "
 DATA = "data"
 CONNECTION_ENDED = "job "
 # What the test does then.
@@ -93,18 +95,9 @@ ROWS = [
     # offline printer, until cancelled.
     Row("stops-at-data", LARGE, DATA, CANCEL, CANCELLED),
     Row("never-reads-data", LARGE, DATA, CANCEL, CANCELLED),
-    Row("accepts-and-never-answers", SMALL, CONNECTION_ENDED, CANCEL, CANCELLED),
+    # The cancel reaches the open while it waits for the daemon's answer, within the stall limit.
+    Row("accepts-and-never-answers", SMALL, CONNECTION, CANCEL, CANCELLED),
 ]
-
-# Rows that wait for the stall clock of the job's data to count the device library's stall limit
-# (the print core counts passes without progress instead, about 45 s) or to bound a job open
-# that is never answered. Each is expected to fail until then; a row of it that passes fails the
-# test, so that the set is emptied once the stall clock is mended.
-EXPECTED_TO_FAIL_UNTIL_THE_STALL_CLOCK = {
-    Row("never-reads-data", LARGE, DATA, NOTHING, NO_ANSWER),
-    Row("trickles", LARGE, DATA, NOTHING, NO_ANSWER),
-    Row("accepts-and-never-answers", SMALL, CONNECTION_ENDED, NOTHING, NO_ANSWER),
-}
 
 
 class TimedLines:
@@ -146,7 +139,8 @@ class HostilePrinter:
         program = os.path.join(chain.source, "testing/hostile_printer/hostile_printer.py")
         self.process = subprocess.Popen(
             ["/usr/bin/python3", program, "--behaviour", behaviour, "--tell-data",
-             "--receive-buffer", RECEIVE_BUFFER, "--control-relay", control_address],
+             "--tell-connections", "--receive-buffer", RECEIVE_BUFFER,
+             "--control-relay", control_address],
             stdout=subprocess.PIPE, text=True, env=chain.env)
         self.address = self.process.stdout.readline().strip()
         self.lines = TimedLines(self.process.stdout)
@@ -238,17 +232,6 @@ def print_to_hostile_printer(chain, image, settings, row):
     return problems
 
 
-def expected_to_fail(row, problems):
-    """A row of the stall clock's set passes as long as it fails."""
-    if row not in EXPECTED_TO_FAIL_UNTIL_THE_STALL_CLOCK:
-        return problems
-    if problems:
-        print("%s: fails (expected until the stall clock): %s" % (describe(row),
-                                                                  "; ".join(problems)))
-        return []
-    return ["passes now: take it out of EXPECTED_TO_FAIL_UNTIL_THE_STALL_CLOCK"]
-
-
 def describe(row):
     action = "" if row.then == NOTHING else ", %s at %s" % (row.then, row.point.strip())
     return "%s, %s job%s" % (row.behaviour, row.image, action)
@@ -257,9 +240,8 @@ def describe(row):
 def cases(chain):
     images = {SMALL: chain.images()[1][1], LARGE: large_image(chain)}  # the 8-bit RGB TIFF
     settings = settings_file(chain)
-    return [(describe(row), lambda index=index, row=row: expected_to_fail(
-        row, print_to_hostile_printer(chain.apart("row%d" % index), images[row.image], settings,
-                                      row)))
+    return [(describe(row), lambda index=index, row=row: print_to_hostile_printer(
+        chain.apart("row%d" % index), images[row.image], settings, row))
             for index, row in enumerate(ROWS)]
 
 

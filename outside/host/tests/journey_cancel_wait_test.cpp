@@ -6,7 +6,6 @@
 // wait began, the user clicks Cancel in the progress window; the print ends as cancelled within a
 // second of that moment, for both host types. For the image editor the click reaches the window
 // only when the waiting print lets the events through, which is what is measured.
-#include <QLabel>
 #include <QProgressBar>
 #include <chrono>
 #include <string>
@@ -21,7 +20,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr char kOfflineStatus[] = "STEXT_PROGRESS_STATE_OFFLINE_TEXT";
 /// A print whose bar has not moved this long while its printer has the job waits in a send.
 constexpr std::chrono::milliseconds kStalled{300};
 
@@ -48,13 +46,6 @@ struct CancelledWait {
 
 class CancelWhileWaiting : public journey::JourneyTest,
                            public testing::WithParamInterface<CancelledWait> {};
-
-// The progress window's status line.
-std::string shownStatus() {
-    QWidget* progress = journey::shownWindow(journey::kProgressWindow);
-    auto* status = progress != nullptr ? progress->findChild<QLabel*>("statusText") : nullptr;
-    return status != nullptr ? status->text().toStdString() : std::string();
-}
 
 // The progress window's bar, -1 while none shows.
 int shownPercent() {
@@ -95,11 +86,11 @@ TEST_P(CancelWhileWaiting, ACancelClickEndsThePrintWithinASecond) {
     // The wait began once the printer has the job and the bar stands still, or when the window
     // shows the printer offline.
     std::optional<Clock::time_point> waitBegan;
-    const std::string offline = text(kOfflineStatus);
+    const std::string offline = text(journey::kOfflineStatus);
     BarWatch bar;
     const auto waiting = [&] {
         const bool began = sending ? printer.jobDataTime().has_value() && bar.stillFor(kStalled)
-                                   : shownStatus() == offline;
+                                   : journey::progressStatus() == offline;
         if (began && !waitBegan) {
             waitBegan = Clock::now();
         }

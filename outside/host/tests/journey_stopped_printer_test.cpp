@@ -4,12 +4,11 @@
 // the sockets' buffers, so only the job's close can tell whether the printer took it. A printer
 // that stays stopped fails the print, told as a printer that stopped answering, once it has taken
 // nothing for the device library's stall limit (shortened through the library's settings file),
-// its progress window telling the wait for the printer well before that, and the history says
-// not finished; a printer resumed (SIGCONT) a moment later takes the job,
-// the print ends without an alert and the history says finished.
+// its progress window telling the printer offline well before that (a stopped printer answers
+// no status question either), and the history says not finished; a printer resumed (SIGCONT) a
+// moment later takes the job, the print ends without an alert and the history says finished.
 #include <signal.h>
 
-#include <QLabel>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -31,9 +30,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kStallLimit = 2.0;  // seconds
 constexpr auto kResumeAfter = std::chrono::seconds(1);
-// A printer that stopped taking the job is told as a wait for it within this time.
-constexpr auto kWaitingToldWithin = std::chrono::seconds(2);
-constexpr char kWaitingStatus[] = "STEXT_PROGRESS_STATE_WAIT_TEXT";
+// A printer that stopped taking the job, and answers no status question, is told as offline within
+// this time.
+constexpr auto kOfflineToldWithin = std::chrono::seconds(2);
 
 /// The device library's settings file with a short stall limit, in force for the test's process
 /// from before the library first reads it.
@@ -85,7 +84,7 @@ TEST_P(StoppedPrinterJourney, OnlyAJobThePrinterTookIsPrinted) {
 
     std::vector<journey::ScriptedUser::Step> steps = {journey::pressPrint()};
     std::string message;
-    std::optional<Clock::duration> waitingTold;
+    std::optional<Clock::duration> offlineTold;
     if (c.resumed) {
         steps.push_back({"Resume the printer",
                          [&] {
@@ -94,18 +93,14 @@ TEST_P(StoppedPrinterJourney, OnlyAJobThePrinterTookIsPrinted) {
                          },
                          [&] { printer_.sendSignal(SIGCONT); }});
     } else {
-        // Once the printer has stopped, the person reads that the print waits for it, long
-        // before the print is given up.
-        steps.push_back({"the progress window telling the wait for the stopped printer",
+        // Once the printer has stopped, the person reads that it is offline, long before the
+        // print is given up.
+        steps.push_back({"the progress window telling the stopped printer offline",
                          [&] {
-                             QWidget* progress = journey::shownWindow(journey::kProgressWindow);
-                             const auto* status = progress != nullptr
-                                                      ? progress->findChild<QLabel*>("statusText")
-                                                      : nullptr;
-                             return printer_.jobDataTime().has_value() && status != nullptr &&
-                                    status->text().toStdString() == text(kWaitingStatus);
+                             return printer_.jobDataTime().has_value() &&
+                                    journey::progressStatus() == text(journey::kOfflineStatus);
                          },
-                         [&] { waitingTold = Clock::now() - *printer_.jobDataTime(); }});
+                         [&] { offlineTold = Clock::now() - *printer_.jobDataTime(); }});
         steps.push_back(journey::answerAlert(&message));
     }
     journey::append(steps, {journey::closeAfter(machine_.printer(), 0), journey::confirmClose()});
@@ -118,8 +113,8 @@ TEST_P(StoppedPrinterJourney, OnlyAJobThePrinterTookIsPrinted) {
     EXPECT_TRUE(run.unexpectedAlerts.empty()) << "first alert: " << run.unexpectedAlerts.front();
     if (!c.resumed) {
         EXPECT_EQ(message, text("MESS_PRINTING_ERROR_NO_ANSWER"));
-        ASSERT_TRUE(waitingTold.has_value());
-        EXPECT_LE(*waitingTold, kWaitingToldWithin);
+        ASSERT_TRUE(offlineTold.has_value());
+        EXPECT_LE(*offlineTold, kOfflineToldWithin);
     }
 
     const PrintJobsPtr history = LoadJobHistory(

@@ -365,6 +365,10 @@ std::string hostLabel(host::HostType type) {
 
 }  // namespace
 
+std::string progressStatus() {
+    return shownText(kProgressWindow, "statusText");
+}
+
 void checkPrintJourney(JourneyMachine& machine, host::HostType type,
                        std::vector<ScriptedUser::Step> choices) {
     checkPrintJourney(machine, type, machine.image(), std::move(choices));

@@ -54,6 +54,8 @@ inline constexpr char kMainWindow[] = "PLMainUI";
 inline constexpr char kCloseCheck[] = "PLCloseCheck";
 /// The progress window of a print.
 inline constexpr char kProgressWindow[] = "PLProgress";
+/// The progress window's status text key of a printer that is offline or answers nothing.
+inline constexpr char kOfflineStatus[] = "STEXT_PROGRESS_STATE_OFFLINE_TEXT";
 /// The alert's text key of a cancelled print.
 inline constexpr char kCancelledMessage[] = "MESS_PRINT_CANCELED";
 /// A click on Cancel comes at most this long after a print's wait began, drawn from the seed.
@@ -204,6 +206,9 @@ streamdecoder::PageImage directPrint(JourneyMachine& machine, host::HostType typ
                                      std::string* error);
 
 // The journeys, checked with the test framework's expectations.
+
+/// The progress window's status line, or empty while none shows.
+std::string progressStatus();
 
 /// The user takes the steps `choices`, presses Print and, once the printer has the job, Close: the
 /// dialog read the whole preview between the host's opening and closing calls, the question

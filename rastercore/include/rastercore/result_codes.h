@@ -27,8 +27,7 @@ inline constexpr std::int32_t kRowNoMemory = 13020;           ///< row buffers o
 inline constexpr std::int32_t kTransportFailure = 14000;      ///< the job transport failed
 inline constexpr std::int32_t kTransportNoAddress = 14010;    ///< no printer address to cancel on
 inline constexpr std::int32_t kTransportNoMemory = 14020;     ///< transport out of memory
-/// The printer took nothing of the job for the device library's stall limit, or for the sends
-/// a direct job makes without progress.
+/// The printer took nothing of the job for the device library's stall limit.
 inline constexpr std::int32_t kTransportNotAnswering = 14030;
 /// The connection to the printer was lost while the job went out or closed.
 inline constexpr std::int32_t kTransportConnectionLost = 14040;

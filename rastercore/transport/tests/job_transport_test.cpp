@@ -5,8 +5,12 @@
 
 #include <chrono>
 #include <cstring>
+#include <deque>
 #include <functional>
+#include <span>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "IOSProxyKit/ios_agency.h"
 #include "job/main_process.h"
@@ -52,12 +56,13 @@ TEST(JobTransportOpen, WaitsWhileOfflineOrBusyShowingTheStatusOfTheDetail) {
     }
 }
 
-// A job the printer refused is told so; any other hard failure is an open failure.
+// A printer that did not answer for the library's stall limit, and a job the printer refused,
+// are told so; any other hard failure, a lost connection among them, is an open failure.
 TEST(JobTransportOpen, HardFailureIsAnOpenFailureUnlessTheUserCancelled) {
     const struct {
         std::uint32_t status;
         std::int32_t result;
-    } failures[] = {{22998, -1200}, {16002, 14050}};
+    } failures[] = {{22998, -1200}, {4150, -1200}, {4156, 14030}, {16002, 14050}};
     for (const auto& failure : failures) {
         for (const bool cancel : {false, true}) {
             SCOPED_TRACE(failure.status);
@@ -173,6 +178,17 @@ struct SendFailure {
     int sends;
 };
 
+/// `count` sends that take nothing, then `last`.
+std::deque<Answer> nothingTakenThen(int count, Answer last) {
+    std::deque<Answer> answers(static_cast<std::size_t>(count), Answer{0, 0, 0});
+    answers.push_back(last);
+    return answers;
+}
+
+// Whether a printer that takes nothing has stopped answering is the device library's to say (its
+// job stall limit): the core sends on, however many sends in a row take nothing.
+constexpr int kSendsThatTakeNothing = 400;
+
 TEST(JobTransportSend, FailuresAndSendsThatMakeNoProgress) {
     const SendFailure cases[] = {
         {"direct hard failure", false, {{0, 0, 3}, {10550, 0, 0}}, 14000, 2},
@@ -185,8 +201,11 @@ TEST(JobTransportSend, FailuresAndSendsThatMakeNoProgress) {
          {{0, 0, 2}, {static_cast<std::uint32_t>(kIOSAgencyErrDiskFull), 0, 0}},
          -1210,
          2},
-        {"direct, nothing taken", false, {{0, 0, 0}}, 14030, kSendPassesWithoutProgress},
-        {"spooled, nothing taken", true, {{0, 0, 0}}, -1200, kSendPassesWithoutProgress},
+        {"direct, nothing taken until the library's stall limit", false,
+         nothingTakenThen(kSendsThatTakeNothing, {4156, 0, 0}), 14030, kSendsThatTakeNothing + 1},
+        {"direct, nothing taken, then all", false, nothingTakenThen(kSendsThatTakeNothing, {}), 0,
+         kSendsThatTakeNothing + 1},
+        {"spooled, nothing taken", true, {{0, 0, 0}}, -1200, kSpoolSendTriesWithoutProgress},
     };
     for (const SendFailure& c : cases) {
         SCOPED_TRACE(c.what);
@@ -230,6 +249,78 @@ TEST(JobTransportSend, EmptySendCallsNothing) {
         EXPECT_EQ(PLG_IOS_JobSend(&info, nullptr, &length, false), 0);
     }
     EXPECT_TRUE(transport.log.empty());
+}
+
+struct PacketCase {
+    const char* what;
+    std::deque<Answer> answers;
+    std::int32_t result;
+    std::string sent;
+    int sends;
+    int polls;  // the job's thread's cancel polls: one after each hand-off to the call thread
+};
+
+// A packet's header and payload go to the device library in one hand-off to the call thread
+// while the printer takes them whole; what it leaves goes in the next.
+TEST(JobTransportPacket, HeaderAndPayloadGoOutTogetherWhileThePrinterTakesThemWhole) {
+    const std::string header = "HEAD";
+    const std::string payload = "payload";
+    const PacketCase cases[] = {
+        {"taken whole", {{}}, 0, "HEADpayload", 2, 1},
+        {"the header taken in part", {{0, 0, 2}, {}}, 0, "HEADpayload", 3, 2},
+        {"the payload taken in part", {{}, {0, 0, 3}, {}}, 0, "HEADpayload", 3, 2},
+        {"the header's send fails", {{4150, 0, 0}}, 14040, "", 1, 2},
+    };
+    const auto bytes = [](const std::string& text) {
+        return std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    };
+    for (const PacketCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedTransport transport;
+        transport.sendAnswers = c.answers;
+        RecordingProgress progress;
+        QDXA_Info info = transportRecord(progress);
+        info.jobHandle = &info;
+        std::uint32_t untaken = 99;
+        EXPECT_EQ(sendJobPacket(&info, bytes(header), bytes(payload), false, &untaken), c.result);
+        EXPECT_EQ(transport.sent, c.sent);
+        EXPECT_EQ(untaken, header.size() + payload.size() - c.sent.size());
+        EXPECT_EQ(transport.count("send"), c.sends);
+        EXPECT_EQ(progress.polls, c.polls);
+    }
+}
+
+// A send that follows one the printer took whole finds room at once and runs on the job's own
+// thread; the job's first send, and every send after one the printer did not take whole, may be
+// kept waiting and runs on the call thread, while the job's thread polls the cancel.
+TEST(JobTransportSend, OnlySendsThatMayWaitRunOnTheCallThread) {
+    ScriptedTransport transport;
+    transport.sendAnswers = {{0, 0, 2}, {}, {}, {0, 0, 0}, {}, {}};
+    std::vector<std::thread::id> threads;
+    TransportCalls calls = transportCalls().current();
+    calls.jobSend = [&threads, send = calls.jobSend](void* job, const void* data,
+                                                     std::uint32_t* length, std::uint8_t last,
+                                                     std::uint32_t* detail) {
+        threads.push_back(std::this_thread::get_id());
+        return send(job, data, length, last, detail);
+    };
+    const seam::ScopedOverride recording(transportCalls(), calls);
+    RecordingProgress progress;
+    QDXA_Info info = transportRecord(progress);
+    info.jobHandle = &info;
+    for (int packet = 0; packet < 4; ++packet) {
+        std::uint32_t length = 6;
+        ASSERT_EQ(
+            PLG_IOS_JobSend(&info, reinterpret_cast<const std::uint8_t*>("packet"), &length, false),
+            0);
+    }
+    const std::thread::id job = std::this_thread::get_id();
+    // Taken in part, then the rest; whole; nothing, then all; whole.
+    const std::vector<bool> onTheJobsThread = {false, false, true, true, false, true};
+    ASSERT_EQ(threads.size(), onTheJobsThread.size());
+    for (std::size_t send = 0; send < threads.size(); ++send) {
+        EXPECT_EQ(threads[send] == job, onTheJobsThread[send]) << "send " << send;
+    }
 }
 
 TEST(JobTransportClose, WaitsWhileOfflineAndNeverClosesAReleasedJobTwice) {

@@ -1,0 +1,58 @@
+// How long a job's printer has taken nothing of it: one clock for the job's open, data and close.
+//
+// The printer takes part of a job when it answers the open's exchange, accepts bytes of the data,
+// or takes the last bytes while the job closes. The clock starts again whenever it does, and
+// whenever the printer tells that it is offline: it then waits for the user's hand, however long
+// that takes. Once the clock has run for the library's job stall limit ("JobStallLimit" of its
+// Settings.plist) the job's call fails with 4156 (timed out): the printer stopped answering.
+//
+// An open job keeps its clock in its context. Before the job is open no context holds one, so
+// the opens of this process keep a clock for each printer that an open found silent (an open
+// that timed out); the printer's first answer stops it, and so does an open that reports the
+// stall, or a whole stall limit without an open of that printer.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "interface/lib_printer_status.h"
+#include "transport/wait_limit.h"
+
+class CLibContext;
+
+/// The library's job stall limit.
+std::chrono::duration<double> LocalJobStallLimit();
+
+/// The stall clock of an open job.
+class CLibJobStall {
+  public:
+    explicit CLibJobStall(device::WaitClock::time_point since = device::WaitClock::now())
+        : since_(since) {}
+
+    /// The printer took part of the job, or told that it is offline.
+    void restart() { since_ = device::WaitClock::now(); }
+    /// Whether the printer has taken nothing for the stall limit.
+    bool limitPassed() const { return device::WaitClock::now() - since_ >= LocalJobStallLimit(); }
+
+  private:
+    device::WaitClock::time_point since_;
+};
+
+/// The printer of the job `context` has taken nothing at `point` (a send, or a close while the
+/// printer still takes the job's last bytes): 4156 once it has taken nothing for the stall limit;
+/// before that what the printer's status says (LocalRefusalWithSubCode; its answer waited for as
+/// long as a write of the job waits, a printer that does not answer by then being told as offline
+/// with sub-code 0), the clock started again when the printer tells that it is offline. Called
+/// with the job's wait limit in force.
+std::uint32_t LocalJobTookNothing(CLibContext& context, LibSubCodePoint point,
+                                  std::uint32_t* subCode);
+
+/// What a job open of the printer `deviceURI` that began at `began` and ended with `status`
+/// reports. A time-out (the printer took nothing of the open's exchanges within their limits) is
+/// put off as kIOS_ErrOffline with sub-code 0, a printer that does not answer, until the opens
+/// have found the printer silent for the stall limit; then it stands. Any other status stops the
+/// printer's clock and stands as it is.
+std::uint32_t LocalJobOpenStallResult(const std::string& deviceURI,
+                                      device::WaitClock::time_point began, std::uint32_t status,
+                                      std::uint32_t* subCode);
