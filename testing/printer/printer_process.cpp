@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <utility>
 
 extern char** environ;
@@ -17,6 +19,7 @@ namespace {
 
 constexpr char kDataLine[] = "data";
 constexpr char kTellData[] = "--tell-data";
+constexpr char kStopAtData[] = "--stop-at-data";
 
 /// One line of `output` without its line feed; false at the end of the output or when no line
 /// came within `timeout`.
@@ -38,7 +41,8 @@ bool readLine(int output, std::string& line, int timeoutMs) {
 PrinterProcess::PrinterProcess(const std::vector<std::string>& arguments)
     : PrinterProcess(TEST_PRINTER_PROGRAM, arguments) {}
 
-PrinterProcess::PrinterProcess(std::string program, const std::vector<std::string>& arguments) {
+PrinterProcess::PrinterProcess(std::string program, const std::vector<std::string>& arguments)
+    : stopsAtData_(std::ranges::find(arguments, kStopAtData) != arguments.end()) {
     int output[2];
     if (::pipe2(output, O_CLOEXEC) != 0) {
         return;
@@ -129,10 +133,32 @@ std::optional<std::string> PrinterProcess::waitForLine(std::string_view prefix,
     return found;
 }
 
+void PrinterProcess::waitUntilStoppedOrEnded() {
+    pid_t printer = 0;
+    {
+        const std::lock_guard lock(mutex_);
+        printer = pid_;
+    }
+    if (printer <= 0) {
+        return;
+    }
+    // Left waitable (WNOWAIT): stop() waits for the ended process itself. Once it has, this wait
+    // fails at once.
+    siginfo_t state{};
+    while (::waitid(P_PID, static_cast<id_t>(printer), &state, WSTOPPED | WEXITED | WNOWAIT) < 0 &&
+           errno == EINTR) {
+    }
+}
+
 void PrinterProcess::watchOutput(int output) {
     constexpr int kNoTimeout = -1;
     std::string line;
     while (readLine(output, line, kNoTimeout)) {
+        // The test printer tells a job's data just before it stops itself: the data is told here
+        // once it has stopped, so that a SIGCONT sent then finds it stopped, never before.
+        if (stopsAtData_ && line == kDataLine) {
+            waitUntilStoppedOrEnded();
+        }
         const std::lock_guard lock(mutex_);
         lines_.push_back(line);
         dataArrived_.notify_all();

@@ -42,8 +42,8 @@ class PrinterProcess {
     /// Sends `signal` to the program now (SIGCONT resumes a stopped printer); false when it has
     /// gone.
     bool sendSignal(int signal);
-    /// Waits until a job's data has arrived (and the signal of signalOnJobData has been sent);
-    /// false after `timeout`.
+    /// Waits until a job's data has arrived (and the signal of signalOnJobData has been sent, and
+    /// a printer started with --stop-at-data has stopped); false after `timeout`.
     bool waitForJobData(std::chrono::milliseconds timeout);
     /// When a job's data arrived first; none yet.
     std::optional<std::chrono::steady_clock::time_point> jobDataTime();
@@ -54,8 +54,10 @@ class PrinterProcess {
 
   private:
     void watchOutput(int output);
+    void waitUntilStoppedOrEnded();
 
     pid_t pid_ = 0;
+    bool stopsAtData_ = false;  // the test printer stops itself (SIGSTOP) once it tells its data
     std::string address_;
     std::thread watcher_;
     std::mutex mutex_;

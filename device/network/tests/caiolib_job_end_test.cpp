@@ -5,7 +5,10 @@
 // file), keeps the connection while it has not, and succeeds once the printer, resumed (SIGCONT),
 // has read the rest. Each write, and each close, waits for the printer as long as its caller
 // allows.
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <signal.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <filesystem>
@@ -33,6 +36,15 @@ constexpr int kClosesAfterResuming = 10;
 constexpr auto kPrinterWait = 10s;
 constexpr std::int32_t kNotTaken = kCaioCodeTimedOut | kCaioCodeBit;
 constexpr std::int32_t kSomeTaken = kCaioCodeTryAgain | kCaioCodeBit;
+constexpr int kSendBuffer = 256 * 1024;  // bytes; the system doubles it for its bookkeeping
+
+/// Segments sent and not yet acknowledged by the peer.
+std::uint32_t segmentsInFlight(int socket) {
+    tcp_info info{};
+    socklen_t size = sizeof info;
+    EXPECT_EQ(::getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &size), 0);
+    return info.tcpi_unacked;
+}
 
 struct JobKind {
     const char* what;
@@ -109,11 +121,27 @@ TEST_P(StoppedPrinter, CloseKeepsTheJobUntilThePrinterResumedHasTakenItAll) {
 TEST_P(StoppedPrinter, WriteWaitsForRoomAsLongAsItsCallerAllows) {
     ASSERT_FALSE(printer_.address().empty()) << "the test printer did not start";
     Handle handle = openWithJob(patternBytes(1));
+    const int socket = static_cast<CaiolibContext*>(handle.get())->socket;
+    // The system grows a connection's send buffer as acknowledgements come, even that of a probe
+    // of the stopped printer's closed window, which would make room later; kept at one size, it
+    // has room only once the printer has acknowledged bytes in flight. So the buffers are full
+    // once a write has found no room while nothing was in flight.
+    ASSERT_EQ(::setsockopt(socket, SOL_SOCKET, SO_SNDBUF, &kSendBuffer, sizeof kSendBuffer), 0);
+    constexpr std::int32_t kFillLimit = 5;
     const std::vector<std::uint8_t> block = patternBytes(64 * 1024);
-    ASSERT_TRUE(fillUntilNothingTaken(handle.get(), block));
+    std::uint64_t count = 0;
+    bool nothingInFlight = false;
+    const auto deadline = Clock::now() + kPrinterWait;
+    do {
+        ASSERT_LT(Clock::now(), deadline) << "the buffers never filled";
+        nothingInFlight = segmentsInFlight(socket) == 0;
+        count = block.size();
+        ASSERT_EQ(caiolibWrite(handle.get(), kCaioModeJobData, block.data(), &count, kFillLimit),
+                  kCaioNoErr);
+    } while (count > 0 || !nothingInFlight);
     for (const std::int32_t limit : {30, 120}) {
         SCOPED_TRACE(limit);
-        std::uint64_t count = block.size();
+        count = block.size();
         const auto start = Clock::now();
         EXPECT_EQ(caiolibWrite(handle.get(), kCaioModeJobData, block.data(), &count, limit),
                   kCaioNoErr);

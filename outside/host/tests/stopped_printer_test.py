@@ -71,6 +71,9 @@ class StoppingPrinter:
             if not line:
                 return False
             if line.strip() == "data":
+                # It tells the data just before it stops itself: a SIGCONT sent before the stop
+                # would be lost.
+                os.waitid(os.P_PID, self.process.pid, os.WSTOPPED | os.WEXITED | os.WNOWAIT)
                 return True
         return False
 

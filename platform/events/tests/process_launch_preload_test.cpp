@@ -110,9 +110,13 @@ const Launch kLaunches[] = {
 
 class LaunchWithPreloadLocksHeldAtTheFork : public ::testing::TestWithParam<Launch> {
   protected:
+    // Once in the process: a second pair of handlers would take the locks twice.
     static void SetUpTestSuite() {
-        testProcess = ::getpid();
-        ASSERT_EQ(pthread_atfork(takeHeldLocks, giveBackHeldLocks, nullptr), 0);
+        static const int registered = [] {
+            testProcess = ::getpid();
+            return pthread_atfork(takeHeldLocks, giveBackHeldLocks, nullptr);
+        }();
+        ASSERT_EQ(registered, 0);
     }
 };
 

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <thread>
 
+#include "printer/printer_process.h"
 #include "printer/test_printer.h"
 #include "support/temporary_folder.h"
 
@@ -175,6 +176,20 @@ TEST(TestPrinter, ProgramServesUntilTerminatedThenWritesItsJobs) {
     std::ostringstream data;
     data << std::ifstream(folder / "job-1.data", std::ios::binary).rdbuf();
     EXPECT_EQ(data.str(), "raw job bytes");
+}
+
+// The program stops itself just after it tells a job's data: a SIGCONT sent before the stop would
+// be lost, and the printer would stay stopped for good.
+TEST(TestPrinter, ProgramThatStopsAtDataHasStoppedWhenItsDataIsTold) {
+    testsupport::PrinterProcess printer({"--raw-port", std::to_string(kRawPort), "--stop-at-data"});
+    ASSERT_FALSE(printer.address().empty()) << "the test printer did not start";
+    const int client = connectAndSend(printer.address(), kRawPort, "raw job bytes");
+    ASSERT_GE(client, 0);
+    ASSERT_TRUE(printer.waitForJobData(testsupport::PrinterProcess::kStartTime));
+    siginfo_t stopped{};
+    ASSERT_EQ(waitid(P_ALL, 0, &stopped, WSTOPPED | WNOHANG | WNOWAIT), 0);
+    EXPECT_NE(stopped.si_pid, 0) << "the printer had not stopped yet";
+    close(client);
 }
 
 }  // namespace
