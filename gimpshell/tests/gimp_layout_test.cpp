@@ -512,8 +512,10 @@ bool wrapFromTheMenuAsAPerson(const std::string& display, const fs::path& before
     while (!fs::exists(done) && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
-    return std::system((on + find + " windowfocus --sync key ctrl+q").c_str()) == 0 &&
-           fs::exists(done);
+    // Quitting closes the window: its keys go to the focused window through the server, not to the
+    // window itself, which may be gone before the last release is sent to it.
+    return std::system((on + find + " windowfocus --sync").c_str()) == 0 &&
+           std::system((on + "xdotool key ctrl+q").c_str()) == 0 && fs::exists(done);
 }
 
 // The layout dialog run from GIMP's menu on the photo's window, as a person runs it, so that GIMP

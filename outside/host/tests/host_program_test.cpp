@@ -418,10 +418,12 @@ TEST(HostProgram, ADialogRefusedSaysWhyAndEndsWithAFailure) {
         second.says("kPlugIn_Core: the print dialog does not open: The image editor is "
                     "running more than once."))
         << second.errors();
-    // The alert is the second program's one window, titled with the plug-in's name.
+    // The alert is the second program's one window, titled with the plug-in's name. The key goes
+    // to the focused window through the server, as a keyboard's does: the press closes the alert,
+    // and a release sent to the alert's window itself would fail (BadWindow) once it is gone.
     const std::string answer = "timeout 60 xdotool search --sync --all --onlyvisible --pid " +
                                std::to_string(second.pid()) +
-                               " --name 'Stratoline' windowfocus --sync key Return";
+                               " --name 'Stratoline' windowfocus --sync && xdotool key Return";
     EXPECT_EQ(std::system(answer.c_str()), 0) << answer;
     EXPECT_EQ(second.end(), 1) << second.errors();
     EXPECT_NE(second.errors().find("stratoline-host: the print dialog did not open\n"),
