@@ -29,6 +29,7 @@
 #include "journey_support.h"
 #include "layout_steps.h"
 #include "png_writer.h"
+#include "qt/window_search.h"
 #include "qt/xvfb_display.h"
 #include "support/temporary_folder.h"
 #include "test_hook.h"
@@ -38,6 +39,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::chrono::seconds kGimpTime{300};
+// GIMP's start, until the photo's window shows.
+constexpr std::chrono::seconds kPhotoWindowTime{120};
 // The photos: the canvas's front face exactly, so that the wraps that keep the photo's size take
 // its pixels as they are, at 36 pixels an inch (1417 a metre), which keeps the pixel work of both
 // hosts short. The printed canvas is the smallest of the list, whose page the test printer
@@ -481,10 +484,15 @@ struct WindowPlace {
 bool wrapFromTheMenuAsAPerson(const std::string& display, const fs::path& before,
                               const fs::path& done, const fs::path& work, WindowPlace* window) {
     const std::string on = "DISPLAY='" + display + "' timeout 120 ";
-    const std::string find = "xdotool search --sync --onlyvisible --name 'imported'";
+    const std::string photoWindow =
+        qt_test::findVisibleWindow(display, "--name 'imported'", kPhotoWindowTime);
+    if (photoWindow.empty()) {
+        return false;
+    }
     const fs::path place = work / "window-place.txt";
-    if (std::system(
-            (on + find + " getwindowgeometry --shell > '" + place.string() + "'").c_str()) != 0) {
+    if (std::system((on + "xdotool getwindowgeometry --shell " + photoWindow + " > '" +
+                     place.string() + "'")
+                        .c_str()) != 0) {
         return false;
     }
     std::map<std::string, int> values;  // the lines NAME=value xdotool writes
@@ -498,10 +506,12 @@ bool wrapFromTheMenuAsAPerson(const std::string& display, const fs::path& before
     *window = {values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]};
     // GIMP settles before the screen is taken: its first drawing of the photo comes late.
     std::this_thread::sleep_for(std::chrono::seconds(5));
-    // The Image menu, opened with its key, ends with the plug-in's command.
+    // The Image menu, opened with its key, ends with the plug-in's command. The keys go to the
+    // focused window through the server, as a keyboard's do.
+    const std::string focus = on + "xdotool windowfocus --sync " + photoWindow;
     if (std::system((on + "xdotool mousemove 0 0").c_str()) != 0 ||
         std::system((on + "import -window root '" + before.string() + "'").c_str()) != 0 ||
-        std::system((on + find + " windowfocus --sync key alt+i").c_str()) != 0) {
+        std::system(focus.c_str()) != 0 || std::system((on + "xdotool key alt+i").c_str()) != 0) {
         return false;
     }
     std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -512,9 +522,7 @@ bool wrapFromTheMenuAsAPerson(const std::string& display, const fs::path& before
     while (!fs::exists(done) && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
-    // Quitting closes the window: its keys go to the focused window through the server, not to the
-    // window itself, which may be gone before the last release is sent to it.
-    return std::system((on + find + " windowfocus --sync").c_str()) == 0 &&
+    return std::system(focus.c_str()) == 0 &&
            std::system((on + "xdotool key ctrl+q").c_str()) == 0 && fs::exists(done);
 }
 

@@ -24,6 +24,7 @@
 #include "image_fixtures.h"
 #include "jpeg_writer.h"
 #include "printer/printer_process.h"
+#include "qt/window_search.h"
 #include "qt/xvfb_display.h"
 #include "support/scoped_variable.h"
 #include "support/temporary_folder.h"
@@ -32,6 +33,7 @@ namespace {
 
 constexpr int kExitUsage = 2;
 constexpr std::chrono::seconds kLongestRun{30};
+constexpr std::chrono::seconds kAlertTime{60};
 constexpr std::chrono::milliseconds kPollStep{50};
 
 struct HostRun {
@@ -241,6 +243,7 @@ class DialogMachine {
         }
         return imageWritten_ ? "" : "the image cannot be written";
     }
+    const std::string& display() const { return display_.name(); }
     std::filesystem::path temporary() const { return folder_ / "temporary"; }
     std::filesystem::path image() const { return folder_ / "image.tif"; }
 
@@ -421,9 +424,12 @@ TEST(HostProgram, ADialogRefusedSaysWhyAndEndsWithAFailure) {
     // The alert is the second program's one window, titled with the plug-in's name. The key goes
     // to the focused window through the server, as a keyboard's does: the press closes the alert,
     // and a release sent to the alert's window itself would fail (BadWindow) once it is gone.
-    const std::string answer = "timeout 60 xdotool search --sync --all --onlyvisible --pid " +
-                               std::to_string(second.pid()) +
-                               " --name 'Stratoline' windowfocus --sync && xdotool key Return";
+    const std::string alert = qt_test::findVisibleWindow(
+        machine.display(), "--all --pid " + std::to_string(second.pid()) + " --name 'Stratoline'",
+        kAlertTime);
+    ASSERT_FALSE(alert.empty()) << "the alert did not show: " << second.errors();
+    const std::string answer =
+        "timeout 60 xdotool windowfocus --sync " + alert + " && xdotool key Return";
     EXPECT_EQ(std::system(answer.c_str()), 0) << answer;
     EXPECT_EQ(second.end(), 1) << second.errors();
     EXPECT_NE(second.errors().find("stratoline-host: the print dialog did not open\n"),
