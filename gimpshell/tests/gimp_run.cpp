@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -27,9 +28,51 @@ constexpr const char* kDataFolders[] = {"brushes",  "dynamics", "gradients",    
                                         "patterns", "fonts",    "tool-presets", "mypaint-brushes"};
 constexpr std::chrono::milliseconds kPoll{100};
 
+// GIMP's folder as its first start leaves it, kept once for every run of the build tree from the
+// first folder the install script made: that start, which takes seconds, makes the same folder
+// every time. A copy is complete once it is renamed into place; when another run kept its copy
+// first, this one is dropped.
+void keepFirstStart(const fs::path& folder) {
+    const fs::path kept = GIMP_FIRST_START_FOLDER;
+    const fs::path copy = kept.string() + "." + std::to_string(::getpid());
+    std::error_code error;
+    fs::remove_all(copy, error);
+    fs::copy(folder, copy, fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
+    if (!error) {
+        // The script's plug-ins are installed after the start.
+        fs::remove_all(copy / "plug-ins", error);
+        fs::create_directory(copy / "plug-ins", error);
+    }
+    if (!error) {
+        fs::rename(copy, kept, error);
+    }
+    if (error) {
+        fs::remove_all(copy, error);
+    }
+}
+
+// `folder` made as a copy of the kept first start; false, with nothing made, when none is kept or
+// the copy fails.
+bool copyFirstStart(const fs::path& folder) {
+    const fs::path kept = GIMP_FIRST_START_FOLDER;
+    std::error_code error;
+    if (!fs::is_directory(kept, error)) {
+        return false;
+    }
+    fs::copy(kept, folder, fs::copy_options::recursive, error);
+    if (error) {
+        fs::remove_all(folder, error);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool makeGimpFolder(const fs::path& folder, const std::vector<fs::path>& programs) {
+    // In a copy of the first start the script only installs the programs, as into the folder of
+    // a GIMP that has run before.
+    const bool started = copyFirstStart(folder);
     const fs::path plugIns = folder / "plug-ins";
     std::string install =
         "GIMP2_DIRECTORY='" + folder.string() + "' '" + STRATOLINE_INSTALL_SCRIPT + "'";
@@ -39,6 +82,9 @@ bool makeGimpFolder(const fs::path& folder, const std::vector<fs::path>& program
     install += " >/dev/null";
     if (std::system(install.c_str()) != 0) {
         return false;
+    }
+    if (!started) {
+        keepFirstStart(folder);
     }
     for (const char* plugIn : kGimpPlugIns) {
         fs::create_symlink(fs::path(kSystemPlugIns) / plugIn, plugIns / plugIn);
