@@ -70,6 +70,7 @@ constexpr int kSecondThickness = 1;
 // The print plug-in's menu title in the stand-in host (any title of the family's form).
 constexpr char kStandInPrintTitle[] = "Zel Stratoline Print Plug-In...";
 constexpr char kCanvasFile[] = "canvas.png";
+constexpr int kFastestPngCompression = 1;  // zlib's levels run from 0 (none) to 9
 // A screen on which the photo shows beside the dialog.
 constexpr char kScreenshotScreen[] = "1600x1000x24";
 // The largest difference of a sample of blurred sides between GIMP's canvas and the stand-in's.
@@ -112,13 +113,15 @@ fs::path writePhoto(const fs::path& file, const Photo& photo) {
     return file;
 }
 
-// The Script-Fu expression that saves `image` flattened over white as a PNG at `file`.
+// The Script-Fu expression that saves `image` flattened over white as a PNG at `file`, at the
+// fastest compression: the file is read back once, and the tightest took seconds a canvas.
 std::string savedFlat(const std::string& image, const fs::path& file) {
     return "(let* ((copy (car (gimp-image-duplicate " + image +
            ")))) (gimp-context-push) (gimp-context-set-background '(255 255 255)) "
            "(file-png-save2 RUN-NONINTERACTIVE copy (car (gimp-image-flatten copy)) \"" +
-           file.string() + "\" \"" + file.filename().string() +
-           "\" 0 9 0 0 0 0 0 0 0) (gimp-context-pop) (gimp-image-delete copy))";
+           file.string() + "\" \"" + file.filename().string() + "\" 0 " +
+           std::to_string(kFastestPngCompression) +
+           " 0 0 0 0 0 0 0) (gimp-context-pop) (gimp-image-delete copy))";
 }
 
 // A stand-in of the print procedure for the canvas tests: it saves the canvas it is run on and
