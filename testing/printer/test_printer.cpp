@@ -342,6 +342,11 @@ std::vector<PrinterJob> TestPrinter::jobs() const {
     return jobs_;
 }
 
+PrinterJob TestPrinter::job(std::size_t index) const {
+    std::lock_guard lock(mutex_);
+    return jobs_.at(index);
+}
+
 bool TestPrinter::waitForControlMessages(std::size_t count, std::chrono::milliseconds timeout) {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, timeout, [&] { return controlMessages_.size() >= count; });

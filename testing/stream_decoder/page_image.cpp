@@ -28,6 +28,16 @@ bool printable(const Raster& raster) {
                        [&](int d) { return d == raster.depths[0] && d <= 16; });
 }
 
+// Each sample value of `depth` bits scaled to 8 bits, rounded.
+std::vector<std::uint8_t> eightBitSamples(int depth) {
+    const std::uint32_t top8 = (1u << depth) - 1;
+    std::vector<std::uint8_t> eightBit(std::size_t{top8} + 1);
+    for (std::uint32_t value = 0; value <= top8; ++value) {
+        eightBit[value] = static_cast<std::uint8_t>((value * 255 + top8 / 2) / top8);
+    }
+    return eightBit;
+}
+
 }  // namespace
 
 PageImage composePage(const DecodedStream& stream) {
@@ -56,9 +66,13 @@ PageImage composePage(const DecodedStream& stream) {
     page.height = static_cast<std::uint32_t>(bottom - top);
     page.rgb.assign(std::size_t{page.width} * page.height * 3, kWhite);
     for (const Raster& raster : stream.rasters) {
+        if (raster.rows.empty()) {
+            continue;
+        }
         const std::uint32_t width = rasterWidth(raster);
         const int depth = raster.depths.empty() ? 0 : raster.depths[0];
         const std::uint32_t top8 = (1u << depth) - 1;
+        const std::vector<std::uint8_t> eightBit = eightBitSamples(depth);
         for (std::size_t r = 0; r < raster.rows.size(); ++r) {
             const std::int64_t y = raster.y + static_cast<std::int64_t>(r) - top;
             std::vector<std::vector<std::uint16_t>> planes;
@@ -68,15 +82,13 @@ PageImage composePage(const DecodedStream& stream) {
             if (planes.size() != raster.depths.size()) {
                 continue;  // a row cut off inside its planes
             }
-            for (std::uint32_t x = 0; x < width; ++x) {
-                std::uint8_t* pixel = &page.rgb[(static_cast<std::size_t>(y) * page.width +
-                                                 static_cast<std::size_t>(raster.x - left + x)) *
-                                                3];
-                for (int k = 0; k < 3; ++k) {
-                    const auto& plane =
-                        planes[planes.size() == 1 ? 0 : static_cast<std::size_t>(k)];
-                    const std::uint32_t value = x < plane.size() ? plane[x] : top8;
-                    pixel[k] = static_cast<std::uint8_t>((value * 255 + top8 / 2) / top8);
+            std::uint8_t* row = &page.rgb[(static_cast<std::size_t>(y) * page.width +
+                                           static_cast<std::size_t>(raster.x - left)) *
+                                          3];
+            for (std::size_t k = 0; k < 3; ++k) {
+                const auto& plane = planes[planes.size() == 1 ? 0 : k];
+                for (std::uint32_t x = 0; x < width; ++x) {
+                    row[std::size_t{x} * 3 + k] = eightBit[x < plane.size() ? plane[x] : top8];
                 }
             }
         }

@@ -363,21 +363,25 @@ std::vector<std::uint16_t> unpackSamples(std::span<const std::uint8_t> row, int 
     if (depth <= 0 || depth > 16 || bits > row.size() * std::uint64_t{8}) {
         return {};
     }
-    auto bitAt = [&](std::uint64_t i) { return (row[i / 8] >> (7 - i % 8)) & 1; };
+    // The bits are read a byte at a time into `held`, whose lowest `count` bits are still unread.
+    const std::uint64_t sampleMask = (std::uint64_t{1} << depth) - 1;
+    std::uint64_t held = 0;
+    int count = 0;
+    std::size_t next = 0;
     std::vector<std::uint16_t> samples(width);
-    std::uint64_t at = 0;
     for (auto& sample : samples) {
-        unsigned value = 0;
-        for (int b = 0; b < depth; ++b) {
-            value = (value << 1) | static_cast<unsigned>(bitAt(at++));
+        while (count < depth) {
+            held = (held << 8) | row[next++];
+            count += 8;
         }
-        sample = static_cast<std::uint16_t>(value);
+        count -= depth;
+        sample = static_cast<std::uint16_t>((held >> count) & sampleMask);
     }
     if (fillIsOnes != nullptr) {
-        *fillIsOnes = true;
-        for (; at < row.size() * std::uint64_t{8}; ++at) {
-            *fillIsOnes = *fillIsOnes && bitAt(at) == 1;
-        }
+        const std::uint64_t restMask = (std::uint64_t{1} << count) - 1;
+        *fillIsOnes = (held & restMask) == restMask &&
+                      std::all_of(row.begin() + static_cast<std::ptrdiff_t>(next), row.end(),
+                                  [](std::uint8_t byte) { return byte == 0xFF; });
     }
     return samples;
 }

@@ -260,7 +260,7 @@ streamdecoder::PageImage receivedPage(testsupport::TestPrinter& printer, std::si
         *error = "the printer received no job " + std::to_string(index + 1);
         return {};
     }
-    const std::string data = printer.jobs()[index].data;
+    const std::string data = printer.job(index).data;
     const streamdecoder::DecodedStream stream =
         modeltest::decodedJob(std::vector<std::uint8_t>(data.begin(), data.end()), error);
     if (!stream.ok) {
