@@ -132,23 +132,32 @@ function(strato_add_gtest name)
     PROPERTIES TIMEOUT ${ARG_TIMEOUT} ${properties})
 endfunction()
 
-# strato_add_qt_dialog_tests(<name> LINK <targets...> [SOURCES <files...>] [SHOT_LINK <targets...>]
-#                            [INCLUDES <folders...>] [DEFINITIONS <definitions...>]
-#                            [DEPENDS <targets...>])
+# strato_add_qt_dialog_tests(<name> [DIALOGS <dialogs...>] LINK <targets...> [SOURCES <files...>]
+#                            [SHOT_LINK <targets...>] [INCLUDES <folders...>]
+#                            [DEFINITIONS <definitions...>] [DEPENDS <targets...>])
 #
-# A dialog's or panel's tests on real widgets, offscreen, and its screenshot test that writes PNGs
-# into the build folder's screenshots/: <name>_qt_tests from <name>_qt_test.cpp and
-# <name>_screenshot_test from screenshot_<name>.cpp, each with the further SOURCES, linked with
-# LINK (the screenshot test also with SHOT_LINK) and built with INCLUDES, DEFINITIONS and after
-# DEPENDS.
+# Dialogs' or panels' tests on real widgets, offscreen, and their screenshot test that writes PNGs
+# into the build folder's screenshots/: <name>_qt_tests from <dialog>_qt_test.cpp and
+# <name>_screenshot_test from screenshot_<dialog>.cpp of each of DIALOGS (default: <name>), each
+# with the further SOURCES, linked with LINK (the screenshot test also with SHOT_LINK) and built
+# with INCLUDES, DEFINITIONS and after DEPENDS. The dialogs of one folder share one pair of
+# programs: each program costs a compile unit's fixed part, a link and a start, which for a Qt
+# test is as much as a dialog's own tests cost to build.
 function(strato_add_qt_dialog_tests name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINK;SHOT_LINK;INCLUDES;DEFINITIONS;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIALOGS;SOURCES;LINK;SHOT_LINK;INCLUDES;DEFINITIONS;DEPENDS"
+                        ${ARGN})
+  if(NOT ARG_DIALOGS)
+    set(ARG_DIALOGS ${name})
+  endif()
+  list(TRANSFORM ARG_DIALOGS APPEND _qt_test.cpp OUTPUT_VARIABLE test_sources)
+  list(TRANSFORM ARG_DIALOGS PREPEND screenshot_ OUTPUT_VARIABLE shot_sources)
+  list(TRANSFORM shot_sources APPEND .cpp)
   strato_add_gtest(${name}_qt_tests QT
-    SOURCES ${name}_qt_test.cpp ${ARG_SOURCES}
+    SOURCES ${test_sources} ${ARG_SOURCES}
     LINK qt_test_main dialogs_qt_fixture ${ARG_LINK} Qt6::Test
     LABELS plugin qt)
   strato_add_gtest(${name}_screenshot_test QT
-    SOURCES screenshot_${name}.cpp ${ARG_SOURCES}
+    SOURCES ${shot_sources} ${ARG_SOURCES}
     LINK dialogs_qt_fixture dialogs_screenshot_session ${ARG_LINK} ${ARG_SHOT_LINK}
     LABELS plugin qt
     TIMEOUT 120)

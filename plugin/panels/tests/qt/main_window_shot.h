@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "dialogs/common_function.h"
+#include "main_window_names.h"
 #include "qt_fixture.h"
 #include "screenshot_pictures.h"
 

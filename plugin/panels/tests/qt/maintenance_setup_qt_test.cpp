@@ -14,6 +14,7 @@
 #include "cf/notification_center.h"
 #include "child_widget.h"
 #include "main_window_layout.h"
+#include "main_window_names.h"
 #include "panels/maintenance_setup_panel.h"
 #include "plugin_windows.h"
 #include "qt_fixture.h"
@@ -27,11 +28,11 @@ using dialogs_qt_test::child;
 using dialogs_qt_test::QtDialogs;
 using dialogs_qt_test::whenModalAppears;
 using panels::kMaintenanceSetupControl;
+using panels_qt_test::kMainTab;
+using panels_qt_test::kMainWindow;
 using subdialogs::kInkSelect;
 using Panel = kMaintenanceSetupControl;
 
-constexpr char kMainWindow[] = "PLMainUI";
-constexpr char kMainTab[] = "mainTab";
 constexpr std::int32_t kShippedPrinter = 7440;
 
 class QtMaintenanceSetup : public testing::Test {

@@ -16,6 +16,7 @@
 #include "cf/notification_center.h"
 #include "dialogs/dialog_notifications.h"
 #include "main_window_layout.h"
+#include "main_window_names.h"
 #include "panels/preview_control_strip.h"
 #include "paper/paper_source.h"
 #include "plugin_windows.h"
@@ -25,9 +26,8 @@ namespace {
 
 using dialogs_qt_test::QtDialogs;
 using panels::kPreviewControlArea;
-
-constexpr char kMainWindow[] = "PLMainUI";
-constexpr char kMainTab[] = "mainTab";
+using panels_qt_test::kMainTab;
+using panels_qt_test::kMainWindow;
 
 class QtPreviewStrip : public testing::Test {
   protected:

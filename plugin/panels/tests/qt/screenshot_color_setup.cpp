@@ -19,9 +19,7 @@ namespace color_setup_qt_test {
 namespace {
 
 using dialogs_qt_test::expectPicture;
-
-/// The main window's width at its default size.
-constexpr int kMainWindowWidth = 880;
+using panels_qt_test::kMainWindowWidth;
 
 template <class Panel, class Prepare, class Act>
 void shoot(const dialogs_qt_test::ScreenshotSession& session, const char* name, Prepare prepare,

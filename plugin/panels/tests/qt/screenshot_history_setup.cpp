@@ -16,9 +16,8 @@ namespace history_setup_qt_test {
 namespace {
 
 using dialogs_qt_test::expectPicture;
+using panels_qt_test::kMainWindowWidth;
 
-/// The main window's width at its default size.
-constexpr int kMainWindowWidth = 880;
 constexpr int kGalleryRow = 1;
 
 TEST(Screenshots, HistoryTab) {

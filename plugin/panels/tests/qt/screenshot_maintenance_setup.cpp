@@ -16,12 +16,10 @@ namespace {
 using dialogs_qt_test::expectPicture;
 using dialogs_qt_test::QtDialogs;
 using panels::kMaintenanceSetupControl;
+using panels_qt_test::kMainTab;
+using panels_qt_test::kMainWindow;
+using panels_qt_test::kMainWindowWidth;
 using panels_qt_test::showAndSave;
-
-constexpr char kMainWindow[] = "PLMainUI";
-/// The main window's width at its default size.
-constexpr int kMainWindowWidth = 880;
-constexpr char kMainTab[] = "mainTab";
 
 TEST(Screenshots, MaintenanceTab) {
     const dialogs_qt_test::ScreenshotSession session("screenshot_maintenance_setup",

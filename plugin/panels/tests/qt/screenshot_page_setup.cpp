@@ -18,9 +18,7 @@ namespace page_setup_qt_test {
 namespace {
 
 using dialogs_qt_test::expectPicture;
-
-/// The main window's width at its default size.
-constexpr int kMainWindowWidth = 880;
+using panels_qt_test::kMainWindowWidth;
 
 TEST(Screenshots, PageSetupTabInMillimetresAndInches) {
     const dialogs_qt_test::ScreenshotSession session("screenshot_page_setup", SCREENSHOT_DIR);

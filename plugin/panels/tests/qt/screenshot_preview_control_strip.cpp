@@ -18,11 +18,9 @@ namespace {
 using dialogs_qt_test::expectPicture;
 using dialogs_qt_test::QtDialogs;
 using panels::kPreviewControlArea;
+using panels_qt_test::kMainWindow;
+using panels_qt_test::kMainWindowWidth;
 using panels_qt_test::showAndSave;
-
-constexpr char kMainWindow[] = "PLMainUI";
-/// The main window's width at its default size.
-constexpr int kMainWindowWidth = 880;
 
 TEST(Screenshots, PreviewControlStripUnderThePreview) {
     const dialogs_qt_test::ScreenshotSession session("screenshot_preview_control_strip",

@@ -12,15 +12,13 @@
 #include <span>
 
 #include "basic_setup_fixture.h"
+#include "main_window_names.h"
 #include "plugin_windows.h"
 #include "qt_fixture.h"
 #include "ui/popup_button.h"
 
 namespace panels_qt_test {
 
-inline constexpr char kMainWindow[] = "PLMainUI";
-/// The main window's tab view.
-inline constexpr char kMainTab[] = "mainTab";
 /// How long the main window is left to lay out after it is shown or resized.
 inline constexpr int kLayOutMilliseconds = 50;
 

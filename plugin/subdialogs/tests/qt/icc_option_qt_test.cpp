@@ -26,6 +26,7 @@
 #include "support/model_atlas_host.h"
 #include "support/scoped_variable.h"
 #include "support/temporary_folder.h"
+#include "test_printers.h"
 #include "ui/popup_button.h"
 
 namespace {
@@ -35,8 +36,7 @@ using subdialogs_qt_test::child;
 using subdialogs_qt_test::kMainWindow;
 using subdialogs_qt_test::QtSubDialogTest;
 using Icc = subdialogs::kICCOption;
-
-constexpr std::int32_t kPrinter = 7440;
+using subdialogs_test::kShippedPrinter;
 
 /// Answers the next `count` alerts with `key`, collecting their messages.
 void answerAlerts(int count, Qt::Key key, QStringList* messages) {
@@ -65,7 +65,7 @@ class QtIccOption : public QtSubDialogTest {
                      std::function<void(QDialog*)> acts) {
         Icc dialog(d.port);
         whenUp(std::move(acts));
-        return dialog.show(d.strings, "SL-7440", kPrinter, kHostTypeImageEditor, installed,
+        return dialog.show(d.strings, "SL-7440", kShippedPrinter, kHostTypeImageEditor, installed,
                            firstBPC, {}, &values);
     }
 

@@ -18,6 +18,7 @@
 #include "subdialogs/media_select.h"
 #include "support/model_atlas_host.h"
 #include "support/scoped_variable.h"
+#include "test_printers.h"
 #include "ui/popup_button.h"
 #include "ui/table_view.h"
 
@@ -30,8 +31,8 @@ using subdialogs_qt_test::drawsSomething;
 using subdialogs_qt_test::kMainWindow;
 using subdialogs_qt_test::labelText;
 using subdialogs_qt_test::QtSubDialogTest;
+using subdialogs_test::kShippedPrinter;
 
-constexpr std::int32_t kShippedPrinter = 7440;
 constexpr std::int32_t kRegionEnglish = 0;
 /// An ink system that no medium of the shipped databases is made for.
 constexpr std::uint32_t kUnusedInkSystem = 4;

@@ -17,6 +17,7 @@
 #include "sub_dialog_qt_fixture.h"
 #include "subdialogs/roll_dialogs.h"
 #include "support/model_atlas_host.h"
+#include "test_printers.h"
 #include "ui/popup_button.h"
 
 namespace {
@@ -28,9 +29,9 @@ using subdialogs_qt_test::child;
 using subdialogs_qt_test::drawsSomething;
 using subdialogs_qt_test::kMainWindow;
 using subdialogs_qt_test::QtSubDialogTest;
+using subdialogs_test::kShippedPrinter;
 
 /// A shipped model with seven roll widths, four of them borderless.
-constexpr std::int32_t kShippedPrinter = 7440;
 
 /// The texts of the menu's items, a disabled one marked.
 QStringList itemTexts(QMenu* menu) {

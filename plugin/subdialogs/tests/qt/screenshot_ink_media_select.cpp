@@ -16,14 +16,15 @@
 #include "subdialogs/media_select.h"
 #include "support/model_atlas_host.h"
 #include "support/scoped_variable.h"
+#include "test_printers.h"
 
 namespace {
 
 using dialogs_qt_test::expectPicture;
 using dialogs_qt_test::QtDialogs;
 using dialogs_qt_test::saveWhenUp;
+using subdialogs_test::kShippedPrinter;
 
-constexpr std::int32_t kShippedPrinter = 7440;
 constexpr std::int32_t kRegionEnglish = 0;
 
 TEST(Screenshots, InkAndBorderlessMediumDialogs) {

@@ -13,14 +13,14 @@
 #include "screenshot_session.h"
 #include "subdialogs/roll_dialogs.h"
 #include "support/model_atlas_host.h"
+#include "test_printers.h"
 
 namespace {
 
 using dialogs_qt_test::expectPicture;
 using dialogs_qt_test::QtDialogs;
 using dialogs_qt_test::saveWhenUp;
-
-constexpr std::int32_t kShippedPrinter = 7440;
+using subdialogs_test::kShippedPrinter;
 
 TEST(Screenshots, RollDialogs) {
     const dialogs_qt_test::ScreenshotSession session("screenshot_roll_dialogs", SCREENSHOT_DIR);

@@ -19,6 +19,7 @@
 #include "laid_out_check.h"
 #include "sub_dialog_qt_fixture.h"
 #include "subdialogs/tone_curve_dialog.h"
+#include "test_printers.h"
 #include "ui/drawing_view.h"
 #include "ui/popup_button.h"
 
@@ -27,8 +28,8 @@ namespace {
 using subdialogs_qt_test::child;
 using subdialogs_qt_test::QtSubDialogTest;
 using Tone = subdialogs::kToneCurve;
+using subdialogs_test::kShippedPrinter;
 
-constexpr std::int32_t kPrinter = 7440;
 constexpr std::int32_t kColourMode = 0;
 /// A curve value stands 2 points above the view point's; the widget's rows run downward.
 constexpr int kViewOffset = 2;
@@ -69,7 +70,7 @@ class QtToneCurve : public QtSubDialogTest {
     std::uint8_t run(std::function<void(QDialog*)> acts) {
         Tone dialog(d.port);
         whenUp(std::move(acts));
-        return dialog.show(d.strings, "SL-7440", kPrinter, &record, kColourMode, &model);
+        return dialog.show(d.strings, "SL-7440", kShippedPrinter, &record, kColourMode, &model);
     }
     std::pair<int, int> modelPoint(int channel, int index) const {
         ToneCurveValues values;
