@@ -21,6 +21,7 @@
 #include "support/model_atlas_host.h"
 #include "support/scoped_variable.h"
 #include "support/temporary_folder.h"
+#include "window_names.h"
 
 namespace {
 
@@ -33,8 +34,8 @@ using Dialog = kCustomPaperSetting;
 using subdialogs_test::kInch;
 using subdialogs_test::kMM;
 
-constexpr char kMainWindow[] = "PLMainUI";
-constexpr char kDialog[] = "PLCustomPaperSetting";
+using subdialogs_test::kMainWindow;
+constexpr char kCustomPaperDialog[] = "PLCustomPaperSetting";
 constexpr std::int32_t kWideModel = 7440;    // roll widths 203.2 to 1117.6 mm
 constexpr std::int32_t kNarrowModel = 5170;  // roll widths 203.2 to 432.0 mm (17.01 in shown)
 
@@ -47,7 +48,7 @@ class CustomPaperDialog : public testing::Test {
   protected:
     CustomPaperDialog() {
         std::filesystem::create_directories(preferences_.path());
-        port.layouts.insert(kDialog);
+        port.layouts.insert(kCustomPaperDialog);
         port.layouts.insert(kMainWindow);
         port.loadWindow(kMainWindow);
         port.key = kMainWindow;
@@ -86,7 +87,7 @@ class CustomPaperDialog : public testing::Test {
             if (waitForWorker) {
                 ASSERT_TRUE(waitForTheList());
             }
-            port.key = kDialog;
+            port.key = kCustomPaperDialog;
             acts();
         };
         const std::uint8_t answer = dialog.show(strings, "SL-" + std::to_string(printer), printer,
@@ -104,13 +105,16 @@ class CustomPaperDialog : public testing::Test {
         return table().rowCount > 0;
     }
 
-    ScriptedPort::Control& control(const char* name) { return port.control(kDialog, name); }
+    ScriptedPort::Control& control(const char* name) {
+        return port.control(kCustomPaperDialog, name);
+    }
     ScriptedPort::Control& table() { return control(Dialog::kSizeListView); }
     std::string cell(const char* column, int row) {
-        return port.shownCell(kDialog, Dialog::kSizeListView, column, row).text;
+        return port.shownCell(kCustomPaperDialog, Dialog::kSizeListView, column, row).text;
     }
     std::string icon(int row) {
-        return port.shownCell(kDialog, Dialog::kSizeListView, Dialog::kNameColumn, row).picture;
+        return port.shownCell(kCustomPaperDialog, Dialog::kSizeListView, Dialog::kNameColumn, row)
+            .picture;
     }
     bool rowEnabled(int row) { return table().source.rowEnabled(row); }
     int standardRows() {
@@ -121,21 +125,23 @@ class CustomPaperDialog : public testing::Test {
         return rows;
     }
     void type(const char* field, std::string text) {
-        port.setTextByUser(kDialog, field, std::move(text));
+        port.setTextByUser(kCustomPaperDialog, field, std::move(text));
     }
     void typeSize(const char* name, const char* width, const char* height) {
         type(Dialog::kCustomPaperNameEText, name);
         type(Dialog::kPaperWidthEText, width);
         type(Dialog::kPaperHeightEText, height);
     }
-    void click(const char* name) { port.click(kDialog, name); }
+    void click(const char* name) { port.click(kCustomPaperDialog, name); }
     /// Clicks a unit radio, which turns the other one off, as on the screen.
     void clickRadio(const char* radio) {
         control(Dialog::kUnitRadioMM).checked = std::string_view(radio) == Dialog::kUnitRadioMM;
         control(Dialog::kUnitRadioINCH).checked = std::string_view(radio) == Dialog::kUnitRadioINCH;
         click(radio);
     }
-    bool stillOpen() const { return port.log.back() != std::string("stopModal ") + kDialog; }
+    bool stillOpen() const {
+        return port.log.back() != std::string("stopModal ") + kCustomPaperDialog;
+    }
     std::vector<std::string> alertMessages() const {
         std::vector<std::string> messages;
         for (const ui::Alert& alert : port.alerts) {
@@ -400,7 +406,7 @@ TEST_F(CustomPaperDialog, DeletingSelectsTheFollowingRowOrTheNewLastOne) {
         std::string selectedName, shownName;
         bool deletable = false;
         run([&] {
-            port.clickRow(kDialog, Dialog::kSizeListView, standardRows() + c.ownRow);
+            port.clickRow(kCustomPaperDialog, Dialog::kSizeListView, standardRows() + c.ownRow);
             click(Dialog::kSizeDeleateButton);
             selectedName = cell(Dialog::kNameColumn, table().selectedRow);
             shownName = control(Dialog::kCustomPaperNameEText).text;
@@ -422,10 +428,10 @@ TEST_F(CustomPaperDialog, ThePaperInUseCannotBeDeletedAndStandardSizesNotAtAll) 
     bool standardDeletable = true;
     run(
         [&] {
-            port.clickRow(kDialog, Dialog::kSizeListView, 0);
+            port.clickRow(kCustomPaperDialog, Dialog::kSizeListView, 0);
             standardDeletable = control(Dialog::kSizeDeleateButton).enabled;
             EXPECT_EQ(control(Dialog::kCustomPaperNameEText).text, "");
-            port.clickRow(kDialog, Dialog::kSizeListView, standardRows());
+            port.clickRow(kCustomPaperDialog, Dialog::kSizeListView, standardRows());
             EXPECT_EQ(control(Dialog::kCustomPaperNameEText).text, "Poster");
             click(Dialog::kSizeDeleateButton);
             click(subdialogs::kCancelButton);
@@ -451,7 +457,7 @@ TEST_F(CustomPaperDialog, OkWithEditsNotRegisteredAsksFirst) {
         // A selection shows that size: nothing is edited any more.
         {[this] {
              type(Dialog::kPaperWidthEText, "250");
-             port.clickRow(kDialog, Dialog::kSizeListView, standardRows());
+             port.clickRow(kCustomPaperDialog, Dialog::kSizeListView, standardRows());
          },
          false},
     };

@@ -27,7 +27,7 @@ using dialogs_test::ScriptedPort;
 using dialogs_test::TableStrings;
 using Model = kCommonDataClass_ZORVEX_common_V600_PS;
 
-constexpr char kWindow[] = "PLPrintHistory";
+constexpr char kPrintHistoryWindow[] = "PLPrintHistory";
 /// The printer the fixtures' files are made for (old printer code 28).
 constexpr std::int32_t kPrinterID = 26;
 constexpr char kPrinterShortName[] = "SL-old";
@@ -87,7 +87,7 @@ class FavoriteFiles : public testing::Test {
     /// Imports `file`, chosen in the open panel.
     std::optional<std::int16_t> importFile(const std::string& file) {
         port.openPanelAnswers.push_back(file);
-        return subdialogs::ImportFavoriteFile(port, kWindow, strings, model);
+        return subdialogs::ImportFavoriteFile(port, kPrintHistoryWindow, strings, model);
     }
 
     testsupport::TemporaryFolder home_;
@@ -102,7 +102,7 @@ TEST_F(FavoriteFiles, ExportProposesTheNameInTheHomeFolderAndWritesAPropertyList
     const SetDataList matte = model.getFavoriteData()->entries.front();
     const std::string file = (home_ / "chosen.pjb2").string();
     port.savePanelAnswers.push_back(file);
-    subdialogs::ExportFavoriteFile(port, kWindow, strings, model, matte);
+    subdialogs::ExportFavoriteFile(port, kPrintHistoryWindow, strings, model, matte);
 
     EXPECT_EQ(port.log.back(), "savePanel " + home_.path().string() + " Matte 24.pjb2");
     EXPECT_TRUE(port.alerts.empty());
@@ -139,7 +139,7 @@ TEST_F(FavoriteFiles, ExportFailuresAreShownAndACancelledPanelWritesNothing) {
         SCOPED_TRACE(c.chosen.value_or("cancelled"));
         port.alerts.clear();
         port.savePanelAnswers.push_back(c.chosen);
-        subdialogs::ExportFavoriteFile(port, kWindow, strings, model, matte);
+        subdialogs::ExportFavoriteFile(port, kPrintHistoryWindow, strings, model, matte);
         EXPECT_EQ(alertMessages(port), c.alerts);
     }
     EXPECT_FALSE(std::filesystem::exists(missingFolder));
@@ -355,7 +355,8 @@ TEST_F(FavoriteFiles, TheLimitIsCheckedBeforeAnyPanelOpens) {
         names.push_back("Favourite " + std::to_string(n));
     }
     model.setFavoriteData(favoritesNamed(names));
-    EXPECT_EQ(subdialogs::ImportFavoriteFile(port, kWindow, strings, model), std::nullopt);
+    EXPECT_EQ(subdialogs::ImportFavoriteFile(port, kPrintHistoryWindow, strings, model),
+              std::nullopt);
     EXPECT_EQ(port.log.back(), "openPanel " + home_.path().string());  // 200: the panel opens
     EXPECT_TRUE(port.alerts.empty());
 
@@ -376,7 +377,8 @@ TEST_F(FavoriteFiles, WithoutThePrintersShortNameTheImportEndsSilently) {
                               .popupName = std::nullopt,
                               .shortName = std::nullopt});
     port.openPanelAnswers.push_back(fixture("current.pjb2"));
-    EXPECT_EQ(subdialogs::ImportFavoriteFile(port, kWindow, strings, unnamed), std::nullopt);
+    EXPECT_EQ(subdialogs::ImportFavoriteFile(port, kPrintHistoryWindow, strings, unnamed),
+              std::nullopt);
     EXPECT_TRUE(port.alerts.empty());
     EXPECT_EQ(unnamed.getFavoriteData(), nullptr);
 }

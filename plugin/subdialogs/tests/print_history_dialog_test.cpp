@@ -30,7 +30,7 @@ using Strings = std::vector<std::string>;
 using subdialogs_test::kMainWindow;
 using subdialogs_test::kNameDialog;
 
-constexpr char kDialog[] = "PLPrintHistory";
+constexpr char kPrintHistoryDialog[] = "PLPrintHistory";
 constexpr std::int32_t kNotType2 = 7440;
 constexpr std::int32_t kType2 = 2400;
 
@@ -54,7 +54,7 @@ SetDataList entryNamed(const std::string& name, std::int32_t copies, std::int16_
 class PrintHistoryDialog : public testing::Test {
   protected:
     PrintHistoryDialog() {
-        for (const char* layout : {kMainWindow, kDialog, kNameDialog}) {
+        for (const char* layout : {kMainWindow, kPrintHistoryDialog, kNameDialog}) {
             port.layouts.insert(layout);
         }
         port.loadWindow(kMainWindow);
@@ -101,9 +101,9 @@ class PrintHistoryDialog : public testing::Test {
     /// Opens the dialog on the favourites row `favorite`; `acts` while it runs. Its answer.
     std::uint8_t run(std::function<void()> acts, std::int32_t favorite = 0,
                      bool withFunction = true) {
-        users[kDialog] = std::move(acts);
+        users[kPrintHistoryDialog] = std::move(acts);
         // The layout's tabs, the first time; the window keeps them from one opening to the next.
-        ScriptedPort::Control& tabs = port.control(kDialog, kPrintHistory::kSettingTab);
+        ScriptedPort::Control& tabs = port.control(kPrintHistoryDialog, kPrintHistory::kSettingTab);
         if (tabs.tabs.empty() && tabs.removedTabs.empty()) {
             tabs.tabs = {{"1", ""}, {"2", ""}, {"3", ""}, {"4", ""}};
         }
@@ -113,16 +113,18 @@ class PrintHistoryDialog : public testing::Test {
                            withFunction ? function.get() : nullptr, model.get(), favorite);
     }
 
-    ScriptedPort::Control& control(const char* name) { return port.control(kDialog, name); }
-    void click(const char* name) { port.click(kDialog, name); }
+    ScriptedPort::Control& control(const char* name) {
+        return port.control(kPrintHistoryDialog, name);
+    }
+    void click(const char* name) { port.click(kPrintHistoryDialog, name); }
     bool enabled(const char* name) { return control(name).enabled; }
     /// The names of a detail list, and the value of its row `item`.
     std::string detail(const char* table, const char* item) {
         const ScriptedPort::Control& list = control(table);
         const std::string column(1, table[0]);  // "b", "p", "c" or "m"
         for (int row = 0; row < list.rowCount; ++row) {
-            if (port.shownCell(kDialog, table, column + "item", row).text == item) {
-                return port.shownCell(kDialog, table, column + "content", row).text;
+            if (port.shownCell(kPrintHistoryDialog, table, column + "item", row).text == item) {
+                return port.shownCell(kPrintHistoryDialog, table, column + "content", row).text;
             }
         }
         return "<no row>";
@@ -160,11 +162,11 @@ class PrintHistoryDialog : public testing::Test {
         Shown s;
         s.favoriteRow = control(kPrintHistory::kFavoriteList).selectedRow;
         s.favoriteScroll = control(kPrintHistory::kFavoriteList).scrolledTo;
-        s.focus = port.windows[kDialog].focus;
+        s.focus = port.windows[kPrintHistoryDialog].focus;
         const char* list = kPrintHistory::kPrintHistoryList;
         for (int row = 0; row < control(list).rowCount; ++row) {
             for (const char* column : {"hmark", "hnumber", "hfile", "hcomment"}) {
-                s.history.push_back(port.shownCell(kDialog, list, column, row));
+                s.history.push_back(port.shownCell(kPrintHistoryDialog, list, column, row));
             }
         }
         return s;
@@ -207,7 +209,7 @@ TEST_F(PrintHistoryDialog, OpensOnTheCallersFavouriteAloneSelected) {
     EXPECT_EQ(taken.favoriteScroll, 3);
     EXPECT_EQ(taken.focus, kPrintHistory::kFavoriteList);
     EXPECT_EQ(historyRow, ui::kNoRow);
-    EXPECT_EQ(port.windows[kDialog].title, "STEXT_PRINTHISTORYDETAIL_CAP");
+    EXPECT_EQ(port.windows[kPrintHistoryDialog].title, "STEXT_PRINTHISTORYDETAIL_CAP");
 
     // The mark shows whether a print ended without error; a missing text shows a blank.
     const std::vector<ui::TableCell> rows = {
@@ -245,7 +247,7 @@ TEST_F(PrintHistoryDialog, TheOneSelectedEntryOfTheTwoListsIsTheOneDetailed) {
             for (const Choice& c : choices) {
                 SCOPED_TRACE(testing::Message() << (c.list ? c.list : "opening") << " " << c.row);
                 if (c.list != nullptr) {
-                    port.clickRow(kDialog, c.list, c.row);
+                    port.clickRow(kPrintHistoryDialog, c.list, c.row);
                 }
                 EXPECT_EQ(control(kPrintHistory::kPrintHistoryList).selectedRow, c.historyRow);
                 EXPECT_EQ(control(kPrintHistory::kFavoriteList).selectedRow, c.favoriteRow);
@@ -287,7 +289,7 @@ TEST_F(PrintHistoryDialog, TheDefaultMediumsEntryShowsTheQualityTheBasicTabGives
     Strings shown;
     run([&] {
         for (int row = 1; row <= static_cast<int>(std::size(cases)); ++row) {
-            port.clickRow(kDialog, kPrintHistory::kFavoriteList, row);
+            port.clickRow(kPrintHistoryDialog, kPrintHistory::kFavoriteList, row);
             shown.push_back(detail(kPrintHistory::kBasicSettingList, "HIST_ITEM_PRINTMODE"));
         }
         click(subdialogs::kOkButton);
@@ -311,7 +313,7 @@ TEST_F(PrintHistoryDialog, TheMaintenanceTabBelongsToType2PrintersOnly) {
     std::string matteInk;
     run([&] {
         ink = detail(kPrintHistory::kMaintenanceList, "HIST_ITEM_INKKIND");
-        port.clickRow(kDialog, kPrintHistory::kPrintHistoryList, 1);
+        port.clickRow(kPrintHistoryDialog, kPrintHistory::kPrintHistoryList, 1);
         matteInk = detail(kPrintHistory::kMaintenanceList, "HIST_ITEM_INKKIND");
         click(subdialogs::kOkButton);
     });
@@ -351,10 +353,10 @@ TEST_F(PrintHistoryDialog, ButtonsFollowTheSelectedPrintOrFavourite) {
             [&] {
                 historyOnOpening = historyButtons();
                 if (c.prints > 0) {
-                    port.clickRow(kDialog, kPrintHistory::kPrintHistoryList, 0);
+                    port.clickRow(kPrintHistoryDialog, kPrintHistory::kPrintHistoryList, 0);
                     historyOnAPrint = historyButtons();
                     favoriteOnAPrint = favoriteButtons();
-                    port.clickRow(kDialog, kPrintHistory::kFavoriteList, c.favorite);
+                    port.clickRow(kPrintHistoryDialog, kPrintHistory::kFavoriteList, c.favorite);
                 }
                 click(subdialogs::kOkButton);
             },
@@ -374,9 +376,9 @@ TEST_F(PrintHistoryDialog, ButtonsFollowTheSelectedPrintOrFavourite) {
     bool afterUser = false;
     run(
         [&] {
-            port.clickRow(kDialog, kPrintHistory::kFavoriteList, 0);
+            port.clickRow(kPrintHistoryDialog, kPrintHistory::kFavoriteList, 0);
             afterDefault = enabled(kPrintHistory::kFavoriteDelButton);
-            port.clickRow(kDialog, kPrintHistory::kFavoriteList, 2);
+            port.clickRow(kPrintHistoryDialog, kPrintHistory::kFavoriteList, 2);
             afterUser = enabled(kPrintHistory::kFavoriteDelButton);
             click(subdialogs::kOkButton);
         },
@@ -394,7 +396,7 @@ TEST_F(PrintHistoryDialog, APrintIsAddedUpToTheLimitOf201Favourites) {
         nameFavorite("Gallery A3");
         Shown taken;
         run([&] {
-            port.clickRow(kDialog, kPrintHistory::kPrintHistoryList, 1);
+            port.clickRow(kPrintHistoryDialog, kPrintHistory::kPrintHistoryList, 1);
             click(kPrintHistory::kFavoriteAddButton);
             okAfter(&taken);
         });
@@ -429,7 +431,7 @@ TEST_F(PrintHistoryDialog, AnExistingNameIsReplacedInPlaceAsAUsersFavourite) {
     nameFavorite("F2");  // the user agrees to replace it (the alert's first button)
     Shown taken;
     run([&] {
-        port.clickRow(kDialog, kPrintHistory::kPrintHistoryList, 1);
+        port.clickRow(kPrintHistoryDialog, kPrintHistory::kPrintHistoryList, 1);
         click(kPrintHistory::kFavoriteAddButton);
         okAfter(&taken);
     });
@@ -451,9 +453,9 @@ TEST_F(PrintHistoryDialog, NothingIsAddedWithoutASelectedPrintOrWhenTheNameIsCan
     const PrintJobs before = *model->getFavoriteData();
     users[kNameDialog] = [this] { port.click(kNameDialog, subdialogs::kCancelButton); };
     run([&] {
-        port.clickRow(kDialog, kPrintHistory::kPrintHistoryList, 0);
+        port.clickRow(kPrintHistoryDialog, kPrintHistory::kPrintHistoryList, 0);
         click(kPrintHistory::kFavoriteAddButton);  // cancelled
-        port.selectRow(kDialog, kPrintHistory::kPrintHistoryList, ui::kNoRow);
+        port.selectRow(kPrintHistoryDialog, kPrintHistory::kPrintHistoryList, ui::kNoRow);
         click(kPrintHistory::kFavoriteAddButton);  // no print to add
         click(subdialogs::kOkButton);
     });
@@ -467,12 +469,12 @@ TEST_F(PrintHistoryDialog, DeletingPrintsRenumbersAndKeepsARowSelected) {
     std::vector<std::string> shown;
     port.alertResponses = {ui::kAlertSecondButtonReturn};  // the first deletion is cancelled
     run([&] {
-        port.clickRow(kDialog, kPrintHistory::kPrintHistoryList, 1);
+        port.clickRow(kPrintHistoryDialog, kPrintHistory::kPrintHistoryList, 1);
         click(kPrintHistory::kPrintHistoryDelButton);
         click(kPrintHistory::kPrintHistoryDelButton);
         selected.push_back(control(kPrintHistory::kPrintHistoryList).selectedRow);
         shown.push_back(copiesShown());
-        port.clickRow(kDialog, kPrintHistory::kPrintHistoryList, 2);
+        port.clickRow(kPrintHistoryDialog, kPrintHistory::kPrintHistoryList, 2);
         click(kPrintHistory::kPrintHistoryDelButton);  // the last row
         selected.push_back(control(kPrintHistory::kPrintHistoryList).selectedRow);
         shown.push_back(copiesShown());
@@ -494,7 +496,7 @@ TEST_F(PrintHistoryDialog, DeletingPrintsRenumbersAndKeepsARowSelected) {
     // The last print deleted leaves the history buttons disabled.
     makeModel(kNotType2, 1, 2);
     run([&] {
-        port.clickRow(kDialog, kPrintHistory::kPrintHistoryList, 0);
+        port.clickRow(kPrintHistoryDialog, kPrintHistory::kPrintHistoryList, 0);
         click(kPrintHistory::kPrintHistoryDelButton);
         click(subdialogs::kOkButton);
     });
@@ -508,7 +510,7 @@ TEST_F(PrintHistoryDialog, DeletingFavouritesSparesTheDefaultOne) {
     Shown taken;
     run([&] {
         click(kPrintHistory::kFavoriteDelButton);  // the default one: nothing, not even asked
-        port.clickRow(kDialog, kPrintHistory::kFavoriteList, 3);
+        port.clickRow(kPrintHistoryDialog, kPrintHistory::kFavoriteList, 3);
         click(kPrintHistory::kFavoriteDelButton);
         okAfter(&taken);
     });
@@ -537,8 +539,8 @@ TEST_F(PrintHistoryDialog, ViewingEveryEntryChangesNone) {
     const PrintJobs favoritesBefore = *model->getFavoriteData();
     run([&] {
         for (int row = 0; row < 3; ++row) {
-            port.clickRow(kDialog, kPrintHistory::kPrintHistoryList, row);
-            port.clickRow(kDialog, kPrintHistory::kFavoriteList, row);
+            port.clickRow(kPrintHistoryDialog, kPrintHistory::kPrintHistoryList, row);
+            port.clickRow(kPrintHistoryDialog, kPrintHistory::kFavoriteList, row);
         }
         click(subdialogs::kOkButton);
     });
@@ -553,7 +555,7 @@ TEST_F(PrintHistoryDialog, AFavouriteDraggedElsewhereIsDetailed) {
     Shown taken;
     run(
         [&] {
-            ASSERT_TRUE(port.dragRow(kDialog, kPrintHistory::kFavoriteList, 0, 3));
+            ASSERT_TRUE(port.dragRow(kPrintHistoryDialog, kPrintHistory::kFavoriteList, 0, 3));
             copies = copiesShown();
             deletable = enabled(kPrintHistory::kFavoriteDelButton);
             okAfter(&taken);
@@ -601,7 +603,7 @@ TEST_F(PrintHistoryDialog, AFavouriteExportedDeletedAndImportedComesBackWhole) {
     port.openPanelAnswers = {file};
     Shown taken;
     run([&] {
-        port.clickRow(kDialog, kPrintHistory::kFavoriteList, 2);
+        port.clickRow(kPrintHistoryDialog, kPrintHistory::kFavoriteList, 2);
         click(kPrintHistory::kFavoriteSaveButton);
         click(kPrintHistory::kFavoriteDelButton);
         click(kPrintHistory::kFavoriteLoadButton);

@@ -17,6 +17,8 @@
 #include "patched_model_atlas.h"
 #include "scripted_port.h"
 #include "support/model_atlas_host.h"
+#include "test_printers.h"
+#include "window_names.h"
 
 namespace {
 
@@ -26,7 +28,7 @@ using subdialogs::kRollPaperOption;
 using subdialogs::kRollWidthDialog;
 using subdialogs::kRollWidthSelect;
 
-constexpr char kMainWindow[] = "PLMainUI";
+using subdialogs_test::kMainWindow;
 constexpr char kOptions[] = "PLRollPaperOption";
 constexpr char kWidthOnly[] = "PLRollWidthSelect";
 constexpr const char* kBothDialogs[] = {kOptions, kWidthOnly};
@@ -36,7 +38,7 @@ constexpr const char* kBothDialogs[] = {kOptions, kWidthOnly};
 constexpr std::int32_t kSevenWidths = 7440;
 constexpr std::int32_t kFourWidths = 5170;
 constexpr std::int32_t kThreeWidths = 2400;
-constexpr std::int32_t kUnknownPrinter = 4711;
+using subdialogs_test::kUnknownPrinter;
 
 /// A roll width of the shipped tables: its identifier, name and width in tenths of a millimetre.
 struct Width {

@@ -23,6 +23,7 @@
 #include "support/model_atlas_host.h"
 #include "support/temporary_folder.h"
 #include "tone_curve_fixture.h"
+#include "window_names.h"
 
 namespace {
 
@@ -35,8 +36,8 @@ using subdialogs_test::kViewOffset;
 using subdialogs_test::pointsOf;
 using Points = std::vector<std::pair<int, int>>;
 
-constexpr char kMainWindow[] = "PLMainUI";
-constexpr char kDialog[] = "PLToneCurve";
+using subdialogs_test::kMainWindow;
+constexpr char kToneCurveDialog[] = "PLToneCurve";
 constexpr std::int32_t kPrinter = 7440;
 constexpr std::int32_t kColourMode = 0;
 
@@ -52,7 +53,7 @@ void setPoints(ToneCurveValues& values, int c, const Points& points, int selecte
 class ToneCurveDialog : public testing::Test {
   protected:
     ToneCurveDialog() {
-        port.layouts.insert(kDialog);
+        port.layouts.insert(kToneCurveDialog);
         port.layouts.insert(kMainWindow);
         port.loadWindow(kMainWindow);
         port.key = kMainWindow;
@@ -71,16 +72,18 @@ class ToneCurveDialog : public testing::Test {
         Tone dialog(port);
         port.userDuringModalRun = [this, acts = std::move(acts)] {
             port.runPosted();
-            port.key = kDialog;
+            port.key = kToneCurveDialog;
             acts();
         };
         return dialog.show(strings, "SL-7440", kPrinter, &record, mode, &model);
     }
-    ScriptedPort::Control& control(const char* name) { return port.control(kDialog, name); }
-    void click(const char* name) { port.click(kDialog, name); }
+    ScriptedPort::Control& control(const char* name) {
+        return port.control(kToneCurveDialog, name);
+    }
+    void click(const char* name) { port.click(kToneCurveDialog, name); }
     /// The mouse on the curve view at curve units.
     void mouse(ui::MousePhase phase, double x, double y) {
-        port.mouse(kDialog, Tone::kCurveView, phase, {x + kViewOffset, y + kViewOffset});
+        port.mouse(kToneCurveDialog, Tone::kCurveView, phase, {x + kViewOffset, y + kViewOffset});
     }
     void drag(std::pair<double, double> from, std::pair<double, double> to) {
         mouse(ui::MousePhase::down, from.first, from.second);
@@ -146,25 +149,27 @@ TEST_F(ToneCurveDialog, OpensOnTheMasterOrGreyChannelWithItsSelectedPoint) {
         bool enabled = false;
         std::pair<std::string, std::string> shown;
         std::pair<double, double> stepped;
-        ASSERT_EQ(run(c.mode,
-                      [&] {
-                          for (const ui::MenuItem& item : control(Tone::kChannelPopup).menu) {
-                              items.emplace_back(item.tag, item.title);
-                          }
-                          channel = port.selectedMenuTag(kDialog, Tone::kChannelPopup).value_or(-1);
-                          enabled = control(Tone::kChannelPopup).enabled;
-                          shown = fields();
-                          stepped = steppers();
-                          click(subdialogs::kCancelButton);
-                      }),
-                  0);
+        ASSERT_EQ(
+            run(c.mode,
+                [&] {
+                    for (const ui::MenuItem& item : control(Tone::kChannelPopup).menu) {
+                        items.emplace_back(item.tag, item.title);
+                    }
+                    channel =
+                        port.selectedMenuTag(kToneCurveDialog, Tone::kChannelPopup).value_or(-1);
+                    enabled = control(Tone::kChannelPopup).enabled;
+                    shown = fields();
+                    stepped = steppers();
+                    click(subdialogs::kCancelButton);
+                }),
+            0);
         EXPECT_EQ(items, c.items);
         EXPECT_EQ(channel, c.channel);
         EXPECT_EQ(enabled, c.popUpEnabled);
         EXPECT_EQ(shown, c.shown);
         EXPECT_EQ(stepped,
                   (std::pair<double, double>{std::stod(c.shown.first), std::stod(c.shown.second)}));
-        EXPECT_EQ(port.windows[kDialog].title, "STEXT_TONECURVE_CAP");
+        EXPECT_EQ(port.windows[kToneCurveDialog].title, "STEXT_TONECURVE_CAP");
         EXPECT_EQ(control(Tone::kInputRange).text, "STEXT_TONERANGE_TEXT");
         EXPECT_EQ(control(Tone::kOutputRange).text, "STEXT_TONERANGE_TEXT");
         EXPECT_EQ(control(Tone::kCurveLoadButton).text, "STEXT_TONECURVE_LOAD");
@@ -217,7 +222,7 @@ TEST_F(ToneCurveDialog, OkWithAnEmptyFieldRefillsItAndStaysOpenUntilTheSecondOk)
         int stopsAfterFirst = -1;
         ASSERT_EQ(run(kColourMode,
                       [&] {
-                          port.setTextByUser(kDialog, emptied, "");
+                          port.setTextByUser(kToneCurveDialog, emptied, "");
                           click(subdialogs::kOkButton);
                           stopsAfterFirst = stops();
                           refilled = fields();
@@ -242,26 +247,26 @@ TEST_F(ToneCurveDialog, TheValueControlsMoveTheSelectedPointAndARefusedInputIsRo
     const Case cases[] = {
         {"the output stepper",
          [](ScriptedPort& p) {
-             p.moveByUser(kDialog, Tone::kOutputStepper, 95);
-             p.release(kDialog, Tone::kOutputStepper);
+             p.moveByUser(kToneCurveDialog, Tone::kOutputStepper, 95);
+             p.release(kToneCurveDialog, Tone::kOutputStepper);
          },
          {64, 95},
          {"64", "95"}},
         {"the input field",
-         [](ScriptedPort& p) { p.setTextByUser(kDialog, Tone::kInputEText, "100"); },
+         [](ScriptedPort& p) { p.setTextByUser(kToneCurveDialog, Tone::kInputEText, "100"); },
          {100, 80},
          {"100", "80"}},
         {"the input stepper past the right neighbour",
          [](ScriptedPort& p) {
-             p.moveByUser(kDialog, Tone::kInputStepper, 230);
-             p.release(kDialog, Tone::kInputStepper);
+             p.moveByUser(kToneCurveDialog, Tone::kInputStepper, 230);
+             p.release(kToneCurveDialog, Tone::kInputStepper);
          },
          {191, 80},
          {"191", "80"}},
         {"a typed input then Tab",
          [](ScriptedPort& p) {
-             p.control(kDialog, Tone::kInputEText).text = "250";
-             p.tab(kDialog, Tone::kInputEText);
+             p.control(kToneCurveDialog, Tone::kInputEText).text = "250";
+             p.tab(kToneCurveDialog, Tone::kInputEText);
          },
          {191, 80},
          {"191", "80"}},
@@ -290,10 +295,10 @@ TEST_F(ToneCurveDialog, TheChannelPopUpShowsEachChannelsOwnPoint) {
     std::pair<std::string, std::string> blue;
     ASSERT_EQ(run(kColourMode,
                   [&] {
-                      port.chooseMenuItem(kDialog, Tone::kChannelPopup, {1});
+                      port.chooseMenuItem(kToneCurveDialog, Tone::kChannelPopup, {1});
                       red = fields();
                       drag({255, 245}, {255, 230});
-                      port.chooseMenuItem(kDialog, Tone::kChannelPopup, {3});
+                      port.chooseMenuItem(kToneCurveDialog, Tone::kChannelPopup, {3});
                       blue = fields();
                       click(subdialogs::kOkButton);
                   }),
@@ -419,7 +424,7 @@ TEST_F(ToneCurveDialog, SaveAppliesTheTypedValueFirstAndShowsWhatFailed) {
     port.savePanelAnswers = {path.string()};
     ASSERT_EQ(run(kColourMode,
                   [&] {
-                      port.control(kDialog, Tone::kInputEText).text = "100";
+                      port.control(kToneCurveDialog, Tone::kInputEText).text = "100";
                       click(Tone::kCurveSaveButton);
                       click(subdialogs::kCancelButton);
                   }),

@@ -17,7 +17,7 @@ namespace {
 using dialogs_test::ScriptedPort;
 using subdialogs::kToneCurveView;
 
-constexpr char kWindow[] = "PLToneCurve";
+constexpr char kToneCurveWindow[] = "PLToneCurve";
 constexpr char kView[] = "toneCurveView";
 constexpr double kSide = 262;
 const ui::Color kBlack{0, 0, 0, 1};
@@ -36,21 +36,21 @@ std::vector<Op> opsOf(const ui::Drawing& drawing) {
 class ToneCurveView : public testing::Test {
   protected:
     ToneCurveView() {
-        port.loadWindow(kWindow);
-        port.control(kWindow, kView).size = {kSide, kSide};
+        port.loadWindow(kToneCurveWindow);
+        port.control(kToneCurveWindow, kView).size = {kSide, kSide};
         ui::RgbaImage back;
         back.width = back.height = static_cast<int>(kSide);
         back.pixels.assign(static_cast<std::size_t>(back.width * back.height * 4), 200);
         port.pictures.emplace(kToneCurveView::kBackPicture, back);
         view.awakeFromNib();
     }
-    const ui::Drawing& shown() { return port.control(kWindow, kView).drawing; }
+    const ui::Drawing& shown() { return port.control(kToneCurveWindow, kView).drawing; }
     void mouse(ui::MousePhase phase, double x, double y) {
-        port.mouse(kWindow, kView, phase, {x, y});
+        port.mouse(kToneCurveWindow, kView, phase, {x, y});
     }
 
     ScriptedPort port;
-    kToneCurveView view{port, kWindow, kView};
+    kToneCurveView view{port, kToneCurveWindow, kView};
     int changes = 0;
     cf::NotificationCenter::Observer observer_ =
         cf::NotificationCenter::defaultCenter().addObserver(
