@@ -29,14 +29,16 @@
 
 namespace {
 
+using journey::kAdjustRange;
+using journey::kColourTab;
 using journey::kImageEditorFlag;
+using journey::kLargest16;
 using journey::kMainWindow;
 using journey::kModel;
 
 constexpr char kToneCurveWindow[] = "PLToneCurve";
 
 // The user's choices, as the string table names them.
-constexpr char kColourTab[] = "STEXT_COLOR_SETUP_TAB";
 constexpr char kRedChannel[] = "MENU_CHANNEL_RED";
 constexpr int kBrightness = 10;
 constexpr int kMiddleInput = 128;
@@ -49,13 +51,11 @@ constexpr char kBrightnessField[] = "color_BrightnessEText";
 // rows run downward.
 constexpr int kCurveViewOffset = 2;
 
-// The colour framework's brightness: the exponent halves or doubles at the full amount of 30.
-constexpr double kAdjustRange = 30;
+// The colour framework's brightness: the exponent halves or doubles at the full amount.
 constexpr double kBrightnessOctaves = 0.5;
 // The print core's tone-curve scale: 0 ... 255 onto 4096 steps, outputs onto 16 bits.
 constexpr double kCurveLast = 4095;
 constexpr double kOutputPer8 = 257;
-constexpr double kLargest16 = 65535;
 
 constexpr double kMinimumPsnr = 40;
 

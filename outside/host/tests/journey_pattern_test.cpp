@@ -31,11 +31,13 @@
 
 namespace {
 
+using journey::kAdjustRange;
+using journey::kColourTab;
 using journey::kImageEditorFlag;
+using journey::kLargest16;
 using journey::kMainWindow;
 using journey::kModel;
 
-constexpr char kColourTab[] = "STEXT_COLOR_SETUP_TAB";
 constexpr char kCyan[] = "MENU_PATTERNADJUST_CYAN";
 constexpr char kMagenta[] = "MENU_PATTERNADJUST_MAGENTA";
 constexpr char kCyanField[] = "color_CyanEText";
@@ -61,7 +63,6 @@ constexpr std::array<double, 3> kImageColour = {0.30, 0.60, 0.45};
 constexpr std::uint32_t kImageWidth = 600;
 constexpr std::uint32_t kImageHeight = 400;
 constexpr double kImagePpi = 300;
-constexpr double kLargest16 = 65535;
 
 // A pixel belongs to a cell when its channels differ this much: paper, texts and the preview's
 // backdrop are neutral.
@@ -76,7 +77,6 @@ constexpr double kAspectTolerance = 0.15;
 constexpr double kSampleLeft = 0.25, kSampleRight = 0.75, kSampleTop = 0.15, kSampleBottom = 0.55;
 
 // The colour framework's balance: the middle-tone change of one channel at full amount.
-constexpr double kAdjustRange = 30;
 constexpr double kBalanceReach = 0.10;
 // How far a printed cell's mean may lie from the formula's colour, in 8-bit steps: less than a
 // step of 5 from one cell to the next makes in the printer's red and green (about one step).

@@ -50,6 +50,12 @@ inline constexpr std::chrono::seconds kPatience{90};
 inline constexpr char kModel[] = "SL-7440";
 /// The print dialog's main window.
 inline constexpr char kMainWindow[] = "PLMainUI";
+/// The colour tab, as the string table names it.
+inline constexpr char kColourTab[] = "STEXT_COLOR_SETUP_TAB";
+/// The colour framework's adjustments (brightness, balance) take their full effect at this amount.
+inline constexpr double kAdjustRange = 30;
+/// The largest 16-bit sample.
+inline constexpr double kLargest16 = 65535;
 /// The question before the dialog closes.
 inline constexpr char kCloseCheck[] = "PLCloseCheck";
 /// The progress window of a print.
