@@ -9,16 +9,17 @@
 #include <string>
 
 #include "preview/preview_drawing.h"
+#include "preview_shades.h"
 #include "ui/drawing_view.h"
 
 namespace {
 
 using preview::PreviewState;
+using preview_qt_test::kShadowGrey;
 using ui::Rect;
 
 constexpr int kGround = 180;     // 0.705 of full scale
 constexpr int kSheetArea = 219;  // 0.86
-constexpr int kShadowGrey = 128;
 
 struct Rgb {
     int red, green, blue;

@@ -14,9 +14,11 @@
 
 #include "paper/paper_source.h"
 #include "photo_dialog.h"
+#include "preview_shades.h"
 
 namespace {
 
+using preview_qt_test::kShadowGrey;
 using preview_qt_test::OpenedDialog;
 
 constexpr int kSettle = 300;
@@ -27,7 +29,6 @@ constexpr std::uint8_t kOff = 0;
 constexpr std::int32_t kCentred = 1;
 constexpr std::int32_t kFitToMagnification = 2;
 constexpr double kLargestMagnification = 600;
-constexpr int kShadowGrey = 128;
 constexpr double kTenthsPerMm = 10;
 constexpr double kMmPerInch = 25.4;
 constexpr double kImagePixelsPerInch = 300;  // the photograph's host hands it at 300 ppi
