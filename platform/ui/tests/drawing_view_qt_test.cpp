@@ -16,6 +16,7 @@
 #include <string>
 
 #include "graphics/text.h"
+#include "key_strings.h"
 #include "support/temporary_folder.h"
 #include "ui/drawing_view.h"
 #include "ui/qt_port.h"
@@ -253,11 +254,6 @@ TEST(DrawingView, TheLastRegionHoldingThePointGivesItsCursor) {
     EXPECT_EQ(ui::cursorRegionAt({}, Point{1, 1}), std::nullopt);
 }
 
-class NoStrings : public ui::Strings {
-  public:
-    std::string text(std::string_view key) const override { return std::string(key); }
-};
-
 // A window holding a scroll area "scroll" whose document is the drawing view "view".
 QWidget* scrollingWindow() {
     auto* window = new QDialog;
@@ -287,7 +283,7 @@ class DrawingPort : public ::testing::Test {
         ASSERT_NE(view_, nullptr);
     }
 
-    NoStrings strings_;
+    ui_test::KeyStrings strings_;
     testsupport::TemporaryFolder resources_;
     ui::QtPort port_{strings_, resources_.path()};
     QWidget* window_ = nullptr;

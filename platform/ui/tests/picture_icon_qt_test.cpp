@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "key_strings.h"
 #include "support/temporary_folder.h"
 #include "ui/popup_button.h"
 #include "ui/qt_port.h"
@@ -20,10 +21,6 @@ namespace {
 constexpr char kWindow[] = "PictureTest";
 constexpr int kPictureSide = 16;
 constexpr QRgb kPictureColour = qRgb(200, 30, 40);
-
-struct NoStrings : ui::Strings {
-    std::string text(std::string_view key) const override { return std::string(key); }
-};
 
 // A window holding a pop-up button "menu" and a button "button" whose pictures are `file`.
 QWidget* pictureWindow(const QString& file) {
@@ -60,7 +57,7 @@ TEST(PictureIcons, AResourcePictureShowsWithoutAWordOnTheConsole) {
         picture.fill(kPictureColour);
         ASSERT_TRUE(picture.save(QString::fromStdString((resources.path() / file).string())));
         ui::registerWindowLayout(kWindow, [file] { return pictureWindow(file); });
-        NoStrings strings;
+        ui_test::KeyStrings strings;
         ui::QtPort port(strings, resources.path());
 
         testing::internal::CaptureStderr();
