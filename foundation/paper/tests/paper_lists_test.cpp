@@ -14,9 +14,9 @@ using foundationtest::Menu;
 using foundationtest::MenuRow;
 using Rows = std::vector<MenuRow>;
 
-using papertest::kLargeFormat;
+using papertest::kLargeFormatModel;
 using papertest::kLegacy;
-using papertest::kMediumFormat;
+using papertest::kMediumFormatModel;
 using papertest::kPaperFixture;
 
 Rows rollWidths(std::int32_t model, std::uint8_t borderlessOnly) {
@@ -60,26 +60,26 @@ class ShippedLists : public ::testing::Test {
 };
 
 TEST_F(ShippedLists, RollWidthsInTheModelsOrderAndTheBorderlessOnes) {
-    EXPECT_EQ(rollWidths(kMediumFormat, 0),
+    EXPECT_EQ(rollWidths(kMediumFormatModel, 0),
               (Rows{roll("17 in (432 mm)", 103), roll("14 in (356 mm)", 122),
                     roll("10 in (254 mm)", 123), roll("8 in (203 mm)", 101)}));
-    EXPECT_EQ(rollWidths(kMediumFormat, 1),
+    EXPECT_EQ(rollWidths(kMediumFormatModel, 1),
               (Rows{roll("17 in (432 mm)", 103), roll("10 in (254 mm)", 123)}));
-    EXPECT_EQ(rollWidths(kLargeFormat, 1),
+    EXPECT_EQ(rollWidths(kLargeFormatModel, 1),
               (Rows{roll("17 in (432 mm)", 103), roll("24 in (610 mm)", 106),
                     roll("36 in (914 mm)", 110), roll("44 in (1118 mm)", 119)}));
-    EXPECT_EQ(rollWidths(kLargeFormat, 0).size(), 7u);
+    EXPECT_EQ(rollWidths(kLargeFormatModel, 0).size(), 7u);
     EXPECT_EQ(CheckNoMarginRollWidth(106, kLegacy), 1);
     EXPECT_EQ(CheckNoMarginRollWidth(103, kLegacy), 0);
     EXPECT_EQ(ConstructRollPaperWidthList(kLegacy, 0, nullptr), KMenu::kBadArgument);
 }
 
 TEST_F(ShippedLists, RollWidthAtAPositionCountedFromOne) {
-    EXPECT_EQ(supportedRollWidthAt(kMediumFormat, 1), 103);
-    EXPECT_EQ(supportedRollWidthAt(kMediumFormat, 4), 101);
-    EXPECT_EQ(supportedRollWidthAt(kMediumFormat, 0), std::nullopt);
-    EXPECT_EQ(supportedRollWidthAt(kMediumFormat, 5), std::nullopt);
-    EXPECT_EQ(supportedRollWidthAt(kMediumFormat, -1), std::nullopt);
+    EXPECT_EQ(supportedRollWidthAt(kMediumFormatModel, 1), 103);
+    EXPECT_EQ(supportedRollWidthAt(kMediumFormatModel, 4), 101);
+    EXPECT_EQ(supportedRollWidthAt(kMediumFormatModel, 0), std::nullopt);
+    EXPECT_EQ(supportedRollWidthAt(kMediumFormatModel, 5), std::nullopt);
+    EXPECT_EQ(supportedRollWidthAt(kMediumFormatModel, -1), std::nullopt);
 }
 
 TEST_F(ShippedLists, ManualFeedListsOnlyPapersWithinTheCutSheetLimits) {
@@ -88,16 +88,16 @@ TEST_F(ShippedLists, ManualFeedListsOnlyPapersWithinTheCutSheetLimits) {
     const Rows manual{kA2,      kA3,      kA4,    kB4,    kLetter, kLegal,
                       kTabloid, kSuperA3, k10x12, k14x17, k16x20,  k17x24};
     for (const std::int32_t source : {16, 128, 8192})
-        EXPECT_EQ(outputPapers(kMediumFormat, source), manual) << source;
+        EXPECT_EQ(outputPapers(kMediumFormatModel, source), manual) << source;
 }
 
 TEST_F(ShippedLists, CassetteOfACassetteModelListsItsCassettePapersInTheModelsOrder) {
-    EXPECT_EQ(outputPapers(kMediumFormat, 2),
+    EXPECT_EQ(outputPapers(kMediumFormatModel, 2),
               (Rows{kA3, kA4, kB4, kLetter, kLegal, kTabloid, kSuperA3, k8x10, k10x12}));
     // Rolls list every paper of the model, and so does the cassette of a model without one.
     const Rows all{kA2,      kA3,   kA4,    kB4,    kLetter, kLegal, kTabloid,
                    kSuperA3, k8x10, k10x12, k14x17, k16x20,  k17x24};
-    EXPECT_EQ(outputPapers(kMediumFormat, 512), all);
+    EXPECT_EQ(outputPapers(kMediumFormatModel, 512), all);
     const Rows legacy = outputPapers(kLegacy, 2);
     EXPECT_EQ(legacy.size(), 14u);
     EXPECT_EQ(legacy.front(), paper("A1", 31, 5940, 8410));
@@ -120,11 +120,11 @@ TEST(FixtureLists, PapersExactlyAtTheLimitsAreListedAndNamelessIDsAreNot) {
 
 TEST(ListsWithoutBundle, AddNothing) {
     foundationtest::NoModelAtlas none;
-    EXPECT_TRUE(rollWidths(kLargeFormat, 0).empty());
-    EXPECT_EQ(supportedRollWidthAt(kLargeFormat, 1), std::nullopt);
-    EXPECT_TRUE(outputPapers(kLargeFormat, 512).empty());
-    EXPECT_TRUE(outputPapers(kLargeFormat, 128).empty());
-    EXPECT_EQ(ConstructOutPutPaperList(kLargeFormat, 512, nullptr), KMenu::kBadArgument);
+    EXPECT_TRUE(rollWidths(kLargeFormatModel, 0).empty());
+    EXPECT_EQ(supportedRollWidthAt(kLargeFormatModel, 1), std::nullopt);
+    EXPECT_TRUE(outputPapers(kLargeFormatModel, 512).empty());
+    EXPECT_TRUE(outputPapers(kLargeFormatModel, 128).empty());
+    EXPECT_EQ(ConstructOutPutPaperList(kLargeFormatModel, 512, nullptr), KMenu::kBadArgument);
 }
 
 }  // namespace

@@ -7,11 +7,11 @@
 namespace papertest {
 
 /// Shipped large-format model.
-inline constexpr std::int32_t kLargeFormat = 7440;
+inline constexpr std::int32_t kLargeFormatModel = 7440;
 /// Shipped model of the older kind.
 inline constexpr std::int32_t kLegacy = 2400;
 /// Shipped medium-format model.
-inline constexpr std::int32_t kMediumFormat = 5170;
+inline constexpr std::int32_t kMediumFormatModel = 5170;
 /// Fixture model whose cut-sheet limits are exactly the sizes of its largest and smallest papers.
 inline constexpr std::int32_t kPaperFixture = 21;
 

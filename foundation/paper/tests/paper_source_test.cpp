@@ -18,9 +18,9 @@ using foundationtest::Menu;
 using foundationtest::MenuRow;
 using foundationtest::OpenDatabase;
 
-using papertest::kLargeFormat;
+using papertest::kLargeFormatModel;
 using papertest::kLegacy;
-using papertest::kMediumFormat;
+using papertest::kMediumFormatModel;
 constexpr std::int32_t kTenSourcesNo3mmFlag = 13;  // fixture: medium format, flag unset
 
 TEST(PaperSource, ChecksOfTheCodes) {
@@ -61,21 +61,21 @@ TEST(PaperSourceMenuKeys, ShippedModels) {
     testsupport::ModelAtlasHost host(ATLAS_SHIPPED_SHELL);
     ASSERT_TRUE(host.ready());
     expectKeys({
-        {kLargeFormat, 1, "FEED_CASSETTE_AUTO"},
-        {kLargeFormat, 2, "FEED_CASSETTE"},
-        {kLargeFormat, 4, "FEED_CASSETTE_2"},
-        {kLargeFormat, 16, nullptr},  // no 3 mm flag
-        {kLargeFormat, 128, "FEED_CUTPAPER"},
-        {kLargeFormat, 8192, "FEED_CUTPAPER"},
-        {kLargeFormat, 512, "FEED_ROLLPAPER"},
-        {kLargeFormat, 256, nullptr},
-        {kLargeFormat, 1024, nullptr},
-        {kLargeFormat, 2048, nullptr},
-        {kLargeFormat, 0, nullptr},
+        {kLargeFormatModel, 1, "FEED_CASSETTE_AUTO"},
+        {kLargeFormatModel, 2, "FEED_CASSETTE"},
+        {kLargeFormatModel, 4, "FEED_CASSETTE_2"},
+        {kLargeFormatModel, 16, nullptr},  // no 3 mm flag
+        {kLargeFormatModel, 128, "FEED_CUTPAPER"},
+        {kLargeFormatModel, 8192, "FEED_CUTPAPER"},
+        {kLargeFormatModel, 512, "FEED_ROLLPAPER"},
+        {kLargeFormatModel, 256, nullptr},
+        {kLargeFormatModel, 1024, nullptr},
+        {kLargeFormatModel, 2048, nullptr},
+        {kLargeFormatModel, 0, nullptr},
         {kLegacy, 128, "FEED_CUTPAPER"},
-        {kMediumFormat, 16, "FEED_MANUAL3MM"},
-        {kMediumFormat, 128, "FEED_MANUAL"},
-        {kMediumFormat, 8192, "FEED_MANUAL"},
+        {kMediumFormatModel, 16, "FEED_MANUAL3MM"},
+        {kMediumFormatModel, 128, "FEED_MANUAL"},
+        {kMediumFormatModel, 8192, "FEED_MANUAL"},
     });
 }
 
@@ -140,7 +140,7 @@ TEST_F(FeedList, RowsFollowTheModelsOrderAndTheMediumsSources) {
     };
     const Case cases[] = {
         // Order 512, 128, 8192; medium 103 takes 16, 128, 512 and 8192.
-        {kLargeFormat,
+        {kLargeFormatModel,
          sl7000.data(),
          103,
          {{"Roll Paper", 512, 0, 0, true},
@@ -152,18 +152,18 @@ TEST_F(FeedList, RowsFollowTheModelsOrderAndTheMediumsSources) {
          103,
          {{"Roll Paper", 512, 0, 0, true}, {"Cut Sheet", 128, 0, 0, true}}},
         // Order 2, 1, 512, 16, 128, 8192; medium 204 takes 16, 128 and 512, medium 201 2 and 512.
-        {kMediumFormat,
+        {kMediumFormatModel,
          sl5000.data(),
          204,
          {{"Roll Paper", 512, 0, 0, true},
           {"Manual Feed (3 mm)", 16, 0, 0, true},
           {"Manual Feed", 128, 0, 0, true}}},
-        {kMediumFormat,
+        {kMediumFormatModel,
          sl5000.data(),
          201,
          {{"Cassette", 2, 0, 0, true}, {"Roll Paper", 512, 0, 0, true}}},
         // A medium the database does not know supports nothing.
-        {kMediumFormat, sl5000.data(), 999, {}},
+        {kMediumFormatModel, sl5000.data(), 999, {}},
     };
     for (const auto& c : cases) {
         Menu menu;
@@ -191,28 +191,29 @@ TEST_F(FeedList, ThreeMillimetreFeedIsLeftOutWithoutTheFlag) {
 TEST_F(FeedList, WithoutDatabaseOnlyTheManualFeedInTheUsersLanguage) {
     foundationtest::NoModelAtlas none;
     Menu english;
-    EXPECT_EQ(ConstructFeedList(nullptr, kLargeFormat, strings_.get(), 101, 0, english.get()), 1);
+    EXPECT_EQ(ConstructFeedList(nullptr, kLargeFormatModel, strings_.get(), 101, 0, english.get()),
+              1);
     EXPECT_EQ(english.rows(), (std::vector<MenuRow>{{"Manual Feed", 128, 0, 0, true}}));
 
     testsupport::ScopedVariable french("LANGUAGE", "fr");
     Menu menu;
-    EXPECT_EQ(ConstructFeedList(nullptr, kLargeFormat, strings_.get(), 101, 0, menu.get()), 1);
+    EXPECT_EQ(ConstructFeedList(nullptr, kLargeFormatModel, strings_.get(), 101, 0, menu.get()), 1);
     EXPECT_EQ(menu.rows(), (std::vector<MenuRow>{{"Alimentation manuelle", 128, 0, 0, true}}));
 
     // A bundle without the text shows the key.
     Menu keyOnly;
-    ConstructFeedList(nullptr, kLargeFormat, nullptr, 101, 0, keyOnly.get());
+    ConstructFeedList(nullptr, kLargeFormatModel, nullptr, 101, 0, keyOnly.get());
     EXPECT_EQ(keyOnly.rows(), (std::vector<MenuRow>{{"FEED_MANUAL", 128, 0, 0, true}}));
 
-    EXPECT_EQ(ConstructFeedList(nullptr, kLargeFormat, strings_.get(), 101, 0, nullptr), 0);
+    EXPECT_EQ(ConstructFeedList(nullptr, kLargeFormatModel, strings_.get(), 101, 0, nullptr), 0);
 }
 
 TEST_F(FeedList, WithoutModelInformationNoSourceIsOffered) {
     foundationtest::NoModelAtlas none;
     OpenDatabase sl7000("MDB_SL7000.mdb");
     Menu menu;
-    EXPECT_EQ(ConstructFeedList(sl7000.data(), kLargeFormat, strings_.get(), 103, 0, menu.get()),
-              0);
+    EXPECT_EQ(
+        ConstructFeedList(sl7000.data(), kLargeFormatModel, strings_.get(), 103, 0, menu.get()), 0);
     EXPECT_TRUE(menu.rows().empty());
 }
 

@@ -30,7 +30,7 @@ using printmodetest::kOptimizeLevelOne;
 using printmodetest::kOptimizeLevelTwo;
 using printmodetest::Table;
 constexpr std::int32_t kNoFastModeShift = 2400;
-constexpr std::int16_t kUntouched = -7;
+constexpr std::int16_t kUntouchedValue = -7;
 
 class PrintModeQuery : public ::testing::Test {
   protected:
@@ -64,11 +64,12 @@ TEST_F(PrintModeQuery, DefaultIsTheFlaggedEntryElseTheFirstOfTheGroup) {
         {102, 1, 0, true, {2, 1, 1, 1}},  // no flagged entry: the method-1 entry comes first
         {102, 1, 1, true, {4, 2, 1, 1}},  // the 16-bit entry of the coarser method 2
         {101, 1, 0, true, {1, 1, 1, 1}},
-        {103, 1, 1, false, {kUntouched, kUntouched, kUntouched, kUntouched}},
-        {999, 1, 0, false, {kUntouched, kUntouched, kUntouched, kUntouched}},
+        {103, 1, 1, false, {kUntouchedValue, kUntouchedValue, kUntouchedValue, kUntouchedValue}},
+        {999, 1, 0, false, {kUntouchedValue, kUntouchedValue, kUntouchedValue, kUntouchedValue}},
     };
     for (const auto& c : cases) {
-        std::array<std::int16_t, 4> out{kUntouched, kUntouched, kUntouched, kUntouched};
+        std::array<std::int16_t, 4> out{kUntouchedValue, kUntouchedValue, kUntouchedValue,
+                                        kUntouchedValue};
         EXPECT_EQ(GetDefaultPrintMode(sl7000Table_.get(), c.medium, c.resolutionCode, c.bitCode,
                                       &out[0], &out[1], &out[2], &out[3]),
                   c.found);
@@ -77,19 +78,20 @@ TEST_F(PrintModeQuery, DefaultIsTheFlaggedEntryElseTheFirstOfTheGroup) {
 }
 
 TEST_F(PrintModeQuery, MethodOfAModeIsTheFirstEntryWithIt) {
-    std::array<std::int16_t, 3> out{kUntouched, kUntouched, kUntouched};
+    std::array<std::int16_t, 3> out{kUntouchedValue, kUntouchedValue, kUntouchedValue};
     EXPECT_TRUE(GetPrintMethodResIDHT(sl7000_.data(), sl7000Table_.get(), 103, 2, 2, 16, &out[0],
                                       &out[1], &out[2]));
     EXPECT_EQ(out, (std::array<std::int16_t, 3>{4, 2, 1}));
     EXPECT_TRUE(GetPrintMethodResIDHT(sl7000_.data(), sl7000Table_.get(), 102, 1, 0, 4, &out[0],
                                       &out[1], &out[2]));
     EXPECT_EQ(out, (std::array<std::int16_t, 3>{2, 1, 1}));
-    out = {kUntouched, kUntouched, kUntouched};
+    out = {kUntouchedValue, kUntouchedValue, kUntouchedValue};
     EXPECT_FALSE(GetPrintMethodResIDHT(sl7000_.data(), sl7000Table_.get(), 102, 1, 0, 1, &out[0],
                                        &out[1], &out[2]));
     EXPECT_FALSE(
         GetPrintMethodResIDHT(sl7000_.data(), nullptr, 102, 1, 0, 4, &out[0], &out[1], &out[2]));
-    EXPECT_EQ(out, (std::array<std::int16_t, 3>{kUntouched, kUntouched, kUntouched}));
+    EXPECT_EQ(out,
+              (std::array<std::int16_t, 3>{kUntouchedValue, kUntouchedValue, kUntouchedValue}));
 }
 
 Rows modeMenu(std::int32_t model, PrintModeTbl table, const cf::Bundle* strings,
