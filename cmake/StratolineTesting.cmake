@@ -138,20 +138,29 @@ endfunction()
 #
 # Dialogs' or panels' tests on real widgets, offscreen, and their screenshot test that writes PNGs
 # into the build folder's screenshots/: <name>_qt_tests from <dialog>_qt_test.cpp and
-# <name>_screenshot_test from screenshot_<dialog>.cpp of each of DIALOGS (default: <name>), each
-# with the further SOURCES, linked with LINK (the screenshot test also with SHOT_LINK) and built
-# with INCLUDES, DEFINITIONS and after DEPENDS. The dialogs of one folder share one pair of
-# programs: each program costs a compile unit's fixed part, a link and a start, which for a Qt
-# test is as much as a dialog's own tests cost to build.
+# <name>_screenshot_test from screenshot_<dialog>.cpp of each of DIALOGS (default: <name>; a
+# dialog whose sources lie in another folder is named with that folder), each with the further
+# SOURCES, linked with LINK (the screenshot test also with SHOT_LINK) and built with INCLUDES,
+# DEFINITIONS and after DEPENDS. Related dialogs share one pair of programs: each program costs a
+# compile unit's fixed part, a link and a start, which for a Qt test is as much as a dialog's own
+# tests cost to build.
 function(strato_add_qt_dialog_tests name)
   cmake_parse_arguments(ARG "" "" "DIALOGS;SOURCES;LINK;SHOT_LINK;INCLUDES;DEFINITIONS;DEPENDS"
                         ${ARGN})
   if(NOT ARG_DIALOGS)
     set(ARG_DIALOGS ${name})
   endif()
-  list(TRANSFORM ARG_DIALOGS APPEND _qt_test.cpp OUTPUT_VARIABLE test_sources)
-  list(TRANSFORM ARG_DIALOGS PREPEND screenshot_ OUTPUT_VARIABLE shot_sources)
-  list(TRANSFORM shot_sources APPEND .cpp)
+  set(test_sources)
+  set(shot_sources)
+  foreach(dialog ${ARG_DIALOGS})
+    get_filename_component(folder "${dialog}" DIRECTORY)
+    get_filename_component(dialog "${dialog}" NAME)
+    if(folder)
+      string(APPEND folder /)
+    endif()
+    list(APPEND test_sources ${folder}${dialog}_qt_test.cpp)
+    list(APPEND shot_sources ${folder}screenshot_${dialog}.cpp)
+  endforeach()
   strato_add_gtest(${name}_qt_tests QT
     SOURCES ${test_sources} ${ARG_SOURCES}
     LINK qt_test_main dialogs_qt_fixture ${ARG_LINK} Qt6::Test
