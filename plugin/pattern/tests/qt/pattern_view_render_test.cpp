@@ -5,41 +5,27 @@
 
 #include <QImage>
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "pattern/pattern_view.h"
 #include "pattern_view_fixture.h"
+#include "pixel_probe.h"
 #include "scripted_port.h"
 #include "ui/drawing_view.h"
 
 namespace {
 
+using dialogs_qt_test::near;
+using dialogs_qt_test::pixelAt;
+using dialogs_qt_test::Rgb;
 using pattern::PatternView;
 using pattern_test::kItemNone;
 using pattern_test::PatternModel;
 using pattern_test::sheetSettings;
 
-constexpr char kWindow[] = "PLPatternUI";
+constexpr char kPatternWindow[] = "PLPatternUI";
 constexpr int kBackdrop = 180;  // 0.705 of full scale
-
-struct Rgb {
-    int red, green, blue;
-};
-
-/// The pixel at (x, y) counted from the bottom-left corner, as the view counts.
-QRgb at(const QImage& image, double x, double y) {
-    return image.pixel(static_cast<int>(std::floor(x)),
-                       image.height() - 1 - static_cast<int>(std::floor(y)));
-}
-
-bool near(QRgb pixel, Rgb expected, int tolerance = 2) {
-    return std::abs(qRed(pixel) - expected.red) <= tolerance &&
-           std::abs(qGreen(pixel) - expected.green) <= tolerance &&
-           std::abs(qBlue(pixel) - expected.blue) <= tolerance;
-}
 
 std::vector<std::string> texts(const ui::Drawing& drawing) {
     std::vector<std::string> found;
@@ -57,7 +43,7 @@ class PatternViewRender : public testing::Test {
 
     /// Builds `settings` in a view of `size` and renders what it shows.
     QImage build(const PatternUISettings& settings, ui::Size size = {600, 500}) {
-        port.control(kWindow, pattern::kPatternPreviewView).size = size;
+        port.control(kPatternWindow, pattern::kPatternPreviewView).size = size;
         port.userDuringProcessEvents = [this] { port.runPosted(); };
         view.setCData(&host.model);
         view.awakeFromNib();
@@ -69,7 +55,7 @@ class PatternViewRender : public testing::Test {
         return ui::renderDrawing(shown(), size);
     }
     const ui::Drawing& shown() {
-        return port.control(kWindow, pattern::kPatternPreviewView).drawing;
+        return port.control(kPatternWindow, pattern::kPatternPreviewView).drawing;
     }
     const pattern::PatternImage& cell(std::size_t i) const { return *view.cells().at(i); }
 
@@ -78,7 +64,7 @@ class PatternViewRender : public testing::Test {
     PatternModel host;
     dialogs_test::ScriptedPort port;
     dialogs_test::TableStrings strings{{"STEXT_PATTERN_OUTSIDE", "Outside"}};
-    PatternView view{port, kWindow};
+    PatternView view{port, kPatternWindow};
 };
 
 TEST_F(PatternViewRender, BackdropSheetCellsAndTheReferenceFrame) {
@@ -87,22 +73,22 @@ TEST_F(PatternViewRender, BackdropSheetCellsAndTheReferenceFrame) {
     const QImage image = build(settings);
     ASSERT_EQ(view.cells().size(), 9u);
     // The backdrop beside the sheet.
-    EXPECT_TRUE(near(at(image, 1, 1), {kBackdrop, kBackdrop, kBackdrop}));
+    EXPECT_TRUE(near(pixelAt(image, 1, 1), {kBackdrop, kBackdrop, kBackdrop}));
     // Black between the first two cells of the top row.
     const ui::Rect& first = cell(0).m_rect;
     const ui::Rect& second = cell(1).m_rect;
     const double gap = (first.x + first.width + second.x) / 2;
-    EXPECT_TRUE(near(at(image, gap, first.y + first.height / 2), {0, 0, 0}));
+    EXPECT_TRUE(near(pixelAt(image, gap, first.y + first.height / 2), {0, 0, 0}));
     // A cell shows its image: the bright patch of the photo lies in its upper left quarter.
     const ui::Rect& r = cell(0).m_rect;
-    const QRgb patch = at(image, r.x + r.width / 10, r.y + r.height * 0.9);
+    const QRgb patch = pixelAt(image, r.x + r.width / 10, r.y + r.height * 0.9);
     EXPECT_GT(qRed(patch) + qGreen(patch) + qBlue(patch), 600);
     // The cyan frame runs along the reference (middle) cell's edges, and no other cell has it.
     const ui::Rect& centre = cell(4).m_rect;
     const auto cyanNear = [&image](double x, double y) {
         for (int dx = -1; dx <= 1; ++dx) {
             for (int dy = -1; dy <= 1; ++dy) {
-                if (near(at(image, x + dx, y + dy), {0, 255, 255}, 10)) {
+                if (near(pixelAt(image, x + dx, y + dy), {0, 255, 255}, 10)) {
                     return true;
                 }
             }

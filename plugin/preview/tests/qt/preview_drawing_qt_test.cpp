@@ -4,16 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "pixel_probe.h"
 #include "preview/preview_drawing.h"
 #include "preview_shades.h"
 #include "ui/drawing_view.h"
 
 namespace {
 
+using dialogs_qt_test::near;
+using dialogs_qt_test::pixelAt;
+using dialogs_qt_test::Rgb;
 using preview::PreviewState;
 using preview_qt_test::kShadowGrey;
 using ui::Rect;
@@ -21,9 +24,6 @@ using ui::Rect;
 constexpr int kGround = 180;     // 0.705 of full scale
 constexpr int kSheetArea = 219;  // 0.86
 
-struct Rgb {
-    int red, green, blue;
-};
 constexpr Rgb kPhoto{0, 100, 200};
 
 /// A uniform picture of the photo's colour.
@@ -44,17 +44,6 @@ QImage render(const PreviewState& state, const preview::PreviewDrawingInputs& in
                              {state.bounds.width, state.bounds.height});
 }
 
-/// The pixel at (x, y) counted from the bottom-left corner, as the preview counts.
-QRgb at(const QImage& image, int x, int y) {
-    return image.pixel(x, image.height() - 1 - y);
-}
-
-bool near(QRgb pixel, Rgb expected, int tolerance = 2) {
-    return std::abs(qRed(pixel) - expected.red) <= tolerance &&
-           std::abs(qGreen(pixel) - expected.green) <= tolerance &&
-           std::abs(qBlue(pixel) - expected.blue) <= tolerance;
-}
-
 Rgb grey(int level) {
     return {level, level, level};
 }
@@ -69,7 +58,7 @@ int countOf(const QImage& image, Rgb color, const QRect& area) {
     int count = 0;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
-            count += near(at(image, x, y), color, 0) ? 1 : 0;
+            count += near(pixelAt(image, x, y), color, 0) ? 1 : 0;
         }
     }
     return count;
@@ -115,17 +104,17 @@ PreviewState rollState() {
 
 TEST(PreviewDrawing, TheLayoutShowsTheImageFullInsideThePageAndHalfOutside) {
     const QImage shown = render(layoutState());
-    EXPECT_TRUE(near(at(shown, 10, 10), grey(kGround)));
-    EXPECT_TRUE(near(at(shown, 60, 150), grey(255)));                // paper beside the image
-    EXPECT_TRUE(near(at(shown, 180, 100), kPhoto));                  // inside the page
-    EXPECT_TRUE(near(at(shown, 230, 100), kPhoto));                  // the page grown by one point
-    EXPECT_TRUE(near(at(shown, 235, 100), halfOver(grey(255)), 3));  // on the paper's margin
-    EXPECT_TRUE(near(at(shown, 260, 100), halfOver(grey(kGround)), 3));  // off the paper
+    EXPECT_TRUE(near(pixelAt(shown, 10, 10), grey(kGround)));
+    EXPECT_TRUE(near(pixelAt(shown, 60, 150), grey(255)));  // paper beside the image
+    EXPECT_TRUE(near(pixelAt(shown, 180, 100), kPhoto));    // inside the page
+    EXPECT_TRUE(near(pixelAt(shown, 230, 100), kPhoto));    // the page grown by one point
+    EXPECT_TRUE(near(pixelAt(shown, 235, 100), halfOver(grey(255)), 3));  // on the paper's margin
+    EXPECT_TRUE(near(pixelAt(shown, 260, 100), halfOver(grey(kGround)), 3));  // off the paper
     // The black outline one point outside the paper, the grey shadow two to its right and below.
-    EXPECT_TRUE(near(at(shown, 39, 100), grey(0), 0));
-    EXPECT_TRUE(near(at(shown, 100, 190), grey(0), 0));
-    EXPECT_TRUE(near(at(shown, 242, 100), grey(kShadowGrey), 1));
-    EXPECT_TRUE(near(at(shown, 100, 27), grey(kShadowGrey), 1));
+    EXPECT_TRUE(near(pixelAt(shown, 39, 100), grey(0), 0));
+    EXPECT_TRUE(near(pixelAt(shown, 100, 190), grey(0), 0));
+    EXPECT_TRUE(near(pixelAt(shown, 242, 100), grey(kShadowGrey), 1));
+    EXPECT_TRUE(near(pixelAt(shown, 100, 27), grey(kShadowGrey), 1));
 }
 
 TEST(PreviewDrawing, HandlesAppearOnlyWhenTheImageIsScaledByMagnification) {
@@ -149,8 +138,8 @@ TEST(PreviewDrawing, HandlesAppearOnlyWhenTheImageIsScaledByMagnification) {
         s.m_fitType = c.fitType;
         const QImage shown = render(s);
         // The upper-left handle's left edge, on the paper beside the image.
-        EXPECT_EQ(near(at(shown, 147, 140), grey(0), 0), c.handles);
-        EXPECT_EQ(near(at(shown, 147, 140), grey(255), 0), !c.handles);
+        EXPECT_EQ(near(pixelAt(shown, 147, 140), grey(0), 0), c.handles);
+        EXPECT_EQ(near(pixelAt(shown, 147, 140), grey(255), 0), !c.handles);
     }
 }
 
@@ -185,35 +174,35 @@ TEST(PreviewDrawing, WithoutAnImageOnlyTheGroundAndThePaperOrRollAreDrawn) {
     PreviewState part = layoutState();
     part.m_selRangePrint = 1;
     const QImage withoutPart = render(part);
-    EXPECT_TRUE(near(at(withoutPart, 180, 100), grey(255)));
-    EXPECT_TRUE(near(at(withoutPart, 39, 100), grey(0), 0));
+    EXPECT_TRUE(near(pixelAt(withoutPart, 180, 100), grey(255)));
+    EXPECT_TRUE(near(pixelAt(withoutPart, 39, 100), grey(0), 0));
 }
 
 TEST(PreviewDrawing, ARangePrintDrawsTheSelectedPartIntoTheImageRectangle) {
     PreviewState s = layoutState();
     s.m_selRangePrint = 1;
     s.m_partCGImageRef = picture(3, 2, {250, 10, 10});
-    EXPECT_TRUE(near(at(render(s), 180, 100), {250, 10, 10}));
+    EXPECT_TRUE(near(pixelAt(render(s), 180, 100), {250, 10, 10}));
     // The image preview crops by its own flag only.
     s.m_previewSelect = 1;
     s.m_imageRect_imagePV = {50, 40, 200, 140};
-    EXPECT_TRUE(near(at(render(s), 180, 100), kPhoto));
+    EXPECT_TRUE(near(pixelAt(render(s), 180, 100), kPhoto));
     s.m_clopFlag = 1;
-    EXPECT_TRUE(near(at(render(s), 180, 100), {250, 10, 10}));
+    EXPECT_TRUE(near(pixelAt(render(s), 180, 100), {250, 10, 10}));
 }
 
 TEST(PreviewDrawing, TheRollShowsItsSectionTheSheetTheImageAndItsLabels) {
     const preview::PreviewDrawingInputs names{"A4", "Roll 24 in", false, {}};
     const QImage shown = render(rollState(), names);
-    EXPECT_TRUE(near(at(shown, 5, 200), grey(kGround)));
-    EXPECT_TRUE(near(at(shown, 100, 10), grey(kSheetArea)));         // the sheet below the section
-    EXPECT_TRUE(near(at(shown, 100, 340), grey(255)));               // the roll section
-    EXPECT_TRUE(near(at(shown, 100, 200), kPhoto));                  // on the sheet's page
-    EXPECT_TRUE(near(at(shown, 100, 320), halfOver(grey(255)), 3));  // above the sheet
+    EXPECT_TRUE(near(pixelAt(shown, 5, 200), grey(kGround)));
+    EXPECT_TRUE(near(pixelAt(shown, 100, 10), grey(kSheetArea)));  // the sheet below the section
+    EXPECT_TRUE(near(pixelAt(shown, 100, 340), grey(255)));        // the roll section
+    EXPECT_TRUE(near(pixelAt(shown, 100, 200), kPhoto));           // on the sheet's page
+    EXPECT_TRUE(near(pixelAt(shown, 100, 320), halfOver(grey(255)), 3));  // above the sheet
     // The section is outlined on three sides; its bottom stays open.
-    EXPECT_TRUE(near(at(shown, 29, 200), grey(0), 0));
-    EXPECT_TRUE(near(at(shown, 100, 360), grey(0), 0));
-    EXPECT_FALSE(near(at(shown, 100, 18), grey(0), 0));
+    EXPECT_TRUE(near(pixelAt(shown, 29, 200), grey(0), 0));
+    EXPECT_TRUE(near(pixelAt(shown, 100, 360), grey(0), 0));
+    EXPECT_FALSE(near(pixelAt(shown, 100, 18), grey(0), 0));
     // Labels stand above the section: the paper at the left, the roll width at the right.
     const QRect left(30, 363, 60, 12);
     const QRect right(210, 363, 60, 12);
@@ -222,13 +211,13 @@ TEST(PreviewDrawing, TheRollShowsItsSectionTheSheetTheImageAndItsLabels) {
     EXPECT_LT(countOf(shown, grey(kGround), right), 60 * 12);
 
     // The sheet's grey outline one point above its top edge.
-    EXPECT_TRUE(near(at(shown, 250, 305), grey(kShadowGrey), 1));
+    EXPECT_TRUE(near(pixelAt(shown, 250, 305), grey(kShadowGrey), 1));
 
     // Across the roll: no paper label and no sheet outline, the roll width still.
     PreviewState across = rollState();
     across.m_layout_printPosition = 4;
     const QImage acrossShown = render(across, names);
-    EXPECT_TRUE(near(at(acrossShown, 250, 305), grey(255), 0));
+    EXPECT_TRUE(near(pixelAt(acrossShown, 250, 305), grey(255), 0));
     EXPECT_EQ(countOf(acrossShown, grey(kGround), left), 60 * 12);
     EXPECT_LT(countOf(acrossShown, grey(kGround), right), 60 * 12);
 
@@ -306,7 +295,7 @@ QRect inkOf(const QImage& shown, int darkerThan = 200) {
     QRect ink;
     for (int y = 0; y < shown.height(); ++y) {
         for (int x = 0; x < shown.width(); ++x) {
-            if (qRed(at(shown, x, y)) < darkerThan) {
+            if (qRed(pixelAt(shown, x, y)) < darkerThan) {
                 ink = ink.united(QRect(x, y, 1, 1));
             }
         }
@@ -348,7 +337,7 @@ TEST(PreviewDrawing, ARollCaptionAcrossTheRollRunsDownOrUpTheCaptionAreasEdge) {
         QRect ink;
         for (int y = 0; y < shown.height(); ++y) {
             for (int x = 0; x < shown.width(); ++x) {
-                if (near(at(shown, x, y), grey(0), 0)) {
+                if (near(pixelAt(shown, x, y), grey(0), 0)) {
                     ink = ink.united(QRect(x, y, 1, 1));
                 }
             }
