@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -21,7 +23,7 @@ class RunningProgram {
   public:
     /// Copies the system's sleep program to `file` (making its folder; a copy already there, which
     /// may be running, is kept) and runs the copy for far longer than a test lasts; waits, within
-    /// a bounded time, until the process runs it. With `options`, the copy is of the system's
+    /// a bounded time, until the process runs it with its whole command line. With `options`, the copy is of the system's
     /// shell, which sleeps as long with the options on its command line after a script of its
     /// own: a program run with options as another program's name.
     explicit RunningProgram(const std::filesystem::path& file,
@@ -41,8 +43,10 @@ class RunningProgram {
             words.insert(words.end(), {"-c", std::string("sleep ") + kSleepSeconds + "; :"});
             words.insert(words.end(), options.begin(), options.end());
         }
+        std::string expectedCommandLine;
         std::vector<char*> arguments;
         for (std::string& word : words) {
+            expectedCommandLine += word + '\0';
             arguments.push_back(word.data());
         }
         arguments.push_back(nullptr);
@@ -57,9 +61,12 @@ class RunningProgram {
             pid_ = 0;
             return;
         }
+        // The executable's link names the copy while the system is still loading it, before the
+        // command line is in place: until then the process reads as one without arguments.
         const std::filesystem::path link = "/proc/" + std::to_string(pid_) + "/exe";
         for (int step = 0; step < kWaitSteps && !running_; ++step) {
-            running_ = std::filesystem::read_symlink(link, error) == file;
+            running_ = std::filesystem::read_symlink(link, error) == file &&
+                       commandLine() == expectedCommandLine;
             if (!running_) {
                 std::this_thread::sleep_for(kWaitStep);
             }
@@ -71,6 +78,12 @@ class RunningProgram {
 
     /// True once the process runs the copy.
     bool running() const { return running_; }
+
+    /// The process's command line as the system lists it: each word ended by a zero byte.
+    std::string commandLine() const {
+        std::ifstream file("/proc/" + std::to_string(pid_) + "/cmdline", std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
 
     /// Ends the process and waits for it.
     void stop() {
