@@ -23,9 +23,9 @@ class RunningProgram {
   public:
     /// Copies the system's sleep program to `file` (making its folder; a copy already there, which
     /// may be running, is kept) and runs the copy for far longer than a test lasts; waits, within
-    /// a bounded time, until the process runs it with its whole command line. With `options`, the copy is of the system's
-    /// shell, which sleeps as long with the options on its command line after a script of its
-    /// own: a program run with options as another program's name.
+    /// a bounded time, until the process runs it with its whole command line. With `options`, the
+    /// copy is of the system's shell, which sleeps as long with the options on its command line
+    /// after a script of its own: a program run with options as another program's name.
     explicit RunningProgram(const std::filesystem::path& file,
                             const std::vector<std::string>& options = {}) {
         std::error_code error;
