@@ -6,6 +6,7 @@
 
 #include "ui/qt_port.h"
 #include "ui/strings.h"
+#include "ui/thread_pool_end.h"
 
 namespace jobsender {
 namespace {
@@ -58,7 +59,10 @@ struct QuitAlertService::Session {
 };
 
 QuitAlertService::QuitAlertService() = default;
-QuitAlertService::~QuitAlertService() = default;
+QuitAlertService::~QuitAlertService() {
+    session_.reset();
+    ui::waitForPoolWorkersToLeave();
+}
 
 ui::Port* QuitAlertService::port() {
     if (session_) {

@@ -12,6 +12,7 @@
 #include "host_print.h"
 #include "rastercore/raster_core.h"
 #include "ui/qt_port.h"
+#include "ui/thread_pool_end.h"
 
 namespace host {
 namespace {
@@ -87,6 +88,8 @@ PrintWindow::PrintWindow(std::unique_ptr<Parts> parts) : parts_(std::move(parts)
 
 PrintWindow::~PrintWindow() {
     parts_->port.reset();
+    parts_.reset();
+    ui::waitForPoolWorkersToLeave();
 }
 
 std::uint32_t PrintWindow::print(HostType type, CoreCommonInfoTbl& record,

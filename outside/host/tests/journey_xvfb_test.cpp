@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <memory>
 
 #include "journey_support.h"
 #include "qt/xvfb_display.h"
 #include "support/scoped_variable.h"
+#include "ui/thread_pool_end.h"
 
 namespace {
 
@@ -28,8 +28,11 @@ TEST(JourneyOnADisplay, PrintFromTheDialogComesOutAsTheDirectPrint) {
     int argc = 1;
     char program[] = "host_journey_xvfb_test";
     char* argv[] = {program, nullptr};
-    const auto application = std::make_unique<QApplication>(argc, argv);
-    journey::checkPrintJourney(machine, host::HostType::ImageEditor);
+    {
+        const QApplication application(argc, argv);
+        journey::checkPrintJourney(machine, host::HostType::ImageEditor);
+    }
+    ui::waitForPoolWorkersToLeave();
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "ui/thread_pool_end.h"
+
 namespace dialogs_qt_test {
 
 ScreenshotSession::ScreenshotSession(std::string program, std::filesystem::path folder)
@@ -18,6 +20,9 @@ ScreenshotSession::ScreenshotSession(std::string program, std::filesystem::path 
     std::filesystem::create_directories(folder_);
 }
 
-ScreenshotSession::~ScreenshotSession() = default;
+ScreenshotSession::~ScreenshotSession() {
+    application_.reset();
+    ui::waitForPoolWorkersToLeave();
+}
 
 }  // namespace dialogs_qt_test
