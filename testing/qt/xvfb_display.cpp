@@ -24,8 +24,11 @@ XvfbDisplay::XvfbDisplay(const char* screen) {
         ::close(pipeFds[0]);
         const std::string fd = std::to_string(pipeFds[1]);
         // -displayfd: the server picks a free display and writes its number to the pipe.
-        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten",
-                 "tcp", static_cast<char*>(nullptr));
+        // -noreset: by default the server starts afresh each time its last client leaves, and
+        // drops a client that connects meanwhile; a test's clients come and go (a window search
+        // polling for a program that is still connecting), so it keeps running as it is.
+        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", screen,
+                 "-nolisten", "tcp", static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(pipeFds[1]);
