@@ -8,7 +8,8 @@
 // the progress on the terminal (and, when there is a display, in the print plug-in's progress
 // window) and ends with the message of the plug-in code: exit status 0 when the print went out, 1
 // when it failed or was cancelled, 2 for bad usage or an image it cannot serve. SIGINT and SIGTERM
-// cancel the print as the progress window's cancel button would.
+// cancel the print as the progress window's cancel button would, from the program's first moment:
+// one that comes while the image loads ends the program as cancelled before the print starts.
 //
 // With --dialog (or --version-dialog) it is the shell of the print plug-in instead: it loads the
 // plug-in bundle of the build, fills the record of the image for the dialog and calls the
@@ -80,9 +81,21 @@ int openDialog(const DialogChoices& choices, HostShell& shell, const ShellBundle
     return kExitDialogClosed;
 }
 
+// True, once said on the terminal, when the user cancelled before the print began.
+bool cancelledBeforeThePrint() {
+    if (interruptRequested == 0) {
+        return false;
+    }
+    std::cout << resultMessage(rastercore::kPlgCancelled) << std::endl;
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A signal cancels the print from the first moment; a dialog's run gives it back its ordinary
+    // effect until its own watch takes it.
+    catchInterrupts();
     // A file-size limit fails the write that crosses it, which the print reports, instead of
     // ending the program without a word.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -92,10 +105,16 @@ int main(int argc, char** argv) {
         std::cerr << "stratoline-host: " << error << "\n" << usageText();
         return kExitUsage;
     }
+    if (options->dialog) {
+        releaseInterrupts();
+    }
     std::optional<Image> image = readImage(options->image, &error);
     if (!image) {
         std::cerr << "stratoline-host: " << options->image << ": " << error << "\n";
         return kExitUsage;
+    }
+    if (cancelledBeforeThePrint()) {
+        return kExitFailed;
     }
     const std::string name = std::filesystem::path(options->image).filename().string();
     const std::unique_ptr<HostShell> shell =
@@ -125,8 +144,9 @@ int main(int argc, char** argv) {
                   << r.sourceKind << "\nprogress window " << (window ? "shown" : "none")
                   << std::endl;
     }
-
-    catchInterrupts();
+    if (cancelledBeforeThePrint()) {
+        return kExitFailed;
+    }
     ProgressDisplay display(std::cout, options->cancelAtPercent, options->quiet);
     const std::uint32_t result = window != nullptr
                                      ? window->print(options->hostType, *job->record(), display)

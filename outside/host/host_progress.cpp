@@ -7,18 +7,32 @@ volatile std::sig_atomic_t interruptRequested = 0;
 
 namespace {
 
-extern "C" void onInterrupt(int) {
-    interruptRequested = 1;
+constexpr int kInterrupts[] = {SIGINT, SIGTERM};
+
+extern "C" void onInterrupt(int signal) {
+    interruptRequested = signal;
+}
+
+void handleInterrupts(void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : kInterrupts) {
+        sigaction(signal, &action, nullptr);
+    }
 }
 
 }  // namespace
 
 void catchInterrupts() {
-    struct sigaction action {};
-    action.sa_handler = onInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    handleInterrupts(onInterrupt);
+}
+
+void releaseInterrupts() {
+    handleInterrupts(SIG_DFL);
+    if (interruptRequested != 0) {
+        std::raise(interruptRequested);
+    }
 }
 
 const char* statusText(int message) {

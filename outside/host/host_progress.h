@@ -12,11 +12,15 @@
 
 namespace host {
 
-/// Set by the interrupt and termination signals: the user cancels the print.
+/// Set by the interrupt and termination signals to the signal's number: the user cancels the
+/// print.
 extern volatile std::sig_atomic_t interruptRequested;
 
 /// Makes SIGINT and SIGTERM ask for cancel instead of ending the program.
 void catchInterrupts();
+
+/// Gives SIGINT and SIGTERM their ordinary effect again; one caught meanwhile takes it now.
+void releaseInterrupts();
 
 /// Shows what the core reports and decides when the user cancels.
 class ProgressDisplay {

@@ -210,6 +210,75 @@ TEST(HostProgram, RefusesADialogItCannotOpenWithOneLine) {
     }
 }
 
+// True once the process `pid` ignores SIGXFSZ, as the program's main function does at its start.
+bool mainHasBegun(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("SigIgn:", 0) == 0) {
+            const unsigned long long ignored = std::stoull(
+                line.substr(line.find_first_not_of(" \t", sizeof "SigIgn:" - 1)), nullptr, 16);
+            return (ignored >> (SIGXFSZ - 1) & 1) != 0;
+        }
+    }
+    return false;
+}
+
+// Told to end at its first moment, while a large photo still loads, the program cancels the
+// print as the progress window's cancel would: it says so and ends with its failure status
+// instead of being killed by the signal without a word.
+TEST(HostProgram, ASignalWhileThePhotoLoadsCancelsThePrint) {
+    constexpr int kExitFailed = 1;
+    constexpr std::uint32_t kWidth = 2000;
+    constexpr std::uint32_t kHeight = 1500;
+    const testsupport::TemporaryFolder folder;
+    writeBytes(folder / "large.png",
+               hosttest::assemblePng({kWidth,
+                                      kHeight,
+                                      8,
+                                      PNG_COLOR_TYPE_RGB,
+                                      std::vector<std::uint8_t>((1 + kWidth * 3) * kHeight),
+                                      {}}));
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        const std::filesystem::path said = folder / "said.txt";
+        const int out = ::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ASSERT_GE(out, 0);
+        const std::string image = (folder / "large.png").string();
+        char* arguments[] = {const_cast<char*>("stratoline-host"), const_cast<char*>("--printer"),
+                             const_cast<char*>("127.0.0.1"), const_cast<char*>(image.c_str()),
+                             nullptr};
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::dup2(out, STDOUT_FILENO);
+            ::execv(HOST_PROGRAM, arguments);
+            ::_exit(127);
+        }
+        ::close(out);
+        const auto deadline = std::chrono::steady_clock::now() + kLongestRun;
+        while (!mainHasBegun(child) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::yield();
+        }
+        ::kill(child, signal);
+        int status = 0;
+        pid_t ended = 0;
+        while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(kPollStep);
+        }
+        if (ended == 0) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+        }
+        ASSERT_NE(ended, 0) << "the program did not end within " << kLongestRun.count() << " s";
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), kExitFailed);
+        std::ifstream text(said);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(text), {}),
+                  "0x50104 MESS_PRINT_CANCELED: the print was cancelled\n");
+    }
+}
+
 // The machine of the program's dialogs: a private X server, and the folders of one user.
 class DialogMachine {
   public:
