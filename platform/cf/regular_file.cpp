@@ -22,6 +22,17 @@ FileReadStatus readOpenFile(const RegularFile& file, std::size_t count,
     return FileReadStatus::Ok;
 }
 
+FileReadStatus readWholeFile(const RegularFile& file, std::size_t largest,
+                             std::vector<std::uint8_t>& out) {
+    if (!file.isOpen()) {
+        return file.status();
+    }
+    if (file.size() > largest) {
+        return FileReadStatus::TooLarge;
+    }
+    return readOpenFile(file, static_cast<std::size_t>(file.size()), out);
+}
+
 }  // namespace
 
 const char* fileReadStatusText(FileReadStatus status) {
@@ -41,11 +52,21 @@ const char* fileReadStatusText(FileReadStatus status) {
 }
 
 RegularFile::RegularFile(const std::filesystem::path& path) {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    adopt(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+}
+
+RegularFile::RegularFile(int folder, const std::filesystem::path& name) {
+    adopt(
+        ::openat(folder, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW));
+}
+
+// Keeps `descriptor`, the result of an open, when it is a regular file.
+void RegularFile::adopt(int descriptor) {
     if (descriptor < 0) {
         status_ = errno == ENOENT || errno == ENOTDIR ? FileReadStatus::Missing
                   : errno == ENXIO                    ? FileReadStatus::NotRegular  // a socket
-                                                      : FileReadStatus::Unreadable;
+                  : errno == ELOOP ? FileReadStatus::NotRegular  // a link not followed, or a loop
+                                   : FileReadStatus::Unreadable;
         return;
     }
     struct stat info {};
@@ -112,14 +133,12 @@ std::optional<std::vector<std::uint8_t>> readRegularFileStart(const std::filesys
 
 FileReadStatus readRegularFile(const std::filesystem::path& path, std::size_t largest,
                                std::vector<std::uint8_t>& out) {
-    const RegularFile file(path);
-    if (!file.isOpen()) {
-        return file.status();
-    }
-    if (file.size() > largest) {
-        return FileReadStatus::TooLarge;
-    }
-    return readOpenFile(file, static_cast<std::size_t>(file.size()), out);
+    return readWholeFile(RegularFile(path), largest, out);
+}
+
+FileReadStatus readRegularFile(int folder, const std::filesystem::path& name, std::size_t largest,
+                               std::vector<std::uint8_t>& out) {
+    return readWholeFile(RegularFile(folder, name), largest, out);
 }
 
 FileReadStatus readRegularFileHead(const std::filesystem::path& path, std::size_t largest,

@@ -29,6 +29,9 @@ class RegularFile {
   public:
     /// Opens `path` (links followed) without waiting; the file is open only when it is regular.
     explicit RegularFile(const std::filesystem::path& path);
+    /// Opens `name` in the folder open as `folder` without waiting; a link at that name is never
+    /// followed (it is no regular file).
+    RegularFile(int folder, const std::filesystem::path& name);
     ~RegularFile();
     RegularFile(const RegularFile&) = delete;
     RegularFile& operator=(const RegularFile&) = delete;
@@ -46,6 +49,8 @@ class RegularFile {
     int release();
 
   private:
+    void adopt(int descriptor);
+
     int descriptor_ = -1;
     FileReadStatus status_ = FileReadStatus::Missing;
     std::uintmax_t size_ = 0;
@@ -63,6 +68,11 @@ std::optional<std::vector<std::uint8_t>> readRegularFileStart(const std::filesys
 /// The whole regular file at `path` into `out` when it holds at most `largest` bytes; `out` is
 /// untouched on any failure.
 FileReadStatus readRegularFile(const std::filesystem::path& path, std::size_t largest,
+                               std::vector<std::uint8_t>& out);
+
+/// The whole regular file `name` of the folder open as `folder` into `out` when it holds at most
+/// `largest` bytes, a link at that name never followed; `out` is untouched on any failure.
+FileReadStatus readRegularFile(int folder, const std::filesystem::path& name, std::size_t largest,
                                std::vector<std::uint8_t>& out);
 
 /// The first `largest` bytes of the regular file at `path` into `out`, the whole file when it is
