@@ -5,7 +5,6 @@
 
 #include "IOSProxyKit/ios_agency.h"
 #include "cf/property_list.h"
-#include "cf/regular_file.h"
 #include "cf/value.h"
 #include "protocol/job_sender_events.h"
 #include "spool_folder.h"
@@ -25,23 +24,23 @@ int32_t copyFolder(const std::filesystem::path& folder, char* buffer) {
     return kIOSAgencyNoErr;
 }
 
-/// The dictionary of a "JobInfo" file, or a null value when it is missing, no regular file, too
-/// large or no dictionary.
+/// The dictionary of a "JobInfo" file, or a null value when it is missing, no regular file (a
+/// link among them), too large or no dictionary.
 cf::Value readJobInfo(const char* jobInfo) {
     std::vector<std::uint8_t> bytes;
     cf::Value info;
-    if (cf::readRegularFile(jobInfo, kMaxJobInfoBytes, bytes) != cf::FileReadStatus::Ok ||
+    if (spool::readJobFile(jobInfo, kMaxJobInfoBytes, bytes) != cf::FileReadStatus::Ok ||
         cf::readPropertyList(bytes, info) != cf::PlistStatus::Ok || !info.isDictionary()) {
         return {};
     }
     return info;
 }
 
-/// An unsigned 32-bit integer entry of the dictionary.
-std::optional<uint32_t> readCount(const cf::Value& info, const char* key) {
+/// An integer entry of the dictionary from 0 to `largest`.
+std::optional<uint32_t> readCount(const cf::Value& info, const char* key, uint32_t largest) {
     const cf::Value* value = info.find(key);
     const auto number = value != nullptr ? value->integer() : std::nullopt;
-    if (!number || *number < 0 || *number > static_cast<std::int64_t>(UINT32_MAX)) {
+    if (!number || *number < 0 || *number > static_cast<std::int64_t>(largest)) {
         return std::nullopt;
     }
     return static_cast<uint32_t>(*number);
@@ -64,19 +63,18 @@ IOS_AGENCY_API int32_t IOS_Agency_GetSpoolFolder(uint32_t jobID, char* folder) {
     if (folder == nullptr) {
         return kIOSAgencyErrParam;
     }
-    const std::filesystem::path job = spool::jobFolder(spool::rootSpoolFolder(), jobID);
-    std::error_code error;
-    if (!std::filesystem::is_directory(job, error)) {
+    const auto job = spool::existingJobFolder(spool::rootSpoolFolder(), jobID);
+    if (!job) {
         return kIOSAgencyErrNoJob;
     }
-    return copyFolder(job, folder);
+    return copyFolder(*job, folder);
 }
 
 IOS_AGENCY_API int32_t IOS_Agency_ReadJobFileState(uint32_t* state, const char* jobInfo) {
     if (state == nullptr || jobInfo == nullptr) {
         return kIOSAgencyErrParam;
     }
-    const auto recorded = readCount(readJobInfo(jobInfo), spool::kJobFileStateKey);
+    const auto recorded = readCount(readJobInfo(jobInfo), spool::kJobFileStateKey, UINT32_MAX);
     if (!recorded) {
         return kIOSAgencyErrIO;
     }
@@ -92,7 +90,7 @@ IOS_AGENCY_API int32_t IOS_Agency_ReadJobInfoFromFile(char* jobName, uint32_t* c
     const cf::Value info = readJobInfo(jobInfo);
     const cf::Value* name = info.find(spool::kJobNameKey);
     const cf::Value* note = info.find(spool::kCommentKey);
-    const auto count = readCount(info, spool::kCopiesKey);
+    const auto count = readCount(info, spool::kCopiesKey, kIOSAgencyMaxCopies);
     if (name == nullptr || !name->string() || note == nullptr || !note->string() || !count) {
         return kIOSAgencyErrIO;
     }

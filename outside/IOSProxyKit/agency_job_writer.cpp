@@ -174,7 +174,7 @@ IOS_AGENCY_API int32_t IOS_Agency_JobOpen(void** job, void* printerAddress,
         return kIOSAgencyErrParam;
     }
     *job = nullptr;
-    if (printerAddress == nullptr) {
+    if (printerAddress == nullptr || copies > kIOSAgencyMaxCopies) {
         return kIOSAgencyErrParam;
     }
     std::unique_ptr<AgencyJob> opened(new (std::nothrow) AgencyJob);

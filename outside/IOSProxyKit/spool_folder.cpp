@@ -13,7 +13,7 @@
 #include "bytes/byte_order.h"
 #include "cf/file_replace.h"
 #include "cf/folders.h"
-#include "cf/regular_file.h"
+#include "cf/open_folder.h"
 
 namespace spool {
 namespace {
@@ -53,6 +53,25 @@ bool makeRootFolder(const std::filesystem::path& root) {
 
 std::filesystem::path jobFolder(const std::filesystem::path& root, std::uint32_t id) {
     return root / std::to_string(id);
+}
+
+std::optional<std::filesystem::path> existingJobFolder(const std::filesystem::path& root,
+                                                       std::uint32_t id) {
+    std::filesystem::path folder = jobFolder(root, id);
+    std::error_code error;
+    if (!std::filesystem::is_directory(std::filesystem::symlink_status(folder, error))) {
+        return std::nullopt;
+    }
+    return folder;
+}
+
+cf::FileReadStatus readJobFile(const std::filesystem::path& file, std::size_t largest,
+                               std::vector<std::uint8_t>& out) {
+    const cf::OpenFolder folder(file.parent_path());
+    if (!folder.isOpen()) {
+        return cf::FileReadStatus::Missing;
+    }
+    return cf::readRegularFile(folder.descriptor(), file.filename(), largest, out);
 }
 
 std::optional<std::uint32_t> jobIdOfFolderName(const std::string& name) {
@@ -109,8 +128,9 @@ void JobWriterLock::releaseFinal() {
 
 // A shared lock is had only when no writer holds its exclusive one; it goes with the descriptor.
 JobWriter jobWriter(const std::filesystem::path& jobFolder) {
-    cf::RegularFile lock(jobFolder / kJobWriterLockFile);
-    if (!lock.isOpen()) {
+    const cf::OpenFolder folder(jobFolder);
+    cf::RegularFile lock(folder.descriptor(), kJobWriterLockFile);
+    if (!folder.isOpen() || !lock.isOpen()) {
         return JobWriter::kUnknown;
     }
     const int descriptor = lock.release();

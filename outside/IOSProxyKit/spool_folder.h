@@ -19,7 +19,9 @@
 // Whoever makes a job folder or changes "JobList" holds the root folder's lock and replaces
 // "JobList" as a whole (a temporary file renamed over it), so readers never see half a list.
 // Every file of the spool folder is read only when it is a regular file of a sane size, opened
-// without waiting: anything else at its name counts as unreadable.
+// without waiting: anything else at its name counts as unreadable. A link is never followed out
+// of the spool folder: a link at a job folder's name is no job folder, and a link at a job's file
+// is no file.
 #pragma once
 
 #include <cstddef>
@@ -28,6 +30,8 @@
 #include <optional>
 #include <span>
 #include <vector>
+
+#include "cf/regular_file.h"
 
 namespace spool {
 
@@ -64,6 +68,16 @@ bool makeRootFolder(const std::filesystem::path& root);
 
 /// The spool folder of job `id` under `root`.
 std::filesystem::path jobFolder(const std::filesystem::path& root, std::uint32_t id);
+
+/// The folder of job `id` under `root` when it is a folder there; a link at its name is none.
+std::optional<std::filesystem::path> existingJobFolder(const std::filesystem::path& root,
+                                                       std::uint32_t id);
+
+/// The file at `file` of a job's folder read whole into `out` when it holds at most `largest`
+/// bytes, as cf::readRegularFile reads it, except that a link at the file's name or at its
+/// folder's name is never followed: it is no regular file. `out` is untouched on any failure.
+cf::FileReadStatus readJobFile(const std::filesystem::path& file, std::size_t largest,
+                               std::vector<std::uint8_t>& out);
 
 /// The job id a folder name stands for: decimal digits only, no leading zero, 1 or more.
 std::optional<std::uint32_t> jobIdOfFolderName(const std::string& name);

@@ -137,6 +137,17 @@ TEST_F(SpoolReader, JobInfoThatIsNotWhatTheWriterMakesIsRefused) {
          kInfo},
         {"copies too large",
          [](cf::Value& info) { info.set(spool::kCopiesKey, std::int64_t{1} << 33); }, kInfo},
+        {"copies the most a 32-bit count holds",
+         [](cf::Value& info) { info.set(spool::kCopiesKey, std::int64_t{4294967295}); }, kInfo},
+        {"more copies than a print asks for",
+         [](cf::Value& info) {
+             info.set(spool::kCopiesKey, std::int64_t{kIOSAgencyMaxCopies + 1});
+         },
+         kInfo},
+        {"as many copies as a print asks for",
+         [](cf::Value& info) { info.set(spool::kCopiesKey, std::int64_t{kIOSAgencyMaxCopies}); },
+         0},
+        {"no copies", [](cf::Value& info) { info.set(spool::kCopiesKey, std::int64_t{0}); }, 0},
         {"comment a number", [](cf::Value& info) { info.set(spool::kCommentKey, std::int64_t{1}); },
          kInfo},
         {"no state", [](cf::Value& info) { info.erase(spool::kJobFileStateKey); }, kState},
@@ -168,6 +179,37 @@ TEST_F(SpoolReader, JobInfoThatIsNotWhatTheWriterMakesIsRefused) {
     std::ofstream(folder_.path() / "huge") << std::string(1 << 20, ' ');
     EXPECT_EQ(IOS_Agency_ReadJobFileState(&state, (folder_.path() / "huge").c_str()),
               kIOSAgencyErrIO);
+}
+
+// Links lead out of the spool folder: a link at a job folder's name is no job folder, and a
+// "JobInfo" that is a link, or in a folder that is one, is never read.
+TEST_F(SpoolReader, NoLinkIsFollowedOutOfTheSpoolFolder) {
+    void* job = nullptr;
+    ASSERT_EQ(IOS_Agency_JobOpen(&job, address_, "photo", 3, "note", 1), kIOSAgencyNoErr);
+    ASSERT_EQ(IOS_Agency_JobClose(job, 0), kIOSAgencyNoErr);
+    const auto outside = folder_.path() / "outside";
+    std::filesystem::rename(spool::jobFolder(root(), 1), outside);
+    std::filesystem::create_directory_symlink(outside, spool::jobFolder(root(), 1));
+    std::filesystem::create_directory(spool::jobFolder(root(), 2));
+    std::filesystem::create_symlink(outside / spool::kJobInfoFile,
+                                    spool::jobFolder(root(), 2) / spool::kJobInfoFile);
+
+    char folder[kIOSAgencyPathBufferSize];
+    EXPECT_EQ(IOS_Agency_GetSpoolFolder(1, folder), kIOSAgencyErrNoJob);
+    EXPECT_EQ(IOS_Agency_GetSpoolFolder(2, folder), kIOSAgencyNoErr);
+    for (const std::uint32_t id : {1, 2}) {
+        SCOPED_TRACE(id);
+        char name[kIOSAgencyTextBufferSize];
+        char comment[kIOSAgencyTextBufferSize];
+        std::uint32_t number = 0;
+        EXPECT_EQ(IOS_Agency_ReadJobInfoFromFile(name, &number, comment, jobInfo(id).c_str()),
+                  kIOSAgencyErrIO);
+        EXPECT_EQ(IOS_Agency_ReadJobFileState(&number, jobInfo(id).c_str()), kIOSAgencyErrIO);
+        EXPECT_EQ(IOS_Agency_ReadSingleJob(&number, jobInfo(id).c_str()), kIOSAgencyErrIO);
+    }
+    std::uint32_t state = 0;
+    EXPECT_EQ(IOS_Agency_ReadJobFileState(&state, (outside / spool::kJobInfoFile).c_str()),
+              kIOSAgencyNoErr);
 }
 
 // A "JobInfo" of 12 KB whose binary property list refers a million times to one 4 KB data object:

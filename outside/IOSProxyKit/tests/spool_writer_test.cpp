@@ -164,6 +164,10 @@ TEST_F(SpoolFolder, FailedOpensLeaveNothingBehind) {
     EXPECT_EQ(IOS_Agency_JobOpen(nullptr, address_, "a", 1, "b", 0), kIOSAgencyErrParam);
     EXPECT_EQ(IOS_Agency_JobOpen(&job, nullptr, "a", 1, "b", 0), kIOSAgencyErrParam);
     EXPECT_EQ(job, nullptr);
+    // More copies than a print asks for.
+    EXPECT_EQ(IOS_Agency_JobOpen(&job, address_, "a", kIOSAgencyMaxCopies + 1, "b", 0),
+              kIOSAgencyErrParam);
+    EXPECT_EQ(job, nullptr);
     EXPECT_FALSE(std::filesystem::exists(root() / spool::kJobListFile));
 
     // A root that is a file cannot hold jobs.

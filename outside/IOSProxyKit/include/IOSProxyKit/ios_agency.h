@@ -6,8 +6,9 @@
  * empty data file are made, and its id joins the root's job list), appends the job's packet
  * stream, and closes it as complete or as cancelled; it tells the job sender of the new job and
  * of its end, and starts the job sender when it does not run. The reader functions give the job
- * sender the spool folders and what a job's "JobInfo" says. Every function returns 0 on success
- * and one of the negative codes below on failure.
+ * sender the spool folders and what a job's "JobInfo" says; they never follow a link out of the
+ * spool folder: a link at a job folder's name, or at its "JobInfo", counts as nothing there.
+ * Every function returns 0 on success and one of the negative codes below on failure.
  *
  * Folders and files are paths. Folder buffers hold kIOSAgencyPathBufferSize bytes (a longer
  * folder gives kIOSAgencyErrParam) and text buffers kIOSAgencyTextBufferSize bytes (a longer text
@@ -33,12 +34,16 @@
 #define kIOSAgencyErrParam ((int32_t)-50)   /* a missing or unusable argument */
 #define kIOSAgencyErrMemory ((int32_t)-108) /* out of memory */
 
+/* Copies a job asks for at most: as many as the print dialog lets a person choose. */
+#define kIOSAgencyMaxCopies 99
+
 /* Opens a spooled job for the printer at `printerAddress` (a device-library printer address):
  * `documentName` and `comment` are shown in the job sender's list (UTF-8; cut back to whole
- * characters where needed), `copies` is the number of times the stream is to be sent, and a
- * non-zero `singleJob` asks for the stream to be sent once whatever the copies (the printer makes
- * them). On success `*job` is the job to send to and close; on failure it is null and nothing
- * of the job is left in the spool folder. */
+ * characters where needed), `copies` is the number of times the stream is to be sent (at most
+ * kIOSAgencyMaxCopies, as many as a print asks for; 0 sends it once), and a non-zero `singleJob`
+ * asks for the stream to be sent once whatever the copies (the printer makes them). On success
+ * `*job` is the job to send to and close; on failure it is null and nothing of the job is left in
+ * the spool folder. */
 IOS_AGENCY_API int32_t IOS_Agency_JobOpen(void** job, void* printerAddress,
                                           const char* documentName, uint16_t copies,
                                           const char* comment, uint8_t singleJob);
@@ -65,13 +70,15 @@ IOS_AGENCY_API int32_t IOS_Agency_JobClose(void* job, uint8_t cancelled);
 /* The root spool folder, made (owner only) when missing. */
 IOS_AGENCY_API int32_t IOS_Agency_GetRootSpoolFolder(char* folder);
 
-/* The spool folder of job `jobID`; kIOSAgencyErrNoJob when there is none. */
+/* The spool folder of job `jobID`; kIOSAgencyErrNoJob when there is none (a link at its name is
+ * none: links are never followed out of the spool folder). */
 IOS_AGENCY_API int32_t IOS_Agency_GetSpoolFolder(uint32_t jobID, char* folder);
 
 /* The state of the job's data that its "JobInfo" file (`jobInfo`) records. */
 IOS_AGENCY_API int32_t IOS_Agency_ReadJobFileState(uint32_t* state, const char* jobInfo);
 
-/* The job name, number of copies and comment that "JobInfo" records. */
+/* The job name, number of copies and comment that "JobInfo" records; kIOSAgencyErrIO when it
+ * records more than kIOSAgencyMaxCopies copies. */
 IOS_AGENCY_API int32_t IOS_Agency_ReadJobInfoFromFile(char* jobName, uint32_t* copies,
                                                       char* comment, const char* jobInfo);
 
