@@ -12,6 +12,7 @@
 #include "cf/file_replace.h"
 #include "cf/folders.h"
 #include "cf/regular_file.h"
+#include "job/tell.h"
 
 namespace jobsender {
 namespace {
@@ -66,7 +67,7 @@ CAppMain::~CAppMain() {
 std::chrono::milliseconds CAppMain::JobProcessing() {
     CLocalJob* job = sender_->GetSendingJob();
     if (sender_->GetStopFlag() == 0 && job == nullptr) {
-        job = jobList_->GetSendJob();
+        job = jobList_->NextJobToSend();
         if (job != nullptr) {
             if (job->GetJobType() != sender_->GetJobType()) {
                 sender_ = qdxaSender_.get();
@@ -74,7 +75,11 @@ std::chrono::milliseconds CAppMain::JobProcessing() {
             sender_->SetSendingJob(job);
         }
     }
-    if (sender_->SendData() != 0) {
+    if (const std::int32_t failure = sender_->SendData(); failure != 0) {
+        tell(
+            "job %u \"%s\" could not be sent, its printer failed (status %d): the queue is "
+            "stopped; restart it to send the job again",
+            job->GetJobID(), job->GetJobName(), failure);
         SaveApplicationState();
     }
     // The job's data is awaited: a writer that died would keep it waiting for good.

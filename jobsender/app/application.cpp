@@ -17,6 +17,7 @@
 #include "app/app_main.h"
 #include "app/app_resources.h"
 #include "events/event_socket.h"
+#include "job/tell.h"
 #include "protocol/job_sender_client.h"
 
 namespace jobsender {
@@ -105,6 +106,7 @@ int signalDescriptor() {
 }  // namespace
 
 int runApplication(const QuitAlert& quitAlert) {
+    openTelling();
     char root[kIOSAgencyPathBufferSize] = {};
     if (IOS_Agency_GetRootSpoolFolder(root) != kIOSAgencyNoErr) {
         std::fprintf(stderr, "JobSenderAgent: no root spool folder\n");

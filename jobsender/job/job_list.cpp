@@ -107,6 +107,15 @@ CLocalJob* CJobList::GetObjectFromID(std::uint32_t id) const {
     return nullptr;
 }
 
+CLocalJob* CJobList::NextJobToSend() {
+    CLocalJob* job = queueHead_;
+    while (job != nullptr && job->GetProblem() != JobProblem::kNone) {
+        job->TellSetAside();
+        job = job->GetNextObj();
+    }
+    return job;
+}
+
 void CJobList::UpdateTrashJob(double now) {
     CLocalJob* before = nullptr;
     CLocalJob* job = trashHead_;
@@ -165,7 +174,7 @@ bool CJobList::LoadJobList(double now) {
         CLocalJob* job = queueTail_;
         if (!stateRead) {
             job->SetIsJobMake(0);
-            job->SetJobFileState(kJobFileBroken);
+            job->SetAside(JobProblem::kNoJobInformation);
             job->CalculationFileSize();
         } else if (state == kIOSAgencyJobBeingWritten) {
             job->JobTimeOutCheck(now);

@@ -41,6 +41,9 @@ class CJobList {
     CLocalJob* GetObjectFromID(std::uint32_t id) const;
     /// The head of the queue, or null.
     CLocalJob* GetSendJob() const { return queueHead_; }
+    /// The first job of the queue that is not set aside, or null. Each job set aside that it
+    /// passes over is told (CLocalJob::TellSetAside).
+    CLocalJob* NextJobToSend();
     /// True while the queue or the trash holds a job.
     bool IsNecessityWait() const { return queueHead_ != nullptr || trashHead_ != nullptr; }
     /// Destroys every job of the trash that is neither being written nor being sent, with its
@@ -53,7 +56,7 @@ class CJobList {
     bool SaveJobList();
     /// Loads the jobs of "JobList" once at start (`now` for the time-out of jobs being written)
     /// and saves the list. Skipped: an id seen before and an id without a spool folder; a job
-    /// whose "JobInfo" cannot be read is kept, broken. False when there is no root spool folder
+    /// whose "JobInfo" cannot be read is kept, set aside. False when there is no root spool folder
     /// or no "JobList" that can be read: a regular file of kMaxLoadedJobs ids at most.
     bool LoadJobList(double now);
 

@@ -13,6 +13,7 @@
 #include "DovoCommonLib/ios_printer_address.h"
 #include "IOSProxyKit/ios_agency.h"
 #include "job/folder_trash.h"
+#include "job/tell.h"
 
 namespace jobsender {
 namespace {
@@ -29,19 +30,44 @@ bool isLockingError(const std::error_code& error) {
 
 }  // namespace
 
+const char* jobProblemText(JobProblem problem) {
+    switch (problem) {
+        case JobProblem::kNone:
+            return "none";
+        case JobProblem::kNoSpoolFolder:
+            return "its spool folder is missing, or is a link";
+        case JobProblem::kNoPrinterAddress:
+            return "its printer address cannot be read";
+        case JobProblem::kNoJobInformation:
+            return "its job information cannot be read";
+        case JobProblem::kUnreadableData:
+            return "its data cannot be read";
+        case JobProblem::kNoPacket:
+            return "its data holds something other than job packets";
+        case JobProblem::kCutPacket:
+            return "its data ends in the middle of a packet";
+        case JobProblem::kAbandoned:
+            return "the print that wrote it left it unfinished";
+    }
+    return "it cannot be read";
+}
+
 CLocalJob::CLocalJob(std::uint32_t jobID) : jobID_(jobID) {
     char folder[kIOSAgencyPathBufferSize] = {};
     if (IOS_Agency_GetSpoolFolder(jobID, folder) != kIOSAgencyNoErr) {
+        SetAside(JobProblem::kNoSpoolFolder);
         return;
     }
     spoolFolder_ = jobsender::fieldText(folder, sizeof(folder));
     if (IOS_ReadPrinterAddressFromFile(&printerAddress_, spoolFile(kPrinterAddressFile).c_str()) !=
         kIOS_NoErr) {
         printerAddress_ = nullptr;
+        SetAside(JobProblem::kNoPrinterAddress);
         return;
     }
     if (IOS_Agency_ReadJobInfoFromFile(jobName_, &copies_, comment_,
                                        spoolFile(kJobInfoFile).c_str()) != kIOSAgencyNoErr) {
+        SetAside(JobProblem::kNoJobInformation);
         return;
     }
     jobName_[kTextFieldBytes - 1] = '\0';
@@ -55,6 +81,24 @@ CLocalJob::CLocalJob(std::uint32_t jobID) : jobID_(jobID) {
 CLocalJob::~CLocalJob() {
     CloseFile();
     IOS_PrinterAddressDispose(printerAddress_);
+}
+
+void CLocalJob::SetAside(JobProblem problem) {
+    if (problem_ != JobProblem::kNone) {
+        return;
+    }
+    problem_ = problem;
+    jobFileState_ = kJobFileBroken;
+}
+
+void CLocalJob::TellSetAside() {
+    if (problem_ == JobProblem::kNone || problemTold_) {
+        return;
+    }
+    problemTold_ = true;
+    const std::string_view name = fieldText(jobName_, sizeof(jobName_));
+    tell("job %u \"%.*s\" cannot be sent and is set aside until it is deleted: %s", jobID_,
+         static_cast<int>(name.size()), name.data(), jobProblemText(problem_));
 }
 
 std::uint32_t CLocalJob::GetState() {
@@ -155,7 +199,7 @@ bool CLocalJob::JobTimeOutCheck(double now) {
         static_cast<double>(data.st_mtim.tv_sec) + static_cast<double>(data.st_mtim.tv_nsec) / 1e9;
     if (now - modified > kAbandonedAfterSeconds) {
         isJobMake_ = 0;
-        jobFileState_ = kJobFileBroken;
+        SetAside(JobProblem::kAbandoned);
     }
     return true;
 }

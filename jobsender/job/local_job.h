@@ -23,6 +23,22 @@ inline constexpr std::uint32_t kJobTypeQDXA = 1;
 /// The job's file state beside 0 (good): the job is broken.
 inline constexpr std::uint8_t kJobFileBroken = 128;
 
+/// Why a job cannot be sent. Such a job is set aside: it stays in the queue, shown as broken,
+/// and the jobs behind it are sent, until it is deleted.
+enum class JobProblem {
+    kNone,
+    kNoSpoolFolder,     ///< no folder of the spool folder at its id (a link there is none)
+    kNoPrinterAddress,  ///< its "printerAddress" is missing, no regular file or unreadable
+    kNoJobInformation,  ///< its "JobInfo" cannot be read, or is none that a print writes
+    kUnreadableData,    ///< its "JobData" is missing, no regular file or unreadable
+    kNoPacket,          ///< its data holds something other than a packet
+    kCutPacket,         ///< its data ends in the middle of a packet
+    kAbandoned,         ///< its writer stopped writing it long ago
+};
+
+/// A short English phrase for `problem`, for the message that tells it.
+const char* jobProblemText(JobProblem problem);
+
 /// What GetState reports.
 enum JobState : std::uint32_t {
     kStateWritten = 0,         ///< being written, not yet sent
@@ -39,7 +55,8 @@ inline constexpr double kAbandonedAfterSeconds = 1800;
 class CLocalJob {
   public:
     /// Reads the job's spool folder, printer address, job information and printer name, in this
-    /// order; the first that fails leaves the rest empty, and the job exists all the same.
+    /// order; the first that fails leaves the rest empty and, unless it is the printer name (which
+    /// is only shown), sets the job aside. The job exists all the same.
     explicit CLocalJob(std::uint32_t jobID);
     virtual ~CLocalJob();
     CLocalJob(const CLocalJob&) = delete;
@@ -74,7 +91,7 @@ class CLocalJob {
     /// gone (it ended, or died in the middle of the job): "JobInfo" holds all there will be.
     bool IsWriterGone();
     /// A job being written whose "JobData" was last changed more than kAbandonedAfterSeconds
-    /// before `now` (seconds since the Unix epoch) is no longer being written and is broken.
+    /// before `now` (seconds since the Unix epoch) is no longer being written and is set aside.
     /// A job whose writer is known to be gone is left to the end of its writing (IsWriterGone).
     /// False when "JobData" is missing.
     bool JobTimeOutCheck(double now);
@@ -91,7 +108,12 @@ class CLocalJob {
     std::uint32_t GetOutputNum() const { return outputNum_; }
     void SetOutputNum(std::uint32_t number) { outputNum_ = number; }
     std::uint8_t GetJobFileState() const { return jobFileState_; }
-    void SetJobFileState(std::uint8_t state) { jobFileState_ = state; }
+    /// Sets the job aside for `problem`: its file state becomes kJobFileBroken. A job set aside
+    /// keeps its first problem.
+    void SetAside(JobProblem problem);
+    JobProblem GetProblem() const { return problem_; }
+    /// Tells, once, that the job is set aside and why; nothing when it is not set aside.
+    void TellSetAside();
     std::uint8_t GetIsJobMake() const { return isJobMake_; }
     void SetIsJobMake(std::uint8_t flag) { isJobMake_ = flag; }
     std::uint8_t GetIsJobSend() const { return isJobSend_; }
@@ -134,6 +156,8 @@ class CLocalJob {
     CLocalJob* next_ = nullptr;
     int removalAttempts_ = 0;
     double nextRemoval_ = 0;
+    JobProblem problem_ = JobProblem::kNone;
+    bool problemTold_ = false;
 };
 
 }  // namespace jobsender

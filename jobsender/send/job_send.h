@@ -18,7 +18,8 @@ class CJobSend {
 
     virtual CLocalJob* GetSendingJob() = 0;
     virtual void SetSendingJob(CLocalJob* job) = 0;
-    /// One step; 0, or the error that stopped the queue.
+    /// One step; 0, or the printer's error that stopped the queue. A job that cannot be sent is
+    /// set aside instead (CLocalJob::SetAside), and the step answers 0.
     virtual std::int32_t SendData() = 0;
     virtual void StopCurrentJob() = 0;
     virtual void DeleteCurrentJob() = 0;

@@ -55,11 +55,10 @@ std::int32_t CJobSendQDXA::SendData() {
     if (job_ == nullptr) {
         return 0;
     }
-    if (job_->GetJobFileState() != 0) {
-        StopCurrentJob();
-    }
-    // A stopped or finished job takes one step to close its device job and one to be released.
-    if (GetStopFlag() == 1 || job_->GetIsJobFinish() == 1) {
+    // A stopped, finished or set-aside job takes one step to close its device job and one to be
+    // released.
+    if (GetStopFlag() == 1 || job_->GetIsJobFinish() == 1 ||
+        job_->GetProblem() != JobProblem::kNone) {
         if (opened_ == 1) {
             closeCancelledDeviceJob();
         } else {
@@ -68,13 +67,12 @@ std::int32_t CJobSendQDXA::SendData() {
         return 0;
     }
     if (remaining_ == 0) {
-        const std::int32_t result = ReadPacketData();
-        if (result == kResultBrokenStream) {
-            job_->SetJobFileState(kJobFileBroken);
-        }
-        if (result != 0) {
-            StopCurrentJob();
-            return result;
+        // A job that cannot be sent never stops the queue: it is set aside, and the jobs behind
+        // it are sent.
+        const JobProblem problem = ReadPacketData();
+        if (problem != JobProblem::kNone) {
+            job_->SetAside(problem);
+            return 0;
         }
         if (remaining_ == 0) {
             if (endOfData_ == 0) {
@@ -107,11 +105,11 @@ std::int32_t CJobSendQDXA::SendData() {
 // W is where the next bytes go and R the end of the last whole packet. A header whose payload
 // does not fit, or has not arrived, stays pending: it is carried to the front of the buffer for
 // the next call.
-std::int32_t CJobSendQDXA::ReadPacketData() {
+JobProblem CJobSendQDXA::ReadPacketData() {
     std::uint8_t* buffer = buffer_.get();
     std::size_t write = 0;
     std::size_t ready = 0;
-    std::int32_t result = 0;
+    JobProblem result = JobProblem::kNone;
     if (carryOffset_ != 0) {
         std::memmove(buffer, buffer + carryOffset_, kPacketHeaderBytes);
     }
@@ -119,7 +117,7 @@ std::int32_t CJobSendQDXA::ReadPacketData() {
         if (headerPending_ == 0) {
             std::uint32_t length = kPacketHeaderBytes;
             if (!job_->ReadData(buffer + write, &length)) {
-                result = kResultReadFailed;
+                result = JobProblem::kUnreadableData;
                 break;
             }
             carryOffset_ = 0;
@@ -130,7 +128,7 @@ std::int32_t CJobSendQDXA::ReadPacketData() {
         }
         headerPending_ = 1;
         if (buffer[write] != kMagic0 || buffer[write + 1] != kMagic1) {
-            result = kResultBrokenStream;
+            result = JobProblem::kNoPacket;
             break;
         }
         const std::size_t payload = bytes::loadBE16(buffer + write + kPayloadLengthAt);
@@ -144,7 +142,7 @@ std::int32_t CJobSendQDXA::ReadPacketData() {
             const bool read = job_->ReadData(buffer + write, &length);
             if (!read || length == 0) {
                 carryOffset_ = static_cast<std::int64_t>(write - kPacketHeaderBytes);
-                result = read ? endOfReadable(true) : kResultReadFailed;
+                result = read ? endOfReadable(true) : JobProblem::kUnreadableData;
                 break;
             }
         }
@@ -170,12 +168,13 @@ std::int32_t CJobSendQDXA::ReadPacketData() {
 // Nothing more could be read. While the job is being written its data has not arrived yet; once
 // it is complete, a packet cut short (a header read whose payload is missing, or less than a
 // header left) means the stream is broken: waiting would block the queue for ever.
-std::int32_t CJobSendQDXA::endOfReadable(bool insidePacket) {
+JobProblem CJobSendQDXA::endOfReadable(bool insidePacket) {
     if (job_->GetIsJobMake() != 0) {
-        return 0;
+        return JobProblem::kNone;
     }
     job_->CalculationFileSize();
-    return insidePacket || job_->GetSendSize() < job_->GetFileSize() ? kResultBrokenStream : 0;
+    return insidePacket || job_->GetSendSize() < job_->GetFileSize() ? JobProblem::kCutPacket
+                                                                     : JobProblem::kNone;
 }
 
 std::int32_t CJobSendQDXA::openDeviceJob() {

@@ -4,25 +4,24 @@
 // data; then the stream is sent again for the next copy.
 //
 // Each packet is a 20-byte header (magic CD CA at 0, big-endian payload length at 8) and its
-// payload; everything else of the header passes to the printer as it stands. A packet that does
-// not begin with the magic, and a finished stream that ends inside a packet, make the job broken.
-// While the printer is offline or busy the same operation is tried again in the next step.
+// payload; everything else of the header passes to the printer as it stands. A job that cannot be
+// sent, its data unreadable, holding a packet that does not begin with the magic or, finished,
+// ending inside a packet, is set aside (its device job closed as cancelled) and the queue goes on
+// with the next job. While the printer is offline or busy the same operation is tried again in
+// the next step; any other failure of the printer stops the queue.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
+#include "job/local_job.h"
 #include "send/job_send.h"
 
 namespace jobsender {
 
 inline constexpr std::size_t kPacketBufferBytes = 131072;
 inline constexpr std::size_t kPacketHeaderBytes = 20;
-/// Result of a step that found a broken stream; also the job's file state then.
-inline constexpr std::int32_t kResultBrokenStream = 128;
-/// Result of a step whose read of "JobData" failed.
-inline constexpr std::int32_t kResultReadFailed = -1;
 /// Closes of a cancelled device job that the printer may put off before it is given up.
 inline constexpr int kCancelCloseAttempts = 50;
 
@@ -41,8 +40,9 @@ class CJobSendQDXA final : public CJobSend {
     std::uint32_t GetJobType() override;
 
   private:
-    std::int32_t ReadPacketData();
-    std::int32_t endOfReadable(bool insidePacket);
+    /// Reads whole packets into the buffer; what keeps the job from being sent, if anything.
+    JobProblem ReadPacketData();
+    JobProblem endOfReadable(bool insidePacket);
     std::int32_t openDeviceJob();
     std::int32_t sendBlock();
     std::int32_t closeDeviceJob();

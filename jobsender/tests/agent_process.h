@@ -1,6 +1,7 @@
 // The JobSenderAgent program run by a test, in the test's environment, and waits on it.
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -85,9 +86,13 @@ inline void endAnyAgent() {
 }
 
 /// Runs the program until it is killed, terminated or ends; it is ended when this object is.
+/// With a file for what it tells, its standard error goes there (the program repeats there what
+/// it tells through the system log).
 class AgentProcess {
   public:
-    AgentProcess() { start(); }
+    explicit AgentProcess(std::filesystem::path toldFile = {}) : toldFile_(std::move(toldFile)) {
+        start();
+    }
     ~AgentProcess() { terminate(); }
     AgentProcess(const AgentProcess&) = delete;
     AgentProcess& operator=(const AgentProcess&) = delete;
@@ -95,6 +100,10 @@ class AgentProcess {
     void start() {
         pid_ = ::fork();
         if (pid_ == 0) {
+            if (!toldFile_.empty()) {
+                const int told = ::open(toldFile_.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+                ::dup2(told, STDERR_FILENO);
+            }
             const char* program = JOBSENDER_AGENT;
             ::execl(program, program, static_cast<char*>(nullptr));
             ::_exit(127);
@@ -140,6 +149,7 @@ class AgentProcess {
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    std::filesystem::path toldFile_;
     pid_t pid_ = 0;
 };
 

@@ -69,8 +69,8 @@ TEST_F(JobList, ATrailingPartOfAWordIsIgnoredAndTheListSavedWhole) {
 }
 
 // One job that cannot be loaded costs only its own id: a job whose folder is gone is dropped, a
-// repeated id is read once, a job whose information is unreadable stays (broken, so that it
-// stops the queue rather than being sent), and every id after them is loaded.
+// repeated id is read once, a job whose information is unreadable stays (set aside, so that it
+// is never sent), and every id after them is loaded.
 TEST_F(JobList, LoadingSkipsOnlyWhatCannotBeLoaded) {
     const std::uint32_t complete = spoolJob(printer_, stream({4}));
     const std::uint32_t unreadable = spoolJob(printer_, stream({4}));
@@ -87,6 +87,9 @@ TEST_F(JobList, LoadingSkipsOnlyWhatCannotBeLoaded) {
     EXPECT_EQ(fileBytes(jobListFile()), jobListBytes({complete, unreadable, written.id()}));
     EXPECT_EQ(list.GetObjectFromID(complete)->GetState(), jobsender::kStateWaiting);
     EXPECT_EQ(list.GetObjectFromID(unreadable)->GetState(), jobsender::kStateError);
+    EXPECT_EQ(list.GetObjectFromID(unreadable)->GetProblem(),
+              jobsender::JobProblem::kNoJobInformation);
+    EXPECT_EQ(list.NextJobToSend()->GetJobID(), complete);
     EXPECT_EQ(list.GetObjectFromID(written.id())->GetState(), jobsender::kStateWritten);
 
     // The cancelled job waits in the trash and goes with its folder in the first clean-up.
@@ -287,23 +290,27 @@ TEST_F(JobList, ProgressOverAllCopiesStaysWithin0To100) {
     }
 }
 
+// The cases set aside come last: a job set aside stays so.
 TEST_F(JobList, StatesFollowTheJobsFlags) {
     CLocalJob job(spoolJob(printer_, stream({1})));
     const struct {
         std::uint8_t make, send;
         std::int32_t status;
-        std::uint8_t fileState;
+        bool setAside;
         std::uint32_t state;
     } cases[] = {
-        {1, 0, 0, 0, 0},    {0, 0, 0, 0, 1},   {1, 1, 0, 0, 2},      {0, 1, 0, 0, 3},
-        {1, 1, 1001, 0, 4}, {0, 0, 0, 128, 5}, {1, 1, 1001, 128, 5},
+        {1, 0, 0, false, 0},    {0, 0, 0, false, 1}, {1, 1, 0, false, 2},   {0, 1, 0, false, 3},
+        {1, 1, 1001, false, 4}, {0, 0, 0, true, 5},  {1, 1, 1001, true, 5},
     };
     for (const auto& c : cases) {
         job.SetIsJobMake(c.make);
         job.SetIsJobSend(c.send);
         job.SetStatusCode(c.status);
-        job.SetJobFileState(c.fileState);
+        if (c.setAside) {
+            job.SetAside(jobsender::JobProblem::kNoPacket);
+        }
         EXPECT_EQ(job.GetState(), c.state) << int(c.make) << int(c.send) << c.status;
+        EXPECT_EQ(job.GetJobFileState(), c.setAside ? jobsender::kJobFileBroken : 0);
     }
 }
 

@@ -1,5 +1,6 @@
 // The JobSenderAgent program itself: its job list read by an independent client, a queue that
-// survives a SIGKILL in the middle of a job, a job whose writer died, and jobsender-ctl.
+// survives a SIGKILL in the middle of a job, a job whose writer died, jobs that cannot be sent,
+// and jobsender-ctl.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -9,6 +10,7 @@
 
 #include "agent_process.h"
 #include "app/application.h"
+#include "cf/property_list.h"
 #include "job/local_job.h"
 #include "qdxa_model_printer.h"
 #include "qdxa_stream/qdxa_stream.h"
@@ -169,8 +171,107 @@ TEST_F(JobSenderProgram, AJobWhoseWriterDiedNeverReachesThePrinter) {
     EXPECT_FALSE(std::filesystem::exists(spool::jobFolder(environment_.spoolRoot(), dead)));
 }
 
+/// What the job sender told, kept in `file`.
+std::string toldIn(const std::filesystem::path& file) {
+    return text(fileBytes(file));
+}
+
+/// True when one line of `told` names job `id` and says `reason`.
+bool toldOfJob(const std::string& told, std::uint32_t id, const std::string& reason) {
+    std::istringstream lines(told);
+    const std::string job = "job " + std::to_string(id) + " ";
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(job) != std::string::npos && line.find(reason) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Spoils a complete job's spool folder so that it can never be sent.
+struct UnsendableJob {
+    const char* what;
+    std::function<void(const std::filesystem::path& folder, const Bytes& data)> spoil;
+    const char* reason;
+};
+
+// Jobs that can never be sent, each complete: their data cut, garbage or a pipe, their job
+// information far too large or asking for more copies than a print can, their printer address
+// garbage. Each is set aside, shown as broken and told with its reason, and the job behind them
+// all reaches the printer at once: the queue never stops.
+TEST_F(JobSenderProgram, AJobThatCannotBeSentIsSetAsideAndTheQueueGoesOn) {
+    qdxa_test::ModelPrinter model;
+    ASSERT_TRUE(model.printer->start()) << model.printer->error();
+    PrinterAddress printer(model.printer->address().c_str());
+    const Bytes data = stream({60000, 60000, 60000});
+    const auto setCopies = [](const std::filesystem::path& folder, std::int64_t copies) {
+        cf::Value info;
+        ASSERT_EQ(cf::readPropertyListFile(folder / spool::kJobInfoFile, info),
+                  cf::PlistStatus::Ok);
+        info.set(spool::kCopiesKey, copies);
+        ASSERT_EQ(cf::writePropertyListFile(folder / spool::kJobInfoFile, info,
+                                            cf::PropertyListFormat::Xml),
+                  cf::PlistStatus::Ok);
+    };
+    const UnsendableJob unsendable[] = {
+        {"cut.tif",
+         [](const auto& folder, const Bytes& data) {
+             writeFile(folder / "JobData", Bytes(data.begin(), data.begin() + 100000));
+         },
+         "its data ends in the middle of a packet"},
+        {"garbage.tif",
+         [](const auto& folder, const Bytes&) { writeFile(folder / "JobData", Bytes(5000, 'Z')); },
+         "its data holds something other than job packets"},
+        {"pipe.tif",
+         [](const auto& folder, const Bytes&) {
+             std::filesystem::remove(folder / "JobData");
+             ASSERT_EQ(::mkfifo((folder / "JobData").c_str(), 0600), 0);
+         },
+         "its data cannot be read"},
+        {"huge-info.tif",
+         [](const auto& folder, const Bytes&) {
+             std::filesystem::resize_file(folder / spool::kJobInfoFile, 70'000'000);
+         },
+         "its job information cannot be read"},
+        {"copies.tif", [&](const auto& folder, const Bytes&) { setCopies(folder, 4294967295); },
+         "its job information cannot be read"},
+        {"address.tif",
+         [](const auto& folder, const Bytes&) {
+             writeFile(folder / spool::kPrinterAddressFile, Bytes(300, 0xA7));
+         },
+         "its printer address cannot be read"},
+    };
+    std::vector<std::uint32_t> ids;
+    for (const UnsendableJob& job : unsendable) {
+        ids.push_back(spoolJob(printer, data, 1, false, job.what, ""));
+        job.spoil(spool::jobFolder(environment_.spoolRoot(), ids.back()), data);
+    }
+    spoolJob(printer, data, 2, false, "good.tif", "");
+
+    const auto told = environment_.folder() / "told";
+    AgentProcess agent(told);
+    ASSERT_TRUE(model.printer->waitForJobs(2, std::chrono::seconds(20)));
+    ASSERT_TRUE(waitFor([&] {
+        const auto list = agentJobList();
+        return list && list->jobs.size() == ids.size();
+    }));
+    const auto list = agentJobList();
+    EXPECT_FALSE(list->stopped);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        SCOPED_TRACE(unsendable[i].what);
+        EXPECT_EQ(list->jobs.at(i).jobID, ids[i]);
+        EXPECT_EQ(list->jobs.at(i).state, jobsender::kStateError);
+        EXPECT_TRUE(toldOfJob(toldIn(told), ids[i], unsendable[i].reason)) << toldIn(told);
+    }
+    const auto jobs = model.printer->jobs();
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_EQ(jobs[0].data, text(data));
+    EXPECT_EQ(jobs[1].data, text(data));
+}
+
 // A pipe at the name of "JobList" or of a job's "JobData" never holds the program: it answers,
-// and ends on SIGTERM. The list is read as none; the data cannot be read, which stops the queue.
+// and ends on SIGTERM. The list is read as none; the data cannot be read, which sets the job
+// aside.
 TEST_F(JobSenderProgram, PipesInTheSpoolFolderNeverHoldIt) {
     {
         const SenderEnvironment environment;
@@ -189,7 +290,7 @@ TEST_F(JobSenderProgram, PipesInTheSpoolFolderNeverHoldIt) {
     AgentProcess agent;
     ASSERT_TRUE(waitFor([] {
         const auto list = agentJobList();
-        return list && list->stopped;
+        return list && !list->jobs.empty() && list->jobs[0].state == jobsender::kStateError;
     }));
     EXPECT_EQ(agentJobList()->jobs.at(0).jobID, id);
     EXPECT_EQ(agent.terminate(), jobsender::kExitDone);

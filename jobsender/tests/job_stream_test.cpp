@@ -1,6 +1,6 @@
 // Sending a job's packet stream: whole packets only, blocks of at most 128 KiB, one device job
-// per copy, waits while the printer is offline or busy, broken streams, and the closes of
-// device jobs that the printer puts off.
+// per copy, waits while the printer is offline or busy, broken streams set aside, and the closes
+// of device jobs that the printer puts off.
 #include <gtest/gtest.h>
 
 #include <numeric>
@@ -180,9 +180,11 @@ struct BrokenCase {
     std::size_t sentBeforeBreak;
 };
 
-// A packet without the magic, or a finished stream that ends inside a packet, make the job broken:
-// it stops the queue (saved) instead of waiting for ever for bytes that cannot come.
-TEST_F(JobStream, ABrokenStreamMarksTheJobAndStopsTheQueue) {
+// A packet without the magic, or a finished stream that ends inside a packet, make the job one
+// that cannot be sent, instead of waiting for ever for bytes that cannot come: it is set aside,
+// shown as broken (a device job already opened for it closed as cancelled), and the job behind
+// it is sent; the queue never stops. Restarted, it stays aside; deleted, it goes.
+TEST_F(JobStream, ABrokenStreamIsSetAsideAndTheQueueGoesOn) {
     Bytes badMagic = stream({30});
     Bytes second = packet(0x1A, 8);
     second[0] = 0xCC;
@@ -196,29 +198,40 @@ TEST_F(JobStream, ABrokenStreamMarksTheJobAndStopsTheQueue) {
     headerOnly.insert(headerOnly.end(), lonely.begin(), lonely.begin() + 10);
     headerOnly[50 + 8] = 1;  // announces a payload of 256 bytes that is not there
     headerOnly.resize(headerOnly.size() + 10);
+    Bytes cutAfterABlock = stream({65535, 65535, 65535});
+    cutAfterABlock.resize(cutAfterABlock.size() - 1);
     const BrokenCase cases[] = {
         {"a packet without the magic", badMagic, 0},
         {"a payload cut short", cutPayload, 0},
         {"less than a header left", cutHeader, 0},
         {"a header whose payload is missing", headerOnly, 0},
+        {"cut after a block was sent", cutAfterABlock, 2 * (20 + 65535)},
     };
+    const Bytes behind = stream({12});
     for (const BrokenCase& c : cases) {
         SCOPED_TRACE(c.what);
         const SenderEnvironment environment;
         device_.log.clear();
-        spoolJob(printer_, c.data);
+        device_.jobs.clear();
+        const std::uint32_t broken = spoolJob(printer_, c.data);
+        spoolJob(printer_, behind);
         AppHarness app;
-        ASSERT_TRUE(app.runUntil([&] { return app.list().stopped; }, 20));
+        ASSERT_TRUE(app.runUntil([&] { return app.list().jobs.size() == 1; }, 20));
+        EXPECT_EQ(app.list().jobs.at(0).jobID, broken);
         EXPECT_EQ(app.list().jobs.at(0).state, kStateError);
-        EXPECT_EQ(fileBytes(environment.spoolRoot() / "ApplicationState"), (Bytes{0, 0, 0, 1}));
-        EXPECT_EQ(device_.count("send"), 0);
-        // The broken job stops the queue again each time it is taken, until it is deleted.
+        EXPECT_FALSE(app.list().stopped);
+        const std::vector<Bytes> sent =
+            c.sentBeforeBreak > 0
+                ? std::vector<Bytes>{Bytes(c.data.begin(), c.data.begin() + c.sentBeforeBreak),
+                                     behind}
+                : std::vector<Bytes>{behind};
+        EXPECT_EQ(device_.jobs, sent);
+        EXPECT_EQ(device_.count("close(cancel)"), c.sentBeforeBreak > 0 ? 1 : 0);
         app.send(jobsender::restartEvent());
-        app.runUntil([&] { return app.list().stopped; }, 20);
-        EXPECT_TRUE(app.list().stopped);
-        app.send(jobsender::deleteJobEvent(app.list().jobs.at(0).jobID));
-        app.runUntil([&] { return app.list().jobs.empty(); }, 20);
-        EXPECT_TRUE(app.list().jobs.empty());
+        app.runUntil([] { return false; }, 5);
+        EXPECT_EQ(device_.jobs.size(), sent.size());
+        app.send(jobsender::deleteJobEvent(broken));
+        EXPECT_TRUE(app.runToEmpty(20));
         EXPECT_EQ(device_.openJobs, 0);
     }
 }

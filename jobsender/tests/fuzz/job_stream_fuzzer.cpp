@@ -1,6 +1,6 @@
-// Any "JobData" of a complete job: the sender ends (the job sent, or broken and the queue
-// stopped) within a bounded number of steps, sends whole packets only in blocks of at most
-// 128 KiB, and what it sends is the stream's beginning.
+// Any "JobData" of a complete job: the sender ends (the job sent, or set aside) within a bounded
+// number of steps, sends whole packets only in blocks of at most 128 KiB, and what it sends is
+// the stream's beginning.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "DovoCommonLib/ios_printer_address.h"
+#include "IOSProxyKit/ios_agency.h"
 #include "job/job_list.h"
 #include "send/device_calls.h"
 #include "send/job_send_qdxa.h"
@@ -37,14 +39,24 @@ bool wholePackets(const std::uint8_t* bytes, std::size_t size) {
     return true;
 }
 
-/// A spool folder of the process's own, made once.
+/// A spool folder of the process's own, made once, holding one job spooled by the spooling
+/// framework, so that only its data decides whether it can be sent.
 const std::filesystem::path& spoolRoot() {
     static const std::filesystem::path root = [] {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "job-stream-fuzz-XXXXXX").string();
         std::filesystem::path made = ::mkdtemp(pattern.data());
         ::setenv("STRATOLINE_SPOOL", made.c_str(), 1);
-        std::filesystem::create_directory(made / std::to_string(kJobId));
+        ::setenv("STRATOLINE_JOBSENDER", "", 1);
+        void* address = nullptr;
+        void* job = nullptr;
+        testsupport::fuzzRequire(
+            IOS_PrinterAddressCreate("WQS_LPR", "192.0.2.7", nullptr, nullptr, &address) ==
+                    kIOS_NoErr &&
+                IOS_Agency_JobOpen(&job, address, "fuzz", 1, "", 0) == kIOSAgencyNoErr &&
+                IOS_Agency_JobClose(job, 0) == kIOSAgencyNoErr,
+            "a job is spooled");
+        IOS_PrinterAddressDispose(address);
         return made;
     }();
     return root;
