@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "IOSProxyKit/ios_agency.h"
 #include "bytes/byte_order.h"
@@ -20,12 +21,25 @@ namespace {
 constexpr std::uint32_t kStateStopped = 1;
 constexpr std::uint32_t kStateRunning = 0;
 
-std::optional<std::filesystem::path> applicationStateFile() {
+std::optional<std::filesystem::path> rootSpoolFolder() {
     char root[kIOSAgencyPathBufferSize] = {};
     if (IOS_Agency_GetRootSpoolFolder(root) != kIOSAgencyNoErr) {
         return std::nullopt;
     }
-    return std::filesystem::path(fieldText(root, sizeof(root))) / kApplicationStateFile;
+    return std::filesystem::path(fieldText(root, sizeof(root)));
+}
+
+std::optional<std::filesystem::path> applicationStateFile() {
+    const auto root = rootSpoolFolder();
+    if (!root) {
+        return std::nullopt;
+    }
+    return *root / kApplicationStateFile;
+}
+
+/// The root spool folder as a message names it.
+std::string spoolFolderName() {
+    return rootSpoolFolder().value_or("(none)").string();
 }
 
 // kIdleQuitSeconds, or the shorter time that kIdleQuitVariable gives.
@@ -67,13 +81,7 @@ CAppMain::~CAppMain() {
 std::chrono::milliseconds CAppMain::JobProcessing() {
     CLocalJob* job = sender_->GetSendingJob();
     if (sender_->GetStopFlag() == 0 && job == nullptr) {
-        job = jobList_->NextJobToSend();
-        if (job != nullptr) {
-            if (job->GetJobType() != sender_->GetJobType()) {
-                sender_ = qdxaSender_.get();
-            }
-            sender_->SetSendingJob(job);
-        }
+        job = takeNextJob();
     }
     if (const std::int32_t failure = sender_->SendData(); failure != 0) {
         tell(
@@ -88,7 +96,14 @@ std::chrono::milliseconds CAppMain::JobProcessing() {
     }
     if (job != nullptr && job->GetIsJobFinish() == 1 && job->GetIsJobSend() == 0) {
         jobList_->DeleteJob(job->GetJobID());
-        jobList_->SaveJobList();
+        if (!jobList_->SaveJobList()) {
+            tell(
+                "job %u \"%s\" is done, but the spool folder %s cannot be written to record it: "
+                "the queue is stopped, so that no job is sent twice",
+                job->GetJobID(), job->GetJobName(), spoolFolderName().c_str());
+            sender_->StopCurrentJob();
+            SaveApplicationState();
+        }
     }
     const double now = services_.now();
     jobList_->UpdateTrashJob(now);
@@ -100,6 +115,29 @@ std::chrono::milliseconds CAppMain::JobProcessing() {
     }
     const bool atOnce = job != nullptr && sender_->GetWaitFlag() == 0;
     return atOnce ? std::chrono::milliseconds{0} : kIdleCycle;
+}
+
+// A job is sent only when its end can be recorded: one sent but still in "JobList" would be sent
+// again by the next start of the program.
+CLocalJob* CAppMain::takeNextJob() {
+    CLocalJob* job = jobList_->NextJobToSend();
+    if (job == nullptr) {
+        return nullptr;
+    }
+    if (!jobList_->SaveJobList()) {
+        tell(
+            "the spool folder %s cannot be written: a job sent now could not be recorded as sent "
+            "and would be sent again, so the queue is stopped",
+            spoolFolderName().c_str());
+        sender_->StopCurrentJob();
+        SaveApplicationState();
+        return nullptr;
+    }
+    if (job->GetJobType() != sender_->GetJobType()) {
+        sender_ = qdxaSender_.get();
+    }
+    sender_->SetSendingJob(job);
+    return job;
 }
 
 void CAppMain::endJobWriting(CLocalJob& job, bool cancelled) {

@@ -60,6 +60,9 @@ class CAppMain {
     static std::int32_t Delete(const events::Event&, events::Event&, void*);
     static std::int32_t GetInfo(const events::Event&, events::Event&, void*);
 
+    /// Hands the sender the next job to send, when its end can be recorded in "JobList";
+    /// otherwise stops the queue and tells why. The job handed, or null.
+    CLocalJob* takeNextJob();
     void installHandlers(events::EventDispatcher& dispatcher);
     void handleOpenApplication(const events::Event& event);
     void handleNewJob(const events::Event& event);

@@ -8,6 +8,7 @@
 #include "app/event_handler_upp.h"
 #include "app_harness.h"
 #include "cf/property_list.h"
+#include "job/folder_trash.h"
 #include "support/bounded_call.h"
 #include "support/file_size_limit.h"
 #include "writer_process.h"
@@ -242,6 +243,31 @@ TEST_F(AppMain, DeletingTheJobBeingSentTakesTwoDeletes) {
     app.cycle();
     EXPECT_FALSE(app.jobs().IsNecessityWait());
     EXPECT_TRUE(spool::readJobList(environment_.spoolRoot()).empty());
+}
+
+// The spool folder can no longer be written when a job is done: its end cannot be recorded,
+// so the queue stops and the job behind it waits. A start while the folder stays so sends
+// nothing: the done job, still in "JobList", is never sent twice.
+TEST_F(AppMain, AJobWhoseEndCannotBeRecordedStopsTheQueue) {
+    const jobsender::TrashCalls noTrash{.trash = [](const std::filesystem::path&) { return false; },
+                                        .wait = std::chrono::milliseconds(1000)};
+    const seam::ScopedOverride<jobsender::TrashCalls> trash(jobsender::trashCalls(), noTrash);
+    device_.sendAnswers = {{0, 0, 0}};  // the printer takes nothing for now
+    const std::uint32_t done = spoolJob(printer_, stream({10}));
+    const std::uint32_t behind = spoolJob(printer_, stream({20}));
+    auto app = std::make_unique<AppHarness>();
+    ASSERT_TRUE(app->runUntil([&] { return device_.count("send") > 0; }, 10));
+    const LockedFolders locked(
+        {environment_.spoolRoot(), spool::jobFolder(environment_.spoolRoot(), done)});
+    device_.sendAnswers = {{}};
+    ASSERT_TRUE(app->runUntil([&] { return app->list().stopped; }, 50));
+    EXPECT_EQ(device_.jobs.size(), 1u);
+    EXPECT_EQ(app->list().jobs.at(0).jobID, behind);
+
+    app = std::make_unique<AppHarness>();
+    EXPECT_TRUE(app->runUntil([&] { return app->list().stopped; }, 50));
+    EXPECT_EQ(app->list().jobs.at(0).jobID, done);
+    EXPECT_EQ(device_.jobs.size(), 1u);
 }
 
 struct IdleCase {

@@ -1,10 +1,7 @@
 // The job list and its jobs: loading and saving "JobList", the queue and the trash, states and
 // progress, reading the growing data file, the time-out of abandoned jobs, and the removal of
 // spool folders, to the trash when they are locked.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -379,29 +376,6 @@ TEST_F(JobList, LongTextsAreCutToWholeCharacters) {
     EXPECT_EQ(std::string(job.GetJobName()), name.substr(0, 254));
     EXPECT_EQ(std::string(job.GetPrinterName()), "P" + name.substr(0, 254));
     EXPECT_EQ(std::string(job.GetComment()), "comment");
-}
-
-/// Makes `folder` refuse the removal of what it holds: immutable for root (who may remove
-/// anything else), without write permission for other users. False when that cannot be done.
-bool lockFolder(const std::filesystem::path& folder, bool locked) {
-    if (::geteuid() != 0) {
-        std::error_code error;
-        std::filesystem::permissions(
-            folder,
-            locked ? std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec
-                   : std::filesystem::perms::owner_all,
-            error);
-        return !error;
-    }
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    int flags = 0;
-    bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = locked ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    if (fd >= 0) {
-        ::close(fd);
-    }
-    return done;
 }
 
 class Trash : public JobList {

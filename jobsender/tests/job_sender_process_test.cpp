@@ -1,6 +1,6 @@
 // The JobSenderAgent program itself: its job list read by an independent client, a queue that
 // survives a SIGKILL in the middle of a job, a job whose writer died, jobs that cannot be sent,
-// and jobsender-ctl.
+// a spool folder that cannot be written, and jobsender-ctl.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -267,6 +267,35 @@ TEST_F(JobSenderProgram, AJobThatCannotBeSentIsSetAsideAndTheQueueGoesOn) {
     ASSERT_EQ(jobs.size(), 2u);
     EXPECT_EQ(jobs[0].data, text(data));
     EXPECT_EQ(jobs[1].data, text(data));
+}
+
+// In a spool folder that cannot be written, a job sent could not be recorded as sent, and every
+// start of the job sender would send it again. It is never sent: each start stops the queue and
+// tells why.
+TEST_F(JobSenderProgram, AJobThatCouldNotBeRecordedSentIsNeverSent) {
+    qdxa_test::ModelPrinter model;
+    ASSERT_TRUE(model.printer->start()) << model.printer->error();
+    PrinterAddress printer(model.printer->address().c_str());
+    const std::uint32_t id = spoolJob(printer, stream({100}));
+    const LockedFolders locked(
+        {environment_.spoolRoot(), spool::jobFolder(environment_.spoolRoot(), id)});
+    const auto told = environment_.folder() / "told";
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        AgentProcess agent(told);
+        EXPECT_TRUE(waitFor([] {
+            const auto list = agentJobList();
+            return list && list->stopped;
+        }));
+        EXPECT_EQ(agent.terminate(), jobsender::kExitDone);
+    }
+    EXPECT_TRUE(model.printer->jobs().empty());
+    const std::string text = toldIn(told);
+    const std::string cannot =
+        "spool folder " + environment_.spoolRoot().string() + " cannot be written";
+    const auto first = text.find(cannot);
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_NE(text.find(cannot, first + 1), std::string::npos) << text;
 }
 
 // A pipe at the name of "JobList" or of a job's "JobData" never holds the program: it answers,

@@ -4,7 +4,10 @@
 // application object whose clock and alert the test controls.
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -285,6 +288,50 @@ class TestServices : public jobsender::AppServices {
         alerts.push_back(message + "|" + firstButton + "|" + secondButton);
         return alertAnswer;
     }
+};
+
+/// Makes `folder` refuse the removal of what it holds: immutable for root (who may remove
+/// anything else), without write permission for other users. False when that cannot be done.
+inline bool lockFolder(const std::filesystem::path& folder, bool locked) {
+    if (::geteuid() != 0) {
+        std::error_code error;
+        std::filesystem::permissions(
+            folder,
+            locked ? std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec
+                   : std::filesystem::perms::owner_all,
+            error);
+        return !error;
+    }
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int flags = 0;
+    bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = locked ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return done;
+}
+
+/// Keeps folders locked (lockFolder) while it lives.
+class LockedFolders {
+  public:
+    explicit LockedFolders(std::vector<std::filesystem::path> folders)
+        : folders_(std::move(folders)) {
+        for (const auto& folder : folders_) {
+            EXPECT_TRUE(lockFolder(folder, true)) << "cannot lock " << folder;
+        }
+    }
+    ~LockedFolders() {
+        for (const auto& folder : folders_) {
+            lockFolder(folder, false);
+        }
+    }
+    LockedFolders(const LockedFolders&) = delete;
+    LockedFolders& operator=(const LockedFolders&) = delete;
+
+  private:
+    std::vector<std::filesystem::path> folders_;
 };
 
 /// The bytes of a file; empty when it cannot be read.
