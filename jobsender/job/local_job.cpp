@@ -2,16 +2,14 @@
 // removal of its spool folder.
 #include "job/local_job.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
 
 #include "DovoCommonLib/ios_printer_address.h"
 #include "IOSProxyKit/ios_agency.h"
+#include "cf/open_folder.h"
 #include "job/folder_trash.h"
 #include "job/tell.h"
 
@@ -59,9 +57,7 @@ CLocalJob::CLocalJob(std::uint32_t jobID) : jobID_(jobID) {
         return;
     }
     spoolFolder_ = jobsender::fieldText(folder, sizeof(folder));
-    if (IOS_ReadPrinterAddressFromFile(&printerAddress_, spoolFile(kPrinterAddressFile).c_str()) !=
-        kIOS_NoErr) {
-        printerAddress_ = nullptr;
+    if (!ReadPrinterAddress()) {
         SetAside(JobProblem::kNoPrinterAddress);
         return;
     }
@@ -81,6 +77,18 @@ CLocalJob::CLocalJob(std::uint32_t jobID) : jobID_(jobID) {
 CLocalJob::~CLocalJob() {
     CloseFile();
     IOS_PrinterAddressDispose(printerAddress_);
+}
+
+// The device library reads the file by its path: it is handed only a regular file, never a link.
+bool CLocalJob::ReadPrinterAddress() {
+    const auto address = spoolEntry(kPrinterAddressFile);
+    if (!address || !S_ISREG(address->st_mode) ||
+        IOS_ReadPrinterAddressFromFile(&printerAddress_, spoolFile(kPrinterAddressFile).c_str()) !=
+            kIOS_NoErr) {
+        printerAddress_ = nullptr;
+        return false;
+    }
+    return true;
 }
 
 void CLocalJob::SetAside(JobProblem problem) {
@@ -130,21 +138,23 @@ std::int32_t CLocalJob::GetProgress() {
     return static_cast<std::int32_t>(std::clamp(std::trunc(progress), 0.0f, kPercent));
 }
 
+// The folder is removed from the root spool folder held open, with what is in it, never
+// following a link: whatever is put at its name meanwhile, nothing outside the spool folder goes.
 bool CLocalJob::DeleteSpoolFolder() {
     CloseFile();
     if (spoolFolder_.empty()) {
         return true;
     }
-    std::error_code ignored;
-    for (const char* name : {kPrinterAddressFile, kJobDataFile, kJobInfoFile}) {
-        std::filesystem::remove(spoolFile(name), ignored);
+    const std::filesystem::path folder(spoolFolder_);
+    const cf::OpenFolder root(folder.parent_path());
+    if (!root.isOpen()) {
+        return false;
     }
-    std::error_code error;
-    std::filesystem::remove_all(spoolFolder_, error);
+    const std::error_code error = root.remove(folder.filename());
     if (error && isLockingError(error)) {
         IOS_Utl_MoveTrashFolder(spoolFolder_.c_str());
     }
-    return !std::filesystem::exists(std::filesystem::symlink_status(spoolFolder_, ignored));
+    return !root.entry(folder.filename());
 }
 
 std::uint32_t CLocalJob::GetJobType() {
@@ -153,12 +163,10 @@ std::uint32_t CLocalJob::GetJobType() {
 
 bool CLocalJob::ReadSingleJobFlagFromInfo(std::uint32_t* flag) {
     *flag = 0;
-    const std::string info = spoolFile(kJobInfoFile);
-    std::error_code error;
-    if (spoolFolder_.empty() || !std::filesystem::exists(info, error)) {
+    if (!spoolEntry(kJobInfoFile)) {
         return false;
     }
-    if (IOS_Agency_ReadSingleJob(flag, info.c_str()) != kIOSAgencyNoErr) {
+    if (IOS_Agency_ReadSingleJob(flag, spoolFile(kJobInfoFile).c_str()) != kIOSAgencyNoErr) {
         *flag = 0;
     }
     return true;
@@ -166,12 +174,10 @@ bool CLocalJob::ReadSingleJobFlagFromInfo(std::uint32_t* flag) {
 
 bool CLocalJob::ReadJobStateFromInfo(std::uint32_t* state) {
     *state = kNoJobInfoState;
-    const std::string info = spoolFile(kJobInfoFile);
-    std::error_code error;
-    if (spoolFolder_.empty() || !std::filesystem::exists(info, error)) {
+    if (!spoolEntry(kJobInfoFile)) {
         return false;
     }
-    if (IOS_Agency_ReadJobFileState(state, info.c_str()) != kIOSAgencyNoErr) {
+    if (IOS_Agency_ReadJobFileState(state, spoolFile(kJobInfoFile).c_str()) != kIOSAgencyNoErr) {
         *state = kNoJobInfoState;
     }
     return true;
@@ -188,15 +194,15 @@ bool CLocalJob::JobTimeOutCheck(double now) {
     if (isJobMake_ != 1) {
         return true;
     }
-    struct stat data {};
-    if (spoolFolder_.empty() || ::stat(spoolFile(kJobDataFile).c_str(), &data) != 0) {
+    const auto data = spoolEntry(kJobDataFile);
+    if (!data) {
         return false;
     }
     if (IsWriterGone()) {
         return true;
     }
-    const double modified =
-        static_cast<double>(data.st_mtim.tv_sec) + static_cast<double>(data.st_mtim.tv_nsec) / 1e9;
+    const double modified = static_cast<double>(data->st_mtim.tv_sec) +
+                            static_cast<double>(data->st_mtim.tv_nsec) / 1e9;
     if (now - modified > kAbandonedAfterSeconds) {
         isJobMake_ = 0;
         SetAside(JobProblem::kAbandoned);
@@ -206,6 +212,13 @@ bool CLocalJob::JobTimeOutCheck(double now) {
 
 std::string CLocalJob::spoolFile(const char* name) const {
     return (std::filesystem::path(spoolFolder_) / name).string();
+}
+
+std::optional<struct stat> CLocalJob::spoolEntry(const char* name) const {
+    if (spoolFolder_.empty()) {
+        return std::nullopt;
+    }
+    return cf::OpenFolder(spoolFolder_).entry(name);
 }
 
 }  // namespace jobsender

@@ -6,7 +6,10 @@
 // sender's one thread.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "protocol/job_sender_events.h"
@@ -66,11 +69,13 @@ class CLocalJob {
     /// Percent over all copies, 0 to 100; -1 while the job is being written.
     virtual std::int32_t GetProgress();
     /// Closes the data file and removes the spool folder (to the trash when the folder is
-    /// locked); true when the folder is gone afterwards.
+    /// locked); true when the folder is gone afterwards. Nothing is removed through a link: a
+    /// link at the folder's name is removed as a link, and so are links inside it.
     virtual bool DeleteSpoolFolder();
     virtual std::uint32_t GetJobType();
 
-    /// Opens "JobData" for reading; true when it is open.
+    /// Opens "JobData" for reading; true when it is open. Only a regular file of the job's folder
+    /// is opened: neither a link at the folder's name nor one at the file's is followed.
     bool OpenFile();
     void CloseFile();
     /// Closes and opens "JobData" again; false when the open fails.
@@ -135,6 +140,11 @@ class CLocalJob {
 
   private:
     std::string spoolFile(const char* name) const;
+    /// What is at `name` in the job's folder, a link taken as itself; none when nothing is there
+    /// or the folder is none.
+    std::optional<struct stat> spoolEntry(const char* name) const;
+    /// Reads the printer address from "printerAddress", a regular file of the job's folder.
+    bool ReadPrinterAddress();
 
     void* printerAddress_ = nullptr;
     std::string spoolFolder_;

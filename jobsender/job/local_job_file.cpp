@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "cf/open_folder.h"
 #include "cf/regular_file.h"
 #include "job/local_job.h"
 
@@ -16,9 +17,11 @@ bool CLocalJob::OpenFile() {
     if (spoolFolder_.empty()) {
         return false;
     }
-    // Only a regular file is read: a pipe or a device at its name would hold the program.
-    cf::RegularFile data(spoolFile(kJobDataFile));
-    if (!data.isOpen()) {
+    // Only a regular file is read: a pipe or a device at its name would hold the program, and a
+    // link would lead out of the spool folder.
+    const cf::OpenFolder folder(spoolFolder_);
+    cf::RegularFile data(folder.descriptor(), kJobDataFile);
+    if (!folder.isOpen() || !data.isOpen()) {
         return false;
     }
     dataFile_ = data.release();
@@ -41,11 +44,11 @@ bool CLocalJob::ReopenFile() {
 }
 
 bool CLocalJob::CalculationFileSize() {
-    struct stat data {};
-    if (spoolFolder_.empty() || ::stat(spoolFile(kJobDataFile).c_str(), &data) != 0) {
+    const auto data = spoolEntry(kJobDataFile);
+    if (!data) {
         return false;
     }
-    fileSize_ = data.st_size;
+    fileSize_ = data->st_size;
     return true;
 }
 

@@ -332,24 +332,49 @@ TEST_F(JobList, ReadsTakeAllTheirBytesOrNone) {
     EXPECT_FALSE(job.ReadData(buffer, nullptr));
 }
 
-// A file that gives fewer bytes than its size promises (a kernel attribute file reports a page
-// and holds a few bytes): the read takes nothing and the position does not pass unread bytes.
-TEST_F(JobList, AShortReadTakesNothing) {
+// A "JobData" that is a link leads out of the spool folder, to a regular file or to one that
+// gives fewer bytes than its size promises (a kernel attribute file reports a page and holds a
+// few bytes): it is never read, and the position stays.
+TEST_F(JobList, AJobDataThatIsALinkIsNeverRead) {
     const std::filesystem::path attribute = "/sys/devices/system/cpu/online";
-    std::error_code error;
-    if (std::filesystem::file_size(attribute, error) < 64 || error) {
-        GTEST_SKIP() << "no kernel attribute file that promises more than it holds";
+    const auto outside = environment_.folder() / "outside";
+    writeFile(outside, stream({30}));
+    for (const std::filesystem::path& target : {outside, attribute}) {
+        SCOPED_TRACE(target);
+        SpooledJob written(printer_);
+        const auto data = written.folder() / "JobData";
+        std::filesystem::remove(data);
+        std::filesystem::create_symlink(target, data);
+        CLocalJob job(written.id());
+        std::uint8_t buffer[20] = {};
+        std::uint32_t length = 20;
+        EXPECT_FALSE(job.ReadData(buffer, &length));
+        EXPECT_EQ(job.GetSendSize(), 0);
     }
-    SpooledJob written(printer_);
-    const auto data = written.folder() / "JobData";
-    std::filesystem::remove(data);
-    std::filesystem::create_symlink(attribute, data);
-    CLocalJob job(written.id());
-    std::uint8_t buffer[20] = {};
-    std::uint32_t length = 20;
-    EXPECT_TRUE(job.ReadData(buffer, &length));
-    EXPECT_EQ(length, 0u);
-    EXPECT_EQ(job.GetSendSize(), 0);
+}
+
+// A job's folder put back as a link to a folder outside the spool folder after the job was read
+// (or while it was sent): the removal of the job's folder removes the link, and nothing outside.
+TEST_F(JobList, RemovingAJobFollowsNoLinkOutOfTheSpoolFolder) {
+    const std::uint32_t id = spoolJob(printer_, stream({4}));
+    CLocalJob job(id);
+    const auto folder = spool::jobFolder(environment_.spoolRoot(), id);
+    const auto outside = environment_.folder() / "outside";
+    std::filesystem::rename(folder, outside);
+    std::filesystem::create_directory_symlink(outside, folder);
+    EXPECT_TRUE(job.DeleteSpoolFolder());
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(folder)));
+    for (const char* file : {"printerAddress", "JobInfo", "JobData"}) {
+        EXPECT_TRUE(std::filesystem::exists(outside / file)) << file;
+    }
+    // Links inside a job's folder go as links too.
+    const std::uint32_t second = spoolJob(printer_, stream({4}));
+    const auto inside = spool::jobFolder(environment_.spoolRoot(), second);
+    std::filesystem::create_directory_symlink(outside, inside / "away");
+    std::filesystem::create_symlink(outside / "JobData", inside / "data");
+    EXPECT_TRUE(CLocalJob(second).DeleteSpoolFolder());
+    EXPECT_FALSE(std::filesystem::exists(inside));
+    EXPECT_TRUE(std::filesystem::exists(outside / "JobData"));
 }
 
 // Texts too long for their 256-byte fields are cut before the character that would not fit,

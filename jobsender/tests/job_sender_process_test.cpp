@@ -1,6 +1,6 @@
 // The JobSenderAgent program itself: its job list read by an independent client, a queue that
 // survives a SIGKILL in the middle of a job, a job whose writer died, jobs that cannot be sent,
-// a spool folder that cannot be written, and jobsender-ctl.
+// a spool folder that cannot be written, links in the spool folder, and jobsender-ctl.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -296,6 +296,57 @@ TEST_F(JobSenderProgram, AJobThatCouldNotBeRecordedSentIsNeverSent) {
     const auto first = text.find(cannot);
     ASSERT_NE(first, std::string::npos) << text;
     EXPECT_NE(text.find(cannot, first + 1), std::string::npos) << text;
+}
+
+// Links in the spool folder lead out of it: a job folder that is a link (to a cancelled job, so
+// that its files would be removed, or to a complete one, so that it would be sent), and a job's
+// data that is a link. The job sender never follows them: nothing outside is read or removed,
+// and the job behind them is sent.
+TEST_F(JobSenderProgram, NoLinkIsFollowedOutOfTheSpoolFolder) {
+    qdxa_test::ModelPrinter model;
+    ASSERT_TRUE(model.printer->start()) << model.printer->error();
+    PrinterAddress printer(model.printer->address().c_str());
+    const Bytes outsideData = stream({300});
+    const Bytes data = stream({100});
+    const auto outside = environment_.folder() / "outside";
+    std::filesystem::create_directory(outside);
+    const auto moveOut = [&](std::uint32_t id, const char* name) {
+        const auto folder = spool::jobFolder(environment_.spoolRoot(), id);
+        std::filesystem::rename(folder, outside / name);
+        std::filesystem::create_directory_symlink(outside / name, folder);
+    };
+    SpooledJob cancelled(printer, "cancelled.tif");
+    cancelled.append(outsideData);
+    cancelled.close(true);
+    moveOut(cancelled.id(), "cancelled");
+    moveOut(spoolJob(printer, outsideData, 1, false, "complete.tif"), "complete");
+    const std::uint32_t linkedData = spoolJob(printer, data, 1, false, "linked.tif");
+    writeFile(outside / "data", outsideData);
+    const auto dataFile = spool::jobFolder(environment_.spoolRoot(), linkedData) / "JobData";
+    std::filesystem::remove(dataFile);
+    std::filesystem::create_symlink(outside / "data", dataFile);
+    spoolJob(printer, data, 1, false, "behind.tif");
+
+    const auto told = environment_.folder() / "told";
+    AgentProcess agent(told);
+    ASSERT_TRUE(model.printer->waitForJobs(1, std::chrono::seconds(20)));
+    ASSERT_TRUE(waitFor([&] {
+        const auto list = agentJobList();
+        return list && list->jobs.size() == 1 && list->jobs[0].jobID == linkedData;
+    }));
+    EXPECT_TRUE(toldOfJob(toldIn(told), linkedData, "its data cannot be read")) << toldIn(told);
+    ASSERT_TRUE(tellAgent(jobsender::deleteJobEvent(linkedData)));
+    EXPECT_TRUE(waitFor([&] { return !std::filesystem::exists(dataFile.parent_path()); }));
+
+    const auto jobs = model.printer->jobs();
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].data, text(data));
+    for (const char* job : {"cancelled", "complete"}) {
+        for (const char* file : {"printerAddress", "JobInfo", "JobData"}) {
+            EXPECT_TRUE(std::filesystem::exists(outside / job / file)) << job << "/" << file;
+        }
+    }
+    EXPECT_EQ(fileBytes(outside / "data"), outsideData);
 }
 
 // A pipe at the name of "JobList" or of a job's "JobData" never holds the program: it answers,
