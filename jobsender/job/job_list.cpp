@@ -8,6 +8,7 @@
 #include "IOSProxyKit/ios_agency.h"
 #include "bytes/byte_order.h"
 #include "cf/file_replace.h"
+#include "cf/open_folder.h"
 #include "cf/regular_file.h"
 
 namespace jobsender {
@@ -61,6 +62,7 @@ bool CJobList::AddNewJob(std::uint32_t id, std::uint8_t making) {
 }
 
 void CJobList::append(CLocalJob* job) {
+    jobsByID_[job->GetJobID()] = job;
     job->SetNextObj(nullptr);
     if (queueTail_ != nullptr) {
         queueTail_->SetNextObj(job);
@@ -92,19 +94,14 @@ void CJobList::DeleteJob(std::uint32_t id) {
 }
 
 void CJobList::MoveToTrash(CLocalJob* job) {
+    jobsByID_[job->GetJobID()] = job;
     job->SetNextObj(trashHead_);
     trashHead_ = job;
 }
 
 CLocalJob* CJobList::GetObjectFromID(std::uint32_t id) const {
-    for (CLocalJob* head : {queueHead_, trashHead_}) {
-        for (CLocalJob* job = head; job != nullptr; job = job->GetNextObj()) {
-            if (job->GetJobID() == id) {
-                return job;
-            }
-        }
-    }
-    return nullptr;
+    const auto found = jobsByID_.find(id);
+    return found != jobsByID_.end() ? found->second : nullptr;
 }
 
 CLocalJob* CJobList::NextJobToSend() {
@@ -130,6 +127,7 @@ void CJobList::UpdateTrashJob(double now) {
             } else {
                 trashHead_ = next;
             }
+            jobsByID_.erase(job->GetJobID());
             delete job;
         } else {
             job->SetRemovalRetry(job->GetRemovalAttempts() + 1, now + kRemovalRetrySeconds);
@@ -161,33 +159,39 @@ bool CJobList::LoadJobList(double now) {
     }
     for (std::size_t offset = 0; offset + kIdBytes <= bytes.size(); offset += kIdBytes) {
         const std::uint32_t id = bytes::loadBE32(bytes.data() + offset);
+        // A folder without a "JobInfo" holds no job: a writer records the job in its folder
+        // before it lists it.
         const auto folder = jobFolder(id);
-        if (!folder) {
-            continue;  // the job's folder is gone: so is the job
-        }
-        std::uint32_t state = 0;
-        const bool stateRead = IOS_Agency_ReadJobFileState(
-                                   &state, (*folder / kJobInfoFile).c_str()) == kIOSAgencyNoErr;
-        if (!AddNewJob(id, 1)) {
-            continue;
-        }
-        CLocalJob* job = queueTail_;
-        if (!stateRead) {
-            job->SetIsJobMake(0);
-            job->SetAside(JobProblem::kNoJobInformation);
-            job->CalculationFileSize();
-        } else if (state == kIOSAgencyJobBeingWritten) {
-            job->JobTimeOutCheck(now);
-        } else if (state == kIOSAgencyJobComplete) {
-            job->SetIsJobMake(0);
-            job->CalculationFileSize();
-        } else {
-            job->SetIsJobMake(0);
-            DeleteJob(id);
+        if (folder && GetObjectFromID(id) == nullptr &&
+            cf::OpenFolder(*folder).entry(kJobInfoFile).has_value()) {
+            loadJob(id, *folder, now);
         }
     }
     SaveJobList();
     return true;
+}
+
+// A job to be dropped goes straight to the trash, so that its folder is removed by the next
+// clean-up.
+void CJobList::loadJob(std::uint32_t id, const std::filesystem::path& folder, double now) {
+    std::uint32_t state = 0;
+    const bool stateRead =
+        IOS_Agency_ReadJobFileState(&state, (folder / kJobInfoFile).c_str()) == kIOSAgencyNoErr;
+    auto* job = new CLocalJob(id);
+    if (stateRead && state == kIOSAgencyJobBeingWritten) {
+        job->SetIsJobMake(1);
+        job->JobTimeOutCheck(now);
+        append(job);
+        return;
+    }
+    job->CalculationFileSize();
+    if (!stateRead) {
+        job->SetAside(JobProblem::kNoJobInformation);
+    } else if (state != kIOSAgencyJobComplete) {
+        MoveToTrash(job);
+        return;
+    }
+    append(job);
 }
 
 void CJobList::ForEachQueuedJob(const std::function<void(CLocalJob&)>& visit) const {

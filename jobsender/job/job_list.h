@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "job/local_job.h"
@@ -55,9 +57,11 @@ class CJobList {
     /// or the file cannot be written (an earlier file then stays whole).
     bool SaveJobList();
     /// Loads the jobs of "JobList" once at start (`now` for the time-out of jobs being written)
-    /// and saves the list. Skipped: an id seen before and an id without a spool folder; a job
-    /// whose "JobInfo" cannot be read is kept, set aside. False when there is no root spool folder
-    /// or no "JobList" that can be read: a regular file of kMaxLoadedJobs ids at most.
+    /// and saves the list. Skipped: an id seen before, and an id without a job in its spool
+    /// folder (no folder, or no "JobInfo" in it), so that loading costs only what the jobs that
+    /// exist cost; a job whose "JobInfo" cannot be read is kept, set aside. False when there is
+    /// no root spool folder or no "JobList" that can be read: a regular file of kMaxLoadedJobs
+    /// ids at most.
     bool LoadJobList(double now);
 
     /// Calls `visit` for every job of the queue, head first.
@@ -67,10 +71,15 @@ class CJobList {
 
   private:
     void append(CLocalJob* job);
+    /// Loads job `id` of "JobList", whose spool folder is `folder`.
+    void loadJob(std::uint32_t id, const std::filesystem::path& folder, double now);
 
     CLocalJob* queueHead_ = nullptr;
     CLocalJob* queueTail_ = nullptr;
     CLocalJob* trashHead_ = nullptr;
+    /// Every job of both lists by its id (ids are never in the lists twice), so that finding one
+    /// costs the same however many there are.
+    std::unordered_map<std::uint32_t, CLocalJob*> jobsByID_;
 };
 
 }  // namespace jobsender

@@ -65,9 +65,9 @@ TEST_F(JobList, ATrailingPartOfAWordIsIgnoredAndTheListSavedWhole) {
     EXPECT_EQ(fileBytes(jobListFile()), jobListBytes({1, 2}));
 }
 
-// One job that cannot be loaded costs only its own id: a job whose folder is gone is dropped, a
-// repeated id is read once, a job whose information is unreadable stays (set aside, so that it
-// is never sent), and every id after them is loaded.
+// One job that cannot be loaded costs only its own id: a job whose folder is gone, or holds no
+// job information, is dropped, a repeated id is read once, a job whose information is
+// unreadable stays (set aside, so that it is never sent), and every id after them is loaded.
 TEST_F(JobList, LoadingSkipsOnlyWhatCannotBeLoaded) {
     const std::uint32_t complete = spoolJob(printer_, stream({4}));
     const std::uint32_t unreadable = spoolJob(printer_, stream({4}));
@@ -75,8 +75,9 @@ TEST_F(JobList, LoadingSkipsOnlyWhatCannotBeLoaded) {
     cancelled.close(true);
     SpooledJob written(printer_);
     writeFile(spool::jobFolder(environment_.spoolRoot(), unreadable) / "JobInfo", {'<', 'x'});
+    std::filesystem::create_directory(spool::jobFolder(environment_.spoolRoot(), 98));
     writeFile(jobListFile(),
-              jobListBytes({complete, 99, unreadable, complete, cancelled.id(), written.id()}));
+              jobListBytes({complete, 99, unreadable, 98, complete, cancelled.id(), written.id()}));
 
     CJobList list;
     ASSERT_TRUE(list.LoadJobList(wallClock()));

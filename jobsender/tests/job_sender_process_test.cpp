@@ -1,16 +1,20 @@
 // The JobSenderAgent program itself: its job list read by an independent client, a queue that
 // survives a SIGKILL in the middle of a job, a job whose writer died, jobs that cannot be sent,
-// a spool folder that cannot be written, links in the spool folder, and jobsender-ctl.
+// a spool folder that cannot be written, links in the spool folder, a long list of ids without
+// jobs, and jobsender-ctl.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <numeric>
+#include <optional>
 #include <sstream>
 
 #include "agent_process.h"
 #include "app/application.h"
 #include "cf/property_list.h"
+#include "job/job_list.h"
 #include "job/local_job.h"
 #include "qdxa_model_printer.h"
 #include "qdxa_stream/qdxa_stream.h"
@@ -347,6 +351,41 @@ TEST_F(JobSenderProgram, NoLinkIsFollowedOutOfTheSpoolFolder) {
         }
     }
     EXPECT_EQ(fileBytes(outside / "data"), outsideData);
+}
+
+// A "JobList" of as many ids as it may hold, each but the last with an empty folder: those are no
+// jobs, and the list costs only what its one job costs. That job is sent at once.
+TEST_F(JobSenderProgram, IdsWithoutJobsCostNothing) {
+    // The spool folder lies on a memory file system where there is one: a disk takes seconds to
+    // make and remove so many folders.
+    std::optional<testsupport::ScopedVariable> inMemory;
+    if (std::filesystem::is_directory("/dev/shm")) {
+        inMemory.emplace("TMPDIR", "/dev/shm");
+    }
+    const testsupport::TemporaryFolder spoolFolder;
+    inMemory.reset();
+    const testsupport::ScopedVariable root(spool::kRootVariable, spoolFolder.path().c_str());
+    qdxa_test::ModelPrinter model;
+    ASSERT_TRUE(model.printer->start()) << model.printer->error();
+    PrinterAddress printer(model.printer->address().c_str());
+    std::vector<std::uint32_t> empty(jobsender::kMaxLoadedJobs - 1);
+    std::iota(empty.begin(), empty.end(), 1);
+    for (const std::uint32_t id : empty) {
+        std::filesystem::create_directory(spool::jobFolder(spoolFolder.path(), id));
+    }
+    writeFile(spoolFolder / "JobList", spool::encodeJobList(empty));
+    const Bytes data = stream({100});
+    spoolJob(printer, data);
+    ASSERT_EQ(spool::readJobList(spoolFolder.path()).size(), jobsender::kMaxLoadedJobs);
+
+    AgentProcess agent;
+    ASSERT_TRUE(model.printer->waitForJobs(1, std::chrono::seconds(20)));
+    EXPECT_EQ(model.printer->jobs().at(0).data, text(data));
+    EXPECT_TRUE(waitFor([] {
+        const auto list = agentJobList();
+        return list && list->jobs.empty();
+    }));
+    EXPECT_EQ(agent.terminate(), jobsender::kExitDone);
 }
 
 // A pipe at the name of "JobList" or of a job's "JobData" never holds the program: it answers,
