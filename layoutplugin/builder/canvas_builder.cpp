@@ -5,6 +5,7 @@
 #include <string>
 
 #include "actions/host_actions.h"
+#include "builder/canvas_geometry.h"
 #include "builder/layout_tools.h"
 #include "builder/registration_marks.h"
 #include "suites/four_char_code.h"
@@ -23,17 +24,6 @@ constexpr uint32_t kFlipHorizontal = PIUCharToID("Hrzn");
 constexpr int32_t kEdgeFillTolerance = 20;
 constexpr double kEdgeFillOpacity = 100.0;  // percent
 
-// The front face, the sides and the whole canvas in whole pixels at the record's resolution.
-struct CanvasGeometry {
-    double frontWidth;
-    double frontHeight;
-    double thickness;
-    double bleed;
-    double sideDepth;  // thickness and bleed
-    double totalWidth;
-    double totalHeight;
-};
-
 // One strip of the mirror wrap: the part of the image copied, the axis it is flipped about and
 // where it is moved to, just outside the part.
 struct MirrorStrip {
@@ -50,12 +40,14 @@ PEGetImgLangeStr pixelRectangle(double top, double left, double bottom, double r
 // Top and bottom strips span the whole canvas width, so the left and right strips, which span the
 // whole height, mirror the mirrored corners as well.
 std::array<MirrorStrip, 4> mirrorStrips(const PEGetImgLangeStr& image, const CanvasGeometry& g) {
-    const double d = g.sideDepth;
+    const double d = g.sideDepth();
+    const double width = g.wrappedWidth();
+    const double height = g.wrappedHeight();
     return {{
-        {pixelRectangle(image.top, 0, image.top + d, g.totalWidth), kFlipVertical, 0, -d},
-        {pixelRectangle(image.bottom - d, 0, image.bottom, g.totalWidth), kFlipVertical, 0, d},
-        {pixelRectangle(0, image.right - d, g.totalHeight, image.right), kFlipHorizontal, d, 0},
-        {pixelRectangle(0, image.left, g.totalHeight, image.left + d), kFlipHorizontal, -d, 0},
+        {pixelRectangle(image.top, 0, image.top + d, width), kFlipVertical, 0, -d},
+        {pixelRectangle(image.bottom - d, 0, image.bottom, width), kFlipVertical, 0, d},
+        {pixelRectangle(0, image.right - d, height, image.right), kFlipHorizontal, d, 0},
+        {pixelRectangle(0, image.left, height, image.left + d), kFlipHorizontal, -d, 0},
     }};
 }
 
@@ -119,19 +111,12 @@ class CanvasBuild {
     }
 
     void measure() {
-        const PENewDocMakeInfoStr& doc = layout_.newDocInfo;
-        g_.frontWidth = pixels(doc.SizeUnit, doc.WidthSize);
-        g_.frontHeight = pixels(doc.SizeUnit, doc.HeightSize);
-        g_.thickness = pixels(layout_.sizeUnit, layout_.cvThickness);
-        g_.bleed = layout_.cvBleed != 0.0 ? pixels(layout_.sizeUnit, layout_.cvBleed) : 0.0;
-        g_.sideDepth = g_.thickness + g_.bleed;
-        g_.totalWidth = g_.frontWidth + 2 * g_.sideDepth;
-        g_.totalHeight = g_.frontHeight + 2 * g_.sideDepth;
+        g_ = canvasGeometry(layout_);
         targetWidth_ = g_.frontWidth;
         targetHeight_ = g_.frontHeight;
         if (layout_.LayoutSelect == kLayoutImageWrap) {
-            targetWidth_ += 2 * g_.sideDepth;
-            targetHeight_ += 2 * g_.sideDepth;
+            targetWidth_ = g_.wrappedWidth();
+            targetHeight_ = g_.wrappedHeight();
         }
     }
 
@@ -152,8 +137,8 @@ class CanvasBuild {
                 return false;
             }
         }
-        return step(PEChanbeCanvasSize(g_.totalWidth, g_.totalHeight, kUnitPixels, kAnchorCentre,
-                                       kAnchorCentre));
+        return step(PEChanbeCanvasSize(g_.wrappedWidth(), g_.wrappedHeight(), kUnitPixels,
+                                       kAnchorCentre, kAnchorCentre));
     }
 
     // The dimension whose ratio is the larger is set to its target, the other follows.
@@ -183,10 +168,11 @@ class CanvasBuild {
             return false;
         }
         if (layout_.LayoutSelect == kLayoutImageWrap) {
-            image_.top += g_.sideDepth;
-            image_.left += g_.sideDepth;
-            image_.bottom -= g_.sideDepth;
-            image_.right -= g_.sideDepth;
+            const double d = g_.sideDepth();
+            image_.top += d;
+            image_.left += d;
+            image_.bottom -= d;
+            image_.right -= d;
         }
         return step(PELayerSelect(kCanvasFrontLayer, 0));
     }
@@ -234,7 +220,7 @@ class CanvasBuild {
     // A layer "Side" filled with the edge colour over the front face and the sides, put under the
     // image.
     bool colourSides() {
-        const double d = g_.sideDepth;
+        const double d = g_.sideDepth();
         PEFillToolInfoStr fill{};
         fill.mode = kFillInRectangle;
         fill.rectangle =
@@ -256,20 +242,17 @@ class CanvasBuild {
         if (!layout_.RegisterMark) {
             return true;
         }
-        const RegistrationMarkSpacing spacing = registrationMarkSpacing(layout_.newDocInfo.dpi);
-        const double margin = spacing.markLength + spacing.gap;
-        g_.totalWidth += 2 * margin;
-        g_.totalHeight += 2 * margin;
+        const double margin = g_.markMargin();
         image_.top += margin;
         image_.left += margin;
         image_.bottom += margin;
         image_.right += margin;
-        if (!step(PEChanbeCanvasSize(g_.totalWidth, g_.totalHeight, kUnitPixels, kAnchorCentre,
+        if (!step(PEChanbeCanvasSize(g_.width(), g_.height(), kUnitPixels, kAnchorCentre,
                                      kAnchorCentre))) {
             return false;
         }
         for (const PELineToolStr& line : registrationMarkLines(image_, g_.thickness, g_.bleed,
-                                                               spacing, layout_.newDocInfo.dpi)) {
+                                                               g_.marks, layout_.newDocInfo.dpi)) {
             if (!step(PELineTool(line))) {
                 return false;
             }

@@ -1,7 +1,7 @@
 // The layout dialog's preview: the pictures from the host and the redraw after every change.
 #include "actions/unit_conversion.h"
+#include "builder/canvas_geometry.h"
 #include "dialogs/layout_strings.h"
-#include "execution/output_size_check.h"
 #include "layoutui/display_text.h"
 #include "layoutui/layout_ui.h"
 #include "preview/preview_area.h"
@@ -30,21 +30,13 @@ void LayoutUI_v200::UpdatePreview() {
     previewArea->loadPrevImages();
 
     const std::string unit = context.strings.text(unitNameKey(cvuiSet.unit));
-    const double resolution = cvuiSet.RESOLUTION_EDIT;
-    double extra = 0.0;
-    if (cvuiSet.REGISTRATION_MARK_CHECK) {
-        extra = UnitConversion(kUnitMillimetres, kRegistrationMarkMarginMillimetres, resolution,
-                               kUnitPixels);
-    }
-    if (cvuiSet.CANVAS_BLEED_CHECK) {
-        extra += cvuiSet.CANVAS_BLEED_EDIT;
-    }
-    extra = 2 * extra + 2 * cvuiSet.CANVAS_THICKNESS_EDIT;
-    port.setText(
-        kWindow, kOutImageSizeStr,
-        formatTexts(kSizeFormat, {toolDToString(cvuiSet.CANVAS_SIZEH_EDIT + extra),
-                                  toolDToString(cvuiSet.CANVAS_SIZEV_EDIT + extra), unit}));
+    // The size of the canvas the build makes of the record just filled.
+    const CanvasGeometry canvas = canvasGeometry(info);
+    port.setText(kWindow, kOutImageSizeStr,
+                 formatTexts(kSizeFormat, {toolDToString(canvas.width()),
+                                           toolDToString(canvas.height()), unit}));
 
+    const double resolution = cvuiSet.RESOLUTION_EDIT;
     const auto documentPixels = [&](double length) {
         return UnitConversion(CurrentDocInfo.sizeUnit, length, resolution, kUnitPixels);
     };

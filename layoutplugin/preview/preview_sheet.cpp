@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "actions/unit_conversion.h"
+#include "builder/canvas_geometry.h"
 #include "builder/layout_tools.h"
-#include "builder/registration_marks.h"
 
 namespace layout {
 
@@ -88,18 +88,17 @@ void markLines(PreviewSheet& s) {
 PreviewSheet previewSheet(const CRE_CanvasLayoutStr& cl, ui::Size frame) {
     const PENewDocMakeInfoStr& doc = cl.newDocInfo;
     const double dpi = doc.dpi;
+    // The canvas the build makes, in whole pixels.
+    const CanvasGeometry canvas = canvasGeometry(cl);
     PreviewSheet s;
-    s.thickness = toPixels(cl.sizeUnit, cl.cvThickness, dpi);
-    s.bleed = toPixels(cl.sizeUnit, cl.cvBleed, dpi);
-    s.width = toPixels(doc.SizeUnit, doc.WidthSize, dpi);
-    s.height = toPixels(doc.SizeUnit, doc.HeightSize, dpi);
+    s.thickness = canvas.thickness;
+    s.bleed = canvas.bleed;
+    s.width = canvas.frontWidth;
+    s.height = canvas.frontHeight;
     s.offsetH = toPixels(doc.SizeUnit, cl.ImgLyaoutCosH, dpi);
     s.offsetV = toPixels(doc.SizeUnit, cl.ImgLyaoutCosV, dpi);
-    if (cl.RegisterMark) {
-        const RegistrationMarkSpacing spacing = registrationMarkSpacing(dpi);
-        s.markLength = std::trunc(spacing.markLength);
-        s.markGap = std::trunc(spacing.gap);
-    }
+    s.markLength = canvas.marks.markLength;
+    s.markGap = canvas.marks.gap;
 
     const double around = 2 * s.thickness + 2 * (s.markLength + s.markGap) + 2 * s.bleed;
     const double scale = SelectFitVH(s.width + around, s.height + around, frame.width - kViewMargin,

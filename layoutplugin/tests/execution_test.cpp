@@ -10,6 +10,7 @@
 
 #include "actions/unit_conversion.h"
 #include "application.h"
+#include "builder/canvas_geometry.h"
 #include "builder/layout_tools.h"
 #include "document_executor.h"
 #include "execution/canvas_layout_fill.h"
@@ -166,12 +167,16 @@ CRE_CanvasLayoutStr canvasOf(double width, double height, double thickness, doub
 }
 
 TEST(OutputSizeCheckTest, AcceptsTotalsUpTo60000PixelsPerAxis) {
-    // The marks' 15 mm are 177 pixels at 300 ppi (177.17 rounded).
+    // The marks' 10 mm and their gap of 5 mm are 118 and 59 pixels at 300 ppi.
     constexpr double kMarks = 177;
+    struct Size {
+        double width;
+        double height;
+    };
     struct Case {
         const char* what;
         CRE_CanvasLayoutStr info;
-        OutputSize size;
+        Size size;
         bool fits;
     };
     const Case cases[] = {
@@ -187,13 +192,14 @@ TEST(OutputSizeCheckTest, AcceptsTotalsUpTo60000PixelsPerAxis) {
          canvasOf(100, 60001 - 2 * kMarks, 0, 0, true),
          {100 + 2 * kMarks, 60001},
          false},
-        // 15 mm at 72 ppi are 42.52 pixels, taken as 43.
-        {"marks at 72 ppi", canvasOf(100, 100, 0, 0, true, 72), {186, 186}, true},
+        // At 72 ppi the marks are 28.35 pixels, taken as 28, and their gap 14.17, taken as 14:
+        // the margin the build gives them, not 15 mm taken whole (42.52 as 43).
+        {"marks at 72 ppi", canvasOf(100, 100, 0, 0, true, 72), {184, 184}, true},
     };
     for (const Case& entry : cases) {
-        const OutputSize size = outputSize(entry.info);
-        EXPECT_EQ(size.width, entry.size.width) << entry.what;
-        EXPECT_EQ(size.height, entry.size.height) << entry.what;
+        const CanvasGeometry canvas = canvasGeometry(entry.info);
+        EXPECT_EQ(canvas.width(), entry.size.width) << entry.what;
+        EXPECT_EQ(canvas.height(), entry.size.height) << entry.what;
         EXPECT_EQ(outputSizeFits(entry.info), entry.fits) << entry.what;
     }
 }

@@ -1,20 +1,24 @@
 // The whole road of a canvas print, in this process: the executing stand-in host with a 3000 x
 // 2000 photograph loads the layout plug-in's module and calls its entry; a scripted user chooses a
-// 8 x 10 in canvas with 1.5 in mirror-wrapped sides and registration marks and presses OK. The
-// plug-in builds the canvas document and plays the export of our print plug-in's menu title; the
-// host runs that export as the image-editing host runs its print plug-in: the canvas composite
-// goes into the host's shell, whose print dialog the same user drives to the test printer. The
-// printer's page is the page that the print core makes of the host's own composite of the canvas,
-// whose sides are the front face's edges mirrored, and the user's photograph is open and
-// unchanged afterwards, the canvas document closed.
+// 8 x 10 in canvas with 1.5 in mirror-wrapped sides and registration marks, reads the print size
+// the dialog states in millimetres and presses OK. The plug-in builds the canvas document and plays
+// the export of our print plug-in's menu title; the host runs that export as the image-editing host
+// runs its print plug-in: the canvas composite goes into the host's shell, whose print dialog the
+// same user drives to the test printer. The printer's page is the page that the print core makes of
+// the host's own composite of the canvas, whose sides are the front face's edges mirrored, in the
+// print size the dialog stated, and the user's photograph is open and unchanged afterwards, the
+// canvas document closed.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -46,6 +50,27 @@ constexpr double kCanvasHeightInches = 10.0;
 constexpr double kSideInches = 1.5;
 constexpr int kSecondThickness = 1;
 constexpr int kRgbChannels = 3;
+constexpr int kMillimetresItem = 0;
+constexpr double kMmPerInch = 25.4;
+// The print size shows tenths of a millimetre.
+constexpr double kShownRoundingMm = 0.05;
+// The most dots a decoded row holds past the printed image: its samples fill whole bytes.
+constexpr double kRowFillDots = 7;
+// The print settings' codes of the print resolution.
+constexpr std::int32_t kInputResolution600 = 2;
+constexpr double kPrintResolution300 = 300;
+constexpr double kPrintResolution600 = 600;
+
+// The lengths of a size text "W x H mm" (with "." as the decimal mark).
+std::vector<double> shownLengths(const std::string& text) {
+    std::vector<double> lengths;
+    const std::regex number(R"([0-9]+(\.[0-9]+)?)");
+    for (auto match = std::sregex_iterator(text.begin(), text.end(), number);
+         match != std::sregex_iterator(); ++match) {
+        lengths.push_back(std::stod(match->str()));
+    }
+    return lengths;
+}
 
 class LayoutJourneyTest : public journey::JourneyTest {
   protected:
@@ -123,7 +148,15 @@ TEST_F(LayoutJourneyTest, AMirrorWrappedCanvasIsPrintedThroughOurPrintPlugIn) {
                         kLayoutWindow, "_Canvas_TypeOfEdge",
                         {journey::titled(layoutStrings.text("STR_LAYOUT_SELECT_MIRROR_WRAP"))}));
     steps.push_back(journey::switchOn(kLayoutWindow, "_Canvas_RegistrationMark"));
-    steps.push_back(journey::press(kLayoutWindow, "_ExecBtn"));
+    journey::append(steps, journey::chooseFromPopUp(kLayoutWindow, "_UnitList",
+                                                    {journey::itemAt(kMillimetresItem)}));
+    std::string printSize;
+    steps.push_back(journey::reading(journey::press(kLayoutWindow, "_ExecBtn"), [&] {
+        const QWidget* window = journey::shownWindow(kLayoutWindow);
+        const auto* label =
+            window != nullptr ? window->findChild<QLabel*>("_OutImageSizeStr") : nullptr;
+        printSize = label != nullptr ? label->text().toStdString() : std::string();
+    }));
     // Our print plug-in's dialog on the canvas document.
     steps.push_back(journey::pressPrint());
     steps.push_back(journey::closeAfter(machine_.printer(), 1));
@@ -179,6 +212,22 @@ TEST_F(LayoutJourneyTest, AMirrorWrappedCanvasIsPrintedThroughOurPrintPlugIn) {
     EXPECT_EQ(printed.width, direct.width);
     EXPECT_EQ(printed.height, direct.height);
     EXPECT_TRUE(printed.rgb == direct.rgb) << "the printed page is not the canvas";
+
+    // The page is as large as the dialog said: each side the length shown, within its rounding to
+    // tenths of a millimetre and a dot of the print resolution. The decoded rows may hold a few
+    // dots more than the canvas (10-bit samples come packed four to five bytes), never fewer.
+    const std::optional<host::JobChoices> job =
+        journey::savedJobChoices(machine_, host::HostType::ImageEditor, &error);
+    ASSERT_TRUE(job.has_value()) << error;
+    const double resolution =
+        job->inputResolution == kInputResolution600 ? kPrintResolution600 : kPrintResolution300;
+    const std::vector<double> stated = shownLengths(printSize);
+    ASSERT_EQ(stated.size(), 2u) << printSize;
+    const double dotMm = kMmPerInch / resolution;
+    EXPECT_GE(printed.width * dotMm, stated[0] - kShownRoundingMm - dotMm) << printSize;
+    EXPECT_LE(printed.width * dotMm, stated[0] + kShownRoundingMm + kRowFillDots * dotMm)
+        << printSize;
+    EXPECT_NEAR(printed.height * dotMm, stated[1], kShownRoundingMm + dotMm) << printSize;
 
     // The user's photograph is open, current and as it was; the canvas document is gone.
     ASSERT_EQ(application.documents().size(), 1u);

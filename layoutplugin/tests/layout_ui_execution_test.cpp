@@ -40,6 +40,8 @@ class LayoutExecutionTest : public LayoutDialogTest {
             application.registerExportPlugIn({"File", "Export"}, title,
                                              [this, title](const layouthost::Document& document) {
                                                  exports.push_back(title + " on " + document.title);
+                                                 canvasWidth = document.width;
+                                                 canvasHeight = document.height;
                                                  return HostError(0);
                                              });
         }
@@ -83,6 +85,9 @@ class LayoutExecutionTest : public LayoutDialogTest {
     }
 
     std::vector<std::string> exports;
+    // The size of the last canvas handed to a print plug-in.
+    int canvasWidth = 0;
+    int canvasHeight = 0;
     std::vector<Rgba> photoPixels;
     int choosersShown = 0;
 };
@@ -245,6 +250,46 @@ TEST_F(LayoutExecutionTest, OkBuildsHandsTheCanvasToTheChosenPrintPlugInAndClose
     EXPECT_EQ(exports.size(), 1u);
     EXPECT_EQ(d.cvuiSet.dev, 1);
     expectPhotoUntouched();
+}
+
+// The print size the dialog states is the size of the canvas its OK builds and prints, whatever
+// the resolution rounds: the registration marks' margin is their length and their gap, each in
+// whole pixels, as the build makes them (at 72 ppi 28 + 14 pixels, where 15 mm would be 43).
+TEST_F(LayoutExecutionTest, ThePrintSizeShownIsTheSizeOfTheCanvasBuilt) {
+    struct Case {
+        double resolution;
+        int edge;
+        bool bleed;
+        bool marks;
+    };
+    const std::vector<Case> cases{
+        {72, kEdgeMirrorWrap, true, true},   {72, kEdgeGalleryWrap, false, true},
+        {96, kEdgeBlack, true, true},        {150, kEdgeMirrorWrapBlur, true, false},
+        {240, kEdgeSolidColor, false, true}, {300, kEdgeMirrorWrap, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.resolution << " ppi, edge " << c.edge);
+        application.current()->resolution = c.resolution;
+        Dialog& d = openWith({kFirstTitle});
+        choose(Dialog::kCanvasTypeOfEdge, c.edge);
+        port.setChecked(Dialog::kWindow, Dialog::kCanvasBleedtBtn, c.bleed);
+        port.setChecked(Dialog::kWindow, Dialog::kCanvasRegistrationMark, c.marks);
+        choose(Dialog::kUnitList, kDisplayPixels);
+        const std::string statedPixels = shown(Dialog::kOutImageSizeStr);
+        choose(Dialog::kUnitList, kDisplayMillimetres);
+        const std::string statedMillimetres = shown(Dialog::kOutImageSizeStr);
+        canvasWidth = canvasHeight = 0;
+        port.click(Dialog::kWindow, Dialog::kExecBtn);
+        ASSERT_GT(canvasWidth, 0) << "no canvas was printed";
+
+        EXPECT_EQ(statedPixels, std::to_string(canvasWidth) + " x " + std::to_string(canvasHeight) +
+                                    " " + text("STR_SIZEUNIT_PIXEL"));
+        EXPECT_EQ(statedMillimetres, d.toolDToString(canvasWidth) + " x " +
+                                         d.toolDToString(canvasHeight) + " " +
+                                         text("STR_SIZEUNIT_MM"));
+        EXPECT_TRUE(port.takeAlertMessages().empty());
+        expectPhotoUntouched();
+    }
 }
 
 TEST_F(LayoutExecutionTest, WithOnePrintPlugInNoChooserIsShown) {
