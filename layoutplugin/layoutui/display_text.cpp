@@ -15,6 +15,8 @@ namespace {
 
 constexpr int kDefaultPrecision = 6;  // as "%f" writes
 constexpr int kMostPrecision = 17;    // more digits than a double holds say nothing
+// Digits that survive a length's conversions between units; the rest is their error.
+constexpr int kConvertedDigits = 12;
 
 struct NumberConversion {
     std::size_t length;  // of the conversion, "%" included
@@ -61,6 +63,17 @@ std::string numberText(double value, const NumberConversion& conversion) {
 }
 
 }  // namespace
+
+double withoutConversionError(double value) {
+    std::array<char, 32> digits{};
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value,
+                                       std::chars_format::general, kConvertedDigits);
+    double rounded = value;
+    if (written.ec == std::errc()) {
+        std::from_chars(digits.data(), written.ptr, rounded);
+    }
+    return rounded;
+}
 
 std::string formatNumber(std::string_view format, double value) {
     std::string out;

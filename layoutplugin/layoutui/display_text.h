@@ -17,6 +17,11 @@ namespace layout {
 /// as it stands.
 std::string formatNumber(std::string_view format, double value);
 
+/// `value` to 12 significant digits. A length converted to another unit and back (a length kept in
+/// pixels, shown in millimetres) carries an error in its last bits, which can tip it over half a
+/// shown step: 19.05 mm came back as 19.049999999999997 and showed as 19.0.
+double withoutConversionError(double value);
+
 /// `format` with each "%@" replaced by the next of `texts` (none left: nothing); "%%" shows a
 /// percent sign.
 std::string formatTexts(std::string_view format, std::initializer_list<std::string_view> texts);

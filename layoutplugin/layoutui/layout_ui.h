@@ -47,9 +47,11 @@ class LayoutUI_v200 {
     static constexpr const char* kCanvasEdgeList = "_Canvas_EdgeList";
     static constexpr const char* kCanvasEdgeStr = "_Canvas_EdgeStr";
     static constexpr const char* kCanvasEdgeUnit = "_Canvas_EdgeUnit";
+    static constexpr const char* kCanvasEdgePixels = "_Canvas_EdgePixels";
     static constexpr const char* kCanvasBleedtBtn = "_Canvas_BleedtBtn";
     static constexpr const char* kCanvasBleedStr = "_Canvas_BleedStr";
     static constexpr const char* kCanvasBleedUnit = "_Canvas_BleedUnit";
+    static constexpr const char* kCanvasBleedPixels = "_Canvas_BleedPixels";
     static constexpr const char* kCanvasTypeOfEdgetStr = "_Canvas_TypeOfEdgetStr";
     static constexpr const char* kCanvasTypeOfEdge = "_Canvas_TypeOfEdge";
     static constexpr const char* kCanvasColorOfEdge = "_Canvas_ColorOfEdge";
@@ -148,12 +150,15 @@ class LayoutUI_v200 {
     // One typed length between two limits in millimetres into `pixels` (whole) and `asGiven`
     // (unrounded); 1 when it was refused. A text the dialog showed itself, which the user has not
     // edited, is not read again: it is the kept length rounded for showing, and reading it would
-    // round the kept length.
+    // round the kept length; the kept length is checked against the limits all the same.
     int32_t readLength(const char* field, const std::string& shown, double leastMillimetres,
                        double mostMillimetres, const char* messageKey, double& pixels,
                        double& asGiven);
-    // Shows the length `pixels` in the field `field` and remembers the text in `shown`.
-    void showLength(const char* field, double pixels, std::string& shown);
+    // Shows a length in the field `field` as it was given (`asGiven`, unrounded pixels) in the
+    // display unit, and beside it, in `wholePixelsLabel`, the whole pixels it becomes (`whole`);
+    // in pixels the field shows the whole pixels alone. Remembers the field's text in `shown`.
+    void showLength(const char* field, const char* wholePixelsLabel, double whole, double asGiven,
+                    std::string& shown);
     // The image's scale and offsets that cover the canvas, into the record.
     void fitImageToCanvas(double documentWidth, double documentHeight);
 

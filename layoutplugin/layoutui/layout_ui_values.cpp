@@ -21,6 +21,7 @@ constexpr double kMostThicknessMillimetres = 76.2;
 constexpr double kMostBleedMillimetres = 25.4;
 // Typed lengths carry no minus sign.
 constexpr int32_t kNoMinusSign = 0;
+constexpr double kOnePixel = 1.0;
 
 // A fit below this percentage places nothing.
 constexpr double kLeastFitPercent = 0.001;
@@ -42,6 +43,15 @@ const char* numberFormatKey(uint32_t unit) {
     }
 }
 
+// "(N pixels)", said beside a length shown as it was given.
+std::string wholePixelsText(const ui::Strings& strings, double whole) {
+    if (whole == kOnePixel) {
+        return strings.text("STR_ONE_PIXEL");
+    }
+    return formatTexts(strings.text("STR_WHOLE_PIXELS"),
+                       {formatTableNumber(strings, "STR_PIXPOINT", whole)});
+}
+
 }  // namespace
 
 std::string LayoutUI_v200::toolDToString(double pixels) const {
@@ -53,26 +63,27 @@ std::string LayoutUI_v200::toolDToString(double pixels) const {
 // One typed length of the field `field` between `leastMillimetres` and `mostMillimetres`, in the
 // unit shown, into `pixels` and `asGiven`: a number out of range is replaced by the nearer limit,
 // a text that is no number keeps the old value; either is told with `messageKey` and counts as
-// one error. The limits are whole pixels, so a typed limit as shown is within them.
+// one error. The limits are whole pixels, so a typed limit as shown is within them. A length kept
+// as it was given is checked as well: given beside a photograph of another resolution, it may
+// have rounded to within the limits there and lie past them here.
 int32_t LayoutUI_v200::readLength(const char* field, const std::string& shown,
                                   double leastMillimetres, double mostMillimetres,
                                   const char* messageKey, double& pixels, double& asGiven) {
-    const std::string text = context.port.text(kWindow, field);
-    if (text == shown) {
-        return 0;
-    }
     const double least = millimetresToPixels(leastMillimetres, cvuiSet.RESOLUTION_EDIT);
     const double most = millimetresToPixels(mostMillimetres, cvuiSet.RESOLUTION_EDIT);
-    double typed = 0.0;
-    bool valid = numberText::rtnDoubleValue(&typed, text, context.strings.text(kDecimalMarkKey),
-                                            kNoMinusSign);
-    if (valid) {
-        keepGivenLength(cvuiSet, unitnameUItoPS(cvuiSet.unit), typed, pixels, asGiven);
-        valid = pixels >= least && pixels <= most;
-        if (!valid) {
-            pixels = std::clamp(pixels, least, most);
-            asGiven = pixels;
+    bool valid = true;
+    if (const std::string text = context.port.text(kWindow, field); text != shown) {
+        double typed = 0.0;
+        valid = numberText::rtnDoubleValue(&typed, text, context.strings.text(kDecimalMarkKey),
+                                           kNoMinusSign);
+        if (valid) {
+            keepGivenLength(cvuiSet, unitnameUItoPS(cvuiSet.unit), typed, pixels, asGiven);
         }
+    }
+    if (valid && (pixels < least || pixels > most)) {
+        pixels = std::clamp(pixels, least, most);
+        asGiven = pixels;
+        valid = false;
     }
     if (valid) {
         return 0;
@@ -83,9 +94,19 @@ int32_t LayoutUI_v200::readLength(const char* field, const std::string& shown,
     return 1;
 }
 
-void LayoutUI_v200::showLength(const char* field, double pixels, std::string& shown) {
-    shown = toolDToString(pixels);
+void LayoutUI_v200::showLength(const char* field, const char* wholePixelsLabel, double whole,
+                               double asGiven, std::string& shown) {
+    std::string wholeText;
+    if (cvuiSet.unit == kDisplayPixels) {
+        shown = toolDToString(whole);
+    } else {
+        shown =
+            formatTableNumber(context.strings, numberFormatKey(cvuiSet.unit),
+                              withoutConversionError(givenLengthInDisplayUnit(cvuiSet, asGiven)));
+        wholeText = wholePixelsText(context.strings, whole);
+    }
     context.port.setText(kWindow, field, shown);
+    context.port.setText(kWindow, wholePixelsLabel, wholeText);
 }
 
 int32_t LayoutUI_v200::GetUpdata() {
@@ -152,11 +173,13 @@ int32_t LayoutUI_v200::SetUpdata() {
     }
     port.setEnabled(kWindow, kCanvasEdgeStr, !preset);
     port.selectMenuIndex(kWindow, kCanvasEdgeList, cvuiSet.CANVAS_THICKNESS_LIST);
-    showLength(kCanvasEdgeStr, cvuiSet.CANVAS_THICKNESS_EDIT, shownThickness_);
+    showLength(kCanvasEdgeStr, kCanvasEdgePixels, cvuiSet.CANVAS_THICKNESS_EDIT,
+               cvuiSet.thicknessAsGiven, shownThickness_);
 
     port.setChecked(kWindow, kCanvasBleedtBtn, cvuiSet.CANVAS_BLEED_CHECK);
     port.setEnabled(kWindow, kCanvasBleedStr, cvuiSet.CANVAS_BLEED_CHECK);
-    showLength(kCanvasBleedStr, cvuiSet.CANVAS_BLEED_EDIT, shownBleed_);
+    showLength(kCanvasBleedStr, kCanvasBleedPixels, cvuiSet.CANVAS_BLEED_EDIT, cvuiSet.bleedAsGiven,
+               shownBleed_);
 
     fitImageToCanvas(documentWidth, documentHeight);
     port.setChecked(kWindow, kCanvasRegistrationMark, cvuiSet.REGISTRATION_MARK_CHECK);

@@ -116,17 +116,18 @@ TEST_F(LayoutDialogTest, ThePresetThicknessesFillAndLockTheFieldAndTheOtherDepth
         bool editable;
     };
     const std::vector<Case> cases{
-        {0, 225, "19.0", false},  // 19.049999… mm
+        {0, 225, "19.1", false},  // 0.75 in, 19.05 mm
         {1, 450, "38.1", false},
         {kThicknessUserValue, kOldThickness, "10.4", true},
         // No item chosen reads as the first, never as a thickness before the table.
-        {-1, 225, "19.0", false},
+        {-1, 225, "19.1", false},
     };
     Dialog& d = open();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
         d.cvuiSet.CANVAS_THICKNESS_LIST = c.item;
         d.cvuiSet.CANVAS_THICKNESS_EDIT = kOldThickness;
+        d.cvuiSet.thicknessAsGiven = kOldThickness;
         d.SetUpdata();
         EXPECT_DOUBLE_EQ(d.cvuiSet.CANVAS_THICKNESS_EDIT, c.pixels);
         EXPECT_EQ(shown(Dialog::kCanvasEdgeStr), c.shown);
@@ -204,8 +205,8 @@ TEST_F(LayoutDialogTest, EveryLengthShownIsRoundedToItsUnitsDecimals) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.unit << " " << c.pixels);
         d.cvuiSet.unit = c.unit;
-        d.cvuiSet.CANVAS_THICKNESS_EDIT = c.pixels;
-        d.cvuiSet.CANVAS_BLEED_EDIT = c.pixels;
+        d.cvuiSet.CANVAS_THICKNESS_EDIT = d.cvuiSet.thicknessAsGiven = c.pixels;
+        d.cvuiSet.CANVAS_BLEED_EDIT = d.cvuiSet.bleedAsGiven = c.pixels;
         d.cvuiSet.CANVAS_SIZE_LIST = 0;
         d.SetUpdata();
         EXPECT_EQ(shown(Dialog::kCanvasEdgeStr), c.shown);
@@ -254,6 +255,111 @@ TEST_F(LayoutDialogTest, ALengthShownRoundedChangesOnlyWhenItsFieldIsEdited) {
     EXPECT_EQ(d.GetUpdata(), 0);
     EXPECT_DOUBLE_EQ(d.cvuiSet.CANVAS_BLEED_EDIT, 300);
     EXPECT_TRUE(port.alerts.empty());
+}
+
+// A stretcher depth and a bleed show as they were typed or chosen, in the unit shown, beside the
+// whole pixels of the photograph that they become, on a photograph of any resolution; they are
+// kept so from one photograph to the next. (At 72 ppi 10 mm became 28 pixels and showed as 9.9,
+// 3 mm 9 pixels and 3.2, the default 5 mm 14 pixels and 4.9, 0.75 in 54 pixels and 19.0 mm.)
+TEST_F(LayoutDialogTest, LengthsShowAsGivenBesideTheirWholePixelsOnEveryPhotograph) {
+    // The whole pixels of each length on a photograph of that resolution.
+    struct Pixels {
+        double resolution;
+        int depth;         // 10 mm
+        int bleed;         // 3 mm
+        int presetDepth;   // 0.75 in
+        int defaultBleed;  // 5 mm
+    };
+    const std::vector<Pixels> photographs{
+        {300, 118, 35, 225, 59},
+        {72, 28, 9, 54, 14},
+        {150, 59, 18, 113, 30},
+        {8, 3, 1, 6, 2},
+    };
+    const auto beside = [](int pixels) {
+        return pixels == 1 ? std::string("(1 pixel)") : "(" + std::to_string(pixels) + " pixels)";
+    };
+    const auto expectShown = [&](const std::string& depth, const std::string& depthPixels,
+                                 const std::string& bleed, const std::string& bleedPixels) {
+        EXPECT_EQ(shown(Dialog::kCanvasEdgeStr), depth);
+        EXPECT_EQ(shown(Dialog::kCanvasEdgePixels), depthPixels);
+        EXPECT_EQ(shown(Dialog::kCanvasBleedStr), bleed);
+        EXPECT_EQ(shown(Dialog::kCanvasBleedPixels), bleedPixels);
+    };
+    // Typed on the first photograph, kept through the settings the dialog saves as it closes.
+    for (const Pixels& photograph : photographs) {
+        SCOPED_TRACE(photograph.resolution);
+        application.current()->resolution = photograph.resolution;
+        Dialog& d = open();
+        if (photograph.resolution == photographs.front().resolution) {
+            choose(Dialog::kCanvasEdgeList, kThicknessUserValue);
+            type(Dialog::kCanvasEdgeStr, "10");
+            port.click(Dialog::kWindow, Dialog::kCanvasEdgeStr);
+            type(Dialog::kCanvasBleedStr, "3");
+            port.click(Dialog::kWindow, Dialog::kCanvasBleedStr);
+        }
+        const std::string depth = beside(photograph.depth);
+        const std::string bleed = beside(photograph.bleed);
+        expectShown("10.0", depth, "3.0", bleed);
+        EXPECT_EQ(d.cvuiSet.CANVAS_THICKNESS_EDIT, photograph.depth);
+        EXPECT_EQ(d.cvuiSet.CANVAS_BLEED_EDIT, photograph.bleed);
+
+        // Typed again as it shows, and the unit switched there and back.
+        type(Dialog::kCanvasBleedStr, "3");
+        port.click(Dialog::kWindow, Dialog::kCanvasBleedStr);
+        choose(Dialog::kUnitList, kDisplayInches);
+        expectShown("0.39", depth, "0.12", bleed);
+        choose(Dialog::kUnitList, kDisplayPixels);
+        // In pixels the field shows the whole pixels themselves.
+        expectShown(std::to_string(photograph.depth), "", std::to_string(photograph.bleed), "");
+        choose(Dialog::kUnitList, kDisplayMillimetres);
+        expectShown("10.0", depth, "3.0", bleed);
+
+        // The defaults: the first preset depth and a bleed of 5 mm, as chosen.
+        port.click(Dialog::kWindow, Dialog::kDefaultBtn);
+        const std::string presetDepth = beside(photograph.presetDepth);
+        const std::string defaultBleed = beside(photograph.defaultBleed);
+        expectShown("19.1", presetDepth, "5.0", defaultBleed);
+        choose(Dialog::kUnitList, kDisplayInches);
+        expectShown("0.75", presetDepth, "0.20", defaultBleed);
+        choose(Dialog::kUnitList, kDisplayMillimetres);
+        EXPECT_TRUE(port.takeAlertMessages().empty());
+
+        // The next photograph opens with what the user typed.
+        choose(Dialog::kCanvasEdgeList, kThicknessUserValue);
+        type(Dialog::kCanvasEdgeStr, "10");
+        port.click(Dialog::kWindow, Dialog::kCanvasEdgeStr);
+        type(Dialog::kCanvasBleedStr, "3");
+        port.click(Dialog::kWindow, Dialog::kCanvasBleedStr);
+        port.click(Dialog::kWindow, Dialog::kCancelBtn);
+    }
+}
+
+// At 72 ppi a depth of 76.3 mm and a bleed of 25.5 mm round onto their limits' whole pixels and
+// are taken; kept as typed, they lie past the limits of a 300-ppi photograph, and its OK tells so
+// and puts the limits in their place, as for a typed length.
+TEST_F(LayoutDialogTest, ALengthKeptFromAnotherPhotographIsCheckedAgainstThisOnesLimits) {
+    application.current()->resolution = 72;
+    open();
+    choose(Dialog::kCanvasEdgeList, kThicknessUserValue);
+    type(Dialog::kCanvasEdgeStr, "76.3");
+    port.click(Dialog::kWindow, Dialog::kCanvasEdgeStr);
+    type(Dialog::kCanvasBleedStr, "25.5");
+    port.click(Dialog::kWindow, Dialog::kCanvasBleedStr);
+    EXPECT_TRUE(port.takeAlertMessages().empty());
+    port.click(Dialog::kWindow, Dialog::kCancelBtn);
+
+    application.current()->resolution = kPhotoResolution;
+    Dialog& d = open();
+    EXPECT_EQ(shown(Dialog::kCanvasEdgeStr), "76.3");
+    port.click(Dialog::kWindow, Dialog::kExecBtn);
+    EXPECT_EQ(port.takeAlertMessages(),
+              (std::vector<std::string>{"The stretcher depth must lie between 0.0 and 76.2.",
+                                        "The bleed must lie between 0.0 and 25.4."}));
+    EXPECT_EQ(d.cvuiSet.CANVAS_THICKNESS_EDIT, 900);
+    EXPECT_EQ(d.cvuiSet.CANVAS_BLEED_EDIT, 300);
+    EXPECT_EQ(shown(Dialog::kCanvasEdgeStr), "76.2");
+    EXPECT_EQ(shown(Dialog::kCanvasBleedStr), "25.4");
 }
 
 TEST_F(LayoutDialogTest, TheCanvasSizeMenuListsTheImageTheShippedAndTheUserSizes) {

@@ -39,7 +39,8 @@ TEST(QtLayoutDialog, HasEveryControlOfItsKind) {
                      Dialog::kOutImageSizetStr, Dialog::kImageDpitStr, Dialog::kInImageSizeStr,
                      Dialog::kOutImageSizeStr, Dialog::kImageDpiStr, Dialog::kCanvasSizetStr,
                      Dialog::kCanvasSizeStr, Dialog::kCanvasEdgetStr, Dialog::kCanvasEdgeUnit,
-                     Dialog::kCanvasBleedUnit, Dialog::kCanvasTypeOfEdgetStr});
+                     Dialog::kCanvasEdgePixels, Dialog::kCanvasBleedUnit,
+                     Dialog::kCanvasBleedPixels, Dialog::kCanvasTypeOfEdgetStr});
         expectControls<ui::PopUpButton>(
             window, {Dialog::kUnitList, Dialog::kCanvasSizeList, Dialog::kCanvasEdgeList,
                      Dialog::kCanvasTypeOfEdge});

@@ -1,9 +1,12 @@
 // Shows the layout dialog over a landscape photograph on a private X server for three edge types
-// (mirror wrap with registration marks, blurred image wrap with bleed, edges in a chosen colour)
-// and writes each as a PNG into the build folder's screenshots/ (SCREENSHOT_DIR), for a person to
-// look at.
+// (mirror wrap with registration marks, blurred image wrap with bleed, edges in a chosen colour),
+// and over the photograph at 72 ppi with a depth and a bleed typed (each shown as typed beside
+// the whole pixels it becomes), and writes each as a PNG into the build folder's screenshots/
+// (SCREENSHOT_DIR), for a person to look at.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QTest>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,6 +23,17 @@ using Dialog = LayoutUI_v200;
 
 // The 1.5 in stretcher.
 constexpr int kThickStretcher = 1;
+constexpr double kLowResolution = 72;
+
+// Types `text` over the field `name` as a person does, and Return.
+void typeInto(QWidget* window, const char* name, const char* text) {
+    auto* field = window->findChild<QLineEdit*>(name);
+    ASSERT_NE(field, nullptr) << name;
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+}
 
 TEST(LayoutDialogScreenshots, ThreeEdgeTypesWithTheirPreview) {
     const dialogs_qt_test::ScreenshotSession session("screenshot_layout_ui", SCREENSHOT_DIR);
@@ -58,6 +72,28 @@ TEST(LayoutDialogScreenshots, ThreeEdgeTypesWithTheirPreview) {
     for (const Shot& shot : shots) {
         dialogs_qt_test::expectPicture(folder / shot.file, QSize(810, 596));
     }
+}
+
+TEST(LayoutDialogScreenshots, LengthsTypedOnALowResolutionPhotograph) {
+    const dialogs_qt_test::ScreenshotSession session("screenshot_layout_ui_72ppi", SCREENSHOT_DIR);
+    if (!session.ready()) {
+        GTEST_SKIP() << "Xvfb did not start";
+    }
+    const std::filesystem::path file = session.folder() / "LayoutDialog-72ppi-typed.png";
+    {
+        qttest::LayoutDialogOnQt d;
+        d.application.current()->resolution = kLowResolution;
+        d.run([&](QWidget* window) {
+            d.choose(Dialog::kCanvasEdgeList, kThicknessUserValue);
+            typeInto(window, Dialog::kCanvasEdgeStr, "10");
+            typeInto(window, Dialog::kCanvasBleedStr, "3");
+            d.settle(100);
+            EXPECT_EQ(d.port.text(Dialog::kWindow, Dialog::kCanvasEdgeStr), "10.0");
+            EXPECT_EQ(d.port.text(Dialog::kWindow, Dialog::kCanvasBleedStr), "3.0");
+            ASSERT_TRUE(dialogs_qt_test::savePicture(window, file));
+        });
+    }
+    dialogs_qt_test::expectPicture(file, QSize(810, 596));
 }
 
 }  // namespace
