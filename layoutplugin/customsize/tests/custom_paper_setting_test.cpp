@@ -100,8 +100,8 @@ TEST_F(CustomSizesTest, OpensOnEverySizeInTheMenusOrderWithTheImagesSizeSelected
         EXPECT_EQ(shown(Dialog::kNameField), "Size of the image");
         EXPECT_EQ(shown(Dialog::kWidthField), "254.0");
         EXPECT_EQ(shown(Dialog::kHeightField), "169.3");
-        EXPECT_EQ(shown(Dialog::kWidthRange), "mm (100.0 to 1270.0)");
-        EXPECT_EQ(shown(Dialog::kHeightRange), "mm (100.0 to 2540.0)");
+        EXPECT_EQ(shown(Dialog::kWidthRange), "mm (100.0 to 1270.0 for sizes you add)");
+        EXPECT_EQ(shown(Dialog::kHeightRange), "mm (100.0 to 2540.0 for sizes you add)");
         EXPECT_EQ(shown(Dialog::kCloseButton), "Cancel");
         EXPECT_EQ(shown(Dialog::kAddButton), "Add");
         EXPECT_FALSE(port.control(Dialog::kWindow, Dialog::kDeleteButton).enabled);
@@ -109,6 +109,25 @@ TEST_F(CustomSizesTest, OpensOnEverySizeInTheMenusOrderWithTheImagesSizeSelected
     });
     EXPECT_EQ(settings.CANVAS_SIZE_LIST, kShippedRow8x10) << "the chosen size is not the selected";
     EXPECT_EQ(port.key, "Resource") << "the layout dialog is key again";
+}
+
+// The image's own size is a canvas size whatever its size: a photograph of 512 pixels at 300 ppi
+// shows its 43.3 mm beside limits that say they are those of the sizes one adds, and the same size
+// added as a size of one's own is refused.
+TEST_F(CustomSizesTest, TheImagesSizeIsShownBesideTheLimitsOfTheSizesOneAdds) {
+    document.Width = document.Height = 512;
+    settings.unit = kDisplayMillimetres;
+    run(0, [&] {
+        EXPECT_EQ(cell(Dialog::kSizeColumn, 0), "43.3 x 43.3");
+        EXPECT_EQ(shown(Dialog::kWidthField), "43.3");
+        EXPECT_EQ(shown(Dialog::kWidthRange), "mm (100.0 to 1270.0 for sizes you add)");
+        EXPECT_EQ(shown(Dialog::kHeightRange), "mm (100.0 to 2540.0 for sizes you add)");
+
+        add("Photo as it is", "43.3", "43.3");
+        EXPECT_EQ(port.takeAlertMessages(), std::vector<std::string>{text("STR_ERR_CREATEPAPER3")});
+        EXPECT_EQ(lists.CustomCanvasCount, 1);
+    });
+    EXPECT_EQ(settings.CANVAS_SIZE_LIST, 0) << "the image's size stays chosen";
 }
 
 TEST_F(CustomSizesTest, RowsWithoutTheirIconsShowNone) {
@@ -434,8 +453,8 @@ TEST_F(CustomSizesTest, ChangingTheUnitKeepsTheTypedSize) {
         port.clickCell(Dialog::kWindow, Dialog::kUnitSelect, ui::Cell{1, 0});
         EXPECT_EQ(shown(Dialog::kWidthField), "10.00");
         EXPECT_EQ(shown(Dialog::kHeightField), "12.00");
-        EXPECT_EQ(shown(Dialog::kWidthRange), "in (3.94 to 50.00)");
-        EXPECT_EQ(shown(Dialog::kHeightRange), "in (3.94 to 100.00)");
+        EXPECT_EQ(shown(Dialog::kWidthRange), "in (3.94 to 50.00 for sizes you add)");
+        EXPECT_EQ(shown(Dialog::kHeightRange), "in (3.94 to 100.00 for sizes you add)");
         EXPECT_EQ(cell(Dialog::kSizeColumn, 0), "10.00 x 6.67");
         EXPECT_EQ(cell(Dialog::kSizeColumn, kFirstUserRow), "23.62 x 35.43");
         port.clickCell(Dialog::kWindow, Dialog::kUnitSelect, ui::Cell{0, 0});
@@ -450,7 +469,7 @@ TEST_F(CustomSizesTest, ACommaMarkKeepsFractions) {
     settings.unit = kDisplayMillimetres;
     run(0, [&] {
         EXPECT_EQ(shown(Dialog::kHeightField), "169,3");
-        EXPECT_EQ(shown(Dialog::kWidthRange), "mm (100,0 to 1270,0)");
+        EXPECT_EQ(shown(Dialog::kWidthRange), "mm (100,0 to 1270,0 for sizes you add)");
         add("Twelve by sixteen", "304,8", "406,4");
         EXPECT_TRUE(port.takeAlertMessages().empty());
         add("Just above the least", "100,5", "100,05");

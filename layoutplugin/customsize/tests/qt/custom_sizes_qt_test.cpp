@@ -86,7 +86,8 @@ TEST(QtCustomSizes, TheUnitButtonsReExpressTheSizeAndTheWindowStaysLaidOut) {
         qttest::expectLaidOutForAPerson(window);
         QTest::mouseClick(child<QRadioButton>(window, Dialog::kUnitInch), Qt::LeftButton);
         EXPECT_EQ(child<QLineEdit>(window, Dialog::kWidthField)->text(), "10.00");
-        EXPECT_EQ(child<QLabel>(window, Dialog::kHeightRange)->text(), "in (3.94 to 100.00)");
+        EXPECT_EQ(child<QLabel>(window, Dialog::kHeightRange)->text(),
+                  "in (3.94 to 100.00 for sizes you add)");
         EXPECT_EQ(shownCell(window, 5, 1), "24.00 x 48.00");
         qttest::expectLaidOutForAPerson(window);
         // The lock ties the height to the typed width.
