@@ -1,4 +1,4 @@
-// File-system locks: exclusive creation for the distributed lock, flock for the advisory one.
+// The flock beneath the cross-process locks, and what holds one.
 #include "registry/distributed_lock.h"
 
 #include <errno.h>
@@ -7,61 +7,164 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "registry/creation_mask.h"
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "registry/shared_files.h"
 
 namespace {
 
-constexpr mode_t kSharedFileMode = 0666;  // every user's processes read and remove the file
+// A path that names another file at each of this many attempts in a row is in use: busy.
+constexpr int kOpenRounds = 3;
+constexpr const char* kProcessLocks = "/proc/locks";
+constexpr const char* kWaiterMark = "->";  // a line of /proc/locks for a waiter, not a holder
+constexpr const char* kUserKey = "Uid:";
 
-// The lock folder is writable by every user, so a name in it may have been planted: a link is
-// never followed (O_NOFOLLOW makes the open fail instead of creating the link's target).
-int openShared(const std::filesystem::path& path, int flags) {
-    device::ZeroCreationMask mask;
-    return ::open(path.c_str(), flags | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kSharedFileMode);
-}
-
-// Only a plain file with no other name is one this library made; a pipe, a device or a second
-// name of another file is refused.
-bool isOwnSharedFile(int descriptor) {
-    struct stat status {};
-    return ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink == 1;
-}
-
-int openGuard(const std::filesystem::path& path) {
-    const int descriptor = openShared(path, O_RDWR | O_NONBLOCK);
-    if (descriptor >= 0 && !isOwnSharedFile(descriptor)) {
-        ::close(descriptor);
-        return -1;
+// The lock file, made when missing. The folder is writable by every user, so whatever stands at
+// the name may have been planted: a link is never followed, and opening neither blocks (a pipe)
+// nor takes a terminal.
+int openLockFile(const std::filesystem::path& path) {
+    constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY;
+    const int made = device::CreateFileWithMode(path, kFlags, device::kSharedFileMode);
+    if (made >= 0 || errno != EEXIST) {
+        return made;
     }
-    return descriptor;
+    return ::open(path.c_str(), kFlags | O_NOFOLLOW | O_CLOEXEC);
+}
+
+bool isPlainSingleFile(const struct stat& status) {
+    return S_ISREG(status.st_mode) && status.st_nlink == 1;
+}
+
+// Whether the path still names the file open as `descriptor`.
+bool stillNamed(int descriptor, const std::filesystem::path& path) {
+    struct stat open {};
+    struct stat named {};
+    return ::fstat(descriptor, &open) == 0 && open.st_nlink > 0 &&
+           ::lstat(path.c_str(), &named) == 0 && named.st_dev == open.st_dev &&
+           named.st_ino == open.st_ino;
+}
+
+// The process holding a flock on the file of inode `inode`, from the kernel's table; 0 when none
+// is seen (the holder may have gone meanwhile, or live in another process namespace).
+long flockHolder(ino_t inode) {
+    std::ifstream locks(kProcessLocks);
+    std::string line;
+    while (std::getline(locks, line)) {
+        std::istringstream fields(line);
+        std::string number;
+        std::string kind;
+        std::string mode;
+        std::string access;
+        long process = 0;
+        std::string file;
+        if (!(fields >> number >> kind) || kind == kWaiterMark ||
+            !(fields >> mode >> access >> process >> file) || kind != "FLOCK") {
+            continue;
+        }
+        const auto inodeAt = file.rfind(':');
+        if (inodeAt != std::string::npos && file.substr(inodeAt + 1) == std::to_string(inode)) {
+            return process;
+        }
+    }
+    return 0;
+}
+
+// The effective user of a process, from its status ("Uid:" real, effective, saved, file system).
+std::optional<uid_t> effectiveUser(long process) {
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        std::istringstream fields(line);
+        std::string key;
+        uid_t real = 0;
+        uid_t effective = 0;
+        if (fields >> key && key == kUserKey && fields >> real >> effective) {
+            return effective;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
+DistributedLock::~DistributedLock() {
+    unlock();
+}
+
 DistributedLock::Attempt DistributedLock::tryLock() {
-    const int descriptor = openShared(path_, O_WRONLY | O_EXCL);
-    if (descriptor < 0) {
-        return errno == EEXIST ? Attempt::Busy : Attempt::Failed;
+    if (descriptor_ >= 0) {
+        return Attempt::Taken;
     }
-    ::close(descriptor);
-    return Attempt::Taken;
+    for (int round = 0; round < kOpenRounds; ++round) {
+        const int descriptor = openLockFile(path_);
+        if (descriptor < 0) {
+            if (errno == ENOENT) {
+                continue;  // removed by its holder between the two opens
+            }
+            return Attempt::Failed;
+        }
+        struct stat status {};
+        if (::fstat(descriptor, &status) != 0 || !isPlainSingleFile(status)) {
+            ::close(descriptor);
+            if (status.st_nlink == 0) {
+                continue;  // removed by its holder since it was opened
+            }
+            return Attempt::Failed;
+        }
+        if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+            const bool busy = errno == EWOULDBLOCK;
+            ::close(descriptor);
+            return busy ? Attempt::Busy : Attempt::Failed;
+        }
+        if (stillNamed(descriptor, path_)) {
+            descriptor_ = descriptor;
+            return Attempt::Taken;
+        }
+        ::close(descriptor);
+    }
+    return Attempt::Busy;
 }
 
 void DistributedLock::unlock() {
-    ::unlink(path_.c_str());
-}
-
-namespace device {
-
-AdvisoryFileLock::AdvisoryFileLock(const std::filesystem::path& path)
-    : descriptor_(openGuard(path)) {
-    held_ = descriptor_ >= 0 && ::flock(descriptor_, LOCK_EX | LOCK_NB) == 0;
-}
-
-AdvisoryFileLock::~AdvisoryFileLock() {
-    if (descriptor_ >= 0) {
-        ::close(descriptor_);  // drops the flock with the last reference to the open file
+    if (descriptor_ < 0) {
+        return;
     }
+    // Removed while still held: a waiter that opened this file finds it gone once it gets it, and
+    // takes the one made after it. Another user's file stays where the folder's sticky bit keeps
+    // it, and is locked again as it is.
+    if (stillNamed(descriptor_, path_)) {
+        ::unlink(path_.c_str());
+    }
+    // Released for every descriptor of this open file, also those a child inherited.
+    ::flock(descriptor_, LOCK_UN);
+    ::close(descriptor_);
+    descriptor_ = -1;
 }
 
-}  // namespace device
+std::string DistributedLock::blocker() const {
+    const std::string lock = "the lock " + path_.string();
+    struct stat status {};
+    if (::lstat(path_.c_str(), &status) != 0) {
+        return lock + " cannot be made: " + std::strerror(errno);
+    }
+    if (!isPlainSingleFile(status)) {
+        return lock + " is " + device::DescribeObject(status) + ", not a lock file";
+    }
+    const int descriptor =
+        ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return lock + " cannot be opened (" + std::strerror(errno) + "): it is " +
+               device::DescribeObject(status);
+    }
+    ::close(descriptor);
+    const long holder = flockHolder(status.st_ino);
+    if (holder <= 0) {
+        return lock + " is held by another process";
+    }
+    const auto user = effectiveUser(holder);
+    return lock + " is held by process " + std::to_string(holder) +
+           (user ? " of user " + device::UserName(*user) : std::string());
+}

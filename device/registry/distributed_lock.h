@@ -1,51 +1,44 @@
-// File-system locks shared between processes.
+// The file-system lock beneath the library's cross-process locks.
 #pragma once
 
 #include <filesystem>
+#include <string>
 
-/// A lock that is held while its file exists: taken by creating the file exclusively, released
-/// by removing it. Nothing ties the file to its holder, so a holder that dies leaves the lock
-/// taken until someone breaks it.
+/// A lock held while its holder keeps an exclusive flock on the lock file. The kernel drops the
+/// flock when the holder's process ends, however it ends, so a dead holder leaves nothing to
+/// break, and no process ever removes another's hold. The file is made when missing (mode 0666
+/// exactly: every user's processes open it) and removed by its holder as it releases the lock,
+/// where the folder lets it; a process that finds, once it holds the file, that the path names
+/// another file by now (the holder before it removed it) tries again with the file now there.
+/// Only a plain file with a single name is locked: a link is never followed, and a pipe, a
+/// folder or a second name of another file in the lock's place leaves the lock untaken.
 class DistributedLock {
   public:
     enum class Attempt {
-        Taken,   ///< the file was created: the caller holds the lock
-        Busy,    ///< the file exists: someone holds the lock
-        Failed,  ///< the file could not be created for another reason (folder gone, no access)
+        Taken,   ///< this object holds the lock
+        Busy,    ///< another holder has it
+        Failed,  ///< the lock file cannot be made or used (folder gone, no access, not a file)
     };
 
     explicit DistributedLock(std::filesystem::path path) : path_(std::move(path)) {}
+    /// Releases a lock still held.
+    ~DistributedLock();
+    DistributedLock(const DistributedLock&) = delete;
+    DistributedLock& operator=(const DistributedLock&) = delete;
 
-    /// One attempt; the file is created under a zero creation mask so every user can remove it.
+    /// One attempt, which never waits. Taken also when this object holds the lock already.
     Attempt tryLock();
 
-    /// Removes the file; used both to release a held lock and to break another holder's.
+    /// Releases the lock when this object holds it.
     void unlock();
+
+    /// What keeps the lock from this process, for a message: the process that holds it and its
+    /// user, or what stands in the lock file's place.
+    std::string blocker() const;
 
     const std::filesystem::path& path() const { return path_; }
 
   private:
     std::filesystem::path path_;
+    int descriptor_ = -1;  ///< the locked file while held
 };
-
-namespace device {
-
-/// An exclusive advisory lock (flock) on a file, tried once on construction and held while the
-/// object lives. The kernel drops it when its process dies, so a holder that dies leaves nothing
-/// to break; the file itself stays. A link, or anything but a plain file with a single name, in
-/// the file's place is refused: the lock is then not held.
-class AdvisoryFileLock {
-  public:
-    explicit AdvisoryFileLock(const std::filesystem::path& path);
-    ~AdvisoryFileLock();
-    AdvisoryFileLock(const AdvisoryFileLock&) = delete;
-    AdvisoryFileLock& operator=(const AdvisoryFileLock&) = delete;
-
-    bool held() const { return held_; }
-
-  private:
-    int descriptor_ = -1;
-    bool held_ = false;
-};
-
-}  // namespace device

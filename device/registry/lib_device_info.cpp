@@ -57,6 +57,14 @@ std::uint32_t CLibDeviceInfo::lock() {
     return errorForLockError(bodyLock_->lockWithOwnerReference(&contents_->deviceLockOwner));
 }
 
+std::uint32_t CLibDeviceInfo::lockWithin(double seconds) {
+    const std::uint32_t result = bodyLock_->lockWithin(seconds);
+    if (result == kCLibLockNoErr) {
+        contents_->deviceLockOwner = static_cast<std::uint32_t>(::getpid());
+    }
+    return errorForLockError(result);
+}
+
 std::uint32_t CLibDeviceInfo::unlock() {
     return errorForLockError(bodyLock_->unlock());
 }

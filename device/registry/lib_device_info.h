@@ -53,6 +53,8 @@ class CLibDeviceInfo {
     /// The device lock, taken over from a dead holder after its time-out. Device-view codes.
     std::uint32_t lock();
     std::uint32_t unlock();
+    /// The device lock if it comes free within `seconds`, quietly (CLibLock::lockWithin).
+    std::uint32_t lockWithin(double seconds);
 
     /// One more or one fewer context using the printer; the new count, which stays within
     /// 0 … 0xFFFFFFFF; this process's share in the ledger follows. Called with the device lock

@@ -5,14 +5,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 
 #include "registry/lib_settings.h"
+#include "registry/shared_files.h"
 #include "registry/work_directory.h"
+#include "transport/wait_limit.h"
 
 namespace {
-
-constexpr std::string_view kRecoverySuffix = "_Recover";
 
 // Lock names come from the shared block, which every user's processes may write: only a plain
 // file name, never one that leads out of the lock folder, names a lock file.
@@ -63,6 +62,14 @@ void CLibLock::markHeldBy(std::uint32_t* owner) {
 }
 
 std::uint32_t CLibLock::lock() {
+    return waitFor(timeout_, true);
+}
+
+std::uint32_t CLibLock::lockWithin(double seconds) {
+    return waitFor(std::min(seconds, timeout_), false);
+}
+
+std::uint32_t CLibLock::waitFor(double seconds, bool tellWhatBlocks) {
     if (locking_) {
         return kCLibLockAlreadyHeld;
     }
@@ -71,14 +78,17 @@ std::uint32_t CLibLock::lock() {
     if (takeOnce()) {
         return kCLibLockNoErr;
     }
-    const double configured = CLibSettings::sharedSettings().tryLockInterval();
+    CLibSettings& settings = CLibSettings::sharedSettings();
+    const double configured = settings.tryLockInterval();
     const Seconds interval(
         CLibSettings::isUsableInterval(configured) ? configured : CLibSettings::kDefaultInterval);
-    const Seconds timeout(timeout_);
+    const Seconds wait(std::min(seconds, settings.jobStallLimit()));
     const auto start = std::chrono::steady_clock::now();
-    for (Seconds waited(0); waited < timeout; waited = std::chrono::steady_clock::now() - start) {
-        // The last sleep ends at the time-out, not an interval after it.
-        std::this_thread::sleep_for(std::min(interval, timeout - waited));
+    for (Seconds waited(0); waited < wait && !device::waitLimitReached();
+         waited = std::chrono::steady_clock::now() - start) {
+        // The last sleep ends at the end of the wait, not an interval after it.
+        device::pauseWithinLimit(
+            std::chrono::ceil<std::chrono::milliseconds>(std::min(interval, wait - waited)));
         const auto attempt = distributedLock_->tryLock();
         if (attempt == DistributedLock::Attempt::Taken) {
             locking_ = true;
@@ -87,6 +97,10 @@ std::uint32_t CLibLock::lock() {
         if (attempt == DistributedLock::Attempt::Failed) {
             break;
         }
+    }
+    // A wait of no time is one attempt, whose caller expects the lock to be busy now and then.
+    if (tellWhatBlocks && wait > Seconds(0) && !device::waitLimitReached()) {
+        device::TellWhatBlocks(distributedLock_->blocker());
     }
     return kCLibLockTimeout;
 }
@@ -101,24 +115,7 @@ std::uint32_t CLibLock::unlock() {
 }
 
 bool CLibLock::recoverWithOwnerReference(std::uint32_t* owner) {
-    if (owner == nullptr) {
-        return false;
-    }
-    if (locking_ || takeOnce()) {
-        markHeldBy(owner);
-        return true;
-    }
-    const auto guardPath =
-        distributedLock_->path().parent_path() / (name_ + std::string(kRecoverySuffix));
-    const device::AdvisoryFileLock guard(guardPath);
-    if (!guard.held()) {
-        return false;  // another process is recovering this lock
-    }
-    if (CLibSettings::isProcessRunningByPID(static_cast<std::int32_t>(*owner))) {
-        return false;
-    }
-    distributedLock_->unlock();
-    if (!takeOnce()) {
+    if (owner == nullptr || !(locking_ || takeOnce())) {
         return false;
     }
     markHeldBy(owner);

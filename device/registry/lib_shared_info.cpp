@@ -7,7 +7,10 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <random>
+
+#include "registry/shared_files.h"
 
 namespace {
 
@@ -19,6 +22,28 @@ constexpr std::uint8_t kVersionMask = 0x0F;
 constexpr std::uint8_t kVersionRandom = 0x40;
 constexpr std::uint8_t kVariantMask = 0x3F;
 constexpr std::uint8_t kVariantRFC4122 = 0x80;
+
+constexpr std::size_t kUUIDHyphens[] = {8, 13, 18, 23};
+
+bool isUUIDText(const char (&field)[kSharedStringSize]) {
+    if (::strnlen(field, kSharedStringSize) != kSharedUUIDLength) {
+        return false;
+    }
+    for (std::size_t i = 0; i < kSharedUUIDLength; ++i) {
+        const bool hyphenPlace = std::find(std::begin(kUUIDHyphens), std::end(kUUIDHyphens), i) !=
+                                 std::end(kUUIDHyphens);
+        const char c = field[i];
+        const bool upperHex = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+        if (hyphenPlace ? c != '-' : !upperHex) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool inUse(const SharedDeviceRecord& record) {
+    return record.identifier[0] != '\0';
+}
 
 std::string_view storedForm(std::string_view uri) {
     return uri.substr(0, std::min(uri.size(), kIdentifierMaxLength));
@@ -81,7 +106,10 @@ bool CLibSharedInfo::attachHeader(std::uint32_t lockResult) {
             CLibDeviceInfo::clearTicketFilesWithGroupName(groupName_, appSandbox_);
         }
     }
-    ++block->attachCount;
+    // Every user may write the count: it stays where it is rather than wrapping to 0.
+    if (block->attachCount < std::numeric_limits<std::uint32_t>::max()) {
+        ++block->attachCount;
+    }
     ledger_->addBlockAttachment(+1);
     attached_ = true;
     lock_->unlock();
@@ -89,7 +117,9 @@ bool CLibSharedInfo::attachHeader(std::uint32_t lockResult) {
 }
 
 CLibSharedInfo::~CLibSharedInfo() {
-    if (attached_ && lock_->lock() == kCLibLockNoErr) {
+    // Never held up by another process: a lock not had soon leaves this attachment to the
+    // process that gives back those of ended holders.
+    if (attached_ && lock_->lockWithin(kReleaseLockWait) == kCLibLockNoErr) {
         SharedInfoBlock* block = contents();
         block->lockOwner = static_cast<std::uint32_t>(::getpid());
         reclaimDeadHolders();
@@ -117,6 +147,7 @@ bool CLibSharedInfo::openSharedMemory() {
 // count. A record share whose device lock a running process holds waits for a later pass.
 // True when anything was given back. Registry lock held.
 bool CLibSharedInfo::reclaimDeadHolders() {
+    dropMalformedRecords();
     SharedInfoBlock* block = contents();
     bool reclaimed = false;
     for (device::AttachHolder& holder : ledger_->holders()) {
@@ -137,12 +168,23 @@ bool CLibSharedInfo::reclaimDeadHolders() {
     return reclaimed;
 }
 
+// Clears every record in use that this library would never have written, whatever its bytes:
+// nobody can use it, and it would keep its place from the printers that can. Registry lock held.
+void CLibSharedInfo::dropMalformedRecords() {
+    for (std::size_t record = 0; record < kSharedDeviceCount; ++record) {
+        const SharedDeviceRecord& device = contents()->devices[record];
+        if (inUse(device) && !isWellFormedRecord(device)) {
+            clearRecord(record);
+        }
+    }
+}
+
 // Takes `share` off the record's attach count under its device lock, taken at once or from a
 // dead holder, and unregisters the record when no user is left; `share` is then 0. False when
 // the lock cannot be taken.
 bool CLibSharedInfo::reclaimRecordShare(std::size_t record, std::uint32_t& share) {
     SharedDeviceRecord& device = contents()->devices[record];
-    if (device.identifier[0] == '\0') {
+    if (!inUse(device)) {
         share = 0;
         return true;
     }
@@ -176,8 +218,25 @@ std::uint32_t CLibSharedInfo::lock() {
     return errorForLockError(lock_->lockWithOwnerReference(&contents()->lockOwner));
 }
 
+std::uint32_t CLibSharedInfo::lockWithin(double seconds) {
+    const std::uint32_t result = lock_->lockWithin(seconds);
+    if (result == kCLibLockNoErr) {
+        contents()->lockOwner = static_cast<std::uint32_t>(::getpid());
+    }
+    return errorForLockError(result);
+}
+
 std::uint32_t CLibSharedInfo::unlock() {
     return errorForLockError(lock_->unlock());
+}
+
+bool CLibSharedInfo::isWellFormedRecord(const SharedDeviceRecord& record) {
+    const std::size_t identifierLength = ::strnlen(record.identifier, kSharedStringSize);
+    return identifierLength > 0 && identifierLength < kSharedStringSize &&
+           record.connectionType <= kSharedConnectionBonjour &&
+           record.useQueue == (record.connectionType == kSharedConnectionUSB ? 1 : 0) &&
+           isUUIDText(record.deviceLockName) && isUUIDText(record.queueLockName) &&
+           isUUIDText(record.completeListLockName);
 }
 
 std::unique_ptr<CLibDeviceInfo> CLibSharedInfo::deviceInfoForPrinterAddress(
@@ -187,32 +246,36 @@ std::unique_ptr<CLibDeviceInfo> CLibSharedInfo::deviceInfoForPrinterAddress(
     }
     reclaimDeadHolders();
     const std::string_view identifier = storedForm(deviceURI);
+    const std::uint32_t connectionType =
+        connectionTypeForPrinterConnectionType(printerConnectionType);
     auto& devices = contents()->devices;
     auto* record = std::find_if(std::begin(devices), std::end(devices), [&](const auto& device) {
         return device::SharedString(device.identifier) == identifier;
     });
+    // A printer's address always gives the same connection type: a record of the printer that
+    // says otherwise was not written by this library, and would send the job the wrong way.
+    if (record != std::end(devices) && record->connectionType != connectionType) {
+        clearRecord(static_cast<std::size_t>(record - std::begin(devices)));
+        record = std::end(devices);
+    }
     if (record == std::end(devices)) {
         record = std::find_if(std::begin(devices), std::end(devices),
-                              [](const auto& device) { return device.identifier[0] == '\0'; });
+                              [](const auto& device) { return !inUse(device); });
         if (record == std::end(devices)) {
+            device::TellWhatBlocks("the printer registry " + memoryName() +
+                                   " has no free record: " + std::to_string(kSharedDeviceCount) +
+                                   " printers are in use");
             return nullptr;
         }
-        // Every other byte of a free record is zero already: records are cleared when they are
-        // unregistered and the block when it is created.
+        // The rest of a free record may hold anything another user wrote there.
+        std::memset(record, 0, sizeof(SharedDeviceRecord));
         copyString(record->identifier, identifier);
-        record->connectionType = connectionTypeForPrinterConnectionType(printerConnectionType);
-        record->attachCount = 0;
+        record->connectionType = connectionType;
         copyString(record->deviceLockName, uuidCString());
         record->deviceLockOwner = kSharedNoProcess;
         record->useQueue = record->connectionType == kSharedConnectionUSB ? 1 : 0;
         record->queueOwner = kSharedNoProcess;
-        for (auto& slot : record->queue) {
-            slot.taskIdentifier = 0.0;
-        }
         copyString(record->queueLockName, uuidCString());
-        for (auto& slot : record->completeList) {
-            slot.slot.taskIdentifier = 0.0;
-        }
         copyString(record->completeListLockName, uuidCString());
     }
     const auto index = static_cast<std::size_t>(record - std::begin(devices));
@@ -227,7 +290,7 @@ std::uint32_t CLibSharedInfo::unregisterDevice(const CLibDeviceInfo* device) {
     const std::string identifier = device->identifier();
     auto& devices = contents()->devices;
     auto* record = std::find_if(std::begin(devices), std::end(devices), [&](const auto& entry) {
-        return entry.identifier[0] != '\0' && device::SharedString(entry.identifier) == identifier;
+        return inUse(entry) && device::SharedString(entry.identifier) == identifier;
     });
     if (record == std::end(devices)) {
         return kCLibSharedInfoNotFound;
@@ -240,7 +303,8 @@ std::uint32_t CLibSharedInfo::deviceCountForConnectionType(std::uint32_t connect
     const auto& devices = contents()->devices;
     return static_cast<std::uint32_t>(
         std::count_if(std::begin(devices), std::end(devices), [&](const auto& device) {
-            return device.identifier[0] != '\0' && device.connectionType == connectionType;
+            return inUse(device) && isWellFormedRecord(device) &&
+                   device.connectionType == connectionType;
         }));
 }
 

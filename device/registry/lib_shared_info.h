@@ -25,6 +25,10 @@
 class CLibSharedInfo {
   public:
     static constexpr double kRegistryLockTimeout = 60;  // seconds
+    /// How long a release waits for a lock before it leaves its work for later: far longer than
+    /// another process's update of the registry takes, short enough to pass unnoticed at the end
+    /// of a print.
+    static constexpr double kReleaseLockWait = 0.25;  // seconds
     static constexpr std::string_view kRegistryLockName = "SharedInfo.lock";
 
     /// Maps the group's block (creating it when no process has it) and counts this object in its
@@ -33,7 +37,9 @@ class CLibSharedInfo {
     static std::unique_ptr<CLibSharedInfo> initWithGroupName(std::string_view groupName,
                                                              bool onSandbox);
 
-    /// Uncounts this object; the last one unlinks the block and deletes the ticket folders.
+    /// Uncounts this object; the last one unlinks the block and deletes the ticket folders. When
+    /// the registry lock is not had within kReleaseLockWait this object's count stays, for the
+    /// process that gives back the attachments of ended processes.
     ~CLibSharedInfo();
     CLibSharedInfo(const CLibSharedInfo&) = delete;
     CLibSharedInfo& operator=(const CLibSharedInfo&) = delete;
@@ -41,11 +47,15 @@ class CLibSharedInfo {
     /// The registry lock, taken over from a dead holder after its time-out. Registry codes.
     std::uint32_t lock();
     std::uint32_t unlock();
+    /// The registry lock if it comes free within `seconds`, quietly (CLibLock::lockWithin).
+    std::uint32_t lockWithin(double seconds);
 
     /// A view on the record of `deviceURI` (UTF-8), registering a new record of the printer
     /// address's connection type (0 USB, 1 LPR over IPv4, 2 LPR over IPv6, 3 Bonjour) when there
-    /// is none. Device URIs are kept and matched on their first 255 bytes. Null when the URI is
-    /// missing or empty, all records are in use, or the view cannot be made. Registry lock held.
+    /// is none. Device URIs are kept and matched on their first 255 bytes. Every user may write
+    /// the block: records that are not well formed, and a record of the URI with another
+    /// connection type, are cleared first. Null when the URI is missing or empty, all records are
+    /// in use (which standard error tells), or the view cannot be made. Registry lock held.
     std::unique_ptr<CLibDeviceInfo> deviceInfoForPrinterAddress(
         const char* deviceURI, std::uint32_t printerConnectionType);
 
@@ -53,7 +63,8 @@ class CLibSharedInfo {
     /// kCLibSharedInfoNotFound when no record matches. Registry lock held.
     std::uint32_t unregisterDevice(const CLibDeviceInfo* device);
 
-    /// Records in use with the registry connection type `connectionType`. Registry lock held.
+    /// Well-formed records in use with the registry connection type `connectionType`. Registry
+    /// lock held.
     std::uint32_t deviceCountForConnectionType(std::uint32_t connectionType) const;
 
     std::string memoryName() const { return device::SharedMemoryName(groupName_); }
@@ -69,11 +80,16 @@ class CLibSharedInfo {
     /// The mapped block.
     SharedInfoBlock* contents() const;
 
+    /// Whether a record in use holds what this library writes: a terminated identifier, a known
+    /// connection type with its use-queue flag, and three lock names that are UUID texts.
+    static bool isWellFormedRecord(const SharedDeviceRecord& record);
+
   private:
     CLibSharedInfo(std::string_view groupName, bool onSandbox, std::unique_ptr<CLibLock> lock);
     bool openSharedMemory();
     bool attachHeader(std::uint32_t lockResult);
     bool reclaimDeadHolders();
+    void dropMalformedRecords();
     bool reclaimRecordShare(std::size_t record, std::uint32_t& share);
     void clearRecord(std::size_t record);
 

@@ -16,9 +16,12 @@ std::string SharedMemoryName(std::string_view groupName);
 /// A mapping of a named block, readable, writable and shared; unmapped on destruction.
 class SharedMemoryMapping {
   public:
-    /// Opens the block `name` (POSIX form), creating it with `size` zero bytes when it does not
-    /// exist; a block found shorter than `size` (its creator died before sizing it) is grown to
-    /// it. Null when the block cannot be created, sized or mapped.
+    /// Opens the block `name` (POSIX form), creating it with `size` zero bytes and mode 0666
+    /// exactly when it does not exist; a block found shorter than `size` (its creator died before
+    /// sizing it) is grown to it. Null when the block cannot be created, sized or mapped, or when
+    /// the block found is not one that every user's processes share as this library makes it
+    /// (larger than `size`, or another user's that not every user may read and write), which
+    /// standard error then tells.
     static std::unique_ptr<SharedMemoryMapping> open(const std::string& name, std::size_t size);
 
     ~SharedMemoryMapping();

@@ -13,12 +13,11 @@
 #include <vector>
 
 #include "cf/value.h"
-#include "registry/creation_mask.h"
 #include "registry/lib_device_info.h"
+#include "registry/shared_files.h"
 
 namespace {
 
-constexpr mode_t kSharedFileMode = 0666;  // every user's processes read and remove the file
 constexpr std::size_t kReadChunk = 64 * 1024;
 // A ticket holds a few settings; anything far larger was not written by this library.
 constexpr std::size_t kLargestTicketFile = 16 * 1024 * 1024;
@@ -77,13 +76,11 @@ bool readAll(int descriptor, cf::Value::Data& bytes) {
 // A new file at `path`, never one that is there already. Whatever holds the name (a file left by
 // a dead process of the same identifier, or a planted link) is removed, never written through.
 int createShared(const std::filesystem::path& path) {
-    device::ZeroCreationMask mask;
-    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    const int descriptor = ::open(path.c_str(), kFlags, kSharedFileMode);
+    const int descriptor = device::CreateFileWithMode(path, O_WRONLY, device::kSharedFileMode);
     if (descriptor >= 0 || errno != EEXIST || ::unlink(path.c_str()) != 0) {
         return descriptor;
     }
-    return ::open(path.c_str(), kFlags, kSharedFileMode);
+    return device::CreateFileWithMode(path, O_WRONLY, device::kSharedFileMode);
 }
 
 }  // namespace

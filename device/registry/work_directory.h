@@ -1,10 +1,12 @@
 // The library's shared work directory: its location, its folders and its ticket file names.
 //
 // Off the sandbox the base folder is "Orvane/TARN/<group name>" inside the machine-wide caches
-// folder (cf::Folders::sharedCaches()); on the sandbox it is the application group's container,
-// "<home>/.local/share/group-containers/<group name>". Folders are created with their
-// intermediate folders, permissions 0777 and a zero file-creation mask, so that every user's
-// processes share them.
+// folder (cf::Folders::sharedCaches()), shared by every user's processes: "Orvane", "TARN", the
+// base and its lock folder are made with permissions 01777 (registry/shared_files.h), the ticket
+// folders, whose files the queue owner of one user removes for another, with 0777. On the
+// sandbox it is the application group's container, "<home>/.local/share/group-containers/<group
+// name>", in the user's own home: its folders are made with 0700. Every folder gets its mode
+// exactly, whatever the process's file-creation mask.
 #pragma once
 
 #include <cstdint>
@@ -35,18 +37,17 @@ std::filesystem::path WorkDirectoryBase(std::string_view groupName, bool onSandb
 std::filesystem::path WorkDirectoryFolderPath(std::string_view groupName, bool onSandbox,
                                               WorkFolder folder);
 
-/// The folder, created when missing; empty when it cannot be made (or the group is empty), or
-/// when it or the base folder is a symbolic link.
+/// The folder, created with the folders above it when missing; empty when the group is empty, or
+/// when it or a folder above it up to the caches or home folder cannot be made, is not a folder
+/// (a symbolic link included), or may be written by other users without the sticky bit that this
+/// process cannot give it (which standard error then tells).
 std::optional<std::filesystem::path> WorkDirectoryFolder(std::string_view groupName, bool onSandbox,
                                                          WorkFolder folder);
 
 /// Makes sure the base folder is a directory: a file in its place is removed, a missing folder
-/// is created. 0, or kIOS_ErrWorkDirectory when either step fails.
+/// is created. 0, or kIOS_ErrWorkDirectory when either step fails or the base folder cannot be
+/// used as WorkDirectoryFolder says.
 std::uint32_t WorkDirectoryPrepare(std::string_view groupName, bool onSandbox);
-
-/// Creates `folder` with its intermediate folders, 0777, under a zero creation mask. True when
-/// the folder exists afterwards.
-bool WorkDirectoryCreateFolder(const std::filesystem::path& folder);
 
 /// Ticket file kinds.
 enum class TicketFileKind { Input, Output };

@@ -1,15 +1,19 @@
-// Cross-process locks: results, time-outs, the take-over of a dead holder's lock and the guard
-// that lets one process at a time recover.
+// Cross-process locks: results, time-outs, the waits that a cancel or the job stall limit ends,
+// the lock of a dead holder, and what another user may plant where a lock file belongs.
 #include "registry/lib_lock.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <fstream>
+#include <thread>
 
 #include "registry/lib_settings.h"
 #include "registry/tests/registry_test_support.h"
 #include "registry/work_directory.h"
+#include "support/temporary_folder.h"
+#include "transport/wait_limit.h"
 
 namespace {
 
@@ -93,19 +97,56 @@ TEST_F(LibLockTest, NamesThatAreNoPlainFileNameGiveNoLock) {
     EXPECT_NE(makeLock(kShortTimeout, "..victim"), nullptr) << "dots inside a name are fine";
 }
 
+// The folder keeps the sticky bit, so that no user removes another's lock file, and the file is
+// open to every user's processes, whatever the creation mask of the process that made them.
 TEST_F(LibLockTest, FolderAndFilesAreSharedWithEveryUser) {
-    const mode_t previous = ::umask(022);
+    const mode_t previous = ::umask(077);
     auto lock = makeLock();
     ASSERT_NE(lock, nullptr);
     ASSERT_EQ(lock->lock(), kCLibLockNoErr);
-    EXPECT_EQ(::umask(previous), 022) << "the creation mask is restored";
+    ::umask(previous);
     struct stat folder {};
     struct stat file {};
     ASSERT_EQ(::stat(lockFolder().c_str(), &folder), 0);
     ASSERT_EQ(::stat((lockFolder() / "Test.lock").c_str(), &file), 0);
-    EXPECT_EQ(folder.st_mode & 0777, 0777u);
-    EXPECT_EQ(file.st_mode & 0777, 0666u);
+    EXPECT_EQ(folder.st_mode & 07777, 01777u);
+    EXPECT_EQ(file.st_mode & 07777, 0666u);
     lock->unlock();
+}
+
+// The creation mask belongs to the whole process: another thread that saves its files meanwhile
+// must get them with the mask it set, never more open, however often locks are taken beside it.
+TEST_F(LibLockTest, TheCreationMaskOfTheProcessIsNeverChanged) {
+    constexpr auto kSpan = 500ms;
+    const mode_t previous = ::umask(077);
+    std::atomic<bool> done{false};
+    std::atomic<int> saved{0};
+    std::atomic<int> tooOpen{0};
+    std::thread saver([&] {
+        for (int i = 0; !done; ++i) {
+            const auto path = work_.path() / ("saved" + std::to_string(i % 8));
+            std::filesystem::remove(path);
+            const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            struct stat status {};
+            if (file >= 0 && ::fstat(file, &status) == 0) {
+                ++saved;
+                tooOpen += (status.st_mode & 0777) != 0600;
+            }
+            ::close(file);
+        }
+    });
+    for (const auto end = std::chrono::steady_clock::now() + kSpan;
+         std::chrono::steady_clock::now() < end;) {
+        auto lock = makeLock();
+        ASSERT_NE(lock, nullptr);
+        ASSERT_EQ(lock->lock(), kCLibLockNoErr);
+        lock->unlock();
+    }
+    done = true;
+    saver.join();
+    ::umask(previous);
+    EXPECT_GT(saved.load(), 0);
+    EXPECT_EQ(tooOpen.load(), 0) << "of " << saved.load() << " files saved beside the locks";
 }
 
 TEST_F(LibLockTest, SecondHolderTimesOutAfterTheTimeout) {
@@ -118,9 +159,66 @@ TEST_F(LibLockTest, SecondHolderTimesOutAfterTheTimeout) {
     EXPECT_GE(waited.count(), kShortTimeout);
     EXPECT_LT(waited.count(), kShortTimeout + 2);
     EXPECT_FALSE(second->isLocking());
-    // Releasing an object does not release its lock file.
+    // Releasing an object releases its lock.
     first.reset();
-    EXPECT_EQ(second->lock(), kCLibLockTimeout);
+    EXPECT_EQ(second->lock(), kCLibLockNoErr);
+}
+
+// A wait for a lock is a wait for another process, which may hang or be another user's: no wait
+// outlasts the job stall limit, whatever the lock's own time-out, and the person is told what
+// holds the lock; a cancel (the thread's wait limit abandoned) ends the wait at once, and then
+// nothing is told. The waiter runs in a child, so that a wait that ignores both ends the test at
+// its bound instead of after the minute the lock's own time-out allows.
+TEST_F(LibLockTest, NoWaitOutlastsTheStallLimitOrACancel) {
+    constexpr double kLockTimeout = 60;  // seconds
+    constexpr double kStallLimit = 0.5;  // seconds
+    constexpr auto kCancelAfter = 200ms;
+    constexpr auto kLongest = 1500ms;  // of either wait, with room for a loaded machine
+    testsupport::TemporaryFolder settingsFolder;
+    const auto settings = settingsFolder.path() / "Settings.plist";
+    std::ofstream(settings) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist "
+                               "version=\"1.0\"><dict><key>JobStallLimit</key><real>"
+                            << kStallLimit << "</real></dict></plist>\n";
+    SharedOwnerField owner;
+    const pid_t holder = holdUntilKilled(owner);
+    struct Case {
+        const char* what;
+        bool cancelled;
+    };
+    for (const Case& c : {Case{"the stall limit", false}, Case{"a cancel", true}}) {
+        SCOPED_TRACE(c.what);
+        const pid_t waiter = runChild([&] {
+            CLibSettings::sharedSettings().loadSettings(settings);
+            auto lock = makeLock(kLockTimeout);
+            device::WaitLimit limit;
+            const device::WaitLimitScope scope(&limit);
+            std::thread canceller([&] {
+                if (c.cancelled) {
+                    std::this_thread::sleep_for(kCancelAfter);
+                    limit.abandon();
+                }
+            });
+            ::testing::internal::CaptureStderr();
+            const auto start = std::chrono::steady_clock::now();
+            const std::uint32_t result = lock->lock();
+            const auto waited = std::chrono::steady_clock::now() - start;
+            const std::string told = ::testing::internal::GetCapturedStderr();
+            canceller.join();
+            const std::string holderNamed = "is held by process " + std::to_string(holder);
+            if (result != kCLibLockTimeout || lock->isLocking()) {
+                return 1;
+            }
+            if (waited > kLongest) {
+                return 2;
+            }
+            if (told.find(holderNamed) == std::string::npos && !c.cancelled) {
+                return 3;
+            }
+            return c.cancelled && !told.empty() ? 4 : 0;
+        });
+        EXPECT_EQ(waitChild(waiter, 10s), 0);
+    }
+    killChild(holder);
 }
 
 // The wait ends at its time-out whatever the retry interval: an interval too long to be a
@@ -162,17 +260,17 @@ TEST_F(LibLockTest, OwnerNamesTheHolderEvenWhenTakenAfterRetries) {
     lock->unlock();
 }
 
-TEST_F(LibLockTest, LockOfAKilledHolderIsTakenOverAfterTheTimeout) {
+// The kernel frees the lock of a holder that dies, however it dies: no wait for a time-out.
+TEST_F(LibLockTest, LockOfAKilledHolderIsFreeAtOnce) {
     SharedOwnerField owner;
     const pid_t child = holdUntilKilled(owner);
     ASSERT_EQ(*owner.get(), static_cast<std::uint32_t>(child));
     killChild(child);
 
-    auto lock = makeLock();
+    auto lock = makeLock(10);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(lock->lockWithOwnerReference(owner.get()), kCLibLockNoErr);
-    const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(waited.count(), kShortTimeout);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
     EXPECT_TRUE(lock->isLocking());
     EXPECT_EQ(*owner.get(), thisProcess());
     EXPECT_EQ(lock->unlock(), kCLibLockNoErr);
@@ -189,16 +287,15 @@ TEST_F(LibLockTest, LockOfALiveHolderIsNotTakenOver) {
     killChild(child);
 }
 
-// A lock file that outlived its holder while the owner field names no process: the field of a
-// fresh block (0) or the "none" value. Both must be breakable, or the lock stays taken forever.
-TEST_F(LibLockTest, OwnerFieldNamingNoProcessIsTakenOver) {
+// A lock file that outlived its holder (an earlier version removed it only when it released the
+// lock), whatever the owner field says: the fresh block's 0 or the "none" value.
+TEST_F(LibLockTest, LockFileLeftWithoutAHolderIsFree) {
     for (const std::uint32_t stale : {0u, 0xFFFFFFFFu}) {
         SCOPED_TRACE(stale);
         auto lock = makeLock();
         std::ofstream(lockFolder() / "Test.lock") << "";
         std::uint32_t owner = stale;
-        EXPECT_EQ(lock->lock(), kCLibLockTimeout);
-        EXPECT_TRUE(lock->recoverWithOwnerReference(&owner));
+        EXPECT_EQ(lock->lockWithOwnerReference(&owner), kCLibLockNoErr);
         EXPECT_EQ(owner, thisProcess());
         EXPECT_EQ(lock->unlock(), kCLibLockNoErr);
     }
@@ -212,91 +309,62 @@ TEST_F(LibLockTest, RecoveryWhenTheLockIsFreeTakesItAtOnce) {
     lock->unlock();
 }
 
-// A process that died while recovering leaves its guard file; it must not block recovery.
-TEST_F(LibLockTest, GuardLeftByADeadRecovererDoesNotBlock) {
-    SharedOwnerField owner;
-    Pipe ready;
-    const pid_t child = holdInChild(owner, "Test.lock", [&](CLibLock&) {
-        device::AdvisoryFileLock guard(lockFolder() / "Test.lock_Recover");
-        return guard.held() ? reportReadyAndWaitForKill(ready) : 1;
-    });
-    ASSERT_EQ(ready.receive(), kReady);
-    auto lock = makeLock();
-    EXPECT_EQ(lock->lock(), kCLibLockTimeout);
-    EXPECT_FALSE(lock->recoverWithOwnerReference(owner.get())) << "another process recovers";
-    killChild(child);
-    EXPECT_TRUE(std::filesystem::exists(lockFolder() / "Test.lock_Recover"));
-    EXPECT_TRUE(lock->recoverWithOwnerReference(owner.get()));
-    EXPECT_EQ(*owner.get(), thisProcess());
-    lock->unlock();
-}
-
-// The lock folder is writable by every user, so anything may stand where the recovery guard
-// belongs. Recovery must neither follow nor use what it did not make: the planted target is never
-// created or changed, and the lock reports a time-out.
-TEST(LibLockRecoveryGuard, PlantedGuardIsRefused) {
+// The lock folder is writable by every user, so anything may stand where a lock file belongs.
+// The lock neither follows nor uses what it did not make: the planted target is never created or
+// changed, the lock is not taken, and the message says what stands there.
+TEST(LibLockPlantedFile, IsRefusedAndTold) {
     struct Case {
         const char* what;
-        void (*plant)(const std::filesystem::path& guard, const std::filesystem::path& target);
+        void (*plant)(const std::filesystem::path& lock, const std::filesystem::path& target);
         bool targetExists;
+        const char* told;
     };
     const Case cases[] = {
         {"symbolic link to a missing file",
-         [](const auto& guard, const auto& target) {
-             std::filesystem::create_symlink(target, guard);
+         [](const auto& lock, const auto& target) {
+             std::filesystem::create_symlink(target, lock);
          },
-         false},
+         false, "a symbolic link"},
         {"symbolic link to an existing file",
-         [](const auto& guard, const auto& target) {
+         [](const auto& lock, const auto& target) {
              std::ofstream(target) << "keep me";
-             std::filesystem::create_symlink(target, guard);
+             std::filesystem::create_symlink(target, lock);
          },
-         true},
+         true, "a symbolic link"},
         {"second name of an existing file",
-         [](const auto& guard, const auto& target) {
+         [](const auto& lock, const auto& target) {
              std::ofstream(target) << "keep me";
-             std::filesystem::create_hard_link(target, guard);
+             std::filesystem::create_hard_link(target, lock);
          },
-         true},
-        {"folder", [](const auto& guard, const auto&) { std::filesystem::create_directory(guard); },
-         false},
+         true, "not a lock file"},
+        {"folder", [](const auto& lock, const auto&) { std::filesystem::create_directory(lock); },
+         false, "a folder"},
         {"named pipe",
-         [](const auto& guard, const auto&) { ASSERT_EQ(::mkfifo(guard.c_str(), 0666), 0); },
-         false},
+         [](const auto& lock, const auto&) { ASSERT_EQ(::mkfifo(lock.c_str(), 0666), 0); }, false,
+         "a named pipe"},
     };
     for (const Case& plant : cases) {
         SCOPED_TRACE(plant.what);
         PrivateWorkDirectory work;
         auto lock = CLibLock::initWithName("Test.lock", work.group(), kShortTimeout, false);
         ASSERT_NE(lock, nullptr);
-        const auto folder = work.base() / "DistributedLock";
         const auto target = work.path() / "planted-target";
-        std::ofstream(folder / "Test.lock") << "";
-        plant.plant(folder / "Test.lock_Recover", target);
+        plant.plant(work.base() / "DistributedLock/Test.lock", target);
         const auto before =
             std::filesystem::exists(target) ? std::filesystem::file_size(target) : 0;
 
-        std::uint32_t deadOwner = 0;
-        EXPECT_EQ(lock->lockWithOwnerReference(&deadOwner), kCLibLockTimeout);
+        std::uint32_t owner = 0;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(lock->lockWithOwnerReference(&owner), kCLibLockTimeout);
+        const std::string told = ::testing::internal::GetCapturedStderr();
         EXPECT_FALSE(lock->isLocking());
-        EXPECT_EQ(deadOwner, 0u);
+        EXPECT_EQ(owner, 0u);
+        EXPECT_NE(told.find(plant.told), std::string::npos) << told;
         EXPECT_EQ(std::filesystem::exists(target), plant.targetExists);
         if (plant.targetExists) {
             EXPECT_EQ(std::filesystem::file_size(target), before);
         }
     }
-}
-
-// A lock file planted as a link is removed as a stale lock, never followed.
-TEST_F(LibLockTest, PlantedLockLinkIsReplacedNotFollowed) {
-    const auto target = work_.path() / "planted-target";
-    auto lock = makeLock();
-    std::filesystem::create_symlink(target, lockFolder() / "Test.lock");
-    std::uint32_t deadOwner = 0;
-    EXPECT_EQ(lock->lockWithOwnerReference(&deadOwner), kCLibLockNoErr);
-    EXPECT_FALSE(std::filesystem::exists(target));
-    EXPECT_FALSE(std::filesystem::is_symlink(lockFolder() / "Test.lock"));
-    lock->unlock();
 }
 
 TEST_F(LibLockTest, TwoRecoverersOfADeadLockGiveExactlyOneWinner) {

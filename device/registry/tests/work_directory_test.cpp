@@ -44,24 +44,51 @@ TEST(WorkDirectory, GroupNamesAndBaseFolders) {
         work.base() / "RequestTicket");
 }
 
-TEST(WorkDirectory, FoldersAreMadeForEveryUserAndTheMaskIsRestored) {
+// Each folder gets its mode exactly, whatever the creation mask: the shared folders keep the
+// sticky bit, so that no user removes or renames what another made in them, except the ticket
+// folders, whose files the queue owner of one user removes for another; the sandbox's folders lie
+// in the user's own home and are the user's alone.
+TEST(WorkDirectory, FoldersGetTheirModesWhateverTheCreationMask) {
     PrivateWorkDirectory work;
     const mode_t previous = ::umask(077);
+    const auto locks =
+        device::WorkDirectoryFolder(work.group(), false, device::WorkFolder::DistributedLock);
     const auto request =
         CLibDeviceInfo::ticketDirectoryURLForRequestWithGroupName(work.group(), false);
     const auto response =
         CLibDeviceInfo::ticketDirectoryURLForResponseWithGroupName(work.group(), true);
-    EXPECT_EQ(::umask(previous), 077u);
-    ASSERT_TRUE(request);
-    ASSERT_TRUE(response);
+    ::umask(previous);
+    ASSERT_TRUE(locks && request && response);
     EXPECT_EQ(*request, work.base() / "RequestTicket");
-    for (const auto& folder :
-         {*request, request->parent_path(), request->parent_path().parent_path(), *response}) {
+    const auto base = work.base();
+    const std::pair<std::filesystem::path, mode_t> expected[] = {
+        {*locks, 01777},
+        {base, 01777},
+        {base.parent_path(), 01777},
+        {base.parent_path().parent_path(), 01777},
+        {*request, 0777},
+        {*response, 0700},
+        {response->parent_path(), 0700},
+    };
+    for (const auto& [folder, mode] : expected) {
         struct stat status {};
         ASSERT_EQ(::stat(folder.c_str(), &status), 0) << folder;
-        EXPECT_EQ(status.st_mode & 0777, 0777u) << folder;
+        EXPECT_EQ(status.st_mode & 07777, mode) << folder;
     }
     EXPECT_FALSE(device::WorkDirectoryFolder("", false, device::WorkFolder::RequestTicket));
+}
+
+// A shared folder that an earlier version made without the sticky bit gets it (another user's,
+// which this process may not change, is refused: second_user_test.cpp).
+TEST(WorkDirectory, SharedFolderWithoutTheStickyBitGetsIt) {
+    PrivateWorkDirectory work;
+    std::filesystem::create_directories(work.base());
+    ASSERT_EQ(::chmod(work.base().c_str(), 0777), 0);
+    ASSERT_TRUE(
+        device::WorkDirectoryFolder(work.group(), false, device::WorkFolder::DistributedLock));
+    struct stat status {};
+    ASSERT_EQ(::stat(work.base().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 01777u);
 }
 
 TEST(WorkDirectory, FolderBlockedByAFileIsNotMade) {
