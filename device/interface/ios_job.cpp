@@ -107,10 +107,12 @@ std::uint32_t openJobContext(void** context, void* address, void* options, std::
                              const JobChannel& channel) {
     const auto* optionsTicket = static_cast<const TktLibTicket*>(options);
     const auto began = device::WaitClock::now();
-    return LocalOpenContext(
+    bool attached = false;
+    const std::uint32_t status = LocalOpenContext(
         context, address,
         [&](CLibPrinterAddress& printer, std::unique_ptr<CLibDeviceInfo>& device,
             std::unique_ptr<CLibContext>& made) {
+            attached = true;
             const std::uint32_t status =
                 device->shouldUseQueue()
                     ? openUSBJob(device, printer, optionsTicket, channel, subCode, made)
@@ -118,6 +120,10 @@ std::uint32_t openJobContext(void** context, void* address, void* options, std::
             return LocalJobOpenStallResult(printer.deviceURI().value_or(""), began, status,
                                            subCode);
         });
+    // Another process kept the registry or the printer's record locked for as long as the job's
+    // stall limit lets a job wait (standard error has told which, and who holds it): a busy
+    // answer would have the caller try again and keep the person waiting on it for good.
+    return status == kIOS_ErrBusy && !attached ? kIOS_ErrMemory : status;
 }
 
 std::uint32_t LocalJobOpen(void** context, void* address, void* options, std::uint32_t* subCode,
@@ -178,19 +184,12 @@ std::uint32_t closeCoreJob(CLibContext& context, CoreJobEnding ending) {
 
 // Stops a USB printer's queue for the closed job and detaches the printer's record. The
 // cross-process locks are held for this alone, never while the close waits for the printer:
-// other processes open the printer meanwhile.
+// other processes open the printer meanwhile. Nor is this ever held up by another process that
+// holds them: the release is then owed (interface/lib_device_use.h).
 std::uint32_t releaseDevice(CLibContext& context) {
-    CLibSharedInfo& registry = *LibProcessState().sharedInfo;
     CLibDeviceInfo& device = context.deviceInfo();
-    device::RegistryAndDeviceLock locks(registry, device);
-    std::uint32_t status = locks.lock();
-    if (status == kIOS_NoErr && device.shouldUseQueue()) {
-        status = libQueueSeam().current().stopQueuing(&device, &context.printerAddress());
-    }
-    if (status == kIOS_NoErr) {
-        LocalDetachDeviceLocked(registry, device);
-    }
-    return status;
+    return LocalReleaseDevice(*LibProcessState().sharedInfo, device,
+                              device.shouldUseQueue() ? &context.printerAddress() : nullptr);
 }
 
 // Lets the job go as it is: its core job at once, then its hold on the printer. The printer's
@@ -217,7 +216,7 @@ std::uint32_t closeJob(CLibContext& context, CoreJobEnding ending, std::uint32_t
     std::uint32_t status =
         withAdminThreadPaused(context, [&] { return closeCoreJob(context, ending); });
     if (status == kIOS_NoErr) {
-        return releaseDevice(context);  // a lock not taken in time puts the close off
+        return releaseDevice(context);
     }
     if (context.bAbort()) {
         // A cancel from another thread ended the close's waits: the job goes as it is.

@@ -1,8 +1,12 @@
 // Counting a process's contexts on a printer's registry record.
 #include "interface/lib_device_use.h"
 
+#include <vector>
+
 #include "DovoCommonLib/ios_status.h"
 #include "interface/lib_error.h"
+#include "interface/lib_queue.h"
+#include "interface/lib_state.h"
 
 std::uint32_t LocalAttachDevice(CLibSharedInfo& registry, const std::string& deviceURI,
                                 std::int32_t connectionType,
@@ -32,11 +36,47 @@ void LocalDetachDeviceLocked(CLibSharedInfo& registry, CLibDeviceInfo& device) {
     }
 }
 
-void LocalDetachDevice(CLibSharedInfo& registry, CLibDeviceInfo& device) {
+namespace {
+
+// The release with both locks taken within `seconds`; none when either is busy.
+std::optional<std::uint32_t> releaseWithin(CLibSharedInfo& registry, CLibDeviceInfo& device,
+                                           CLibPrinterAddress* queueAddress, double seconds) {
     device::RegistryAndDeviceLock locks(registry, device);
-    if (locks.lock() == kIOS_NoErr) {
+    if (locks.lockWithin(seconds) != kIOS_NoErr) {
+        return std::nullopt;
+    }
+    std::uint32_t status = kIOS_NoErr;
+    if (queueAddress != nullptr) {
+        status = libQueueSeam().current().stopQueuing(&device, queueAddress);
+    }
+    if (status == kIOS_NoErr) {
         LocalDetachDeviceLocked(registry, device);
     }
+    return status;
+}
+
+}  // namespace
+
+std::uint32_t LocalReleaseDevice(CLibSharedInfo& registry, CLibDeviceInfo& device,
+                                 CLibPrinterAddress* queueAddress) {
+    if (const auto status =
+            releaseWithin(registry, device, queueAddress, CLibSharedInfo::kReleaseLockWait)) {
+        return *status;
+    }
+    LibProcessState().owedReleases.push_back(
+        {device.clone(), queueAddress != nullptr ? device::PrinterAddressRef::retain(queueAddress)
+                                                 : device::PrinterAddressRef()});
+    return kIOS_NoErr;
+}
+
+void LocalSettleOwedReleases() {
+    LibState& state = LibProcessState();
+    constexpr double kOneAttempt = 0;
+    std::erase_if(state.owedReleases, [&](OwedRelease& owed) {
+        return !owed.device ||
+               releaseWithin(*state.sharedInfo, *owed.device, owed.queueAddress.get(), kOneAttempt)
+                   .has_value();
+    });
 }
 
 namespace device {
@@ -51,11 +91,21 @@ RegistryAndDeviceLock::~RegistryAndDeviceLock() {
 }
 
 std::uint32_t RegistryAndDeviceLock::lock() {
-    if (const std::uint32_t status = registry_.lock(); status != kCLibSharedInfoNoErr) {
-        return LocalConvertSharedInfoError(status);
+    return lockBoth(std::nullopt);
+}
+
+std::uint32_t RegistryAndDeviceLock::lockWithin(double seconds) {
+    return lockBoth(seconds);
+}
+
+std::uint32_t RegistryAndDeviceLock::lockBoth(std::optional<double> within) {
+    const std::uint32_t registryStatus = within ? registry_.lockWithin(*within) : registry_.lock();
+    if (registryStatus != kCLibSharedInfoNoErr) {
+        return LocalConvertSharedInfoError(registryStatus);
     }
     registryLocked_ = true;
-    if (const std::uint32_t status = device_.lock(); status != kCLibDeviceInfoNoErr) {
+    if (const std::uint32_t status = within ? device_.lockWithin(*within) : device_.lock();
+        status != kCLibDeviceInfoNoErr) {
         registry_.unlock();
         registryLocked_ = false;
         return LocalConvertDeviceInfoError(status);

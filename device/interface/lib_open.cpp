@@ -27,7 +27,7 @@ std::uint32_t LocalOpenContext(void** context, void* addressHandle,
         CLibDeviceInfo* view = device.get();  // owned by `made` once the open succeeds
         status = openConnection(address, device, made);
         if (status != kIOS_NoErr) {
-            LocalDetachDevice(*registry, *view);
+            LocalReleaseDevice(*registry, *view, nullptr);
         }
     }
     if (status != kIOS_NoErr) {

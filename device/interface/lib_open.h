@@ -18,7 +18,7 @@ using LibOpenConnection = std::function<std::uint32_t(CLibPrinterAddress& addres
 
 /// Checks the arguments (10553), clears the out context, requires a device URI (0xFFFFF3B2),
 /// sets the library up, attaches the printer's record and runs `openConnection`. On success the
-/// context is handed out and counted; on failure the attach is undone and the library torn down
-/// when nothing else is open.
+/// context is handed out and counted; on failure the attach is undone (or owed, as a release is:
+/// interface/lib_device_use.h) and the library torn down when nothing else is open.
 std::uint32_t LocalOpenContext(void** context, void* address,
                                const LibOpenConnection& openConnection);

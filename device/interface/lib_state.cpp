@@ -2,6 +2,7 @@
 #include "interface/lib_state.h"
 
 #include "DovoCommonLib/ios_status.h"
+#include "interface/lib_device_use.h"
 #include "registry/work_directory.h"
 
 LibState& LibProcessState() {
@@ -12,6 +13,7 @@ LibState& LibProcessState() {
 std::uint32_t LocalSetUp() {
     LibState& state = LibProcessState();
     if (state.sharedInfo) {
+        LocalSettleOwedReleases();
         return kIOS_NoErr;
     }
     const std::string_view group = LibGroupName(state.appSandbox);
@@ -30,7 +32,10 @@ std::uint32_t LocalSetUp() {
 
 void LocalTearDownIfIdle() {
     LibState& state = LibProcessState();
-    if (state.openCount != 0) {
+    if (state.sharedInfo) {
+        LocalSettleOwedReleases();
+    }
+    if (state.openCount != 0 || !state.owedReleases.empty()) {
         return;
     }
     state.setUp = false;

@@ -63,6 +63,16 @@ inline void setWriteLimit(Ticket& options, std::int32_t limit) {
     ASSERT_EQ(IOS_TicketSetSInt32(options.get(), kIOS_JobWriteTimeLimitKey, limit), kIOS_NoErr);
 }
 
+/// A job on `printer` whose writes wait up to `limit` hundredths of a second each; null, and a
+/// failure of the test, when it does not open.
+inline void* openJobWithWriteLimit(const Address& printer, std::int32_t limit) {
+    Ticket options;
+    setWriteLimit(options, limit);
+    void* job = nullptr;
+    EXPECT_EQ(IOS_JobOpen(&job, printer.get(), options.get(), nullptr), kIOS_NoErr);
+    return job;
+}
+
 /// `size` bytes of a job's data, wrapping at a prime so that a shifted block shows.
 inline std::string jobData(std::size_t size) {
     std::string data(size, '\0');

@@ -71,11 +71,7 @@ class JobStall : public InterfaceTest {
   protected:
     /// A job on `printer` whose writes wait as long as the print core's do.
     static void* openJob(const Address& printer) {
-        Ticket options;
-        setWriteLimit(options, kCoreWriteLimit);
-        void* job = nullptr;
-        EXPECT_EQ(IOS_JobOpen(&job, printer.get(), options.get(), nullptr), kIOS_NoErr);
-        return job;
+        return openJobWithWriteLimit(printer, kCoreWriteLimit);
     }
 
     ScriptedPrinterStatus status_;  // online
@@ -199,12 +195,8 @@ int holdAClosingJob(const std::string& arguments) {
 }
 
 int playRole(const std::string& role) {
-    std::istringstream words(role);
-    std::string name;
-    words >> name;
-    std::string arguments;
-    std::getline(words, arguments);
-    return name == kHoldClosingRole ? holdAClosingJob(arguments) : 99;
+    const RoleWords words = splitRole(role);
+    return words.name == kHoldClosingRole ? holdAClosingJob(words.arguments) : kUnknownRole;
 }
 
 [[maybe_unused]] const bool kRolesPlayed = playRolesWith(&playRole);

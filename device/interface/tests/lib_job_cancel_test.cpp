@@ -41,7 +41,7 @@ class CancelDuringAnOpen : public InterfaceTest {
     /// Releases the job as its close does, and the library with it.
     void releaseJob() {
         LocalJobContextClosing(job_.get());
-        LocalDetachDevice(registry(), *view_);
+        LocalReleaseDevice(registry(), *view_, nullptr);
         job_.reset();
         LocalTearDownIfIdle();
     }

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -110,6 +111,23 @@ inline int exitStatus(pid_t pid, std::chrono::seconds limit) {
 
 /// Plays a role of a process started by `launch`: 0, or the step that failed.
 using RolePlay = int (*)(const std::string& role);
+
+/// The exit status of a process asked to play a role its program does not know.
+inline constexpr int kUnknownRole = 99;
+
+/// A role as `launch` was given it: its name, then its arguments.
+struct RoleWords {
+    std::string name;
+    std::string arguments;
+};
+
+inline RoleWords splitRole(const std::string& role) {
+    RoleWords words;
+    std::istringstream stream(role);
+    stream >> words.name;
+    std::getline(stream, words.arguments);
+    return words;
+}
 
 /// In a process started by `launch`, plays its role before any test would run and ends the
 /// process with the result.

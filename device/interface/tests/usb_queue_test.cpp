@@ -43,7 +43,7 @@ class OperationQueue : public InterfaceTest {
         address = CLibPrinterAddress::initWithConnectionType(0, "Stratoline X9", kURI);
     }
     void TearDown() override {
-        LocalDetachDevice(*LibProcessState().sharedInfo, *device);
+        LocalReleaseDevice(*LibProcessState().sharedInfo, *device, nullptr);
         device.reset();
         LocalTearDownIfIdle();
     }
