@@ -11,13 +11,15 @@
 #include "interface/lib_open.h"
 #include "interface/lib_queue.h"
 #include "interface/lib_state.h"
+#include "registry/shared_block.h"
 
 namespace {
 
 using LibConnectorRequest = std::uint32_t (*)(CoreContext*, const TktLibTicket*, TktLibTicket*);
 
 // Opens the administration connection for a context on the attached printer; called with the
-// device lock held, which it releases.
+// device lock held, which it releases, and with the limit of a printer with a cancelled job in
+// force.
 std::uint32_t openAdmin(CLibDeviceInfo& device, CLibPrinterAddress& address, CoreContext** core) {
     if (device.shouldUseQueue()) {
         // Requests go through the queue; this process serves it when no live owner does.
@@ -26,7 +28,6 @@ std::uint32_t openAdmin(CLibDeviceInfo& device, CLibPrinterAddress& address, Cor
         return status;
     }
     device.unlock();
-    const CancelledJobWaitScope limit(device.identifier());
     return LibConnectorAdminOpen(core, &address);
 }
 
@@ -69,32 +70,33 @@ std::uint32_t adminRequest(void* handle, void* request, void* response, std::uin
     return direct(context.coreContext(), requestTicket, responseTicket);
 }
 
+// Ends the context's connection, then its use of the printer's record: the cross-process locks
+// are taken for the release alone, which is owed while another process holds them
+// (interface/lib_device_use.h).
 std::uint32_t closeAdmin(CLibContext& context) {
-    CLibSharedInfo& registry = *LibProcessState().sharedInfo;
     CLibDeviceInfo& device = context.deviceInfo();
-    device::RegistryAndDeviceLock locks(registry, device);
-    std::uint32_t status = locks.lock();
-    if (status != kIOS_NoErr) {
-        return status;
-    }
-    if (device.shouldUseQueue()) {
-        status = libQueueSeam().current().stopQueuing(&device, &context.printerAddress());
-    } else {
+    const CancelledJobWaitScope limit(device.identifier());
+    if (!device.shouldUseQueue()) {
         // The core context is deleted by the close, whatever it returns.
         CoreContext* core = context.coreContext();
         context.setCoreContext(nullptr);
-        const CancelledJobWaitScope limit(device.identifier());
-        status = LibConnectorAdminClose(core);
+        if (const std::uint32_t status = LibConnectorAdminClose(core); status != kIOS_NoErr) {
+            return status;
+        }
     }
-    if (status == kIOS_NoErr) {
-        LocalDetachDeviceLocked(registry, device);
-    }
-    return status;
+    return LocalReleaseDevice(*LibProcessState().sharedInfo, device,
+                              device.shouldUseQueue() ? &context.printerAddress() : nullptr);
 }
 
 }  // namespace
 
 uint32_t IOS_AdminOpen(void** context, void* address) {
+    // The open of a printer with a cancelled job waits for the registry's locks, as for the
+    // printer's answers, no longer than a cancelled job's requests do. The printer is known by
+    // its record's identifier: the URI's first bytes that the record keeps.
+    const auto uri =
+        address != nullptr ? static_cast<CLibPrinterAddress*>(address)->deviceURI() : std::nullopt;
+    const CancelledJobWaitScope limit(uri.value_or("").substr(0, kSharedStringSize - 1));
     return LocalOpenContext(context, address,
                             [](CLibPrinterAddress& printer, std::unique_ptr<CLibDeviceInfo>& device,
                                std::unique_ptr<CLibContext>& made) {

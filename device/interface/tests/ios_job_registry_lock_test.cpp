@@ -239,5 +239,31 @@ TEST_F(HeldRegistryLock, AnOpenWaitingForTheLockEndsAtACancelOrTheStallLimit) {
     }
 }
 
+// Once a job is cancelled, its printer's administration (the print core's cancel of the job on
+// the printer opens and closes a context) waits for the registry's locks no longer than for the
+// printer's answers: the person's cancel is not held up for the lock's minute.
+TEST_F(HeldRegistryLock, TheAdministrationOfACancelledJobsPrinterDoesNotWaitForTheLock) {
+    testsupport::TestPrinter printer;
+    ASSERT_TRUE(printer.start()) << printer.error();
+    const Address address("WQS_LPR", printer.address());
+    void* job = openJobWithWriteLimit(address, kCoreWriteLimit);
+    ASSERT_NE(job, nullptr);
+    void* admin = nullptr;
+    ASSERT_EQ(IOS_AdminOpen(&admin, address.get()), kIOS_NoErr);
+    ASSERT_EQ(IOS_JobCancel(&job), kIOS_NoErr);
+    ASSERT_TRUE(holdElsewhere());
+
+    auto start = Clock::now();
+    EXPECT_EQ(IOS_AdminClose(admin), kIOS_NoErr);
+    EXPECT_LT(Clock::now() - start, kAtOnce);
+    start = Clock::now();
+    void* again = nullptr;
+    EXPECT_EQ(IOS_AdminOpen(&again, address.get()), kIOS_ErrBusy);
+    EXPECT_LT(Clock::now() - start, kAtOnce);
+    start = Clock::now();
+    EXPECT_EQ(IOS_JobClose(job, 1, nullptr), kIOS_NoErr);
+    EXPECT_LT(Clock::now() - start, kAtOnce);
+}
+
 }  // namespace
 }  // namespace registrylocktest
