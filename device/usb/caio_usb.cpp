@@ -130,9 +130,16 @@ std::int32_t caioUSBlibWrite(void* handle, std::int32_t, const void* buffer, std
         asHandle(handle), static_cast<const std::uint8_t*>(buffer), count, timeLimit));
 }
 
-std::int32_t caioUSBlibClose(void* handle, std::int32_t) {
+std::int32_t caioUSBlibClose(void* handle, std::int32_t mode) {
     if (handle == nullptr) {
         return kCaioFailure;
+    }
+    // A job is closed once the printer has answered the close of its channel; until then the
+    // channel stays for the next close.
+    if (mode == kCaioModeJobData) {
+        const std::int32_t status = MultichannelCloseJob(asHandle(handle));
+        return status == kCaioCodeTimedOut || status == kCaioCodeTryAgain ? channelStatus(status)
+                                                                          : kCaioNoErr;
     }
     MultichannelClose(asHandle(handle));
     return kCaioNoErr;

@@ -217,6 +217,7 @@ std::int32_t openChannel(CaioUSBContext& context, std::uint8_t socket) {
     record->sendCredit = opened.initialSendCredit;
     record->maxOutstandingSendCredit = defaults.maxOutstandingSendCredit;
     record->receiveCreditTarget = defaults.receiveCreditTarget;
+    record->timeLimit = context.timeLimit;
     context.channels[socket] = std::move(record);
     ++context.openChannelCount;
     return kCaioNoErr;
@@ -258,6 +259,31 @@ std::int32_t grantCredit(CaioUSBContext& context, MultichannelRecord& channel) {
         channel.receiveCreditOutstanding = channel.receiveCreditTarget;
     }
     return status;
+}
+
+// Forgets the handle's channel. After the last data channel the printer is sent Exit, when it
+// still answers, and the connection ends.
+void releaseChannel(CaioUSBHandle& handle, bool printerAnswers) {
+    CaioUSBContext& context = *handle.context;
+    context.channels[handle.socket].reset();
+    --context.openChannelCount;
+    handle.socket = 0;
+    if (context.openChannelCount == 1) {
+        if (printerAnswers) {
+            LocalExitCommand(context);
+        } else {
+            context.channels[mlc::kTransactionSocket].reset();
+        }
+        context.openChannelCount = 0;
+        USBThreadClose(&context);
+    }
+}
+
+// Hundredths of a second left until `deadline`; 0 once it has passed.
+std::int32_t hundredthsLeft(std::chrono::steady_clock::time_point deadline) {
+    const auto left =
+        std::chrono::ceil<qdxa::Hundredths>(deadline - std::chrono::steady_clock::now());
+    return static_cast<std::int32_t>(std::max<qdxa::Hundredths::rep>(left.count(), 0));
 }
 
 MultichannelRecord* channelOf(CaioUSBHandle* handle) {
@@ -310,6 +336,7 @@ std::int32_t MultichannelWrite(CaioUSBHandle* handle, const std::uint8_t* buffer
     }
     CaioUSBContext& context = *handle->context;
     context.timeLimit = timeLimit;
+    channel->timeLimit = timeLimit;
     const std::uint64_t total = *count;
     const auto deadline =
         std::chrono::steady_clock::now() + qdxa::Hundredths{std::max(timeLimit, 0)};
@@ -386,20 +413,61 @@ std::int32_t MultichannelRead(CaioUSBHandle* handle, std::uint8_t* buffer, std::
 }
 
 std::int32_t MultichannelClose(CaioUSBHandle* handle) {
-    if (channelOf(handle) == nullptr) {
+    MultichannelRecord* channel = channelOf(handle);
+    if (channel == nullptr) {
+        return kCaioFailure;
+    }
+    const std::uint8_t socket = handle->socket;
+    const bool answers = !channel->closeSent;
+    const std::int32_t status =
+        answers ? exchange(*handle->context, mlc::closeChannelCommand(socket, socket),
+                           mlc::kCloseChannelReplyLength, socket)
+                : kCaioNoErr;
+    releaseChannel(*handle, answers);
+    return status;
+}
+
+std::int32_t MultichannelCloseJob(CaioUSBHandle* handle) {
+    MultichannelRecord* channel = channelOf(handle);
+    if (channel == nullptr) {
         return kCaioFailure;
     }
     CaioUSBContext& context = *handle->context;
     const std::uint8_t socket = handle->socket;
-    const std::int32_t status = exchange(context, mlc::closeChannelCommand(socket, socket),
-                                         mlc::kCloseChannelReplyLength, socket);
-    context.channels[socket].reset();
-    --context.openChannelCount;
-    handle->socket = 0;
-    if (context.openChannelCount == 1) {
-        LocalExitCommand(context);
-        context.openChannelCount = 0;
-        USBThreadClose(&context);
+    context.timeLimit = channel->timeLimit;
+    const auto deadline =
+        std::chrono::steady_clock::now() + qdxa::Hundredths{std::max(channel->timeLimit, 0)};
+    // The job's last data, or the command itself, may still wait for the printer to read it.
+    const USBWriteBacklog backlog = USBThreadAwaitWrite(&context, channel->timeLimit);
+    if (backlog == USBWriteBacklog::kPending) {
+        return kCaioCodeTimedOut;
     }
-    return status;
+    bool took = backlog == USBWriteBacklog::kEnded;
+    if (!channel->closeSent) {
+        context.timeLimit = hundredthsLeft(deadline);
+        const std::int32_t sent =
+            LocalSendPacket(context, mlc::closeChannelCommand(socket, socket));
+        if (sent != kCaioNoErr && sent != kCaioCodeTimedOut) {
+            // A connection that failed leaves the close nothing to wait for.
+            releaseChannel(*handle, false);
+            return kCaioNoErr;
+        }
+        // A command the printer has not read yet goes when it reads again.
+        channel->closeSent = true;
+        if (sent == kCaioCodeTimedOut) {
+            return took ? kCaioCodeTryAgain : kCaioCodeTimedOut;
+        }
+        took = true;
+    }
+    // The answer has the channel's whole limit: a read that times out ends the connection.
+    context.timeLimit = channel->timeLimit;
+    MultichannelRecord& transaction = *context.channels[mlc::kTransactionSocket];
+    std::size_t length = transaction.receiveBuffer.size();
+    const std::int32_t received =
+        LocalReceivePacket(context, transaction.receiveBuffer.data(), &length);
+    if (received == kCaioCodeTimedOut) {
+        return took ? kCaioCodeTryAgain : kCaioCodeTimedOut;
+    }
+    releaseChannel(*handle, received == kCaioNoErr);
+    return kCaioNoErr;
 }

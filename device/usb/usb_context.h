@@ -33,6 +33,8 @@ struct MultichannelRecord {
     std::uint16_t receiveCreditTarget = 0;
     std::uint16_t receiveCreditOutstanding = 0;  ///< packets the printer may still send
     std::uint16_t leftover = 0;  ///< payload bytes held at the front of the receive buffer
+    std::int32_t timeLimit = 0;  ///< of its open, then of its last write: its close waits as long
+    bool closeSent = false;      ///< its CloseChannel went to the printer, whose answer is awaited
 };
 
 inline constexpr std::size_t kUsbChannelTableSize = 256;
@@ -48,6 +50,7 @@ struct CaioUSBContext {
     bool readPending = false;   ///< a caller's read waits for (or gave up on) a transfer
     bool writePending = false;  ///< a caller's write waits for (or gave up on) a transfer
     bool threadRunning = false;
+    bool threadEnded = false;  ///< the I/O thread gave up after a failed transfer
     std::thread thread;
     std::mutex mutex;
     std::condition_variable condition;
@@ -87,6 +90,15 @@ std::int32_t USBThreadRead(CaioUSBContext* context, std::uint8_t* buffer, std::u
                            std::int32_t timeLimit);
 std::int32_t USBThreadClose(CaioUSBContext* context);
 
+/// How the write transfer that an earlier write gave up on (the printer not reading) stands.
+enum class USBWriteBacklog {
+    kNone,     ///< none was pending
+    kEnded,    ///< it ended during the wait: the printer took it
+    kPending,  ///< it is still under way
+};
+/// Waits up to `timeLimit` for the write transfer an earlier write gave up on to end.
+USBWriteBacklog USBThreadAwaitWrite(CaioUSBContext* context, std::int32_t timeLimit);
+
 /// 60 once `limit` hundredths of a second have passed since the start, else 0.
 std::int32_t zCheckTimeOut(long startSeconds, long startMicroseconds, std::int32_t limit);
 /// Takes `mutex`, trying again until `limit` hundredths have passed since the start: 0 or 60.
@@ -100,4 +112,15 @@ std::int32_t MultichannelWrite(CaioUSBHandle* handle, const std::uint8_t* buffer
                                std::uint64_t* count, std::int32_t timeLimit);
 std::int32_t MultichannelRead(CaioUSBHandle* handle, std::uint8_t* buffer, std::uint64_t* count,
                               std::int32_t timeLimit);
+/// Closes the handle's channel whatever the printer answers, each answer waited for as long as
+/// the channel's operations wait; a channel whose close the printer took and has not answered
+/// (MultichannelCloseJob put it off) is let go without another word to the printer. After the last
+/// data channel the connection ends.
 std::int32_t MultichannelClose(CaioUSBHandle* handle);
+/// Closes a job's channel once the printer has answered its CloseChannel, the printer's word that
+/// it has the whole job: the command goes once the job's data has gone, and the answer is waited
+/// for as long as the channel's writes wait. 0 once answered (the channel closed as by
+/// MultichannelClose); 60 (kCaioCodeTimedOut) while the printer has taken nothing of the close
+/// within that time, 35 (kCaioCodeTryAgain) when it took something (the data or the command) but
+/// has not answered: the channel then stays for another close.
+std::int32_t MultichannelCloseJob(CaioUSBHandle* handle);

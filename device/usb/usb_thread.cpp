@@ -96,11 +96,9 @@ usb::Status performWrite(CaioUSBContext& context, std::uint32_t& written) {
     return usb::Status::ok;
 }
 
-// The I/O thread: performs the transfer requests one at a time, releasing the mutex during each.
-// A transfer that fails (a read time-out included) ends it; later requests then time out at
-// their callers until the connection is closed and opened again.
-void zIOProc(CaioUSBContext* context) {
-    std::unique_lock lock(context->mutex);
+// Performs the transfer requests one at a time, releasing the mutex during each, until a transfer
+// fails (a read time-out included) or the connection closes. Returns with the mutex held.
+void serveTransfers(CaioUSBContext* context, std::unique_lock<std::mutex>& lock) {
     for (;;) {
         context->condition.wait(lock, [&] {
             return context->stopRequested || context->readRequested || context->writeRequested;
@@ -143,6 +141,15 @@ void zIOProc(CaioUSBContext* context) {
             }
         }
     }
+}
+
+// The I/O thread. Once it has given up, later requests time out at once until the connection is
+// closed and opened again: nobody serves them.
+void zIOProc(CaioUSBContext* context) {
+    std::unique_lock lock(context->mutex);
+    serveTransfers(context, lock);
+    context->threadEnded = true;
+    context->condition.notify_all();
 }
 
 // The result of a finished transfer for its caller.
@@ -224,11 +231,12 @@ std::int32_t USBThreadWrite(CaioUSBContext* context, const std::uint8_t* buffer,
         return kCaioCodeTimedOut;
     }
     std::unique_lock lock(context->mutex, std::adopt_lock);
-    const auto finished = [&] { return !context->writeRequested; };
+    const auto finished = [&] { return !context->writeRequested || context->threadEnded; };
     // An earlier caller gave up on its transfer: this data goes as its own transfer once that one
     // has ended, never in its place.
     if (context->writePending) {
-        if (!device::waitWithinLimit(context->condition, lock, deadline, finished)) {
+        if (!device::waitWithinLimit(context->condition, lock, deadline, finished) ||
+            context->writeRequested) {
             *count = 0;
             return kCaioCodeTimedOut;
         }
@@ -243,11 +251,16 @@ std::int32_t USBThreadWrite(CaioUSBContext* context, const std::uint8_t* buffer,
         return kCaioFailure;
     }
     std::memcpy(context->writeBuffer.data(), buffer, *count);
+    if (context->threadEnded) {
+        *count = 0;
+        return kCaioCodeTimedOut;
+    }
     context->writeCount = *count;
     context->writeRequested = true;
     context->writePending = true;
     context->condition.notify_all();
-    if (!device::waitWithinLimit(context->condition, lock, deadline, finished)) {
+    if (!device::waitWithinLimit(context->condition, lock, deadline, finished) ||
+        context->writeRequested) {
         context->condition.notify_all();
         *count = 0;
         return kCaioCodeTimedOut;  // the transfer stays pending
@@ -268,6 +281,10 @@ std::int32_t USBThreadRead(CaioUSBContext* context, std::uint8_t* buffer, std::u
         return kCaioCodeTimedOut;
     }
     std::unique_lock lock(context->mutex, std::adopt_lock);
+    if (context->threadEnded && context->readHeld == 0) {
+        *count = 0;
+        return kCaioCodeTimedOut;
+    }
     if (!context->readPending && context->readHeld == 0) {
         context->readCount = kUsbReadBufferSize;
         context->readTimeout =
@@ -278,7 +295,8 @@ std::int32_t USBThreadRead(CaioUSBContext* context, std::uint8_t* buffer, std::u
         context->condition.notify_all();
     }
     if (!device::waitWithinLimit(context->condition, lock, deadline,
-                                 [&] { return !context->readRequested; })) {
+                                 [&] { return !context->readRequested || context->threadEnded; }) ||
+        context->readRequested) {
         context->condition.notify_all();
         *count = 0;
         return kCaioCodeTimedOut;  // the next read waits for the same transfer
@@ -297,6 +315,27 @@ std::int32_t USBThreadRead(CaioUSBContext* context, std::uint8_t* buffer, std::u
     return kCaioNoErr;
 }
 
+USBWriteBacklog USBThreadAwaitWrite(CaioUSBContext* context, std::int32_t timeLimit) {
+    timeval start{};
+    ::gettimeofday(&start, nullptr);
+    const auto deadline = deadlineAfter(Clock::now(), timeLimit);
+    if (!lockWithin(*context, start, timeLimit)) {
+        return USBWriteBacklog::kPending;
+    }
+    std::unique_lock lock(context->mutex, std::adopt_lock);
+    if (!context->writePending) {
+        return USBWriteBacklog::kNone;
+    }
+    if (!device::waitWithinLimit(
+            context->condition, lock, deadline,
+            [&] { return !context->writeRequested || context->threadEnded; }) ||
+        context->writeRequested) {
+        return USBWriteBacklog::kPending;
+    }
+    context->writePending = false;
+    return USBWriteBacklog::kEnded;
+}
+
 std::int32_t USBThreadClose(CaioUSBContext* context) {
     if (!context->threadRunning) {
         return kCaioNoErr;
@@ -312,6 +351,7 @@ std::int32_t USBThreadClose(CaioUSBContext* context) {
     context->writeBuffer.clear();
     context->deviceId.clear();
     context->readPending = context->writePending = context->threadRunning = false;
+    context->threadEnded = false;
     context->readRequested = context->writeRequested = false;
     context->readHeld = context->readCount = context->writeCount = 0;
     return kCaioNoErr;

@@ -80,7 +80,8 @@ IOS_API uint32_t IOS_JobSend(void* context, const void* data, uint32_t* length, 
  * requests of this process to its printer wait at most 0.3 s from the cancel for an answer. */
 IOS_API uint32_t IOS_JobCancel(void** context);
 /* Closes the job once the printer has taken its last bytes (over LPR, once its daemon has
- * acknowledged the data); with `cancelled` set, at once. While the printer has not taken them
+ * acknowledged the data; over USB, once the printer has answered the close of the job's
+ * channel); with `cancelled` set, at once. While the printer has not taken them
  * the close waits as long as a write of the job would (its write time limit), then returns
  * kIOS_ErrBusy (the printer is online) or kIOS_ErrOffline (offline, with its sub-code, or not
  * answering, with sub-code 0) and keeps the job for the caller's retry. A printer that has

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <future>
+#include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -17,6 +20,7 @@
 #include "interface/tests/role_process.h"
 #include "qdxa_protocol/codes.h"
 #include "qdxa_protocol/packet_header.h"
+#include "qdxa_protocol/time_unit.h"
 #include "qdxa_responder.h"
 #include "umockdev_usb_bed.h"
 
@@ -198,6 +202,41 @@ class EmulatedUsbPrinter : public InterfaceTest {
         return IOS_JobClose(job, 0, nullptr) == kIOS_NoErr && done ? 0 : 12;
     }
 
+    /// Whether the printer answers the close of a channel (it always takes it).
+    void answerChannelClose(bool answer) {
+        printer_->withPeer([answer](usb_test::Ieee1284_4Peer& peer) {
+            peer.transactionFilter = nullptr;
+            if (!answer) {
+                peer.transactionFilter = [](std::span<const std::uint8_t> command, const Bytes&) {
+                    return command[0] == usb_test::kCloseChannel ? std::optional<Bytes>(Bytes{})
+                                                                 : std::nullopt;
+                };
+            }
+            return 0;
+        });
+    }
+
+    /// The closes of the job's channel that reached the printer.
+    std::size_t jobChannelCloses() const {
+        return printer_->withPeer([](usb_test::Ieee1284_4Peer& peer) {
+            return std::count_if(
+                peer.hostPackets.begin(), peer.hostPackets.end(), [](const Bytes& packet) {
+                    return packet.size() > usb_test::kPacketHeaderSize + 1 &&
+                           packet[usb_test::kPacketHeaderSize] == usb_test::kCloseChannel &&
+                           packet[usb_test::kPacketHeaderSize + 1] == kJobSocket;
+                });
+        });
+    }
+
+    /// Waits until the printer has taken `count` closes of the job's channel (bounded).
+    bool waitForChannelClose(std::size_t count) const {
+        const auto deadline = Clock::now() + 20s;
+        while (jobChannelCloses() < count && Clock::now() < deadline) {
+            std::this_thread::sleep_for(10ms);
+        }
+        return jobChannelCloses() >= count;
+    }
+
     static std::uint16_t operationOf(const Bytes& request) {
         constexpr std::size_t kAt = offsetof(qdxa::PacketHeader, operation);
         return static_cast<std::uint16_t>(request[kAt] << 8 | request[kAt + 1]);
@@ -260,17 +299,19 @@ TEST_F(EmulatedUsbPrinter, APrinterThatStopsReadingFailsTheSendAndTheJobCanStill
 TEST_F(EmulatedUsbPrinter, ACancelEndsACallWaitingForThePrinterWithinASecond) {
     constexpr auto kCancelTime = 1s;
     const Bytes block = jobData(kBlock, 8);
+    enum class Call { kOpen, kSend, kClose };
     const struct {
         const char* what;
-        bool sending;  // false: the call is the open
-    } cases[] = {{"an open waiting for the printer's status", false},
-                 {"a send waiting for room", true}};
+        Call call;
+    } cases[] = {{"an open waiting for the printer's status", Call::kOpen},
+                 {"a send waiting for room", Call::kSend},
+                 {"a close waiting for the printer to answer the channel's close", Call::kClose}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto printer = address();
         void* job = nullptr;
         std::future<std::uint32_t> call;
-        if (c.sending) {
+        if (c.call == Call::kSend) {
             ASSERT_EQ(IOS_JobOpen(&job, printer->get(), nullptr, nullptr), kIOS_NoErr);
             printer_->setReading(false);
             call = std::async(std::launch::async, [&] {
@@ -278,6 +319,14 @@ TEST_F(EmulatedUsbPrinter, ACancelEndsACallWaitingForThePrinterWithinASecond) {
                 return IOS_JobSend(job, block.data(), &length, 0, nullptr);
             });
             std::this_thread::sleep_for(1s);  // the write waits for room, five seconds at most
+        } else if (c.call == Call::kClose) {
+            ASSERT_EQ(IOS_JobOpen(&job, printer->get(), nullptr, nullptr), kIOS_NoErr);
+            ASSERT_EQ(send(job, block), kIOS_NoErr);
+            // Every byte is taken; the printer takes the channel's close and never answers it.
+            answerChannelClose(false);
+            const std::size_t closesBefore = jobChannelCloses();
+            call = std::async(std::launch::async, [&] { return IOS_JobClose(job, 0, nullptr); });
+            ASSERT_TRUE(waitForChannelClose(closesBefore + 1));
         } else {
             statusSilent_ = true;
             call = std::async(std::launch::async,
@@ -292,17 +341,77 @@ TEST_F(EmulatedUsbPrinter, ACancelEndsACallWaitingForThePrinterWithinASecond) {
         const auto cancelled = Clock::now();
         ASSERT_EQ(call.wait_for(kCancelTime), std::future_status::ready);
         EXPECT_EQ(call.get(), kIOS_ErrJobAborted);
-        if (job != nullptr) {
+        // A close that was given up has let the job go.
+        if (job != nullptr && c.call != Call::kClose) {
             EXPECT_EQ(IOS_JobClose(job, 1, nullptr), kIOS_NoErr);
         }
         EXPECT_LT(Clock::now() - cancelled, kCancelTime * 2);  // the close as well
         EXPECT_EQ(LibProcessState().openCount, 0u);
 
         statusSilent_ = false;
+        answerChannelClose(true);
         printer_->setReading(true);
         printer_->withPeer([](usb_test::Ieee1284_4Peer& peer) { return peer.take(1 << 20); });
         EXPECT_EQ(print(jobData(1000, 9)), 0);
         EXPECT_FALSE(bed_.claimed(*printer_));
+    }
+}
+
+// A close waits for the printer to answer the close of the job's channel, the printer's word that
+// it has the job's end, as long as a write of the job waits; a printer that has not answered by
+// then puts the close off (busy or offline, as its status says) and the job stays for another
+// close. One that stops reading answers once it reads again, and that close ends the job.
+TEST_F(EmulatedUsbPrinter, ACloseThePrinterDoesNotAnswerIsPutOffAfterOneWriteLimit) {
+    constexpr std::int32_t kWriteLimit = 100;  // hundredths of a second
+    // The close's wait and the status asked after it, each a write limit at most.
+    constexpr auto kPutOffTime = 2 * qdxa::Hundredths{kWriteLimit} + 2s;
+    const struct {
+        const char* what;
+        bool readsAgain;  // false: it takes the channel's close and never answers it
+    } cases[] = {{"a printer that stops reading", true},
+                 {"a printer that never answers the channel's close", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto printer = address();
+        Ticket options;
+        setWriteLimit(options, kWriteLimit);
+        void* job = nullptr;
+        ASSERT_EQ(IOS_JobOpen(&job, printer->get(), options.get(), nullptr), kIOS_NoErr);
+        const Bytes data = jobData(kBlock, 11);
+        ASSERT_EQ(send(job, data), kIOS_NoErr);
+        c.readsAgain ? printer_->setReading(false) : answerChannelClose(false);
+
+        const auto start = Clock::now();
+        const std::uint32_t status = IOS_JobClose(job, 0, nullptr);
+        EXPECT_TRUE(IOS_IsPutOff(status)) << status;
+        EXPECT_LT(Clock::now() - start, kPutOffTime);
+        if (!IOS_IsPutOff(status)) {
+            continue;  // the close let the job go
+        }
+        EXPECT_TRUE(bed_.claimed(*printer_));  // the job holds its channel
+        if (c.readsAgain) {
+            printer_->setReading(true);
+            EXPECT_EQ(IOS_JobClose(job, 0, nullptr), kIOS_NoErr);
+            EXPECT_EQ(jobChannelCloses(), 1u);  // sent once, answered at the second close
+        } else {
+            EXPECT_TRUE(IOS_IsPutOff(IOS_JobClose(job, 0, nullptr)));
+            EXPECT_EQ(IOS_JobClose(job, 1, nullptr), kIOS_NoErr);  // given up: let go at once
+            answerChannelClose(true);
+        }
+        EXPECT_TRUE(received() == data);
+        EXPECT_EQ(LibProcessState().openCount, 0u);
+        EXPECT_FALSE(bed_.claimed(*printer_));
+        printer_->withPeer([](usb_test::Ieee1284_4Peer& peer) {
+            peer.received.clear();
+            peer.hostPackets.clear();
+            return peer.take(1 << 20);
+        });
+        EXPECT_EQ(print(jobData(1000, 12)), 0);
+        printer_->withPeer([](usb_test::Ieee1284_4Peer& peer) {
+            peer.received.clear();
+            peer.hostPackets.clear();
+            return 0;
+        });
     }
 }
 

@@ -113,33 +113,40 @@ TEST_F(UsbPrinterTest, AnInterfaceHeldElsewhereIsRetriedUntilTheLimit) {
 
 // The limit of the writes to a printer that does not read, in hundredths of a second: longer
 // than one write slice (250 ms), so that the caller's limit, not a slice, ends the wait. The
-// channel's close then waits the same limit for each of its commands.
+// job's close then waits the same limit for the printer to take its last bytes.
 constexpr std::int32_t kStalledWriteLimit = 30;
 constexpr qdxa::Hundredths kStalledWriteWait{kStalledWriteLimit};
 constexpr auto kTimeOutMargin = 500ms;
 
-TEST_F(UsbPrinterTest, APrinterThatStopsReadingTimesOutWithinTheLimitAndCanBeClosed) {
-    Handle channel;
-    ASSERT_EQ(caioUSBlibOpen(channel.handle, kCaioModeJobData, -1, 0, nullptr, nullptr, 100),
-              kCaioNoErr);
-    printer->setReading(false);
+TEST_F(UsbPrinterTest, APrinterThatStopsReadingTimesOutWithinTheLimitAndItsJobCanBeLetGo) {
     const Bytes data(1000, 0x55);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        std::uint64_t count = data.size();
+    {
+        Handle channel;
+        ASSERT_EQ(caioUSBlibOpen(channel.handle, kCaioModeJobData, -1, 0, nullptr, nullptr, 100),
+                  kCaioNoErr);
+        printer->setReading(false);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            std::uint64_t count = data.size();
+            const auto start = Clock::now();
+            EXPECT_EQ(caioUSBlibWrite(channel.handle, 0, data.data(), &count, kStalledWriteLimit),
+                      caioStatusFromCode(kCaioCodeTimedOut));
+            EXPECT_EQ(count, 0u);
+            EXPECT_LT(Clock::now() - start, kStalledWriteWait + kTimeOutMargin);
+        }
+        // The job's data has not gone: its close is put off, the channel kept for another.
         const auto start = Clock::now();
-        EXPECT_EQ(caioUSBlibWrite(channel.handle, 0, data.data(), &count, kStalledWriteLimit),
+        EXPECT_EQ(caioUSBlibClose(channel.handle, kCaioModeJobData),
                   caioStatusFromCode(kCaioCodeTimedOut));
-        EXPECT_EQ(count, 0u);
         EXPECT_LT(Clock::now() - start, kStalledWriteWait + kTimeOutMargin);
+        EXPECT_TRUE(bed.claimed(*printer));
     }
-    const auto start = Clock::now();
-    EXPECT_EQ(caioUSBlibClose(channel.handle, 0), kCaioNoErr);
-    EXPECT_LT(Clock::now() - start, 5s);
+    // The handle let go, the connection ends.
     EXPECT_FALSE(bed.claimed(*printer));
 
     // The printer reads again: a new connection works.
     printer->setReading(true);
     printer->withPeer([](usb_test::Ieee1284_4Peer& peer) { return peer.take(1 << 20); });
+    Handle channel;
     ASSERT_EQ(caioUSBlibOpen(channel.handle, kCaioModeJobData, -1, 0, nullptr, nullptr, 100),
               kCaioNoErr);
     std::uint64_t count = data.size();
