@@ -8,14 +8,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 
 #include "address/printer_address.h"
 
 namespace {
 
-constexpr std::size_t kTxtSearchBytes = 255;
-constexpr std::string_view kProductStart = "product=(";
+constexpr std::string_view kProductKey = "product";
+constexpr char kKeyEnd = '=';
+constexpr char kProductStart = '(';
 constexpr char kProductEnd = ')';
 constexpr std::string_view kIPv4Signature = "net:";
 constexpr std::string_view kIPv6Signature = "net6:";
@@ -24,6 +26,34 @@ constexpr char kZoneMark = '%';
 bool isLinkLocal(const in6_addr& address) {
     // fe80::/10
     return address.s6_addr[0] == 0xFE && (address.s6_addr[1] & 0xC0) == 0x80;
+}
+
+bool sameKey(std::string_view key, std::string_view wanted) {
+    return key.size() == wanted.size() &&
+           std::equal(key.begin(), key.end(), wanted.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == b;
+           });
+}
+
+// The value of the first string of a TXT record whose key is `key` (compared without regard to
+// case, as DNS-SD keys are); nothing when no string has that key. A string whose length runs past
+// the record's end ends the record.
+std::optional<std::string_view> txtValue(std::span<const std::uint8_t> txtRecord,
+                                         std::string_view key) {
+    std::size_t at = 0;
+    while (at < txtRecord.size()) {
+        const std::size_t length = txtRecord[at++];
+        if (length > txtRecord.size() - at) {
+            break;
+        }
+        const std::string_view text(reinterpret_cast<const char*>(txtRecord.data() + at), length);
+        at += length;
+        const std::size_t end = text.find(kKeyEnd);
+        if (sameKey(text.substr(0, end), key)) {
+            return end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        }
+    }
+    return std::nullopt;
 }
 
 socklen_t sizeOf(const sockaddr_storage& address) {
@@ -47,13 +77,11 @@ const dnssd::ServiceAddress* firstReachable(const dnssd::ResolvedService& servic
 namespace device {
 
 std::optional<std::string> BonjourProductFromTxt(std::span<const std::uint8_t> txtRecord) {
-    const std::string_view text(reinterpret_cast<const char*>(txtRecord.data()),
-                                std::min(txtRecord.size(), kTxtSearchBytes));
-    const std::size_t start = text.find(kProductStart);
-    if (start == std::string_view::npos) {
+    const auto value = txtValue(txtRecord, kProductKey);
+    if (!value || !value->starts_with(kProductStart)) {
         return std::nullopt;
     }
-    std::string_view product = text.substr(start + kProductStart.size());
+    std::string_view product = value->substr(1);
     product = product.substr(0, product.find(kProductEnd));
     if (product.empty()) {
         return std::nullopt;

@@ -24,8 +24,10 @@ namespace device {
 /// Whether a printer can be reached at an address (and port).
 using AddressReachable = std::function<bool(const sockaddr_storage& address)>;
 
-/// The model a TXT record names: in its first 255 bytes, the text after "product=(" up to the
-/// next ")" or the end of those bytes; nothing when absent or empty.
+/// The model a TXT record names: the value of its "product" key (DNS-SD keys compare without
+/// regard to case; the first string with the key counts) after its opening "(", up to the next
+/// ")" or the end of the string, wherever the string lies in the record; nothing when absent,
+/// empty or not in parentheses.
 std::optional<std::string> BonjourProductFromTxt(std::span<const std::uint8_t> txtRecord);
 
 /// An IPv6 address as text; a link-local address (fe80::/10) names its zone after a "%": the

@@ -63,9 +63,13 @@ std::optional<std::string> text(const cf::Value& entry, std::string_view key) {
     return device::StringValue(entry.find(key));
 }
 
-TEST(BonjourEntry, ProductComesFromTheFirst255BytesOfTheTxtRecord) {
-    // 1 + 250 + 1 bytes: "product=(" starts within the first 255 bytes but does not fit.
+TEST(BonjourEntry, ProductIsTheValueOfTheProductKeyWhereverItLies) {
     const std::string filler(250, 'x');
+    const std::string longProduct(245, 'S');  // "product=(" and ")" fill the string's 255 bytes
+    std::vector<std::string> large(33, filler);
+    large.push_back("product=(" + longProduct + ")");
+    Bytes cut = txtRecord({"txtvers=1", "product=(SL-7440)"});
+    cut.pop_back();  // the last string runs past the record's end
     const struct {
         const char* what;
         Bytes txt;
@@ -73,13 +77,20 @@ TEST(BonjourEntry, ProductComesFromTheFirst255BytesOfTheTxtRecord) {
     } cases[] = {
         {"named", txtRecord({"txtvers=1", "product=(Stratoline SL-7440)", "pdl=qdxa"}),
          "Stratoline SL-7440"},
-        {"no closing parenthesis: to the end", txtRecord({"product=(SL-7440"}), "SL-7440"},
+        {"no closing parenthesis: to the end of its string",
+         txtRecord({"product=(SL-7440", "pdl=qdxa"}), "SL-7440"},
         {"empty", txtRecord({"product=()"}), std::nullopt},
         {"absent", txtRecord({"ty=Stratoline"}), std::nullopt},
-        {"beyond 255 bytes", txtRecord({filler, "product=(SL-7440)"}), std::nullopt},
-        // 1 + 230 + 1 + 9 bytes before the product: 14 of its bytes are within the 255.
-        {"cut at 255 bytes", txtRecord({std::string(230, 'x'), "product=(Stratoline SL-7440)"}),
-         "Stratoline SL-"},
+        {"not in parentheses", txtRecord({"product=SL-7440"}), std::nullopt},
+        {"beyond 255 bytes", txtRecord({filler, "product=(SL-7440)"}), "SL-7440"},
+        {"across the 255th byte", txtRecord({std::string(230, 'x'), "product=(SL-7440)"}),
+         "SL-7440"},
+        {"after 33 strings of 8 kB", txtRecord(large), longProduct},
+        {"a key of another case", txtRecord({"Product=(SL-7440)"}), "SL-7440"},
+        {"the first string of the key counts",
+         txtRecord({"product=(SL-7440)", "product=(SL-5170)"}), "SL-7440"},
+        {"only a key, not a part of a value", txtRecord({"note=product=(SL-7440)"}), std::nullopt},
+        {"a string cut by the record's end", cut, std::nullopt},
         {"no TXT data", Bytes{}, std::nullopt},
     };
     for (const auto& c : cases) {

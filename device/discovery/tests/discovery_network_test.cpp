@@ -307,4 +307,25 @@ TEST_F(NetworkDiscovery, EchoesGoWhereTheContextSays) {
     EXPECT_EQ(subnet.echoes(), 2u);
 }
 
+// A TXT record of 34 strings (8.6 kB) names the product in a string far past its first 255 bytes,
+// as long as a string allows.
+TEST_F(NetworkDiscovery, AServiceWhoseLargeTxtRecordNamesItsProductLateIsListed) {
+    constexpr int kStrings = 34;
+    constexpr std::size_t kStringSize = 255;
+    const std::string product = "Stratoline " + std::string(kStringSize - 21, 'X');
+    std::vector<std::string> txt;
+    for (int i = 0; i < kStrings - 1; ++i) {
+        const std::string key = "k" + std::to_string(i) + "=";
+        txt.push_back(key + std::string(kStringSize - key.size(), 'a'));
+    }
+    // In the middle: on the wire far from the start, whichever order the strings go in.
+    txt.insert(txt.begin() + kStrings / 2, "product=(" + product + ")");
+    startBonjour();
+    ASSERT_TRUE(bed.publishTogether({{"north.local", "127.0.0.71"}},
+                                    {{"Studio North", "_printer._tcp", 515, txt, "north.local"}}))
+        << bed.error();
+    EXPECT_EQ(findPrinters("Rendezvous", nullptr, Keys{product.c_str()}),
+              (std::vector<Found>{{"Studio North", "dnssd://net:127.0.0.71"}}));
+}
+
 }  // namespace

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (const auto product = device::BonjourProductFromTxt(bytes)) {
         fuzzRequire(!product->empty() && product->size() <= 255 && text.find(*product) != text.npos,
-                    "a product is a non-empty part of the TXT record's first 255 bytes");
+                    "a product is a non-empty part of one string of the TXT record");
     }
     for (const std::string_view key : {"MFG", "MDL", "SREN"}) {
         if (const auto value = LocalGetStringForKey(text, key)) {
