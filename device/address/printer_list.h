@@ -9,6 +9,8 @@
 /// A printer list: addresses in the order they were found, each retained by the list.
 struct PrinterList {
     std::vector<device::PrinterAddressRef> addresses;
+    /// The search that made the list ran out of time before it heard from every printer it found.
+    bool partial = false;
 };
 
 /// The connection kinds as the IOM list names them, in its order.

@@ -7,11 +7,12 @@
 std::uint32_t LocalBonjourPrinterListCreate(const std::vector<std::string>& searchKeys,
                                             PrinterList& list) {
     list.addresses.clear();
+    list.partial = false;
     if (searchKeys.empty()) {
         return kIOS_NoErr;
     }
     cf::Value entries = cf::Value::emptyArray();
-    const std::int32_t code = SearchBonjourPrinterAddressList(entries);
+    const std::int32_t code = SearchBonjourPrinterAddressList(entries, list.partial);
     for (const cf::Value& entry : *entries.array()) {
         const auto model = device::StringValue(entry.find(kAddressKeyName));
         if (!model || !device::SearchKeysMatch(searchKeys, *model)) {

@@ -8,16 +8,15 @@
 #include "discovery/bonjour_entry.h"
 #include "discovery/lpr_search.h"
 #include "discovery/search_status.h"
+#include "discovery/search_stop.h"
 #include "dnssd/dnssd.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::chrono::milliseconds kBrowseTime{500};
 constexpr std::chrono::milliseconds kRunSlice{10};
 constexpr std::chrono::milliseconds kResolveTimeLimit{10000};
-constexpr std::chrono::milliseconds kAllResolvedTimeLimit{10000};
 
 // Appends `entry` unless an equal entry is there already.
 void appendOnce(std::vector<cf::Value>& entries, cf::Value entry) {
@@ -26,17 +25,27 @@ void appendOnce(std::vector<cf::Value>& entries, cf::Value entry) {
     }
 }
 
+// Runs the session for `time`; false when the search was stopped first.
+bool runFor(dnssd::Session& session, std::chrono::milliseconds time) {
+    const auto end = Clock::now() + time;
+    while (Clock::now() < end) {
+        if (LocalSearchStopped()) {
+            return false;
+        }
+        session.run(kRunSlice);
+    }
+    return !LocalSearchStopped();
+}
+
 // One resolution in progress and what it found.
 struct Resolution {
     std::unique_ptr<dnssd::Session::Resolver> resolver;
-    std::string name;
     Clock::time_point deadline;
     bool done = false;
     std::optional<cf::Value> entry;
 
     // Starts resolving `serviceName`; false when the daemon refuses.
     bool start(dnssd::Session& session, std::string_view type, const std::string& serviceName) {
-        name = serviceName;
         done = false;
         entry.reset();
         deadline = Clock::now() + kResolveTimeLimit;
@@ -46,93 +55,148 @@ struct Resolution {
                 entry = LocalBonjourEntry(*service, device::BonjourAddressReachable);
             }
         };
-        return session.resolve(name, type, kBonjourDomain, found, resolver) == dnssd::Status::ok;
+        return session.resolve(serviceName, type, kBonjourDomain, found, resolver) ==
+               dnssd::Status::ok;
     }
-    bool active() const { return resolver != nullptr; }
-    void stop() { resolver.reset(); }
+    bool finished() const { return done || Clock::now() >= deadline; }
 };
 
-// The search of one service type: the names browsed, in the order they appeared, resolved one
-// after another. A resolution that fails, runs out of time or whose service disappears is given
-// up and the next name resolved, so that one vanished printer hides no other.
+// One name browsed, and its resolution once started.
+struct BrowsedName {
+    std::string name;
+    std::unique_ptr<Resolution> resolution;  // while it runs
+    bool settled = false;                    // resolved, given up, or gone
+    bool gone = false;                       // removed while its resolution ran
+    std::optional<cf::Value> entry;
+};
+
+// The search of one service type: the names browsed, in the order they appeared, resolved up to
+// kResolutionsAtOnce at a time. A resolution that fails, runs out of time or whose service
+// disappears is given up, so that no vanished printer hides another.
 class TypeSearch {
   public:
     TypeSearch(dnssd::Session& session, std::string_view type) : session_(session), type_(type) {}
 
-    void run(std::vector<cf::Value>& entries) {
+    // Adds the entries found to `entries`; false when the search was stopped.
+    bool run(std::vector<cf::Value>& entries, bool& partial) {
         std::unique_ptr<dnssd::Session::Browser> browser;
         const auto onBrowse = [this](dnssd::BrowseEvent event, const std::string& name) {
             event == dnssd::BrowseEvent::added ? added(name) : removed(name);
         };
         if (session_.browse(type_, kBonjourDomain, onBrowse, browser) != dnssd::Status::ok) {
-            return;
+            return true;
         }
-        runFor(kBrowseTime);
-        const auto deadline = Clock::now() + kAllResolvedTimeLimit;
-        while (Clock::now() < deadline) {
-            if (resolution_.active() &&
-                (resolution_.done || Clock::now() >= resolution_.deadline)) {
-                if (resolution_.entry) {
-                    appendOnce(entries, std::move(*resolution_.entry));
-                }
-                resolution_.stop();
+        const BonjourSearchTimes& times = bonjourSearchTimesSeam().current();
+        if (!runFor(session_, times.browse)) {
+            return false;
+        }
+        const auto deadline = Clock::now() + times.allResolved;
+        for (;;) {
+            if (LocalSearchStopped()) {
+                return false;
             }
-            if (!resolution_.active() && !startNext()) {
-                break;  // every name is resolved
+            settleFinished();
+            startMore(deadline);
+            if (std::all_of(names_.begin(), names_.end(),
+                            [](const BrowsedName& browsed) { return browsed.settled; })) {
+                break;
+            }
+            if (Clock::now() >= deadline) {
+                partial = true;  // names are left that the time did not reach
+                break;
             }
             session_.run(kRunSlice);
         }
-        resolution_.stop();
+        for (BrowsedName& browsed : names_) {
+            browsed.resolution.reset();
+            if (browsed.entry) {
+                appendOnce(entries, std::move(*browsed.entry));
+            }
+        }
+        return true;
     }
 
   private:
-    void runFor(std::chrono::milliseconds time) {
-        const auto end = Clock::now() + time;
-        while (Clock::now() < end) {
-            session_.run(kRunSlice);
-        }
-    }
-
-    // Starts the resolution of the next name; false when none is left.
-    bool startNext() {
-        while (next_ < names_.size()) {
-            if (resolution_.start(session_, type_, names_[next_++])) {
-                return true;
+    void settleFinished() {
+        for (BrowsedName& browsed : names_) {
+            if (browsed.resolution && browsed.resolution->finished()) {
+                browsed.entry = std::move(browsed.resolution->entry);
+                browsed.resolution.reset();
+                browsed.settled = true;
+                --running_;
             }
         }
-        return false;
+        std::erase_if(names_, [](const BrowsedName& browsed) { return browsed.gone; });
+    }
+
+    // Starts resolutions of the names not yet started while fewer than kResolutionsAtOnce run,
+    // until `deadline` or a stop (each start waits for the daemon's answer, which a busy daemon is
+    // slow to give). A name the daemon refuses is tried again once a running one has ended, or
+    // given up when none runs.
+    void startMore(Clock::time_point deadline) {
+        for (BrowsedName& browsed : names_) {
+            if (running_ >= kResolutionsAtOnce || Clock::now() >= deadline ||
+                LocalSearchStopped()) {
+                return;
+            }
+            if (browsed.settled || browsed.resolution) {
+                continue;
+            }
+            auto resolution = std::make_unique<Resolution>();
+            if (resolution->start(session_, type_, browsed.name)) {
+                browsed.resolution = std::move(resolution);
+                ++running_;
+            } else if (running_ == 0) {
+                browsed.settled = true;
+            } else {
+                return;
+            }
+        }
     }
 
     void added(const std::string& name) {
-        if (std::find(names_.begin(), names_.end(), name) == names_.end()) {
-            names_.push_back(name);
+        const auto found = std::find_if(names_.begin(), names_.end(), [&](const BrowsedName& b) {
+            return b.name == name && !b.gone;
+        });
+        if (found == names_.end()) {
+            BrowsedName browsed;
+            browsed.name = name;
+            names_.push_back(std::move(browsed));
         }
     }
 
     void removed(const std::string& name) {
-        const auto found = std::find(names_.begin(), names_.end(), name);
-        if (found == names_.end()) {
+        const auto found = std::find_if(names_.begin(), names_.end(), [&](const BrowsedName& b) {
+            return b.name == name && !b.gone;
+        });
+        if (found == names_.end() || found->settled) {
+            return;  // what was resolved before stays
+        }
+        if (!found->resolution) {
+            names_.erase(found);
             return;
         }
-        if (static_cast<std::size_t>(found - names_.begin()) < next_) {
-            --next_;
-        }
-        names_.erase(found);
-        if (resolution_.active() && resolution_.name == name && !resolution_.done) {
-            resolution_.done = true;  // gone: what it would find is stale
-        }
+        // Its resolver ends outside the daemon's callback; what it would find is stale.
+        found->gone = true;
+        found->resolution->done = true;
+        found->resolution->entry.reset();
     }
 
     dnssd::Session& session_;
     std::string_view type_;
-    std::vector<std::string> names_;
-    std::size_t next_ = 0;
-    Resolution resolution_;
+    std::vector<BrowsedName> names_;
+    std::size_t running_ = 0;
 };
 
 }  // namespace
 
-std::int32_t SearchBonjourPrinterAddressList(cf::Value& entries) {
+seam::Seam<BonjourSearchTimes>& bonjourSearchTimesSeam() {
+    static seam::Seam<BonjourSearchTimes> seam(kBonjourSearchTimes);
+    return seam;
+}
+
+std::int32_t SearchBonjourPrinterAddressList(cf::Value& entries, bool& partial) {
+    partial = false;
     sendLPRQDXAEchoBroadCast();
     std::unique_ptr<dnssd::Session> session;
     if (dnssd::Session::open(session) != dnssd::Status::ok) {
@@ -140,7 +204,9 @@ std::int32_t SearchBonjourPrinterAddressList(cf::Value& entries) {
     }
     std::vector<cf::Value> found;
     for (const std::string_view type : kBonjourServiceTypes) {
-        TypeSearch(*session, type).run(found);
+        if (!TypeSearch(*session, type).run(found, partial)) {
+            return kSearchStopped;
+        }
     }
     for (cf::Value& entry : found) {
         entries.append(std::move(entry));
@@ -155,15 +221,17 @@ std::optional<cf::Value> bonjourPrinterAddress(const std::string& serviceName) {
         return std::nullopt;
     }
     for (const std::string_view type : kBonjourServiceTypes) {
-        const auto waitEnd = Clock::now() + kBrowseTime;
-        while (Clock::now() < waitEnd) {
-            session->run(kRunSlice);
+        if (!runFor(*session, bonjourSearchTimesSeam().current().browse)) {
+            return std::nullopt;
         }
         Resolution resolution;
         if (!resolution.start(*session, type, serviceName)) {
             continue;
         }
-        while (!resolution.done && Clock::now() < resolution.deadline) {
+        while (!resolution.finished()) {
+            if (LocalSearchStopped()) {
+                return std::nullopt;
+            }
             session->run(kRunSlice);
         }
         // The first entry is the answer: a later type could only add entries after it.

@@ -6,6 +6,7 @@
 #include "address/printer_address.h"
 #include "discovery/printer_list_builders.h"
 #include "discovery/search_keys.h"
+#include "discovery/search_stop.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ uint32_t IOS_PrinterListCreate(const char* iomName, const IOS_LPRSearchContext* 
         const std::vector<std::string>& keys =
             searchKeys != nullptr ? asKeyList(searchKeys)->keys : kNoKeys;
         auto found = std::make_unique<PrinterList>();
+        const SearchUnderWay search(list);
         const std::uint32_t status = buildList(iomName, context, keys, *found);
         if (status == kIOS_NoErr) {
             *list = found.release();
@@ -79,4 +81,12 @@ uint32_t IOS_PrinterListCreate(const char* iomName, const IOS_LPRSearchContext* 
     } catch (const std::bad_alloc&) {
         return kIOS_ErrMemory;
     }
+}
+
+uint32_t IOS_PrinterListCancel(void** list) {
+    return list != nullptr && LocalStopSearch(list) ? kIOS_NoErr : kIOS_ErrParam;
+}
+
+int32_t IOS_PrinterListIsPartial(void* list) {
+    return list != nullptr && static_cast<PrinterList*>(list)->partial ? 1 : 0;
 }

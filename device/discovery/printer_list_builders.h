@@ -14,7 +14,8 @@
 
 /// The attached USB printers whose model matches a key. Without keys an empty list at once;
 /// otherwise up to five searches 300 ms apart until one lists a printer. The status is the last
-/// search's (22998 when the USB devices could not be listed).
+/// search's (22998 when the USB devices could not be listed), 10550 when the calling thread's
+/// search was stopped between them.
 std::uint32_t LocalUSBPrinterListCreate(const std::vector<std::string>& searchKeys,
                                         PrinterList& list);
 
@@ -28,7 +29,9 @@ struct USBSearchPause {
 seam::Seam<USBSearchPause>& usbSearchPauseSeam();
 
 /// The Bonjour printers (named by their service names) whose model matches a key; entries
-/// without a reachable address are left out. Without keys an empty list at once.
+/// without a reachable address are left out. Without keys an empty list at once. The list is
+/// partial when the search's time ran out before every service was resolved; 10550 when the
+/// calling thread's search was stopped.
 std::uint32_t LocalBonjourPrinterListCreate(const std::vector<std::string>& searchKeys,
                                             PrinterList& list);
 

@@ -11,6 +11,8 @@ std::uint32_t LocalSearchErrorCodeToLibErrorCode(std::int32_t code) {
             return kIOS_ErrParam;
         case kSearchMemErr:
             return kIOS_ErrMemory;
+        case kSearchStopped:
+            return kIOS_ErrJobAborted;
         default:
             return kIOS_ErrInternal;
     }

@@ -13,7 +13,8 @@ enum SearchCode : std::int32_t {
     kSearchSendErr = 5,     ///< the echo could not be sent for another reason
     kSearchNoReply = 6,     ///< no answer within the time limit
     kSearchSystemErr = 7,   ///< the system's list of USB interfaces could not be had
+    kSearchStopped = 8,     ///< the caller stopped the search (IOS_PrinterListCancel)
 };
 
-/// The library status of a search code: 0, 10553, 10554, else 22998.
+/// The library status of a search code: 0, 10553, 10554, 10550 for a stopped search, else 22998.
 std::uint32_t LocalSearchErrorCodeToLibErrorCode(std::int32_t code);

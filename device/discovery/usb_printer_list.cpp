@@ -1,9 +1,8 @@
 // The USB list builder.
-#include <thread>
-
 #include "discovery/printer_list_builders.h"
 #include "discovery/search_keys.h"
 #include "discovery/search_status.h"
+#include "discovery/search_stop.h"
 #include "discovery/usb_printer_search.h"
 
 namespace {
@@ -28,7 +27,10 @@ std::uint32_t LocalUSBPrinterListCreate(const std::vector<std::string>& searchKe
     std::int32_t code = kSearchNoErr;
     for (int run = 0; run < kSearchRuns && list.addresses.empty(); ++run) {
         if (run > 0) {
-            std::this_thread::sleep_for(usbSearchPauseSeam().current().pause);
+            device::pauseWithinLimit(usbSearchPauseSeam().current().pause);
+        }
+        if (LocalSearchStopped()) {
+            return LocalSearchErrorCodeToLibErrorCode(kSearchStopped);
         }
         cf::Value entries = cf::Value::emptyArray();
         code = SearchUSBPrinterAddressList(entries);

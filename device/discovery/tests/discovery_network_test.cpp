@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <future>
 #include <thread>
 
 #include "DovoCommonLib/ios_printer_address.h"
@@ -29,6 +30,11 @@ using Service = nettest::AvahiBed::Service;
 constexpr std::uint32_t kLimitedBroadcast = 0xFFFFFFFF;
 constexpr std::uint32_t kLoopbackBroadcast = 0x7FFFFFFF;  // 127.255.255.255
 constexpr std::uint64_t kCollectTime = 300;               // ms
+// Shorter than the daemon's time limit for a resolution that cannot end (5 s).
+constexpr BonjourSearchTimes kShortResolutions{kBonjourSearchTimes.browse,
+                                               std::chrono::milliseconds(2000)};
+// How long a search may take to reach the wait where a test stops it.
+constexpr std::chrono::milliseconds kPhaseLimit{2000};
 constexpr std::chrono::milliseconds kMonitorStartLimit{5000};
 // Far longer than the browse before the first resolution.
 constexpr std::chrono::milliseconds kResolutionStartLimit{4000};
@@ -305,6 +311,73 @@ TEST_F(NetworkDiscovery, EchoesGoWhereTheContextSays) {
     EXPECT_EQ(lprSearch(lprContext(kLoopbackBroadcast, kCollectTime)),
               std::vector<std::uint32_t>{subnet.number()});
     EXPECT_EQ(subnet.echoes(), 2u);
+}
+
+// The printer list dialog's Cancel or close stops the search within a second, whatever it waits
+// for, and the search makes no list.
+TEST_F(NetworkDiscovery, ASearchStopsWithinASecondOfItsCancel) {
+    constexpr auto kStopTime = 1s;
+    void* none = nullptr;
+    EXPECT_EQ(IOS_PrinterListCancel(&none), kIOS_ErrParam);  // no search into it
+    startBonjour();
+    // Its host has no address: its resolution waits for the daemon's time limit.
+    announce("Gone Printer", "_printer._tcp", "gone.local", "", "Stratoline SL-7440");
+    const Keys keys{"Stratoline"};
+    void* list = nullptr;
+    auto call = std::async(std::launch::async, [&] {
+        return IOS_PrinterListCreate("Rendezvous", nullptr, keys.get(), &list);
+    });
+    std::this_thread::sleep_for(kPhaseLimit);  // the resolution runs
+    ASSERT_EQ(IOS_PrinterListCancel(&list), kIOS_NoErr);
+    const auto cancelled = Clock::now();
+    ASSERT_EQ(call.wait_for(kStopTime * 5), std::future_status::ready);
+    EXPECT_LT(Clock::now() - cancelled, kStopTime);
+    EXPECT_EQ(call.get(), kIOS_ErrJobAborted);
+    EXPECT_EQ(list, nullptr);
+}
+
+// Many services are resolved side by side: all are listed, well within the time the resolutions
+// have together.
+TEST_F(NetworkDiscovery, ManyServicesAreResolvedSideBySide) {
+    constexpr int kServices = 50;
+    startBonjour();
+    std::vector<Service> services;
+    for (int i = 0; i < kServices; ++i) {
+        services.push_back({"Studio " + std::to_string(i),
+                            "_printer._tcp",
+                            515,
+                            {"product=(Stratoline SL-7440)"},
+                            "north.local"});
+    }
+    ASSERT_TRUE(bed.publishTogether({{"north.local", "127.0.0.71"}}, services)) << bed.error();
+    const auto start = Clock::now();
+    bool partial = true;
+    const auto found = findPrinters("Rendezvous", nullptr, Keys{"Stratoline"}, nullptr, &partial);
+    EXPECT_EQ(found.size(), static_cast<std::size_t>(kServices));
+    EXPECT_FALSE(partial);
+    EXPECT_LT(Clock::now() - start, kBonjourSearchTimes.allResolved);
+}
+
+// A search whose time runs out before every service is resolved lists those resolved and says
+// that the list lacks some; without the service that holds it the list is whole.
+TEST_F(NetworkDiscovery, AListCutByTheTimeOfItsResolutionsIsToldPartial) {
+    const seam::ScopedOverride<BonjourSearchTimes> times(bonjourSearchTimesSeam(),
+                                                         kShortResolutions);
+    startBonjour();
+    // The first service's host has no address: its resolution outlasts the time.
+    const auto published = bed.publishTogether(
+        {{"north.local", "127.0.0.71"}},
+        {{"Gone Printer", "_printer._tcp", 515, {"product=(Stratoline SL-7440)"}, "gone.local"},
+         {"Studio North", "_printer._tcp", 515, {"product=(Stratoline SL-5170)"}, "north.local"}});
+    ASSERT_TRUE(published) << bed.error();
+    bool partial = false;
+    const std::vector<Found> north{{"Studio North", "dnssd://net:127.0.0.71"}};
+    EXPECT_EQ(findPrinters("Rendezvous", nullptr, Keys{"Stratoline"}, nullptr, &partial), north);
+    EXPECT_TRUE(partial);
+
+    bed.withdraw((*published)[1]);
+    EXPECT_EQ(findPrinters("Rendezvous", nullptr, Keys{"Stratoline"}, nullptr, &partial), north);
+    EXPECT_FALSE(partial);
 }
 
 // A TXT record of 34 strings (8.6 kB) names the product in a string far past its first 255 bytes,

@@ -113,13 +113,18 @@ inline std::ostream& operator<<(std::ostream& out, const Found& found) {
     return out << found.name << " at " << found.uri.value_or("(no URI)");
 }
 
-/// A printer list made by IOS_PrinterListCreate, read back; `status` receives its status.
+/// A printer list made by IOS_PrinterListCreate, read back; `status` receives its status and
+/// `partial` whether the list is partial.
 inline std::vector<Found> findPrinters(const char* kind, const IOS_LPRSearchContext* context,
-                                       const Keys& keys, std::uint32_t* status = nullptr) {
+                                       const Keys& keys, std::uint32_t* status = nullptr,
+                                       bool* partial = nullptr) {
     void* list = nullptr;
     const std::uint32_t result = IOS_PrinterListCreate(kind, context, keys.get(), &list);
     if (status != nullptr) {
         *status = result;
+    }
+    if (partial != nullptr) {
+        *partial = IOS_PrinterListIsPartial(list) != 0;
     }
     std::vector<Found> found;
     for (std::int32_t i = 0; i < IOS_PrinterListGetCount(list); ++i) {

@@ -5,9 +5,10 @@
  * local domain, "WQS_LPR" the network printers that answer the printer-control echo on UDP 47545
  * (sent as a broadcast or to one address) and then tell their model. A printer is listed when its
  * model (for Bonjour and LPR) or its name contains one of the search keys; a key matches when it
- * is 1 to 255 characters long and occurs in the name, case-sensitive. A Bonjour search runs on the
- * calling thread and takes at least a second; an LPR search takes its time limit plus up to 3 s
- * per printer that answered. */
+ * is 1 to 255 characters long and occurs in the name, case-sensitive. A search runs on the
+ * calling thread. A Bonjour search takes at least a second and at most about 21 s; an LPR search
+ * takes its time limit plus up to 3 s per printer that answered. A USB or Bonjour search can be
+ * stopped from another thread (IOS_PrinterListCancel). */
 #ifndef DOVOCOMMONLIB_IOS_DISCOVERY_H
 #define DOVOCOMMONLIB_IOS_DISCOVERY_H
 
@@ -35,5 +36,13 @@ IOS_API uint32_t IOS_SearchKeyListDispose(void* list); /* a null list is ignored
  * give kIOS_ErrConnectionKind. A search that fails makes no list. */
 IOS_API uint32_t IOS_PrinterListCreate(const char* iomName, const IOS_LPRSearchContext* context,
                                        void* searchKeys, void** list);
+/* Stops the IOS_PrinterListCreate into `*list` under way on another thread (say on a printer-list
+ * dialog's Cancel or close): it returns kIOS_ErrJobAborted within a second and makes no list.
+ * kIOS_ErrParam when no search into `list` is under way. */
+IOS_API uint32_t IOS_PrinterListCancel(void** list);
+/* 1 when the search that made the list ran out of time before it had heard from every printer it
+ * found (Bonjour services not yet resolved): the list lacks them, and a later search may find
+ * them. 0 otherwise, and for a null list. */
+IOS_API int32_t IOS_PrinterListIsPartial(void* list);
 
 #endif

@@ -47,6 +47,8 @@ TEST(DovoCommonLibExports, InterfaceAndAddressFunctions) {
         "IOS_SearchKeyListAppend",
         "IOS_SearchKeyListDispose",
         "IOS_PrinterListCreate",
+        "IOS_PrinterListCancel",
+        "IOS_PrinterListIsPartial",
     };
     for (const char* name : names) {
         EXPECT_NE(::dlsym(library, name), nullptr) << name;
