@@ -9,11 +9,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <optional>
+#include <unordered_map>
 
 #include "address/printer_address.h"
 #include "discovery/search_status.h"
+#include "discovery/search_stop.h"
 #include "qdxa_protocol/codes.h"
 #include "qdxa_protocol/packet_header.h"
+#include "transport/wait_limit.h"
 
 namespace {
 
@@ -55,23 +59,118 @@ std::chrono::milliseconds timeLimitOf(const IOS_LPRSearchContext& context) {
     return std::chrono::milliseconds(std::min(context.timeLimit, kLongestTimeLimit));
 }
 
-// Waits until the socket is readable or the deadline has passed; false when it has passed. The
-// time left is rounded up to whole milliseconds, so that the wait never ends before the deadline.
-bool waitReadable(int socket, Clock::time_point deadline) {
+// Milliseconds from now to `deadline`, rounded up so that a wait never ends before it.
+std::chrono::milliseconds until(Clock::time_point deadline) {
+    return std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+}
+
+// One datagram from a printers' control port.
+struct EchoDatagram {
+    std::uint32_t from;
+    bool answer;  // it answers the echo
+};
+
+// Reads the next datagram without waiting; false when none was there. `datagram` is left empty
+// for one from another port than the printers'.
+bool receiveEchoDatagram(const LocalUDPEndpoint& endpoint, std::optional<EchoDatagram>& datagram) {
+    datagram.reset();
+    std::array<std::uint8_t, kAnswerBufferSize> answer{};
+    sockaddr_in sender{};
+    socklen_t senderSize = sizeof sender;
+    const ssize_t received =
+        ::recvfrom(endpoint.socket(), answer.data(), answer.size(), MSG_DONTWAIT,
+                   reinterpret_cast<sockaddr*>(&sender), &senderSize);
+    if (received < 0) {
+        return false;
+    }
+    if (sender.sin_family == AF_INET && ntohs(sender.sin_port) == kEchoPort) {
+        // A datagram longer than the buffer comes cut to it; its header is all there is to see.
+        const std::size_t size = std::min(static_cast<std::size_t>(received), answer.size());
+        datagram =
+            EchoDatagram{ntohl(sender.sin_addr.s_addr), LocalIsEchoAnswer({answer.data(), size})};
+    }
+    return true;
+}
+
+// Whether a datagram waits; false at the deadline. `stopped` is set when the search was stopped.
+bool waitReadable(const LocalUDPEndpoint& endpoint, Clock::time_point deadline, bool& stopped) {
+    stopped = LocalSearchStopped();
+    if (stopped || Clock::now() >= deadline) {
+        return false;  // however many datagrams keep coming
+    }
+    const device::SocketWait waited =
+        device::waitForSocket(endpoint.socket(), POLLIN, until(deadline));
+    stopped = waited == device::SocketWait::kAbandoned;
+    return waited == device::SocketWait::kReady;
+}
+
+// The confirmation of the addresses found within one window: which have answered, and how many
+// have not.
+class Confirmation {
+  public:
+    Confirmation(const std::vector<std::uint32_t>& found, Clock::time_point deadline)
+        : deadline_(deadline),
+          settled_(found.size(), false),
+          confirmed_(found.size(), false),
+          left_(found.size()) {
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            index_.emplace(found[i], i);
+        }
+    }
+
+    Clock::time_point deadline() const { return deadline_; }
+    bool over() const { return Clock::now() >= deadline_; }
+
+    // Takes the datagrams that wait, until the window ends however many keep coming: each
+    // address settles with its first one.
+    void takeAnswers(const LocalUDPEndpoint& endpoint) {
+        std::optional<EchoDatagram> datagram;
+        while (!over() && receiveEchoDatagram(endpoint, datagram)) {
+            const auto found = datagram ? index_.find(datagram->from) : index_.end();
+            if (found != index_.end() && !settled_[found->second]) {
+                settled_[found->second] = true;
+                confirmed_[found->second] = datagram->answer;
+                --left_;
+            }
+        }
+    }
+    // An address whose echo could not be sent is not waited for.
+    void giveUp(std::size_t position) {
+        if (!settled_[position]) {
+            settled_[position] = true;
+            --left_;
+        }
+    }
+    bool allSettled() const { return left_ == 0; }
+    const std::vector<bool>& confirmed() const { return confirmed_; }
+
+  private:
+    Clock::time_point deadline_;
+    std::unordered_map<std::uint32_t, std::size_t> index_;
+    std::vector<bool> settled_;
+    std::vector<bool> confirmed_;
+    std::size_t left_;
+};
+
+// Sends the echo to `address`, waiting for room in the socket's send buffer (and taking the
+// answers meanwhile) within the confirmation's window: kSearchNoErr, kSearchStopped, or the code
+// of a send that failed or found no room in time.
+std::int32_t sendEchoWithin(const LocalUDPEndpoint& endpoint, std::uint32_t address,
+                            Confirmation& confirmation) {
     for (;;) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) {
-            return false;
+        const std::int32_t sent = LocalSendLPRQDXAEcho(endpoint, address);
+        if (sent != kSearchWouldBlock || confirmation.over()) {
+            return sent;
         }
-        pollfd wait{socket, POLLIN, 0};
-        const int ready =
-            ::poll(&wait, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));
-        if (ready > 0) {
-            return true;
+        const device::SocketWait waited = device::waitForSocket(endpoint.socket(), POLLOUT | POLLIN,
+                                                                until(confirmation.deadline()));
+        if (waited == device::SocketWait::kAbandoned) {
+            return kSearchStopped;
         }
-        if (ready < 0 && errno != EINTR) {
-            return false;
+        if (waited != device::SocketWait::kReady) {
+            return kSearchWouldBlock;
         }
+        confirmation.takeAnswers(endpoint);
     }
 }
 
@@ -131,40 +230,50 @@ std::int32_t LocalSendLPRQDXAEcho(const LocalUDPEndpoint& endpoint, std::uint32_
 }
 
 std::int32_t LocalGetLPRIPAddressList(const LocalUDPEndpoint& endpoint, std::uint32_t address,
-                                      bool oneHost, std::chrono::milliseconds timeLimit,
+                                      std::chrono::milliseconds timeLimit,
                                       std::vector<std::uint32_t>& found) {
     if (const std::int32_t sent = LocalSendLPRQDXAEcho(endpoint, address); sent != kSearchNoErr) {
         return sent;
     }
     const auto deadline = Clock::now() + timeLimit;
     bool added = false;
-    std::array<std::uint8_t, kAnswerBufferSize> answer{};
-    while (waitReadable(endpoint.socket(), deadline)) {
-        sockaddr_in sender{};
-        socklen_t senderSize = sizeof sender;
-        const ssize_t received =
-            ::recvfrom(endpoint.socket(), answer.data(), answer.size(), MSG_DONTWAIT,
-                       reinterpret_cast<sockaddr*>(&sender), &senderSize);
-        if (received < 0 || sender.sin_family != AF_INET || ntohs(sender.sin_port) != kEchoPort) {
-            continue;
-        }
-        const std::uint32_t from = ntohl(sender.sin_addr.s_addr);
-        if (oneHost && from != address) {
-            continue;
-        }
-        // A datagram longer than the buffer comes cut to it; its header is all there is to see.
-        const std::size_t size = std::min(static_cast<std::size_t>(received), answer.size());
-        if (LocalIsEchoAnswer({answer.data(), size})) {
-            if (std::find(found.begin(), found.end(), from) == found.end()) {
-                found.push_back(from);
+    bool stopped = false;
+    std::optional<EchoDatagram> datagram;
+    while (waitReadable(endpoint, deadline, stopped)) {
+        if (receiveEchoDatagram(endpoint, datagram) && datagram && datagram->answer) {
+            if (std::find(found.begin(), found.end(), datagram->from) == found.end()) {
+                found.push_back(datagram->from);
             }
             added = true;
         }
-        if (oneHost) {
-            break;
-        }
+    }
+    if (stopped) {
+        return kSearchStopped;
     }
     return added ? kSearchNoErr : kSearchNoReply;
+}
+
+std::int32_t LocalConfirmLPRAddresses(const LocalUDPEndpoint& endpoint,
+                                      const std::vector<std::uint32_t>& found,
+                                      std::chrono::milliseconds window,
+                                      std::vector<bool>& confirmed) {
+    Confirmation confirmation(found, Clock::now() + window);
+    for (std::size_t i = 0; i < found.size() && !confirmation.over(); ++i) {
+        const std::int32_t sent = sendEchoWithin(endpoint, found[i], confirmation);
+        if (sent == kSearchStopped || LocalSearchStopped()) {
+            return kSearchStopped;
+        }
+        if (sent != kSearchNoErr) {
+            confirmation.giveUp(i);
+        }
+        confirmation.takeAnswers(endpoint);
+    }
+    bool stopped = false;
+    while (!confirmation.allSettled() && waitReadable(endpoint, confirmation.deadline(), stopped)) {
+        confirmation.takeAnswers(endpoint);
+    }
+    confirmed = confirmation.confirmed();
+    return stopped ? kSearchStopped : kSearchNoErr;
 }
 
 std::int32_t SearchLPRPrinterAddressList(const IOS_LPRSearchContext& context, cf::Value& entries) {
@@ -179,29 +288,31 @@ std::int32_t SearchLPRPrinterAddressList(const IOS_LPRSearchContext& context, cf
     if (broadcast || hasBroadcastByte(context)) {
         const std::uint32_t target = broadcast ? kLimitedBroadcast : address;
         const std::int32_t code =
-            LocalGetLPRIPAddressList(endpoint, target, false, timeLimitOf(context), found);
+            LocalGetLPRIPAddressList(endpoint, target, timeLimitOf(context), found);
         if (code != kSearchNoErr && code != kSearchNoReply) {
             return code;
         }
     } else {
         found.push_back(address);
     }
-    for (const std::uint32_t printer : found) {
-        std::vector<std::uint32_t> confirmed;
-        if (LocalGetLPRIPAddressList(endpoint, printer, true,
-                                     lprConfirmWaitSeam().current().timeLimit,
-                                     confirmed) == kSearchNoErr) {
+    std::vector<bool> confirmed;
+    if (const std::int32_t code = LocalConfirmLPRAddresses(
+            endpoint, found, lprSearchWaitsSeam().current().confirmation, confirmed);
+        code != kSearchNoErr) {
+        return code;
+    }
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        if (confirmed[i]) {
             cf::Value entry = cf::Value::emptyDictionary();
-            entry.set(kEntryKeyPrinterAddress, static_cast<std::int32_t>(printer));
+            entry.set(kEntryKeyPrinterAddress, static_cast<std::int32_t>(found[i]));
             entries.append(std::move(entry));
         }
     }
     return kSearchNoErr;
 }
 
-seam::Seam<LprConfirmWait>& lprConfirmWaitSeam() {
-    static constexpr LprConfirmWait kProductionWait{kConfirmTimeLimit};
-    static seam::Seam<LprConfirmWait> seam(kProductionWait);
+seam::Seam<LprSearchWaits>& lprSearchWaitsSeam() {
+    static seam::Seam<LprSearchWaits> seam(kLprSearchWaits);
     return seam;
 }
 

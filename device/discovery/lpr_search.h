@@ -50,28 +50,41 @@ class LocalUDPEndpoint {
 /// kSearchWouldBlock or kSearchSendErr.
 std::int32_t LocalSendLPRQDXAEcho(const LocalUDPEndpoint& endpoint, std::uint32_t address);
 
-/// Sends the echo to `address` and collects the senders of the answers that come from port
-/// 47545 within `timeLimit`, in the order they answered, each once. With `oneHost` only answers
-/// from `address` count and the exchange ends with the first of them. kSearchNoErr when an
-/// address was added, kSearchNoReply when none was, else the code of the failed send.
+/// Sends the echo to `address` (a broadcast address) and collects the senders of the answers that
+/// come from port 47545 within `timeLimit`, in the order they answered, each once.
+/// kSearchNoErr when an address was added, kSearchNoReply when none was, kSearchStopped when the
+/// calling thread's search was stopped, else the code of the failed send.
 std::int32_t LocalGetLPRIPAddressList(const LocalUDPEndpoint& endpoint, std::uint32_t address,
-                                      bool oneHost, std::chrono::milliseconds timeLimit,
+                                      std::chrono::milliseconds timeLimit,
                                       std::vector<std::uint32_t>& found);
 
-/// How long each printer found has to answer its own echo.
-inline constexpr std::chrono::milliseconds kConfirmTimeLimit{3000};
-struct LprConfirmWait {
-    std::chrono::milliseconds timeLimit;
+/// Confirms the addresses found in one window: sends each its echo and collects the answers
+/// until `window` from the first echo has passed or each address has answered. An address is
+/// confirmed when its first datagram from port 47545 answers the echo; one whose echo cannot be
+/// sent is not. `confirmed` holds a flag for each of `found`. kSearchNoErr, or kSearchStopped when
+/// the calling thread's search was stopped.
+std::int32_t LocalConfirmLPRAddresses(const LocalUDPEndpoint& endpoint,
+                                      const std::vector<std::uint32_t>& found,
+                                      std::chrono::milliseconds window,
+                                      std::vector<bool>& confirmed);
+
+/// How long the printers found have to answer their own echoes, all in one window, and how long
+/// the printers confirmed have to tell their models, all side by side.
+struct LprSearchWaits {
+    std::chrono::milliseconds confirmation;
+    std::chrono::milliseconds models;
 };
-/// The seam of that wait: kConfirmTimeLimit, unless a test puts a shorter one in place with a
+inline constexpr LprSearchWaits kLprSearchWaits{std::chrono::milliseconds(3000),
+                                                std::chrono::milliseconds(10000)};
+/// The seam of those waits: kLprSearchWaits, unless a test puts shorter ones in place with a
 /// seam::ScopedOverride.
-seam::Seam<LprConfirmWait>& lprConfirmWaitSeam();
+seam::Seam<LprSearchWaits>& lprSearchWaitsSeam();
 
 /// Appends to the array `entries` one entry per printer that the context's echo found and that
-/// answered its own echo within the confirmation's wait (3 s): "PrinterAddress" = its IPv4 address
-/// as a signed 32-bit number, in the order found. A directed context whose address has no byte 255
-/// takes that host as found without the first echo. kSearchNoErr, else the code of the failed
-/// endpoint or echo.
+/// answered its own echo within the confirmation's window (3 s): "PrinterAddress" = its IPv4
+/// address as a signed 32-bit number, in the order found. A directed context whose address has no
+/// byte 255 takes that host as found without the first echo. kSearchNoErr; kSearchStopped when
+/// the calling thread's search was stopped; else the code of the failed endpoint or echo.
 std::int32_t SearchLPRPrinterAddressList(const IOS_LPRSearchContext& context, cf::Value& entries);
 
 /// Sends one echo as a broadcast to 255.255.255.255 from a search endpoint.

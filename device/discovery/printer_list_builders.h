@@ -36,8 +36,10 @@ std::uint32_t LocalBonjourPrinterListCreate(const std::vector<std::string>& sear
                                             PrinterList& list);
 
 /// The printers that the LPR search finds and that tell their model ("orvane.wqs.ComponentModel"
-/// through an administration session) when it matches a key; each is named "<model>
-/// (<address>)" and has the IPv4 LPR URI.
+/// through an administration session, all side by side within 10 s) when it matches a key; each
+/// is named "<model> (<address>)" and has the IPv4 LPR URI. The list is partial when the 10 s ran
+/// out before every printer had told its model or failed; 10550 when the calling thread's search
+/// was stopped.
 std::uint32_t LocalLPRPrinterListCreate(const IOS_LPRSearchContext& context,
                                         const std::vector<std::string>& searchKeys,
                                         PrinterList& list);

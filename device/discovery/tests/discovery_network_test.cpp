@@ -15,7 +15,9 @@
 #include "discovery/lpr_search.h"
 #include "discovery/search_status.h"
 #include "discovery_printers.h"
+#include "echo_crowd.h"
 #include "private_network.h"
+#include "qdxa_protocol/codes.h"
 #include "support/scoped_variable.h"
 #include "umockdev_usb_bed.h"
 
@@ -30,9 +32,16 @@ using Service = nettest::AvahiBed::Service;
 constexpr std::uint32_t kLimitedBroadcast = 0xFFFFFFFF;
 constexpr std::uint32_t kLoopbackBroadcast = 0x7FFFFFFF;  // 127.255.255.255
 constexpr std::uint64_t kCollectTime = 300;               // ms
+// Beyond a search's own waits, for a loaded machine.
+constexpr std::chrono::milliseconds kSearchMargin{2000};
+// The printers confirmed have this long to tell their models.
+constexpr LprSearchWaits kShortModelWait{kLprSearchWaits.confirmation,
+                                         std::chrono::milliseconds(2000)};
 // Shorter than the daemon's time limit for a resolution that cannot end (5 s).
 constexpr BonjourSearchTimes kShortResolutions{kBonjourSearchTimes.browse,
                                                std::chrono::milliseconds(2000)};
+// Long enough for an answer delayed by 400 ms.
+constexpr std::uint64_t kOrderedCollectTime = 1000;  // ms
 // How long a search may take to reach the wait where a test stops it.
 constexpr std::chrono::milliseconds kPhaseLimit{2000};
 constexpr std::chrono::milliseconds kMonitorStartLimit{5000};
@@ -313,6 +322,81 @@ TEST_F(NetworkDiscovery, EchoesGoWhereTheContextSays) {
     EXPECT_EQ(subnet.echoes(), 2u);
 }
 
+// Addresses that answer the broadcast and never their own echo are confirmed in one window: the
+// search ends within its time limit and that window however many answer, and the printer among
+// them is listed.
+TEST_F(NetworkDiscovery, AnswerersThatDoNotConfirmCostOneWindowTogether) {
+    constexpr std::size_t kAnswerers = 200;
+    EchoCrowd crowd(kAnswerers, false);
+    ASSERT_TRUE(crowd.start());
+    ModelPrinter printer("Stratoline SL-2400", {"255.255.255.255"}, 10);
+    ASSERT_TRUE(printer.start()) << printer.printer->error();
+    const std::string address = printer.printer->address();
+    const auto context = lprContext(0, kCollectTime, 0);
+    const auto start = Clock::now();
+    std::uint32_t status = 1;
+    EXPECT_EQ(
+        findPrinters("WQS_LPR", &context, Keys{"Stratoline"}, &status),
+        (std::vector<Found>{{"Stratoline SL-2400 (" + address + ")", "lpd://" + address + "/"}}));
+    EXPECT_EQ(status, kIOS_NoErr);
+    EXPECT_EQ(crowd.ownEchoes(), kAnswerers);  // each was asked to confirm
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(kCollectTime) +
+                                        kLprSearchWaits.confirmation + kSearchMargin);
+}
+
+// Printers that confirm and then leave their administration sessions unanswered are asked side
+// by side: they hold the search for one bounded wait together, and the list, holding the printer
+// that told its model, says that it lacks some.
+TEST_F(NetworkDiscovery, SilentConfirmersHoldTheSearchForOneBoundedWait) {
+    constexpr std::size_t kSilent = 20;
+    const seam::ScopedOverride<LprSearchWaits> waits(lprSearchWaitsSeam(), kShortModelWait);
+    EchoCrowd crowd(kSilent, true);
+    ASSERT_TRUE(crowd.start());
+    ModelPrinter printer("Stratoline SL-2400", {"255.255.255.255"}, 10);
+    ASSERT_TRUE(printer.start()) << printer.printer->error();
+    const std::string address = printer.printer->address();
+    const auto context = lprContext(0, kCollectTime, 0);
+    const auto start = Clock::now();
+    bool partial = false;
+    EXPECT_EQ(
+        findPrinters("WQS_LPR", &context, Keys{"Stratoline"}, nullptr, &partial),
+        (std::vector<Found>{{"Stratoline SL-2400 (" + address + ")", "lpd://" + address + "/"}}));
+    EXPECT_TRUE(partial);
+    EXPECT_GE(crowd.otherRequests(), kSilent);  // each was asked
+    // Every one confirms at once: the window ends early.
+    EXPECT_LT(Clock::now() - start,
+              std::chrono::milliseconds(kCollectTime) + kShortModelWait.models + kSearchMargin);
+
+    // Printers that all tell their models make a whole list.
+    const auto directed = lprContext(printer.number(), kCollectTime);
+    EXPECT_FALSE(findPrinters("WQS_LPR", &directed, Keys{"SL"}, nullptr, &partial).empty());
+    EXPECT_FALSE(partial);
+}
+
+// The models are asked side by side, and the list keeps the order in which the printers answered
+// the broadcast, not the order in which they told their models.
+TEST_F(NetworkDiscovery, TheListKeepsTheOrderInWhichThePrintersAnswered) {
+    ModelPrinter first("Stratoline SL-2400", {"255.255.255.255"}, 10);
+    ModelPrinter second("Stratoline SL-7440", {"255.255.255.255"}, 11);
+    const auto delay = [](std::uint16_t wanted, std::chrono::milliseconds pause) {
+        return [wanted, pause](std::uint16_t operation, auto, std::uint16_t&, Bytes&) {
+            if (operation == wanted) {
+                std::this_thread::sleep_for(pause);
+            }
+        };
+    };
+    second.responder.filters.push_back(delay(qdxa::kOpEcho, 400ms));  // found second
+    first.responder.filters.push_back(delay(qdxa::kOpGet2, 1500ms));  // tells its model last
+    ASSERT_TRUE(first.start()) << first.printer->error();
+    ASSERT_TRUE(second.start()) << second.printer->error();
+    const std::string a = first.printer->address();
+    const std::string b = second.printer->address();
+    const auto context = lprContext(0, kOrderedCollectTime, 0);
+    EXPECT_EQ(findPrinters("WQS_LPR", &context, Keys{"Stratoline"}),
+              (std::vector<Found>{{"Stratoline SL-2400 (" + a + ")", "lpd://" + a + "/"},
+                                  {"Stratoline SL-7440 (" + b + ")", "lpd://" + b + "/"}}));
+}
+
 // The printer list dialog's Cancel or close stops the search within a second, whatever it waits
 // for, and the search makes no list.
 TEST_F(NetworkDiscovery, ASearchStopsWithinASecondOfItsCancel) {
@@ -322,18 +406,47 @@ TEST_F(NetworkDiscovery, ASearchStopsWithinASecondOfItsCancel) {
     startBonjour();
     // Its host has no address: its resolution waits for the daemon's time limit.
     announce("Gone Printer", "_printer._tcp", "gone.local", "", "Stratoline SL-7440");
-    const Keys keys{"Stratoline"};
-    void* list = nullptr;
-    auto call = std::async(std::launch::async, [&] {
-        return IOS_PrinterListCreate("Rendezvous", nullptr, keys.get(), &list);
-    });
-    std::this_thread::sleep_for(kPhaseLimit);  // the resolution runs
-    ASSERT_EQ(IOS_PrinterListCancel(&list), kIOS_NoErr);
-    const auto cancelled = Clock::now();
-    ASSERT_EQ(call.wait_for(kStopTime * 5), std::future_status::ready);
-    EXPECT_LT(Clock::now() - cancelled, kStopTime);
-    EXPECT_EQ(call.get(), kIOS_ErrJobAborted);
-    EXPECT_EQ(list, nullptr);
+    enum class Phase { kCollecting, kConfirming, kAskingModels, kResolving };
+    const struct {
+        const char* what;
+        Phase phase;
+    } cases[] = {{"collecting the echo's answers", Phase::kCollecting},
+                 {"waiting for the confirmations", Phase::kConfirming},
+                 {"waiting for the models", Phase::kAskingModels},
+                 {"resolving Bonjour services", Phase::kResolving}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EchoCrowd crowd(c.phase == Phase::kCollecting ? 0 : 5, c.phase == Phase::kAskingModels);
+        ASSERT_TRUE(crowd.start());
+        const auto context = lprContext(0, c.phase == Phase::kCollecting ? 10000 : kCollectTime, 0);
+        const char* kind = c.phase == Phase::kResolving ? "Rendezvous" : "WQS_LPR";
+        const Keys keys{"Stratoline"};
+        void* list = nullptr;
+        auto call = std::async(std::launch::async, [&] {
+            return IOS_PrinterListCreate(kind, &context, keys.get(), &list);
+        });
+        // Until the search waits where the case says (bounded).
+        const auto reached = [&] {
+            switch (c.phase) {
+                case Phase::kConfirming:
+                    return crowd.ownEchoes() > 0;
+                case Phase::kAskingModels:
+                    return crowd.otherRequests() > 0;
+                default:
+                    return false;
+            }
+        };
+        const auto phaseLimit = Clock::now() + kPhaseLimit;
+        while (!reached() && Clock::now() < phaseLimit) {
+            std::this_thread::sleep_for(10ms);
+        }
+        ASSERT_EQ(IOS_PrinterListCancel(&list), kIOS_NoErr);
+        const auto cancelled = Clock::now();
+        ASSERT_EQ(call.wait_for(kStopTime * 5), std::future_status::ready);
+        EXPECT_LT(Clock::now() - cancelled, kStopTime);
+        EXPECT_EQ(call.get(), kIOS_ErrJobAborted);
+        EXPECT_EQ(list, nullptr);
+    }
 }
 
 // Many services are resolved side by side: all are listed, well within the time the resolutions

@@ -88,10 +88,10 @@ TEST_F(LprSearch, ADirectedHostIsConfirmedByOneEchoOnly) {
 
 // A printer found has 3 s to answer its own echo; a silent one is waited for a shortened time.
 constexpr std::chrono::milliseconds kConfirmWait = 3s;
-constexpr LprConfirmWait kShortenedConfirm{200ms};
+constexpr LprSearchWaits kShortenedConfirm{200ms, kLprSearchWaits.models};
 
 TEST_F(LprSearch, AHostThatDoesNotAnswerProperlyIsLeftOut) {
-    EXPECT_EQ(lprConfirmWaitSeam().production().timeLimit, kConfirmWait);
+    EXPECT_EQ(lprSearchWaitsSeam().production().confirmation, kConfirmWait);
     const struct {
         const char* what;
         Bytes answer;
@@ -112,9 +112,9 @@ TEST_F(LprSearch, AHostThatDoesNotAnswerProperlyIsLeftOut) {
         in_addr address{};
         ::inet_pton(AF_INET, odd.address().c_str(), &address);
         cf::Value entries = cf::Value::emptyArray();
-        std::optional<seam::ScopedOverride<LprConfirmWait>> shortened;
+        std::optional<seam::ScopedOverride<LprSearchWaits>> shortened;
         if (c.answer.empty()) {
-            shortened.emplace(lprConfirmWaitSeam(), kShortenedConfirm);
+            shortened.emplace(lprSearchWaitsSeam(), kShortenedConfirm);
         }
         const auto start = std::chrono::steady_clock::now();
         ASSERT_EQ(SearchLPRPrinterAddressList(lprContext(ntohl(address.s_addr), 100), entries),
@@ -127,7 +127,7 @@ TEST_F(LprSearch, AHostThatDoesNotAnswerProperlyIsLeftOut) {
         if (!c.answer.empty()) {
             EXPECT_LT(elapsed, 2s);
         } else {
-            EXPECT_GE(elapsed, kShortenedConfirm.timeLimit);
+            EXPECT_GE(elapsed, kShortenedConfirm.confirmation);
         }
     }
 }

@@ -7,8 +7,9 @@
  * model (for Bonjour and LPR) or its name contains one of the search keys; a key matches when it
  * is 1 to 255 characters long and occurs in the name, case-sensitive. A search runs on the
  * calling thread. A Bonjour search takes at least a second and at most about 21 s; an LPR search
- * takes its time limit plus up to 3 s per printer that answered. A USB or Bonjour search can be
- * stopped from another thread (IOS_PrinterListCancel). */
+ * takes its time limit, then up to 3 s for the printers that answered to confirm, then up to 10 s
+ * for them to tell their models. A search can be stopped from another thread
+ * (IOS_PrinterListCancel). */
 #ifndef DOVOCOMMONLIB_IOS_DISCOVERY_H
 #define DOVOCOMMONLIB_IOS_DISCOVERY_H
 
@@ -41,8 +42,8 @@ IOS_API uint32_t IOS_PrinterListCreate(const char* iomName, const IOS_LPRSearchC
  * kIOS_ErrParam when no search into `list` is under way. */
 IOS_API uint32_t IOS_PrinterListCancel(void** list);
 /* 1 when the search that made the list ran out of time before it had heard from every printer it
- * found (Bonjour services not yet resolved): the list lacks them, and a later search may find
- * them. 0 otherwise, and for a null list. */
+ * found (Bonjour services not yet resolved, LPR printers that had not told their models): the
+ * list lacks them, and a later search may find them. 0 otherwise, and for a null list. */
 IOS_API int32_t IOS_PrinterListIsPartial(void* list);
 
 #endif
