@@ -72,22 +72,23 @@ struct BrowsedName {
 
 // The search of one service type: the names browsed, in the order they appeared, resolved up to
 // kResolutionsAtOnce at a time. A resolution that fails, runs out of time or whose service
-// disappears is given up, so that no vanished printer hides another.
+// disappears is given up, so that no vanished printer hides another. What still runs when the
+// search ends goes with its session, which ends first.
 class TypeSearch {
   public:
-    TypeSearch(dnssd::Session& session, std::string_view type) : session_(session), type_(type) {}
+    explicit TypeSearch(std::string_view type) : type_(type) {}
 
     // Adds the entries found to `entries`; false when the search was stopped.
-    bool run(std::vector<cf::Value>& entries, bool& partial) {
-        std::unique_ptr<dnssd::Session::Browser> browser;
+    bool run(dnssd::Session& session, std::vector<cf::Value>& entries, bool& partial) {
+        session_ = &session;
         const auto onBrowse = [this](dnssd::BrowseEvent event, const std::string& name) {
             event == dnssd::BrowseEvent::added ? added(name) : removed(name);
         };
-        if (session_.browse(type_, kBonjourDomain, onBrowse, browser) != dnssd::Status::ok) {
+        if (session.browse(type_, kBonjourDomain, onBrowse, browser_) != dnssd::Status::ok) {
             return true;
         }
         const BonjourSearchTimes& times = bonjourSearchTimesSeam().current();
-        if (!runFor(session_, times.browse)) {
+        if (!runFor(session, times.browse)) {
             return false;
         }
         const auto deadline = Clock::now() + times.allResolved;
@@ -95,7 +96,7 @@ class TypeSearch {
             if (LocalSearchStopped()) {
                 return false;
             }
-            settleFinished();
+            settleFinished(deadline);
             startMore(deadline);
             if (std::all_of(names_.begin(), names_.end(),
                             [](const BrowsedName& browsed) { return browsed.settled; })) {
@@ -105,11 +106,10 @@ class TypeSearch {
                 partial = true;  // names are left that the time did not reach
                 break;
             }
-            session_.run(kRunSlice);
+            session.run(kRunSlice);
         }
         for (BrowsedName& browsed : names_) {
-            browsed.resolution.reset();
-            if (browsed.entry) {
+            if (browsed.entry && !browsed.gone) {
                 appendOnce(entries, std::move(*browsed.entry));
             }
         }
@@ -117,16 +117,23 @@ class TypeSearch {
     }
 
   private:
-    void settleFinished() {
+    // Takes what the finished resolutions found, and ends their resolvers until `deadline` or a
+    // stop (each end waits for the daemon's answer, which a busy daemon is slow to give); those
+    // left end with the session.
+    void settleFinished(Clock::time_point deadline) {
         for (BrowsedName& browsed : names_) {
-            if (browsed.resolution && browsed.resolution->finished()) {
+            if (browsed.resolution && !browsed.settled && browsed.resolution->finished()) {
                 browsed.entry = std::move(browsed.resolution->entry);
-                browsed.resolution.reset();
                 browsed.settled = true;
                 --running_;
             }
+            if (browsed.settled && browsed.resolution && Clock::now() < deadline &&
+                !LocalSearchStopped()) {
+                browsed.resolution.reset();
+            }
         }
-        std::erase_if(names_, [](const BrowsedName& browsed) { return browsed.gone; });
+        std::erase_if(
+            names_, [](const BrowsedName& browsed) { return browsed.gone && !browsed.resolution; });
     }
 
     // Starts resolutions of the names not yet started while fewer than kResolutionsAtOnce run,
@@ -143,7 +150,7 @@ class TypeSearch {
                 continue;
             }
             auto resolution = std::make_unique<Resolution>();
-            if (resolution->start(session_, type_, browsed.name)) {
+            if (resolution->start(*session_, type_, browsed.name)) {
                 browsed.resolution = std::move(resolution);
                 ++running_;
             } else if (running_ == 0) {
@@ -182,8 +189,9 @@ class TypeSearch {
         found->resolution->entry.reset();
     }
 
-    dnssd::Session& session_;
     std::string_view type_;
+    dnssd::Session* session_ = nullptr;  // while it runs
+    std::unique_ptr<dnssd::Session::Browser> browser_;
     std::vector<BrowsedName> names_;
     std::size_t running_ = 0;
 };
@@ -198,13 +206,18 @@ seam::Seam<BonjourSearchTimes>& bonjourSearchTimesSeam() {
 std::int32_t SearchBonjourPrinterAddressList(cf::Value& entries, bool& partial) {
     partial = false;
     sendLPRQDXAEchoBroadCast();
-    std::unique_ptr<dnssd::Session> session;
-    if (dnssd::Session::open(session) != dnssd::Status::ok) {
-        return kSearchNoErr;
-    }
     std::vector<cf::Value> found;
     for (const std::string_view type : kBonjourServiceTypes) {
-        if (!TypeSearch(*session, type).run(found, partial)) {
+        // Each type has a session of its own, which ends before the search: what still runs then
+        // ends with its connection, without a wait for the daemon.
+        TypeSearch search(type);
+        std::unique_ptr<dnssd::Session> session;
+        if (dnssd::Session::open(session) != dnssd::Status::ok) {
+            break;  // without a daemon nothing is found
+        }
+        const bool finished = search.run(*session, found, partial);
+        session.reset();
+        if (!finished) {
             return kSearchStopped;
         }
     }

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <map>
 #include <new>
+#include <set>
 
 namespace dnssd {
 
@@ -73,22 +74,25 @@ std::vector<std::uint8_t> wireTxtRecord(AvahiStringList* txt) {
 struct Session::Native {
     AvahiSimplePoll* poll = nullptr;
     AvahiClient* client = nullptr;
+    // The browsers and resolvers made from the session that have not ended.
+    std::set<Browser::Native*> browsers;
+    std::set<Resolver::Native*> resolvers;
 
-    ~Native() {
-        if (client != nullptr) {
-            avahi_client_free(client);
-        }
-        if (poll != nullptr) {
-            avahi_simple_poll_free(poll);
-        }
-    }
+    ~Native();
 };
 
 struct Session::Browser::Native {
+    Session::Native* session = nullptr;  // null once the session has ended
     AvahiServiceBrowser* browser = nullptr;
     BrowseCallback callback;
     // How many interface and protocol pairs carry each name.
     std::map<std::string, int> instances;
+
+    // The session ends: the browser goes with its connection.
+    void detach() {
+        session = nullptr;
+        browser = nullptr;
+    }
 
     static void onEvent(AvahiServiceBrowser*, AvahiIfIndex, AvahiProtocol, AvahiBrowserEvent event,
                         const char* name, const char*, const char*, AvahiLookupResultFlags,
@@ -109,6 +113,10 @@ struct Session::Browser::Native {
     }
 
     ~Native() {
+        if (session == nullptr) {
+            return;
+        }
+        session->browsers.erase(this);
         if (browser != nullptr) {
             avahi_service_browser_free(browser);
         }
@@ -125,6 +133,7 @@ struct Session::Resolver::Native {
         std::optional<ServiceAddress> address;
     };
 
+    Session::Native* session = nullptr;  // null once the session has ended
     const AvahiPoll* poll = nullptr;
     ResolveCallback callback;
     Family ipv4;
@@ -192,7 +201,18 @@ struct Session::Resolver::Native {
         }
     }
 
+    // The session ends: the resolvers go with its connection, the grace with its poll.
+    void detach() {
+        session = nullptr;
+        ipv4.resolver = ipv6.resolver = nullptr;
+        grace = nullptr;
+    }
+
     ~Native() {
+        if (session == nullptr) {
+            return;
+        }
+        session->resolvers.erase(this);
         if (grace != nullptr) {
             poll->timeout_free(grace);
         }
@@ -203,6 +223,22 @@ struct Session::Resolver::Native {
         }
     }
 };
+
+Session::Native::~Native() {
+    for (Browser::Native* browser : browsers) {
+        browser->detach();
+    }
+    for (Resolver::Native* resolver : resolvers) {
+        resolver->detach();
+    }
+    // The client closes its connection first: freeing its objects then asks the daemon nothing.
+    if (client != nullptr) {
+        avahi_client_free(client);
+    }
+    if (poll != nullptr) {
+        avahi_simple_poll_free(poll);
+    }
+}
 
 Session::Session(std::unique_ptr<Native> native) : native_(std::move(native)) {}
 Session::~Session() = default;
@@ -244,6 +280,7 @@ Status Session::browse(std::string_view type, std::string_view domain, BrowseCal
                        std::unique_ptr<Browser>& browser) {
     browser.reset();
     auto native = std::make_unique<Browser::Native>();
+    native->session = native_.get();
     native->callback = std::move(callback);
     native->browser = avahi_service_browser_new(
         native_->client, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, avahiType(type).c_str(),
@@ -251,6 +288,7 @@ Status Session::browse(std::string_view type, std::string_view domain, BrowseCal
     if (native->browser == nullptr) {
         return Status::failed;
     }
+    native_->browsers.insert(native.get());
     browser.reset(new Browser(std::move(native)));
     return Status::ok;
 }
@@ -259,6 +297,8 @@ Status Session::resolve(std::string_view name, std::string_view type, std::strin
                         ResolveCallback callback, std::unique_ptr<Resolver>& resolver) {
     resolver.reset();
     auto native = std::make_unique<Resolver::Native>();
+    native->session = native_.get();
+    native_->resolvers.insert(native.get());
     native->poll = avahi_simple_poll_get(native_->poll);
     native->callback = std::move(callback);
     const std::string nameText(name);

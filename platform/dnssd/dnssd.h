@@ -5,7 +5,10 @@
 // bus that DBUS_SYSTEM_BUS_ADDRESS names, else the system's own). It has no thread of its own:
 // its events are handled, and every callback is called, inside run() on the calling thread. A
 // session and the browsers and resolvers made from it belong to one thread; browsers and
-// resolvers must end before their session and must not be destroyed inside their own callback.
+// resolvers must not be destroyed inside their own callback. Making or ending a browser or a
+// resolver waits for the daemon's answer; ending the session does not: it closes the connection,
+// with which the daemon drops what the session still had, and the browsers and resolvers that
+// outlive it are inert and end without a word to the daemon.
 #pragma once
 
 #include <sys/socket.h>
