@@ -31,14 +31,15 @@ SocketDefaults defaultsFor(std::uint8_t socket) {
     }
 }
 
-// Sends a whole packet, in as many USB writes as it takes.
+// Sends a whole packet, in as many USB writes as it takes. `underWay`, when given, tells of a
+// send that timed out whether the rest of the packet goes all the same once the printer reads.
 std::int32_t LocalSendPacket(CaioUSBContext& context, const std::uint8_t* packet,
-                             std::size_t length) {
+                             std::size_t length, bool* underWay = nullptr) {
     std::size_t sent = 0;
     while (sent < length) {
         auto count = static_cast<std::uint32_t>(length - sent);
         if (const std::int32_t status =
-                USBThreadWrite(&context, packet + sent, &count, context.timeLimit);
+                USBThreadWrite(&context, packet + sent, &count, context.timeLimit, underWay);
             status != kCaioNoErr) {
             return status;
         }
@@ -47,8 +48,9 @@ std::int32_t LocalSendPacket(CaioUSBContext& context, const std::uint8_t* packet
     return kCaioNoErr;
 }
 
-std::int32_t LocalSendPacket(CaioUSBContext& context, const std::vector<std::uint8_t>& packet) {
-    return LocalSendPacket(context, packet.data(), packet.size());
+std::int32_t LocalSendPacket(CaioUSBContext& context, const std::vector<std::uint8_t>& packet,
+                             bool* underWay = nullptr) {
+    return LocalSendPacket(context, packet.data(), packet.size(), underWay);
 }
 
 // Reads exactly `length` bytes, in as many USB reads as it takes.
@@ -354,9 +356,10 @@ std::int32_t MultichannelWrite(CaioUSBHandle* handle, const std::uint8_t* buffer
         const auto length = static_cast<std::uint16_t>(chunk + mlc::kHeaderSize);
         mlc::writeHeader(channel->sendBuffer, {channel->psid, channel->ssid, length, credit, 0});
         std::copy_n(buffer + sent, chunk, channel->sendBuffer.data() + mlc::kHeaderSize);
-        if (const std::int32_t status =
-                LocalSendPacket(context, channel->sendBuffer.data(), length);
-            status != kCaioNoErr) {
+        bool underWay = false;
+        const std::int32_t status =
+            LocalSendPacket(context, channel->sendBuffer.data(), length, &underWay);
+        if (status != kCaioNoErr && !underWay) {
             *count = sent;
             return status;
         }
@@ -364,6 +367,12 @@ std::int32_t MultichannelWrite(CaioUSBHandle* handle, const std::uint8_t* buffer
             static_cast<std::uint16_t>(channel->receiveCreditOutstanding + credit);
         --channel->sendCredit;
         sent += chunk;
+        // A packet the printer has not read yet goes once it reads: its bytes are taken as far as
+        // this host goes, as a socket's buffer takes them, and are never sent twice. The job's
+        // close waits for it.
+        if (underWay) {
+            break;
+        }
     }
     *count = sent;
     return kCaioNoErr;
@@ -445,16 +454,20 @@ std::int32_t MultichannelCloseJob(CaioUSBHandle* handle) {
     bool took = backlog == USBWriteBacklog::kEnded;
     if (!channel->closeSent) {
         context.timeLimit = hundredthsLeft(deadline);
+        bool underWay = false;
         const std::int32_t sent =
-            LocalSendPacket(context, mlc::closeChannelCommand(socket, socket));
-        if (sent != kCaioNoErr && sent != kCaioCodeTimedOut) {
+            LocalSendPacket(context, mlc::closeChannelCommand(socket, socket), &underWay);
+        if (sent == kCaioCodeTimedOut && !underWay) {
+            return took ? kCaioCodeTryAgain : kCaioCodeTimedOut;
+        }
+        if (sent != kCaioNoErr && !underWay) {
             // A connection that failed leaves the close nothing to wait for.
             releaseChannel(*handle, false);
             return kCaioNoErr;
         }
         // A command the printer has not read yet goes when it reads again.
         channel->closeSent = true;
-        if (sent == kCaioCodeTimedOut) {
+        if (underWay) {
             return took ? kCaioCodeTryAgain : kCaioCodeTimedOut;
         }
         took = true;

@@ -84,8 +84,11 @@ struct CaioUSBHandle {
 // The device connection (results: 0, -1, or a transport code: 16 the interface did not open,
 // 54 no matching printer, 60 time-out). Time limits are hundredths of a second.
 std::int32_t USBThreadOpen(CaioUSBContext* context, std::int32_t timeLimit);
+/// A write that times out reports nothing written; `underWay`, when given, tells whether its
+/// transfer went to the I/O thread all the same, to be written once the printer reads (not when an
+/// earlier one kept the pipe for the whole limit).
 std::int32_t USBThreadWrite(CaioUSBContext* context, const std::uint8_t* buffer,
-                            std::uint32_t* count, std::int32_t timeLimit);
+                            std::uint32_t* count, std::int32_t timeLimit, bool* underWay = nullptr);
 std::int32_t USBThreadRead(CaioUSBContext* context, std::uint8_t* buffer, std::uint32_t* count,
                            std::int32_t timeLimit);
 std::int32_t USBThreadClose(CaioUSBContext* context);

@@ -222,7 +222,10 @@ std::int32_t USBThreadOpen(CaioUSBContext* context, std::int32_t timeLimit) {
 }
 
 std::int32_t USBThreadWrite(CaioUSBContext* context, const std::uint8_t* buffer,
-                            std::uint32_t* count, std::int32_t timeLimit) {
+                            std::uint32_t* count, std::int32_t timeLimit, bool* underWay) {
+    if (underWay != nullptr) {
+        *underWay = false;
+    }
     timeval start{};
     ::gettimeofday(&start, nullptr);
     const auto deadline = deadlineAfter(Clock::now(), timeLimit);
@@ -263,7 +266,10 @@ std::int32_t USBThreadWrite(CaioUSBContext* context, const std::uint8_t* buffer,
         context->writeRequested) {
         context->condition.notify_all();
         *count = 0;
-        return kCaioCodeTimedOut;  // the transfer stays pending
+        if (underWay != nullptr) {
+            *underWay = !context->threadEnded;  // the transfer stays pending
+        }
+        return kCaioCodeTimedOut;
     }
     context->writePending = false;
     const std::int32_t result = transferResult(context->lastTransferStatus);

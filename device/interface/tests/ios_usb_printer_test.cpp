@@ -274,11 +274,17 @@ TEST_F(EmulatedUsbPrinter, APrinterThatStopsReadingFailsTheSendAndTheJobCanStill
     ASSERT_EQ(IOS_JobOpen(&job, printer->get(), nullptr, nullptr), kIOS_NoErr);
     printer_->setReading(false);
     const Bytes data = jobData(kBlock, 2);
+    // The first packet goes to the pipe and waits there for the printer: taken as far as this
+    // host goes. The rest waits behind it and is not taken.
     auto length = static_cast<std::uint32_t>(data.size());
+    EXPECT_EQ(IOS_JobSend(job, data.data(), &length, 0, nullptr), kIOS_NoErr);
+    ASSERT_GT(length, 0u);
+    ASSERT_LT(length, data.size());
+    auto rest = static_cast<std::uint32_t>(data.size()) - length;
     const auto start = Clock::now();
-    EXPECT_EQ(IOS_JobSend(job, data.data(), &length, 0, nullptr), 4156u);
+    EXPECT_EQ(IOS_JobSend(job, data.data() + length, &rest, 0, nullptr), 4156u);
     EXPECT_LT(Clock::now() - start, 8s);  // the job data's limit is 5 s
-    EXPECT_EQ(length, 0u);
+    EXPECT_EQ(rest, 0u);
     ASSERT_EQ(IOS_JobCancel(&job), kIOS_NoErr);
     EXPECT_EQ(IOS_JobSend(job, data.data(), &length, 0, nullptr), kIOS_ErrJobAborted);
     const auto closing = Clock::now();
@@ -413,6 +419,38 @@ TEST_F(EmulatedUsbPrinter, ACloseThePrinterDoesNotAnswerIsPutOffAfterOneWriteLim
             return 0;
         });
     }
+}
+
+// A block that the printer does not read within the write limit has gone to the USB pipe all the
+// same, and arrives once the printer reads again: the send counts it taken, so that a caller that
+// sends again what was not taken sends it once. The next block waits behind it and is not taken.
+TEST_F(EmulatedUsbPrinter, ABlockSentWhileThePrinterStopsReadingArrivesOnce) {
+    auto printer = address();
+    Ticket options;
+    setWriteLimit(options, 100);  // hundredths of a second
+    void* job = nullptr;
+    ASSERT_EQ(IOS_JobOpen(&job, printer->get(), options.get(), nullptr), kIOS_NoErr);
+    const Bytes first = jobData(1000, 21);
+    ASSERT_EQ(send(job, first), kIOS_NoErr);
+    printer_->setReading(false);
+    const std::vector<Bytes> blocks{jobData(3000, 22), jobData(2000, 23)};
+    std::vector<std::uint32_t> taken;
+    for (const Bytes& block : blocks) {
+        auto length = static_cast<std::uint32_t>(block.size());
+        IOS_JobSend(job, block.data(), &length, 0, nullptr);
+        taken.push_back(length);
+    }
+    EXPECT_EQ(taken, (std::vector<std::uint32_t>{3000, 0}));
+
+    // The printer reads again; what was not taken is sent again.
+    printer_->setReading(true);
+    Bytes whole = first;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        EXPECT_EQ(send(job, Bytes(blocks[i].begin() + taken[i], blocks[i].end())), kIOS_NoErr);
+        whole.insert(whole.end(), blocks[i].begin(), blocks[i].end());
+    }
+    EXPECT_EQ(IOS_JobClose(job, 0, nullptr), kIOS_NoErr);
+    EXPECT_TRUE(received() == whole) << received().size() << " bytes for " << whole.size();
 }
 
 TEST_F(EmulatedUsbPrinter, TwoProcessesPrintInTurn) {

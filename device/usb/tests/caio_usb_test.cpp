@@ -125,15 +125,21 @@ TEST_F(UsbPrinterTest, APrinterThatStopsReadingTimesOutWithinTheLimitAndItsJobCa
         ASSERT_EQ(caioUSBlibOpen(channel.handle, kCaioModeJobData, -1, 0, nullptr, nullptr, 100),
                   kCaioNoErr);
         printer->setReading(false);
-        for (int attempt = 0; attempt < 2; ++attempt) {
+        // The first write's packet goes to the pipe, to be read once the printer reads: it is
+        // taken as far as this host goes. The next waits behind it and takes nothing.
+        const struct {
+            std::int32_t status;
+            std::uint64_t taken;
+        } writes[] = {{kCaioNoErr, data.size()}, {caioStatusFromCode(kCaioCodeTimedOut), 0}};
+        for (const auto& write : writes) {
             std::uint64_t count = data.size();
             const auto start = Clock::now();
             EXPECT_EQ(caioUSBlibWrite(channel.handle, 0, data.data(), &count, kStalledWriteLimit),
-                      caioStatusFromCode(kCaioCodeTimedOut));
-            EXPECT_EQ(count, 0u);
+                      write.status);
+            EXPECT_EQ(count, write.taken);
             EXPECT_LT(Clock::now() - start, kStalledWriteWait + kTimeOutMargin);
         }
-        // The job's data has not gone: its close is put off, the channel kept for another.
+        // The job's data has not reached the printer: its close is put off, the channel kept.
         const auto start = Clock::now();
         EXPECT_EQ(caioUSBlibClose(channel.handle, kCaioModeJobData),
                   caioStatusFromCode(kCaioCodeTimedOut));
@@ -154,6 +160,8 @@ TEST_F(UsbPrinterTest, APrinterThatStopsReadingTimesOutWithinTheLimitAndItsJobCa
     EXPECT_EQ(count, data.size());
 }
 
+// A write whose packet the printer has not read within the limit counts it taken: the packet
+// goes once the printer reads, and the next write's data goes after it, never in its place.
 TEST_F(UsbPrinterTest, AWriteAfterOneThatGaveUpIsSentAsItsOwnTransfer) {
     Handle channel;
     ASSERT_EQ(caioUSBlibOpen(channel.handle, kCaioModeJobData, -1, 0, nullptr, nullptr, 100),
@@ -162,8 +170,8 @@ TEST_F(UsbPrinterTest, AWriteAfterOneThatGaveUpIsSentAsItsOwnTransfer) {
     const Bytes second(50, 0x22);
     printer->setReading(false);
     std::uint64_t count = first.size();
-    EXPECT_EQ(caioUSBlibWrite(channel.handle, 0, first.data(), &count, 20),
-              caioStatusFromCode(kCaioCodeTimedOut));
+    EXPECT_EQ(caioUSBlibWrite(channel.handle, 0, first.data(), &count, 20), kCaioNoErr);
+    EXPECT_EQ(count, first.size());
     printer->setReading(true);
     count = second.size();
     ASSERT_EQ(caioUSBlibWrite(channel.handle, 0, second.data(), &count, 300), kCaioNoErr);
