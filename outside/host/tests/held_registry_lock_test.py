@@ -9,8 +9,9 @@ until the host has ended. For every row the host's message line is the row's, an
   the record's release waits for the lock, the person does not;
 - a refusal or a lost connection at the job's end is told within the device library's stall limit
   (shortened through its settings file) of the printer's last read;
-- an open that the lock keeps waiting fails once the stall limit has passed, as a job that could
-  not be opened, and standard error names the process that holds the lock;
+- an open that the lock keeps waiting fails once the stall limit has passed since its first
+  attempt at the lock, as a job that could not be opened, and standard error names the process
+  that holds the lock;
 - SIGINT ends the print within a second, in the open and at the job's data;
 - once the lock is let go, the next print on the same registry gives back what the row's print
   left owed and, as the registry's last user, removes its shared memory.
@@ -19,9 +20,11 @@ The rows run side by side, each with a chain, a registry and printers of its own
 
 Usage: held_registry_lock_test.py BUILD_DIR SOURCE_DIR
 """
+import ctypes
 import fcntl
 import glob
 import os
+import select
 import signal
 import subprocess
 import sys
@@ -56,6 +59,10 @@ ROWS = [
 ]
 
 
+IN_OPEN = 0x20         # inotify: a file was opened
+LIBC = ctypes.CDLL(None, use_errno=True)
+
+
 def hold_registry_lock(chain):
     """Takes the registry lock of the chain's device library; the descriptor that holds it."""
     path = os.path.join(chain.env["STRATOLINE_CACHES"], LOCK_FILE)
@@ -65,18 +72,24 @@ def hold_registry_lock(chain):
     return lock
 
 
-def catches_interrupts(pid):
-    """Whether the process has set its handler of SIGINT: its program has started, and a signal
-    now cancels the print instead of ending the process before it could say so."""
-    with open("/proc/%d/status" % pid) as status:
-        caught = next(line.split()[1] for line in status if line.startswith("SigCgt:"))
-    return int(caught, 16) & (1 << (signal.SIGINT - 1)) != 0
+class LockAttempts:
+    """Watches the registry lock's file, once the test holds it, for the first opening by another
+    process: the library's first attempt at the lock, when its wait begins. The host's start and
+    its loading of the photo before it take their own time on a loaded machine."""
 
+    def __init__(self, chain):
+        self.watch = LIBC.inotify_init1(os.O_CLOEXEC)
+        path = os.path.join(chain.env["STRATOLINE_CACHES"], LOCK_FILE)
+        if self.watch < 0 or LIBC.inotify_add_watch(self.watch, os.fsencode(path), IN_OPEN) < 0:
+            raise OSError(ctypes.get_errno(), "cannot watch " + path)
 
-def wait_until_catching_interrupts(host):
-    deadline = time.monotonic() + POINT_WAIT
-    while host.poll() is None and not catches_interrupts(host.pid) and time.monotonic() < deadline:
-        time.sleep(STOP_POLL)
+    def first(self, timeout):
+        """The moment of the first attempt, within `timeout` seconds, or None."""
+        ready, _, _ = select.select([self.watch], [], [], timeout)
+        return time.monotonic() if ready else None
+
+    def close(self):
+        os.close(self.watch)
 
 
 def next_print_ends_the_registry(chain, image, settings):
@@ -98,11 +111,13 @@ def print_with_the_lock_held(chain, image, settings, row):
     printer = HostilePrinter(chain, row.behaviour)
     problems = []
     lock = None
+    attempts = None
     cancelled_at = None
     result = None
     try:
         if row.point == BEFORE:
             lock = hold_registry_lock(chain)
+            attempts = LockAttempts(chain)
         started_at = time.monotonic()
         host = subprocess.Popen(
             chain.host_command(printer.address, MODEL, ["--quiet"], image),
@@ -110,14 +125,17 @@ def print_with_the_lock_held(chain, image, settings, row):
             env=dict(chain.env, STRATOLINE_DOVO_SETTINGS=settings))
         told = TimedLines(host.stdout)
         try:
-            reached = lock is not None or printer.lines.wait_for(row.point, POINT_WAIT)
+            if attempts is not None:
+                started_at = attempts.first(POINT_WAIT)
+                reached = started_at is not None
+            else:
+                reached = printer.lines.wait_for(row.point, POINT_WAIT)
             if not reached:
-                problems.append("the printer never reached the point %r" % row.point)
+                problems.append("the print never reached the point %r" % row.point)
             else:
                 if lock is None:
                     lock = hold_registry_lock(chain)
                 if row.then == CANCEL:
-                    wait_until_catching_interrupts(host)
                     time.sleep(AFTER_POINT)
                     cancelled_at = time.monotonic()
                     host.send_signal(signal.SIGINT)
@@ -129,6 +147,8 @@ def print_with_the_lock_held(chain, image, settings, row):
                 host.kill()
                 host.wait()
     finally:
+        if attempts is not None:
+            attempts.close()
         if lock is not None:
             os.close(lock)
         jobs = printer.finish(False)
@@ -146,7 +166,8 @@ def print_with_the_lock_held(chain, image, settings, row):
         problems.append("printed was told %.2f s after the printer's last read"
                         % (told_at - last_read))
     if row.told in (REFUSED, LOST, NOT_OPENED) and told_at - last_read > STALL_LIMIT + FAILURE_ROOM:
-        problems.append("the failure was told %.1f s after the printer's last read or the start"
+        problems.append("the failure was told %.1f s after the printer's last read or the lock's "
+                        "first attempt"
                         % (told_at - last_read))
     holder = "is held by process %d" % os.getpid()
     if row.told == NOT_OPENED and holder not in errors:
