@@ -168,6 +168,7 @@ bool unicodeStringHoldsZero(std::span<const std::uint8_t> bytes, std::uint64_t o
 struct References {
     std::uint64_t start = 0;
     std::uint64_t count = 0;
+    std::uint64_t dictionaryEntries = 0;  ///< count / 2 for a dictionary, else 0
 };
 
 std::optional<References> containerReferences(std::span<const std::uint8_t> bytes,
@@ -188,17 +189,20 @@ std::optional<References> containerReferences(std::span<const std::uint8_t> byte
         (kind == kDictionaryKind && counted->count > maxDictionaryEntries)) {
         return std::nullopt;
     }
-    return References{counted->start, counted->count * perElement};
+    return References{counted->start, counted->count * perElement,
+                      kind == kDictionaryKind ? counted->count : 0};
 }
 
 constexpr std::uint16_t kOnPath = 0xFFFF;
 
 /// What the walk knows of an object: kOnPath while its contents are walked, then the greatest
-/// depth below it, and the objects and the bytes of text and data of its tree (itself included).
+/// depth below it, and the objects, the bytes of text and data and the comparisons of keys of its
+/// tree (itself included).
 struct Below {
     std::uint16_t height = 0;
     std::uint32_t objects = 0;
     std::uint64_t bytes = 0;
+    std::uint64_t keyComparisons = 0;
 };
 
 /// Adds the tree of one reference held by a container to the container's.
@@ -207,6 +211,7 @@ void addReferenced(Below& container, const Below& referenced) {
         std::max(container.height, static_cast<std::uint16_t>(referenced.height + 1));
     container.objects = saturatingSum(container.objects, referenced.objects);
     container.bytes = saturatingSum(container.bytes, referenced.bytes);
+    container.keyComparisons = saturatingSum(container.keyComparisons, referenced.keyComparisons);
 }
 
 /// An object on the path from the top object, with the next reference to follow and what is
@@ -220,8 +225,9 @@ struct Frame {
 
 /// A walk of the tree from the top object, without recursion. Each object is entered once, at
 /// its first reference, and its tree is known from then on; the walk gives up as soon as the
-/// objects and bytes met so far, a tree counted again at every reference to it, are over the
-/// budget. So it takes time and memory in proportion to the budget, whatever the tables hold.
+/// objects, bytes or comparisons of keys met so far, a tree counted again at every reference to
+/// it, are over the budget. So it takes time and memory in proportion to the budget, whatever the
+/// tables hold.
 class TreeWalk {
   public:
     TreeWalk(std::span<const std::uint8_t> bytes, const Tables& tables, const ListBudget& budget)
@@ -251,7 +257,7 @@ class TreeWalk {
             }
         }
         const Below& top = walked_[tables_.topObject];
-        return BinaryListShape{top.height, top.objects, top.bytes};
+        return BinaryListShape{top.height, top.objects, top.bytes, top.keyComparisons};
     }
 
   private:
@@ -275,13 +281,14 @@ class TreeWalk {
             addReferenced(path_.back().below, known->second);
             return met(known->second);
         }
-        const Below itself{0, 1, heldBytes(bytes_, *offset)};
-        if (!met(itself) || unicodeStringHoldsZero(bytes_, *offset)) {
-            return false;
-        }
         const auto references =
             containerReferences(bytes_, tables_, *offset, budget_.maxDictionaryEntries);
         if (!references) {
+            return false;
+        }
+        const Below itself{0, 1, heldBytes(bytes_, *offset),
+                           worstKeyComparisons(references->dictionaryEntries)};
+        if (!met(itself) || unicodeStringHoldsZero(bytes_, *offset)) {
             return false;
         }
         walked_[index].height = kOnPath;
@@ -293,7 +300,9 @@ class TreeWalk {
     bool met(const Below& tree) {
         metObjects_ = saturatingSum(metObjects_, tree.objects);
         metBytes_ = saturatingSum(metBytes_, tree.bytes);
-        return metObjects_ <= budget_.maxObjects && metBytes_ <= budget_.maxBytes;
+        metKeyComparisons_ = saturatingSum(metKeyComparisons_, tree.keyComparisons);
+        return metObjects_ <= budget_.maxObjects && metBytes_ <= budget_.maxBytes &&
+               metKeyComparisons_ <= budget_.maxKeyComparisons;
     }
 
     std::span<const std::uint8_t> bytes_;
@@ -301,9 +310,11 @@ class TreeWalk {
     const ListBudget& budget_;
     std::unordered_map<std::uint64_t, Below> walked_;  // the objects entered so far
     std::vector<Frame> path_;
-    // The objects and bytes of the trees met so far: when the walk ends, the top object's.
+    // The objects, bytes and comparisons of keys of the trees met so far: when the walk ends, the
+    // top object's.
     std::uint32_t metObjects_ = 0;
     std::uint64_t metBytes_ = 0;
+    std::uint64_t metKeyComparisons_ = 0;
 };
 
 }  // namespace

@@ -22,17 +22,23 @@ struct BinaryListShape {
     /// their length (a UTF-16 string at the three bytes per unit that its UTF-8 form may take),
     /// data at its length, any other object at nothing. Saturates at the type's maximum.
     std::uint64_t expandedBytes = 0;
+    /// How many comparisons of keys building the tree's dictionaries may take at worst
+    /// (worstKeyComparisons), a dictionary's counted again at every reference to it. libplist
+    /// reads a binary list's dictionaries without looking their keys up, but builds so every
+    /// dictionary that we write, and a list read may be written again, in either format.
+    /// Saturates at the type's maximum.
+    std::uint64_t expandedKeyComparisons = 0;
 };
 
 /// The shape of the tree built from the binary property list, or nothing when libplist could not
 /// build it within `budget` or would abort building it: an object lies deeper than the budget's
 /// depth below the top object, a container holds itself (libplist parses and frees containers
-/// recursively, so a deeper or cyclic list would exhaust the stack), the tree holds more objects
-/// or bytes than the budget or a dictionary of more entries, or a string of the tree is UTF-16
-/// holding U+0000 (libplist decodes it, then aborts the process when it is read). A list whose
-/// tables cannot be walked (a trailer, offset or reference leading outside the list) gives nothing
-/// too. Only the objects of the tree are looked at, each once, and the walk ends as soon as the
-/// tree is over the budget.
+/// recursively, so a deeper or cyclic list would exhaust the stack), the tree holds more objects,
+/// bytes or comparisons of keys than the budget or a dictionary of more entries, or a string of
+/// the tree is UTF-16 holding U+0000 (libplist decodes it, then aborts the process when it is
+/// read). A list whose tables cannot be walked (a trailer, offset or reference leading outside the
+/// list) gives nothing too. Only the objects of the tree are looked at, each once, and the walk
+/// ends as soon as the tree is over the budget.
 std::optional<BinaryListShape> binaryListShape(std::span<const std::uint8_t> bytes,
                                                const ListBudget& budget);
 

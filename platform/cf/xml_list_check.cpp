@@ -225,6 +225,7 @@ bool xmlListWithin(std::string_view text, const ListBudget& budget) {
     std::vector<OpenElement> open;
     std::uint64_t objects = 0;
     std::uint64_t textBytes = 0;
+    std::uint64_t keyComparisons = 0;
     for (std::size_t at = text.find('<'); at != kNowhere;) {
         const Markup markup = markupAt(text, at);
         if (markup.end == kNowhere) {
@@ -238,10 +239,15 @@ bool xmlListWithin(std::string_view text, const ListBudget& budget) {
             if (!open.empty()) {  // below the root element: an object of the list
                 OpenElement& parent = open.back();
                 parent.holdsElements = true;
-                if (++objects > budget.maxObjects ||
-                    (parent.dictionary && name == kKeyName &&
-                     ++parent.keys > budget.maxDictionaryEntries)) {
+                if (++objects > budget.maxObjects) {
                     return false;
+                }
+                if (parent.dictionary && name == kKeyName) {
+                    keyComparisons += parent.keys;  // at worst, one with each key before it
+                    if (++parent.keys > budget.maxDictionaryEntries ||
+                        keyComparisons > budget.maxKeyComparisons) {
+                        return false;
+                    }
                 }
             }
             if (text[markup.end - 2] != '/') {

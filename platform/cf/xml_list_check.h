@@ -1,6 +1,6 @@
 // Checks of XML property lists made before libplist parses them: libplist recurses once per
-// level of nesting, builds its dictionaries in time growing with the square of their entries,
-// and reads some text that is not well-formed XML, which other readers refuse.
+// level of nesting, builds its dictionaries in time that may grow with the square of their
+// entries, and reads some text that is not well-formed XML, which other readers refuse.
 #pragma once
 
 #include <string_view>
@@ -12,10 +12,12 @@ namespace cf::detail {
 /// True when the tree that libplist builds from the XML list keeps within `budget`: no value lies
 /// deeper than its depth (the value at depth 0 is the element inside the document's root element),
 /// the elements below the root element, keys included, are no more than its objects, the text of
-/// the elements holding no element no more than its bytes, and no dictionary holds more keys than
-/// its entries. Comments, processing instructions, character data sections and declarations are
-/// skipped; a construct left open at the end of the text fails. The walk takes time in proportion
-/// to the text, and memory in proportion to the budget's depth.
+/// the elements holding no element no more than its bytes, no dictionary holds more keys than its
+/// entries, and the dictionaries' keys, each compared with every key before it in its dictionary,
+/// take no more than its key comparisons (see worstKeyComparisons). Comments, processing
+/// instructions, character data sections and declarations are skipped; a construct left open at
+/// the end of the text fails. The walk takes time in proportion to the text, and memory in
+/// proportion to the budget's depth.
 bool xmlListWithin(std::string_view text, const ListBudget& budget);
 
 /// True when every integer element of the XML text holds an integer that 64 bits hold, from

@@ -1,6 +1,6 @@
-// The size of the tree that libplist would build from a binary property list, in objects and in
-// bytes of text and data: counted before parsing, and a list whose shared objects would build too
-// large a tree refused at once.
+// The size of the tree that libplist would build from a binary property list, in objects, in bytes
+// of text and data and in comparisons of keys: counted before parsing, and a list whose shared
+// objects would build too large a tree refused at once.
 #include "cf/binary_list_check.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include "counting_budget.h"
 #include "support/binary_list_builder.h"
 #include "support/bounded_call.h"
+#include "support/colliding_keys.h"
 
 namespace {
 
@@ -142,6 +143,44 @@ TEST(BinaryListShape, WeighsTextAndDataAgainAtEveryReference) {
     }
 }
 
+TEST(BinaryListShape, CountsKeyComparisonsAgainAtEveryReference) {
+    constexpr std::uint8_t kTrue = 0x09;
+    // A dictionary of four entries, keys "a" to "d", each with the value true.
+    const std::vector<testsupport::ListObject> fourEntries = {
+        containerObject(kDictionaryMarker, {1, 2, 3, 4, 5, 5, 5, 5}),
+        scalarObject({kOneCharacterString, 'a'}),
+        scalarObject({kOneCharacterString, 'b'}),
+        scalarObject({kOneCharacterString, 'c'}),
+        scalarObject({kOneCharacterString, 'd'}),
+        scalarObject({kTrue})};
+    std::vector<testsupport::ListObject> sharedThreeTimes = fourEntries;
+    for (auto& object : sharedThreeTimes) {
+        for (auto& reference : object.references) {
+            ++reference;
+        }
+    }
+    sharedThreeTimes.insert(sharedThreeTimes.begin(), containerObject(kArrayMarker, {1, 1, 1}));
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::uint64_t comparisons;
+    };
+    const Case cases[] = {
+        {"arrays, which hold no keys", nestedBinaryContainers(3, 2), 0},
+        {"a dictionary of one entry", nestedBinaryContainers(2, 1, false, kDictionaryMarker), 0},
+        {"a dictionary of four entries", testsupport::binaryList(fourEntries), 6},
+        {"a dictionary of four entries three times", testsupport::binaryList(sharedThreeTimes), 18},
+        // 3 + 3 × (3 + 3 × 0)
+        {"dictionaries each holding the next under three keys",
+         nestedBinaryContainers(3, 3, false, kDictionaryMarker), 12},
+    };
+    for (const Case& c : cases) {
+        const auto shape = cf::detail::binaryListShape(c.bytes, cf_test::kCountingAnyTree);
+        ASSERT_TRUE(shape) << c.name;
+        EXPECT_EQ(shape->expandedKeyComparisons, c.comparisons) << c.name;
+    }
+}
+
 // A top array holding `length` references to one string: the longest array the limit lets a list
 // build, which libplist finds an item of by counting from the first.
 std::vector<std::uint8_t> longArrayOfOneString(std::size_t length) {
@@ -159,6 +198,36 @@ std::vector<std::uint8_t> dictionaryOfOneEntryRepeated(std::size_t entries) {
     return testsupport::binaryList({containerObject(kDictionaryMarker, references),
                                     scalarObject({kOneCharacterString, 'k'}),
                                     scalarObject({kTrue})});
+}
+
+// A top dictionary of `count` colliding keys (testsupport::collidingKeys), each with the value
+// true: libplist reads it without looking the keys up, but builds it looking each one up when the
+// dictionary is written again.
+std::vector<std::uint8_t> dictionaryOfCollidingKeys(std::size_t count) {
+    constexpr std::uint8_t kTrue = 0x09;
+    constexpr std::uint8_t kAsciiStringKind = 0x50;
+    constexpr std::size_t kLengthBytes = 1;
+    std::vector<std::uint64_t> references;
+    std::vector<testsupport::ListObject> objects{containerObject(kDictionaryMarker),
+                                                 scalarObject({kTrue})};
+    for (const std::string& key : testsupport::collidingKeys(count)) {
+        references.push_back(objects.size());
+        objects.push_back(testsupport::countedObject(kAsciiStringKind, key.size(), kLengthBytes,
+                                                     {key.begin(), key.end()}));
+    }
+    references.insert(references.end(), count, 1);
+    objects.front().references = references;
+    return testsupport::binaryList(objects);
+}
+
+// A top array holding `references` references to one ASCII string of `length` letters.
+std::vector<std::uint8_t> sharedStringList(std::size_t references, std::uint32_t length) {
+    constexpr std::uint8_t kAsciiStringKind = 0x50;
+    constexpr std::size_t kLengthBytes = 4;
+    return testsupport::binaryList(
+        {containerObject(kArrayMarker, std::vector<std::uint64_t>(references, 1)),
+         testsupport::countedObject(kAsciiStringKind, length, kLengthBytes,
+                                    std::vector<std::uint8_t>(length, 'a'))});
 }
 
 // A top array holding `width` references to one array holding `length` references to one empty
@@ -185,15 +254,19 @@ std::vector<std::uint8_t> xmlListOfLaughs() {
 
 // libplist builds an object's contents again at every reference to it: a list of a few hundred
 // bytes whose containers each refer to the next several times would take it minutes and all the
-// memory there is, and one of a few kilobytes whose containers refer to one data object a million
-// times, gigabytes (an abort on running out of memory). Such a list is refused before parsing;
-// lists at the limits and lists sharing strings, as libplist writes them, still read, an array as
-// long as the limit allows in a time that grows with its length, not with its square.
+// memory there is, one of a few kilobytes whose containers refer to one data object a million
+// times, gigabytes (an abort on running out of memory), and one of 66 KB referring to a string of
+// 64 KiB a thousand times 134 MB. Such a list is refused before parsing, and so is one whose
+// dictionaries would take libplist seconds to build when written again; lists at the limits and
+// lists sharing strings, as libplist writes them, still read, an array as long as the limit
+// allows in a time that grows with its length, not with its square.
 TEST(PropertyList, ListsBuildingTooLargeATreeAreRefusedAtOnce) {
     // Refusing takes a walk of the tree within the budget; reading at the limit builds a million
     // objects, or 64 MiB of data.
     constexpr cf_test::ReadLimits kRefusal{std::chrono::seconds(2), 16u << 20};
     constexpr cf_test::ReadLimits kRead{std::chrono::seconds(60), 1u << 30};
+    constexpr std::uint32_t kSharedText = 1u << 16;
+    constexpr std::uint32_t kSmallData = 1u << 12;
     Value sharedStrings = Value::emptyDictionary();
     Value entries = Value::emptyArray();
     for (int i = 0; i < 1000; ++i) {
@@ -233,8 +306,6 @@ TEST(PropertyList, ListsBuildingTooLargeATreeAreRefusedAtOnce) {
         {"one object more than the list has bytes", arraysSharingAnArray(10, 15),
          PlistStatus::Malformed},
         {"one array at the limit", longArrayOfOneString(kMaxExpandedObjects - 1), PlistStatus::Ok},
-        {"a dictionary at the entry limit",
-         dictionaryOfOneEntryRepeated(cf::detail::kMostDictionaryEntries), PlistStatus::Ok},
         {"a dictionary just past the entry limit",
          dictionaryOfOneEntryRepeated(cf::detail::kMostDictionaryEntries + 1),
          PlistStatus::Malformed},
@@ -246,6 +317,16 @@ TEST(PropertyList, ListsBuildingTooLargeATreeAreRefusedAtOnce) {
          PlistStatus::Malformed},
         {"at the byte limit", sharedDataList(kWidthAtTheByteLimit, kDataAtTheByteLimit),
          PlistStatus::Ok},
+        {"64 KiB of text referred to 1024 times", sharedStringList(1024, kSharedText),
+         PlistStatus::Malformed},
+        {"64 KiB of data referred to 1024 times", sharedDataList(32, kSharedText),
+         PlistStatus::Malformed},
+        // A list may build 64 bytes of text and data for each of its bytes.
+        {"4 KiB of data referred to 64 times", sharedDataList(8, kSmallData), PlistStatus::Ok},
+        {"4 KiB of data referred to 81 times", sharedDataList(9, kSmallData),
+         PlistStatus::Malformed},
+        {"a dictionary of the most entries, with colliding keys",
+         dictionaryOfCollidingKeys(cf::detail::kMostDictionaryEntries), PlistStatus::Malformed},
         {"shared strings as libplist writes them", writtenWithSharedStrings, PlistStatus::Ok},
         {"xml declaring an entity", xmlListOfLaughs(), PlistStatus::Malformed},
     };
@@ -259,6 +340,14 @@ TEST(PropertyList, ListsBuildingTooLargeATreeAreRefusedAtOnce) {
     Value read;
     ASSERT_EQ(cf::readPropertyList(writtenWithSharedStrings, read), PlistStatus::Ok);
     EXPECT_EQ(read, sharedStrings);
+
+    // The entry limit holds in a list so large that its comparisons of keys keep within budget.
+    const cf::detail::ListBudget largest =
+        cf::detail::listBudget(cf::detail::kLargestPropertyListFile);
+    EXPECT_TRUE(cf::detail::binaryListShape(
+        dictionaryOfOneEntryRepeated(cf::detail::kMostDictionaryEntries), largest));
+    EXPECT_FALSE(cf::detail::binaryListShape(
+        dictionaryOfOneEntryRepeated(cf::detail::kMostDictionaryEntries + 1), largest));
 }
 
 // A list whose top object is `top`, then a UTF-16 string of `units` units, each `unit`, that

@@ -10,6 +10,7 @@ namespace cf_test {
 
 inline constexpr cf::detail::ListBudget kCountingAnyTree{
     cf::detail::kMaxNesting, std::numeric_limits<std::uint32_t>::max(),
-    std::numeric_limits<std::uint64_t>::max(), std::numeric_limits<std::uint32_t>::max()};
+    std::numeric_limits<std::uint64_t>::max(), std::numeric_limits<std::uint32_t>::max(),
+    std::numeric_limits<std::uint64_t>::max()};
 
 }  // namespace cf_test

@@ -1,6 +1,6 @@
 // The size of the tree that libplist would build from an XML property list, in objects, bytes of
-// text and dictionary entries: counted on the text before parsing, and a list past the budget of
-// every list refused at once, whatever its shape.
+// text, dictionary entries and comparisons of keys: counted on the text before parsing, and a list
+// past the budget of every list refused at once, whatever its shape.
 #include "cf/xml_list_check.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 
 #include "bounded_read.h"
 #include "cf/property_list.h"
+#include "support/colliding_keys.h"
 
 namespace {
 
@@ -43,10 +44,10 @@ std::string dictionaryOf(std::size_t entries) {
     return text + "</dict>";
 }
 
-TEST(XmlListWithin, CountsObjectsTextAndDictionaryEntries) {
+TEST(XmlListWithin, CountsObjectsTextDictionaryEntriesAndKeyComparisons) {
     // Values two levels below the top, eight objects, eight bytes of text, two entries a
-    // dictionary.
-    constexpr cf::detail::ListBudget kSmall{2, 8, 8, 2};
+    // dictionary, one comparison of keys.
+    constexpr cf::detail::ListBudget kSmall{2, 8, 8, 2, 1};
     struct Case {
         const char* name;
         std::string value;
@@ -67,8 +68,11 @@ TEST(XmlListWithin, CountsObjectsTextAndDictionaryEntries) {
         {"nine bytes of text", "<array><string>abcd</string><data>efghi</data></array>", false},
         {"a comment and character data inside a string count with it",
          "<string>a<!--b-->c<![CDATA[d]]></string>", false},
-        {"dictionaries of two entries", "<dict><key>a</key>" + dictionaryOf(2) + "</dict>", true},
+        {"a dictionary of two entries inside one of one",
+         "<dict><key>a</key>" + dictionaryOf(2) + "</dict>", true},
         {"a dictionary of three entries", dictionaryOf(3), false},
+        {"two dictionaries of two entries, whose keys take two comparisons",
+         "<dict><key>a</key><true/><key>b</key>" + dictionaryOf(2) + "</dict>", false},
         {"keys outside a dictionary", "<array><key>a</key><key>b</key><key>c</key></array>", true},
         {"two levels below the top", "<array><array><array/></array></array>", true},
         {"three levels below the top", "<array><array><array><true/></array></array></array>",
@@ -89,27 +93,75 @@ std::vector<std::uint8_t> bytesOf(const std::string& text) {
 // more. Such lists are refused before parsing, as a binary list building as large a tree is.
 TEST(PropertyList, XmlListsBuildingTooLargeATreeAreRefusedAtOnce) {
     constexpr cf_test::ReadLimits kCheckOnly{std::chrono::seconds(2), 16u << 20};
-    constexpr cf_test::ReadLimits kRead{std::chrono::seconds(30), 256u << 20};
     const std::uint32_t entries = cf::detail::kMostDictionaryEntries;
     const std::uint32_t objects = cf::detail::kMostListObjects;
     struct Case {
         const char* name;
         std::string value;
-        PlistStatus status;
-        cf_test::ReadLimits limits;
     };
     const Case cases[] = {
-        {"a dictionary of 200000 entries", dictionaryOf(200000), PlistStatus::Malformed,
-         kCheckOnly},
-        {"a dictionary just past the limit", dictionaryOf(entries + 1), PlistStatus::Malformed,
-         kCheckOnly},
-        {"a dictionary at the limit", dictionaryOf(entries), PlistStatus::Ok, kRead},
+        {"a dictionary of 200000 entries", dictionaryOf(200000)},
+        {"a dictionary just past the entry limit", dictionaryOf(entries + 1)},
         {"an array of twice the objects a list may build",
-         "<array>" + repeated("<true/>", 2 * objects) + "</array>", PlistStatus::Malformed,
-         kCheckOnly},
+         "<array>" + repeated("<true/>", 2 * objects) + "</array>"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(cf_test::boundedRead(bytesOf(xmlList(c.value)), c.status, std::nullopt, c.limits),
+        EXPECT_EQ(cf_test::boundedRead(bytesOf(xmlList(c.value)), PlistStatus::Malformed,
+                                       std::nullopt, kCheckOnly),
+                  testsupport::BoundedOutcome::kTrue)
+            << c.name;
+    }
+    // The entry limit holds in a list so large that its comparisons of keys keep within budget.
+    const cf::detail::ListBudget largest =
+        cf::detail::listBudget(cf::detail::kLargestPropertyListFile);
+    EXPECT_TRUE(cf::detail::xmlListWithin(xmlList(dictionaryOf(entries)), largest));
+    EXPECT_FALSE(cf::detail::xmlListWithin(xmlList(dictionaryOf(entries + 1)), largest));
+}
+
+// The XML list of one dictionary of the first `count` colliding keys.
+std::string collidingList(std::size_t count) {
+    return xmlList(testsupport::xmlDictionaryOf(testsupport::collidingKeys(count)));
+}
+
+// The most colliding keys whose dictionary's comparisons keep within the budget of its list. The
+// keys are all as long, so that each entry adds as many bytes to the list.
+std::size_t mostCollidingKeysWithinBudget() {
+    const std::size_t emptyBytes = collidingList(0).size();
+    const std::size_t entryBytes = collidingList(1).size() - emptyBytes;
+    std::size_t count = 1;
+    while (cf::detail::worstKeyComparisons(count + 1) <=
+           cf::detail::listBudget(emptyBytes + (count + 1) * entryBytes).maxKeyComparisons) {
+        ++count;
+    }
+    return count;
+}
+
+// libplist builds an XML dictionary looking every key up in a hash table among the keys before
+// it, and keys that its hash cannot tell apart make each look-up a walk over all of them: 31
+// dictionaries of 16384 such keys (23 MB) took it 80 s, one 3 s. Whatever its hash makes of the
+// keys, a list whose dictionaries could take more comparisons of keys than its budget allows is
+// refused at once, and one within it reads in a time of the order of its size.
+TEST(PropertyList, XmlDictionariesOfKeysThatCollideAreRefusedOrReadQuickly) {
+    constexpr cf_test::ReadLimits kQuick{std::chrono::seconds(2), 64u << 20};
+    const std::string colliding = testsupport::xmlDictionaryOf(
+        testsupport::collidingKeys(cf::detail::kMostDictionaryEntries));
+    const std::size_t withinBudget = mostCollidingKeysWithinBudget();
+    struct Case {
+        const char* name;
+        std::string list;
+        PlistStatus status;
+    };
+    const Case cases[] = {
+        {"a dictionary of the most entries, all colliding", xmlList(colliding),
+         PlistStatus::Malformed},
+        {"two such dictionaries", xmlList("<array>" + colliding + colliding + "</array>"),
+         PlistStatus::Malformed},
+        {"as many colliding keys as the budget allows", collidingList(withinBudget),
+         PlistStatus::Ok},
+        {"one colliding key more", collidingList(withinBudget + 1), PlistStatus::Malformed},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cf_test::boundedRead(bytesOf(c.list), c.status, std::nullopt, kQuick),
                   testsupport::BoundedOutcome::kTrue)
             << c.name;
     }

@@ -1,0 +1,40 @@
+// Dictionary keys that libplist's hash table cannot tell apart: for tests of the readers of XML
+// property lists, which libplist builds by looking every key up among the keys before it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+/// Blocks in each colliding key: enough for 2^14 keys, the most entries of one dictionary.
+inline constexpr std::size_t kCollidingKeyBlocks = 14;
+
+/// `count` keys (at most 2^kCollidingKeyBlocks) that libplist's string hash (h × 33 + byte over
+/// the key) gives one value: each is kCollidingKeyBlocks blocks, "aZ" or "b9", which add alike to
+/// the hash (33 × 'a' + 'Z' = 33 × 'b' + '9'). Whatever the size of its table, every key falls in
+/// the bucket of all the others, and each one looked up is compared with every key before it.
+inline std::vector<std::string> collidingKeys(std::size_t count) {
+    std::vector<std::string> keys;
+    keys.reserve(count);
+    for (std::size_t number = 0; number < count; ++number) {
+        std::string key;
+        for (std::size_t block = kCollidingKeyBlocks; block-- > 0;) {
+            key += ((number >> block) & 1) == 0 ? "aZ" : "b9";
+        }
+        keys.push_back(std::move(key));
+    }
+    return keys;
+}
+
+/// An XML dictionary holding `keys`, each with the value true.
+inline std::string xmlDictionaryOf(const std::vector<std::string>& keys) {
+    std::string text = "<dict>";
+    for (const std::string& key : keys) {
+        text += "<key>" + key + "</key><true/>";
+    }
+    return text + "</dict>";
+}
+
+}  // namespace testsupport
