@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <random>
+#include <utility>
 
 #include "conversion_check.h"
 #include "converter_test_support.h"
 #include "data_converter.h"
+#include "support/colliding_keys.h"
 
 namespace {
 
@@ -134,6 +137,34 @@ TEST(DataConverterBrokenNewFile, IsKeptBesideTheConvertedFileAndTold) {
             fs::remove(kept);
         }
     }
+}
+
+// New files of a dictionary whose keys libplist's hash cannot tell apart took the program a
+// minute and more to read, and it took them for good settings: such a file is refused at once as
+// unreadable, kept beside the file converted in its place.
+TEST_F(DataConverter, NewFilesOfCollidingKeysAreRefusedAtOnceAndConvertedAnew) {
+    // Far more than the runs take under the sanitizers on a loaded machine, far less than reading
+    // the files took.
+    constexpr std::chrono::seconds kQuickRuns{20};
+    const std::string colliding =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" +
+        testsupport::xmlDictionaryOf(testsupport::collidingKeys(testsupport::kMostCollidingKeys)) +
+        "</plist>\n";
+    const fs::path printer = folders_.printer();
+    for (const auto& [oldName, newName] :
+         {std::pair{"ui2.pref", "ui3.xml"}, {"Job.pref", "job3.xml"}}) {
+        Folders::place(oldName, printer, oldName);
+        settingstest::writeText(printer / newName, colliding);
+    }
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(check(), 1);
+    EXPECT_EQ(convert(), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, kQuickRuns);
+    EXPECT_EQ(oracle("ui2", printer / "ui3.xml", folders_), 0);
+    EXPECT_EQ(oracle("job", printer / "job3.xml", folders_), 0);
+    EXPECT_EQ(settingstest::fileText(printer / "ui3.xml.unreadable"), colliding);
+    EXPECT_EQ(settingstest::fileText(printer / "job3.xml.unreadable"), colliding);
+    EXPECT_EQ(check(), 0);
 }
 
 // A good new file wins over any old file, however broken, and stays byte for byte.

@@ -10,8 +10,9 @@ namespace testsupport {
 
 /// Blocks in each colliding key: enough for 2^14 keys, the most entries of one dictionary.
 inline constexpr std::size_t kCollidingKeyBlocks = 14;
+inline constexpr std::size_t kMostCollidingKeys = std::size_t{1} << kCollidingKeyBlocks;
 
-/// `count` keys (at most 2^kCollidingKeyBlocks) that libplist's string hash (h × 33 + byte over
+/// `count` keys (at most kMostCollidingKeys) that libplist's string hash (h × 33 + byte over
 /// the key) gives one value: each is kCollidingKeyBlocks blocks, "aZ" or "b9", which add alike to
 /// the hash (33 × 'a' + 'Z' = 33 × 'b' + '9'). Whatever the size of its table, every key falls in
 /// the bucket of all the others, and each one looked up is compared with every key before it.
