@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "cf/list_text.h"
 #include "connect_conversion.h"
 #include "job_conversion.h"
 #include "settings/settings_folders.h"
@@ -16,8 +17,17 @@ namespace {
 
 constexpr const char* kProgramName = "ZORVEX_DataConverter";
 
-// The printer's folder under Preferences/productFolder, both made when missing.
+// Whether a string can be had of `name`: whether it is UTF-8.
+bool isUtf8Name(const char* name) {
+    return name != nullptr && cf::isListText(name);
+}
+
+// The printer's folder under Preferences/productFolder, both made when missing; none when either
+// name is not UTF-8.
 PrinterFolder printerFolderOf(const char* printerName, const char* productFolder) {
+    if (!isUtf8Name(printerName) || !isUtf8Name(productFolder)) {
+        return std::nullopt;
+    }
     const auto preferences = GetPreferencesFolderURLRef();
     const auto product =
         preferences ? GetFolderURLRef(1, *preferences, productFolder) : std::nullopt;

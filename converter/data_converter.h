@@ -26,11 +26,12 @@ std::int32_t convFiles(const char* printerName, const PrinterFolder& printerFold
                        const char* productFolder, std::vector<NewFileWrite>* unwritten);
 
 /// The check pass: whether any old file waits for conversion. Finds, and makes when missing,
-/// the product folder and the printer's folder under Preferences.
+/// the product folder and the printer's folder under Preferences, when both names are UTF-8.
 bool checkConvert(const char* printerName, const char* productFolder);
 
 /// The convert pass; the mask of the kinds converted, the new files not written added to
-/// `unwritten`. Without Preferences or a printer name only the shared paper list is converted.
+/// `unwritten`. Without Preferences, or without a printer name and a product folder name that are
+/// both UTF-8, only the shared paper list is converted.
 std::int32_t modelSerch(const char* printerName, const char* productFolder,
                         std::vector<NewFileWrite>* unwritten);
 

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstring>
 #include <random>
+#include <set>
 #include <utility>
 
 #include "conversion_check.h"
@@ -342,6 +343,49 @@ TEST_F(DataConverter, NonAsciiPrinterNameNamesItsFolderInUtf8) {
     EXPECT_EQ(check(printer), 1);
     EXPECT_EQ(convert(printer), 0);
     EXPECT_EQ(oracle("ui2", folders_.printer(printer) / "ui3.xml", folders_), 0);
+}
+
+// The names of what `folder` holds.
+std::set<std::string> namesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+// A printer or product name that is not UTF-8 cannot be had as a string, so no printer's folder
+// is found: the old files in the folder that the name's bytes name wait for nothing, that folder
+// is left as it is, and only the paper list shared by all printers is converted.
+TEST(DataConverterNameNotUtf8, LeavesThePrinterFolderAloneAndConvertsOnlyThePaperList) {
+    const char* const notUtf8 =
+        "Dr\xFC"
+        "cker";
+    const struct {
+        const char* printer;
+        const char* product;
+    } names[] = {{notUtf8, kProduct}, {kPrinter, notUtf8}};
+    for (const auto& name : names) {
+        SCOPED_TRACE(std::string(name.printer) + " / " + name.product);
+        Folders folders;
+        const fs::path printer = folders.printer(name.printer, name.product);
+        for (const FileKind& kind : kFileKinds) {
+            if (!kind.common) {
+                Folders::place(kind.oldName, printer, kind.oldName);
+            }
+        }
+        const std::set<std::string> oldFiles = namesIn(printer);
+        EXPECT_EQ(check(name.printer, name.product), 0);
+
+        Folders::place("user.pref", folders.common(), "user.pref");
+        const fs::path errors = folders.preferences() / "errors";
+        EXPECT_EQ(check(name.printer, name.product), 1) << "the paper list waits";
+        EXPECT_EQ(runConverter({name.printer, name.product, "convert"}, errors), 0);
+        EXPECT_EQ(oracle("user", folders.common() / "user3.xml", folders), 0);
+        EXPECT_EQ(settingstest::fileText(errors), "");
+        EXPECT_EQ(namesIn(printer), oldFiles);
+        EXPECT_EQ(check(name.printer, name.product), 0);
+    }
 }
 
 TEST_F(DataConverter, WithoutPreferencesNothingWaits) {
