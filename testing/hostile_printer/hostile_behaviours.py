@@ -21,6 +21,9 @@ DATA_END = "data-end"                          # the data has been read to its e
 REFUSE = "refuse"          # LPR: answers 0x01 instead of 0x00, then goes on
 RESET = "reset"            # ends the connection with a reset
 HALF_CLOSE = "half-close"  # shuts its sending side, then reads nothing and holds the connection
+SHUT_READ = "shut-read"    # shuts its reading side, then reads nothing and holds the connection
+CLOSE = "close"            # ends the connection as it stands (the system resets it once bytes
+                           # arrive that it will never read)
 SILENT = "silent"          # neither reads nor answers any more; holds the connection
 STOP = "stop"              # stops its own process (SIGSTOP) until SIGCONT resumes it, then goes on
 
@@ -49,6 +52,8 @@ BEHAVIOURS = {
     "accepts-and-never-answers": Behaviour({ACCEPT: SILENT}),
     "half-closes-at-data": Behaviour({DATA: HALF_CLOSE}),
     "never-reads-data": Behaviour({DATA: SILENT}),
+    "shuts-reading-at-accept": Behaviour({ACCEPT: SHUT_READ}),
+    "closes-mid-data": Behaviour({DATA: CLOSE}),
     "trickles": Behaviour(trickle=True),
     "stops-at-data": Behaviour({DATA: STOP}),
     "resets-at-accept": Behaviour({ACCEPT: RESET}),

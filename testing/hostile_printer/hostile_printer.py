@@ -2,8 +2,8 @@
 """A hostile printer for tests: a line printer daemon (RFC 1179) on port 515 and, when asked, a raw
 printer on another port, on a loopback address of its own, that misbehaves as the behaviour named
 on its command line says (hostile_behaviours.py): it refuses a command or the data file, answers
-before it is asked, half-closes, never reads, reads a trickle, accepts and never answers, resets
-the connection, or stops itself until SIGCONT. Its control ports are relayed to another printer
+before it is asked, half-closes, shuts its reading side, never reads, reads a trickle, accepts and
+never answers, resets or closes the connection, or stops itself until SIGCONT. Its control ports are relayed to another printer
 (the test printer, on an address of its own), so that a client's status checks are answered.
 
     hostile_printer.py --behaviour NAME [--host X] [--raw-port N] [--receive-buffer BYTES]
@@ -32,9 +32,9 @@ import threading
 import time
 
 from control_relay import ControlRelay
-from hostile_behaviours import (ACCEPT, BEHAVIOURS, CONTROL_ANNOUNCEMENT, CONTROL_FILE, DATA,
-                                DATA_ANNOUNCEMENT, DATA_END, HALF_CLOSE, RECEIVE_JOB, REFUSAL,
-                                REFUSE, RESET, SILENT, STOP)
+from hostile_behaviours import (ACCEPT, BEHAVIOURS, CLOSE, CONTROL_ANNOUNCEMENT, CONTROL_FILE,
+                                DATA, DATA_ANNOUNCEMENT, DATA_END, HALF_CLOSE, RECEIVE_JOB,
+                                REFUSAL, REFUSE, RESET, SHUT_READ, SILENT, STOP)
 
 LPR_PORT = 515
 FIRST_HOST = 2           # 127.0.0.1 is left to everything else
@@ -50,6 +50,8 @@ TRICKLE_PAUSE = 0.25     # seconds between two trickling reads
 POLL_STEP = 0.2          # seconds: every wait looks this often whether the printer is ending
 LONGEST_HOLD = 600       # seconds a connection is held or waited on at most
 HANGUP = select.POLLRDHUP | select.POLLHUP | select.POLLERR
+ENDS_ONLY = 0            # poll events: none asked, so that only a reset or an error wakes the poll
+DONE_WITH = (RESET, HALF_CLOSE, SILENT, SHUT_READ, CLOSE)  # actions after which nothing is read
 
 
 class ConnectionEnded(Exception):
@@ -172,31 +174,42 @@ class JobConnection:
             return
         if self.answer(DATA_END):
             self.read_whole = True
-            self.wait_for_hangup()
+            self.wait_for_hangup(HANGUP)
 
     # Actions.
 
     def act(self, step):
         """Does the behaviour's action at `step`, if any; True when the connection is then done
-        with (reset, half-closed or silent: held until the client goes). The data's start is told
-        once a half-close has been sent, and before a stop."""
+        with (reset, closed, or half-closed, shut for reading or silent: held until the client
+        goes). The data's start is told once a half-close has been sent, and before a stop."""
         action = self.behaviour.at.get(step)
         if action == RESET:
             self.client.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
         elif action == HALF_CLOSE:
             self.client.shutdown(socket.SHUT_WR)
+        elif action == SHUT_READ:
+            self.client.shutdown(socket.SHUT_RD)
+        elif action == CLOSE:
+            self.client.shutdown(socket.SHUT_RDWR)
         if step == DATA and self.printer.tell_data:
             self.printer.say("data")
         if action == STOP:
-            os.kill(os.getpid(), signal.SIGSTOP)
+            # Sent to this thread, the stop takes it at once; sent to the process, any thread may
+            # take it, and this one might read on for a while before the whole process stops.
+            signal.pthread_kill(threading.get_ident(), signal.SIGSTOP)
         elif action in (HALF_CLOSE, SILENT):
-            self.wait_for_hangup()
-        return action in (RESET, HALF_CLOSE, SILENT)
+            self.wait_for_hangup(HANGUP)
+        elif action == SHUT_READ:
+            # With its reading side shut the socket reads as closed at once, and the client's
+            # own close waits behind the bytes it cannot send: only its reset ends the hold.
+            self.wait_for_hangup(ENDS_ONLY)
+        return action in DONE_WITH
 
-    def wait_for_hangup(self):
-        """Holds the connection, reading nothing, until the client closes or resets it."""
+    def wait_for_hangup(self, events):
+        """Holds the connection, reading nothing, until the poll for `events` (besides a reset or
+        an error) tells that the client has gone."""
         poller = select.poll()
-        poller.register(self.client, HANGUP)
+        poller.register(self.client, events)
         while not self.waited_out():
             if poller.poll(POLL_STEP * 1000):
                 return

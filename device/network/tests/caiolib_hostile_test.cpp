@@ -75,6 +75,7 @@ const Exchange kExchanges[] = {
     {"answers-early", false, kRefused, kCaioNoErr, "unfinished"},
     // Closed before the data's end, which it cannot have read: the connection was lost.
     {"half-closes-at-data", false, kCaioNoErr, kReset, "unfinished"},
+    {"closes-mid-data", false, kCaioNoErr, kReset, "unfinished"},
     {"resets-after-data", false, kCaioNoErr, kReset, "unfinished"},
 };
 
