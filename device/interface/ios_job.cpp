@@ -213,8 +213,11 @@ std::uint32_t closeJob(CLibContext& context, CoreJobEnding ending, std::uint32_t
     if (ending == CoreJobEnding::kAbandoned) {
         return letJobGo(context);
     }
-    std::uint32_t status =
-        withAdminThreadPaused(context, [&] { return closeCoreJob(context, ending); });
+    // The close waits for the printer within the job's stall limit.
+    std::uint32_t status = withAdminThreadPaused(context, [&] {
+        const JobStallWaits stall(context);
+        return closeCoreJob(context, ending);
+    });
     if (status == kIOS_NoErr) {
         return releaseDevice(context);
     }
@@ -275,6 +278,7 @@ uint32_t IOS_JobSend(void* handle, const void* data, uint32_t* length, uint8_t, 
     bool sent = false;
     std::uint32_t status = withAdminThreadPaused(context, [&] {
         sent = true;
+        const JobStallWaits stall(context);
         return LibConnectorJobSend(context.coreContext(), data, length);
     });
     if (!sent) {

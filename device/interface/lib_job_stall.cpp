@@ -1,6 +1,7 @@
 // How long a job's printer has taken nothing of it.
 #include "interface/lib_job_stall.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -27,30 +28,56 @@ SilentPrinters& silentPrinters() {
     return printers;
 }
 
+// Asks the printer of the job `context` its status at `point`, waiting for the answer as long as
+// a write of the job waits for room (a send or a close never waits much longer than the job's
+// write time limit), and never beyond the stall limit; the clock starts again when the printer
+// tells that it is offline. LocalRefusalWithSubCode's result, its sub-code in `code`.
+std::uint32_t askPrinter(CLibContext& context, LibSubCodePoint point, std::uint32_t& code) {
+    const CoreContext* core = context.coreContext();
+    const qdxa::Hundredths writeLimit{core != nullptr ? core->writeTimeLimit : kCaioJobTimeLimit};
+    std::uint32_t status = kIOS_ErrOffline;
+    {
+        const JobStallWaits stall(context);
+        const ScopedWaitDeadline answer(context.waitLimit(), device::WaitClock::now() + writeLimit);
+        status =
+            LocalRefusalWithSubCode(point, &context.deviceInfo(), &context.printerAddress(), &code);
+    }
+    if (status == kIOS_ErrOffline && code != kIOS_SubCodeNone) {
+        context.jobStall().restart();
+    }
+    return status;
+}
+
 }  // namespace
 
 std::chrono::duration<double> LocalJobStallLimit() {
     return std::chrono::duration<double>(CLibSettings::sharedSettings().jobStallLimit());
 }
 
+device::WaitClock::time_point LocalJobStallEnd(device::WaitClock::time_point since) {
+    return since + std::chrono::duration_cast<device::WaitClock::duration>(LocalJobStallLimit());
+}
+
+device::WaitClock::time_point CLibJobStall::limitEnd() const {
+    return LocalJobStallEnd(since_);
+}
+
+ScopedWaitDeadline::ScopedWaitDeadline(device::WaitLimit& limit,
+                                       device::WaitClock::time_point deadline)
+    : limit_(limit), previous_(limit.deadline()) {
+    limit_.setDeadline(previous_ ? std::min(*previous_, deadline) : deadline);
+}
+
+JobStallWaits::JobStallWaits(CLibContext& context)
+    : ScopedWaitDeadline(context.waitLimit(), context.jobStall().limitEnd()) {}
+
 std::uint32_t LocalJobTookNothing(CLibContext& context, LibSubCodePoint point,
                                   std::uint32_t* subCode) {
     if (context.jobStall().limitPassed()) {
         return kIOS_ErrTimedOut;
     }
-    // The printer's answer is waited for as long as a write of the job waits for room: a send or
-    // a close never waits much longer than the job's write time limit.
-    const CoreContext* core = context.coreContext();
-    const qdxa::Hundredths writeLimit{core != nullptr ? core->writeTimeLimit : kCaioJobTimeLimit};
-    device::WaitLimit& limit = context.waitLimit();
-    limit.setDeadline(device::WaitClock::now() + writeLimit);
     std::uint32_t code = kIOS_SubCodeNone;
-    const std::uint32_t status =
-        LocalRefusalWithSubCode(point, &context.deviceInfo(), &context.printerAddress(), &code);
-    limit.setDeadline(std::nullopt);
-    if (status == kIOS_ErrOffline && code != kIOS_SubCodeNone) {
-        context.jobStall().restart();
-    }
+    const std::uint32_t status = askPrinter(context, point, code);
     if (subCode != nullptr) {
         *subCode = code;
     }

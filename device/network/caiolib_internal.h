@@ -139,14 +139,16 @@ std::int32_t zDataTransfer(CaiolibContext& context, CaiolibDirection direction, 
 /// look (a reset).
 std::int32_t zLprCheckSilentDuringData(const CaiolibContext& context);
 
-/// Ends the sending of a job's data (once) and waits up to `timeLimit` for the printer to have
-/// taken every byte: the socket's send queue empty and, over LPR, the data file acknowledged by
-/// the daemon (a zero byte after it has read the data's end) or the daemon's side closed after
-/// that end. 0 once taken. While not: kCaioCodeTryAgain when the printer took bytes since the last
-/// close, else kCaioCodeTimedOut; the connection then stays for another close. A daemon that
-/// refuses the data file (any other byte, or a byte before the data's end) gives
-/// kCaioCodeJobRefused; one that closed its side before the data's end, like a reset (the printer
-/// went away with bytes unread), the reset's code; an abandoned wait kCaioCodeCancelled.
+/// Ends the sending of a job's data (once) and waits up to `timeLimit`, within the calling
+/// thread's wait limit, for the printer to have taken every byte: the socket's send queue empty
+/// and, over LPR, the data file acknowledged by the daemon (a zero byte after it has read the
+/// data's end) or the daemon's side closed after that end. 0 once taken. While not:
+/// kCaioCodeTryAgain when the printer took bytes since the last close, else kCaioCodeTimedOut;
+/// the connection then stays for another close. A daemon that refuses the data file (any other
+/// byte, or a byte before the data's end) gives kCaioCodeJobRefused; one that closed its side
+/// before the data's end, like a reset (the printer went away with bytes unread, or closed and
+/// reset the bytes that came after, also before the data's end), the reset's code; an abandoned
+/// wait kCaioCodeCancelled.
 std::int32_t zAwaitJobTaken(CaiolibContext& context, std::int32_t timeLimit);
 /// How often the send queue is looked at while the printer takes the job's last bytes.
 inline constexpr std::chrono::milliseconds kJobDrainStep{20};

@@ -8,10 +8,15 @@
 // and so does a byte that came before the data's end, which the daemon cannot have read yet; a
 // close that came before it ended the connection before the job was there, as a reset does.
 //
+// A reset loses the job, also one that follows the printer's close of its side (the socket's
+// reads find the close's end from then on) or comes before the data's end (the shutdown finds
+// the connection gone): those show only as the socket's pending error.
+//
 // What cannot be told: a daemon that only shuts its sending side (keeping the connection, so no
 // reset follows) once the data's end has arrived, and never reads the data, looks the same as one
 // that read everything, and the job counts as taken. Nor is anything told by a raw printer, whose
-// protocol has no word at all: its system taking every byte counts as the job taken.
+// protocol has no word at all: its system taking every byte counts as the job taken, also when a
+// job small enough for the printer's socket buffer lies there unread.
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -24,6 +29,20 @@
 namespace {
 
 constexpr std::size_t kReplyChunk = 512;  // bytes of the printer's reply dropped at a time
+
+// The code of the error pending on the socket (a reset by the printer), or 0. A reset that
+// follows the printer's close is pending as a broken pipe.
+std::int32_t pendingError(int socket) {
+    int error = 0;
+    socklen_t length = sizeof error;
+    if (::getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length) != 0) {
+        return caiolibCodeFromCurrentErrno();
+    }
+    if (error == EPIPE) {
+        return kCaioCodeReset;
+    }
+    return error == 0 ? kCaioNoErr : caiolibCodeFromErrno(error);
+}
 
 // Reads what the printer sent without waiting: the LPR daemon's first byte answers the data file
 // (the daemon's only word after it), the end of the stream is its close. A refused data file or
@@ -46,7 +65,7 @@ std::int32_t readPrinterReply(CaiolibContext& context) {
             return caiolibCodeFromCurrentErrno();
         }
     }
-    return kCaioNoErr;
+    return end.printerClosed ? pendingError(context.socket) : kCaioNoErr;
 }
 
 bool jobTaken(const CaiolibJobEnd& end, std::int64_t queued) {
@@ -72,7 +91,9 @@ std::int32_t zAwaitJobTaken(CaiolibContext& context, std::int32_t timeLimit) {
             }
         }
         if (::shutdown(context.socket, SHUT_WR) != 0) {
-            return caiolibCodeFromCurrentErrno();
+            const std::int32_t code = caiolibCodeFromCurrentErrno();
+            const std::int32_t pending = pendingError(context.socket);
+            return pending != kCaioNoErr ? pending : code;
         }
         end.dataEnded = true;
     }
@@ -94,8 +115,9 @@ std::int32_t zAwaitJobTaken(CaiolibContext& context, std::int32_t timeLimit) {
             end.taken = true;
             return kCaioNoErr;
         }
+        // The calling thread's deadline (the job's stall limit) ends the wait as its own does.
         const auto now = device::WaitClock::now();
-        if (now >= deadline) {
+        if (now >= deadline || device::waitLimitReached()) {
             return queued < before ? kCaioCodeTryAgain : kCaioCodeTimedOut;
         }
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);

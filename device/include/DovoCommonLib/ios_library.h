@@ -49,9 +49,10 @@ IOS_API uint32_t IOS_GetConnectionCountOnSandbox(const char* connectionKind);
  * taken, none of its last bytes taken at the close. One clock runs for the whole job; it starts
  * again whenever the printer takes something or tells that it is offline. Once it has run for
  * the job stall limit (60 s, "JobStallLimit" of the library's Settings.plist) the job's call
- * fails with 4156 (timed out). An open that timed out (the printer took nothing of its exchange
- * within five seconds) gives kIOS_ErrOffline with sub-code 0, a printer that does not answer,
- * until this process's opens have found that printer silent for the stall limit. */
+ * fails with 4156 (timed out); no send or close waits for the printer beyond that moment. An open
+ * that timed out (the printer took nothing of its exchange within five seconds) gives
+ * kIOS_ErrOffline with sub-code 0, a printer that does not answer, until this process's opens
+ * have found that printer silent for the stall limit. */
 #define kIOS_JobWriteTimeLimitKey "orvane.wqs.JobWriteTimeLimit"
 IOS_API uint32_t IOS_JobOpen(void** context, void* address, void* options, uint32_t* subCode);
 /* As IOS_JobOpen, with job data going to `networkPort` (raw TCP unless it is 515) or to the
