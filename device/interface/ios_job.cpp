@@ -8,11 +8,13 @@
 #include "interface/lib_device_use.h"
 #include "interface/lib_job_cancel.h"
 #include "interface/lib_job_end.h"
+#include "interface/lib_job_open_stall.h"
 #include "interface/lib_job_stall.h"
 #include "interface/lib_open.h"
 #include "interface/lib_printer_status.h"
 #include "interface/lib_queue.h"
 #include "interface/lib_state.h"
+#include "qdxa_protocol/time_unit.h"
 
 namespace {
 
@@ -44,20 +46,37 @@ std::int32_t jobWriteTimeLimit(const TktLibTicket* options) {
                : kCaioJobTimeLimit;
 }
 
-// Opens the core job and makes the job context; the refusal's sub-code on failure.
+// What a job open is asked for: its options and channel, where its sub-code goes, and the stall of
+// its printer across this process's opens.
+struct JobRequest {
+    const TktLibTicket* options;
+    JobChannel channel;
+    std::uint32_t* subCode;
+    CLibJobOpenStall& stall;
+};
+
+// Opens the core job and makes the job context. A printer that refuses the job, or takes nothing
+// of the open's exchange until the stall limit, is asked why: the sub-code of its status.
 std::uint32_t openCoreJob(std::unique_ptr<CLibDeviceInfo>& device, CLibPrinterAddress& address,
-                          const TktLibTicket* options, const JobChannel& channel,
-                          std::uint32_t* subCode, std::unique_ptr<CLibContext>& context) {
+                          const JobRequest& request, std::unique_ptr<CLibContext>& context) {
     CoreContext* core = nullptr;
+    const JobChannel& channel = request.channel;
     const std::uint32_t status = LibConnectorJobOpen(
         &core, &address, channel.forType(address.connectionType()), channel.useChannel);
+    const std::int32_t writeLimit = jobWriteTimeLimit(request.options);
     if (status == kIOS_ErrPrinterRefused) {
-        return LocalRefusalWithSubCode(LibSubCodePoint::kJobOpen, device.get(), &address, subCode);
+        return LocalRefusalWithSubCode(LibSubCodePoint::kJobOpen, device.get(), &address,
+                                       request.subCode);
+    }
+    if (status == kIOS_ErrTimedOut) {
+        // Its status is waited for as long as a write of the job would wait for it.
+        return request.stall.printerSilent(*device, address, qdxa::Hundredths{writeLimit},
+                                           request.subCode);
     }
     if (status != kIOS_NoErr) {
         return status;
     }
-    core->writeTimeLimit = jobWriteTimeLimit(options);
+    core->writeTimeLimit = writeLimit;
     // The view moves into the context only on success: a failed open still needs it to undo.
     context = CLibContext::initJobContextWithDeviceInfo(
         std::move(device), device::PrinterAddressRef::retain(&address));
@@ -68,17 +87,17 @@ std::uint32_t openCoreJob(std::unique_ptr<CLibDeviceInfo>& device, CLibPrinterAd
 // A USB printer: this process becomes its queue owner for the job. Called with the device lock
 // held, which it releases.
 std::uint32_t openUSBJob(std::unique_ptr<CLibDeviceInfo>& device, CLibPrinterAddress& address,
-                         const TktLibTicket* options, const JobChannel& channel,
-                         std::uint32_t* subCode, std::unique_ptr<CLibContext>& context) {
+                         const JobRequest& request, std::unique_ptr<CLibContext>& context) {
     CLibDeviceInfo& view = *device;  // stays valid: the context that takes the view owns it
     const LibQueueLayer& queue = libQueueSeam().current();
     std::uint32_t status = kIOS_ErrBusy;
     if (!view.queueOwnerExists()) {
         status = queue.startQueuing(&view, &address, true);
         if (status == kIOS_NoErr) {
-            status = LocalShouldJobOpenConsideringOffline(&view, &address, options, subCode);
+            status = LocalShouldJobOpenConsideringOffline(&view, &address, request.options,
+                                                          request.subCode);
             if (status == kIOS_NoErr) {
-                status = openCoreJob(device, address, options, channel, subCode, context);
+                status = openCoreJob(device, address, request, context);
             }
             if (status != kIOS_NoErr) {
                 queue.stopQueuing(&view, &address);
@@ -92,19 +111,19 @@ std::uint32_t openUSBJob(std::unique_ptr<CLibDeviceInfo>& device, CLibPrinterAdd
 // A network printer: every process opens it directly. Called with the device lock held, which
 // it releases first.
 std::uint32_t openNetworkJob(std::unique_ptr<CLibDeviceInfo>& device, CLibPrinterAddress& address,
-                             const TktLibTicket* options, const JobChannel& channel,
-                             std::uint32_t* subCode, std::unique_ptr<CLibContext>& context) {
+                             const JobRequest& request, std::unique_ptr<CLibContext>& context) {
     device->unlock();
-    const std::uint32_t status =
-        LocalShouldJobOpenConsideringOffline(device.get(), &address, options, subCode);
+    const std::uint32_t status = LocalShouldJobOpenConsideringOffline(
+        device.get(), &address, request.options, request.subCode);
     if (status != kIOS_NoErr) {
         return status;
     }
-    return openCoreJob(device, address, options, channel, subCode, context);
+    return openCoreJob(device, address, request, context);
 }
 
+// Opens the job under `limit`, the open's own limit.
 std::uint32_t openJobContext(void** context, void* address, void* options, std::uint32_t* subCode,
-                             const JobChannel& channel) {
+                             const JobChannel& channel, device::WaitLimit& limit) {
     const auto* optionsTicket = static_cast<const TktLibTicket*>(options);
     const auto began = device::WaitClock::now();
     bool attached = false;
@@ -113,12 +132,12 @@ std::uint32_t openJobContext(void** context, void* address, void* options, std::
         [&](CLibPrinterAddress& printer, std::unique_ptr<CLibDeviceInfo>& device,
             std::unique_ptr<CLibContext>& made) {
             attached = true;
-            const std::uint32_t status =
-                device->shouldUseQueue()
-                    ? openUSBJob(device, printer, optionsTicket, channel, subCode, made)
-                    : openNetworkJob(device, printer, optionsTicket, channel, subCode, made);
-            return LocalJobOpenStallResult(printer.deviceURI().value_or(""), began, status,
-                                           subCode);
+            CLibJobOpenStall stall(printer.deviceURI().value_or(""), began, limit);
+            const JobRequest request{optionsTicket, channel, subCode, stall};
+            const std::uint32_t status = device->shouldUseQueue()
+                                             ? openUSBJob(device, printer, request, made)
+                                             : openNetworkJob(device, printer, request, made);
+            return stall.result(status, subCode);
         });
     // Another process kept the registry or the printer's record locked for as long as the job's
     // stall limit lets a job wait (standard error has told which, and who holds it): a busy
@@ -134,7 +153,7 @@ std::uint32_t LocalJobOpen(void** context, void* address, void* options, std::ui
     std::uint32_t status = kIOS_NoErr;
     {
         const device::WaitLimitScope scope(&limit);
-        status = openJobContext(context, address, options, subCode, channel);
+        status = openJobContext(context, address, options, subCode, channel, limit);
     }
     if (status == kIOS_NoErr) {
         LocalJobContextOpened(static_cast<CLibContext*>(*context));
@@ -209,15 +228,37 @@ std::uint32_t letJobGo(CLibContext& context) {
     return releaseDevice(context);
 }
 
+// Ends the core job once the printer has taken it, waiting for the printer within the job's stall
+// limit. A job whose connection broke never reaches its printer whole, whatever a later close
+// finds.
+std::uint32_t closeOnPrinter(CLibContext& context, CoreJobEnding ending) {
+    if (context.connectionLost()) {
+        return kIOS_ErrConnectionReset;
+    }
+    return withAdminThreadPaused(context, [&] {
+        const JobStallWaits stall(context);
+        return closeCoreJob(context, ending);
+    });
+}
+
+// What a send that took nothing reports: a refusal, or a printer that stopped taking data, is
+// explained by its status until the printer has taken nothing for the stall limit, and so is a
+// broken connection while the printer tells that it is offline; any other failure stands.
+std::uint32_t sendTookNothing(CLibContext& context, std::uint32_t status, std::uint32_t* subCode) {
+    if (status == kIOS_NoErr || status == kIOS_ErrPrinterRefused) {
+        return LocalJobTookNothing(context, LibSubCodePoint::kJobSend, subCode);
+    }
+    if (status == kIOS_ErrConnectionReset) {
+        return LocalJobConnectionLost(context, LibSubCodePoint::kJobSend, subCode);
+    }
+    return status;
+}
+
 std::uint32_t closeJob(CLibContext& context, CoreJobEnding ending, std::uint32_t* subCode) {
     if (ending == CoreJobEnding::kAbandoned) {
         return letJobGo(context);
     }
-    // The close waits for the printer within the job's stall limit.
-    std::uint32_t status = withAdminThreadPaused(context, [&] {
-        const JobStallWaits stall(context);
-        return closeCoreJob(context, ending);
-    });
+    std::uint32_t status = closeOnPrinter(context, ending);
     if (status == kIOS_NoErr) {
         return releaseDevice(context);
     }
@@ -227,6 +268,9 @@ std::uint32_t closeJob(CLibContext& context, CoreJobEnding ending, std::uint32_t
     } else if (LibConnectorJobStillTaking(status)) {
         // Put off while the printer works on it; a job it has stopped taking is let go.
         status = LocalJobCloseWhileTaking(context, status, subCode);
+    } else if (status == kIOS_ErrConnectionReset) {
+        // Put off while the printer tells that it is offline, so that the person learns why.
+        status = LocalJobConnectionLost(context, LibSubCodePoint::kJobClose, subCode);
     } else if (status == kIOS_ErrPrinterRefused) {
         // Asked once the administration thread runs again: a USB printer answers through it.
         // Put off: the core job is gone, and the next close releases the printer.
@@ -285,12 +329,10 @@ uint32_t IOS_JobSend(void* handle, const void* data, uint32_t* length, uint8_t, 
         *length = 0;  // nothing was taken
         return context.bAbort() ? kIOS_ErrJobAborted : status;
     }
-    // Nothing taken: a refusal, or a printer that stopped taking data, is explained by its
-    // status until the printer has taken nothing for the stall limit; any other failure stands.
     if (*length > 0) {
         context.jobStall().restart();
-    } else if ((status == kIOS_NoErr || status == kIOS_ErrPrinterRefused) && !context.bAbort()) {
-        status = LocalJobTookNothing(context, LibSubCodePoint::kJobSend, subCode);
+    } else if (!context.bAbort()) {
+        status = sendTookNothing(context, status, subCode);
     }
     // The length tells what was taken before the cancel.
     return context.bAbort() ? kIOS_ErrJobAborted : status;

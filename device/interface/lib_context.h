@@ -50,6 +50,9 @@ class CLibContext {
     device::WaitLimit& waitLimit() { return waitLimit_; }
     /// How long a job's printer has taken nothing of it; started when the context is made.
     CLibJobStall& jobStall() { return jobStall_; }
+    /// Whether the job's connection to its printer broke: the job can no longer reach it whole.
+    bool connectionLost() const { return connectionLost_; }
+    void markConnectionLost() { connectionLost_ = true; }
 
   private:
     CLibContext(Type type, std::unique_ptr<CLibDeviceInfo> deviceInfo,
@@ -65,6 +68,7 @@ class CLibContext {
     std::atomic<bool> bAbort_{false};
     device::WaitLimit waitLimit_;
     CLibJobStall jobStall_;
+    bool connectionLost_ = false;
 };
 
 /// The context behind the handle that the exported functions hand out and take back.

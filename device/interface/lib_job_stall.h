@@ -7,16 +7,13 @@
 // Settings.plist) the job's call fails with 4156 (timed out): the printer stopped answering. No
 // wait of a send or a close for the printer lasts beyond that moment.
 //
-// An open job keeps its clock in its context. Before the job is open no context holds one, so
-// the opens of this process keep a clock for each printer that an open found silent (an open
-// that timed out); the printer's first answer stops it, and so does an open that reports the
-// stall, or a whole stall limit without an open of that printer.
+// An open job keeps its clock in its context; before the job is open the opens keep one for each
+// printer (lib_job_open_stall.h).
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <optional>
-#include <string>
 
 #include "interface/lib_printer_status.h"
 #include "transport/wait_limit.h"
@@ -76,11 +73,11 @@ class JobStallWaits : public ScopedWaitDeadline {
 std::uint32_t LocalJobTookNothing(CLibContext& context, LibSubCodePoint point,
                                   std::uint32_t* subCode);
 
-/// What a job open of the printer `deviceURI` that began at `began` and ended with `status`
-/// reports. A time-out (the printer took nothing of the open's exchanges within their limits) is
-/// put off as kIOS_ErrOffline with sub-code 0, a printer that does not answer, until the opens
-/// have found the printer silent for the stall limit; then it stands. Any other status stops the
-/// printer's clock and stands as it is.
-std::uint32_t LocalJobOpenStallResult(const std::string& deviceURI,
-                                      device::WaitClock::time_point began, std::uint32_t status,
-                                      std::uint32_t* subCode);
+/// The connection of the job `context` broke at `point` (a send or a close found it reset: 4150),
+/// and the job is lost for good. The printer's status is asked as when it takes nothing: while it
+/// tells that it is offline, kIOS_ErrOffline with its offline sub-code (its detail, or 1001), the
+/// clock started again, so that the person learns why (the paper is out, say); otherwise 4150.
+/// The context remembers the loss for the job's later calls. Called with the job's wait limit in
+/// force.
+std::uint32_t LocalJobConnectionLost(CLibContext& context, LibSubCodePoint point,
+                                     std::uint32_t* subCode);

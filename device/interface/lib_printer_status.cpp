@@ -137,7 +137,8 @@ std::uint32_t LocalShouldJobOpenConsideringOffline(CLibDeviceInfo* device,
 }
 
 std::uint32_t LocalRefusalWithSubCode(LibSubCodePoint point, CLibDeviceInfo* device,
-                                      CLibPrinterAddress* address, std::uint32_t* subCode) {
+                                      CLibPrinterAddress* address, std::uint32_t* subCode,
+                                      bool* offline) {
     bool online = true;
     std::int32_t detail = 0;
     const bool known = LocalGetPrinterStatus(device, address, &online, &detail) == kIOS_NoErr;
@@ -164,6 +165,9 @@ std::uint32_t LocalRefusalWithSubCode(LibSubCodePoint point, CLibDeviceInfo* dev
     }
     if (subCode != nullptr) {
         *subCode = code;
+    }
+    if (offline != nullptr) {
+        *offline = known && !online;
     }
     return result;
 }

@@ -35,6 +35,8 @@ enum class LibSubCodePoint { kJobOpen, kJobSend, kJobClose, kJobEnd };
 
 /// Reads the printer's status after a refusal at `point` and returns the job function's result
 /// (10501, or 0 for a send to an online printer, or 10502 for a job's end on an online
-/// printer), writing the sub-code through `subCode` when it is given.
+/// printer), writing the sub-code through `subCode` and whether the printer answered that it is
+/// offline through `offline` when they are given.
 std::uint32_t LocalRefusalWithSubCode(LibSubCodePoint point, CLibDeviceInfo* device,
-                                      CLibPrinterAddress* address, std::uint32_t* subCode);
+                                      CLibPrinterAddress* address, std::uint32_t* subCode,
+                                      bool* offline = nullptr);

@@ -51,8 +51,9 @@ IOS_API uint32_t IOS_GetConnectionCountOnSandbox(const char* connectionKind);
  * the job stall limit (60 s, "JobStallLimit" of the library's Settings.plist) the job's call
  * fails with 4156 (timed out); no send or close waits for the printer beyond that moment. An open
  * that timed out (the printer took nothing of its exchange within five seconds) gives
- * kIOS_ErrOffline with sub-code 0, a printer that does not answer, until this process's opens
- * have found that printer silent for the stall limit. */
+ * kIOS_ErrOffline with the sub-code of the printer's status, as for a refusal (sub-code 0 when its
+ * status does not come either), until this process's opens have found that printer silent for
+ * the stall limit. */
 #define kIOS_JobWriteTimeLimitKey "orvane.wqs.JobWriteTimeLimit"
 IOS_API uint32_t IOS_JobOpen(void** context, void* address, void* options, uint32_t* subCode);
 /* As IOS_JobOpen, with job data going to `networkPort` (raw TCP unless it is 515) or to the
@@ -68,8 +69,9 @@ IOS_API uint32_t IOS_JobOpen2OnSandbox(void** context, void* address, void* opti
  * byte is accepted and has no effect. A cancelled job gives kIOS_ErrJobAborted. A printer that
  * takes nothing within the write time limit is asked for its status: an online one gives 0 with
  * nothing taken, an offline or silent one kIOS_ErrOffline; one that has taken nothing for the
- * job stall limit gives 4156. A connection that broke gives 4150 (connection reset), as at the
- * close. */
+ * job stall limit gives 4156. A connection that broke loses the job, as at the close: the printer
+ * is asked for its status, kIOS_ErrOffline with its sub-code while it tells that it is offline
+ * (the job stays lost), 4150 (connection reset) otherwise. */
 IOS_API uint32_t IOS_JobSend(void* context, const void* data, uint32_t* length, uint8_t flag,
                              uint32_t* subCode);
 /* Marks the job in `*context` cancelled; the close still has to be called. It may be called from
@@ -86,8 +88,10 @@ IOS_API uint32_t IOS_JobCancel(void** context);
  * the close waits as long as a write of the job would (its write time limit), then returns
  * kIOS_ErrBusy (the printer is online) or kIOS_ErrOffline (offline, with its sub-code, or not
  * answering, with sub-code 0) and keeps the job for the caller's retry. A printer that has
- * taken nothing for the job stall limit fails the close with 4156 (timed out); a cancel from
- * another thread that ends the close's waits gives kIOS_ErrJobAborted. */
+ * taken nothing for the job stall limit fails the close with 4156 (timed out); a connection
+ * that broke before the printer took the job gives 4150, put off as kIOS_ErrOffline with the
+ * printer's sub-code while it tells that it is offline; a cancel from another thread that ends
+ * the close's waits gives kIOS_ErrJobAborted. */
 IOS_API uint32_t IOS_JobClose(void* context, uint8_t cancelled, uint32_t* subCode);
 
 IOS_API uint32_t IOS_AdminOpen(void** context, void* address);

@@ -29,6 +29,7 @@
 #include <thread>
 
 #include "interface/tests/interface_fixture.h"
+#include "interface/tests/scripted_printer_status.h"
 #include "interface/tests/stall_limit.h"
 #include "printer/printer_process.h"
 
@@ -40,18 +41,19 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using Seconds = std::chrono::duration<double>;
 
-constexpr double kStallLimit = 2.0;           // seconds
-constexpr Seconds kFailureRoom{3.0};          // past the stall limit
-constexpr auto kCancelTime = 1s;              // the longest a cancel may take to end the job
-constexpr auto kAfterPoint = 1s;              // from the job's first bytes to the test's act
-constexpr auto kPointWait = 10s;              // for the printer to read the job's first bytes
-constexpr auto kJobWait = 30s;                // for the job to end, at most
-constexpr auto kResumedTime = 1s;             // for a resumed printer to take what it is sent
-constexpr char kReceiveBuffer[] = "4096";     // bytes a job connection holds unread at most
-constexpr std::size_t kSmallJob = 3000;       // fits every buffer on the way
-constexpr std::size_t kQueuedJob = 96 << 10;  // fits this host's send buffer, not the printer's
-constexpr std::size_t kLargeJob = 16 << 20;   // fits no buffer: the sends wait for the printer
-constexpr std::size_t kBlock = 64 << 10;      // bytes of each send
+constexpr double kStallLimit = 2.0;            // seconds
+constexpr Seconds kFailureRoom{3.0};           // past the stall limit
+constexpr auto kCancelTime = 1s;               // the longest a cancel may take to end the job
+constexpr auto kAfterPoint = 1s;               // from the job's first bytes to the test's act
+constexpr auto kPointWait = 10s;               // for the printer to read the job's first bytes
+constexpr auto kJobWait = 30s;                 // for the job to end, at most
+constexpr auto kResumedTime = 1s;              // for a resumed printer to take what it is sent
+constexpr char kReceiveBuffer[] = "4096";      // bytes a job connection holds unread at most
+constexpr std::size_t kSmallJob = 3000;        // fits every buffer on the way
+constexpr std::size_t kQueuedJob = 96 << 10;   // fits this host's send buffer, not the printer's
+constexpr std::size_t kOneSendJob = 32 << 10;  // more than the printer's buffer, in one send
+constexpr std::size_t kLargeJob = 16 << 20;    // fits no buffer: the sends wait for the printer
+constexpr std::size_t kBlock = 64 << 10;       // bytes of each send
 
 enum class Point { kData, kConnection };  // the job's first bytes read, or its connection taken
 enum class Then { kNothing, kResume, kKill, kCancel };
@@ -234,6 +236,50 @@ std::string rowName(const testing::TestParamInfo<Row>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, RawHostilePrinter, testing::ValuesIn(kRows), rowName);
+
+// A printer that closes the job's connection before it has the job, while it tells that it is
+// offline (its paper is out), over LPR and raw: the close is put off with the printer's own detail
+// for as long as it tells so, and once it is back the job is lost, never told printed. Its status
+// comes from a script: online for the open, then offline twice, then online.
+class PrinterGoneOffline : public InterfaceTest, public testing::WithParamInterface<std::uint16_t> {
+  protected:
+    ScriptedPrinterStatus status_;  // online
+};
+
+TEST_P(PrinterGoneOffline, LostJobIsToldWithThePrintersDetail) {
+    constexpr std::int32_t kPaperOut = 0x2000123;
+    const std::uint16_t port = GetParam();
+    testsupport::PrinterProcess printer(
+        HOSTILE_PRINTER_PROGRAM, {"--behaviour", "closes-mid-data", "--raw-port",
+                                  std::to_string(kRawPort), "--receive-buffer", kReceiveBuffer});
+    ASSERT_FALSE(printer.address().empty()) << "the hostile printer did not start";
+    Address address("WQS_LPR", printer.address());
+    void* job = nullptr;
+    ASSERT_EQ(IOS_JobOpen2(&job, address.get(), nullptr, nullptr, port, 0x10), kIOS_NoErr);
+    // A raw printer that read a job whole has taken it: this one gets more than its buffer holds,
+    // in one send that this host's buffer takes.
+    const std::string data = jobData(port == kRawPort ? kOneSendJob : kSmallJob);
+    auto length = static_cast<std::uint32_t>(data.size());
+    ASSERT_EQ(IOS_JobSend(job, data.data(), &length, 0, nullptr), kIOS_NoErr);
+    ASSERT_EQ(length, data.size());
+    EXPECT_EQ(printerJob(printer).outcome, "unfinished");  // the printer has closed
+
+    const StatusAnswer paperOut = StatusAnswer::offlineWith(kPaperOut);
+    status_.script({paperOut, paperOut, StatusAnswer::onlineWith(0)});
+    for (int offline = 0; offline < 2; ++offline) {
+        std::uint32_t subCode = 0;
+        ASSERT_EQ(IOS_JobClose(job, 0, &subCode), kIOS_ErrOffline);
+        EXPECT_EQ(subCode, static_cast<std::uint32_t>(kPaperOut));
+    }
+    EXPECT_EQ(IOS_JobClose(job, 0, nullptr), kIOS_ErrConnectionReset);
+    EXPECT_EQ(LibProcessState().openCount, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ports, PrinterGoneOffline, testing::Values(std::uint16_t{515}, kRawPort),
+                         [](const auto& info) {
+                             return info.param == kRawPort ? std::string("Raw")
+                                                           : std::string("Lpr");
+                         });
 
 }  // namespace
 }  // namespace rawhostiletest

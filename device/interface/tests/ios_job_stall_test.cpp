@@ -3,8 +3,9 @@
 // that takes nothing of the job's data fails the send with 4156 once it has taken nothing for
 // the library's stall limit, whatever that limit is, while one that takes a little now and then,
 // more often than the limit, never fails; a line printer daemon that never answers the open is
-// told as a printer that does not answer, and once the limit has passed as one that stopped
-// answering. While a job's close is put off, another process opens the same printer at once.
+// told as offline with the sub-code of the printer's status, and once the limit has passed as a
+// printer that stopped answering. While a job's close is put off, another process opens the same
+// printer at once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -130,26 +131,36 @@ TEST_F(JobStall, ThePrinterTakingNothingForTheStallLimitFailsTheSend) {
 }
 
 // The daemon takes the connection and the first command, and never answers: each open waits the
-// open's five seconds for its answer.
+// open's five seconds for its answer, and asks the printer's status after the one before the open
+// (online), as for a refusal. Until the stall limit the open is put off with the sub-code of what
+// the printer tells: its own detail when it has gone offline meanwhile (the paper ran out, say),
+// a refusal while it is online, nothing when its status does not come either.
 TEST_F(JobStall, AnOpenThePrinterNeverAnswersIsPutOffUntilTheStallLimitThenFails) {
-    constexpr double kStallLimit = 7.0;  // seconds: more than one open, less than two
+    constexpr double kStallLimit = 12.0;  // seconds: more than two opens, less than three
+    constexpr std::int32_t kPaperOut = 0x2000123;
     const ScopedStallLimit limit(kStallLimit);
     testsupport::TestPrinterOptions options;
     options.answerLpr = false;
     testsupport::TestPrinter printer(options);
     ASSERT_TRUE(printer.start()) << printer.error();
     Address address("WQS_LPR", printer.address());
+    const StatusAnswer online = StatusAnswer::onlineWith(0);
     const struct {
         const char* what;
+        StatusAnswer answer;  // after the open's silent exchange
         std::uint32_t status;
         std::uint32_t subCode;
     } opens[] = {
-        {"not answering", kIOS_ErrOffline, kIOS_SubCodeNone},
-        {"stopped answering", kTimedOut, kIOS_SubCodeNone},
-        {"a new job's first try", kIOS_ErrOffline, kIOS_SubCodeNone},
+        {"not answering, offline with its detail", StatusAnswer::offlineWith(kPaperOut),
+         kIOS_ErrOffline, kPaperOut},
+        {"not answering, its status neither", StatusAnswer::failing(8), kIOS_ErrOffline,
+         kIOS_SubCodeNone},
+        {"stopped answering", online, kTimedOut, kIOS_SubCodeNone},
+        {"a new job's first try, online", online, kIOS_ErrOffline, kIOS_SubCodeRefused},
     };
     for (const auto& open : opens) {
         SCOPED_TRACE(open.what);
+        status_.script({online, open.answer});
         void* job = nullptr;
         std::uint32_t subCode = 77;
         EXPECT_EQ(IOS_JobOpen(&job, address.get(), nullptr, &subCode), open.status);

@@ -233,6 +233,56 @@ TEST_F(JobSubCodes, RefusedCloseKeepsTheJobUntilAClosePasses) {
     EXPECT_FALSE(registryExists());
 }
 
+// A job's connection broke (the channel's 4150): the printer is asked why. While it tells that it
+// is offline the call is put off with its detail, so that the person learns that the paper is
+// out, say; otherwise, and once it is back, the job is lost (4150) and never told printed.
+TEST_F(JobSubCodes, LostConnectionIsToldWithTheDetailOfAnOfflinePrinter) {
+    constexpr std::int32_t kPaperOut = 0x2000123;
+    const StatusAnswer paperOut = StatusAnswer::offlineWith(kPaperOut);
+    const StatusAnswer online = StatusAnswer::onlineWith(0);
+    const struct {
+        const char* what;
+        StatusAnswer answer;
+        std::uint32_t status;
+        std::uint32_t subCode;
+    } cases[] = {
+        {"offline with its detail", paperOut, kIOS_ErrOffline, kPaperOut},
+        {"offline", StatusAnswer::offlineWith(std::nullopt), kIOS_ErrOffline, kIOS_SubCodeOffline},
+        {"online", online, kIOS_ErrConnectionReset, kUnset},
+        {"query fails", StatusAnswer::failing(8), kIOS_ErrConnectionReset, kUnset},
+    };
+    const std::int32_t lost = caioStatusFromCode(kCaioCodeReset);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        status_.script({online});
+        void* job = openJob();
+        status_.script({c.answer});
+        channel_.writeStatus = lost;
+        channel_.writeAccepted = 0;
+        std::uint32_t length = 4;
+        std::uint32_t subCode = kUnset;
+        EXPECT_EQ(IOS_JobSend(job, "data", &length, 0, &subCode), c.status) << "send";
+        EXPECT_EQ(subCode, c.subCode) << "send";
+        EXPECT_EQ(IOS_JobClose(job, 1, nullptr), kIOS_NoErr);
+
+        status_.script({online});
+        channel_.writeStatus = kCaioNoErr;
+        channel_.closeStatus = lost;
+        job = openJob();
+        status_.script({c.answer, c.answer, online});
+        subCode = kUnset;
+        EXPECT_EQ(IOS_JobClose(job, 0, &subCode), c.status) << "close";
+        EXPECT_EQ(subCode, c.subCode) << "close";
+        if (c.status == kIOS_ErrOffline) {
+            // The channel is gone, and the retries find the job lost, not printed.
+            EXPECT_EQ(IOS_JobClose(job, 0, &subCode), kIOS_ErrOffline);
+            EXPECT_EQ(IOS_JobClose(job, 0, &subCode), kIOS_ErrConnectionReset);
+        }
+        EXPECT_EQ(LibProcessState().openCount, 0u);
+        channel_.closeStatus = kCaioNoErr;
+    }
+}
+
 TEST_F(JobSubCodes, CloseSubCodeTable) {
     const struct {
         const char* what;
