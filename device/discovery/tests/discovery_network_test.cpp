@@ -501,8 +501,12 @@ TEST_F(NetworkDiscovery, AServiceWhoseLargeTxtRecordNamesItsProductLateIsListed)
     const std::string product = "Stratoline " + std::string(kStringSize - 21, 'X');
     std::vector<std::string> txt;
     for (int i = 0; i < kStrings - 1; ++i) {
-        const std::string key = "k" + std::to_string(i) + "=";
-        txt.push_back(key + std::string(kStringSize - key.size(), 'a'));
+        // Appended piece by piece: GCC 12 at -O3 mistakes "k" + std::to_string(i) for an overflow.
+        std::string entry = "k";
+        entry += std::to_string(i);
+        entry += '=';
+        entry.resize(kStringSize, 'a');
+        txt.push_back(std::move(entry));
     }
     // In the middle: on the wire far from the start, whichever order the strings go in.
     txt.insert(txt.begin() + kStrings / 2, "product=(" + product + ")");
