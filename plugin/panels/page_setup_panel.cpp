@@ -286,6 +286,7 @@ void kPageSetupControl::requestFitPaperSizeRadio() {
 }
 
 void kPageSetupControl::requestFitRollWidthRadio() {
+    const std::int32_t previousFitType = cData->fitType();
     if (!takeFitType(page_geometry::kFitToRollWidth)) {
         return;
     }
@@ -293,6 +294,9 @@ void kPageSetupControl::requestFitRollWidthRadio() {
     cData->getRollPaperWidth(&rollWidth);
     if (showRollWidthSelectDialog(&rollWidth)) {
         cData->setRollPaperWidth(rollWidth);
+    } else {
+        // Without a roll width the person confirmed, the image keeps the fit it had.
+        takeFitType(previousFitType);
     }
     setOutputImageSize();
     post(dialogs::kChangePreviewFrameSizeNotification);

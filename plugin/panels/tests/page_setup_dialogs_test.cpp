@@ -91,6 +91,44 @@ TEST_F(PageSetupDialogs, BorderlessPrintingNeedsARollWidthFromItsDialog) {
     EXPECT_EQ(model.noFrame(), 0);
 }
 
+// Fitting to the roll width asks for the width; Cancel leaves the fit the image had, its radio
+// and its size, and OK fits the image to the chosen width.
+TEST_F(PageSetupDialogs, FittingToTheRollWidthNeedsAWidthFromItsDialog) {
+    constexpr std::int32_t kFitMagnification = 2;
+    constexpr std::int32_t kFitRollWidth = 1;
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        openFor(kInkChangePrinter, [](Model& m) {
+            m.setPaperSource(kRoll);
+            m.setExpansionReduction(1);
+            m.setFitType(kFitMagnification);
+        });
+        const std::string sizeBefore = port.control(Panel::kLayout, Panel::kOutputImageSize).text;
+        int chosen = 0;
+        whileRunning(kRollWidthSelect::kLayout, [&] {
+            chosen = lastTag(kRollWidthSelect::kLayout, kRollWidthSelect::kRollPaperWidthMenu);
+            EXPECT_TRUE(port.chooseMenuItem(kRollWidthSelect::kLayout,
+                                            kRollWidthSelect::kRollPaperWidthMenu, {chosen}));
+            closeWith(kRollWidthSelect::kLayout, ok);
+        });
+        port.control(Panel::kLayout, Panel::kFitRollWidthRadio).checked = true;
+        port.click(Panel::kLayout, Panel::kFitRollWidthRadio);
+
+        EXPECT_EQ(model.fitType(), ok ? kFitRollWidth : kFitMagnification);
+        EXPECT_EQ(port.control(Panel::kLayout, Panel::kFitRollWidthRadio).checked, ok);
+        EXPECT_EQ(port.control(Panel::kLayout, Panel::kFitMagnificationRadio).checked, !ok);
+        EXPECT_EQ(port.control(Panel::kLayout, Panel::kMagnificationEText).enabled, !ok);
+        RollWidthValues after;
+        model.getRollPaperWidth(&after);
+        if (ok) {
+            EXPECT_EQ(after.rollPaperWidthID, chosen);
+            EXPECT_NE(port.control(Panel::kLayout, Panel::kOutputImageSize).text, sizeBefore);
+        } else {
+            EXPECT_EQ(port.control(Panel::kLayout, Panel::kOutputImageSize).text, sizeBefore);
+        }
+    }
+}
+
 TEST_F(PageSetupDialogs, RollOptionsAreStoredOnlyWhenConfirmed) {
     for (const bool ok : {false, true}) {
         SCOPED_TRACE(ok ? "OK" : "Cancel");
