@@ -99,6 +99,10 @@ void kPageSetupControl::requestDefault() {
     setDefaultPositionValue();
     post(dialogs::kChangeCaptionEnableNotification);
     post(dialogs::kChangePreviewFrameSizeNotification);
+    // A centred image's fields show where the preview, laid out anew, and the print put it.
+    if (cData->printLayout() == kPrintLayoutCentre) {
+        setCenterPositionValue();
+    }
 }
 
 }  // namespace panels

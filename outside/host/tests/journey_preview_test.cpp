@@ -7,6 +7,9 @@
 // Printed sideways, the preview shows the sheet turned and its left position runs down the
 // paper: the second page's image starts 20 mm further down at the print resolution than the
 // first one's (within the one dot each start is truncated to), at the same place across.
+//
+// The printer's defaults, pressed on the page setup tab after a custom position, centre the image:
+// the position fields, the image in the preview and the printed page all show it at one place.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -26,6 +29,7 @@
 #include "printed_gradient.h"
 #include "settings/ui_setting.h"
 #include "stream_decoder/stream_decoder.h"
+#include "ui/popup_button.h"
 
 namespace {
 
@@ -92,8 +96,11 @@ QWidget* shownPreview() {
     return view != nullptr && view->isVisible() ? view : nullptr;
 }
 
-/// The sheet and the image the preview shows, once it shows both with the sheet turned.
-std::optional<PreviewPicture> seenPreview() {
+/// How the preview shows the sheet: as printed lengthwise, or turned for a sideways print.
+enum class SheetShown { upright, turned };
+
+/// The sheet and the image the preview shows, once it shows both with the sheet as `shown`.
+std::optional<PreviewPicture> seenPreview(SheetShown shown = SheetShown::turned) {
     QWidget* view = shownPreview();
     if (view == nullptr) {
         return std::nullopt;
@@ -101,7 +108,8 @@ std::optional<PreviewPicture> seenPreview() {
     const QImage picture = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
     PreviewPicture seen;
     seen.sheet = boxOf(picture, picture.rect(), white);
-    if (seen.sheet.isEmpty() || seen.sheet.width() <= seen.sheet.height()) {
+    const bool turned = seen.sheet.width() > seen.sheet.height();
+    if (seen.sheet.isEmpty() || turned != (shown == SheetShown::turned)) {
         return std::nullopt;
     }
     seen.image = boxOf(picture, seen.sheet, [](QRgb pixel) { return !white(pixel); });
@@ -207,21 +215,41 @@ struct Origin {
     std::int64_t y = 0;
 };
 
-// Where the page's raster starts: the smallest left and top of its raster blocks.
-std::optional<Origin> rasterOrigin(testsupport::TestPrinter& printer, std::size_t job,
-                                   std::string* error) {
+/// Where a page's raster starts: the smallest left and top of its raster blocks, in dots from the
+/// printable area's corner; and the margins the job states, in tenths of a millimetre.
+struct PrintedPlace {
+    Origin origin;
+    double leftMargin = 0;
+    double topMargin = 0;
+};
+
+std::optional<PrintedPlace> printedPlace(testsupport::TestPrinter& printer, std::size_t job,
+                                         std::string* error) {
     const std::string data = printer.jobs().at(job).data;
     const streamdecoder::DecodedStream stream =
         modeltest::decodedJob(std::vector<std::uint8_t>(data.begin(), data.end()), error);
     if (!stream.ok || stream.rasters.empty()) {
         return std::nullopt;
     }
-    Origin origin{stream.rasters.front().x, stream.rasters.front().y};
+    PrintedPlace place{{stream.rasters.front().x, stream.rasters.front().y}};
     for (const streamdecoder::Raster& raster : stream.rasters) {
-        origin.x = std::min(origin.x, raster.x);
-        origin.y = std::min(origin.y, raster.y);
+        place.origin.x = std::min(place.origin.x, raster.x);
+        place.origin.y = std::min(place.origin.y, raster.y);
     }
-    return origin;
+    for (const auto& [name, value] : stream.pjlSettings) {
+        if (name == "LEFTMARGIN") {
+            place.leftMargin = std::stod(value);
+        } else if (name == "TOPMARGIN") {
+            place.topMargin = std::stod(value);
+        }
+    }
+    return place;
+}
+
+std::optional<Origin> rasterOrigin(testsupport::TestPrinter& printer, std::size_t job,
+                                   std::string* error) {
+    const std::optional<PrintedPlace> place = printedPlace(printer, job, error);
+    return place ? std::optional(place->origin) : std::nullopt;
 }
 
 using JourneyPreview = journey::JourneyTest;
@@ -283,6 +311,123 @@ TEST_F(JourneyPreview, TheImageDraggedTwentyMillimetresPrintsTwentyMillimetresFu
     const double movedDots = kMoveTenths / kTenthsPerMm / kMmPerInch * resolution;
     EXPECT_NEAR(static_cast<double>(after->y - before->y), movedDots, 1.0);
     EXPECT_EQ(after->x, before->x);
+}
+
+/// What the person reads after pressing Defaults: the position pop-up's title, the two position
+/// fields in tenths of a millimetre, and the preview.
+struct AfterDefaults {
+    std::string position;
+    std::string paper;
+    std::optional<int> top;
+    std::optional<int> left;
+    std::optional<PreviewPicture> preview;
+};
+
+/// The width of the paper a paper pop-up's title shows ("A2 (420.0 mm × 594.0 mm)"), in tenths
+/// of a millimetre, or none.
+std::optional<double> titledPaperWidth(std::string title, const std::string& decimalMark) {
+    const std::size_t open = title.find('(');
+    if (open == std::string::npos) {
+        return std::nullopt;
+    }
+    title.erase(0, open + 1);
+    if (const std::size_t mark = title.find(decimalMark);
+        !decimalMark.empty() && mark != std::string::npos) {
+        title.replace(mark, decimalMark.size(), ".");
+    }
+    try {
+        return std::stod(title) * kTenthsPerMm;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+/// The title of the item the pop-up `popUp` of the main window shows, or empty.
+std::string shownTitle(const char* popUp) {
+    QWidget* window = journey::shownWindow(kMainWindow);
+    const auto* button = window != nullptr ? window->findChild<ui::PopUpButton*>(popUp) : nullptr;
+    if (button == nullptr || button->selected() < 0 ||
+        button->selected() >= static_cast<int>(button->items().size())) {
+        return {};
+    }
+    return button->items()[static_cast<std::size_t>(button->selected())].title;
+}
+
+constexpr char kLayoutPreviewItem[] = "MENU_LAYOUT_PREVIEW";
+constexpr char kCustomPositionItem[] = "MENU_PRINTLAYOUT_CUSTOM";
+constexpr char kCentrePositionItem[] = "MENU_PRINTLAYOUT_CENTER";
+constexpr char kTypedTop[] = "100";
+constexpr char kTypedLeft[] = "80";
+
+TEST_F(JourneyPreview, DefaultsCentreTheImageInTheFieldsThePreviewAndThePrint) {
+    std::string error;
+    const auto shell = machine_.hostShell(host::HostType::ImageEditor, &error);
+    ASSERT_NE(shell, nullptr) << error;
+
+    const std::string decimalMark = text(kDecimalMark);
+    const std::string centre = text(kCentrePositionItem);
+    AfterDefaults seen;
+    std::vector<journey::ScriptedUser::Step> steps = {
+        journey::showTab(kMainWindow, text(kPageTab), "paperSourcePopup")};
+    journey::append(steps, journey::chooseFromPopUp(kMainWindow, "previewSelPop",
+                                                    {journey::titled(text(kLayoutPreviewItem))}));
+    journey::append(steps, journey::chooseFromPopUp(kMainWindow, "printLayoutPopup",
+                                                    {journey::titled(text(kCustomPositionItem))}));
+    journey::append(steps, {journey::typeInto(kMainWindow, kTopField, kTypedTop),
+                            journey::typeInto(kMainWindow, kLeftField, kTypedLeft),
+                            journey::pressShown(kMainWindow, "defaultButton"),
+                            {"the centred image after Defaults",
+                             [&] {
+                                 return shownTitle("printLayoutPopup") == centre &&
+                                        seenPreview(SheetShown::upright).has_value();
+                             },
+                             [&] {
+                                 seen = {shownTitle("printLayoutPopup"),
+                                         shownTitle("outputSizePopup"),
+                                         shownTenths(kTopField, decimalMark),
+                                         shownTenths(kLeftField, decimalMark),
+                                         seenPreview(SheetShown::upright)};
+                             }},
+                            journey::pressPrint(),
+                            journey::closeAfter(machine_.printer(), 1),
+                            journey::confirmClose()});
+
+    const journey::DialogRun run =
+        journey::runDialog(machine_, *shell, host::DialogKind::Print, std::move(steps));
+    EXPECT_EQ(run.error, "");
+    ASSERT_TRUE(run.userDone) << "the user waited in vain for " << run.waitingFor;
+    EXPECT_TRUE(run.unexpectedAlerts.empty()) << "first alert: " << run.unexpectedAlerts.front();
+
+    EXPECT_EQ(seen.position, centre);
+    ASSERT_TRUE(seen.top.has_value() && seen.left.has_value());
+    ASSERT_TRUE(seen.preview.has_value());
+    const UISavePtr saved(LoadUISetting(kImageEditorFlag, kModel));
+    ASSERT_NE(saved, nullptr);
+
+    // The preview: the image lies where the fields say, within a pixel of the preview's scale.
+    const std::optional<double> paperWidth = titledPaperWidth(seen.paper, decimalMark);
+    ASSERT_TRUE(paperWidth.has_value() && *paperWidth > 0) << seen.paper;
+    const PreviewPicture& preview = *seen.preview;
+    const double pixelsPerTenth = (preview.sheet.width() - 2) / *paperWidth;
+    const double previewLeft = (preview.image.left() - preview.sheet.left()) / pixelsPerTenth;
+    const double previewTop = (preview.image.top() - preview.sheet.top()) / pixelsPerTenth;
+    const double previewPixel = 1.5 / pixelsPerTenth;
+    EXPECT_NEAR(previewLeft, *seen.left, previewPixel);
+    EXPECT_NEAR(previewTop, *seen.top, previewPixel);
+
+    // The page: its raster starts where the fields say, from the paper's edges, within the
+    // preview's pixel the fields were measured in and the 8 dots the image's left edge moves by.
+    ASSERT_EQ(machine_.printer().jobs().size(), 1u);
+    const std::optional<PrintedPlace> printed = printedPlace(machine_.printer(), 0, &error);
+    ASSERT_TRUE(printed.has_value()) << error;
+    const double resolution =
+        saved->InputResolution == kInputResolution600 ? kPrintResolution600 : kPrintResolution300;
+    const double tenthsPerDot = kTenthsPerMm * kMmPerInch / resolution;
+    constexpr double kLeftEdgeAlignment = 8;
+    EXPECT_NEAR(static_cast<double>(printed->origin.x) * tenthsPerDot + printed->leftMargin,
+                *seen.left, previewPixel + kLeftEdgeAlignment * tenthsPerDot);
+    EXPECT_NEAR(static_cast<double>(printed->origin.y) * tenthsPerDot + printed->topMargin,
+                *seen.top, previewPixel + tenthsPerDot);
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 // The dialogs the page setup panel opens, with the scripted user answering them: borderless
-// printing through the roll width dialog, the roll options, the custom paper sizes with the unit
-// chosen there, and the printer's default page settings for either host.
+// printing and the fit to the roll width through the roll width dialog, the roll options, the
+// custom paper sizes with the unit chosen there, and the printer's default page settings for
+// either host with the centred position they show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "dialogs/dialog_notifications.h"
 #include "page_setup_fixture.h"
 #include "patched_model_atlas.h"
 #include "subdialogs/custom_paper_setting.h"
@@ -206,12 +209,51 @@ TEST_F(PageSetupDialogs, DefaultsTakeThePhotoApplicationsOwnEnlargement) {
         EXPECT_EQ(port.control(Panel::kLayout, Panel::kExpansionReductionChk).checked,
                   c.expansion != 0);
         EXPECT_EQ(logged("strip:"), std::vector<std::string>{"strip:validatePreviewMenu"});
+        // The caption and the preview laid out anew; then, when its fields are on, the preview
+        // measures the centred image.
         const auto notes = logged("note:");
-        ASSERT_GE(notes.size(), 2u);
-        EXPECT_EQ(std::vector(notes.end() - 2, notes.end()),
-                  (std::vector<std::string>{"note:kChangeCaptionEnableNotification",
-                                            "note:kChangePreviewFrameSizeNotification"}));
+        const auto laidOut =
+            std::find(notes.rbegin(), notes.rend(), "note:kChangePreviewFrameSizeNotification");
+        ASSERT_NE(laidOut, notes.rend());
+        ASSERT_NE(std::next(laidOut), notes.rend());
+        EXPECT_EQ(*std::next(laidOut), "note:kChangeCaptionEnableNotification");
+        EXPECT_TRUE(std::all_of(notes.rbegin(), laidOut, [](const std::string& note) {
+            return note == "note:kGetLeftOrCenterPositionNotification";
+        }));
     }
+}
+
+// The printer's defaults centre the image: the position fields show where the preview puts the
+// centred image, as the print does, not the corner position of the left layout.
+TEST_F(PageSetupDialogs, DefaultsShowTheCentredPositionThePreviewMeasures) {
+    constexpr std::int32_t kCustom = 2;
+    constexpr std::int32_t kCentre = 1;
+    // What the preview measures for the centred image, in hundredths of a millimetre.
+    constexpr std::int32_t kCentredTop = 26440;
+    constexpr std::int32_t kCentredLeft = 16630;
+    constexpr std::int32_t kLayoutPreview = 0;
+    openFor(kInkChangePrinter, [](Model& m) {
+        m.setPaperSource(kRoll);
+        m.setPreviewSelect(kLayoutPreview);  // the roll preview leaves the fields off
+        m.setPrintLayout(kCustom);
+        m.setPrintLayoutTop(10000);
+        m.setPrintLayoutLeft(8000);
+    });
+    const auto preview = cf::NotificationCenter::defaultCenter().addObserver(
+        dialogs::kGetLeftOrCenterPositionNotification, nullptr, [this](const cf::Notification&) {
+            if (model.printLayout() == kCentre) {
+                model.setPrintLayoutTop(kCentredTop);
+                model.setPrintLayoutLeft(kCentredLeft);
+            }
+        });
+    port.click(Panel::kLayout, Panel::kDefaultButton);
+
+    ASSERT_EQ(model.printLayout(), kCentre);
+    EXPECT_EQ(port.control(Panel::kLayout, Panel::kPrintLayoutPopup).selectedItem, kCentre);
+    EXPECT_EQ(model.printLayoutTop(), kCentredTop);
+    EXPECT_EQ(model.printLayoutLeft(), kCentredLeft);
+    EXPECT_EQ(port.control(Panel::kLayout, Panel::kTopLayoutEText).text, "264.4");
+    EXPECT_EQ(port.control(Panel::kLayout, Panel::kLeftLayoutEText).text, "166.3");
 }
 
 }  // namespace
