@@ -8,9 +8,13 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <string>
 #include <variant>
 
+#include "cf/bundle.h"
 #include "cf/value.h"
+#include "dialogs/plugin_strings.h"
 #include "model_test_support.h"
 #include "paper/paper_size.h"
 #include "pattern_job_record.h"
@@ -454,6 +458,56 @@ TEST_F(PatternJobRecord, APrintCarriesTheCaptionTexts) {
     };
     for (std::size_t slot = 0; slot < kCaptionSlots; ++slot) {
         EXPECT_EQ(captionAt(*record, slot), expected[slot]) << "slot " << slot;
+    }
+    pattern::terminateCoreCommonTable(record.get());
+}
+
+// The printed sheet names each setting as the print dialog labels it, in the plug-in's own texts:
+// the label without its colon; the grey tone's X and Y after the grey tone's label.
+TEST_F(PatternJobRecord, TheSheetNamesEachSettingAsTheDialogLabelsIt) {
+    const dialogs::PlugInStrings texts(cf::Bundle::open(DIALOG_RESOURCES));
+    const auto label = [&texts](const char* key) {
+        std::string text = texts.text(key);
+        if (text.ends_with(':')) {
+            text.pop_back();
+        }
+        return text;
+    };
+    const std::string greyTone = label("STEXT_MPH_GRAY_PRESET");
+    const std::string named[kCaptionSlots] = {"",
+                                              "",
+                                              "",
+                                              label("STEXT_MEDIAPOP_TITLE"),
+                                              label("STEXT_PRINTMODE_TITLE"),
+                                              label("STEXT_OUTPUT_PROFILE_TITLE"),
+                                              "",
+                                              label("STEXT_CYAN"),
+                                              label("STEXT_MAGENTA"),
+                                              label("STEXT_YELLOW"),
+                                              label("STEXT_GRAY"),
+                                              label("STEXT_BLIGHTNESS"),
+                                              label("STEXT_CONTRAST"),
+                                              label("STEXT_VIVID"),
+                                              label("STEXT_MPH_GRADATION_TONE"),
+                                              greyTone + " " + label("STEXT_MPH_GRAY_X"),
+                                              greyTone + " " + label("STEXT_MPH_GRAY_Y"),
+                                              label("STEXT_MPH_BLIGHTNESS"),
+                                              label("STEXT_MPH_CONTRAST"),
+                                              label("STEXT_MPH_HIGHLIGHT"),
+                                              label("STEXT_MPH_SHADOW"),
+                                              label("STEXT_MPH_WHITEFOG")};
+    const auto m = sentinelModel();
+    auto record = std::make_unique<CoreCommonInfoTbl>();
+    ASSERT_EQ(pattern::setCoreCommonTable(texts, *m, record.get(), &host_, adjusts(), settings(),
+                                          pattern::kRecordForPrint),
+              0u);
+    for (std::size_t slot = 0; slot < kCaptionSlots; ++slot) {
+        if (named[slot].empty()) {
+            continue;
+        }
+        const std::optional<std::string> caption = captionAt(*record, slot);
+        ASSERT_TRUE(caption.has_value()) << "slot " << slot;
+        EXPECT_EQ(caption->rfind(named[slot] + " : ", 0), 0u) << *caption;
     }
     pattern::terminateCoreCommonTable(record.get());
 }

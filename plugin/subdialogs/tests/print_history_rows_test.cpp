@@ -12,10 +12,12 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "cf/property_list.h"
+#include "dialogs/plugin_strings.h"
 #include "helpers/kstat.h"
 #include "model_test_support.h"
 #include "scripted_port.h"
@@ -571,6 +573,114 @@ TEST_F(HistoryRows, TheBlackInkOfTheMaintenanceList) {
         const DetailRows rows = makeMaintenanceRows(context(), e);
         EXPECT_EQ(rows.names, Strings{"HIST_ITEM_INKKIND"});
         EXPECT_EQ(rows.values, Strings{ink});
+    }
+}
+
+// Each setting is named in the details as the print dialog labels it, in the plug-in's own texts:
+// the label without its colon; the grey tone's X and Y after the grey tone's label.
+TEST_F(HistoryRows, EachSettingIsNamedAsTheDialogLabelsIt) {
+    const dialogs::PlugInStrings texts(cf::Bundle::open(DIALOG_RESOURCES));
+    const auto label = [&texts](const char* key) {
+        std::string text = texts.text(key);
+        if (text.ends_with(':')) {
+            text.pop_back();
+        }
+        return text;
+    };
+    // The rows of every list, of an entry in colour and one in monochrome, on the model with
+    // every optional row and its disk that deletes and on the one whose disk keeps the data.
+    std::set<std::string> basic;
+    std::set<std::string> page;
+    std::set<std::string> colour;
+    std::set<std::string> mono;
+    std::set<std::string> maintenance;
+    std::vector<std::string> pageValues;
+    const auto take = [](const DetailRows& rows, std::set<std::string>& names) {
+        names.insert(rows.names.begin(), rows.names.end());
+    };
+    for (const std::int32_t printer : {kAllCapabilities, kDiskKeepsData}) {
+        model(printer);
+        const DetailContext shown{texts, nullptr, kStat::Get_RegionCode(), *model_};
+        SetDataList e = entry();
+        UISave& settings = *e.settings;
+        // Menu values each menu lists: the printer's own settings.
+        settings.AutomaticCutting = 1;
+        settings.MediaThickness = 1;
+        settings.VacuumStrength = 1;
+        settings.CutSpeed = 1;
+        take(makeBasicSettingRows(shown, e), basic);
+        const DetailRows pageRows = makePageSettingRows(shown, e);
+        take(pageRows, page);
+        pageValues.insert(pageValues.end(), pageRows.values.begin(), pageRows.values.end());
+        take(makeColorSettingRows(shown, e), colour);
+        take(makeMaintenanceRows(shown, e), maintenance);
+        settings.ColorMode = 2;
+        settings.ColorBalance = 2;
+        settings.Gradation = 5;
+        take(makeColorSettingRows(shown, e), mono);
+    }
+
+    struct Case {
+        const std::set<std::string>& list;
+        std::vector<const char*> labels;
+    };
+    const Case cases[] = {
+        {basic,
+         {"STEXT_MEDIAPOP_TITLE",
+          "STEXT_DT_CUTSPEED_TITLE",
+          "STEXT_DT_CALIBRATION_TITLE",
+          "STEXT_DT_PAPERTHICK_TITLE",
+          "STEXT_DT_PAPER_SUCTION_TITLE",
+          "STEXT_DT_MIRROR",
+          "STEXT_DT_FORCE_ONEDIRECTION",
+          "STEXT_DT_INKIMPACT",
+          "STEXT_DT_SSC_CHKBOX_TEXT",
+          "STEXT_INPUTRES_TITLE",
+          "STEXT_INPUTBIT_TITLE",
+          "STEXT_PRINTMODE_TITLE",
+          "STEXT_OUTPUT_PROFILE_TITLE",
+          "STEXT_PROOF_CHECKBOX",
+          "STEXT_INTENT_TITLE",
+          "STEXT_CONVERTENGINE_TITLE",
+          "STEXT_BLACK_CORECT",
+          "STEXT_PAPERCOLOR_SIMULATION",
+          "STEXT_COPY_TITLE",
+          "STEXT_SHARPNESS_TITLE",
+          "STEXT_EXPANDMETHOD_TITLE",
+          "STEXT_BACKGROUNDPRINT",
+          "STEXT_PRINTAFTER_END",
+          "STEXT_OUTPUT_METHOD",
+          "STEXT_BOXNUM_TITLE",
+          "STEXT_SAVE_DATANAME_TITLE",
+          "STEXT_ALLDATA_RECEVE_PRINT"}},
+        {page,
+         {"STEXT_NOFRAME_PRINT", "STEXT_EXPANTION_REDUCTION", "STEXT_OUTPUT_PAPER_SIZE",
+          "STEXT_PRINT_DIRECTION", "STEXT_PRINTLAYOUT_TITLE", "STEXT_ROLLLAYOUT_TITLE",
+          "STEXT_PAPERSOURCE_TITLE", "STEXT_ROLLWIDTH_TITLE", "STEXT_AUTOCUT_TITLE",
+          "STEXT_NOPRINT_WS"}},
+        {colour,
+         {"STEXT_CYAN", "STEXT_MAGENTA", "STEXT_YELLOW", "STEXT_GRAY", "STEXT_BLIGHTNESS",
+          "STEXT_CONTRAST", "STEXT_VIVID"}},
+        {mono,
+         {"STEXT_MPH_GRAY_PRESET", "STEXT_MPH_GRADATION_TONE", "STEXT_MPH_BLIGHTNESS",
+          "STEXT_MPH_CONTRAST", "STEXT_MPH_HIGHLIGHT", "STEXT_MPH_SHADOW", "STEXT_MPH_WHITEFOG"}},
+        {maintenance, {"STEXT_INKKIND_TITLE"}},
+    };
+    for (const Case& c : cases) {
+        for (const char* key : c.labels) {
+            EXPECT_TRUE(c.list.contains(label(key))) << key << ": " << label(key);
+        }
+    }
+    // The positions are rows of their own under the layout's, named in their values.
+    for (const char* position : {"STEXT_TOPLAYOUT_TITLE", "STEXT_LEFTLAYOUT_TITLE"}) {
+        const std::string named = label(position) + "  ";
+        EXPECT_TRUE(std::any_of(pageValues.begin(), pageValues.end(),
+                                [&](const std::string& value) { return value.starts_with(named); }))
+            << named;
+    }
+    for (const char* axis : {"STEXT_MPH_GRAY_X", "STEXT_MPH_GRAY_Y"}) {
+        const std::string name = label("STEXT_MPH_GRAY_PRESET") + " " + label(axis);
+        EXPECT_TRUE(mono.contains(name)) << name;
     }
 }
 

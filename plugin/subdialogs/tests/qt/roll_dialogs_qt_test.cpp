@@ -81,7 +81,8 @@ TEST_F(QtRollDialogs, RollOptionsChosenFromTheMenusAndTheBoxAreTakenByReturn) {
         auto* cuts = child<ui::PopUpButton>(window, kRollPaperOption::kAutoCutMenu);
         EXPECT_EQ(openAndChoose(cuts, 1),
                   (QStringList{"Printer Setting", "Off", "Print Cut Line (disabled)"}));
-        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+        // On its indicator: a box wider than its text takes no click beyond the text.
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->height() / 2, box->height() / 2));
         QTest::keyClick(window, Qt::Key_Return);
     });
     EXPECT_EQ(dialog.show(d.strings, "SL-7440", kShippedPrinter, 1, &width, &options), 1);
