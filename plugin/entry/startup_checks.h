@@ -1,6 +1,7 @@
 // The checks the plug-in makes before it opens its dialog: the system, the printer driver and its
 // device framework, the host applications running, and the image's size for its host. Each check
-// that refuses gives the key of the critical alert that tells the user why.
+// that refuses gives the key of the alert that tells the user why: a critical one, but for another
+// open print dialog, a caution.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +18,8 @@ inline constexpr char kNoDriverAlert[] = "MESS_NONE_DRIVER_ALERT";
 inline constexpr char kNoFrameworkAlert[] = "MESS_NOT_FIND_FILE";
 inline constexpr char kTwoImageEditorsAlert[] = "MESS_ERR_PSDUAL_BOOT";
 inline constexpr char kTwoPhotoApplicationsAlert[] = "MESS_ERR_VPXDUAL_BOOT";
-/// Another print dialog is open in the same temporary folder, or its lock cannot be taken.
+/// Another print dialog is open in the same temporary folder, or its lock cannot be taken: the
+/// person is asked to close it there.
 inline constexpr char kAnotherDialogAlert[] = "MESS_ERR_DIALOG_DUAL_OPEN";
 inline constexpr char kImageEditorSizeAlert[] = "MESS_ERR_LAUNC_LIMIT_SIZE";
 inline constexpr char kPhotoApplicationSizeAlert[] = "MESS_ERR_LAUNC_LIMIT_SIZE_VPX";

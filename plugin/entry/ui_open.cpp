@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "dialogs/alert.h"
 #include "entry/dialog_lock.h"
@@ -84,6 +85,18 @@ const char* startRefusal(const CommonInfoTable& table, const EntryContext& conte
     return imageSizeAlert(table);
 }
 
+// A refused start is critical; another open print dialog only asks the person to close it there,
+// a caution.
+void showRefusal(const EntryContext& context, const char* refusal) {
+    if (std::string_view(refusal) == kAnotherDialogAlert) {
+        Alert::showAlertFromKey(context.port, kNoWindow, context.strings, refusal, kNoInformative,
+                                kNoCancel);
+        return;
+    }
+    Alert::showCriticalAlertFromKey(context.port, kNoWindow, context.strings, refusal,
+                                    kNoInformative, kNoCancel);
+}
+
 void migrateOldSettings(CommonInfoTable* table, const EntryContext& context) {
     if (context.runDataConverter(table, kCheckMode) != kFilesToConvert) {
         return;
@@ -141,8 +154,7 @@ std::int32_t UIOpen(CommonInfoTable* table, const EntryContext& context) {
         if (context.tellRefusal) {
             context.tellRefusal(context.strings.text(refusal));
         }
-        Alert::showCriticalAlertFromKey(context.port, kNoWindow, context.strings, refusal,
-                                        kNoInformative, kNoCancel);
+        showRefusal(context, refusal);
         return 0;
     }
     migrateOldSettings(table, context);

@@ -114,7 +114,10 @@ TEST(PlugInBundle, HoldsItsInformationResourcesAndMigrationProgram) {
 
 // What the modal closer saw, and the response it gave.
 std::string seenAlert;
+QMessageBox::Icon seenIcon = QMessageBox::NoIcon;
 std::string seenDialog;
+/// Where the modal closer keeps a picture of the alert it answers; none when empty.
+fs::path alertPicture;
 
 // Answers the next modal window the plug-in runs, once: OK for an alert, Cancel for a dialog.
 void answerNextModal() {
@@ -128,6 +131,11 @@ void answerNextModal() {
         timer->deleteLater();
         if (auto* alert = qobject_cast<QMessageBox*>(modal)) {
             seenAlert = alert->text().toStdString();
+            seenIcon = alert->icon();
+            if (!alertPicture.empty()) {
+                fs::create_directories(alertPicture.parent_path());
+                alert->grab().save(QString::fromStdString(alertPicture.string()));
+            }
             alert->defaultButton()->click();
         } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
             seenDialog = dialog->objectName().toStdString();
@@ -190,7 +198,8 @@ TEST(PlugInBundle, ExportsRunInAHostWithoutApplicationObject) {
 
 // The dialog open in this process holds its lock; the export, run in a child process whatever its
 // program is called, refuses with the text of another open dialog and writes no identifier file
-// over the open dialog's.
+// over the open dialog's. The refusal is a caution in the person's words, naming no file; its
+// picture is kept in the build folder's screenshots/.
 TEST(PlugInBundle, ExportRefusesBesideADialogOfAnotherProcess) {
     const testsupport::TemporaryFolder folder;
     const testsupport::ScopedVariable temporary("TMPDIR", folder.path().c_str());
@@ -206,9 +215,14 @@ TEST(PlugInBundle, ExportRefusesBesideADialogOfAnotherProcess) {
             const cf::Value shell("orvane.test.SecondShell");
             const cf::Value title("Stratoline Print Plug-In");
             CommonInfoTable table = imageEditorRecord(shell, title, 100);
+            alertPicture = fs::path(SCREENSHOT_DIR) / "refusal_another_print_dialog.png";
             qAddPreRoutine(answerNextModal);
+            const std::string lockName = plugin_entry::dialogLockFile().filename().string();
             return check(core != nullptr && core(&table) == 0, "the run answers 0") &&
                    check(seenAlert == refusalText, "alert text '" + seenAlert + "'") &&
+                   check(seenAlert.find(lockName) == std::string::npos, "no file named") &&
+                   check(seenIcon == QMessageBox::Warning, "the caution icon") &&
+                   check(fs::exists(alertPicture), "the alert's picture") &&
                    check(!fs::exists(folder / kIdentifierFile), "no identifier file written");
         },
         std::chrono::seconds(60));

@@ -180,11 +180,14 @@ class UIOpenTest : public testing::Test {
             });
     }
 
-    // The critical alerts shown, by key; empty when none was.
+    // The refusals shown, by key: critical alerts, but for another open dialog a caution; empty
+    // when none was.
     std::vector<std::string> refusals() const {
         std::vector<std::string> keys;
         for (const ui::Alert& alert : port_.alerts) {
-            EXPECT_EQ(alert.style, ui::AlertStyle::critical) << alert.message;
+            EXPECT_EQ(alert.style, alert.message == kAnotherDialog ? ui::AlertStyle::warning
+                                                                   : ui::AlertStyle::critical)
+                << alert.message;
             EXPECT_EQ(alert.buttons, std::vector<std::string>{kOkOnly}) << alert.message;
             EXPECT_EQ(alert.informative, "") << alert.message;
             keys.push_back(alert.message);
