@@ -24,9 +24,8 @@ double right(const ui::Rect& rect) {
     return rect.x + rect.width;
 }
 
-}  // namespace
-
-ui::Rect kCommonFunction::windowCentering(const WindowPlacement& placement) {
+// A resizable window shrunk to the visible frame (not below its minimum size).
+ui::Rect shrunkToVisible(const WindowPlacement& placement) {
     ui::Rect frame = placement.frame;
     const ui::Rect& visible = placement.visibleFrame;
     if (placement.resizable) {
@@ -37,6 +36,12 @@ ui::Rect kCommonFunction::windowCentering(const WindowPlacement& placement) {
             frame.height = std::max(visible.height, placement.minimumSize.height);
         }
     }
+    return frame;
+}
+
+// `frame` moved inside the visible frame of `placement`, edge by edge.
+ui::Rect keptInVisible(ui::Rect frame, const WindowPlacement& placement) {
+    const ui::Rect& visible = placement.visibleFrame;
     // The left edge wins over the right one.
     if (right(frame) > right(visible)) {
         frame.x = right(visible) - frame.width;
@@ -62,6 +67,19 @@ ui::Rect kCommonFunction::windowCentering(const WindowPlacement& placement) {
         clampBottom();
         clampTop();
     }
+    return frame;
+}
+
+WindowPlacement placementOf(const ui::Port& port, std::string_view window) {
+    return {port.windowFrame(window), port.screenVisibleFrame(window), port.isResizable(window),
+            port.minimumSize(window), false};
+}
+
+}  // namespace
+
+ui::Rect kCommonFunction::windowCentering(const WindowPlacement& placement) {
+    ui::Rect frame = keptInVisible(shrunkToVisible(placement), placement);
+    const ui::Rect& visible = placement.visibleFrame;
     if (visible.width > frame.width) {
         frame.x = visible.x + (visible.width - frame.width) / 2;
     }
@@ -71,13 +89,32 @@ ui::Rect kCommonFunction::windowCentering(const WindowPlacement& placement) {
     return frame;
 }
 
+ui::Rect kCommonFunction::windowCenteringOver(const WindowPlacement& placement,
+                                              const ui::Rect& parent) {
+    ui::Rect frame = shrunkToVisible(placement);
+    frame.x = parent.x + (parent.width - frame.width) / 2;
+    frame.y = parent.y + (parent.height - frame.height) / 2;
+    return keptInVisible(frame, placement);
+}
+
 void kCommonFunction::windowCentering(ui::Port& port, std::string_view window) {
     if (window.empty()) {
         return;
     }
-    const WindowPlacement placement{port.windowFrame(window), port.screenVisibleFrame(window),
-                                    port.isResizable(window), port.minimumSize(window), false};
-    port.setWindowFrame(window, windowCentering(placement));
+    port.setWindowFrame(window, windowCentering(placementOf(port, window)));
+}
+
+void kCommonFunction::windowCenteringOver(ui::Port& port, std::string_view window,
+                                          std::string_view parent) {
+    const ui::Rect parentFrame = parent.empty() ? ui::Rect{} : port.windowFrame(parent);
+    if (parentFrame.empty()) {
+        windowCentering(port, window);
+        return;
+    }
+    if (window.empty()) {
+        return;
+    }
+    port.setWindowFrame(window, windowCenteringOver(placementOf(port, window), parentFrame));
 }
 
 std::filesystem::path kCommonFunction::createHelpPath(const ui::Strings& strings,

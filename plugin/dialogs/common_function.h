@@ -43,6 +43,13 @@ class kCommonFunction {
     /// Centres the loaded window on its screen by windowCentering. The port's views are never
     /// flipped. An empty name does nothing.
     static void windowCentering(ui::Port& port, std::string_view window);
+    /// The frame that centres the window over the frame `parent` of the window it belongs to,
+    /// kept in the visible frame of its screen as windowCentering keeps it there.
+    static ui::Rect windowCenteringOver(const WindowPlacement& placement, const ui::Rect& parent);
+    /// Centres the loaded window over the window `parent` by windowCenteringOver; without a
+    /// parent, or one without a frame, on its screen by windowCentering.
+    static void windowCenteringOver(ui::Port& port, std::string_view window,
+                                    std::string_view parent);
 
     /// The help page `file` of the printer folder `folder`, in the language folder that the
     /// bundle's text of kHelpLocaleKey names. Whether the page exists is not asked.

@@ -145,7 +145,7 @@ void UIMain::tearDown() {
 
 void UIMain::closeButton() {
     if (cData->notEndDialog() == 0) {
-        subdialogs::kCloseCheck check(m_port);
+        subdialogs::kCloseCheck check(m_port, kWindow);
         if (check.show(m_nsBundle) != 1) {
             return;
         }

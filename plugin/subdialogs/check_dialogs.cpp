@@ -46,8 +46,10 @@ void kNoDisplayCheck::readControlValues() {
     m_NoDisplay = m_port.isChecked(sWindow, kNoDisplayBox) ? 1 : 0;
 }
 
-kCloseCheck::kCloseCheck(ui::Port& port)
-    : kNoDisplayCheck(port, kCloseCheckLayout, "MESS_END_TEXT") {}
+kCloseCheck::kCloseCheck(ui::Port& port, std::string printDialog)
+    : kNoDisplayCheck(port, kCloseCheckLayout, "MESS_END_TEXT") {
+    centreOver(std::move(printDialog));
+}
 
 kICCV4Check::kICCV4Check(ui::Port& port)
     : kNoDisplayCheck(port, kICCV4CheckLayout, "MESS_ICCV4_TEXT") {}

@@ -37,10 +37,10 @@ class kNoDisplayCheck : public kSubDialogBaseClass {
     std::uint8_t m_NoDisplay = 0;
 };
 
-/// Asks before the print dialog closes.
+/// Asks before the print dialog, the window `printDialog`, closes: it comes up over that window.
 class kCloseCheck final : public kNoDisplayCheck {
   public:
-    explicit kCloseCheck(ui::Port& port);
+    kCloseCheck(ui::Port& port, std::string printDialog);
 };
 
 /// Warns that the image's or the display's profile is an ICC version 4 profile.

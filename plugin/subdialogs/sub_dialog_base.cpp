@@ -106,7 +106,7 @@ void kSubDialogBaseClass::openPrinterHelp(std::optional<std::string> PrinterFunc
 }
 
 void kSubDialogBaseClass::centeringWindow() {
-    dialogs::kCommonFunction::windowCentering(m_port, sWindow);
+    dialogs::kCommonFunction::windowCenteringOver(m_port, sWindow, m_askedAbout);
     m_port.setAlphaValue(sWindow, kOpaque);
 }
 

@@ -80,11 +80,15 @@ class kSubDialogBaseClass {
     /// when the model has no capability record.
     void openPrinterHelp(std::optional<std::string> PrinterFunction::*page);
 
-    /// Centres the window on its screen and makes it opaque.
+    /// Centres the window on its screen, or over the window it asks about (centreOver), and
+    /// makes it opaque.
     void centeringWindow();
     /// Prepares the window for its run: transparent until centringWindow, which the modal run
     /// calls as soon as it has put the window on screen, so that it is never seen uncentred.
     void setupWindow();
+    /// The dialog comes up centred over the window `window`, which it asks about, instead of on
+    /// its screen (on its screen still while that window has no frame).
+    void centreOver(std::string window) { m_askedAbout = std::move(window); }
     /// Runs the window modally above `parent` (none: without a parent) and closes it; the parent
     /// is key again afterwards.
     void runWindow(const std::string& parent);
@@ -104,6 +108,7 @@ class kSubDialogBaseClass {
 
   private:
     bool m_loaded = false;
+    std::string m_askedAbout;  ///< the window the dialog comes up over; none: the screen
     /// Lives as long as the dialog: what is posted for later finds by it whether the dialog is.
     std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);
 };

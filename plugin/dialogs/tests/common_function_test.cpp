@@ -65,6 +65,52 @@ TEST(WindowCentering, ReadsTheWindowAndItsScreenThroughThePortAndSetsTheFrame) {
     EXPECT_EQ(port.log, std::vector<std::string>{"frame PLSample"});
 }
 
+TEST(WindowCentering, OverItsParentKeptOnTheScreen) {
+    const ui::Rect screen{0, 20, 1000, 700};
+    const dialogs::WindowPlacement question{{5, 5, 400, 200}, screen, false, {}, false};
+    struct Case {
+        const char* name;
+        ui::Rect parent;
+        ui::Rect expected;
+    };
+    const Case cases[] = {
+        {"over the parent's middle", {0, 420, 600, 300}, {100, 470, 400, 200}},
+        {"a parent past the right edge: the right edges meet",
+         {800, 220, 600, 300},
+         {600, 270, 400, 200}},
+        {"a parent below the screen: on its bottom edge",
+         {100, -300, 600, 300},
+         {200, 20, 400, 200}},
+        {"a parent smaller than the question: centred all the same",
+         {450, 320, 100, 60},
+         {300, 250, 400, 200}},
+    };
+    for (const Case& each : cases) {
+        EXPECT_EQ(kCommonFunction::windowCenteringOver(question, each.parent), each.expected)
+            << each.name;
+    }
+    // A resizable window first shrinks to the screen, as when it is centred on it.
+    const dialogs::WindowPlacement large{{0, 0, 1200, 500}, screen, true, {300, 300}, false};
+    EXPECT_EQ(kCommonFunction::windowCenteringOver(large, {0, 420, 600, 300}),
+              (ui::Rect{0, 220, 1000, 500}));
+}
+
+TEST(WindowCentering, OverItsParentThroughThePortAndOnTheScreenWithoutOne) {
+    dialogs_test::ScriptedPort port;
+    auto& question = port.windows["PLQuestion"];
+    question.frame = {5, 5, 400, 200};
+    question.visibleFrame = {0, 20, 1000, 700};
+    port.windows["PLParent"].frame = {0, 420, 600, 300};
+    kCommonFunction::windowCenteringOver(port, "PLQuestion", "PLParent");
+    EXPECT_EQ(question.frame, (ui::Rect{100, 470, 400, 200}));
+    kCommonFunction::windowCenteringOver(port, "PLQuestion", "");
+    EXPECT_EQ(question.frame, (ui::Rect{300, 270, 400, 200}));
+    // A parent without a frame (never shown): on the screen.
+    question.frame = {5, 5, 400, 200};
+    kCommonFunction::windowCenteringOver(port, "PLQuestion", "PLUnshown");
+    EXPECT_EQ(question.frame, (ui::Rect{300, 270, 400, 200}));
+}
+
 TEST(DecimalMark, ShownAndReadBackThroughTheLanguagesMark) {
     struct Case {
         const char* name;

@@ -1,5 +1,6 @@
 // The close and ICC version 4 confirmations through the scripted port: their texts and icon, the
-// box unchecked on every showing, OK reporting the box and Cancel storing nothing.
+// box unchecked on every showing, OK reporting the box and Cancel storing nothing, and where each
+// comes up.
 #include "subdialogs/check_dialogs.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,9 @@ struct Kind {
 const std::vector<Kind>& kinds() {
     static const std::vector<Kind> all = {
         {"PLCloseCheck", "Close the dialog?",
-         [](ui::Port& port) { return std::make_unique<subdialogs::kCloseCheck>(port); }},
+         [](ui::Port& port) {
+             return std::make_unique<subdialogs::kCloseCheck>(port, kMainWindow);
+         }},
         {"PLICCV4Check", "A version 4 profile.",
          [](ui::Port& port) { return std::make_unique<subdialogs::kICCV4Check>(port); }},
     };
@@ -109,6 +112,31 @@ TEST_F(CheckDialogs, TheBoxStartsUncheckedOnEveryShowing) {
         EXPECT_EQ(run(*dialog, kind, true, subdialogs::kCancelButton), 0) << kind.layout;
         EXPECT_FALSE(startedChecked) << kind.layout;
         EXPECT_EQ(dialog->getNoDisplayValue(), 0) << kind.layout;
+    }
+}
+
+// The question before closing is about the print dialog: it comes up over it, wherever the
+// dialog stands on the screen and whether or not it is the key window (another program's window
+// may have taken that); the profile notice is centred on the screen.
+TEST_F(CheckDialogs, TheCloseQuestionComesUpOverThePrintDialog) {
+    const ui::Rect screen{0, 0, 1600, 1000};
+    const ui::Rect printDialog{0, 340, 960, 660};  // at the screen's top left
+    port.windows[kMainWindow].frame = printDialog;
+    const struct {
+        const Kind& kind;
+        ui::Rect expected;
+    } cases[] = {{kinds()[0], {280, 570, 400, 200}}, {kinds()[1], {600, 400, 400, 200}}};
+    for (const auto& c : cases) {
+        for (const bool key : {true, false}) {
+            port.key = key ? kMainWindow : "";
+            port.layouts.insert(c.kind.layout);
+            const auto dialog = c.kind.make(port);
+            auto& window = port.windows[c.kind.layout];
+            window.frame = {0, 0, 400, 200};
+            window.visibleFrame = screen;
+            run(*dialog, c.kind, false, subdialogs::kOkButton);
+            EXPECT_EQ(window.frame, c.expected) << c.kind.layout << (key ? "" : ", no key window");
+        }
     }
 }
 

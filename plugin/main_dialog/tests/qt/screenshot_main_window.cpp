@@ -1,8 +1,9 @@
 // Opens the print dialog on a private X server as the plug-in does, with the plug-in's own parts,
 // for the shipped model over the driver root's media databases, and writes PNGs of its main window
 // on the basic tab (the basic setup panel with the preview control strip under the preview) and on
-// the support tab, then with the progress window of a print above it, into the build folder's
-// screenshots/ (SCREENSHOT_DIR), for a person to look at.
+// the support tab, then with the progress window of a print above it, and with the question
+// before closing over it, into the build folder's screenshots/ (SCREENSHOT_DIR), for a person to
+// look at.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -46,12 +47,28 @@ QPixmap screenAt(QWidget* window) {
                                                         frame.height());
 }
 
-/// Closes the window with its close button and confirms the closing.
-void closeWindow(QWidget* window) {
-    qt_test::whenWindowRuns("PLCloseCheck", [](QWidget* check) {
+/// The question before closing, asked of the window moved to the screen's top left corner: it
+/// comes up centred over the window, where the person looks, and its picture is `picture`.
+void closeWindowFromTheCorner(QWidget* window, QtDialogs& d, const std::filesystem::path& picture) {
+    window->move(0, 0);
+    d.settle(200);
+    bool asked = false;
+    qt_test::whenWindowRuns("PLCloseCheck", [&](QWidget* check) {
+        asked = true;
+        // Seen once placed.
+        for (int turn = 0; turn < 100 && check->windowOpacity() < 1.0; ++turn) {
+            d.settle();
+        }
+        d.settle(200);
+        constexpr int kCentringSlack = 2;
+        const QPoint offset = check->frameGeometry().center() - window->frameGeometry().center();
+        EXPECT_LE(offset.manhattanLength(), kCentringSlack)
+            << offset.x() << ", " << offset.y() << " from the window's centre";
+        EXPECT_TRUE(savePicture(screenAt(window), picture));
         QTest::mouseClick(check->findChild<QAbstractButton*>("okButton"), Qt::LeftButton);
     });
     QTest::mouseClick(window->findChild<QAbstractButton*>(UIMain::kCloseButton), Qt::LeftButton);
+    EXPECT_TRUE(asked);
 }
 
 TEST(Screenshots, MainWindowAndTheProgressOfAPrintAboveIt) {
@@ -92,7 +109,7 @@ TEST(Screenshots, MainWindowAndTheProgressOfAPrintAboveIt) {
             EXPECT_TRUE(savePicture(screenAt(window), folder / "PLProgress_over_PLMainUI.png"));
             progress.stopCursorTimer();
             d.port.closeWindow(Progress::kWindow);
-            closeWindow(window);
+            closeWindowFromTheCorner(window, d, folder / "PLCloseCheck_over_PLMainUI.png");
         });
         dialog.show(host.table());
         ASSERT_TRUE(shown) << "the main window did not run";
@@ -101,6 +118,7 @@ TEST(Screenshots, MainWindowAndTheProgressOfAPrintAboveIt) {
     expectPicture(folder / "PLMainUI.png", {880, 600});
     expectPicture(folder / "PLMainUI_support.png", {880, 600});
     expectPicture(folder / "PLProgress_over_PLMainUI.png", {880, 600});
+    expectPicture(folder / "PLCloseCheck_over_PLMainUI.png", {880, 600});
 }
 
 }  // namespace

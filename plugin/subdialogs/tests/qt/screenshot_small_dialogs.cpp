@@ -59,7 +59,8 @@ TEST(Screenshots, VersionAndConfirmations) {
         EXPECT_TRUE(saved);
 
         saved = false;
-        subdialogs::kCloseCheck closeCheck(d.port);
+        // No print dialog is open here: the question comes up on the screen.
+        subdialogs::kCloseCheck closeCheck(d.port, "PLMainUI");
         saveWhenUp(folder / "PLCloseCheck.png", &saved);
         closeCheck.show(d.strings);
         EXPECT_TRUE(saved);

@@ -63,7 +63,7 @@ struct Kind {
 
 const Kind kKinds[] = {
     {subdialogs::kCloseCheckLayout,
-     [](ui::Port& port) { return std::make_unique<subdialogs::kCloseCheck>(port); }},
+     [](ui::Port& port) { return std::make_unique<subdialogs::kCloseCheck>(port, kMainWindow); }},
     {subdialogs::kICCV4CheckLayout,
      [](ui::Port& port) { return std::make_unique<subdialogs::kICCV4Check>(port); }},
 };
