@@ -286,6 +286,10 @@ class Port {
     /// coordinates; its size is the area's visible size.
     virtual Rect visibleDocumentRect(std::string_view window,
                                      std::string_view scrollArea) const = 0;
+    /// The size a scroll area shows of a document that needs no scroll bar: its visible size
+    /// once scroll bars that a larger document brought have gone.
+    virtual Size unscrolledDocumentSize(std::string_view window,
+                                        std::string_view scrollArea) const = 0;
 
     virtual int runAlert(const Alert& alert) = 0;
 

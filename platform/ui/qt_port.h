@@ -168,6 +168,8 @@ class QtPort : public Port {
     void setDrawing(std::string_view window, std::string_view control, Drawing drawing) override;
     void setDocumentSize(std::string_view window, std::string_view scrollArea, Size size) override;
     Rect visibleDocumentRect(std::string_view window, std::string_view scrollArea) const override;
+    Size unscrolledDocumentSize(std::string_view window,
+                                std::string_view scrollArea) const override;
     void setCursor(const Cursor& cursor) override;
     void setCursorPicture(std::string_view resource, Point hotSpot) override;
     void restoreCursor() override;

@@ -81,6 +81,16 @@ Rect QtPort::visibleDocumentRect(std::string_view window, std::string_view scrol
             static_cast<double>(visible.width()), static_cast<double>(visible.height())};
 }
 
+Size QtPort::unscrolledDocumentSize(std::string_view window, std::string_view scrollArea) const {
+    const auto* area = qobject_cast<const QScrollArea*>(require(window, scrollArea));
+    if (area == nullptr) {
+        return {};
+    }
+    // The viewport as the area lays it out when its scroll bars have nothing to scroll.
+    const QSize whole = area->maximumViewportSize();
+    return {static_cast<double>(whole.width()), static_cast<double>(whole.height())};
+}
+
 void QtPort::setCursor(const Cursor& cursor) {
     requireGuiThread("setCursor");
     const QCursor shape = toolkitCursor(cursor);

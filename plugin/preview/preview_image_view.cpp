@@ -110,8 +110,16 @@ void PreviewImageView::awakeFromNib() {
 }
 
 void PreviewImageView::getBaseRect() {
-    m_state.m_visibleRect =
-        m_awake ? m_port.visibleDocumentRect(m_panel, kPreviewScroll) : ui::Rect{};
+    if (!m_awake) {
+        m_state.m_visibleRect = {};
+    } else if (m_state.m_previewSelect == kPreviewRoll) {
+        m_state.m_visibleRect = m_port.visibleDocumentRect(m_panel, kPreviewScroll);
+    } else {
+        // The layout and image previews take the whole area: a scroll bar that a longer roll
+        // brought goes once their document fits, and leaves no strip beside them.
+        const ui::Size whole = m_port.unscrolledDocumentSize(m_panel, kPreviewScroll);
+        m_state.m_visibleRect = {0, 0, whole.width, whole.height};
+    }
     m_state.m_frameRect =
         PreviewMakeRect(0, 0, m_state.m_visibleRect.width, m_state.m_visibleRect.height);
 }

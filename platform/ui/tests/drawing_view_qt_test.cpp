@@ -312,6 +312,25 @@ TEST_F(DrawingPort, ADocumentTallerThanItsAreaShowsItsTopAndTellsWhatIsVisibleUp
     EXPECT_EQ(port_.visibleDocumentRect("DrawingTest", "scroll").y, 1000.0 - shown.height());
 }
 
+// While a tall document's scroll bar takes its room, the area still tells the size a document
+// that needs no scroll bar would be shown in: the size it shows once the bar has gone.
+TEST_F(DrawingPort, TheUnscrolledSizeIsTheAreaWithoutTheScrollBarsATallDocumentBrought) {
+    const QSize whole = area_->viewport()->size();
+    port_.setDocumentSize("DrawingTest", "scroll", ui::Size{120, 900});
+    QApplication::processEvents();
+    ASSERT_TRUE(area_->verticalScrollBar()->isVisible());
+    EXPECT_LT(area_->viewport()->width(), whole.width());
+    EXPECT_EQ(port_.unscrolledDocumentSize("DrawingTest", "scroll"),
+              (ui::Size{static_cast<double>(whole.width()), static_cast<double>(whole.height())}));
+
+    // A document of that size fits: the bar goes and the area shows it whole.
+    const ui::Size unscrolled = port_.unscrolledDocumentSize("DrawingTest", "scroll");
+    port_.setDocumentSize("DrawingTest", "scroll", unscrolled);
+    QApplication::processEvents();
+    EXPECT_FALSE(area_->verticalScrollBar()->isVisible());
+    EXPECT_EQ(area_->viewport()->size(), whole);
+}
+
 TEST_F(DrawingPort, AResizedWindowTellsItsAreaOnceItsLayoutHasSettled) {
     std::vector<ui::Rect> heard;
     port_.onResize("DrawingTest", "scroll",

@@ -688,6 +688,10 @@ class ScriptedPort : public ui::Port {
     ui::Rect visibleDocumentRect(std::string_view window, std::string_view name) const override {
         return find(window, name).visibleRect;
     }
+    ui::Size unscrolledDocumentSize(std::string_view window, std::string_view name) const override {
+        const Control& area = find(window, name);
+        return {area.visibleRect.width, area.visibleRect.height};
+    }
     void setCursor(const ui::Cursor& cursor) override { shapes.push_back(cursor); }
     void setCursorPicture(std::string_view resource, ui::Point) override {
         cursors.emplace_back(resource);

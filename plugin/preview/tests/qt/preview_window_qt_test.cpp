@@ -1,17 +1,20 @@
 // The preview in the opened print dialog, offscreen, on a real photograph, as a person sees it in
 // the scroll area: the roll preview moved into the page setup tab's wider place is laid out again
 // in it, centred and whole; an image larger than the roll stays on the roll section, leaving the
-// labels above it and the ground beside it as they are; the centred image's position the page
-// setup tab shows from the opening on is the one the laid-out preview measures.
+// labels above it and the ground beside it as they are; the layout preview after a roll longer
+// than the area takes the whole area again; the centred image's position the page setup tab shows
+// from the opening on is the one the laid-out preview measures.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "menu_choice.h"
 #include "paper/paper_source.h"
 #include "photo_dialog.h"
 #include "preview_shades.h"
@@ -157,6 +160,40 @@ TEST(PreviewWindow, AnImageLargerThanTheRollStaysOnTheRollSection) {
 double shownMm(const OpenedDialog& opened, const char* field) {
     const auto* edit = opened.window->findChild<QLineEdit*>(field);
     return edit == nullptr ? -1e9 : edit->text().toDouble();
+}
+
+// The roll of an image fitted to the roll width and printed sideways is longer than the
+// preview: the scroll area scrolls it. Back on the layout preview, chosen from the strip's pop-up,
+// the sheet takes the whole area again: no scroll bar, and no empty strip of its width beside it.
+TEST(PreviewWindow, TheLayoutAfterALongRollTakesTheWholeArea) {
+    constexpr std::int32_t kFitToRollWidth = 1;
+    constexpr std::int32_t kSideways = 1;
+    const QImage photo(PHOTO_PREVIEW);
+    ASSERT_FALSE(photo.isNull()) << PHOTO_PREVIEW;
+    preview_qt_test::runPhotoDialog(photo, [](OpenedDialog& opened) {
+        preview_qt_test::clickTab(opened.window, kPageTab);
+        showRoll(opened);
+        auto& model = opened.dialog.commonData();
+        model.setExpansionReduction(kOn);
+        model.setFitType(kFitToRollWidth);
+        model.setPrintDirection(kSideways);
+        preview_qt_test::refreshImage();
+        const auto* area = static_cast<QScrollArea*>(opened.scroll);
+        shownPreview(opened);
+        ASSERT_TRUE(area->verticalScrollBar()->isVisible()) << "the roll is not scrolled";
+
+        auto* choice = opened.window->findChild<ui::PopUpButton*>("previewSelPop");
+        ASSERT_NE(choice, nullptr);
+        dialogs_qt_test::chooseFromMenu(
+            choice, QString::fromStdString(opened.d.strings.text("MENU_LAYOUT_PREVIEW")));
+        const QImage shown = shownPreview(opened);
+        EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+        EXPECT_EQ(opened.view->width(), area->viewport()->width());
+        EXPECT_EQ(opened.view->height(), area->viewport()->height());
+        // The ground reaches the right edge as it reaches the left one.
+        const int row = shown.height() / 2;
+        EXPECT_EQ(shown.pixel(shown.width() - 1, row), shown.pixel(0, row));
+    });
 }
 
 TEST(PreviewWindow, TheCentredPositionShownFromTheOpeningIsTheLaidOutPreviewsMeasure) {

@@ -3,7 +3,8 @@
 // into the build folder's screenshots/ (SCREENSHOT_DIR), for a person to look at: the layout
 // preview with captions, mirrored, with proof preview, the image preview while a crop range is
 // drawn and after it, the layout preview printing that range, the roll preview along and across
-// the roll, in the wider place of the page setup tab, and with an image larger than the roll.
+// the roll, in the wider place of the page setup tab, with an image larger than the roll and with
+// one longer than the area, and the layout preview after that.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -36,6 +37,7 @@ constexpr std::uint8_t kOn = 1;
 constexpr std::uint8_t kOff = 0;
 constexpr std::int32_t kCaptionAbove = 1;
 constexpr int kPageTab = 1;
+constexpr std::int32_t kFitToRollWidth = 1;
 constexpr std::int32_t kFitToMagnification = 2;
 constexpr double kLargestMagnification = 600;
 
@@ -137,6 +139,16 @@ TEST(Screenshots, ThePreviewOfARealPhotograph) {
         refreshImage();
         save("preview_roll_larger_image.png");
         EXPECT_TRUE(savePicture(window, folder / "PLMainUI_preview_roll_page_tab.png"));
+
+        // A roll longer than the area, scrolled, and the layout preview after it, in the whole
+        // area again.
+        model.setFitType(kFitToRollWidth);
+        model.setPrintDirection(kAcrossTheRoll);
+        refreshImage();
+        save("preview_roll_scrolled.png");
+        model.setPreviewSelect(kLayoutPreview);
+        refreshFrame();
+        save("preview_layout_after_scrolled_roll.png");
     });
     expectPicture(folder / "PLMainUI_preview.png", {880, 600});
     for (const std::string& name : pictures) {
