@@ -1,14 +1,19 @@
 // The test-pattern preview's drawing: the grey backdrop, the sheet's background, the cells with
 // their axis values, the outside cells' text and the reference cell's frame, with one tool tip
 // per cell; and a click that makes a cell the reference cell.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "graphics/text.h"
 #include "pattern/pattern_internal.h"
 #include "pattern/pattern_view.h"
+#include "rastercore/pattern_value_layout.h"
 
 namespace pattern {
 
@@ -28,13 +33,15 @@ constexpr std::int32_t kBackgroundGrey = 2;
 constexpr std::int32_t kSpaceApart = 1;
 
 constexpr double kLabelFontSize = 12;
-/// A label fits when the cell exceeds it by more than this on each axis (both labels: the sum
-/// of their widths by more than kTwoLabelsSlack).
-constexpr double kLabelSlack = 5;
-constexpr double kTwoLabelsSlack = 8;
-/// The shadow's offset: the black copy lies 1 point right of and 1 below the white one.
-constexpr double kLabelBottom = 2;
-constexpr double kLabelInset = 2;
+/// Points a value's grey keeps around its text: the shadow lies within it.
+constexpr double kLabelPadding = 2;
+/// The values' bottom lies this many points above the cell's bottom edge.
+constexpr std::int32_t kLabelLift = 2;
+/// The gap between a pair's values, and kept from the cell's edges, in the type size: as printed.
+constexpr double kValueGapInTypeSizes = 0.5;
+constexpr double kFullScale = 255;
+constexpr double kValueGrey = pattern_values::kCaptionGrey / kFullScale;
+constexpr ui::Color kValueGround{kValueGrey, kValueGrey, kValueGrey, 1};
 /// The outside text needs 4 points more than its size and sits 5 points below the centre.
 constexpr double kOutsideSlack = 4;
 constexpr double kOutsideDrop = 5;
@@ -81,30 +88,73 @@ draw::Text label(const std::string& text, double x, double y, ui::Color color) {
     return draw::Text{text, {x, y}, kLabelFontSize, color, 0};
 }
 
-/// The axis values of a cell: black, then white 1 point left of and above it.
-void drawValueLabels(std::vector<ui::DrawOp>& ops, const PatternImage& cell, bool xOnly,
-                     LabelSizes& measure) {
-    const ui::Rect& r = cell.m_rect;
-    const std::string x = number(cell.m_xValue);
-    const TextSize xSize = measure(x);
-    if (xOnly) {
-        if (r.width > xSize.width + kLabelSlack && r.height > xSize.height + kLabelSlack) {
-            const double left = r.x + r.width / 2 - xSize.width / 2;
-            ops.push_back(label(x, left + 1, r.y + kLabelBottom, kBlack));
-            ops.push_back(label(x, left, r.y + kLabelBottom + 1, kWhite));
+/// A value's caption in whole points: its text and the padding around it.
+std::int32_t captionLength(double text) {
+    return static_cast<std::int32_t>(std::ceil(text + 2 * kLabelPadding));
+}
+
+/// How the cells show their values: as the printed sheet lays them out, in points of the
+/// preview, for the widest values of the drawn cells and the smallest of them.
+struct ValueLayout {
+    pattern_values::CaptionMeasures measures;
+    pattern_values::Arrangement arrangement = pattern_values::Arrangement::none;
+};
+
+ValueLayout valueLayout(const std::vector<const PatternImage*>& cells, bool xOnly,
+                        LabelSizes& measure) {
+    ValueLayout layout;
+    pattern_values::CaptionMeasures& m = layout.measures;
+    m.gap = static_cast<std::int32_t>(std::lround(kLabelFontSize * kValueGapInTypeSizes));
+    m.lift = kLabelLift;
+    std::int32_t cellWidth = std::numeric_limits<std::int32_t>::max();
+    std::int32_t cellHeight = std::numeric_limits<std::int32_t>::max();
+    for (const PatternImage* cell : cells) {
+        const TextSize x = measure(number(cell->m_xValue));
+        m.widestX = std::max(m.widestX, captionLength(x.width));
+        m.height = std::max(m.height, captionLength(x.height));
+        if (!xOnly) {
+            const TextSize y = measure(number(cell->m_yValue));
+            m.widestY = std::max(m.widestY, captionLength(y.width));
+            m.height = std::max(m.height, captionLength(y.height));
         }
+        cellWidth = std::min(cellWidth, static_cast<std::int32_t>(cell->m_rect.width));
+        cellHeight = std::min(cellHeight, static_cast<std::int32_t>(cell->m_rect.height));
+    }
+    if (!cells.empty()) {
+        layout.arrangement = pattern_values::arrangementOf(cellWidth, cellHeight, m);
+    }
+    return layout;
+}
+
+/// A value on its grey in `place` of the cell `r`: the text black, then white 1 point left of and
+/// above it.
+void drawValue(std::vector<ui::DrawOp>& ops, const ui::Rect& r,
+               const pattern_values::CaptionPlace& place, const std::string& text) {
+    if (place.empty()) {
         return;
     }
+    // The place runs down from the cell's top; the view's y runs up.
+    const ui::Rect ground{r.x + place.x, r.y + r.height - (place.y + place.height),
+                          static_cast<double>(place.width), static_cast<double>(place.height)};
+    ops.push_back(draw::FillRect{ground, kValueGround});
+    const double left = ground.x + kLabelPadding - 1;
+    const double bottom = ground.y + kLabelPadding;
+    ops.push_back(label(text, left + 1, bottom, kBlack));
+    ops.push_back(label(text, left, bottom + 1, kWhite));
+}
+
+/// The axis values of a cell, where `layout` places them.
+void drawValueLabels(std::vector<ui::DrawOp>& ops, const PatternImage& cell, bool xOnly,
+                     const ValueLayout& layout, LabelSizes& measure) {
+    const ui::Rect& r = cell.m_rect;
+    const std::string x = number(cell.m_xValue);
     const std::string y = number(cell.m_yValue);
-    const TextSize ySize = measure(y);
-    if (r.width > xSize.width + ySize.width + kTwoLabelsSlack &&
-        r.height > xSize.height + kLabelSlack) {
-        const double right = r.x + r.width - kLabelInset - xSize.width;
-        ops.push_back(label(y, r.x + kLabelInset + 1, r.y + kLabelBottom, kBlack));
-        ops.push_back(label(x, right, r.y + kLabelBottom, kBlack));
-        ops.push_back(label(y, r.x + kLabelInset, r.y + kLabelBottom + 1, kWhite));
-        ops.push_back(label(x, right - 1, r.y + kLabelBottom + 1, kWhite));
-    }
+    const pattern_values::CellCaptions places = pattern_values::placeValueCaptions(
+        layout.arrangement, static_cast<std::int32_t>(r.width), static_cast<std::int32_t>(r.height),
+        captionLength(measure(x).width), xOnly ? 0 : captionLength(measure(y).width),
+        layout.measures);
+    drawValue(ops, r, places.y, y);
+    drawValue(ops, r, places.x, x);
 }
 
 }  // namespace
@@ -127,12 +177,16 @@ ui::Drawing PatternView::drawRect() const {
                                          backgroundColor(m_patternSetting.backGroundColor)});
         }
         const bool xOnly = m_patternSetting.yAdjustItem == kAdjustItemNone;
+        std::vector<const PatternImage*> drawn;
         for (const auto& cell : m_patternImgArray) {
-            if (cell->m_outside || !cell->m_image) {
-                continue;
+            if (!cell->m_outside && cell->m_image) {
+                drawn.push_back(cell.get());
             }
+        }
+        const ValueLayout values = valueLayout(drawn, xOnly, measure);
+        for (const PatternImage* cell : drawn) {
             ops.push_back(draw::Image{cell->m_image, cell->m_rect, 1});
-            drawValueLabels(ops, *cell, xOnly, measure);
+            drawValueLabels(ops, *cell, xOnly, values, measure);
         }
         const std::string outside = m_nsBundle != nullptr ? m_nsBundle->text(kOutsideKey) : "";
         const TextSize outsideSize = measure(outside);

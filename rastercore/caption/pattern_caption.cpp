@@ -9,6 +9,7 @@
 #include "caption/pattern_caption_data.h"
 #include "cf/value.h"
 #include "rastercore/core_common_info_tbl.h"
+#include "rastercore/pattern_value_layout.h"
 #include "rastercore/result_codes.h"
 #include "record/color_info.h"
 #include "record/job_context.h"
@@ -25,7 +26,8 @@ constexpr double kTitleSize = 35.0;
 constexpr double kOutsideSize = 60.0;
 
 constexpr std::uint8_t kWhiteFill = 255;
-constexpr std::uint8_t kGreyFill = 136;
+// The cells' values and the outside cells' text are shown on the sheet's value grey.
+constexpr std::uint8_t kGreyFill = pattern_values::kCaptionGrey;
 
 // Titles: their left edge and baseline; scale values: their gap under the top edge.
 constexpr double kTitleLeft = 5.0;

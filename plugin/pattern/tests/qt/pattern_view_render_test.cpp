@@ -1,13 +1,16 @@
 // The test-pattern preview's drawing after a real build, rendered offscreen as the drawing view
 // paints it and probed as pixels: the grey backdrop, the sheet's background, the cells, the cyan
-// frame of the reference cell; and the value labels, drawn only where they fit.
+// frame of the reference cell; and the value labels, drawn only where they fit, in pairs clear of
+// their neighbours at every zoom.
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QRectF>
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "graphics/text.h"
 #include "pattern/pattern_view.h"
 #include "pattern_view_fixture.h"
 #include "pixel_probe.h"
@@ -108,7 +111,7 @@ TEST_F(PatternViewRender, ValueLabelsOnlyWhereTheyFit) {
     EXPECT_EQ(labels.size(), 9u * 4);
     EXPECT_EQ(std::count(labels.begin(), labels.end(), "-5"), 2 * 3 + 2 * 3);
 
-    // Y none: the X value alone, twice (shadow and text), centred near the bottom.
+    // Y none: the X value alone, twice (shadow and text), centred at the cell's foot.
     build(sheetSettings(5, 1, kItemNone));
     labels = texts(shown());
     EXPECT_EQ(labels.size(), 5u * 2);
@@ -116,13 +119,114 @@ TEST_F(PatternViewRender, ValueLabelsOnlyWhereTheyFit) {
     for (const ui::DrawOp& op : shown().ops) {
         if (const auto* text = std::get_if<ui::draw::Text>(&op); text && text->text == "0") {
             EXPECT_NEAR(text->origin.x, middle.x + middle.width / 2, 10);
-            EXPECT_LT(text->origin.y, middle.y + 5);
+            EXPECT_LT(text->origin.y, middle.y + middle.height / 4);
         }
     }
 
     // Cells too small for their labels: none drawn.
     build(sheetSettings(9, 9), ui::Size{120, 120});
     EXPECT_TRUE(texts(shown()).empty());
+}
+
+/// Each drawn value's text, as its shadow and its light copy cover it, by cell.
+std::vector<std::vector<QRectF>> valuesByCell(const ui::Drawing& drawing,
+                                              const std::vector<ui::Rect>& cells) {
+    constexpr double kFontSize = 12;
+    std::vector<std::vector<QRectF>> values(cells.size());
+    for (const ui::DrawOp& op : drawing.ops) {
+        const auto* text = std::get_if<ui::draw::Text>(&op);
+        if (text == nullptr) {
+            continue;
+        }
+        const auto size = gfx::measureLine(gfx::FontStyle{kFontSize}, text->text);
+        EXPECT_TRUE(size.has_value());
+        if (!size) {
+            continue;
+        }
+        const QRectF box(text->origin.x, text->origin.y, size->width, size->ascent + size->descent);
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (cells[i].contains({text->origin.x, text->origin.y})) {
+                values[i].push_back(box);
+            }
+        }
+    }
+    return values;
+}
+
+/// Fails unless the values of `cells` lie clear of their cells' edges and each value lies further
+/// from a neighbour's values on its line than `gap`, twice, and every cell shows as many values
+/// (`perCell`) or none does; answers how many cells show their values.
+std::size_t expectValuesInPairs(const ui::Drawing& drawing, const std::vector<ui::Rect>& cells,
+                                double gap, std::size_t perCell) {
+    const std::vector<std::vector<QRectF>> values = valuesByCell(drawing, cells);
+    // The text lies a little inside its value's grey, which keeps the gap.
+    constexpr double kInsideTheGrey = 2;
+    std::size_t shown = 0;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const ui::Rect& r = cells[i];
+        shown += values[i].empty() ? 0 : 1;
+        EXPECT_TRUE(values[i].empty() || values[i].size() == perCell) << "cell " << i;
+        for (const QRectF& value : values[i]) {
+            // Inside the cell, clear of its edges: the reference cell's frame crosses none.
+            EXPECT_GE(value.left() - r.x, gap - kInsideTheGrey) << "cell " << i;
+            EXPECT_GE(r.x + r.width - value.right(), gap - kInsideTheGrey) << "cell " << i;
+            EXPECT_GT(value.top(), r.y) << "cell " << i;
+            EXPECT_LT(value.bottom(), r.y + r.height) << "cell " << i;
+            for (std::size_t j = 0; j < cells.size(); ++j) {
+                for (const QRectF& other : j == i ? std::vector<QRectF>{} : values[j]) {
+                    const bool sameLine =
+                        value.top() < other.bottom() && other.top() < value.bottom();
+                    const double apart =
+                        std::max(other.left() - value.right(), value.left() - other.right());
+                    EXPECT_TRUE(!sameLine || apart >= 2 * (gap - kInsideTheGrey))
+                        << "cells " << i << " and " << j << " " << apart << " apart";
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(shown == 0 || shown == cells.size()) << shown << " of " << cells.size();
+    return shown;
+}
+
+// At every size the dialog shows the sheet in, each cell shows its values as the printed sheet
+// does: a pair at its foot, inside the cell and clear of its edges, where the reference cell's
+// frame runs, the Y value beside (or over) the X value; a neighbour's values never come as close
+// to them as their own pair's, whether the cells touch or are set apart. Where the cells are too
+// small for that, none.
+TEST_F(PatternViewRender, ValuesLieInPairsClearOfTheirNeighboursAtEveryZoom) {
+    // The gap between a pair's values and from the cell's edges, in points: half the type size.
+    constexpr double kGap = 6;
+    constexpr std::int32_t kTouching = 0;
+    constexpr std::int32_t kSetApart = 1;
+    struct Zoom {
+        const char* name;
+        ui::Size view;
+        bool valuesShown;  ///< the cells are large enough for their values
+    };
+    const Zoom zooms[] = {{"the dialog's size", {560, 650}, true},
+                          {"the dialog enlarged", {750, 910}, true},
+                          {"a small view", {330, 300}, false}};
+    for (const Zoom& zoom : zooms) {
+        for (const std::int32_t yItem : {kItemNone, pattern_test::kItemMagenta}) {
+            for (const std::int32_t spacing : {kTouching, kSetApart}) {
+                SCOPED_TRACE(testing::Message()
+                             << zoom.name << (yItem == kItemNone ? "" : ", X and Y")
+                             << (spacing == kTouching ? ", touching" : ", set apart"));
+                PatternUISettings settings = sheetSettings(5, 5, yItem);
+                settings.patternSpace = spacing;
+                build(settings, zoom.view);
+                std::vector<ui::Rect> cells;
+                for (std::size_t i = 0; i < view.cells().size(); ++i) {
+                    cells.push_back(cell(i).m_rect);
+                }
+                const std::size_t perCell = yItem == kItemNone ? 2 : 4;
+                const std::size_t withValues = expectValuesInPairs(shown(), cells, kGap, perCell);
+                if (zoom.valuesShown) {
+                    EXPECT_EQ(withValues, cells.size());
+                }
+            }
+        }
+    }
 }
 
 TEST_F(PatternViewRender, OutsideCellsShowTheirTextWhereItFits) {

@@ -1,7 +1,8 @@
 // Opens the test-pattern dialog on a private X server over a settings model of the shipped printer
 // whose host image is a real photograph, and writes PNGs into the build folder's screenshots/
 // (SCREENSHOT_DIR), for a person to look at: the dialog with the preview of a cyan × magenta sheet
-// of 5 × 3 cells, the part selection with a part chosen, the notice before another cell becomes
+// of 5 × 3 cells, set apart and touching, at its size and enlarged, the part selection with a
+// part chosen, the notice before another cell becomes
 // the reference, and the three alerts about full-size cells that do not fit the sheet; and the
 // dialog on a custom paper of the longest name, measured as drawn.
 #include <gtest/gtest.h>
@@ -77,6 +78,23 @@ TEST(Screenshots, PatternDialogWithAPhotoItsPartSelectionItsNoticeAndTheFullSize
         pattern_qt_test::whenCellsMade(dialog, [&](QWidget* window) {
             saved += savePicture(window, folder / "PLPatternUI.png") ? 1 : 0;
 
+            // The cells touching, at the dialog's size and enlarged: each cell's values a pair of
+            // its own at its foot.
+            d.port.selectMenuTag(pattern::kPatternUILayout, kPatternUI::kSpacePopup,
+                                 pattern::kSpaceTouching);
+            dialog.requestPatternSpace();
+            EXPECT_TRUE(pattern_qt_test::waitForCells(d, dialog, window));
+            saved += savePicture(window, folder / "PLPatternUI_touching.png") ? 1 : 0;
+            QTest::mouseClick(window->findChild<QAbstractButton*>(kPatternUI::kMaxWindowButton),
+                              Qt::LeftButton);
+            d.settle(300);
+            EXPECT_TRUE(pattern_qt_test::waitForCells(d, dialog, window));
+            saved += savePicture(window, folder / "PLPatternUI_touching_enlarged.png") ? 1 : 0;
+            QTest::mouseClick(window->findChild<QAbstractButton*>(kPatternUI::kMaxWindowButton),
+                              Qt::LeftButton);
+            d.settle(300);
+            EXPECT_TRUE(pattern_qt_test::waitForCells(d, dialog, window));
+
             // The part selection with the middle of the photograph chosen.
             const ExportImageData& image = host.model.getExportImageData();
             pattern::kPatternSelect select(d.port);
@@ -122,10 +140,12 @@ TEST(Screenshots, PatternDialogWithAPhotoItsPartSelectionItsNoticeAndTheFullSize
                               Qt::LeftButton);
         });
         dialog.show(d.strings, d.bundle.get(), std::nullopt);
-        EXPECT_EQ(saved, 6);
+        EXPECT_EQ(saved, 8);
     }
 
     expectPicture(folder / "PLPatternUI.png", {900, 600});
+    expectPicture(folder / "PLPatternUI_touching.png", {900, 600});
+    expectPicture(folder / "PLPatternUI_touching_enlarged.png", {900, 600});
     expectPicture(folder / "PLPatternSelect.png", {500, 450});
     expectPicture(folder / "PLPatternCenterCheck.png", {400, 120});
     for (const AlertShot& shot : alerts) {
