@@ -52,6 +52,16 @@ class PageSetupDialogs : public PageSetupTest {
     void closeWith(const char* window, bool ok) {
         port.click(window, ok ? subdialogs::kOkButton : subdialogs::kCancelButton);
     }
+    /// When the roll width dialog runs, the user chooses its last width, noted in `*chosen`, and
+    /// closes it with OK (`ok`) or Cancel.
+    void chooseLastRollWidth(bool ok, int* chosen) {
+        whileRunning(kRollWidthSelect::kLayout, [this, ok, chosen] {
+            *chosen = lastTag(kRollWidthSelect::kLayout, kRollWidthSelect::kRollPaperWidthMenu);
+            EXPECT_TRUE(port.chooseMenuItem(kRollWidthSelect::kLayout,
+                                            kRollWidthSelect::kRollPaperWidthMenu, {*chosen}));
+            closeWith(kRollWidthSelect::kLayout, ok);
+        });
+    }
 };
 
 TEST_F(PageSetupDialogs, BorderlessPrintingNeedsARollWidthFromItsDialog) {
@@ -67,12 +77,7 @@ TEST_F(PageSetupDialogs, BorderlessPrintingNeedsARollWidthFromItsDialog) {
             return width;
         }();
         int chosen = 0;
-        whileRunning(kRollWidthSelect::kLayout, [&] {
-            chosen = lastTag(kRollWidthSelect::kLayout, kRollWidthSelect::kRollPaperWidthMenu);
-            EXPECT_TRUE(port.chooseMenuItem(kRollWidthSelect::kLayout,
-                                            kRollWidthSelect::kRollPaperWidthMenu, {chosen}));
-            closeWith(kRollWidthSelect::kLayout, ok);
-        });
+        chooseLastRollWidth(ok, &chosen);
         port.clickCheckBox(Panel::kLayout, Panel::kNoFrameChk);
 
         EXPECT_EQ(model.noFrame(), ok ? 1 : 0);
@@ -108,12 +113,7 @@ TEST_F(PageSetupDialogs, FittingToTheRollWidthNeedsAWidthFromItsDialog) {
         });
         const std::string sizeBefore = port.control(Panel::kLayout, Panel::kOutputImageSize).text;
         int chosen = 0;
-        whileRunning(kRollWidthSelect::kLayout, [&] {
-            chosen = lastTag(kRollWidthSelect::kLayout, kRollWidthSelect::kRollPaperWidthMenu);
-            EXPECT_TRUE(port.chooseMenuItem(kRollWidthSelect::kLayout,
-                                            kRollWidthSelect::kRollPaperWidthMenu, {chosen}));
-            closeWith(kRollWidthSelect::kLayout, ok);
-        });
+        chooseLastRollWidth(ok, &chosen);
         port.control(Panel::kLayout, Panel::kFitRollWidthRadio).checked = true;
         port.click(Panel::kLayout, Panel::kFitRollWidthRadio);
 

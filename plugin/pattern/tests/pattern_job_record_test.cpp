@@ -22,6 +22,7 @@
 #include "plugin_error_codes.h"
 #include "printer/printer_function.h"
 #include "scripted_port.h"
+#include "setting_name.h"
 
 namespace {
 
@@ -466,13 +467,7 @@ TEST_F(PatternJobRecord, APrintCarriesTheCaptionTexts) {
 // the label without its colon; the grey tone's X and Y after the grey tone's label.
 TEST_F(PatternJobRecord, TheSheetNamesEachSettingAsTheDialogLabelsIt) {
     const dialogs::PlugInStrings texts(cf::Bundle::open(DIALOG_RESOURCES));
-    const auto label = [&texts](const char* key) {
-        std::string text = texts.text(key);
-        if (text.ends_with(':')) {
-            text.pop_back();
-        }
-        return text;
-    };
+    const auto label = [&texts](const char* key) { return dialogs_test::settingName(texts, key); };
     const std::string greyTone = label("STEXT_MPH_GRAY_PRESET");
     const std::string named[kCaptionSlots] = {"",
                                               "",

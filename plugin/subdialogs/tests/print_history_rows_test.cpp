@@ -21,6 +21,7 @@
 #include "helpers/kstat.h"
 #include "model_test_support.h"
 #include "scripted_port.h"
+#include "setting_name.h"
 #include "support/scoped_variable.h"
 #include "support/temporary_folder.h"
 
@@ -580,13 +581,7 @@ TEST_F(HistoryRows, TheBlackInkOfTheMaintenanceList) {
 // the label without its colon; the grey tone's X and Y after the grey tone's label.
 TEST_F(HistoryRows, EachSettingIsNamedAsTheDialogLabelsIt) {
     const dialogs::PlugInStrings texts(cf::Bundle::open(DIALOG_RESOURCES));
-    const auto label = [&texts](const char* key) {
-        std::string text = texts.text(key);
-        if (text.ends_with(':')) {
-            text.pop_back();
-        }
-        return text;
-    };
+    const auto label = [&texts](const char* key) { return dialogs_test::settingName(texts, key); };
     // The rows of every list, of an entry in colour and one in monochrome, on the model with
     // every optional row and its disk that deletes and on the one whose disk keeps the data.
     std::set<std::string> basic;
