@@ -86,6 +86,10 @@ class LayoutUI_v200 {
     /// A length in pixels as the dialog shows it: in the display unit at the document's
     /// resolution, with the decimal mark of the string table.
     std::string toolDToString(double pixels) const;
+    /// A length of the canvas in pixels as its print size states it: in the digits the print
+    /// dialog shows for the canvas printed at its own resolution, so that both dialogs agree (in
+    /// pixels as toolDToString).
+    std::string printLengthToString(double pixels) const;
     /// The canvas size of menu index `index` in pixels; 0, or 1 past the lists.
     int32_t GetCanvasSizeFromList(int32_t index, double& horizontal, double& vertical) const;
     /// Rebuilds the canvas-size menu with item `selection` chosen (item 0 when it has none).

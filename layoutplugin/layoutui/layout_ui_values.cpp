@@ -1,7 +1,9 @@
 // The layout dialog's values: read from the controls into the settings record with their checks,
 // and shown from the record in the display unit.
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <limits>
 #include <string>
 
 #include "actions/unit_conversion.h"
@@ -9,6 +11,7 @@
 #include "dialogs/layout_alert.h"
 #include "dialogs/layout_strings.h"
 #include "dialogs/number_text.h"
+#include "helpers/unit_conversion.h"
 #include "layoutui/display_text.h"
 #include "layoutui/layout_ui.h"
 
@@ -27,6 +30,21 @@ constexpr double kOnePixel = 1.0;
 constexpr double kLeastFitPercent = 0.001;
 constexpr double kPercent = 0.01;
 constexpr double kHalfRounding = 0.005;
+
+// The print dialog states a print size from tenths of the image's pixels at its resolution in
+// whole pixels per inch, in hundredths of a millimetre or thousandths of an inch, and shows it one
+// digit shorter, cut: tenths of a millimetre, hundredths of an inch.
+constexpr double kTenthsPerPixel = 10.0;
+constexpr int32_t kStatedPerShown = 10;
+constexpr double kShownPerMillimetre = 10.0;
+constexpr double kShownPerInch = 100.0;
+
+// `value` rounded to a whole number within 0 and the largest 32-bit one; 0 when it is no number.
+int32_t saturatedWhole(double value) {
+    constexpr double kLargest = std::numeric_limits<int32_t>::max();
+    return std::isnan(value) ? 0
+                             : static_cast<int32_t>(std::clamp(std::round(value), 0.0, kLargest));
+}
 
 double millimetresToPixels(double millimetres, double resolution) {
     return UnitConversion(kUnitMillimetres, millimetres, resolution, kUnitPixels);
@@ -57,6 +75,19 @@ std::string wholePixelsText(const ui::Strings& strings, double whole) {
 std::string LayoutUI_v200::toolDToString(double pixels) const {
     const double shown =
         UnitConversion(kUnitPixels, pixels, cvuiSet.RESOLUTION_EDIT, unitnameUItoPS(cvuiSet.unit));
+    return formatTableNumber(context.strings, numberFormatKey(cvuiSet.unit), shown);
+}
+
+std::string LayoutUI_v200::printLengthToString(double pixels) const {
+    if (cvuiSet.unit == kDisplayPixels) {
+        return toolDToString(pixels);
+    }
+    const int32_t tenths = saturatedWhole(pixels * kTenthsPerPixel);
+    const int32_t resolution = saturatedWhole(cvuiSet.RESOLUTION_EDIT);
+    const bool inches = cvuiSet.unit == kDisplayInches;
+    const int32_t stated = inches ? pixel2inch(tenths, resolution) : pixel2mm(tenths, resolution);
+    const double shown =
+        (stated / kStatedPerShown) / (inches ? kShownPerInch : kShownPerMillimetre);
     return formatTableNumber(context.strings, numberFormatKey(cvuiSet.unit), shown);
 }
 

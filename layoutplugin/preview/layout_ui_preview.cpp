@@ -30,11 +30,12 @@ void LayoutUI_v200::UpdatePreview() {
     previewArea->loadPrevImages();
 
     const std::string unit = context.strings.text(unitNameKey(cvuiSet.unit));
-    // The size of the canvas the build makes of the record just filled.
+    // The size of the canvas the build makes of the record just filled, as the print dialog
+    // states it.
     const CanvasGeometry canvas = canvasGeometry(info);
     port.setText(kWindow, kOutImageSizeStr,
-                 formatTexts(kSizeFormat, {toolDToString(canvas.width()),
-                                           toolDToString(canvas.height()), unit}));
+                 formatTexts(kSizeFormat, {printLengthToString(canvas.width()),
+                                           printLengthToString(canvas.height()), unit}));
 
     const double resolution = cvuiSet.RESOLUTION_EDIT;
     const auto documentPixels = [&](double length) {

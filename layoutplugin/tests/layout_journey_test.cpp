@@ -1,13 +1,14 @@
 // The whole road of a canvas print, in this process: the executing stand-in host with a 3000 x
 // 2000 photograph loads the layout plug-in's module and calls its entry; a scripted user chooses a
-// 8 x 10 in canvas with 1.5 in mirror-wrapped sides and registration marks, reads the print size
-// the dialog states in millimetres and presses OK. The plug-in builds the canvas document and plays
-// the export of our print plug-in's menu title; the host runs that export as the image-editing host
-// runs its print plug-in: the canvas composite goes into the host's shell, whose print dialog the
-// same user drives to the test printer. The printer's page is the page that the print core makes of
-// the host's own composite of the canvas, whose sides are the front face's edges mirrored, in the
-// print size the dialog stated, and the user's photograph is open and unchanged afterwards, the
-// canvas document closed.
+// 8 x 10 in canvas with 1.5 in mirror-wrapped sides, a bleed of 3 mm and registration marks,
+// reads the print size the dialog states in millimetres and presses OK. The plug-in builds the
+// canvas document and plays the export of our print plug-in's menu title; the host runs that export
+// as the image-editing host runs its print plug-in: the canvas composite goes into the host's
+// shell, whose print dialog the same user drives to the test printer. The printer's page is the
+// page that the print core makes of the host's own composite of the canvas, whose sides are the
+// front face's edges mirrored, in the print size the dialog stated, which Page Setup states in the
+// same digits, and the user's photograph is open and unchanged afterwards, the canvas document
+// closed.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -40,6 +41,8 @@ namespace fs = std::filesystem;
 using journey::ScriptedUser;
 
 constexpr const char* kLayoutWindow = "Resource";
+// Page Setup's print size in the print dialog.
+constexpr const char* kPageSetupPrintSize = "outputImageSize";
 constexpr double kPhotoResolution = 72.0;
 constexpr int kPhotoWidth = 3000;
 constexpr int kPhotoHeight = 2000;
@@ -49,11 +52,14 @@ constexpr double kCanvasWidthInches = 8.0;
 constexpr double kCanvasHeightInches = 10.0;
 constexpr double kSideInches = 1.5;
 constexpr int kSecondThickness = 1;
+// The bleed the user types, in millimetres: 9 pixels at the photograph's resolution, which makes
+// a canvas of 894 x 1038 pixels, 315.38 x 366.18 mm.
+constexpr const char* kTypedBleed = "3";
 constexpr int kRgbChannels = 3;
 constexpr int kMillimetresItem = 0;
 constexpr double kMmPerInch = 25.4;
-// The print size shows tenths of a millimetre.
-constexpr double kShownRoundingMm = 0.05;
+// The print size shows tenths of a millimetre, cut: the size lies less than a tenth above it.
+constexpr double kShownStepMm = 0.1;
 // The most dots a decoded row holds past the printed image: its samples fill whole bytes.
 constexpr double kRowFillDots = 7;
 // The print settings' codes of the print resolution.
@@ -61,15 +67,23 @@ constexpr std::int32_t kInputResolution600 = 2;
 constexpr double kPrintResolution300 = 300;
 constexpr double kPrintResolution600 = 600;
 
-// The lengths of a size text "W x H mm" (with "." as the decimal mark).
-std::vector<double> shownLengths(const std::string& text) {
-    std::vector<double> lengths;
+// The numbers of a size text, "W x H mm" or "W 203.2mm x H 135.4mm" (with "." as the decimal
+// mark), as they are written.
+std::vector<std::string> shownNumbers(const std::string& text) {
+    std::vector<std::string> numbers;
     const std::regex number(R"([0-9]+(\.[0-9]+)?)");
     for (auto match = std::sregex_iterator(text.begin(), text.end(), number);
          match != std::sregex_iterator(); ++match) {
-        lengths.push_back(std::stod(match->str()));
+        numbers.push_back(match->str());
     }
-    return lengths;
+    return numbers;
+}
+
+// The text of the label `name` of the shown window `window`; empty while none shows.
+std::string shownLabel(const char* window, const char* name) {
+    const QWidget* shown = journey::shownWindow(window);
+    const auto* label = shown != nullptr ? shown->findChild<QLabel*>(name) : nullptr;
+    return label != nullptr ? label->text().toStdString() : std::string();
 }
 
 class LayoutJourneyTest : public journey::JourneyTest {
@@ -150,15 +164,21 @@ TEST_F(LayoutJourneyTest, AMirrorWrappedCanvasIsPrintedThroughOurPrintPlugIn) {
     steps.push_back(journey::switchOn(kLayoutWindow, "_Canvas_RegistrationMark"));
     journey::append(steps, journey::chooseFromPopUp(kLayoutWindow, "_UnitList",
                                                     {journey::itemAt(kMillimetresItem)}));
+    steps.push_back(journey::switchOn(kLayoutWindow, "_Canvas_BleedtBtn"));
+    // Typed, then Tab to the next field.
+    steps.push_back(
+        journey::typeInto(kLayoutWindow, "_Canvas_BleedStr", std::string(kTypedBleed) + "\t"));
     std::string printSize;
     steps.push_back(journey::reading(journey::press(kLayoutWindow, "_ExecBtn"), [&] {
-        const QWidget* window = journey::shownWindow(kLayoutWindow);
-        const auto* label =
-            window != nullptr ? window->findChild<QLabel*>("_OutImageSizeStr") : nullptr;
-        printSize = label != nullptr ? label->text().toStdString() : std::string();
+        printSize = shownLabel(kLayoutWindow, "_OutImageSizeStr");
     }));
-    // Our print plug-in's dialog on the canvas document.
-    steps.push_back(journey::pressPrint());
+    // Our print plug-in's dialog on the canvas document: what Page Setup states, then Print.
+    steps.push_back(
+        journey::showTab(journey::kMainWindow, text(journey::kPageTab), kPageSetupPrintSize));
+    std::string pageSetupSize;
+    steps.push_back(journey::reading(journey::pressPrint(), [&] {
+        pageSetupSize = shownLabel(journey::kMainWindow, kPageSetupPrintSize);
+    }));
     steps.push_back(journey::closeAfter(machine_.printer(), 1));
     steps.push_back(journey::confirmClose());
     // Back in the layout dialog, which stays open after the print.
@@ -213,21 +233,25 @@ TEST_F(LayoutJourneyTest, AMirrorWrappedCanvasIsPrintedThroughOurPrintPlugIn) {
     EXPECT_EQ(printed.height, direct.height);
     EXPECT_TRUE(printed.rgb == direct.rgb) << "the printed page is not the canvas";
 
-    // The page is as large as the dialog said: each side the length shown, within its rounding to
-    // tenths of a millimetre and a dot of the print resolution. The decoded rows may hold a few
+    // The page is as large as the dialog said: each side the length shown, within the tenth of a
+    // millimetre cut from it and a dot of the print resolution. The decoded rows may hold a few
     // dots more than the canvas (10-bit samples come packed four to five bytes), never fewer.
     const std::optional<host::JobChoices> job =
         journey::savedJobChoices(machine_, host::HostType::ImageEditor, &error);
     ASSERT_TRUE(job.has_value()) << error;
     const double resolution =
         job->inputResolution == kInputResolution600 ? kPrintResolution600 : kPrintResolution300;
-    const std::vector<double> stated = shownLengths(printSize);
-    ASSERT_EQ(stated.size(), 2u) << printSize;
+    // Both dialogs state the print size in the same digits.
+    const std::vector<std::string> statedNumbers = shownNumbers(printSize);
+    ASSERT_EQ(statedNumbers.size(), 2u) << printSize;
+    EXPECT_EQ(statedNumbers, shownNumbers(pageSetupSize))
+        << "the layout dialog: " << printSize << ", Page Setup: " << pageSetupSize;
+    const std::vector<double> stated{std::stod(statedNumbers[0]), std::stod(statedNumbers[1])};
     const double dotMm = kMmPerInch / resolution;
-    EXPECT_GE(printed.width * dotMm, stated[0] - kShownRoundingMm - dotMm) << printSize;
-    EXPECT_LE(printed.width * dotMm, stated[0] + kShownRoundingMm + kRowFillDots * dotMm)
-        << printSize;
-    EXPECT_NEAR(printed.height * dotMm, stated[1], kShownRoundingMm + dotMm) << printSize;
+    EXPECT_GE(printed.width * dotMm, stated[0] - dotMm) << printSize;
+    EXPECT_LE(printed.width * dotMm, stated[0] + kShownStepMm + kRowFillDots * dotMm) << printSize;
+    EXPECT_GE(printed.height * dotMm, stated[1] - dotMm) << printSize;
+    EXPECT_LE(printed.height * dotMm, stated[1] + kShownStepMm + dotMm) << printSize;
 
     // The user's photograph is open, current and as it was; the canvas document is gone.
     ASSERT_EQ(application.documents().size(), 1u);

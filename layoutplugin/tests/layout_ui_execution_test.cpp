@@ -14,6 +14,7 @@
 #include "dialogs/select_plugin_panel.h"
 #include "dialogs/wait_dialog.h"
 #include "layout_ui_fixture.h"
+#include "page_setup_size.h"
 #include "recording_host_fixture.h"
 #include "settings/unreadable_layout_files.h"
 #include "suites/four_char_code.h"
@@ -254,7 +255,8 @@ TEST_F(LayoutExecutionTest, OkBuildsHandsTheCanvasToTheChosenPrintPlugInAndClose
 
 // The print size the dialog states is the size of the canvas its OK builds and prints, whatever
 // the resolution rounds: the registration marks' margin is their length and their gap, each in
-// whole pixels, as the build makes them (at 72 ppi 28 + 14 pixels, where 15 mm would be 43).
+// whole pixels, as the build makes them (at 72 ppi 28 + 14 pixels, where 15 mm would be 43). In
+// millimetres and inches it reads as the print dialog's Page Setup reads for that canvas.
 TEST_F(LayoutExecutionTest, ThePrintSizeShownIsTheSizeOfTheCanvasBuilt) {
     struct Case {
         double resolution;
@@ -270,12 +272,14 @@ TEST_F(LayoutExecutionTest, ThePrintSizeShownIsTheSizeOfTheCanvasBuilt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.resolution << " ppi, edge " << c.edge);
         application.current()->resolution = c.resolution;
-        Dialog& d = openWith({kFirstTitle});
+        openWith({kFirstTitle});
         choose(Dialog::kCanvasTypeOfEdge, c.edge);
         port.setChecked(Dialog::kWindow, Dialog::kCanvasBleedtBtn, c.bleed);
         port.setChecked(Dialog::kWindow, Dialog::kCanvasRegistrationMark, c.marks);
         choose(Dialog::kUnitList, kDisplayPixels);
         const std::string statedPixels = shown(Dialog::kOutImageSizeStr);
+        choose(Dialog::kUnitList, kDisplayInches);
+        const std::string statedInches = shown(Dialog::kOutImageSizeStr);
         choose(Dialog::kUnitList, kDisplayMillimetres);
         const std::string statedMillimetres = shown(Dialog::kOutImageSizeStr);
         canvasWidth = canvasHeight = 0;
@@ -284,9 +288,13 @@ TEST_F(LayoutExecutionTest, ThePrintSizeShownIsTheSizeOfTheCanvasBuilt) {
 
         EXPECT_EQ(statedPixels, std::to_string(canvasWidth) + " x " + std::to_string(canvasHeight) +
                                     " " + text("STR_SIZEUNIT_PIXEL"));
-        EXPECT_EQ(statedMillimetres, d.toolDToString(canvasWidth) + " x " +
-                                         d.toolDToString(canvasHeight) + " " +
-                                         text("STR_SIZEUNIT_MM"));
+        const auto pageSetup = [&](uint32_t unit, const char* unitKey) {
+            return pageSetupSize(canvasWidth, canvasHeight, static_cast<int32_t>(c.resolution),
+                                 unit) +
+                   " " + text(unitKey);
+        };
+        EXPECT_EQ(statedMillimetres, pageSetup(kDisplayMillimetres, "STR_SIZEUNIT_MM"));
+        EXPECT_EQ(statedInches, pageSetup(kDisplayInches, "STR_SIZEUNIT_INCH"));
         EXPECT_TRUE(port.takeAlertMessages().empty());
         expectPhotoUntouched();
     }

@@ -2,8 +2,10 @@
 // pictures loaded before the dialog opens, the drawing in the preview box, and the three size
 // texts after the user's changes.
 #include <string>
+#include <vector>
 
 #include "layout_ui_fixture.h"
+#include "page_setup_size.h"
 #include "preview/preview_area.h"
 
 namespace layout::uitest {
@@ -53,6 +55,57 @@ TEST_F(LayoutDialogTest, ThePreviewDrawsTheWrapAndTellsTheInputOutputAndResoluti
     EXPECT_TRUE(ran) << "the dialog did not open";
     EXPECT_TRUE(port.alerts.empty());
     EXPECT_EQ(application.documents().size(), 1u);
+}
+
+// The print size says what the print dialog's Page Setup says of the canvas, digit for digit:
+// tenths of its pixels at the resolution in whole pixels per inch (as the print dialog takes it),
+// rounded to hundredths of a millimetre or thousandths of an inch, shown one digit shorter, cut.
+// Rounded once to the digit shown, 619 x 458 pixels at 72 ppi read 218.4 x 161.6 mm where Page
+// Setup read 218.3 x 161.5 mm. The canvas here is the photograph's size without sides, bleed or
+// marks.
+TEST_F(LayoutDialogTest, ThePrintSizeShowsTheDigitsPageSetupShowsForTheCanvas) {
+    struct Case {
+        int32_t width;
+        int32_t height;
+        double resolution;
+        int32_t printResolution;  // the whole pixels per inch the print dialog takes
+    };
+    const std::vector<Case> cases{
+        {619, 458, 72, 72},        // 218.36 x 161.56 mm, 8.597 x 6.361 in
+        {9, 27, 72, 72},           // 3.175 and 9.525 mm, 0.125 and 0.375 in: halves of a digit
+        {12, 1000, 96, 96},        // 3.175 mm, 264.583 mm, 10.417 in
+        {1005, 1004, 150, 150},    // 170.18 x 170.01 mm
+        {180, 60, 240, 240},       // 19.05 and 6.35 mm: halves of the digit shown
+        {3, 2401, 240, 240},       // 0.3175 mm, 0.0125 in
+        {2579, 1909, 300, 300},    // 218.355 x 161.629 mm
+        {2000, 1500, 300, 300},    // 169.333 x 127.0 mm, 6.667 x 5.0 in
+        {2579, 1909, 299.6, 300},  // a resolution of a metric photograph
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " at " << c.resolution);
+        application
+            .open("Canvas.png", c.width, c.height,
+                  std::vector<layouthost::Rgba>(static_cast<std::size_t>(c.width) * c.height))
+            .resolution = c.resolution;
+        open();
+        choose(Dialog::kCanvasSizeList, 0);
+        choose(Dialog::kCanvasEdgeList, kThicknessUserValue);
+        type(Dialog::kCanvasEdgeStr, "0");
+        port.setChecked(Dialog::kWindow, Dialog::kCanvasBleedtBtn, false);
+        port.setChecked(Dialog::kWindow, Dialog::kCanvasRegistrationMark, false);
+        for (const auto& [unit, unitKey] : {std::pair{kDisplayMillimetres, "STR_SIZEUNIT_MM"},
+                                            std::pair{kDisplayInches, "STR_SIZEUNIT_INCH"}}) {
+            choose(Dialog::kUnitList, static_cast<int>(unit));
+            EXPECT_EQ(
+                shown(Dialog::kOutImageSizeStr),
+                pageSetupSize(c.width, c.height, c.printResolution, unit) + " " + text(unitKey));
+        }
+        choose(Dialog::kUnitList, kDisplayPixels);
+        EXPECT_EQ(shown(Dialog::kOutImageSizeStr), std::to_string(c.width) + " x " +
+                                                       std::to_string(c.height) + " " +
+                                                       text("STR_SIZEUNIT_PIXEL"));
+        EXPECT_TRUE(port.alerts.empty());
+    }
 }
 
 }  // namespace
