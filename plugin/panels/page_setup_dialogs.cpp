@@ -99,9 +99,11 @@ void kPageSetupControl::requestDefault() {
     setDefaultPositionValue();
     post(dialogs::kChangeCaptionEnableNotification);
     post(dialogs::kChangePreviewFrameSizeNotification);
-    // A centred image's fields show where the preview, laid out anew, and the print put it.
+    // A centred image's fields show where the preview, laid out anew, and the print put it, also
+    // while the roll preview leaves them off.
     if (cData->printLayout() == kPrintLayoutCentre) {
-        setCenterPositionValue();
+        post(dialogs::kGetLeftOrCenterPositionNotification);
+        post(dialogs::kSetPositionValueNotification);
     }
 }
 

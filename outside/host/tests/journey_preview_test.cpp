@@ -9,7 +9,8 @@
 // first one's (within the one dot each start is truncated to), at the same place across.
 //
 // The printer's defaults, pressed on the page setup tab after a custom position, centre the image:
-// the position fields, the image in the preview and the printed page all show it at one place.
+// the position fields, the image in the preview and the printed page all show it at one place,
+// and pressed while the roll preview shows, the fields and the printed page.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -354,6 +355,31 @@ std::string shownTitle(const char* popUp) {
 }
 
 constexpr char kLayoutPreviewItem[] = "MENU_LAYOUT_PREVIEW";
+constexpr char kRollPreviewItem[] = "MENU_ROLL_PREVIEW";
+// How far the fields may lie from the print when the roll preview shows: a pixel and a half of
+// the layout preview that measured them, less than 2 mm on the A2 sheet of the defaults.
+constexpr double kRollPreviewSlackTenths = 20;
+
+/// Expects the printer's one page to start where the position fields say, `top` and `left` in
+/// tenths of a millimetre from the paper's edges, within `slack` tenths (the preview's pixel the
+/// fields were measured in) and the 8 dots the image's left edge moves by.
+void expectPrintedAt(testsupport::TestPrinter& printer, int top, int left, double slack) {
+    ASSERT_EQ(printer.jobs().size(), 1u);
+    std::string error;
+    const std::optional<PrintedPlace> printed = printedPlace(printer, 0, &error);
+    ASSERT_TRUE(printed.has_value()) << error;
+    const UISavePtr saved(LoadUISetting(kImageEditorFlag, kModel));
+    ASSERT_NE(saved, nullptr);
+    const double resolution =
+        saved->InputResolution == kInputResolution600 ? kPrintResolution600 : kPrintResolution300;
+    const double tenthsPerDot = kTenthsPerMm * kMmPerInch / resolution;
+    constexpr double kLeftEdgeAlignment = 8;
+    EXPECT_NEAR(static_cast<double>(printed->origin.x) * tenthsPerDot + printed->leftMargin, left,
+                slack + kLeftEdgeAlignment * tenthsPerDot);
+    EXPECT_NEAR(static_cast<double>(printed->origin.y) * tenthsPerDot + printed->topMargin, top,
+                slack + tenthsPerDot);
+}
+
 constexpr char kCustomPositionItem[] = "MENU_PRINTLAYOUT_CUSTOM";
 constexpr char kCentrePositionItem[] = "MENU_PRINTLAYOUT_CENTER";
 constexpr char kTypedTop[] = "100";
@@ -401,8 +427,6 @@ TEST_F(JourneyPreview, DefaultsCentreTheImageInTheFieldsThePreviewAndThePrint) {
     EXPECT_EQ(seen.position, centre);
     ASSERT_TRUE(seen.top.has_value() && seen.left.has_value());
     ASSERT_TRUE(seen.preview.has_value());
-    const UISavePtr saved(LoadUISetting(kImageEditorFlag, kModel));
-    ASSERT_NE(saved, nullptr);
 
     // The preview: the image lies where the fields say, within a pixel of the preview's scale.
     const std::optional<double> paperWidth = titledPaperWidth(seen.paper, decimalMark);
@@ -415,19 +439,50 @@ TEST_F(JourneyPreview, DefaultsCentreTheImageInTheFieldsThePreviewAndThePrint) {
     EXPECT_NEAR(previewLeft, *seen.left, previewPixel);
     EXPECT_NEAR(previewTop, *seen.top, previewPixel);
 
-    // The page: its raster starts where the fields say, from the paper's edges, within the
-    // preview's pixel the fields were measured in and the 8 dots the image's left edge moves by.
-    ASSERT_EQ(machine_.printer().jobs().size(), 1u);
-    const std::optional<PrintedPlace> printed = printedPlace(machine_.printer(), 0, &error);
-    ASSERT_TRUE(printed.has_value()) << error;
-    const double resolution =
-        saved->InputResolution == kInputResolution600 ? kPrintResolution600 : kPrintResolution300;
-    const double tenthsPerDot = kTenthsPerMm * kMmPerInch / resolution;
-    constexpr double kLeftEdgeAlignment = 8;
-    EXPECT_NEAR(static_cast<double>(printed->origin.x) * tenthsPerDot + printed->leftMargin,
-                *seen.left, previewPixel + kLeftEdgeAlignment * tenthsPerDot);
-    EXPECT_NEAR(static_cast<double>(printed->origin.y) * tenthsPerDot + printed->topMargin,
-                *seen.top, previewPixel + tenthsPerDot);
+    expectPrintedAt(machine_.printer(), *seen.top, *seen.left, previewPixel);
+}
+
+// Defaults pressed while the roll preview shows, which leaves the position fields off: the fields
+// still show where the centred image prints, not the left layout's corner.
+TEST_F(JourneyPreview, DefaultsInTheRollPreviewShowWhereTheCentredImagePrints) {
+    std::string error;
+    const auto shell = machine_.hostShell(host::HostType::ImageEditor, &error);
+    ASSERT_NE(shell, nullptr) << error;
+
+    const std::string decimalMark = text(kDecimalMark);
+    const int typedTop = static_cast<int>(std::stoi(kTypedTop) * kTenthsPerMm);
+    std::optional<int> top;
+    std::optional<int> left;
+    std::vector<journey::ScriptedUser::Step> steps = {
+        journey::showTab(kMainWindow, text(kPageTab), "paperSourcePopup")};
+    journey::append(steps, journey::chooseFromPopUp(kMainWindow, "previewSelPop",
+                                                    {journey::titled(text(kLayoutPreviewItem))}));
+    journey::append(steps, journey::chooseFromPopUp(kMainWindow, "printLayoutPopup",
+                                                    {journey::titled(text(kCustomPositionItem))}));
+    journey::append(steps, {journey::typeInto(kMainWindow, kTopField, kTypedTop),
+                            journey::typeInto(kMainWindow, kLeftField, kTypedLeft)});
+    journey::append(steps, journey::chooseFromPopUp(kMainWindow, "previewSelPop",
+                                                    {journey::titled(text(kRollPreviewItem))}));
+    journey::append(
+        steps, {journey::pressShown(kMainWindow, "defaultButton"),
+                {"the position fields after Defaults",
+                 [&] { return shownTenths(kTopField, decimalMark).value_or(typedTop) != typedTop; },
+                 [&] {
+                     top = shownTenths(kTopField, decimalMark);
+                     left = shownTenths(kLeftField, decimalMark);
+                 }},
+                journey::pressPrint(),
+                journey::closeAfter(machine_.printer(), 1),
+                journey::confirmClose()});
+
+    const journey::DialogRun run =
+        journey::runDialog(machine_, *shell, host::DialogKind::Print, std::move(steps));
+    EXPECT_EQ(run.error, "");
+    ASSERT_TRUE(run.userDone) << "the user waited in vain for " << run.waitingFor;
+    EXPECT_TRUE(run.unexpectedAlerts.empty()) << "first alert: " << run.unexpectedAlerts.front();
+
+    ASSERT_TRUE(top.has_value() && left.has_value());
+    expectPrintedAt(machine_.printer(), *top, *left, kRollPreviewSlackTenths);
 }
 
 }  // namespace

@@ -209,8 +209,8 @@ TEST_F(PageSetupDialogs, DefaultsTakeThePhotoApplicationsOwnEnlargement) {
         EXPECT_EQ(port.control(Panel::kLayout, Panel::kExpansionReductionChk).checked,
                   c.expansion != 0);
         EXPECT_EQ(logged("strip:"), std::vector<std::string>{"strip:validatePreviewMenu"});
-        // The caption and the preview laid out anew; then, when its fields are on, the preview
-        // measures the centred image.
+        // The caption and the preview laid out anew; then, when the image is centred, the
+        // preview measures it and the fields show it.
         const auto notes = logged("note:");
         const auto laidOut =
             std::find(notes.rbegin(), notes.rend(), "note:kChangePreviewFrameSizeNotification");
@@ -218,13 +218,15 @@ TEST_F(PageSetupDialogs, DefaultsTakeThePhotoApplicationsOwnEnlargement) {
         ASSERT_NE(std::next(laidOut), notes.rend());
         EXPECT_EQ(*std::next(laidOut), "note:kChangeCaptionEnableNotification");
         EXPECT_TRUE(std::all_of(notes.rbegin(), laidOut, [](const std::string& note) {
-            return note == "note:kGetLeftOrCenterPositionNotification";
+            return note == "note:kGetLeftOrCenterPositionNotification" ||
+                   note == "note:kSetPositionValueNotification";
         }));
     }
 }
 
 // The printer's defaults centre the image: the position fields show where the preview puts the
-// centred image, as the print does, not the corner position of the left layout.
+// centred image, as the print does, not the corner position of the left layout, also while the
+// roll preview shows and leaves the fields off.
 TEST_F(PageSetupDialogs, DefaultsShowTheCentredPositionThePreviewMeasures) {
     constexpr std::int32_t kCustom = 2;
     constexpr std::int32_t kCentre = 1;
@@ -232,28 +234,33 @@ TEST_F(PageSetupDialogs, DefaultsShowTheCentredPositionThePreviewMeasures) {
     constexpr std::int32_t kCentredTop = 26440;
     constexpr std::int32_t kCentredLeft = 16630;
     constexpr std::int32_t kLayoutPreview = 0;
-    openFor(kInkChangePrinter, [](Model& m) {
-        m.setPaperSource(kRoll);
-        m.setPreviewSelect(kLayoutPreview);  // the roll preview leaves the fields off
-        m.setPrintLayout(kCustom);
-        m.setPrintLayoutTop(10000);
-        m.setPrintLayoutLeft(8000);
-    });
-    const auto preview = cf::NotificationCenter::defaultCenter().addObserver(
-        dialogs::kGetLeftOrCenterPositionNotification, nullptr, [this](const cf::Notification&) {
-            if (model.printLayout() == kCentre) {
-                model.setPrintLayoutTop(kCentredTop);
-                model.setPrintLayoutLeft(kCentredLeft);
-            }
+    constexpr std::int32_t kRollPreview = 2;
+    for (const std::int32_t shown : {kLayoutPreview, kRollPreview}) {
+        SCOPED_TRACE(shown);
+        openFor(kInkChangePrinter, [shown](Model& m) {
+            m.setPaperSource(kRoll);
+            m.setPreviewSelect(shown);
+            m.setPrintLayout(kCustom);
+            m.setPrintLayoutTop(10000);
+            m.setPrintLayoutLeft(8000);
         });
-    port.click(Panel::kLayout, Panel::kDefaultButton);
+        const auto preview = cf::NotificationCenter::defaultCenter().addObserver(
+            dialogs::kGetLeftOrCenterPositionNotification, nullptr,
+            [this](const cf::Notification&) {
+                if (model.printLayout() == kCentre) {
+                    model.setPrintLayoutTop(kCentredTop);
+                    model.setPrintLayoutLeft(kCentredLeft);
+                }
+            });
+        port.click(Panel::kLayout, Panel::kDefaultButton);
 
-    ASSERT_EQ(model.printLayout(), kCentre);
-    EXPECT_EQ(port.control(Panel::kLayout, Panel::kPrintLayoutPopup).selectedItem, kCentre);
-    EXPECT_EQ(model.printLayoutTop(), kCentredTop);
-    EXPECT_EQ(model.printLayoutLeft(), kCentredLeft);
-    EXPECT_EQ(port.control(Panel::kLayout, Panel::kTopLayoutEText).text, "264.4");
-    EXPECT_EQ(port.control(Panel::kLayout, Panel::kLeftLayoutEText).text, "166.3");
+        ASSERT_EQ(model.printLayout(), kCentre);
+        EXPECT_EQ(port.control(Panel::kLayout, Panel::kPrintLayoutPopup).selectedItem, kCentre);
+        EXPECT_EQ(model.printLayoutTop(), kCentredTop);
+        EXPECT_EQ(model.printLayoutLeft(), kCentredLeft);
+        EXPECT_EQ(port.control(Panel::kLayout, Panel::kTopLayoutEText).text, "264.4");
+        EXPECT_EQ(port.control(Panel::kLayout, Panel::kLeftLayoutEText).text, "166.3");
+    }
 }
 
 }  // namespace
