@@ -99,11 +99,9 @@ void kPageSetupControl::requestDefault() {
     setDefaultPositionValue();
     post(dialogs::kChangeCaptionEnableNotification);
     post(dialogs::kChangePreviewFrameSizeNotification);
-    // A centred image's fields show where the preview, laid out anew, and the print put it, also
-    // while the roll preview leaves them off.
+    // A centred image's fields show where the preview, laid out anew, and the print put it.
     if (cData->printLayout() == kPrintLayoutCentre) {
-        post(dialogs::kGetLeftOrCenterPositionNotification);
-        post(dialogs::kSetPositionValueNotification);
+        setCenterPositionValue();
     }
 }
 

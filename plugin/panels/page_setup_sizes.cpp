@@ -243,11 +243,9 @@ void kPageSetupControl::setCDataLeftPositionValue() {
     }
 }
 
+// The fields show the centred position also while they are off, as the roll preview leaves them:
+// greyed, they still say where the image prints.
 void kPageSetupControl::setCenterPositionValue() {
-    if (!m_port.isEnabled(m_panel, kTopLayoutEText) ||
-        !m_port.isEnabled(m_panel, kLeftLayoutEText)) {
-        return;
-    }
     post(dialogs::kGetLeftOrCenterPositionNotification);
     setTopPositionValue();
     setLeftPositionValue();

@@ -225,41 +225,49 @@ TEST_F(PageSetupDialogs, DefaultsTakeThePhotoApplicationsOwnEnlargement) {
 }
 
 // The printer's defaults centre the image: the position fields show where the preview puts the
-// centred image, as the print does, not the corner position of the left layout, also while the
-// roll preview shows and leaves the fields off.
-TEST_F(PageSetupDialogs, DefaultsShowTheCentredPositionThePreviewMeasures) {
-    constexpr std::int32_t kCustom = 2;
+// centred image, as the print does, not the corner position of the left layout. So does a centred
+// image turned sideways; and both also while the roll preview shows and leaves the fields off,
+// greyed, but still saying where the image prints.
+TEST_F(PageSetupDialogs, CentringShowsThePositionThePreviewMeasuresWhicheverPreviewShows) {
     constexpr std::int32_t kCentre = 1;
+    constexpr std::int32_t kCustom = 2;
     // What the preview measures for the centred image, in hundredths of a millimetre.
     constexpr std::int32_t kCentredTop = 26440;
     constexpr std::int32_t kCentredLeft = 16630;
     constexpr std::int32_t kLayoutPreview = 0;
     constexpr std::int32_t kRollPreview = 2;
-    for (const std::int32_t shown : {kLayoutPreview, kRollPreview}) {
-        SCOPED_TRACE(shown);
-        openFor(kInkChangePrinter, [shown](Model& m) {
-            m.setPaperSource(kRoll);
-            m.setPreviewSelect(shown);
-            m.setPrintLayout(kCustom);
-            m.setPrintLayoutTop(10000);
-            m.setPrintLayoutLeft(8000);
-        });
-        const auto preview = cf::NotificationCenter::defaultCenter().addObserver(
-            dialogs::kGetLeftOrCenterPositionNotification, nullptr,
-            [this](const cf::Notification&) {
-                if (model.printLayout() == kCentre) {
-                    model.setPrintLayoutTop(kCentredTop);
-                    model.setPrintLayoutLeft(kCentredLeft);
-                }
+    struct Case {
+        const char* pressed;
+        std::int32_t layoutBefore;
+    };
+    for (const Case c :
+         {Case{Panel::kDefaultButton, kCustom}, Case{Panel::kPrintSideRadio, kCentre}}) {
+        for (const std::int32_t shown : {kLayoutPreview, kRollPreview}) {
+            SCOPED_TRACE(testing::Message() << c.pressed << " in preview " << shown);
+            openFor(kInkChangePrinter, [&](Model& m) {
+                m.setPaperSource(kRoll);
+                m.setPreviewSelect(shown);
+                m.setPrintLayout(c.layoutBefore);
+                m.setPrintLayoutTop(10000);
+                m.setPrintLayoutLeft(8000);
             });
-        port.click(Panel::kLayout, Panel::kDefaultButton);
+            const auto preview = cf::NotificationCenter::defaultCenter().addObserver(
+                dialogs::kGetLeftOrCenterPositionNotification, nullptr,
+                [this](const cf::Notification&) {
+                    if (model.printLayout() == kCentre) {
+                        model.setPrintLayoutTop(kCentredTop);
+                        model.setPrintLayoutLeft(kCentredLeft);
+                    }
+                });
+            port.click(Panel::kLayout, c.pressed);
 
-        ASSERT_EQ(model.printLayout(), kCentre);
-        EXPECT_EQ(port.control(Panel::kLayout, Panel::kPrintLayoutPopup).selectedItem, kCentre);
-        EXPECT_EQ(model.printLayoutTop(), kCentredTop);
-        EXPECT_EQ(model.printLayoutLeft(), kCentredLeft);
-        EXPECT_EQ(port.control(Panel::kLayout, Panel::kTopLayoutEText).text, "264.4");
-        EXPECT_EQ(port.control(Panel::kLayout, Panel::kLeftLayoutEText).text, "166.3");
+            ASSERT_EQ(model.printLayout(), kCentre);
+            EXPECT_EQ(port.control(Panel::kLayout, Panel::kPrintLayoutPopup).selectedItem, kCentre);
+            EXPECT_EQ(model.printLayoutTop(), kCentredTop);
+            EXPECT_EQ(model.printLayoutLeft(), kCentredLeft);
+            EXPECT_EQ(port.control(Panel::kLayout, Panel::kTopLayoutEText).text, "264.4");
+            EXPECT_EQ(port.control(Panel::kLayout, Panel::kLeftLayoutEText).text, "166.3");
+        }
     }
 }
 
