@@ -11,9 +11,10 @@
 #include "dialogs/layout_alert.h"
 #include "dialogs/layout_strings.h"
 #include "dialogs/number_text.h"
-#include "helpers/unit_conversion.h"
 #include "layoutui/display_text.h"
 #include "layoutui/layout_ui.h"
+#include "page_geometry/image_size.h"
+#include "page_geometry/length_texts.h"
 
 namespace layout {
 namespace {
@@ -30,14 +31,6 @@ constexpr double kOnePixel = 1.0;
 constexpr double kLeastFitPercent = 0.001;
 constexpr double kPercent = 0.01;
 constexpr double kHalfRounding = 0.005;
-
-// The print dialog states a print size from tenths of the image's pixels at its resolution in
-// whole pixels per inch, in hundredths of a millimetre or thousandths of an inch, and shows it one
-// digit shorter, cut: tenths of a millimetre, hundredths of an inch.
-constexpr double kTenthsPerPixel = 10.0;
-constexpr int32_t kStatedPerShown = 10;
-constexpr double kShownPerMillimetre = 10.0;
-constexpr double kShownPerInch = 100.0;
 
 // `value` rounded to a whole number within 0 and the largest 32-bit one; 0 when it is no number.
 int32_t saturatedWhole(double value) {
@@ -82,13 +75,14 @@ std::string LayoutUI_v200::printLengthToString(double pixels) const {
     if (cvuiSet.unit == kDisplayPixels) {
         return toolDToString(pixels);
     }
-    const int32_t tenths = saturatedWhole(pixels * kTenthsPerPixel);
+    // The canvas as the print dialog takes it: whole pixels at a whole resolution.
+    const int32_t whole = saturatedWhole(pixels);
     const int32_t resolution = saturatedWhole(cvuiSet.RESOLUTION_EDIT);
-    const bool inches = cvuiSet.unit == kDisplayInches;
-    const int32_t stated = inches ? pixel2inch(tenths, resolution) : pixel2mm(tenths, resolution);
-    const double shown =
-        (stated / kStatedPerShown) / (inches ? kShownPerInch : kShownPerMillimetre);
-    return formatTableNumber(context.strings, numberFormatKey(cvuiSet.unit), shown);
+    const int32_t unit =
+        cvuiSet.unit == kDisplayInches ? page_geometry::kUnitInch : page_geometry::kUnitMillimetre;
+    const page_geometry::ImageSize size =
+        page_geometry::calcInputImageSize({whole, whole, resolution, resolution}, unit);
+    return page_geometry::lengthText(size.width, unit, context.strings.text(kDecimalMarkKey));
 }
 
 // One typed length of the field `field` between `leastMillimetres` and `mostMillimetres`, in the
