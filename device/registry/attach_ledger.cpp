@@ -39,13 +39,13 @@ std::mutex& claimMutex() {
 
 namespace device {
 
-std::string AttachLedgerName(std::string_view groupName) {
-    return SharedMemoryName(groupName) + kLedgerSuffix;
+std::filesystem::path AttachLedgerPath(const std::filesystem::path& blockPath) {
+    return blockPath.string() + kLedgerSuffix;
 }
 
-std::unique_ptr<AttachLedger> AttachLedger::open(std::string_view groupName) {
+std::unique_ptr<AttachLedger> AttachLedger::open(const std::filesystem::path& blockPath) {
     auto mapping =
-        SharedMemoryMapping::open(AttachLedgerName(groupName), sizeof(AttachLedgerBlock));
+        SharedMemoryMapping::open(AttachLedgerPath(blockPath), sizeof(AttachLedgerBlock));
     if (!mapping) {
         return nullptr;
     }
@@ -82,6 +82,10 @@ void AttachLedger::forgetRecord(std::size_t record) {
 bool AttachLedger::holderIsGone(const AttachHolder& holder) const {
     const auto pid = static_cast<std::int32_t>(holder.process);
     if (!CLibSettings::isProcessRunningByPID(pid)) {
+        return true;
+    }
+    // A process of another user runs under an identifier that a holder of this user had.
+    if (const auto user = CLibSettings::processEffectiveUser(pid); user && *user != ::geteuid()) {
         return true;
     }
     // A start time that cannot be read proves nothing; one that differs names another process.

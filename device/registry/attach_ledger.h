@@ -1,17 +1,22 @@
 // Which processes hold the attachments counted in the registry block.
 //
 // The block counts attachments but not who holds them, so the share of a process that dies
-// without releasing them would stay counted for good. The ledger is a second shared-memory block
-// beside the registry block ("<block name>.holders"; the registry block's own layout is fixed and
-// has no room for it): one entry per process holding attachments, with the process's start time
-// so that a reused process identifier is not taken for the dead holder. Entries are claimed with
-// an atomic exchange of the process field; the block share of an entry changes under the
-// registry lock and its share of a record under that record's device lock, so only the holder
-// itself or, once it is dead, a reclaiming process under those locks writes them.
+// without releasing them would stay counted for good. The ledger is a second file beside the
+// registry block ("<block file>.holders"; the registry block's own layout is fixed and has no room
+// for it): one entry per process holding attachments, with the process's start time so that a
+// reused process identifier is not taken for the dead holder. Entries are claimed with an atomic
+// exchange of the process field; the block share of an entry changes under the registry lock and
+// its share of a record under that record's device lock, so only the holder itself or, once it
+// is dead, a reclaiming process under those locks writes them.
+//
+// What an entry says is believed only as far as it can be true: an entry names a holder only
+// while a process of this user runs under its identifier since its start time, and what a dead
+// holder's entry gives back never takes a count below the shares of the living holders.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
@@ -39,13 +44,14 @@ struct AttachLedgerBlock {
 
 static_assert(std::is_trivial_v<AttachLedgerBlock> && sizeof(AttachHolder) == 80);
 
-/// The POSIX name of the group's ledger.
-std::string AttachLedgerName(std::string_view groupName);
+/// The ledger's file beside the block file `blockPath`.
+std::filesystem::path AttachLedgerPath(const std::filesystem::path& blockPath);
 
 class AttachLedger {
   public:
-    /// Maps the group's ledger, creating it zeroed when missing. Null when it cannot be mapped.
-    static std::unique_ptr<AttachLedger> open(std::string_view groupName);
+    /// Maps the ledger of the block file `blockPath`, creating it zeroed when missing. Null when
+    /// it cannot be mapped.
+    static std::unique_ptr<AttachLedger> open(const std::filesystem::path& blockPath);
 
     /// Forgets every holder; for a block that no process has attached.
     void clear();
@@ -55,7 +61,8 @@ class AttachLedger {
     void addBlockAttachment(int delta);
     void addDeviceAttachment(std::size_t record, int delta);
 
-    /// Entries of processes that have ended (or whose identifier now names another process).
+    /// Entries of processes that have ended (or whose identifier now names another process, or
+    /// a process of another user).
     bool holderIsGone(const AttachHolder& holder) const;
     std::span<AttachHolder> holders();
 

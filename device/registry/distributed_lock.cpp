@@ -9,9 +9,9 @@
 
 #include <cstring>
 #include <fstream>
-#include <optional>
 #include <sstream>
 
+#include "registry/lib_settings.h"
 #include "registry/shared_files.h"
 
 namespace {
@@ -20,22 +20,16 @@ namespace {
 constexpr int kOpenRounds = 3;
 constexpr const char* kProcessLocks = "/proc/locks";
 constexpr const char* kWaiterMark = "->";  // a line of /proc/locks for a waiter, not a holder
-constexpr const char* kUserKey = "Uid:";
 
-// The lock file, made when missing. The folder is writable by every user, so whatever stands at
-// the name may have been planted: a link is never followed, and opening neither blocks (a pipe)
-// nor takes a terminal.
+// The lock file, made when missing. Whatever stands at the name is checked before it is locked:
+// a link is never followed, and opening neither blocks (a pipe) nor takes a terminal.
 int openLockFile(const std::filesystem::path& path) {
     constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY;
-    const int made = device::CreateFileWithMode(path, kFlags, device::kSharedFileMode);
+    const int made = device::CreateFileWithMode(path, kFlags, device::kPrivateFileMode);
     if (made >= 0 || errno != EEXIST) {
         return made;
     }
     return ::open(path.c_str(), kFlags | O_NOFOLLOW | O_CLOEXEC);
-}
-
-bool isPlainSingleFile(const struct stat& status) {
-    return S_ISREG(status.st_mode) && status.st_nlink == 1;
 }
 
 // Whether the path still names the file open as `descriptor`.
@@ -72,22 +66,6 @@ long flockHolder(ino_t inode) {
     return 0;
 }
 
-// The effective user of a process, from its status ("Uid:" real, effective, saved, file system).
-std::optional<uid_t> effectiveUser(long process) {
-    std::ifstream status("/proc/" + std::to_string(process) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        std::istringstream fields(line);
-        std::string key;
-        uid_t real = 0;
-        uid_t effective = 0;
-        if (fields >> key && key == kUserKey && fields >> real >> effective) {
-            return effective;
-        }
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 DistributedLock::~DistributedLock() {
@@ -107,7 +85,7 @@ DistributedLock::Attempt DistributedLock::tryLock() {
             return Attempt::Failed;
         }
         struct stat status {};
-        if (::fstat(descriptor, &status) != 0 || !isPlainSingleFile(status)) {
+        if (::fstat(descriptor, &status) != 0 || !device::IsOwnPlainFile(status)) {
             ::close(descriptor);
             if (status.st_nlink == 0) {
                 continue;  // removed by its holder since it was opened
@@ -133,8 +111,7 @@ void DistributedLock::unlock() {
         return;
     }
     // Removed while still held: a waiter that opened this file finds it gone once it gets it, and
-    // takes the one made after it. Another user's file stays where the folder's sticky bit keeps
-    // it, and is locked again as it is.
+    // takes the one made after it.
     if (stillNamed(descriptor_, path_)) {
         ::unlink(path_.c_str());
     }
@@ -150,7 +127,7 @@ std::string DistributedLock::blocker() const {
     if (::lstat(path_.c_str(), &status) != 0) {
         return lock + " cannot be made: " + std::strerror(errno);
     }
-    if (!isPlainSingleFile(status)) {
+    if (!device::IsOwnPlainFile(status)) {
         return lock + " is " + device::DescribeObject(status) + ", not a lock file";
     }
     const int descriptor =
@@ -164,7 +141,7 @@ std::string DistributedLock::blocker() const {
     if (holder <= 0) {
         return lock + " is held by another process";
     }
-    const auto user = effectiveUser(holder);
+    const auto user = CLibSettings::processEffectiveUser(static_cast<std::int32_t>(holder));
     return lock + " is held by process " + std::to_string(holder) +
            (user ? " of user " + device::UserName(*user) : std::string());
 }

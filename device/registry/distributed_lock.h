@@ -6,12 +6,13 @@
 
 /// A lock held while its holder keeps an exclusive flock on the lock file. The kernel drops the
 /// flock when the holder's process ends, however it ends, so a dead holder leaves nothing to
-/// break, and no process ever removes another's hold. The file is made when missing (mode 0666
-/// exactly: every user's processes open it) and removed by its holder as it releases the lock,
-/// where the folder lets it; a process that finds, once it holds the file, that the path names
-/// another file by now (the holder before it removed it) tries again with the file now there.
-/// Only a plain file with a single name is locked: a link is never followed, and a pipe, a
-/// folder or a second name of another file in the lock's place leaves the lock untaken.
+/// break, and no process ever removes another's hold. The file is made when missing (mode 0600
+/// exactly: the lock folder and its files are the user's own) and removed by its holder as it
+/// releases the lock; a process that finds, once it holds the file, that the path names another
+/// file by now (the holder before it removed it) tries again with the file now there. Only a
+/// plain file of this user with a single name is locked: a link is never followed, and a pipe, a
+/// folder, a second name of another file or another user's file in the lock's place leaves the
+/// lock untaken.
 class DistributedLock {
   public:
     enum class Attempt {

@@ -96,9 +96,10 @@ class CLibDeviceInfo {
                                            const TktLibTicket* outputTicket, double* identifier);
 
     /// Takes the head operation with its tickets (their files are deleted). 9 when the queue is
-    /// empty. A head whose ticket files cannot be read goes to the tail and its failure is
-    /// returned; a head whose files are gone is taken without tickets, so that its requester
-    /// gets an answer instead of waiting for one that can never come.
+    /// empty. A head whose ticket files cannot be read for now goes to the tail and its failure
+    /// is returned; a head whose files are lost (gone, or no tickets this user's processes
+    /// wrote: registry/ticket_file.h) is taken without tickets, so that its requester gets an
+    /// answer instead of waiting for one that can never come.
     std::uint32_t dequeueOperation(std::unique_ptr<CLibOperationTask>& operation);
 
     /// Removes the waiting operation `identifier` and its ticket files; false when none waits.

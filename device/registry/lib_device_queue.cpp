@@ -142,15 +142,14 @@ std::uint32_t CLibDeviceInfo::dequeueOperation(std::unique_ptr<CLibOperationTask
     device::OwnedTicket input;
     device::OwnedTicket output;
     if (!inputName.empty() && !outputName.empty()) {
-        bool inputMissing = false;
-        bool outputMissing = false;
-        std::uint32_t status = folder
-                                   ? device::ReadTicketFile(*folder, inputName, input, inputMissing)
-                                   : kCLibDeviceInfoOtherErr;
+        bool inputLost = false;
+        bool outputLost = false;
+        std::uint32_t status = folder ? device::ReadTicketFile(*folder, inputName, input, inputLost)
+                                      : kCLibDeviceInfoOtherErr;
         if (status == kCLibDeviceInfoNoErr) {
-            status = device::ReadTicketFile(*folder, outputName, output, outputMissing);
+            status = device::ReadTicketFile(*folder, outputName, output, outputLost);
         }
-        if (status != kCLibDeviceInfoNoErr && !(inputMissing || outputMissing)) {
+        if (status != kCLibDeviceInfoNoErr && !(inputLost || outputLost)) {
             // Unreadable for now: behind the others, to be tried again when it is the head.
             removeQueueSlot(*contents_, 0);
             for (QueueSlot& slot : contents_->queue) {
@@ -268,8 +267,8 @@ std::uint32_t CLibDeviceInfo::waitForCompleteTaskWithIdentifier(
                 const auto folder = ticketDirectoryURLForResponse();
                 device::OwnedTicket output;
                 if (!outputName.empty()) {
-                    bool missing = false;
-                    kept = folder ? device::ReadTicketFile(*folder, outputName, output, missing)
+                    bool lost = false;
+                    kept = folder ? device::ReadTicketFile(*folder, outputName, output, lost)
                                   : kCLibDeviceInfoOtherErr;
                 }
                 if (kept == kCLibDeviceInfoNoErr) {

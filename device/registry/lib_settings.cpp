@@ -32,6 +32,7 @@ bool usableInterval(const cf::Value* value, double& seconds) {
 }
 
 constexpr std::size_t kStartTimeField = 19;  // counted from the state letter
+constexpr const char* kUserKey = "Uid:";     // of /proc/<pid>/status: real, effective, ...
 
 // The fields of /proc/<pid>/stat after the name ("pid (name) S ..."; the name may hold
 // parentheses), from the state letter on. Empty when the file cannot be read, as where /proc is
@@ -126,4 +127,22 @@ std::uint64_t CLibSettings::processStartTime(std::int32_t pid) {
     }
     std::uint64_t ticks = 0;
     return fields >> ticks ? ticks : 0;
+}
+
+std::optional<uid_t> CLibSettings::processEffectiveUser(std::int32_t pid) {
+    if (pid <= 0) {
+        return std::nullopt;
+    }
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        std::istringstream fields(line);
+        std::string key;
+        uid_t real = 0;
+        uid_t effective = 0;
+        if (fields >> key && key == kUserKey && fields >> real >> effective) {
+            return effective;
+        }
+    }
+    return std::nullopt;
 }

@@ -10,9 +10,12 @@
 // take nothing of a job, in its open, its data or its close, before the job fails (default 60).
 #pragma once
 
+#include <sys/types.h>
+
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
 class CLibSettings {
   public:
@@ -65,6 +68,10 @@ class CLibSettings {
     /// When the process with this identifier started, in clock ticks after boot; 0 when it does
     /// not run or the process table cannot be read.
     static std::uint64_t processStartTime(std::int32_t pid);
+
+    /// The effective user of the process with this identifier; none when it does not run or the
+    /// process table cannot be read.
+    static std::optional<uid_t> processEffectiveUser(std::int32_t pid);
 
     /// Where the settings file is looked for.
     static std::filesystem::path settingsFilePath();

@@ -7,10 +7,13 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <random>
+#include <vector>
 
 #include "registry/shared_files.h"
+#include "registry/work_directory.h"
 
 namespace {
 
@@ -54,6 +57,12 @@ void copyString(char (&field)[N], std::string_view text) {
     const std::size_t length = std::min(text.size(), N - 1);
     std::memcpy(field, text.data(), length);
     field[length] = '\0';
+}
+
+// Whatever part of `count` the living holders' `living` shares leave: the most that the entries
+// of dead holders can give back, whatever they say.
+std::uint32_t unclaimed(std::uint32_t count, std::uint64_t living) {
+    return count > living ? static_cast<std::uint32_t>(count - living) : 0;
 }
 
 }  // namespace
@@ -128,8 +137,8 @@ CLibSharedInfo::~CLibSharedInfo() {
             ledger_->addBlockAttachment(-1);
         }
         if (block->attachCount == 0) {
-            device::SharedMemoryMapping::unlink(memoryName());
-            device::SharedMemoryMapping::unlink(device::AttachLedgerName(groupName_));
+            device::SharedMemoryMapping::unlink(blockPath_);
+            device::SharedMemoryMapping::unlink(device::AttachLedgerPath(blockPath_));
             CLibDeviceInfo::clearTicketFilesWithGroupName(groupName_, appSandbox_);
         }
         lock_->unlock();
@@ -137,35 +146,66 @@ CLibSharedInfo::~CLibSharedInfo() {
 }
 
 bool CLibSharedInfo::openSharedMemory() {
-    sharedInfo_ = device::SharedMemoryMapping::open(memoryName(), memorySize());
-    ledger_ = device::AttachLedger::open(groupName_);
+    const auto base = device::WorkDirectoryBaseFolder(groupName_, appSandbox_);
+    if (!base) {
+        return false;
+    }
+    blockPath_ = *base / device::RegistryBlockName(groupName_);
+    sharedInfo_ = device::SharedMemoryMapping::open(blockPath_, memorySize());
+    ledger_ = device::AttachLedger::open(blockPath_);
     return sharedInfo_ != nullptr && ledger_ != nullptr;
+}
+
+std::string CLibSharedInfo::memoryName() const {
+    return (blockPath_.empty() ? device::RegistryBlockPath(groupName_, appSandbox_) : blockPath_)
+        .string();
 }
 
 // Gives back the attachments of processes that ended without releasing them: their shares of
 // the records' counts, then, once every record share is back, their share of the header's
-// count. A record share whose device lock a running process holds waits for a later pass.
-// True when anything was given back. Registry lock held.
+// count; never more than the shares of the living holders leave. A record share whose device
+// lock a running process holds waits for a later pass. True when anything was given back.
+// Registry lock held.
 bool CLibSharedInfo::reclaimDeadHolders() {
     dropMalformedRecords();
     SharedInfoBlock* block = contents();
-    bool reclaimed = false;
+    std::vector<device::AttachHolder*> dead;
     for (device::AttachHolder& holder : ledger_->holders()) {
-        if (holder.process == 0 || !ledger_->holderIsGone(holder)) {
-            continue;
+        if (holder.process != 0 && ledger_->holderIsGone(holder)) {
+            dead.push_back(&holder);
         }
+    }
+    bool reclaimed = false;
+    for (device::AttachHolder* holder : dead) {
         bool settled = true;
         for (std::size_t record = 0; record < kSharedDeviceCount; ++record) {
-            std::uint32_t& share = holder.deviceAttachments[record];
-            settled = (share == 0 || reclaimRecordShare(record, share)) && settled;
+            std::uint32_t& share = holder->deviceAttachments[record];
+            settled = (share == 0 || reclaimRecordShare(record, share, dead)) && settled;
         }
         if (settled) {
-            block->attachCount -= std::min(block->attachCount, holder.blockAttachments);
-            device::AttachLedger::release(holder);
+            const std::uint64_t living = livingShares(
+                dead, [](const device::AttachHolder& entry) { return entry.blockAttachments; });
+            block->attachCount -=
+                std::min(holder->blockAttachments, unclaimed(block->attachCount, living));
+            device::AttachLedger::release(*holder);
             reclaimed = true;
         }
     }
     return reclaimed;
+}
+
+// The sum of `share` over the entries of the ledger that name a holder not among `dead`: what the
+// living holders hold. Read under the lock that guards that share.
+std::uint64_t CLibSharedInfo::livingShares(
+    const std::vector<device::AttachHolder*>& dead,
+    const std::function<std::uint32_t(const device::AttachHolder&)>& share) {
+    std::uint64_t sum = 0;
+    for (const device::AttachHolder& holder : ledger_->holders()) {
+        if (holder.process != 0 && std::find(dead.begin(), dead.end(), &holder) == dead.end()) {
+            sum += share(holder);
+        }
+    }
+    return sum;
 }
 
 // Clears every record in use that this library would never have written, whatever its bytes:
@@ -179,10 +219,11 @@ void CLibSharedInfo::dropMalformedRecords() {
     }
 }
 
-// Takes `share` off the record's attach count under its device lock, taken at once or from a
-// dead holder, and unregisters the record when no user is left; `share` is then 0. False when
-// the lock cannot be taken.
-bool CLibSharedInfo::reclaimRecordShare(std::size_t record, std::uint32_t& share) {
+// Takes `share` off the record's attach count, at most what the shares of the holders not among
+// `dead` leave, under its device lock, taken at once or from a dead holder, and unregisters the
+// record when no user is left; `share` is then 0. False when the lock cannot be taken.
+bool CLibSharedInfo::reclaimRecordShare(std::size_t record, std::uint32_t& share,
+                                        const std::vector<device::AttachHolder*>& dead) {
     SharedDeviceRecord& device = contents()->devices[record];
     if (!inUse(device)) {
         share = 0;
@@ -195,7 +236,10 @@ bool CLibSharedInfo::reclaimRecordShare(std::size_t record, std::uint32_t& share
         deviceLock->lockWithOwnerReference(&device.deviceLockOwner) != kCLibLockNoErr) {
         return false;
     }
-    device.attachCount -= std::min(device.attachCount, share);
+    const std::uint64_t living = livingShares(dead, [record](const device::AttachHolder& entry) {
+        return entry.deviceAttachments[record];
+    });
+    device.attachCount -= std::min(share, unclaimed(device.attachCount, living));
     share = 0;
     if (device.attachCount == 0) {
         clearRecord(record);

@@ -1,19 +1,22 @@
-// The shared device registry: the block of shared memory in which the library's processes
-// record the printers they use, and the registry lock that guards it.
+// The device registry: the block in which the library's processes of one user record the
+// printers they use, and the registry lock that guards it.
 //
 // Every read and write of the block's header and of the records' identities happens with the
 // registry lock held; the lock is taken before any device lock and released as soon as the
 // device lock is held. The block lives from the first registry object of any process until the
-// last one is released, which unlinks it and deletes the ticket folders. Beside the block a
+// last one is released, which removes it and deletes the ticket folders. Beside the block a
 // ledger names the processes holding its attachments (registry/attach_ledger.h); whenever a
 // registry object is made or released, and whenever a printer's record is looked up, the
 // attachments of processes that ended without releasing them are given back.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "registry/attach_ledger.h"
 #include "registry/lib_device_info.h"
@@ -32,12 +35,13 @@ class CLibSharedInfo {
     static constexpr std::string_view kRegistryLockName = "SharedInfo.lock";
 
     /// Maps the group's block (creating it when no process has it) and counts this object in its
-    /// header. Null when the group is empty, the lock cannot be made, the block cannot be opened,
-    /// or the registry lock is held by a live process beyond its time-out.
+    /// header. Null when the group is empty, the work directory or the lock cannot be made, the
+    /// block cannot be opened, or the registry lock is held by a live process beyond its
+    /// time-out.
     static std::unique_ptr<CLibSharedInfo> initWithGroupName(std::string_view groupName,
                                                              bool onSandbox);
 
-    /// Uncounts this object; the last one unlinks the block and deletes the ticket folders. When
+    /// Uncounts this object; the last one removes the block and deletes the ticket folders. When
     /// the registry lock is not had within kReleaseLockWait this object's count stays, for the
     /// process that gives back the attachments of ended processes.
     ~CLibSharedInfo();
@@ -52,10 +56,11 @@ class CLibSharedInfo {
 
     /// A view on the record of `deviceURI` (UTF-8), registering a new record of the printer
     /// address's connection type (0 USB, 1 LPR over IPv4, 2 LPR over IPv6, 3 Bonjour) when there
-    /// is none. Device URIs are kept and matched on their first 255 bytes. Every user may write
-    /// the block: records that are not well formed, and a record of the URI with another
-    /// connection type, are cleared first. Null when the URI is missing or empty, all records are
-    /// in use (which standard error tells), or the view cannot be made. Registry lock held.
+    /// is none. Device URIs are kept and matched on their first 255 bytes. Records that are not
+    /// well formed (not what this library writes: a block damaged by whatever it may be), and a
+    /// record of the URI with another connection type, are cleared first. Null when the URI is
+    /// missing or empty, all records are in use (which standard error tells), or the view cannot be
+    /// made. Registry lock held.
     std::unique_ptr<CLibDeviceInfo> deviceInfoForPrinterAddress(
         const char* deviceURI, std::uint32_t printerConnectionType);
 
@@ -67,7 +72,8 @@ class CLibSharedInfo {
     /// lock held.
     std::uint32_t deviceCountForConnectionType(std::uint32_t connectionType) const;
 
-    std::string memoryName() const { return device::SharedMemoryName(groupName_); }
+    /// The block's file: where this object opened it, else where it would be opened now.
+    std::string memoryName() const;
     static constexpr std::size_t memorySize() { return kSharedInfoBlockSize; }
     /// The registry type of a printer address's connection type: that type plus one, 0 when
     /// it is unknown.
@@ -90,12 +96,17 @@ class CLibSharedInfo {
     bool attachHeader(std::uint32_t lockResult);
     bool reclaimDeadHolders();
     void dropMalformedRecords();
-    bool reclaimRecordShare(std::size_t record, std::uint32_t& share);
+    bool reclaimRecordShare(std::size_t record, std::uint32_t& share,
+                            const std::vector<device::AttachHolder*>& dead);
+    std::uint64_t livingShares(
+        const std::vector<device::AttachHolder*>& dead,
+        const std::function<std::uint32_t(const device::AttachHolder&)>& share);
     void clearRecord(std::size_t record);
 
     std::string groupName_;
     bool appSandbox_;
     std::unique_ptr<CLibLock> lock_;
+    std::filesystem::path blockPath_;
     std::shared_ptr<device::SharedMemoryMapping> sharedInfo_;
     std::shared_ptr<device::AttachLedger> ledger_;
     bool attached_ = false;

@@ -1,4 +1,4 @@
-// Making and checking the files and folders that every user's processes share.
+// Making the work directory's files, and telling what is in their way.
 #include "registry/shared_files.h"
 
 #include <errno.h>
@@ -13,7 +13,6 @@
 namespace {
 
 constexpr const char* kMessagePrefix = "DovoCommonLib: ";
-constexpr mode_t kOthersWrite = S_IWGRP | S_IWOTH;
 constexpr mode_t kPermissionBits = 07777;
 constexpr std::size_t kPasswordBufferSize = 16 * 1024;
 
@@ -36,22 +35,6 @@ const char* kindOf(mode_t mode) {
     return "a device";
 }
 
-std::string failure(const std::filesystem::path& path, const char* what, int error) {
-    return path.string() + " " + what + ": " + std::strerror(error);
-}
-
-// Gives a folder this process has just made exactly `mode`, whatever the creation mask took off.
-std::string giveMode(const std::filesystem::path& path, mode_t mode) {
-    const int folder = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (folder < 0) {
-        return failure(path, "cannot be opened", errno);
-    }
-    const bool given = ::fchmod(folder, mode) == 0;
-    const int error = errno;
-    ::close(folder);
-    return given ? std::string() : failure(path, "cannot be given its mode", error);
-}
-
 }  // namespace
 
 namespace device {
@@ -69,30 +52,8 @@ int CreateFileWithMode(const std::filesystem::path& path, int flags, mode_t mode
     return -1;
 }
 
-std::string UsableFolder(const std::filesystem::path& path, mode_t mode) {
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0) {
-        if (errno != ENOENT) {
-            return failure(path, "cannot be looked at", errno);
-        }
-        if (::mkdir(path.c_str(), mode) == 0) {
-            return giveMode(path, mode);
-        }
-        // Another process may have made it meanwhile.
-        if (errno != EEXIST || ::lstat(path.c_str(), &status) != 0) {
-            return failure(path, "cannot be made", errno);
-        }
-    }
-    if (!S_ISDIR(status.st_mode)) {
-        return path.string() + " is " + DescribeObject(status) + ", not a folder";
-    }
-    if ((status.st_mode & kOthersWrite) != 0 && (status.st_mode & S_ISVTX) == 0 &&
-        ::chmod(path.c_str(), (status.st_mode & kPermissionBits) | S_ISVTX) != 0) {
-        return path.string() + " is " + DescribeObject(status) +
-               " that other users may write without the sticky bit, so that they may remove "
-               "what is made in it";
-    }
-    return {};
+bool IsOwnPlainFile(const struct stat& status) {
+    return S_ISREG(status.st_mode) && status.st_nlink == 1 && status.st_uid == ::geteuid();
 }
 
 std::string UserName(uid_t uid) {

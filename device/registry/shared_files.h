@@ -1,10 +1,6 @@
-// Files and folders that every user's processes share: each is made with its mode given exactly,
-// never through the process's file-creation mask (which belongs to every thread of the process),
-// and a folder found in place is used only when no other user can take away what is made in it.
-//
-// A folder that every user may write keeps the sticky bit, so that only a file's owner removes or
-// renames it: another user can then neither break a lock by removing its file nor put a file of
-// its own in the place of one that a holder has open.
+// The files of the library's work directory, which its processes share: each is made with its
+// mode given exactly, never through the process's file-creation mask (which belongs to every
+// thread of the process), and what keeps the library from its files is told on standard error.
 #pragma once
 
 #include <sys/stat.h>
@@ -16,23 +12,17 @@
 
 namespace device {
 
-/// Folders every user makes files in, each file removable only by its owner.
-inline constexpr mode_t kSharedFolderMode = S_ISVTX | 0777;
-/// Files every user's processes read and write.
-inline constexpr mode_t kSharedFileMode = 0666;
-/// Folders of the user's own, in the home folder.
-inline constexpr mode_t kPrivateFolderMode = 0700;
+/// Files of the work directory: the user's own.
+inline constexpr mode_t kPrivateFileMode = 0600;
 
 /// Creates the file `path` (never through a link; O_CREAT, O_EXCL, O_NOFOLLOW and O_CLOEXEC are
 /// added to `flags`) and gives it exactly `mode`. -1 with errno set when it cannot be made; a file
 /// made but not given its mode is removed again.
 int CreateFileWithMode(const std::filesystem::path& path, int flags, mode_t mode);
 
-/// Makes the folder `path` with exactly `mode` when it is missing (its parent must exist). A
-/// folder found in place must be a folder, not a link; one that others may write without the
-/// sticky bit gets the bit when this process may set it. Empty when the folder can be used;
-/// otherwise what is wrong with it, for a message.
-std::string UsableFolder(const std::filesystem::path& path, mode_t mode);
+/// Whether a file of this status is one that this user's processes made: a plain file with a
+/// single name, of this user.
+bool IsOwnPlainFile(const struct stat& status);
 
 /// The name of the user `uid`, or its number when it has none.
 std::string UserName(uid_t uid);

@@ -1,4 +1,4 @@
-// Opening, checking, sizing and mapping the registry's POSIX shared memory.
+// Opening, checking, sizing and mapping the registry's block files.
 #include "registry/shared_memory.h"
 
 #include <errno.h>
@@ -11,103 +11,101 @@
 #include <cstring>
 
 #include "registry/shared_files.h"
+#include "registry/work_directory.h"
 
 namespace {
 
 constexpr const char* kPrefixVariable = "STRATOLINE_DOVO_SHM_PREFIX";
 constexpr const char* kBodySuffix = ".body";
-constexpr const char* kSharedMemoryFolder = "/dev/shm";  // where Linux keeps the named blocks
-// A name removed between the exclusive creation and the open of the block found, at each of this
-// many attempts in a row, is in use by processes that remove it: none is opened.
+// A name removed or set aside between the exclusive creation and the open of the file found, at
+// each of this many attempts in a row, is in use by processes that remove it: none is opened.
 constexpr int kOpenRounds = 3;
 
-std::string described(const std::string& name, const struct stat& status) {
-    return "the printer registry " + std::string(kSharedMemoryFolder) + name + " is " +
-           device::DescribeObject(status) + ", " + std::to_string(status.st_size) + " bytes";
-}
-
-// Whether a block that another process made can be used as this library shares it: a plain block
-// no longer than `size` (a shorter one is grown: its maker died before sizing it) that every
-// user's processes may read and write (one of this user's own is given that mode). Otherwise
-// another user made it in a way that other users cannot share, or it is not this library's.
-bool usableFound(int descriptor, const std::string& name, std::size_t size) {
+// Whether the file open as `descriptor` is a block of this user's processes no longer than
+// `size`; a shorter one is grown (its maker died before sizing it: touching a page past the
+// file's end would raise SIGBUS).
+bool usableFound(int descriptor, std::size_t size) {
     struct stat status {};
-    if (::fstat(descriptor, &status) != 0) {
+    if (::fstat(descriptor, &status) != 0 || !device::IsOwnPlainFile(status)) {
         return false;
     }
     const auto length = static_cast<std::size_t>(status.st_size);
-    const bool shared =
-        (status.st_mode & device::kSharedFileMode) == device::kSharedFileMode ||
-        (status.st_uid == ::geteuid() && ::fchmod(descriptor, device::kSharedFileMode) == 0);
-    if (!S_ISREG(status.st_mode) || length > size || !shared) {
-        device::TellWhatBlocks(described(name, status) +
-                               ": not a block that every user's processes share as this "
-                               "library makes it");
-        return false;
-    }
-    // Touching a page past the block's end would raise SIGBUS.
-    return length == size || ::ftruncate(descriptor, static_cast<off_t>(size)) == 0;
+    return length == size ||
+           (length < size && ::ftruncate(descriptor, static_cast<off_t>(size)) == 0);
 }
 
-// Tells why a block that is there cannot be opened: another user's, not shared.
-void tellNotOpened(const std::string& name, int error) {
-    struct stat status {};
-    if (::stat((kSharedMemoryFolder + name).c_str(), &status) == 0) {
-        device::TellWhatBlocks(described(name, status) + ": " + std::strerror(error));
+// Removes what stands in the block's place at `path`, telling what it was; false when it cannot
+// be removed.
+bool setAside(const std::filesystem::path& path) {
+    if (struct stat status{}; ::lstat(path.c_str(), &status) == 0) {
+        device::TellWhatBlocks("the printer registry " + path.string() + " is " +
+                               device::DescribeObject(status) + ", " +
+                               std::to_string(status.st_size) +
+                               " bytes, not a block as this library makes it: set aside and "
+                               "made anew");
     }
+    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+// The block file made anew, or -1.
+int create(const std::filesystem::path& path, std::size_t size) {
+    const int descriptor = device::CreateFileWithMode(path, O_RDWR, device::kPrivateFileMode);
+    if (descriptor >= 0 && ::ftruncate(descriptor, static_cast<off_t>(size)) != 0) {
+        ::close(descriptor);
+        ::unlink(path.c_str());
+        return -1;
+    }
+    return descriptor;
 }
 
 }  // namespace
 
 namespace device {
 
-std::string SharedMemoryName(std::string_view groupName) {
-    std::string name = "/";
+std::string RegistryBlockName(std::string_view groupName) {
+    std::string name;
     if (const char* prefix = std::getenv(kPrefixVariable); prefix != nullptr && *prefix != '\0') {
         name.append(prefix).append(".");
     }
     return name.append(groupName).append(kBodySuffix);
 }
 
-std::unique_ptr<SharedMemoryMapping> SharedMemoryMapping::open(const std::string& name,
+std::filesystem::path RegistryBlockPath(std::string_view groupName, bool onSandbox) {
+    return WorkDirectoryBase(groupName, onSandbox) / RegistryBlockName(groupName);
+}
+
+std::unique_ptr<SharedMemoryMapping> SharedMemoryMapping::open(const std::filesystem::path& path,
                                                                std::size_t size) {
     int descriptor = -1;
     bool created = false;
     for (int round = 0; round < kOpenRounds && descriptor < 0; ++round) {
-        descriptor = ::shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, kSharedFileMode);
+        descriptor = create(path, size);
         created = descriptor >= 0;
-        if (created) {
-            // The creation mask took its bits off: the block gets its mode exactly.
-            if (::fchmod(descriptor, kSharedFileMode) != 0 ||
-                ::ftruncate(descriptor, static_cast<off_t>(size)) != 0) {
-                ::close(descriptor);
-                ::shm_unlink(name.c_str());
-                return nullptr;
-            }
-        } else if (errno == EEXIST) {
-            descriptor = ::shm_open(name.c_str(), O_RDWR, 0);
-            if (descriptor < 0 && errno != ENOENT) {
-                tellNotOpened(name, errno);
-                return nullptr;
-            }
-        } else {
-            return nullptr;
+        if (created || errno != EEXIST) {
+            break;
+        }
+        // Never through a link, and a pipe in the block's place cannot hold the open.
+        descriptor = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (descriptor >= 0 && usableFound(descriptor, size)) {
+            break;
+        }
+        if (descriptor >= 0) {
+            ::close(descriptor);
+            descriptor = -1;
+        } else if (errno == ENOENT) {
+            continue;  // removed by its last user meanwhile
+        }
+        if (!setAside(path)) {
+            break;
         }
     }
     if (descriptor < 0) {
-        return nullptr;
-    }
-    if (!created && !usableFound(descriptor, name, size)) {
-        ::close(descriptor);
         return nullptr;
     }
     void* address = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, descriptor, 0);
     ::close(descriptor);
     if (address == MAP_FAILED) {
         return nullptr;
-    }
-    if (created) {
-        std::memset(address, 0, size);
     }
     return std::unique_ptr<SharedMemoryMapping>(new SharedMemoryMapping(address, size, created));
 }
@@ -116,8 +114,8 @@ SharedMemoryMapping::~SharedMemoryMapping() {
     ::munmap(address_, size_);
 }
 
-bool SharedMemoryMapping::unlink(const std::string& name) {
-    return ::shm_unlink(name.c_str()) == 0;
+bool SharedMemoryMapping::unlink(const std::filesystem::path& path) {
+    return ::unlink(path.c_str()) == 0;
 }
 
 }  // namespace device

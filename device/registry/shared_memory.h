@@ -1,28 +1,36 @@
-// The POSIX shared memory behind the device registry.
+// The files behind the device registry: the block and its holders ledger, each mapped shared by
+// every process of the user that uses the registry. They lie in the user's own work directory
+// (registry/work_directory.h), which no other user may enter, so that no other user can cut,
+// overwrite or take their place.
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace device {
 
-/// The POSIX name of the group's block. The block is called "<group>/body"; POSIX names hold no
-/// inner "/", so it becomes "/<group>.body". When $STRATOLINE_DOVO_SHM_PREFIX is set (tests, or
-/// several installations on one machine) the name is "/<prefix>.<group>.body".
-std::string SharedMemoryName(std::string_view groupName);
+/// The file name of the group's block in its work directory: "<group>.body", or
+/// "<prefix>.<group>.body" when $STRATOLINE_DOVO_SHM_PREFIX is set (tests, or several
+/// installations on one machine).
+std::string RegistryBlockName(std::string_view groupName);
 
-/// A mapping of a named block, readable, writable and shared; unmapped on destruction.
+/// The block's file in the group's work directory as it is found now; nothing is created.
+std::filesystem::path RegistryBlockPath(std::string_view groupName, bool onSandbox);
+
+/// A mapping of a block file, readable, writable and shared; unmapped on destruction.
 class SharedMemoryMapping {
   public:
-    /// Opens the block `name` (POSIX form), creating it with `size` zero bytes and mode 0666
-    /// exactly when it does not exist; a block found shorter than `size` (its creator died before
-    /// sizing it) is grown to it. Null when the block cannot be created, sized or mapped, or when
-    /// the block found is not one that every user's processes share as this library makes it
-    /// (larger than `size`, or another user's that not every user may read and write), which
-    /// standard error then tells.
-    static std::unique_ptr<SharedMemoryMapping> open(const std::string& name, std::size_t size);
+    /// Opens the block file `path`, creating it with `size` zero bytes and mode 0600 exactly
+    /// when it does not exist; a file found shorter than `size` (its creator died before sizing
+    /// it) is grown to it. A file found that this user's processes did not make as the library
+    /// makes it (a link, a pipe, a second name, another user's, or longer than `size`) is set
+    /// aside: removed and made anew, which standard error tells. Null when the block cannot be
+    /// made, sized or mapped.
+    static std::unique_ptr<SharedMemoryMapping> open(const std::filesystem::path& path,
+                                                     std::size_t size);
 
     ~SharedMemoryMapping();
     SharedMemoryMapping(const SharedMemoryMapping&) = delete;
@@ -32,8 +40,8 @@ class SharedMemoryMapping {
     std::size_t size() const { return size_; }
     bool created() const { return created_; }  ///< this process created the block
 
-    /// Removes the name; processes that have the block mapped keep it until they unmap it.
-    static bool unlink(const std::string& name);
+    /// Removes the file; processes that have the block mapped keep it until they unmap it.
+    static bool unlink(const std::filesystem::path& path);
 
   private:
     SharedMemoryMapping(void* address, std::size_t size, bool created)

@@ -1,4 +1,4 @@
-// Ticket files of the shared request and response folders.
+// Ticket files of the request and response folders.
 #include "registry/ticket_file.h"
 
 #include <errno.h>
@@ -74,13 +74,21 @@ bool readAll(int descriptor, cf::Value::Data& bytes) {
 }
 
 // A new file at `path`, never one that is there already. Whatever holds the name (a file left by
-// a dead process of the same identifier, or a planted link) is removed, never written through.
-int createShared(const std::filesystem::path& path) {
-    const int descriptor = device::CreateFileWithMode(path, O_WRONLY, device::kSharedFileMode);
+// a dead process of the same identifier, or a link) is removed, never written through.
+int createOwn(const std::filesystem::path& path) {
+    const int descriptor = device::CreateFileWithMode(path, O_WRONLY, device::kPrivateFileMode);
     if (descriptor >= 0 || errno != EEXIST || ::unlink(path.c_str()) != 0) {
         return descriptor;
     }
-    return device::CreateFileWithMode(path, O_WRONLY, device::kSharedFileMode);
+    return device::CreateFileWithMode(path, O_WRONLY, device::kPrivateFileMode);
+}
+
+// Refuses the file at `path` as no ticket of this user's requests, telling why.
+std::uint32_t refused(const std::filesystem::path& path, const std::string& what, bool& lost) {
+    device::TellWhatBlocks("the ticket file " + path.string() + " " + what +
+                           ": not a ticket of this user's requests, ignored");
+    lost = true;
+    return kCLibDeviceInfoOtherErr;
 }
 
 }  // namespace
@@ -108,7 +116,7 @@ std::uint32_t WriteTicketFile(const std::filesystem::path& folder, std::string_v
     }
     const std::filesystem::path path = folder / name;
     const std::filesystem::path temporary = TemporaryTicketPath(path);
-    Descriptor file(createShared(temporary));
+    Descriptor file(createOwn(temporary));
     if (file.get() < 0) {
         return kCLibDeviceInfoWriteErr;
     }
@@ -121,28 +129,40 @@ std::uint32_t WriteTicketFile(const std::filesystem::path& folder, std::string_v
 }
 
 std::uint32_t ReadTicketFile(const std::filesystem::path& folder, std::string_view name,
-                             OwnedTicket& ticket, bool& missing) {
-    missing = !IsTicketFileName(name);  // names no file of the folder: lost like a gone one
-    if (missing) {
+                             OwnedTicket& ticket, bool& lost) {
+    lost = !IsTicketFileName(name);  // names no file of the folder: lost like a gone one
+    if (lost) {
         return kCLibDeviceInfoOtherErr;
     }
-    // Non-blocking, so that a pipe planted under the name cannot hold the open.
-    Descriptor file(
-        ::open((folder / name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    const std::filesystem::path path = folder / name;
+    // Non-blocking, so that a pipe in the ticket's place cannot hold the open.
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     if (file.get() < 0) {
-        missing = errno == ENOENT;
+        if (errno == ELOOP) {
+            return refused(path, "is a symbolic link", lost);
+        }
+        lost = errno == ENOENT;
         return kCLibDeviceInfoOtherErr;
     }
     struct stat status {};
+    if (::fstat(file.get(), &status) != 0) {
+        return kCLibDeviceInfoOtherErr;
+    }
+    if (!IsOwnPlainFile(status)) {
+        return refused(path, "is " + DescribeObject(status), lost);
+    }
+    if (static_cast<std::size_t>(status.st_size) > kLargestTicketFile) {
+        return refused(path, "holds " + std::to_string(status.st_size) + " bytes", lost);
+    }
     cf::Value::Data bytes;
-    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-        !readAll(file.get(), bytes)) {
+    if (!readAll(file.get(), bytes)) {
         return kCLibDeviceInfoOtherErr;
     }
     const cf::Value data = cf::Value::data(bytes.data(), bytes.size());
     TktLibTicket* made = nullptr;
     if (const int result = TktLibCreateTicketWithSerializedData(&data, &made);
         result != kTktLibNoErr) {
+        refused(path, "holds no ticket", lost);
         return CLibDeviceInfo::errorForTicketError(result);
     }
     ticket.reset(made);

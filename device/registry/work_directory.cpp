@@ -1,28 +1,40 @@
-// Locations and creation of the shared work directory's folders.
+// Locations and creation of the work directory's folders.
 #include "registry/work_directory.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "DovoCommonLib/ios_status.h"
 #include "cf/folders.h"
+#include "cf/private_folder.h"
 #include "registry/shared_files.h"
 
 namespace {
 
-constexpr const char* kCachesSubfolder = "Orvane/TARN";
+constexpr const char* kUserFolderPrefix = "Orvane-";  // "<shared caches>/Orvane-<user id>"
+constexpr const char* kHomeCachesFolder = "Orvane";   // "<user caches>/Orvane"
+constexpr const char* kTarnFolder = "TARN";
 constexpr const char* kGroupContainers = ".local/share/group-containers";
+constexpr const char* kCachesVariable = "XDG_CACHE_HOME";
+constexpr const char* kDefaultCaches = ".cache";
 constexpr int kTicketIdentifierDecimals = 10;
 constexpr const char* kTicketExtension = ".ticket";
-/// The caches or home folder itself, when a test or a fresh account lacks it: the user's own.
-constexpr mode_t kRootFolderMode = 0755;
-/// The ticket folders: the queue owner of one user removes the files of another's requests.
-constexpr mode_t kTicketFolderMode = 0777;
+/// The machine-wide caches folder, when a test or a fresh machine lacks it.
+constexpr mode_t kSharedRootMode = 0755;
+/// The folders of the home folder above the work directory, when a fresh account lacks them.
+constexpr mode_t kHomeRootMode = 0700;
+constexpr mode_t kOthersWrite = S_IWGRP | S_IWOTH;
 
 const char* folderName(device::WorkFolder folder) {
     switch (folder) {
@@ -36,52 +48,134 @@ const char* folderName(device::WorkFolder folder) {
     return "DistributedLock";
 }
 
-std::filesystem::path rootFolder(bool onSandbox) {
-    return onSandbox ? cf::Folders::home() : cf::Folders::sharedCaches();
+// Where the work directory lies: below `top`, which is made when missing (its folders with
+// `topMode`) but otherwise left as it is, in the folders of `own`, which are the user's alone.
+struct Place {
+    std::filesystem::path top;
+    std::filesystem::path own;
+    mode_t topMode;
+
+    std::filesystem::path base() const { return top / own; }
+};
+
+std::filesystem::path homeCaches() {
+    const char* value = std::getenv(kCachesVariable);
+    return value != nullptr && *value != '\0' ? std::filesystem::path(value)
+                                              : cf::Folders::home() / kDefaultCaches;
 }
 
-std::filesystem::path baseBelowRoot(std::string_view groupName, bool onSandbox) {
-    return std::filesystem::path(onSandbox ? kGroupContainers : kCachesSubfolder) / groupName;
+// Whether no other user can remove or rename what this user makes in a folder of this status:
+// root's or this user's, and writable by others only with the sticky bit.
+bool keepsWhatUsersMake(const struct stat& status) {
+    return S_ISDIR(status.st_mode) && (status.st_uid == 0 || status.st_uid == ::geteuid()) &&
+           ((status.st_mode & kOthersWrite) == 0 || (status.st_mode & S_ISVTX) != 0);
 }
 
-// The caches or home folder, made with the folders above it when missing; nothing above the
-// library's own folders is checked or changed.
-bool makeRoot(const std::filesystem::path& root) {
+// Why the user's folder `own` in the shared caches folder `shared` cannot hold the work directory:
+// another user may take away what is made in the caches folder, or has taken the folder's name
+// first. Empty when it can.
+std::string whyNotInSharedCaches(const std::filesystem::path& shared,
+                                 const std::filesystem::path& own) {
+    struct stat status {};
+    if (::lstat(shared.c_str(), &status) != 0) {
+        return errno == ENOENT ? std::string()
+                               : shared.string() + " cannot be looked at: " + std::strerror(errno);
+    }
+    if (!keepsWhatUsersMake(status)) {
+        return shared.string() + " is " + device::DescribeObject(status) +
+               ", in which other users may remove or rename what this user makes";
+    }
+    if (::lstat(own.c_str(), &status) != 0) {
+        return errno == ENOENT ? std::string()
+                               : own.string() + " cannot be looked at: " + std::strerror(errno);
+    }
+    if (!S_ISDIR(status.st_mode) || status.st_uid != ::geteuid()) {
+        return own.string() + " is " + device::DescribeObject(status) +
+               ", not a folder of this user's own";
+    }
+    return {};
+}
+
+// Tells why the work directory lies in the home folder, once in the process for each reason.
+void tellMovedHome(const std::string& why, const std::filesystem::path& instead) {
+    static std::mutex mutex;
+    static std::set<std::string> told;
+    const std::string line =
+        why + ": the printer registry is kept in " + instead.string() + " instead";
+    const std::lock_guard guard(mutex);
+    if (told.insert(line).second) {
+        device::TellWhatBlocks(line);
+    }
+}
+
+Place placeOf(std::string_view groupName, bool onSandbox, bool tell) {
+    if (onSandbox) {
+        return {cf::Folders::home() / kGroupContainers, groupName, kHomeRootMode};
+    }
+    const auto shared = cf::Folders::sharedCaches();
+    const auto own = kUserFolderPrefix + std::to_string(::geteuid());
+    const std::string why = whyNotInSharedCaches(shared, shared / own);
+    if (why.empty()) {
+        return {shared, std::filesystem::path(own) / kTarnFolder / groupName, kSharedRootMode};
+    }
+    Place home{homeCaches(), std::filesystem::path(kHomeCachesFolder) / kTarnFolder / groupName,
+               kHomeRootMode};
+    if (tell) {
+        tellMovedHome(why, home.base());
+    }
+    return home;
+}
+
+// The folder `top` with the folders above it, each made with `mode` when missing.
+bool makeTop(const std::filesystem::path& top, mode_t mode) {
     std::filesystem::path made;
-    for (const auto& part : root) {
+    for (const auto& part : top) {
         made /= part;
         std::error_code error;
-        if (!std::filesystem::exists(made, error) && ::mkdir(made.c_str(), kRootFolderMode) != 0 &&
+        if (!std::filesystem::exists(made, error) && ::mkdir(made.c_str(), mode) != 0 &&
             errno != EEXIST) {
             return false;
         }
     }
     std::error_code error;
-    return std::filesystem::is_directory(root, error);
+    return std::filesystem::is_directory(top, error);
 }
 
-// Makes the base folder's path below the root, then `folder` in it when one is named, each with
-// its mode; empty when all can be used, otherwise what is wrong.
-std::string makeFolders(std::string_view groupName, bool onSandbox,
-                        std::optional<device::WorkFolder> folder) {
-    const auto root = rootFolder(onSandbox);
-    if (!makeRoot(root)) {
-        return root.string() + " cannot be made";
+// What keeps `folder` from being a folder of the user's own, for a message.
+std::string unusable(const std::filesystem::path& folder) {
+    struct stat status {};
+    if (::lstat(folder.c_str(), &status) != 0) {
+        return folder.string() + " cannot be made: " + std::strerror(errno);
     }
-    const mode_t mode = onSandbox ? device::kPrivateFolderMode : device::kSharedFolderMode;
-    auto path = root;
-    for (const auto& part : baseBelowRoot(groupName, onSandbox)) {
+    return folder.string() + " is " + device::DescribeObject(status) +
+           ", not a folder of this user's own";
+}
+
+// Makes the base folder and, when one is named, `folder` in it; the folder made, or none, which
+// standard error then tells.
+std::optional<std::filesystem::path> makeFolders(std::string_view groupName, bool onSandbox,
+                                                 std::optional<device::WorkFolder> folder) {
+    if (groupName.empty()) {
+        return std::nullopt;
+    }
+    const Place place = placeOf(groupName, onSandbox, true);
+    if (!makeTop(place.top, place.topMode)) {
+        device::TellWhatBlocks(place.top.string() + " cannot be made");
+        return std::nullopt;
+    }
+    std::vector<std::filesystem::path> parts(place.own.begin(), place.own.end());
+    if (folder) {
+        parts.emplace_back(folderName(*folder));
+    }
+    auto path = place.top;
+    for (const auto& part : parts) {
         path /= part;
-        if (auto problem = device::UsableFolder(path, mode); !problem.empty()) {
-            return problem;
+        if (!cf::privateFolder(path)) {
+            device::TellWhatBlocks(unusable(path));
+            return std::nullopt;
         }
     }
-    if (!folder) {
-        return {};
-    }
-    const bool ticketFolder = *folder != device::WorkFolder::DistributedLock;
-    return device::UsableFolder(path / folderName(*folder),
-                                ticketFolder && !onSandbox ? kTicketFolderMode : mode);
+    return path;
 }
 
 }  // namespace
@@ -93,7 +187,7 @@ std::string_view LibGroupName(bool onSandbox) {
 namespace device {
 
 std::filesystem::path WorkDirectoryBase(std::string_view groupName, bool onSandbox) {
-    return rootFolder(onSandbox) / baseBelowRoot(groupName, onSandbox);
+    return placeOf(groupName, onSandbox, false).base();
 }
 
 std::filesystem::path WorkDirectoryFolderPath(std::string_view groupName, bool onSandbox,
@@ -101,16 +195,14 @@ std::filesystem::path WorkDirectoryFolderPath(std::string_view groupName, bool o
     return WorkDirectoryBase(groupName, onSandbox) / folderName(folder);
 }
 
+std::optional<std::filesystem::path> WorkDirectoryBaseFolder(std::string_view groupName,
+                                                             bool onSandbox) {
+    return makeFolders(groupName, onSandbox, std::nullopt);
+}
+
 std::optional<std::filesystem::path> WorkDirectoryFolder(std::string_view groupName, bool onSandbox,
                                                          WorkFolder folder) {
-    if (groupName.empty()) {
-        return std::nullopt;
-    }
-    if (const auto problem = makeFolders(groupName, onSandbox, folder); !problem.empty()) {
-        TellWhatBlocks(problem);
-        return std::nullopt;
-    }
-    return WorkDirectoryFolderPath(groupName, onSandbox, folder);
+    return makeFolders(groupName, onSandbox, folder);
 }
 
 std::uint32_t WorkDirectoryPrepare(std::string_view groupName, bool onSandbox) {
@@ -121,11 +213,7 @@ std::uint32_t WorkDirectoryPrepare(std::string_view groupName, bool onSandbox) {
         !std::filesystem::remove(base, error)) {
         return kIOS_ErrWorkDirectory;
     }
-    if (const auto problem = makeFolders(groupName, onSandbox, std::nullopt); !problem.empty()) {
-        TellWhatBlocks(problem);
-        return kIOS_ErrWorkDirectory;
-    }
-    return kIOS_NoErr;
+    return WorkDirectoryBaseFolder(groupName, onSandbox) ? kIOS_NoErr : kIOS_ErrWorkDirectory;
 }
 
 std::string TicketFileName(TicketFileKind kind, double taskIdentifier) {

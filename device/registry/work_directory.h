@@ -1,12 +1,16 @@
-// The library's shared work directory: its location, its folders and its ticket file names.
+// The library's work directory: where it lives, its folders and its ticket file names.
 //
-// Off the sandbox the base folder is "Orvane/TARN/<group name>" inside the machine-wide caches
-// folder (cf::Folders::sharedCaches()), shared by every user's processes: "Orvane", "TARN", the
-// base and its lock folder are made with permissions 01777 (registry/shared_files.h), the ticket
-// folders, whose files the queue owner of one user removes for another, with 0777. On the
-// sandbox it is the application group's container, "<home>/.local/share/group-containers/<group
-// name>", in the user's own home: its folders are made with 0700. Every folder gets its mode
-// exactly, whatever the process's file-creation mask.
+// The work directory holds the registry block and its ledger, the lock files and the ticket
+// files of one user's processes, and only that user may enter it: nothing another local user
+// writes, cuts or puts in place can change what this user's processes read there. Every folder in
+// it is made with mode 0700 exactly, whatever the process's file-creation mask.
+//
+// Off the sandbox the base folder is "TARN/<group name>" in the user's own folder of the
+// machine-wide caches folder, "Orvane-<user id>" (cf::Folders::sharedCaches()). Where another user
+// has taken that name first, or the caches folder lets other users remove or rename what is in
+// it, the user's caches folder in the home folder ($XDG_CACHE_HOME, else ~/.cache) holds it as
+// "Orvane/TARN/<group name>" instead, which standard error tells once. On the sandbox it is the
+// application group's container, "<home>/.local/share/group-containers/<group name>".
 #pragma once
 
 #include <cstdint>
@@ -30,23 +34,26 @@ enum class WorkFolder {
     DistributedLock,  ///< one file per cross-process lock
 };
 
-/// The base folder of the group; nothing is created.
+/// The base folder of the group, as it is found now; nothing is created.
 std::filesystem::path WorkDirectoryBase(std::string_view groupName, bool onSandbox);
 
 /// The path of one folder of the group; nothing is created.
 std::filesystem::path WorkDirectoryFolderPath(std::string_view groupName, bool onSandbox,
                                               WorkFolder folder);
 
-/// The folder, created with the folders above it when missing; empty when the group is empty, or
-/// when it or a folder above it up to the caches or home folder cannot be made, is not a folder
-/// (a symbolic link included), or may be written by other users without the sticky bit that this
-/// process cannot give it (which standard error then tells).
+/// The base folder, created with the folders above it when missing; empty when the group is
+/// empty, or when it or a folder above it up to the caches or home folder cannot be made, is not
+/// a folder (a symbolic link included) or is another user's (which standard error then tells).
+std::optional<std::filesystem::path> WorkDirectoryBaseFolder(std::string_view groupName,
+                                                             bool onSandbox);
+
+/// One folder of the group, created as the base folder is.
 std::optional<std::filesystem::path> WorkDirectoryFolder(std::string_view groupName, bool onSandbox,
                                                          WorkFolder folder);
 
 /// Makes sure the base folder is a directory: a file in its place is removed, a missing folder
 /// is created. 0, or kIOS_ErrWorkDirectory when either step fails or the base folder cannot be
-/// used as WorkDirectoryFolder says.
+/// used as WorkDirectoryBaseFolder says.
 std::uint32_t WorkDirectoryPrepare(std::string_view groupName, bool onSandbox);
 
 /// Ticket file kinds.

@@ -18,8 +18,6 @@
 #include "printer/test_printer.h"
 #include "qdxa_printer_hook.h"
 #include "qdxa_responder.h"
-#include "registry/shared_memory.h"
-#include "registry/work_directory.h"
 #include "support/temporary_folder.h"
 
 namespace discoverytest {
@@ -70,9 +68,6 @@ class PrivateRegistry {
         ::setenv("STRATOLINE_CACHES", (folder_.path() / "caches").c_str(), 1);
         ::setenv("HOME", (folder_.path() / "home").c_str(), 1);
         ::setenv("STRATOLINE_DOVO_SHM_PREFIX", prefix_.c_str(), 1);
-    }
-    ~PrivateRegistry() {
-        device::SharedMemoryMapping::unlink(device::SharedMemoryName(kLibGroupName));
     }
     const std::filesystem::path& folder() const { return folder_.path(); }
 

@@ -98,18 +98,11 @@ class InterfaceTest : public ::testing::Test {
         // Every test closes what it opened: the library is torn down again.
         EXPECT_EQ(LibProcessState().openCount, 0u);
         EXPECT_EQ(LibProcessState().sharedInfo, nullptr);
-        device::SharedMemoryMapping::unlink(device::SharedMemoryName(kLibGroupName));
     }
 
     /// Whether the registry's block exists.
     static bool registryExists() {
-        const int descriptor =
-            ::shm_open(device::SharedMemoryName(kLibGroupName).c_str(), O_RDONLY, 0);
-        if (descriptor < 0) {
-            return false;
-        }
-        ::close(descriptor);
-        return true;
+        return std::filesystem::exists(device::RegistryBlockPath(kLibGroupName, false));
     }
 
     /// The record of `uri` in the open registry, or null.

@@ -111,27 +111,37 @@ TEST_F(OperationQueue, DequeueTakesTheHeadWithItsTicketsInOrder) {
     EXPECT_EQ(device->dequeueOperation(operation), kCLibDeviceInfoQueueEmpty);
 }
 
-TEST_F(OperationQueue, LostTicketsAreTakenWithoutAndUnreadableOnesWaitBehindTheOthers) {
-    const double lost = enqueue(kCLibOperationGet, 1);
-    const double unreadable = enqueue(kCLibOperationSet, 2);
-    const double good = enqueue(kCLibOperationControl, 3);
+// A request whose ticket file is gone, or holds no ticket (garbage, nothing), can never be carried
+// out: it is taken at once without tickets, so that its requester gets an answer instead of
+// waiting for its whole wait, and standard error says what stood in the ticket's place.
+TEST_F(OperationQueue, LostOrDamagedTicketsAreTakenWithoutTicketsAtOnce) {
+    const double gone = enqueue(kCLibOperationGet, 1);
+    const double garbage = enqueue(kCLibOperationSet, 2);
+    const double empty = enqueue(kCLibOperationGet, 3);
+    const double good = enqueue(kCLibOperationControl, 4);
     std::filesystem::remove(requests() /
-                            device::TicketFileName(device::TicketFileKind::Input, lost));
-    std::ofstream(requests() / device::TicketFileName(device::TicketFileKind::Output, unreadable))
+                            device::TicketFileName(device::TicketFileKind::Input, gone));
+    std::ofstream(requests() / device::TicketFileName(device::TicketFileKind::Output, garbage))
         << "garbage";
+    std::ofstream(requests() / device::TicketFileName(device::TicketFileKind::Input, empty))
+        .close();
 
+    for (const double lost : {gone, garbage, empty}) {
+        std::unique_ptr<CLibOperationTask> operation;
+        ::testing::internal::CaptureStderr();
+        ASSERT_EQ(device->dequeueOperation(operation), kCLibDeviceInfoNoErr);
+        const std::string told = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(operation->identifier(), lost);
+        EXPECT_EQ(operation->inputTicket(), nullptr);
+        EXPECT_EQ(operation->outputTicket(), nullptr);
+        EXPECT_EQ(told.find("not a ticket of this user's requests") != std::string::npos,
+                  lost != gone)
+            << told;
+    }
     std::unique_ptr<CLibOperationTask> operation;
     ASSERT_EQ(device->dequeueOperation(operation), kCLibDeviceInfoNoErr);
-    EXPECT_EQ(operation->identifier(), lost);
-    EXPECT_EQ(operation->inputTicket(), nullptr);
-    EXPECT_EQ(operation->outputTicket(), nullptr);
-
-    EXPECT_NE(device->dequeueOperation(operation), kCLibDeviceInfoNoErr);
-    ASSERT_EQ(device->dequeueOperation(operation), kCLibDeviceInfoNoErr);
     EXPECT_EQ(operation->identifier(), good);
-    EXPECT_NE(device->dequeueOperation(operation), kCLibDeviceInfoNoErr);  // still unreadable
-    EXPECT_EQ(device->contents()->queue[0].taskIdentifier, unreadable);
-    EXPECT_TRUE(device->removeOperationWithIdentifier(unreadable));
+    EXPECT_EQ(probe(operation->inputTicket()), 4);
     EXPECT_EQ(device->dequeueOperation(operation), kCLibDeviceInfoQueueEmpty);
     EXPECT_EQ(filesIn(requests()), 0u);
 }

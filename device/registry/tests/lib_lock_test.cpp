@@ -1,5 +1,5 @@
 // Cross-process locks: results, time-outs, the waits that a cancel or the job stall limit ends,
-// the lock of a dead holder, and what another user may plant where a lock file belongs.
+// the lock of a dead holder, and what may stand where a lock file belongs.
 #include "registry/lib_lock.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +79,7 @@ TEST_F(LibLockTest, MissingNameOrGroupOrFolderGivesNoLock) {
     EXPECT_EQ(makeLock(), nullptr);
 }
 
-// Lock names are read from the shared block, which every user may write. A name that leads out
+// Lock names are read from the registry block, whatever it holds. A name that leads out
 // of the lock folder would let a stale-lock recovery remove any file this process may remove.
 TEST_F(LibLockTest, NamesThatAreNoPlainFileNameGiveNoLock) {
     std::filesystem::create_directories(work_.base());
@@ -97,9 +97,9 @@ TEST_F(LibLockTest, NamesThatAreNoPlainFileNameGiveNoLock) {
     EXPECT_NE(makeLock(kShortTimeout, "..victim"), nullptr) << "dots inside a name are fine";
 }
 
-// The folder keeps the sticky bit, so that no user removes another's lock file, and the file is
-// open to every user's processes, whatever the creation mask of the process that made them.
-TEST_F(LibLockTest, FolderAndFilesAreSharedWithEveryUser) {
+// The folder and the file are the user's alone, whatever the creation mask of the process that
+// made them.
+TEST_F(LibLockTest, FolderAndFilesAreTheUsersOwn) {
     const mode_t previous = ::umask(077);
     auto lock = makeLock();
     ASSERT_NE(lock, nullptr);
@@ -109,8 +109,8 @@ TEST_F(LibLockTest, FolderAndFilesAreSharedWithEveryUser) {
     struct stat file {};
     ASSERT_EQ(::stat(lockFolder().c_str(), &folder), 0);
     ASSERT_EQ(::stat((lockFolder() / "Test.lock").c_str(), &file), 0);
-    EXPECT_EQ(folder.st_mode & 07777, 01777u);
-    EXPECT_EQ(file.st_mode & 07777, 0666u);
+    EXPECT_EQ(folder.st_mode & 07777, 0700u);
+    EXPECT_EQ(file.st_mode & 07777, 0600u);
     lock->unlock();
 }
 
@@ -309,7 +309,7 @@ TEST_F(LibLockTest, RecoveryWhenTheLockIsFreeTakesItAtOnce) {
     lock->unlock();
 }
 
-// The lock folder is writable by every user, so anything may stand where a lock file belongs.
+// Anything may stand where a lock file belongs (an earlier version's file, a damaged folder).
 // The lock neither follows nor uses what it did not make: the planted target is never created or
 // changed, the lock is not taken, and the message says what stands there.
 TEST(LibLockPlantedFile, IsRefusedAndTold) {

@@ -1,18 +1,23 @@
-// The shared device registry: the block's layout, records shared between processes, the last
+// The device registry: the block's layout, records shared between processes, the last
 // release, a full registry and unregistration.
 #include "registry/lib_shared_info.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <vector>
 
+#include "registry/attach_ledger.h"
 #include "registry/lib_settings.h"
+#include "registry/shared_memory.h"
 #include "registry/tests/registry_test_support.h"
+#include "registry/work_directory.h"
 #include "support/python_oracle.h"
 
 namespace {
@@ -47,14 +52,7 @@ class LibSharedInfoTest : public ::testing::Test {
         return device;
     }
 
-    static bool blockExists(const std::string& name) {
-        const int descriptor = ::shm_open(name.c_str(), O_RDONLY, 0);
-        if (descriptor < 0) {
-            return false;
-        }
-        ::close(descriptor);
-        return true;
-    }
+    static bool blockExists(const std::string& name) { return std::filesystem::exists(name); }
 
     PrivateWorkDirectory work_;
 };
@@ -69,7 +67,7 @@ TEST_F(LibSharedInfoTest, IndependentReaderFindsTheDocumentedLayout) {
     ASSERT_NE(network, nullptr);
     ASSERT_EQ(registry->lock(), kCLibSharedInfoNoErr);  // the header names this process
     registry->unlock();
-    const std::string block = "/dev/shm" + registry->memoryName();
+    const std::string block = registry->memoryName();
     EXPECT_EQ(
         testsupport::runPython(REGISTRY_TEST_DIR "/registry_block_oracle.py",
                                {block, std::to_string(::getpid()), std::string(kUSBPrinter) + ":1",
@@ -77,13 +75,32 @@ TEST_F(LibSharedInfoTest, IndependentReaderFindsTheDocumentedLayout) {
         0);
 }
 
-TEST_F(LibSharedInfoTest, MemoryNameIsOnePosixNamePerGroup) {
-    EXPECT_EQ(device::SharedMemoryName("IJDovoLib"), "/IJDovoLib.body");
-    EXPECT_EQ(device::SharedMemoryName("K7Q2WZR4MT.IJ.DovoLib"), "/K7Q2WZR4MT.IJ.DovoLib.body");
+// The block is a file of the group's work directory, which only this user may enter.
+TEST_F(LibSharedInfoTest, BlockIsAFileOfTheUsersOwnWorkDirectory) {
+    EXPECT_EQ(device::RegistryBlockName("IJDovoLib"), "IJDovoLib.body");
+    EXPECT_EQ(device::RegistryBlockName("K7Q2WZR4MT.IJ.DovoLib"), "K7Q2WZR4MT.IJ.DovoLib.body");
     ::setenv("STRATOLINE_DOVO_SHM_PREFIX", "run42", 1);
-    EXPECT_EQ(device::SharedMemoryName("IJDovoLib"), "/run42.IJDovoLib.body");
+    EXPECT_EQ(device::RegistryBlockName("IJDovoLib"), "run42.IJDovoLib.body");
     ::unsetenv("STRATOLINE_DOVO_SHM_PREFIX");
     EXPECT_EQ(CLibSharedInfo::initWithGroupName("", false), nullptr);
+
+    const mode_t previous = ::umask(0);
+    auto registry = openRegistry();
+    ::umask(previous);
+    ASSERT_NE(registry, nullptr);
+    EXPECT_EQ(registry->memoryName(), work_.block().string());
+    const std::pair<std::filesystem::path, mode_t> expected[] = {
+        {work_.block(), 0600},
+        {device::AttachLedgerPath(work_.block()), 0600},
+        {work_.base(), 0700},
+        {work_.userFolder(), 0700},
+    };
+    for (const auto& [path, mode] : expected) {
+        struct stat status {};
+        ASSERT_EQ(::lstat(path.c_str(), &status), 0) << path;
+        EXPECT_EQ(status.st_mode & 07777, mode) << path;
+        EXPECT_EQ(status.st_uid, ::geteuid()) << path;
+    }
 }
 
 TEST_F(LibSharedInfoTest, TwoProcessesShareOneRecordUntilTheLastReleaseRemovesTheBlock) {
@@ -392,7 +409,7 @@ TEST_F(LibSharedInfoTest, BlockShareOfAKilledProcessIsGivenBack) {
 TEST_F(LibSharedInfoTest, HolderWhoseIdentifierWasReusedIsGivenBack) {
     auto registry = openRegistry();
     ASSERT_NE(registry, nullptr);
-    auto ledger = device::AttachLedger::open(work_.group());
+    auto ledger = device::AttachLedger::open(work_.block());
     ASSERT_NE(ledger, nullptr);
     // An earlier process with this process's identifier, started at another time.
     device::AttachHolder& earlier = ledger->holders().back();
@@ -407,17 +424,94 @@ TEST_F(LibSharedInfoTest, HolderWhoseIdentifierWasReusedIsGivenBack) {
     EXPECT_EQ(earlier.process, 0u);
 }
 
+// An entry that names a dead process with shares it never had (written by whatever damaged the
+// ledger) gives back no more than the living holders leave: two users of a printer stay two.
+TEST_F(LibSharedInfoTest, DeadHoldersEntryNeverTakesWhatLivingHoldersHold) {
+    auto registry = openRegistry();
+    ASSERT_NE(registry, nullptr);
+    auto device = attachPrinter(*registry, kNetworkPrinter, kPrinterLPR);
+    ASSERT_NE(device, nullptr);
+    Pipe ready;
+    const pid_t child = runChild([&] {
+        auto other = openRegistry();
+        auto view = other ? attachPrinter(*other, kNetworkPrinter, kPrinterLPR) : nullptr;
+        return view ? reportReadyAndWaitForKill(ready) : 1;
+    });
+    ASSERT_EQ(ready.receive(), kReady);
+    const pid_t dead = runIdleChild();
+    killChild(dead);
+
+    auto ledger = device::AttachLedger::open(work_.block());
+    ASSERT_NE(ledger, nullptr);
+    device::AttachHolder& planted = ledger->holders().back();
+    planted.process = static_cast<std::uint32_t>(dead);
+    planted.startTime = 1;
+    planted.blockAttachments = 1000;
+    planted.deviceAttachments[0] = 1000;
+
+    auto again = attachPrinter(*registry, kNetworkPrinter, kPrinterLPR);  // reclaims first
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->contents()->attachCount, 3u) << "this process twice and the child";
+    EXPECT_EQ(registry->contents()->attachCount, 2u) << "this process and the child";
+    EXPECT_EQ(planted.process, 0u) << "the entry is given back";
+    killChild(child);
+}
+
 // A creator that died between creating the block and sizing it leaves a block of 0 bytes;
 // mapping it as it is would raise SIGBUS at the first access.
 TEST_F(LibSharedInfoTest, BlockLeftUnsizedIsGrownBeforeUse) {
-    const std::string name = device::SharedMemoryName(work_.group());
-    const int descriptor = ::shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    ASSERT_TRUE(device::WorkDirectoryBaseFolder(work_.group(), false));
+    const int descriptor = ::open(work_.block().c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
     ASSERT_GE(descriptor, 0);
     ::close(descriptor);
     auto registry = openRegistry();
     ASSERT_NE(registry, nullptr);
     EXPECT_EQ(registry->contents()->attachCount, 1u);
     EXPECT_EQ(registry->contents()->devices[15].attachCount, 0u);
+}
+
+// What stands in the block's or the ledger's place that this library would not have made there
+// (a file too long, a link, a pipe, a second name of another file) is set aside and the registry
+// made anew, never read, followed or written through; standard error says what was set aside.
+TEST_F(LibSharedInfoTest, WhatStandsInTheBlocksPlaceIsSetAsideAndMadeAnew) {
+    struct Case {
+        const char* what;
+        bool ledger;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const auto elsewhere = work_.path() / "elsewhere";
+    const Case cases[] = {
+        {"a block too long", false,
+         [](const auto& path) {
+             std::ofstream(path) << std::string(CLibSharedInfo::memorySize() + 1, 'x');
+         }},
+        {"a link", false,
+         [&](const auto& path) { std::filesystem::create_symlink(elsewhere, path); }},
+        {"a named pipe", false, [](const auto& path) { ::mkfifo(path.c_str(), 0600); }},
+        {"a second name", true,
+         [&](const auto& path) { std::filesystem::create_hard_link(elsewhere, path); }},
+        {"a ledger too long", true,
+         [](const auto& path) { std::ofstream(path) << std::string(99999, '\xFF'); }},
+    };
+    ASSERT_TRUE(device::WorkDirectoryBaseFolder(work_.group(), false));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(elsewhere);
+        std::ofstream(elsewhere) << "";
+        const auto path = c.ledger ? device::AttachLedgerPath(work_.block()) : work_.block();
+        c.make(path);
+        ::testing::internal::CaptureStderr();
+        auto registry = openRegistry();
+        const std::string told = ::testing::internal::GetCapturedStderr();
+        ASSERT_NE(registry, nullptr);
+        EXPECT_EQ(registry->contents()->attachCount, 1u);
+        EXPECT_NE(attachPrinter(*registry, kNetworkPrinter, kPrinterLPR), nullptr);
+        EXPECT_NE(told.find(path.string()), std::string::npos) << told;
+        EXPECT_NE(told.find("set aside"), std::string::npos) << told;
+        EXPECT_EQ(std::filesystem::file_size(elsewhere), 0u) << "nothing written through";
+        registry.reset();
+        EXPECT_FALSE(std::filesystem::exists(path)) << "the last user removed it";
+    }
 }
 
 TEST(RegistryConversions, Tables) {

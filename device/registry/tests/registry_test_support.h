@@ -16,8 +16,6 @@
 #include <string>
 #include <thread>
 
-#include "registry/attach_ledger.h"
-#include "registry/shared_memory.h"
 #include "support/temporary_folder.h"
 
 namespace registrytest {
@@ -28,8 +26,7 @@ using namespace std::chrono_literals;
 inline constexpr char kReady = 'R';
 
 /// Points the caches and home folders at a temporary folder and picks a group name of this
-/// process alone, so runs in parallel and a real user's registry never meet. The group's shared
-/// memory blocks are unlinked when the object goes.
+/// process alone, so runs in parallel and a real user's registry never meet.
 class PrivateWorkDirectory {
   public:
     PrivateWorkDirectory()
@@ -37,18 +34,22 @@ class PrivateWorkDirectory {
         ::setenv("STRATOLINE_CACHES", (folder_.path() / "caches").c_str(), 1);
         ::setenv("HOME", (folder_.path() / "home").c_str(), 1);
         ::unsetenv("STRATOLINE_DOVO_SHM_PREFIX");
-    }
-    ~PrivateWorkDirectory() {
-        device::SharedMemoryMapping::unlink(device::SharedMemoryName(group_));
-        device::SharedMemoryMapping::unlink(device::AttachLedgerName(group_));
+        ::unsetenv("XDG_CACHE_HOME");
     }
     PrivateWorkDirectory(const PrivateWorkDirectory&) = delete;
     PrivateWorkDirectory& operator=(const PrivateWorkDirectory&) = delete;
 
     const std::string& group() const { return group_; }
     const std::filesystem::path& path() const { return folder_.path(); }
+    /// The user's own folder in the caches folder (of the user that made this object, also in
+    /// a child that has become another user).
+    std::filesystem::path userFolder() const {
+        return folder_.path() / "caches" / ("Orvane-" + std::to_string(user_));
+    }
     /// The base folder of the group off the sandbox.
-    std::filesystem::path base() const { return folder_.path() / "caches/Orvane/TARN" / group_; }
+    std::filesystem::path base() const { return userFolder() / "TARN" / group_; }
+    /// The group's block file off the sandbox.
+    std::filesystem::path block() const { return base() / (group_ + ".body"); }
 
   private:
     static std::atomic<int>& counter() {
@@ -58,6 +59,7 @@ class PrivateWorkDirectory {
 
     testsupport::TemporaryFolder folder_;
     std::string group_;
+    uid_t user_ = ::geteuid();
 };
 
 /// A one-way byte channel between a parent and a child; reads are bounded.

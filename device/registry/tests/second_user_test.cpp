@@ -1,9 +1,10 @@
-// A second local user beside this one, on one shared registry: the user "nobody" in a child that
-// gives up root. Both users' processes share the block, its lock folder and its locks as the
-// library makes them; what the other user makes otherwise (a block that not every user may
-// write, a folder without the sticky bit), plants (a lock held for good) or writes (any bytes in
-// the block) neither crashes this user's processes nor stops them for longer than the job stall
-// limit, and the message names what is in the way.
+// A second local user beside this one: the user "nobody" in a child that gives up root. Each
+// user's processes keep a registry of their own, in a folder that only its user may enter: what
+// the other user makes first (a folder or file in the place of this user's folder, a caches
+// folder from which it could take away what this user makes), cuts, overwrites or plants can
+// neither reach this user's registry nor keep this user's processes from it, and standard error
+// names what is in the way.
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -12,16 +13,15 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
-#include <random>
+#include <functional>
 #include <string>
-#include <utility>
 
+#include "registry/attach_ledger.h"
 #include "registry/lib_lock.h"
 #include "registry/lib_settings.h"
 #include "registry/lib_shared_info.h"
 #include "registry/tests/registry_test_support.h"
 #include "registry/work_directory.h"
-#include "support/temporary_folder.h"
 
 namespace {
 
@@ -29,10 +29,9 @@ using namespace registrytest;
 
 constexpr const char* kOtherUser = "nobody";
 constexpr const char* kSharedPrinter = "lpd://192.0.2.16/";
-constexpr std::uint32_t kLPR = 1;    // a printer address's connection type
-constexpr mode_t kNotShared = 0644;  // a block only its maker may write
-constexpr double kStallLimit = 1.0;  // seconds
-constexpr auto kLongestWait = 3s;    // past the stall limit, with room for a loaded machine
+constexpr std::uint32_t kLPR = 1;  // a printer address's connection type
+constexpr mode_t kSharedFolder = 01777;
+constexpr mode_t kOpenToAll = 0777;
 
 class SecondUser : public ::testing::Test {
   protected:
@@ -49,14 +48,14 @@ class SecondUser : public ::testing::Test {
         // The other user reaches the shared caches folder as it would /var/tmp.
         ASSERT_EQ(::chmod(work_.path().c_str(), 0755), 0);
         std::filesystem::create_directory(work_.path() / "caches");
-        ASSERT_EQ(::chmod((work_.path() / "caches").c_str(), 01777), 0);
+        ASSERT_EQ(::chmod((work_.path() / "caches").c_str(), kSharedFolder), 0);
     }
 
     /// Runs `body` in a child that is the other user; its result, or -1 when it did not end in
     /// time.
     template <class Body>
-    int asOtherUser(Body body, std::chrono::milliseconds limit = 20s) {
-        return waitChild(startAsOtherUser(body), limit);
+    int asOtherUser(Body body) {
+        return waitChild(startAsOtherUser(body));
     }
 
     template <class Body>
@@ -73,8 +72,6 @@ class SecondUser : public ::testing::Test {
     std::unique_ptr<CLibSharedInfo> openRegistry() {
         return CLibSharedInfo::initWithGroupName(work_.group(), false);
     }
-
-    std::string blockName() const { return device::SharedMemoryName(work_.group()); }
 
     static std::uint32_t attachCount(CLibSharedInfo& registry, const char* uri) {
         if (registry.lock() != kCLibSharedInfoNoErr) {
@@ -106,170 +103,154 @@ class SecondUser : public ::testing::Test {
     gid_t otherGroup_ = 0;
 };
 
-// The other user sets the registry up first and uses a printer; this user's process shares the
-// same block and record. A lock file of this user in the lock folder (which this user made: the
-// sticky bit does not hold against a folder's owner) is its own: the other user can neither
-// remove it nor take the lock while this process holds it.
-TEST_F(SecondUser, SharesTheRegistryAndCannotTakeAwayALockOfThisUser) {
-    auto lock = CLibLock::initWithName("Test.lock", work_.group(), 0, false);
-    ASSERT_NE(lock, nullptr);
-    ASSERT_EQ(lock->lock(), kCLibLockNoErr);
-    const auto lockFile = work_.base() / "DistributedLock/Test.lock";
+// Both users use one printer at once, each through a registry of its own: each counts only its
+// own user, and each holds its own registry lock while the other holds its.
+TEST_F(SecondUser, EachUserHasARegistryOfItsOwn) {
+    auto registry = openRegistry();
+    ASSERT_NE(registry, nullptr);
+    ASSERT_TRUE(attach(*registry, kSharedPrinter));
+    ASSERT_EQ(registry->lock(), kCLibSharedInfoNoErr);
     Pipe ready;
     Pipe release;
     const pid_t other = startAsOtherUser([&] {
         release.closeWrite();
-        const bool removed = ::unlink(lockFile.c_str()) == 0 || errno != EPERM;
-        auto taker = CLibLock::initWithName("Test.lock", work_.group(), 0, false);
-        const bool taken = !taker || taker->lock() != kCLibLockTimeout;
-        auto registry = openRegistry();
-        const bool attached = registry && attach(*registry, kSharedPrinter);
-        ready.send(attached ? kReady : 'F');
+        auto own = openRegistry();
+        const bool attached = own && attach(*own, kSharedPrinter);
+        const bool alone = attached && attachCount(*own, kSharedPrinter) == 1 &&
+                           own->contents()->attachCount == 1 &&
+                           own->memoryName() != registry->memoryName();
+        ready.send(alone ? kReady : 'F');
         release.receive();
-        return removed ? 1 : taken ? 2 : attached ? 0 : 3;
+        return alone ? 0 : 1;
     });
     release.closeRead();
-    ASSERT_EQ(ready.receive(), kReady);
-    auto registry = openRegistry();
-    ASSERT_NE(registry, nullptr);
-    EXPECT_EQ(registry->contents()->attachCount, 2u);
-    ASSERT_TRUE(attach(*registry, kSharedPrinter));
-    EXPECT_EQ(attachCount(*registry, kSharedPrinter), 2u) << "one record for both users";
+    EXPECT_EQ(ready.receive(), kReady) << "the other user waited for this user's lock";
+    registry->unlock();
+    EXPECT_EQ(attachCount(*registry, kSharedPrinter), 1u);
+    EXPECT_EQ(registry->contents()->attachCount, 1u);
     release.closeWrite();
     EXPECT_EQ(waitChild(other), 0);
-    EXPECT_TRUE(std::filesystem::exists(lockFile));
-    lock->unlock();
 }
 
-// A block that the other user made first in a way that only it may write is not used: its maker
-// could keep every other user out of it. The registry is refused at once, and the message names
-// the block and its owner.
-TEST_F(SecondUser, BlockMadeFirstByAnotherUserThatNotEveryUserMayWriteIsRefused) {
-    ASSERT_EQ(asOtherUser([&] {
-                  const int block = ::shm_open(blockName().c_str(), O_RDWR | O_CREAT | O_EXCL, 0);
-                  return block >= 0 && ::fchmod(block, kNotShared) == 0 &&
-                                 ::ftruncate(block, CLibSharedInfo::memorySize()) == 0
-                             ? 0
-                             : 1;
-              }),
-              0);
-    ::testing::internal::CaptureStderr();
-    const auto start = std::chrono::steady_clock::now();
-    const auto registry = openRegistry();
-    const auto took = std::chrono::steady_clock::now() - start;
-    const std::string told = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(registry, nullptr);
-    EXPECT_LT(took, 1s);
-    EXPECT_NE(told.find(blockName()), std::string::npos) << told;
-    EXPECT_NE(told.find(std::string("of user ") + kOtherUser + ", mode 0644"), std::string::npos)
-        << told;
-}
-
-// The other user holds the registry lock and never lets it go: this user's process waits no
-// longer than the job stall limit, not the lock's minute, and is told who holds the lock.
-TEST_F(SecondUser, RegistryLockHeldByAnotherUserStopsThisUserForTheStallLimitAtMost) {
-    const auto registry = openRegistry();  // the registry exists, as the other user found it
-    ASSERT_NE(registry, nullptr);
-    Pipe ready;
-    const pid_t holder = startAsOtherUser([&] {
-        auto lock = CLibLock::initWithName(CLibSharedInfo::kRegistryLockName, work_.group(),
-                                           CLibSharedInfo::kRegistryLockTimeout, false);
-        if (!lock || lock->lock() != kCLibLockNoErr) {
-            return 1;
-        }
-        return reportReadyAndWaitForKill(ready);
-    });
-    ASSERT_EQ(ready.receive(), kReady);
-    testsupport::TemporaryFolder settingsFolder;
-    const auto settings = settingsFolder.path() / "Settings.plist";
-    std::ofstream(settings) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">"
-                               "<dict><key>JobStallLimit</key><real>"
-                            << kStallLimit << "</real></dict></plist>\n";
-    // This user's process in a child of its own, so that a wait of the lock's minute ends the
-    // test at its bound.
-    const pid_t waiter = runChild([&] {
-        CLibSettings::sharedSettings().loadSettings(settings);
-        ::testing::internal::CaptureStderr();
-        const auto start = std::chrono::steady_clock::now();
-        const auto second = openRegistry();
-        const auto took = std::chrono::steady_clock::now() - start;
-        const std::string told = ::testing::internal::GetCapturedStderr();
-        const std::string holderNamed =
-            "is held by process " + std::to_string(holder) + " of user " + kOtherUser;
-        if (second != nullptr) {
-            return 1;
-        }
-        if (took > kLongestWait) {
-            return 2;
-        }
-        return told.find(holderNamed) != std::string::npos ? 0 : 3;
-    });
-    EXPECT_EQ(waitChild(waiter, 10s), 0);
-    killChild(holder);
-}
-
-// The other user fills the whole block, the header and every record, and the ledger of its
-// holders with bytes of its choice: this user's process neither crashes nor is kept from the
-// printer it asks for.
-TEST_F(SecondUser, BytesAnotherUserWritesIntoTheBlockNeitherCrashNorStopThisUser) {
+// Whatever the other user does to the files and folders of this user's registry while it is in
+// use (cut, overwrite, open or plant anything in its folders), it is refused, and this user's
+// registry is as it was.
+TEST_F(SecondUser, CannotReachThisUsersRegistry) {
     auto registry = openRegistry();
     ASSERT_NE(registry, nullptr);
-    for (const bool random : {false, true}) {
-        SCOPED_TRACE(random ? "random bytes" : "0xFF");
-        ASSERT_EQ(asOtherUser([&] {
-                      std::mt19937 generator(42);
-                      for (const auto& [name, size] :
-                           {std::pair{blockName(), CLibSharedInfo::memorySize()},
-                            std::pair{device::AttachLedgerName(work_.group()),
-                                      sizeof(device::AttachLedgerBlock)}}) {
-                          const int block = ::shm_open(name.c_str(), O_RDWR, 0);
-                          std::string bytes(size, '\xFF');
-                          if (random) {
-                              for (char& byte : bytes) {
-                                  byte = static_cast<char>(generator());
-                              }
-                          }
-                          if (block < 0 || ::pwrite(block, bytes.data(), size, 0) !=
-                                               static_cast<ssize_t>(size)) {
-                              return 1;
-                          }
-                          ::close(block);
-                      }
-                      return 0;
+    ASSERT_TRUE(attach(*registry, kSharedPrinter));
+    const auto request =
+        CLibDeviceInfo::ticketDirectoryURLForRequestWithGroupName(work_.group(), false);
+    ASSERT_TRUE(request);
+    const auto ledger = device::AttachLedgerPath(work_.block());
+    const auto locks = work_.base() / "DistributedLock";
+    const std::function<bool()> attempts[] = {
+        [&] { return ::truncate(work_.block().c_str(), 0) == 0; },
+        [&] { return ::truncate(ledger.c_str(), 0) == 0; },
+        [&] { return ::open(work_.block().c_str(), O_WRONLY) >= 0; },
+        [&] { return ::open(ledger.c_str(), O_RDONLY) >= 0; },
+        [&] {
+            return ::open((*request / "InputTicket_1.0000000000.ticket").c_str(),
+                          O_WRONLY | O_CREAT, kOpenToAll) >= 0;
+        },
+        [&] {
+            return ::open((locks / "SharedInfo.lock").c_str(), O_RDONLY | O_CREAT, kOpenToAll) >= 0;
+        },
+        [&] {
+            return ::rename(work_.base().c_str(), (work_.path() / "caches/moved").c_str()) == 0;
+        },
+        [&] {
+            return ::rename(work_.userFolder().c_str(), (work_.path() / "caches/moved").c_str()) ==
+                   0;
+        },
+    };
+    for (std::size_t i = 0; i < std::size(attempts); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(asOtherUser([&] {
+                      return attempts[i]() ? 1 : errno == EACCES || errno == EPERM ? 0 : 2;
                   }),
                   0);
-        ASSERT_TRUE(attach(*registry, kSharedPrinter));
-        EXPECT_EQ(attachCount(*registry, kSharedPrinter), 1u);
-        ASSERT_EQ(registry->lock(), kCLibSharedInfoNoErr);
-        EXPECT_EQ(registry->deviceCountForConnectionType(kSharedConnectionLPR), 1u);
-        registry->unlock();
     }
-    EXPECT_NE(openRegistry(), nullptr) << "a second registry object of this process";
+    EXPECT_EQ(attachCount(*registry, kSharedPrinter), 1u);
+    EXPECT_EQ(registry->contents()->attachCount, 1u);
 }
 
-// A shared folder that this user made without the sticky bit (as an earlier version did) is
-// refused to the other user, who may not give it the bit: in it, any user could remove the
-// other's lock files. The message names the folder and its owner.
-TEST_F(SecondUser, SharedFolderThatAnotherUserMadeWithoutTheStickyBitIsRefused) {
-    const auto base = work_.base();
-    std::filesystem::create_directories(base);
-    for (auto folder = base; folder != work_.path() / "caches"; folder = folder.parent_path()) {
-        ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+// The other user takes first the name of this user's folder in the caches folder, or makes the
+// caches folder one from which it could take away what this user makes there: this user's
+// registry lies in its own caches folder in the home folder instead, and standard error says
+// what was in the way and where the registry went.
+TEST_F(SecondUser, NamesTakenFirstByAnotherUserMoveThisUsersRegistryHome) {
+    struct Case {
+        const char* what;
+        std::function<bool(const PrivateWorkDirectory&)> take;  // as the other user
+        std::string told;
+    };
+    const std::string ofOther = std::string("of user ") + kOtherUser;
+    const Case cases[] = {
+        {"a folder in the place of this user's",
+         [](const auto& work) {
+             return ::mkdir(work.userFolder().c_str(), 0) == 0 &&
+                    ::chmod(work.userFolder().c_str(), kOpenToAll) == 0;
+         },
+         "a folder " + ofOther + ", mode 0777"},
+        {"a file in the place of this user's folder",
+         [](const auto& work) {
+             return ::open(work.userFolder().c_str(), O_WRONLY | O_CREAT, 0644) >= 0;
+         },
+         "a file " + ofOther},
+        {"a link in the place of this user's folder",
+         [](const auto& work) { return ::symlink("/tmp", work.userFolder().c_str()) == 0; },
+         "a symbolic link " + ofOther},
+        {"a caches folder of the other user's that every user may write",
+         [](const auto& work) {
+             const auto caches = work.path() / "caches/of-other";
+             return ::mkdir(caches.c_str(), 0) == 0 && ::chmod(caches.c_str(), kOpenToAll) == 0;
+         },
+         "in which other users may remove or rename what this user makes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PrivateWorkDirectory work;
+        ASSERT_EQ(::chmod(work.path().c_str(), 0755), 0);
+        std::filesystem::create_directory(work.path() / "caches");
+        ASSERT_EQ(::chmod((work.path() / "caches").c_str(), kSharedFolder), 0);
+        ASSERT_EQ(asOtherUser([&] { return c.take(work) ? 0 : 1; }), 0);
+        if (std::filesystem::exists(work.path() / "caches/of-other")) {
+            ::setenv("STRATOLINE_CACHES", (work.path() / "caches/of-other").c_str(), 1);
+        }
+        ::testing::internal::CaptureStderr();
+        auto registry = CLibSharedInfo::initWithGroupName(work.group(), false);
+        const std::string told = ::testing::internal::GetCapturedStderr();
+        ASSERT_NE(registry, nullptr) << told;
+        EXPECT_TRUE(attach(*registry, kSharedPrinter));
+        const auto home = work.path() / "home/.cache/Orvane/TARN" / work.group();
+        EXPECT_EQ(registry->memoryName(), (home / (work.group() + ".body")).string());
+        EXPECT_NE(told.find(c.told), std::string::npos) << told;
+        EXPECT_NE(told.find("kept in " + home.string()), std::string::npos) << told;
     }
-    EXPECT_EQ(asOtherUser([&] {
-                  ::testing::internal::CaptureStderr();
-                  const auto folder = device::WorkDirectoryFolder(
-                      work_.group(), false, device::WorkFolder::DistributedLock);
-                  const std::string told = ::testing::internal::GetCapturedStderr();
-                  if (folder) {
-                      return 1;
-                  }
-                  return told.find("of user root") != std::string::npos &&
-                                 told.find("sticky") != std::string::npos
-                             ? 0
-                             : 2;
-              }),
-              0);
+}
+
+// An entry of the holders ledger that names a process of another user (its identifier reused
+// since this user's holder ended) names no holder of this user: its shares are given back.
+TEST_F(SecondUser, HolderWhoseIdentifierNowNamesAnotherUsersProcessIsGivenBack) {
+    auto registry = openRegistry();
+    ASSERT_NE(registry, nullptr);
+    Pipe ready;
+    const pid_t other = startAsOtherUser([&] { return reportReadyAndWaitForKill(ready); });
+    ASSERT_EQ(ready.receive(), kReady);
+    auto ledger = device::AttachLedger::open(work_.block());
+    ASSERT_NE(ledger, nullptr);
+    device::AttachHolder& entry = ledger->holders().back();
+    entry.process = static_cast<std::uint32_t>(other);
+    entry.startTime = CLibSettings::processStartTime(other);
+    entry.blockAttachments = 1;
+    ++registry->contents()->attachCount;
+
+    auto second = openRegistry();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(registry->contents()->attachCount, 2u) << "this process's two objects";
+    EXPECT_EQ(entry.process, 0u);
+    killChild(other);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "registry/registry_error.h"
 #include "support/temporary_folder.h"
@@ -18,6 +19,7 @@ namespace fs = std::filesystem;
 constexpr const char* kKey = "orvane.wqs.Probe";
 constexpr std::int32_t kProbe = 4711;
 constexpr std::uintmax_t kHugeFile = 64 * 1024 * 1024;
+constexpr uid_t kNobody = 65534;
 
 device::OwnedTicket probeTicket() {
     TktLibTicket* ticket = nullptr;
@@ -32,8 +34,8 @@ std::int32_t probe(const device::OwnedTicket& ticket) {
     return value;
 }
 
-// The folders are shared by every user: a link planted at the temporary name would otherwise
-// make the writer create or truncate the file it points at.
+// A link at the temporary name (left by whatever) would otherwise make the writer create or
+// truncate the file it points at.
 TEST(TicketFile, WriteReplacesALinkPlantedAtItsTemporaryNameWithoutFollowingIt) {
     testsupport::TemporaryFolder folder;
     const fs::path victim = folder / "victim";
@@ -48,50 +50,62 @@ TEST(TicketFile, WriteReplacesALinkPlantedAtItsTemporaryNameWithoutFollowingIt) 
     struct stat status {};
     ASSERT_EQ(::lstat((tickets / name).c_str(), &status), 0);
     EXPECT_TRUE(S_ISREG(status.st_mode));
-    EXPECT_EQ(status.st_mode & 0777, 0666u) << "every user's processes read and remove it";
+    EXPECT_EQ(status.st_mode & 0777, 0600u) << "this user's alone";
 
     device::OwnedTicket read;
-    bool missing = true;
-    ASSERT_EQ(device::ReadTicketFile(tickets, name, read, missing), kCLibDeviceInfoNoErr);
-    EXPECT_FALSE(missing);
+    bool lost = true;
+    ASSERT_EQ(device::ReadTicketFile(tickets, name, read, lost), kCLibDeviceInfoNoErr);
+    EXPECT_FALSE(lost);
     EXPECT_EQ(probe(read), kProbe);
 }
 
-// Names come from the shared registry block, which every user may write: only a plain file of the
-// folder itself is read, a pipe does not hold the reader, and a name leading out of the folder
-// counts as a lost ticket. A file far larger than any ticket is not read whole.
-TEST(TicketFile, ReadRefusesAnythingButAPlainFileOfTheFolder) {
+// Names come from the registry block: only a plain file of this user in the folder itself that
+// holds a ticket is read; a pipe does not hold the reader, and a name leading out of the folder
+// counts as a lost ticket. Anything else in a ticket's place is no ticket of this user's requests:
+// it is lost at once rather than tried again and again, and standard error says what it is. A
+// file far larger than any ticket is not read whole.
+TEST(TicketFile, ReadTakesOnlyATicketThisUsersProcessesWrote) {
     testsupport::TemporaryFolder folder;
     const fs::path tickets = folder / "tickets";
     fs::create_directory(tickets);
     ASSERT_EQ(device::WriteTicketFile(folder.path(), "outside.plist", probeTicket().get()),
               kCLibDeviceInfoNoErr);
     fs::create_symlink(folder / "outside.plist", tickets / "link.plist");
+    fs::create_hard_link(folder / "outside.plist", tickets / "second-name.plist");
     ASSERT_EQ(::mkfifo((tickets / "pipe.plist").c_str(), 0666), 0);
     fs::create_directory(tickets / "folder.plist");
     std::ofstream(tickets / "huge.plist").close();
     fs::resize_file(tickets / "huge.plist", kHugeFile);  // sparse: no disk space taken
-
-    const struct {
-        const char* name;
-        bool missing;
-    } kCases[] = {
-        {"link.plist", false},
-        {"pipe.plist", false},
-        {"folder.plist", false},
-        {"huge.plist", false},
-        {"../outside.plist", true},
-        {"gone.plist", true},
-        {"", true},
-        {"..", true},
-    };
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(c.name);
+    std::ofstream(tickets / "garbage.plist") << "no ticket at all";
+    std::ofstream(tickets / "empty.plist").close();
+    std::vector<std::string> refused = {"link.plist",   "second-name.plist", "pipe.plist",
+                                        "folder.plist", "huge.plist",        "garbage.plist",
+                                        "empty.plist"};
+    if (::geteuid() == 0) {
+        ASSERT_EQ(device::WriteTicketFile(tickets, "other-user.plist", probeTicket().get()),
+                  kCLibDeviceInfoNoErr);
+        ASSERT_EQ(::chown((tickets / "other-user.plist").c_str(), kNobody, kNobody), 0);
+        refused.push_back("other-user.plist");
+    }
+    for (const auto& name : refused) {
+        SCOPED_TRACE(name);
         device::OwnedTicket read;
-        bool missing = !c.missing;
-        EXPECT_NE(device::ReadTicketFile(tickets, c.name, read, missing), kCLibDeviceInfoNoErr);
+        bool lost = false;
+        ::testing::internal::CaptureStderr();
+        EXPECT_NE(device::ReadTicketFile(tickets, name, read, lost), kCLibDeviceInfoNoErr);
+        const std::string told = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(read, nullptr);
-        EXPECT_EQ(missing, c.missing);
+        EXPECT_TRUE(lost);
+        EXPECT_NE(told.find((tickets / name).string()), std::string::npos) << told;
+        EXPECT_NE(told.find("not a ticket of this user's requests"), std::string::npos) << told;
+    }
+    for (const char* name : {"../outside.plist", "gone.plist", "", ".."}) {
+        SCOPED_TRACE(name);
+        device::OwnedTicket read;
+        bool lost = false;
+        EXPECT_NE(device::ReadTicketFile(tickets, name, read, lost), kCLibDeviceInfoNoErr);
+        EXPECT_EQ(read, nullptr);
+        EXPECT_TRUE(lost);
     }
 }
 

@@ -36,7 +36,7 @@ TEST(WorkDirectory, GroupNamesAndBaseFolders) {
     EXPECT_EQ(LibGroupName(false), "IJDovoLib");
     EXPECT_EQ(LibGroupName(true), "K7Q2WZR4MT.IJ.DovoLib");
     EXPECT_EQ(device::WorkDirectoryBase("IJDovoLib", false),
-              work.path() / "caches/Orvane/TARN/IJDovoLib");
+              work.path() / ("caches/Orvane-" + std::to_string(::geteuid())) / "TARN/IJDovoLib");
     EXPECT_EQ(device::WorkDirectoryBase("K7Q2WZR4MT.IJ.DovoLib", true),
               work.path() / "home/.local/share/group-containers/K7Q2WZR4MT.IJ.DovoLib");
     EXPECT_EQ(
@@ -44,13 +44,13 @@ TEST(WorkDirectory, GroupNamesAndBaseFolders) {
         work.base() / "RequestTicket");
 }
 
-// Each folder gets its mode exactly, whatever the creation mask: the shared folders keep the
-// sticky bit, so that no user removes or renames what another made in them, except the ticket
-// folders, whose files the queue owner of one user removes for another; the sandbox's folders lie
-// in the user's own home and are the user's alone.
-TEST(WorkDirectory, FoldersGetTheirModesWhateverTheCreationMask) {
+// Each folder of the work directory is the user's alone, mode 0700 exactly, whatever the
+// creation mask; so is a folder of the user's found with a wider mode.
+TEST(WorkDirectory, FoldersAreTheUsersOwnWhateverTheCreationMask) {
     PrivateWorkDirectory work;
-    const mode_t previous = ::umask(077);
+    std::filesystem::create_directories(work.base() / "RequestTicket");
+    ASSERT_EQ(::chmod((work.base() / "RequestTicket").c_str(), 0777), 0);
+    const mode_t previous = ::umask(0777);
     const auto locks =
         device::WorkDirectoryFolder(work.group(), false, device::WorkFolder::DistributedLock);
     const auto request =
@@ -60,35 +60,14 @@ TEST(WorkDirectory, FoldersGetTheirModesWhateverTheCreationMask) {
     ::umask(previous);
     ASSERT_TRUE(locks && request && response);
     EXPECT_EQ(*request, work.base() / "RequestTicket");
-    const auto base = work.base();
-    const std::pair<std::filesystem::path, mode_t> expected[] = {
-        {*locks, 01777},
-        {base, 01777},
-        {base.parent_path(), 01777},
-        {base.parent_path().parent_path(), 01777},
-        {*request, 0777},
-        {*response, 0700},
-        {response->parent_path(), 0700},
-    };
-    for (const auto& [folder, mode] : expected) {
+    for (const auto& folder : {*locks, work.base(), work.base().parent_path(), work.userFolder(),
+                               *request, *response, response->parent_path()}) {
         struct stat status {};
-        ASSERT_EQ(::stat(folder.c_str(), &status), 0) << folder;
-        EXPECT_EQ(status.st_mode & 07777, mode) << folder;
+        ASSERT_EQ(::lstat(folder.c_str(), &status), 0) << folder;
+        EXPECT_EQ(status.st_mode & 07777, 0700u) << folder;
+        EXPECT_EQ(status.st_uid, ::geteuid()) << folder;
     }
     EXPECT_FALSE(device::WorkDirectoryFolder("", false, device::WorkFolder::RequestTicket));
-}
-
-// A shared folder that an earlier version made without the sticky bit gets it (another user's,
-// which this process may not change, is refused: second_user_test.cpp).
-TEST(WorkDirectory, SharedFolderWithoutTheStickyBitGetsIt) {
-    PrivateWorkDirectory work;
-    std::filesystem::create_directories(work.base());
-    ASSERT_EQ(::chmod(work.base().c_str(), 0777), 0);
-    ASSERT_TRUE(
-        device::WorkDirectoryFolder(work.group(), false, device::WorkFolder::DistributedLock));
-    struct stat status {};
-    ASSERT_EQ(::stat(work.base().c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 07777, 01777u);
 }
 
 TEST(WorkDirectory, FolderBlockedByAFileIsNotMade) {
@@ -98,7 +77,7 @@ TEST(WorkDirectory, FolderBlockedByAFileIsNotMade) {
     EXPECT_FALSE(CLibDeviceInfo::ticketDirectoryURLForResponseWithGroupName(work.group(), false));
 }
 
-// Every user may replace the shared folders by links; a link leads nowhere the library writes.
+// A folder replaced by a link (by whatever means) leads nowhere the library writes.
 TEST(WorkDirectory, FoldersReplacedByLinksAreRefused) {
     struct Case {
         const char* what;
@@ -158,9 +137,14 @@ TEST(WorkDirectory, PrepareReplacesAFileAndReportsWhatCannotBeMade) {
     EXPECT_EQ(device::WorkDirectoryPrepare(work.group(), false), kIOS_NoErr)
         << "an existing folder";
 
-    // The caches folder itself is a file: nothing can be made below it.
+    // The caches folder itself is a file: the home folder's caches hold the work directory; when
+    // the home folder is a file too, nothing can be made.
     std::ofstream(work.path() / "blocked") << "";
     ::setenv("STRATOLINE_CACHES", (work.path() / "blocked").c_str(), 1);
+    EXPECT_EQ(device::WorkDirectoryPrepare(work.group(), false), kIOS_NoErr);
+    EXPECT_TRUE(
+        std::filesystem::is_directory(work.path() / "home/.cache/Orvane/TARN" / work.group()));
+    ::setenv("HOME", (work.path() / "blocked").c_str(), 1);
     EXPECT_EQ(device::WorkDirectoryPrepare(work.group(), false), kIOS_ErrWorkDirectory);
 }
 

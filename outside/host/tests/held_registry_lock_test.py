@@ -37,7 +37,8 @@ from hostile_printer_test import (AFTER_POINT, CANCEL_TIME, CANCELLED, CONNECTIO
 from stopped_printer_test import large_image, settings_file
 from whole_print_test import HOST_TIMEOUT, run_cases
 
-LOCK_FILE = "Orvane/TARN/IJDovoLib/DistributedLock/SharedInfo.lock"  # in the caches folder
+# In the caches folder: the folder of this user's own.
+LOCK_FILE = "Orvane-%d/TARN/IJDovoLib/DistributedLock/SharedInfo.lock" % os.geteuid()
 NOT_OPENED = "0x10100 MESS_CHECKPRINTER_ALERT"
 AT_ONCE = 1.0          # seconds from the printer's last read to "printed"
 BEFORE = "before"      # the lock is held before the print starts
@@ -67,7 +68,7 @@ def hold_registry_lock(chain):
     """Takes the registry lock of the chain's device library; the descriptor that holds it."""
     path = os.path.join(chain.env["STRATOLINE_CACHES"], LOCK_FILE)
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    lock = os.open(path, os.O_RDONLY | os.O_CREAT, 0o666)
+    lock = os.open(path, os.O_RDONLY | os.O_CREAT, 0o600)
     fcntl.flock(lock, fcntl.LOCK_EX)
     return lock
 
@@ -103,8 +104,20 @@ def next_print_ends_the_registry(chain, image, settings):
         printer.finish(False)
     if host.returncode != 0:
         return ["the next print failed: %s %s" % (host.stdout[-500:], host.stderr[-1500:])]
-    left = glob.glob("/dev/shm/%s.*" % chain.env["STRATOLINE_DOVO_SHM_PREFIX"])
+    left = registry_files(chain)
     return ["the registry outlived its last user: %s" % left] if left else []
+
+
+def registry_files(chain):
+    """The registry blocks and holder ledgers of the chain's device library: in /dev/shm, where
+    every user's processes could reach them, or in a folder of the user's own; what other users
+    made is theirs."""
+    found = glob.glob("/dev/shm/%s.*" % chain.env["STRATOLINE_DOVO_SHM_PREFIX"])
+    for folder in (chain.env["STRATOLINE_CACHES"], chain.env["HOME"]):
+        for top, _, names in os.walk(folder):
+            found += [os.path.join(top, name) for name in names
+                      if name.endswith((".body", ".body.holders"))]
+    return [path for path in found if os.lstat(path).st_uid == os.geteuid()]
 
 
 def print_with_the_lock_held(chain, image, settings, row):

@@ -27,6 +27,22 @@ TEST(PrivateFolder, MadeOwnerOnlyWhenMissingAndKeptWhenOurs) {
     EXPECT_TRUE(fs::exists(folder / "kept"));
 }
 
+// The creation mask takes no bit off, and an own folder that others may enter is closed to them.
+TEST(PrivateFolder, ModeIsOwnerOnlyExactly) {
+    testsupport::TemporaryFolder shared;
+    const mode_t previous = ::umask(0777);
+    const auto masked = cf::privateFolder(shared / "masked");
+    ::umask(previous);
+    fs::create_directory(shared / "open");
+    ASSERT_EQ(::chmod((shared / "open").c_str(), 0777), 0);
+    for (const auto& folder : {masked, cf::privateFolder(shared / "open")}) {
+        ASSERT_TRUE(folder);
+        struct stat info {};
+        ASSERT_EQ(::lstat(folder->c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0700u) << *folder;
+    }
+}
+
 TEST(PrivateFolder, NameTakenByAFileOrALinkIsRefused) {
     testsupport::TemporaryFolder shared;
     std::ofstream(shared / "file") << "x";

@@ -1,14 +1,15 @@
-// The shared registry block and the ledger of its holders, which every local user can write:
-// both are filled with the input (repeated to fill them), header included, and read through the
+// The registry block and the ledger of its holders, as a damaged file may hold them: both are
+// filled with the input (repeated to fill them), header included, and read through the
 // registry. A look-up hands out a view on the printer asked for, unless every record is a
-// well-formed record of another printer in use; nothing another user writes there crashes the
-// registry or keeps its place from the printers that can use it.
+// well-formed record of another printer in use; no bytes there crash the registry or keep its
+// place from the printers that can use it.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 
+#include "registry/attach_ledger.h"
 #include "registry/lib_shared_info.h"
 #include "registry_test_support.h"
 #include "support/fuzz_check.h"
@@ -21,7 +22,7 @@ constexpr std::uint32_t kLPRConnection = 1;  // a printer address's connection t
 struct Registry {
     registrytest::PrivateWorkDirectory work;
     std::unique_ptr<CLibSharedInfo> info = CLibSharedInfo::initWithGroupName(work.group(), false);
-    std::unique_ptr<device::AttachLedger> ledger = device::AttachLedger::open(work.group());
+    std::unique_ptr<device::AttachLedger> ledger = device::AttachLedger::open(work.block());
 };
 
 // `bytes` filled with the input over and over; all zero for an empty input.

@@ -1,0 +1,175 @@
+"""Prints while another local user tampers with what users of the machine may share, through the
+real chain (the host stand-in, the print core, the device library over LPR) to the hostile
+printer (testing/hostile_printer). The other user is "nobody", running the tampering tool
+(testing/tampering_user) on a row's cue; this test runs as root, as CI does, and is skipped
+otherwise (only root can become another user).
+
+Before the print, the other user takes first a name that the device library uses or might use:
+its registry block or holders ledger in /dev/shm with a mode or size of its choice, the folder in
+which this user's registry is kept, or a folder above it. During the print, while the printer
+holds the whole job but has not yet acknowledged it (it stops itself at the job's data and is
+resumed a second later), the other user cuts every file it may write in /dev/shm and in the
+caches and home folders to nothing, or overwrites each with random bytes. For every row:
+
+- the host lives and tells "printed", the printer having accepted the job once;
+- the next print gives back what the row's print left and leaves no registry file behind.
+
+The rows run side by side, each with a chain, a registry and printers of its own.
+
+Usage: another_user_test.py BUILD_DIR SOURCE_DIR
+"""
+import glob
+import grp
+import os
+import pwd
+import subprocess
+import sys
+import time
+from collections import namedtuple
+
+from held_registry_lock_test import next_print_ends_the_registry
+from hostile_printer_test import (AFTER_POINT, DATA, MODEL, POINT_WAIT, PRINTED, HostilePrinter,
+                                  TimedLines)
+from stopped_printer_test import settings_file
+from whole_print_test import HOST_TIMEOUT, run_cases
+
+OTHER_USER = "nobody"
+SKIPPED = 77           # the exit status CTest takes for a skipped test
+TOOL_TIMEOUT = 30      # seconds for the tampering tool
+SIDE_BY_SIDE = 3       # rows at once
+LINE_POLL = 0.5        # seconds between two looks whether the host has ended
+SHARED_FOLDER = 0o1777  # the caches folder, as /var/tmp
+OPEN_FOLDER = 0o755    # the folders above it, as those of the machine
+BLOCK_SIZE = 289416    # bytes of the registry block as the library makes it
+
+BEFORE, DURING = "before the print", "while the printer holds the job"
+
+Row = namedtuple("Row", "when action operands")
+# Operands name places relative to the chain: {shm} the registry's name prefix in /dev/shm,
+# {caches} the caches folder, {home} the home folder, {uid} this user's identifier. The files of
+# the row's own registry names in /dev/shm stand for "/dev/shm", whose files of other rows are
+# not the row's.
+SHM_FILES = "/dev/shm/{shm}.*"
+ROWS = [
+    Row(DURING, "truncate", [SHM_FILES, "{caches}", "{home}"]),
+    Row(DURING, "scramble", [SHM_FILES, "{caches}", "{home}"]),
+    Row(BEFORE, "file", ["/dev/shm/{shm}.IJDovoLib.body", "600", str(BLOCK_SIZE)]),
+    Row(BEFORE, "file", ["/dev/shm/{shm}.IJDovoLib.body", "644", str(BLOCK_SIZE)]),
+    Row(BEFORE, "file", ["/dev/shm/{shm}.IJDovoLib.body", "666", "300000"]),
+    Row(BEFORE, "file", ["/dev/shm/{shm}.IJDovoLib.body.holders", "600", "20480"]),
+    Row(BEFORE, "file", ["/dev/shm/{shm}.IJDovoLib.body.holders", "666", "99999"]),
+    Row(BEFORE, "folder", ["{caches}/Orvane", "755"]),
+    Row(BEFORE, "folder", ["{caches}/Orvane-{uid}", "777"]),
+    Row(BEFORE, "file", ["{caches}/Orvane-{uid}", "666", "0"]),
+    Row(BEFORE, "link", ["{caches}/Orvane-{uid}", "/tmp"]),
+]
+
+
+def other_user_command(chain, row):
+    places = {"shm": chain.env["STRATOLINE_DOVO_SHM_PREFIX"],
+              "caches": chain.env["STRATOLINE_CACHES"], "home": chain.env["HOME"],
+              "uid": str(os.geteuid())}
+    tool = os.path.join(chain.source, "testing/tampering_user/tampering_user.py")
+    operands = []
+    for operand in row.operands:
+        place = operand.format(**places)
+        operands += glob.glob(place) if operand == SHM_FILES else [place]
+    return ["/usr/bin/python3", tool, row.action] + operands
+
+
+def as_other_user(command):
+    """Runs `command` as the other user; its line."""
+    run = subprocess.run(command, capture_output=True, text=True, timeout=TOOL_TIMEOUT,
+                         user=OTHER_USER, group=grp.getgrgid(pwd.getpwnam(OTHER_USER).pw_gid).gr_gid,
+                         extra_groups=[], cwd="/")
+    return (run.stdout + run.stderr).strip()
+
+
+def share_the_caches(chain, top):
+    """Lets the other user reach the chain's caches folder, as it would /var/tmp, through the
+    folders of the run's temporary folder `top` above it."""
+    os.chmod(chain.env["STRATOLINE_CACHES"], SHARED_FOLDER)
+    folder = os.path.dirname(chain.env["STRATOLINE_CACHES"])
+    while True:
+        os.chmod(folder, os.stat(folder).st_mode | OPEN_FOLDER)
+        if folder == top:
+            return
+        folder = os.path.dirname(folder)
+
+
+def first_line_while_running(host, told):
+    """The host's first line and its time, once it arrived; None when the host ended without
+    one or told nothing in time."""
+    deadline = time.monotonic() + HOST_TIMEOUT
+    while time.monotonic() < deadline:
+        ended = host.poll() is not None
+        result = told.wait_for("", LINE_POLL)
+        if result is not None or ended:
+            host.wait(timeout=HOST_TIMEOUT)
+            return result
+    return None
+
+
+def print_beside_the_other_user(chain, top, image, settings, row):
+    share_the_caches(chain, top)
+    problems = []
+    tampered = None
+    if row.when == BEFORE:
+        tampered = as_other_user(other_user_command(chain, row))
+        if not tampered.startswith("tampered 1"):
+            return ["the other user could not take the name first: %s" % tampered]
+    behaviour = "stops-at-data" if row.when == DURING else "obliging"
+    printer = HostilePrinter(chain, behaviour)
+    result = None
+    try:
+        host = subprocess.Popen(
+            chain.host_command(printer.address, MODEL, ["--quiet"], image),
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+            env=dict(chain.env, STRATOLINE_DOVO_SETTINGS=settings))
+        told = TimedLines(host.stdout)
+        try:
+            if row.when == DURING:
+                if printer.lines.wait_for(DATA, POINT_WAIT) is None:
+                    problems.append("the printer never reached the job's data")
+                else:
+                    printer.wait_until_stopped()
+                    tampered = as_other_user(other_user_command(chain, row))
+                    time.sleep(AFTER_POINT)
+                    printer.resume()
+            result = first_line_while_running(host, told)
+        finally:
+            if host.poll() is None:
+                host.kill()
+                host.wait()
+    finally:
+        jobs = printer.finish(False)
+    if result is None:
+        return problems + ["nothing told, exit %s (the other user: %s): %s"
+                           % (host.returncode, tampered, host.stderr.read()[-2000:])]
+    errors = host.stderr.read()
+    if host.returncode != 0 or not result[1].startswith(PRINTED):
+        return problems + ["told %r, exit %s (the other user: %s): %s"
+                           % (result[1], host.returncode, tampered, errors[-2000:])]
+    accepted = [read for outcome, read in jobs if outcome == "accepted"]
+    if len(accepted) != 1:
+        problems.append("the printer accepted %d jobs" % len(accepted))
+    return problems + next_print_ends_the_registry(chain, image, settings)
+
+
+def describe(row):
+    return "%s %s, %s" % (row.action, " ".join(row.operands), row.when)
+
+
+def cases(chain):
+    image = chain.images()[1][1]  # the 8-bit RGB TIFF
+    settings = settings_file(chain)
+    return [(describe(row), lambda index=index, row=row: print_beside_the_other_user(
+        chain.apart("row%d" % index), chain.folder, image, settings, row))
+            for index, row in enumerate(ROWS)]
+
+
+if __name__ == "__main__":
+    if os.geteuid() != 0:
+        print("skipped: only root can become another user (%s) beside this one" % OTHER_USER)
+        sys.exit(SKIPPED)
+    sys.exit(run_cases(sys.argv[1:], __doc__, cases, SIDE_BY_SIDE))
