@@ -14,6 +14,9 @@ caches and home folders to nothing, or overwrites each with random bytes. For ev
 - the host lives and tells "printed", the printer having accepted the job once;
 - the next print gives back what the row's print left and leaves no registry file behind.
 
+A background print's job sender, while its printer holds the job, meets the same cuts and random
+bytes: it lives, empties the spool folder and quits, the printer having accepted the job once.
+
 The rows run side by side, each with a chain, a registry and printers of its own.
 
 Usage: another_user_test.py BUILD_DIR SOURCE_DIR
@@ -27,6 +30,8 @@ import sys
 import time
 from collections import namedtuple
 
+from background_print_test import (SENDER_QUIT_TIMEOUT, SENDER_TIMEOUT, job_sender_environment,
+                                   sender_ended, spooled_jobs, wait_until)
 from held_registry_lock_test import next_print_ends_the_registry
 from hostile_printer_test import (AFTER_POINT, DATA, MODEL, POINT_WAIT, PRINTED, HostilePrinter,
                                   TimedLines)
@@ -156,6 +161,41 @@ def print_beside_the_other_user(chain, top, image, settings, row):
     return problems + next_print_ends_the_registry(chain, image, settings)
 
 
+def send_beside_the_other_user(chain, top, image, settings, row):
+    """A background print whose job sender meets the row's tampering while its printer holds the
+    job; its problems."""
+    share_the_caches(chain, top)
+    env, events = job_sender_environment(chain)
+    env["STRATOLINE_DOVO_SETTINGS"] = settings
+    problems = []
+    tampered = None
+    printer = HostilePrinter(chain, "stops-at-data")
+    try:
+        host = subprocess.run(
+            chain.host_command(printer.address, MODEL, ["--quiet", "--background"], image),
+            capture_output=True, text=True, env=env, timeout=HOST_TIMEOUT)
+        if host.returncode != 0:
+            problems.append("the job was not spooled: %s %s" % (host.stdout, host.stderr))
+        elif printer.lines.wait_for(DATA, POINT_WAIT) is None:
+            problems.append("the printer never reached the job's data")
+        else:
+            printer.wait_until_stopped()
+            tampered = as_other_user(other_user_command(chain, row))
+            time.sleep(AFTER_POINT)
+            printer.resume()
+            if not wait_until(lambda: not spooled_jobs(env["STRATOLINE_SPOOL"]), SENDER_TIMEOUT):
+                problems.append("the spool folder still holds %s (the other user: %s)"
+                                % (spooled_jobs(env["STRATOLINE_SPOOL"]), tampered))
+    finally:
+        jobs = printer.finish(False)
+    if not wait_until(lambda: sender_ended(events), SENDER_QUIT_TIMEOUT):
+        problems.append("the job sender did not quit")
+    accepted = [read for outcome, read in jobs if outcome == "accepted"]
+    if len(accepted) != 1:
+        problems.append("the printer accepted %d jobs" % len(accepted))
+    return problems
+
+
 def describe(row):
     return "%s %s, %s" % (row.action, " ".join(row.operands), row.when)
 
@@ -165,7 +205,10 @@ def cases(chain):
     settings = settings_file(chain)
     return [(describe(row), lambda index=index, row=row: print_beside_the_other_user(
         chain.apart("row%d" % index), chain.folder, image, settings, row))
-            for index, row in enumerate(ROWS)]
+            for index, row in enumerate(ROWS)] + [
+        ("job sender: " + describe(row), lambda index=index, row=row: send_beside_the_other_user(
+            chain.apart("sender%d" % index), chain.folder, image, settings, row))
+        for index, row in enumerate(ROWS) if row.when == DURING]
 
 
 if __name__ == "__main__":

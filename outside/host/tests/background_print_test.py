@@ -53,14 +53,20 @@ def sender_ended(events):
     return True
 
 
+def job_sender_environment(chain):
+    """The chain's environment for a background print, in which the spooling framework starts the
+    built job sender, and the folder in which the sender listens for its events."""
+    events = os.path.join(chain.folder, "events")
+    os.makedirs(events)
+    return dict(chain.env, STRATOLINE_JOBSENDER=os.path.join(chain.build, JOB_SENDER),
+                STRATOLINE_EVENTS=events, XDG_DATA_HOME=os.path.join(chain.folder, "data"),
+                GIO_USE_VFS="local", STRATOLINE_JOBSENDER_IDLE_QUIT=str(SENDER_IDLE_QUIT)), events
+
+
 def background_print(chain, image):
     direct, _, _ = chain.print_image(image, MODEL, COPIES)
     direct_jobs = len(printer_jobs(os.path.dirname(chain.last_job)))
-    events = os.path.join(chain.folder, "events")
-    os.makedirs(events)
-    env = dict(chain.env, STRATOLINE_JOBSENDER=os.path.join(chain.build, JOB_SENDER),
-               STRATOLINE_EVENTS=events, XDG_DATA_HOME=os.path.join(chain.folder, "data"),
-               GIO_USE_VFS="local", STRATOLINE_JOBSENDER_IDLE_QUIT=str(SENDER_IDLE_QUIT))
+    env, events = job_sender_environment(chain)
     spool = env["STRATOLINE_SPOOL"]
     problems = []
     printer, address, out = chain.start_printer()
