@@ -13,8 +13,8 @@
 
 namespace {
 
-// Lock names come from the shared block, which every user's processes may write: only a plain
-// file name, never one that leads out of the lock folder, names a lock file.
+// Lock names come from the registry block, whatever it holds: only a plain file name, never one
+// that leads out of the lock folder, names a lock file.
 bool isPlainFileName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." &&
            name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;

@@ -6,9 +6,9 @@
 // owner field in shared memory, which names the last holder. The kernel frees the lock of a
 // holder that dies, so taking over such a lock is one more attempt to take it.
 //
-// A wait for a lock is a wait for another process, which may be another user's or hang: it lasts
-// no longer than the library's job stall limit, and ends as soon as the calling thread's wait
-// limit ends its waits (transport/wait_limit.h), as a cancelled job's does.
+// A wait for a lock is a wait for another process, which may hang: it lasts no longer than the
+// library's job stall limit, and ends as soon as the calling thread's wait limit ends its waits
+// (transport/wait_limit.h), as a cancelled job's does.
 #pragma once
 
 #include <cstdint>

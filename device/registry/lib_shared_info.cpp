@@ -311,7 +311,7 @@ std::unique_ptr<CLibDeviceInfo> CLibSharedInfo::deviceInfoForPrinterAddress(
                                    " printers are in use");
             return nullptr;
         }
-        // The rest of a free record may hold anything another user wrote there.
+        // The rest of a free record may hold anything a damaged block held there.
         std::memset(record, 0, sizeof(SharedDeviceRecord));
         copyString(record->identifier, identifier);
         record->connectionType = connectionType;
