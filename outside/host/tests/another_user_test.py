@@ -102,6 +102,20 @@ def share_the_caches(chain, top):
         folder = os.path.dirname(folder)
 
 
+def tamper_while_the_printer_holds_the_job(chain, printer, row, problems):
+    """Once the stopping printer holds the job's data, lets the other user act, then resumes the
+    printer a second later; what the other user said, or None when the printer never got there
+    (which `problems` then tells)."""
+    if printer.lines.wait_for(DATA, POINT_WAIT) is None:
+        problems.append("the printer never reached the job's data")
+        return None
+    printer.wait_until_stopped()
+    tampered = as_other_user(other_user_command(chain, row))
+    time.sleep(AFTER_POINT)
+    printer.resume()
+    return tampered
+
+
 def first_line_while_running(host, told):
     """The host's first line and its time, once it arrived; None when the host ended without
     one or told nothing in time."""
@@ -134,13 +148,7 @@ def print_beside_the_other_user(chain, top, image, settings, row):
         told = TimedLines(host.stdout)
         try:
             if row.when == DURING:
-                if printer.lines.wait_for(DATA, POINT_WAIT) is None:
-                    problems.append("the printer never reached the job's data")
-                else:
-                    printer.wait_until_stopped()
-                    tampered = as_other_user(other_user_command(chain, row))
-                    time.sleep(AFTER_POINT)
-                    printer.resume()
+                tampered = tamper_while_the_printer_holds_the_job(chain, printer, row, problems)
             result = first_line_while_running(host, told)
         finally:
             if host.poll() is None:
@@ -176,14 +184,9 @@ def send_beside_the_other_user(chain, top, image, settings, row):
             capture_output=True, text=True, env=env, timeout=HOST_TIMEOUT)
         if host.returncode != 0:
             problems.append("the job was not spooled: %s %s" % (host.stdout, host.stderr))
-        elif printer.lines.wait_for(DATA, POINT_WAIT) is None:
-            problems.append("the printer never reached the job's data")
         else:
-            printer.wait_until_stopped()
-            tampered = as_other_user(other_user_command(chain, row))
-            time.sleep(AFTER_POINT)
-            printer.resume()
-            if not wait_until(lambda: not spooled_jobs(env["STRATOLINE_SPOOL"]), SENDER_TIMEOUT):
+            tampered = tamper_while_the_printer_holds_the_job(chain, printer, row, problems)
+            if tampered is not None and not wait_until(lambda: not spooled_jobs(env["STRATOLINE_SPOOL"]), SENDER_TIMEOUT):
                 problems.append("the spool folder still holds %s (the other user: %s)"
                                 % (spooled_jobs(env["STRATOLINE_SPOOL"]), tampered))
     finally:
