@@ -298,8 +298,11 @@ ScriptedUser::Step typeInto(const char* window, const char* field, std::string t
                 QMetaObject::invokeMethod(
                     qApp,
                     [target, text] {
+                        // Selected as the shortcut does: a number field's key filter refuses
+                        // the letter that the test framework's shortcut carries, where a
+                        // keyboard's carries a control character.
                         if (target != nullptr) {
-                            QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+                            target->selectAll();
                             QTest::keyClicks(target, QString::fromStdString(text));
                         }
                     },
