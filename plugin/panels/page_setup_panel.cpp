@@ -38,8 +38,6 @@ constexpr const char* kFitRadios[] = {kPageSetupControl::kFitPaperSizeRadio,
                                       kPageSetupControl::kFitRollWidthRadio,
                                       kPageSetupControl::kFitMagnificationRadio};
 
-/// What the preview shows when it shows the roll.
-constexpr std::int32_t kPreviewRoll = 2;
 /// The settings model's print directions.
 constexpr std::int32_t kPrintLengthwise = 0;
 constexpr dialogs::MenuKeyRange kPrintLayoutKeys{kPrintLayoutLeft, kPrintLayoutCustom};

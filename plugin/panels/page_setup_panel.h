@@ -189,6 +189,13 @@ class kPageSetupControl final : public main_dialog::PageSetupPanel {
     /// The top or the left position field, with its value in the model.
     enum class PositionSide { top, left };
     std::int32_t storedPosition(PositionSide side) const;
+    /// Whether the position fields describe the sheet as the roll preview shows it for a
+    /// sideways print: upright, with the image turned on it, where the layout preview (whose
+    /// sheet the model's position is measured on) turns the sheet.
+    bool positionsOnRollSheet() const;
+    /// What the side's field shows, in hundredths of a millimetre: the model's position, or
+    /// while positionsOnRollSheet, where the image lies on the upright sheet.
+    std::int32_t shownPosition(PositionSide side) const;
     /// Stores the side's field; a changed position makes the layout custom.
     void requestLayoutPosition(PositionSide side);
     /// The check of the side's field; a left value beyond the limits also resizes the preview.

@@ -19,6 +19,8 @@ namespace {
 
 /// Hundredths in one percent, for the stepper's value.
 constexpr double kHundredthsPerPercent = 100.0;
+/// Hundredths of a millimetre in a tenth, the unit of the paper's sides.
+constexpr std::int32_t kHundredthsPerTenthMm = 10;
 
 /// What the image sizes depend on, as the settings model keeps it, with the printer's margins for
 /// the model's paper source.
@@ -102,6 +104,10 @@ void kPageSetupControl::setOutputImageSize() {
     std::int32_t width = 0, height = 0;
     calcOutputImageSize(&width, &height);
     m_port.setText(m_panel, kOutputImageSize, imageSizeText(width, height));
+    // On the upright sheet a turned image's left edge moves with its size.
+    if (positionsOnRollSheet()) {
+        setLeftPositionValue();
+    }
 }
 
 // Magnification
@@ -199,11 +205,11 @@ void kPageSetupControl::showPosition(const char* field, std::int32_t hundredthsM
 }
 
 void kPageSetupControl::setTopPositionValue() {
-    showPosition(kTopLayoutEText, storedPosition(PositionSide::top));
+    showPosition(kTopLayoutEText, shownPosition(PositionSide::top));
 }
 
 void kPageSetupControl::setLeftPositionValue() {
-    showPosition(kLeftLayoutEText, storedPosition(PositionSide::left));
+    showPosition(kLeftLayoutEText, shownPosition(PositionSide::left));
 }
 
 std::optional<std::int32_t> kPageSetupControl::typedPosition(const char* field) {
@@ -262,6 +268,28 @@ std::int32_t kPageSetupControl::storedPosition(PositionSide side) const {
     return side == PositionSide::top ? cData->printLayoutTop() : cData->printLayoutLeft();
 }
 
+bool kPageSetupControl::positionsOnRollSheet() const {
+    return cData->previewSelect() == kPreviewRoll &&
+           cData->printDirection() == page_geometry::kPrintSideways;
+}
+
+// The layout preview turns the sheet a quarter to the left for a sideways print, the roll preview
+// and the print turn the image a quarter to the right on the upright sheet: the turned sheet's
+// left edge is the upright sheet's top edge, and its top edge the upright sheet's right edge,
+// which the image's height, across the roll, lies left of.
+std::int32_t kPageSetupControl::shownPosition(PositionSide side) const {
+    if (!positionsOnRollSheet()) {
+        return storedPosition(side);
+    }
+    if (side == PositionSide::top) {
+        return cData->printLayoutLeft();
+    }
+    page_geometry::PageSettings settings = pageSettings(*cData, m_printerID);
+    settings.unit = page_geometry::kUnitMillimetre;
+    const std::int32_t across = page_geometry::calcOutputImageSize(settings).height;
+    return settings.paperWidth * kHundredthsPerTenthMm - cData->printLayoutTop() - across;
+}
+
 void kPageSetupControl::requestLayoutPosition(PositionSide side) {
     const std::int32_t top = cData->printLayoutTop();
     const std::int32_t left = cData->printLayoutLeft();
@@ -288,6 +316,11 @@ void kPageSetupControl::requestLeftLayoutPosition() {
 
 std::int32_t kPageSetupControl::checkLayoutValue(PositionSide side, bool alert) {
     const char* field = side == PositionSide::top ? kTopLayoutEText : kLeftLayoutEText;
+    // Off, the fields hold no typing; on the roll's upright sheet they are not the model's sides.
+    if (positionsOnRollSheet()) {
+        showPosition(field, shownPosition(side));
+        return 0;
+    }
     const page_geometry::FieldValue typed = page_geometry::positionFromText(
         m_port.text(m_panel, field), cData->unit(), dialogs::DecimalSeparator(m_nsBundle));
     const bool beyondLimit = typed.entry == page_geometry::FieldEntry::belowMinimum ||
@@ -311,7 +344,7 @@ std::int32_t kPageSetupControl::checkLayoutValue(PositionSide side, bool alert) 
         }
         corrected = 1;
     }
-    showPosition(field, storedPosition(side));
+    showPosition(field, shownPosition(side));
     if (corrected != 0) {
         m_port.selectText(m_panel, field);
         if (beyondLimit && side == PositionSide::left) {
@@ -368,6 +401,9 @@ void kPageSetupControl::stopObserving() {
 
 void kPageSetupControl::changeLayout() {
     setEnableDisable();
+    // Another preview may measure the position on the sheet turned otherwise.
+    setTopPositionValue();
+    setLeftPositionValue();
 }
 
 void kPageSetupControl::changePositionValue() {

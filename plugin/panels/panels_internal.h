@@ -13,6 +13,9 @@ inline constexpr std::int32_t kPrintLayoutLeft = 0;
 inline constexpr std::int32_t kPrintLayoutCentre = 1;
 inline constexpr std::int32_t kPrintLayoutCustom = 2;
 
+/// What the preview shows when it shows the roll (the settings model's `previewSelect`).
+inline constexpr std::int32_t kPreviewRoll = 2;
+
 /// What a sub-dialog answers when the user confirmed it.
 inline constexpr std::uint8_t kConfirmed = 1;
 

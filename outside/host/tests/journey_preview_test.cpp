@@ -10,7 +10,8 @@
 //
 // The printer's defaults, pressed on the page setup tab after a custom position, centre the image:
 // the position fields, the image in the preview and the printed page all show it at one place,
-// and pressed while the roll preview shows, the fields and the printed page.
+// and pressed while the roll preview shows, the fields and the printed page. Printed sideways, the
+// fields beside the roll preview, which shows the sheet upright, say where the image prints.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -343,6 +344,13 @@ std::optional<double> titledPaperWidth(std::string title, const std::string& dec
     }
 }
 
+/// Whether the control `name` of the main window shows.
+bool shownControl(const char* name) {
+    QWidget* window = journey::shownWindow(kMainWindow);
+    const auto* control = window != nullptr ? window->findChild<QWidget*>(name) : nullptr;
+    return control != nullptr && control->isVisible();
+}
+
 /// The title of the item the pop-up `popUp` of the main window shows, or empty.
 std::string shownTitle(const char* popUp) {
     QWidget* window = journey::shownWindow(kMainWindow);
@@ -483,6 +491,55 @@ TEST_F(JourneyPreview, DefaultsInTheRollPreviewShowWhereTheCentredImagePrints) {
 
     ASSERT_TRUE(top.has_value() && left.has_value());
     expectPrintedAt(machine_.printer(), *top, *left, kRollPreviewSlackTenths);
+}
+
+// How far fields that show a typed position may lie from the print: the tenth they are cut to and
+// a dot of each edge the print truncates.
+constexpr double kTypedSlackTenths = 2;
+
+// Printed sideways at a position typed beside the layout preview, which turns the sheet, the
+// roll preview hangs the sheet upright with the image turned on it; the greyed fields beside it
+// say where the image lies on that sheet, which is where it prints: the typed left position from
+// the top, and the typed top position from the right edge, with the image left of it.
+TEST_F(JourneyPreview, SidewaysTheRollPreviewsFieldsSayWhereTheImagePrints) {
+    std::string error;
+    const auto shell = machine_.hostShell(host::HostType::ImageEditor, &error);
+    ASSERT_NE(shell, nullptr) << error;
+
+    const std::string decimalMark = text(kDecimalMark);
+    const int typedLeft = static_cast<int>(std::stoi(kTypedLeft) * kTenthsPerMm);
+    std::optional<int> top;
+    std::optional<int> left;
+    std::vector<journey::ScriptedUser::Step> steps = {
+        journey::showTab(kMainWindow, text(kPageTab), "paperSourcePopup"),
+        journey::pressLabelled(kMainWindow, text(kSideways))};
+    journey::append(steps, journey::chooseFromPopUp(kMainWindow, "previewSelPop",
+                                                    {journey::titled(text(kLayoutPreviewItem))}));
+    journey::append(steps, journey::chooseFromPopUp(kMainWindow, "printLayoutPopup",
+                                                    {journey::titled(text(kCustomPositionItem))}));
+    journey::append(steps, {journey::typeInto(kMainWindow, kTopField, kTypedTop),
+                            journey::typeInto(kMainWindow, kLeftField, kTypedLeft)});
+    journey::append(steps, journey::chooseFromPopUp(kMainWindow, "previewSelPop",
+                                                    {journey::titled(text(kRollPreviewItem))}));
+    journey::append(steps, {{"the position fields beside the roll preview",
+                             [] { return shownControl("rollLayoutPopup"); },
+                             [&] {
+                                 top = shownTenths(kTopField, decimalMark);
+                                 left = shownTenths(kLeftField, decimalMark);
+                             }},
+                            journey::pressPrint(),
+                            journey::closeAfter(machine_.printer(), 1),
+                            journey::confirmClose()});
+
+    const journey::DialogRun run =
+        journey::runDialog(machine_, *shell, host::DialogKind::Print, std::move(steps));
+    EXPECT_EQ(run.error, "");
+    ASSERT_TRUE(run.userDone) << "the user waited in vain for " << run.waitingFor;
+    EXPECT_TRUE(run.unexpectedAlerts.empty()) << "first alert: " << run.unexpectedAlerts.front();
+
+    ASSERT_TRUE(top.has_value() && left.has_value());
+    EXPECT_EQ(*top, typedLeft);
+    expectPrintedAt(machine_.printer(), *top, *left, kTypedSlackTenths);
 }
 
 }  // namespace

@@ -227,7 +227,7 @@ TEST_F(PageSetupDialogs, DefaultsTakeThePhotoApplicationsOwnEnlargement) {
 // The printer's defaults centre the image: the position fields show where the preview puts the
 // centred image, as the print does, not the corner position of the left layout. So does a centred
 // image turned sideways; and both also while the roll preview shows and leaves the fields off,
-// greyed, but still saying where the image prints.
+// greyed, but still saying where the image prints on the sheet that preview shows.
 TEST_F(PageSetupDialogs, CentringShowsThePositionThePreviewMeasuresWhicheverPreviewShows) {
     constexpr std::int32_t kCentre = 1;
     constexpr std::int32_t kCustom = 2;
@@ -265,8 +265,14 @@ TEST_F(PageSetupDialogs, CentringShowsThePositionThePreviewMeasuresWhicheverPrev
             EXPECT_EQ(port.control(Panel::kLayout, Panel::kPrintLayoutPopup).selectedItem, kCentre);
             EXPECT_EQ(model.printLayoutTop(), kCentredTop);
             EXPECT_EQ(model.printLayoutLeft(), kCentredLeft);
-            EXPECT_EQ(port.control(Panel::kLayout, Panel::kTopLayoutEText).text, "264.4");
-            EXPECT_EQ(port.control(Panel::kLayout, Panel::kLeftLayoutEText).text, "166.3");
+            // Sideways beside the roll preview the fields describe the upright A4 sheet: the
+            // turned sheet's left edge is its top edge, and the image's height of 169.33 mm lies
+            // left of the point 264.4 mm from its right edge.
+            const bool upright = c.pressed == Panel::kPrintSideRadio && shown == kRollPreview;
+            EXPECT_EQ(port.control(Panel::kLayout, Panel::kTopLayoutEText).text,
+                      upright ? "166.3" : "264.4");
+            EXPECT_EQ(port.control(Panel::kLayout, Panel::kLeftLayoutEText).text,
+                      upright ? "-223.7" : "166.3");
         }
     }
 }

@@ -501,4 +501,61 @@ TEST_F(PageSetupSizeTest, MagnificationChangeRecentresACentredImage) {
                              note(dialogs::kGetLeftOrCenterPositionNotification)}));
 }
 
+// Sideways, the layout preview turns the sheet and the roll preview hangs it upright with the
+// image turned on it, as the print turns it. Beside the roll preview the fields say where the
+// image lies on the upright sheet: the turned sheet's left edge is its top edge, the turned
+// sheet's top edge its right edge, left of which lies the image's height across the roll. Beside
+// the layout preview, and lengthwise in either, they show the model's position.
+TEST_F(PageSetupSizeTest, SidewaysTheFieldsDescribeTheSheetOfThePreviewBesideThem) {
+    constexpr std::int32_t kLayoutPreview = 0;
+    constexpr std::int32_t kRollPreview = 2;
+    constexpr std::int32_t kSideways = 1;
+    auto& center = cf::NotificationCenter::defaultCenter();
+    model.setPaperSource(page_setup_test::kRoll);
+    model.setExpansionReduction(1);
+    model.setFitType(kFitMagnification);
+    model.setMagnification(100);
+    model.setPrintDirection(kSideways);
+    model.setPrintLayout(kLayoutCustom);
+    model.setPrintLayoutTop(2000);
+    model.setPrintLayoutLeft(3000);
+    model.setPreviewSelect(kLayoutPreview);
+    useUnit(kMillimetres);
+    const auto expectShown = [&](const char* top, const char* left) {
+        EXPECT_EQ(text(Panel::kTopLayoutEText), top);
+        EXPECT_EQ(text(Panel::kLeftLayoutEText), left);
+    };
+    expectShown("20.0", "30.0");
+
+    // On A4, 210 mm across, the 2000 rows of 300 ppi (169.33 mm) end 20 mm from the right edge.
+    model.setPreviewSelect(kRollPreview);
+    center.post(dialogs::kChangeLayoutNotification);
+    expectShown("30.0", "20.6");
+    // Half the size, the image reaches less far to the left.
+    port.moveByUser(Panel::kLayout, Panel::kMagnificationStepper, 50);
+    expectShown("30.0", "105.3");
+
+    // Validation takes no side's number for the other's: at the limit of 9999 mm from the turned
+    // sheet's top, 600 % lie 10805 mm left of the upright sheet, which is no typing to correct.
+    port.moveByUser(Panel::kLayout, Panel::kMagnificationStepper, 600);
+    model.setPrintLayoutTop(999900);
+    center.post(dialogs::kSetPositionValueNotification);
+    expectShown("30.0", "-10805.0");
+    log.clear();
+    EXPECT_FALSE(panel->checkValuesError());
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(model.printLayoutTop(), 999900);
+    EXPECT_EQ(model.printLayoutLeft(), 3000);
+    model.setPrintLayoutTop(2000);
+    model.setMagnification(100);
+
+    model.setPrintDirection(0);
+    center.post(dialogs::kSetPositionValueNotification);
+    expectShown("20.0", "30.0");
+    model.setPrintDirection(kSideways);
+    model.setPreviewSelect(kLayoutPreview);
+    center.post(dialogs::kChangeLayoutNotification);
+    expectShown("20.0", "30.0");
+}
+
 }  // namespace
