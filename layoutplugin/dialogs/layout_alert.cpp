@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "dialogs/layout_strings.h"
+
 namespace layout {
 namespace {
 
@@ -30,20 +32,23 @@ int32_t cAlert::showAlert(ui::Port& port, const ui::Strings& strings, std::strin
                           int32_t style) {
     const auto& styles = alertStyles();
     if (style < 0 || style >= static_cast<int32_t>(styles.size())) {
-        return showCostomAlert(port, message, ui::AlertStyle::informational, 0, {});
+        return showCostomAlert(port, strings, message, ui::AlertStyle::informational, 0, {});
     }
     const AlertStyleEntry& entry = styles[static_cast<std::size_t>(style)];
     std::vector<std::string> titles;
     for (const char* key : entry.buttonKeys) {
         titles.push_back(strings.text(key));
     }
-    return showCostomAlert(port, message, entry.style, static_cast<int32_t>(titles.size()), titles);
+    return showCostomAlert(port, strings, message, entry.style, static_cast<int32_t>(titles.size()),
+                           titles);
 }
 
-int32_t cAlert::showCostomAlert(ui::Port& port, std::string_view message, ui::AlertStyle viewStyle,
+int32_t cAlert::showCostomAlert(ui::Port& port, const ui::Strings& strings,
+                                std::string_view message, ui::AlertStyle viewStyle,
                                 int32_t buttonCount, const std::vector<std::string>& buttonTitles) {
     const std::string keyWindow = port.keyWindow();
-    ui::Alert alert{viewStyle, std::string(), std::string(message), {}, {}};
+    ui::Alert alert{
+        viewStyle, std::string(), std::string(message), {}, strings.text(kPlugInNameKey)};
     const auto count = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(buttonCount, 0)),
                                                0, buttonTitles.size());
     alert.buttons.assign(buttonTitles.begin(), buttonTitles.begin() + static_cast<long>(count));

@@ -1,5 +1,6 @@
 // The layout plug-in's messages: application-modal alerts whose buttons are chosen by a style
-// number. The message is the alert's informative text; its main text stays empty.
+// number. The message is the alert's informative text; its main text stays empty. Every alert is
+// titled with the plug-in's name, as its dialog is.
 #pragma once
 
 #include <cstdint>
@@ -32,8 +33,9 @@ class cAlert {
     static int32_t showAlert(ui::Port& port, const ui::Strings& strings, std::string_view message,
                              int32_t style);
     /// The same with the alert style and the first `buttonCount` of `buttonTitles`, as shown.
-    static int32_t showCostomAlert(ui::Port& port, std::string_view message,
-                                   ui::AlertStyle viewStyle, int32_t buttonCount,
+    static int32_t showCostomAlert(ui::Port& port, const ui::Strings& strings,
+                                   std::string_view message, ui::AlertStyle viewStyle,
+                                   int32_t buttonCount,
                                    const std::vector<std::string>& buttonTitles);
 };
 

@@ -17,6 +17,8 @@ namespace layout {
 inline constexpr const char* kLayoutBundleIdentifier = "orvane.ZelLayout.Plugin";
 /// The key whose text is the decimal mark of every number shown.
 inline constexpr const char* kDecimalMarkKey = "STR_TEXT_DOT";
+/// The key of the plug-in's name, which titles its dialog and its alerts.
+inline constexpr const char* kPlugInNameKey = "STR_PLUGIN_NAME";
 
 class LayoutStrings : public ui::Strings {
   public:

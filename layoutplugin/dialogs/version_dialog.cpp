@@ -1,5 +1,6 @@
 #include "dialogs/version_dialog.h"
 
+#include "dialogs/layout_strings.h"
 #include "dialogs/window_placement.h"
 
 namespace layout {
@@ -19,7 +20,7 @@ void VersionDialog::showVersionDialog() {
         return;
     }
     port_.setTitle(kWindow, strings_.text("STR_VERSIONDLG_TITLE"));
-    port_.setText(kWindow, kPluginTitle, strings_.text("STR_PLUGIN_NAME"));
+    port_.setText(kWindow, kPluginTitle, strings_.text(kPlugInNameKey));
     port_.setText(kWindow, kPluginVersion,
                   strings_.text("STR_VERSIONDLG_VERSION") + bundleVersion_);
     port_.setText(

@@ -9,6 +9,7 @@
 #include "actions/host_readers.h"
 #include "builder/layout_tools.h"
 #include "dialogs/layout_alert.h"
+#include "dialogs/layout_strings.h"
 #include "dialogs/wait_dialog.h"
 #include "dialogs/window_placement.h"
 #include "layoutui/display_text.h"
@@ -88,7 +89,7 @@ LayoutUI_v200::~LayoutUI_v200() = default;
 
 void LayoutUI_v200::awakeFromNib() {
     CurrentDocInfo = {};
-    context.port.setTitle(kWindow, context.strings.text("STR_PLUGIN_NAME"));
+    context.port.setTitle(kWindow, context.strings.text(kPlugInNameKey));
     previewArea = std::make_unique<PreviewArea>(context.port, kWindow, kPreviewArea);
     initLoadResult_ = OnInitLoad();
     if (initLoadResult_ == 0) {
@@ -166,7 +167,8 @@ void LayoutUI_v200::tellUnreadableFiles() {
             file.keptAs ? formatTexts(context.strings.text(messages.kept),
                                       {name, folder, file.keptAs->filename().string()})
                         : formatTexts(context.strings.text(messages.left), {name, folder});
-        cAlert::showCostomAlert(context.port, message, ui::AlertStyle::warning, 0, {});
+        cAlert::showCostomAlert(context.port, context.strings, message, ui::AlertStyle::warning, 0,
+                                {});
     }
 }
 
@@ -210,7 +212,14 @@ void LayoutUI_v200::show() {
         previewArea->initPreviewArea(&CurrentDocInfo, &info);
         sizeWindow();
         running_ = true;
+        // A length kept from the last photograph that this one does not allow is told over the
+        // dialog, once the dialog is on the screen.
+        opening_ = true;
         UpdatePreview();
+        opening_ = false;
+        if (!heldKeptLengths_.empty()) {
+            context.port.postToMainThread([this] { tellHeldKeptLengths(); });
+        }
         centreWindow(context.port, kWindow);
         context.port.runModal(kWindow, "");
         running_ = false;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "actions/action_records.h"
 #include "builder/canvas_layout.h"
@@ -151,13 +152,22 @@ class LayoutUI_v200 {
     void tellUnreadableFiles();
     // The window at its minimum size, or the last size when that is at least as large.
     void sizeWindow();
-    // One typed length between two limits in millimetres into `pixels` (whole) and `asGiven`
-    // (unrounded); 1 when it was refused. A text the dialog showed itself, which the user has not
-    // edited, is not read again: it is the kept length rounded for showing, and reading it would
-    // round the kept length; the kept length is checked against the limits all the same.
-    int32_t readLength(const char* field, const std::string& shown, double leastMillimetres,
-                       double mostMillimetres, const char* messageKey, double& pixels,
-                       double& asGiven);
+    // What a length may be, and what the user is told when it is not (layout_ui_values.cpp).
+    struct LengthRule;
+    static const LengthRule kThicknessRule;
+    static const LengthRule kBleedRule;
+    // One typed length within its rule's limits into `pixels` (whole) and `asGiven` (unrounded);
+    // 1 when it was refused. A text the dialog showed itself, which the user has not edited, is
+    // not read again: it is the kept length rounded for showing, and reading it would round the
+    // kept length; the kept length is checked against the limits all the same, and when it lies
+    // past them (kept from a photograph of another resolution) the user is told what it became.
+    int32_t readLength(const char* field, const std::string& shown, const LengthRule& rule,
+                       double& pixels, double& asGiven);
+    // Tells of a kept length that had to change: at once, or while the dialog opens, once it is
+    // on the screen.
+    void tellKeptLength(const std::string& message);
+    // The messages of kept lengths held while the dialog opened, each in its alert.
+    void tellHeldKeptLengths();
     // Shows a length in the field `field` as it was given (`asGiven`, unrounded pixels) in the
     // display unit, and beside it, in `wholePixelsLabel`, the whole pixels it becomes (`whole`);
     // in pixels the field shows the whole pixels alone. Remembers the field's text in `shown`.
@@ -173,6 +183,9 @@ class LayoutUI_v200 {
     int32_t initLoadResult_ = 0;
     // The dialog's modal run is on: the window's resizes redraw the preview.
     bool running_ = false;
+    // The dialog opens: what is told of the kept lengths waits until it is on the screen.
+    bool opening_ = false;
+    std::vector<std::string> heldKeptLengths_;
 };
 
 }  // namespace layout

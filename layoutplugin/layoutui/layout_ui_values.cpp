@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "actions/unit_conversion.h"
 #include "builder/layout_tools.h"
@@ -23,6 +24,7 @@ namespace {
 constexpr double kLeastLengthMillimetres = 0.0;
 constexpr double kMostThicknessMillimetres = 76.2;
 constexpr double kMostBleedMillimetres = 25.4;
+
 // Typed lengths carry no minus sign.
 constexpr int32_t kNoMinusSign = 0;
 constexpr double kOnePixel = 1.0;
@@ -65,6 +67,18 @@ std::string wholePixelsText(const ui::Strings& strings, double whole) {
 
 }  // namespace
 
+struct LayoutUI_v200::LengthRule {
+    double leastMillimetres;
+    double mostMillimetres;
+    const char* typedMessageKey;  // the limits
+    const char* keptMessageKey;   // the kept length, the limits and what it became
+};
+const LayoutUI_v200::LengthRule LayoutUI_v200::kThicknessRule{
+    kLeastLengthMillimetres, kMostThicknessMillimetres, "STR_ERR_THICKNESS1",
+    "STR_ERR_THICKNESS_KEPT"};
+const LayoutUI_v200::LengthRule LayoutUI_v200::kBleedRule{
+    kLeastLengthMillimetres, kMostBleedMillimetres, "STR_ERR_BLEED1", "STR_ERR_BLEED_KEPT"};
+
 std::string LayoutUI_v200::toolDToString(double pixels) const {
     const double shown =
         UnitConversion(kUnitPixels, pixels, cvuiSet.RESOLUTION_EDIT, unitnameUItoPS(cvuiSet.unit));
@@ -85,38 +99,60 @@ std::string LayoutUI_v200::printLengthToString(double pixels) const {
     return page_geometry::lengthText(size.width, unit, context.strings.text(kDecimalMarkKey));
 }
 
-// One typed length of the field `field` between `leastMillimetres` and `mostMillimetres`, in the
-// unit shown, into `pixels` and `asGiven`: a number out of range is replaced by the nearer limit,
-// a text that is no number keeps the old value; either is told with `messageKey` and counts as
-// one error. The limits are whole pixels, so a typed limit as shown is within them. A length kept
-// as it was given is checked as well: given beside a photograph of another resolution, it may
-// have rounded to within the limits there and lie past them here.
+// One typed length of the field `field` within `rule`'s limits, in the unit shown, into `pixels`
+// and `asGiven`: a number out of range is replaced by the nearer limit, a text that is no number
+// keeps the old value; either is told with the rule's message and counts as one error. The limits
+// are whole pixels, so a typed limit as shown is within them. A length kept as it was given is
+// checked as well: given beside a photograph of another resolution, it may have rounded to within
+// the limits there and lie past them here; the user is told what it was and what it became.
 int32_t LayoutUI_v200::readLength(const char* field, const std::string& shown,
-                                  double leastMillimetres, double mostMillimetres,
-                                  const char* messageKey, double& pixels, double& asGiven) {
-    const double least = millimetresToPixels(leastMillimetres, cvuiSet.RESOLUTION_EDIT);
-    const double most = millimetresToPixels(mostMillimetres, cvuiSet.RESOLUTION_EDIT);
+                                  const LengthRule& rule, double& pixels, double& asGiven) {
+    const double least = millimetresToPixels(rule.leastMillimetres, cvuiSet.RESOLUTION_EDIT);
+    const double most = millimetresToPixels(rule.mostMillimetres, cvuiSet.RESOLUTION_EDIT);
+    const std::string text = context.port.text(kWindow, field);
+    const bool typed = text != shown;
     bool valid = true;
-    if (const std::string text = context.port.text(kWindow, field); text != shown) {
-        double typed = 0.0;
-        valid = numberText::rtnDoubleValue(&typed, text, context.strings.text(kDecimalMarkKey),
+    if (typed) {
+        double value = 0.0;
+        valid = numberText::rtnDoubleValue(&value, text, context.strings.text(kDecimalMarkKey),
                                            kNoMinusSign);
         if (valid) {
-            keepGivenLength(cvuiSet, unitnameUItoPS(cvuiSet.unit), typed, pixels, asGiven);
+            keepGivenLength(cvuiSet, unitnameUItoPS(cvuiSet.unit), value, pixels, asGiven);
         }
     }
     if (valid && (pixels < least || pixels > most)) {
         pixels = std::clamp(pixels, least, most);
         asGiven = pixels;
+        if (!typed) {
+            const std::string unit = " " + context.strings.text(unitNameKey(cvuiSet.unit));
+            tellKeptLength(formatTexts(context.strings.text(rule.keptMessageKey),
+                                       {shown + unit, toolDToString(least),
+                                        toolDToString(most) + unit, toolDToString(pixels) + unit}));
+            return 1;
+        }
         valid = false;
     }
     if (valid) {
         return 0;
     }
-    const std::string message =
-        formatTexts(context.strings.text(messageKey), {toolDToString(least), toolDToString(most)});
+    const std::string message = formatTexts(context.strings.text(rule.typedMessageKey),
+                                            {toolDToString(least), toolDToString(most)});
     cAlert::showAlert(context.port, context.strings, message, kAlertInputError);
     return 1;
+}
+
+void LayoutUI_v200::tellKeptLength(const std::string& message) {
+    if (opening_) {
+        heldKeptLengths_.push_back(message);
+        return;
+    }
+    cAlert::showAlert(context.port, context.strings, message, kAlertInputError);
+}
+
+void LayoutUI_v200::tellHeldKeptLengths() {
+    for (const std::string& message : std::exchange(heldKeptLengths_, {})) {
+        tellKeptLength(message);
+    }
 }
 
 void LayoutUI_v200::showLength(const char* field, const char* wholePixelsLabel, double whole,
@@ -142,15 +178,13 @@ int32_t LayoutUI_v200::GetUpdata() {
     cvuiSet.RESOLUTION_EDIT = CurrentDocInfo.Resolution;
     cvuiSet.CANVAS_THICKNESS_LIST = port.selectedMenuIndex(kWindow, kCanvasEdgeList);
     if (cvuiSet.CANVAS_THICKNESS_LIST >= kThicknessUserValue) {
-        errors += readLength(kCanvasEdgeStr, shownThickness_, kLeastLengthMillimetres,
-                             kMostThicknessMillimetres, "STR_ERR_THICKNESS1",
+        errors += readLength(kCanvasEdgeStr, shownThickness_, kThicknessRule,
                              cvuiSet.CANVAS_THICKNESS_EDIT, cvuiSet.thicknessAsGiven);
     }
     cvuiSet.CANVAS_BLEED_CHECK = port.isChecked(kWindow, kCanvasBleedtBtn);
     // Checked also while the bleed is off: an invalid text is never kept for later.
-    errors +=
-        readLength(kCanvasBleedStr, shownBleed_, kLeastLengthMillimetres, kMostBleedMillimetres,
-                   "STR_ERR_BLEED1", cvuiSet.CANVAS_BLEED_EDIT, cvuiSet.bleedAsGiven);
+    errors += readLength(kCanvasBleedStr, shownBleed_, kBleedRule, cvuiSet.CANVAS_BLEED_EDIT,
+                         cvuiSet.bleedAsGiven);
     cvuiSet.REGISTRATION_MARK_CHECK = port.isChecked(kWindow, kCanvasRegistrationMark);
     // Last: the lengths above were typed in the unit shown until now.
     if (const int unit = port.selectedMenuIndex(kWindow, kUnitList); unit >= 0) {

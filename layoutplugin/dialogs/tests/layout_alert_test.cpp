@@ -1,5 +1,6 @@
 // Alerts by style number: the alert style, the buttons in order and the response of each button;
-// the message is the informative text, and the key window is made key again.
+// the message is the informative text, the title the plug-in's name, and the key window is made
+// key again.
 #include <gtest/gtest.h>
 
 #include "dialogs/layout_alert.h"
@@ -36,6 +37,7 @@ TEST(LayoutAlert, EachStyleHasItsAlertStyleAndButtons) {
         EXPECT_EQ(shown.message, "");
         EXPECT_EQ(shown.informative, "Delete the size?");
         EXPECT_EQ(shown.buttons, c.buttons);
+        EXPECT_EQ(shown.title, "Layout Plug-in");
     }
 }
 
@@ -55,15 +57,18 @@ TEST(LayoutAlert, AnswersTheButtonPressedAndGivesTheKeyWindowBack) {
 
 TEST(LayoutAlert, CustomAlertTakesTheGivenCountOfTitles) {
     dialogtest::ScriptedLayoutPort port;
+    const auto strings = dialogtest::layoutTexts();
     const std::vector<std::string> titles{"Keep", "Replace", "Skip"};
     port.alertResponses = {kAlertSecondButton};
-    EXPECT_EQ(cAlert::showCostomAlert(port, "Replace?", ui::AlertStyle::warning, 2, titles),
-              kAlertSecondButton);
+    EXPECT_EQ(
+        cAlert::showCostomAlert(port, strings, "Replace?", ui::AlertStyle::warning, 2, titles),
+        kAlertSecondButton);
     EXPECT_EQ(port.alerts[0].buttons, (std::vector<std::string>{"Keep", "Replace"}));
+    EXPECT_EQ(port.alerts[0].title, "Layout Plug-in");
     // A count beyond the titles takes what there is; a negative one takes none.
-    cAlert::showCostomAlert(port, "Replace?", ui::AlertStyle::critical, 9, titles);
+    cAlert::showCostomAlert(port, strings, "Replace?", ui::AlertStyle::critical, 9, titles);
     EXPECT_EQ(port.alerts[1].buttons, titles);
-    cAlert::showCostomAlert(port, "Replace?", ui::AlertStyle::critical, -1, titles);
+    cAlert::showCostomAlert(port, strings, "Replace?", ui::AlertStyle::critical, -1, titles);
     EXPECT_TRUE(port.alerts[2].buttons.empty());
 }
 

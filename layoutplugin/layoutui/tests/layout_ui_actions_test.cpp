@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "discovery/print_plugin_discovery.h"
@@ -115,6 +116,32 @@ TEST_F(LayoutDialogTest, TheDialogOpensAtItsLastSizeUnlessThatIsBelowTheMinimum)
         EXPECT_DOUBLE_EQ(frame.width, c.opened.width);
         EXPECT_DOUBLE_EQ(frame.height, c.opened.height);
     }
+}
+
+// Lengths kept from the last photograph past this one's limits are told once the dialog is on the
+// screen, over it, in alerts titled with the plug-in's name that say what they became.
+TEST_F(LayoutDialogTest, KeptLengthsPastThisPhotographsLimitsAreToldOverTheDialog) {
+    keepLengthsPastTheLimitsOfTheNextPhotograph();
+    Dialog& d = open();
+    std::vector<ui::Alert> toldOverTheDialog;
+    port.userDuringModalRun = [&] {
+        EXPECT_TRUE(port.alerts.empty()) << "told before the dialog showed";
+        ASSERT_TRUE(port.isVisible(Dialog::kWindow));
+        port.runPosted();
+        toldOverTheDialog = std::exchange(port.alerts, {});
+    };
+    d.show();
+    std::vector<std::string> told;
+    for (const ui::Alert& alert : toldOverTheDialog) {
+        told.push_back(alert.informative);
+        EXPECT_EQ(alert.title, "Stratoline Layout Plug-in");
+        EXPECT_EQ(alert.style, ui::AlertStyle::warning);
+        EXPECT_EQ(alert.buttons, std::vector<std::string>{"Cancel"});
+    }
+    EXPECT_EQ(told, keptLengthsTold());
+    EXPECT_TRUE(port.alerts.empty());
+    EXPECT_EQ(shown(Dialog::kCanvasEdgeStr), "76.2");
+    EXPECT_EQ(shown(Dialog::kCanvasBleedStr), "25.4");
 }
 
 TEST_F(LayoutDialogTest, TheDialogRunsWithTheLoadedSettingsAndMakesTheDocumentCurrentAgain) {

@@ -82,6 +82,31 @@ class LayoutDialogTest : public ::testing::Test {
         return *dialog;
     }
 
+    /// Types a depth of 76.3 mm and a bleed of 25.5 mm beside a photograph of 72 ppi, where they
+    /// round onto the limits' whole pixels and are taken, and closes the dialog, which keeps them;
+    /// the photograph then has the 300 ppi of the fixture, past whose limits they lie.
+    void keepLengthsPastTheLimitsOfTheNextPhotograph() {
+        constexpr double kLowResolution = 72;
+        application.current()->resolution = kLowResolution;
+        open();
+        choose(LayoutUI_v200::kCanvasEdgeList, kThicknessUserValue);
+        type(LayoutUI_v200::kCanvasEdgeStr, "76.3");
+        port.click(LayoutUI_v200::kWindow, LayoutUI_v200::kCanvasEdgeStr);
+        type(LayoutUI_v200::kCanvasBleedStr, "25.5");
+        port.click(LayoutUI_v200::kWindow, LayoutUI_v200::kCanvasBleedStr);
+        EXPECT_TRUE(port.takeAlertMessages().empty());
+        port.click(LayoutUI_v200::kWindow, LayoutUI_v200::kCancelBtn);
+        application.current()->resolution = kPhotoResolution;
+    }
+    /// What the dialog tells of those lengths beside the 300-ppi photograph.
+    static std::vector<std::string> keptLengthsTold() {
+        return {
+            "The stretcher depth kept from the last photo, 76.3 mm, lies outside what this "
+            "photo allows, 0.0 to 76.2 mm. It is now 76.2 mm.",
+            "The bleed kept from the last photo, 25.5 mm, lies outside what this photo "
+            "allows, 0.0 to 25.4 mm. It is now 25.4 mm."};
+    }
+
     static std::filesystem::path shippedList() {
         return std::filesystem::path(LAYOUT_BUNDLE).parent_path() / kCanvasListFileName;
     }

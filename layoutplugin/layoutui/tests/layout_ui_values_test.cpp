@@ -336,26 +336,14 @@ TEST_F(LayoutDialogTest, LengthsShowAsGivenBesideTheirWholePixelsOnEveryPhotogra
 }
 
 // At 72 ppi a depth of 76.3 mm and a bleed of 25.5 mm round onto their limits' whole pixels and
-// are taken; kept as typed, they lie past the limits of a 300-ppi photograph, and its OK tells so
-// and puts the limits in their place, as for a typed length.
+// are taken; kept as typed, they lie past the limits of a 300-ppi photograph, and its OK tells so,
+// naming them as the last photograph's with what they became, and puts the limits in their place.
 TEST_F(LayoutDialogTest, ALengthKeptFromAnotherPhotographIsCheckedAgainstThisOnesLimits) {
-    application.current()->resolution = 72;
-    open();
-    choose(Dialog::kCanvasEdgeList, kThicknessUserValue);
-    type(Dialog::kCanvasEdgeStr, "76.3");
-    port.click(Dialog::kWindow, Dialog::kCanvasEdgeStr);
-    type(Dialog::kCanvasBleedStr, "25.5");
-    port.click(Dialog::kWindow, Dialog::kCanvasBleedStr);
-    EXPECT_TRUE(port.takeAlertMessages().empty());
-    port.click(Dialog::kWindow, Dialog::kCancelBtn);
-
-    application.current()->resolution = kPhotoResolution;
+    keepLengthsPastTheLimitsOfTheNextPhotograph();
     Dialog& d = open();
     EXPECT_EQ(shown(Dialog::kCanvasEdgeStr), "76.3");
     port.click(Dialog::kWindow, Dialog::kExecBtn);
-    EXPECT_EQ(port.takeAlertMessages(),
-              (std::vector<std::string>{"The stretcher depth must lie between 0.0 and 76.2.",
-                                        "The bleed must lie between 0.0 and 25.4."}));
+    EXPECT_EQ(port.takeAlertMessages(), keptLengthsTold());
     EXPECT_EQ(d.cvuiSet.CANVAS_THICKNESS_EDIT, 900);
     EXPECT_EQ(d.cvuiSet.CANVAS_BLEED_EDIT, 300);
     EXPECT_EQ(shown(Dialog::kCanvasEdgeStr), "76.2");
