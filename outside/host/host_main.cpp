@@ -5,11 +5,12 @@
 //
 // It loads the image, fills the host information record, has the plug-in's settings model fill
 // the core job record from the model's defaults and the options, calls RasterCore_Process, shows
-// the progress on the terminal (and, when there is a display, in the print plug-in's progress
-// window) and ends with the message of the plug-in code: exit status 0 when the print went out, 1
-// when it failed or was cancelled, 2 for bad usage or an image it cannot serve. SIGINT and SIGTERM
-// cancel the print as the progress window's cancel button would, from the program's first moment:
-// one that comes while the image loads ends the program as cancelled before the print starts.
+// the progress on its output (drawn in place on a terminal, else a line as each quarter is
+// reached) and, when there is a display, in the print plug-in's progress window, and ends with
+// the message of the plug-in code: exit status 0 when the print went out, 1 when it failed or was
+// cancelled, 2 for bad usage or an image it cannot serve. SIGINT and SIGTERM cancel the print as
+// the progress window's cancel button would, from the program's first moment: one that comes
+// while the image loads ends the program as cancelled before the print starts.
 //
 // With --dialog (or --version-dialog) it is the shell of the print plug-in instead: it loads the
 // plug-in bundle of the build, fills the record of the image for the dialog and calls the
@@ -17,6 +18,8 @@
 // the run. It ends with exit status 0 once the dialog has closed, 1 when the plug-in refused to
 // open the print dialog (its alert, which the plug-in also writes to standard error, said why);
 // SIGINT, SIGTERM and SIGHUP end it with 128 + the signal once that printer is taken down.
+#include <unistd.h>
+
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
@@ -147,7 +150,11 @@ int main(int argc, char** argv) {
     if (cancelledBeforeThePrint()) {
         return kExitFailed;
     }
-    ProgressDisplay display(std::cout, options->cancelAtPercent, options->quiet);
+    // Drawn in place on a terminal; where the output is kept, a few lines.
+    const ProgressLines lines = options->quiet                 ? ProgressLines::none
+                                : ::isatty(STDOUT_FILENO) != 0 ? ProgressLines::inPlace
+                                                               : ProgressLines::quarters;
+    ProgressDisplay display(std::cout, options->cancelAtPercent, lines);
     const std::uint32_t result = window != nullptr
                                      ? window->print(options->hostType, *job->record(), display)
                                      : runPrint(options->hostType, *job->record(), display);

@@ -56,15 +56,25 @@ const char* statusText(int message) {
 
 void ProgressDisplay::progress(int percent) {
     lastPercent_ = percent;
-    if (!quiet_) {
-        out_ << "\rprinting " << percent << " %" << std::flush;
-        lineOpen_ = true;
+    switch (lines_) {
+        case ProgressLines::inPlace:
+            out_ << "\rprinting " << percent << " %" << std::flush;
+            lineOpen_ = true;
+            break;
+        case ProgressLines::quarters:
+            if (percent >= nextQuarter_) {
+                out_ << "printing " << percent << " %" << std::endl;
+                nextQuarter_ = (percent / kQuarter + 1) * kQuarter;
+            }
+            break;
+        case ProgressLines::none:
+            break;
     }
 }
 
 void ProgressDisplay::status(int message) {
     const bool changed = lastStatus_.exchange(message) != message;
-    if (!quiet_ && changed) {
+    if (lines_ != ProgressLines::none && changed) {
         finish();
         out_ << statusText(message) << std::endl;
     }

@@ -22,11 +22,18 @@ void catchInterrupts();
 /// Gives SIGINT and SIGTERM their ordinary effect again; one caught meanwhile takes it now.
 void releaseInterrupts();
 
+/// How a print's progress is told on the program's output.
+enum class ProgressLines {
+    none,
+    inPlace,   ///< one line drawn over itself, for a terminal
+    quarters,  ///< a line as each quarter is reached, for output kept or read by a program
+};
+
 /// Shows what the core reports and decides when the user cancels.
 class ProgressDisplay {
   public:
-    ProgressDisplay(std::ostream& out, std::optional<int> cancelAtPercent, bool quiet)
-        : out_(out), cancelAt_(cancelAtPercent), quiet_(quiet) {}
+    ProgressDisplay(std::ostream& out, std::optional<int> cancelAtPercent, ProgressLines lines)
+        : out_(out), cancelAt_(cancelAtPercent), lines_(lines) {}
 
     void progress(int percent);
     void status(int message);
@@ -41,10 +48,12 @@ class ProgressDisplay {
   private:
     std::ostream& out_;
     std::optional<int> cancelAt_;
-    bool quiet_;
+    ProgressLines lines_;
     std::atomic<int> lastPercent_{-1};
     std::atomic<int> lastStatus_{0};
     bool lineOpen_ = false;
+    static constexpr int kQuarter = 25;  ///< percent
+    int nextQuarter_ = kQuarter;         ///< the percentage the next quarter's line waits for
 };
 
 /// The image editor's progress object: the core calls it on the job's thread.

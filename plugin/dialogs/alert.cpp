@@ -6,8 +6,6 @@
 namespace {
 
 constexpr std::uint8_t kCancelFlagTwoButtons = 1;
-/// The plug-in's product name, which titles every alert as the host titles the main window.
-constexpr const char* kProductNameKey = "STEXT_VER_FOR_PHOTOSHOP";
 
 std::int32_t run(ui::Port& port, std::string_view window, const ui::Strings& strings,
                  ui::AlertStyle style, std::string message, std::string informative,
@@ -16,7 +14,7 @@ std::int32_t run(ui::Port& port, std::string_view window, const ui::Strings& str
                     std::move(message),
                     std::move(informative),
                     {strings.text("STEXT_OK_BUTTON")},
-                    strings.text(kProductNameKey)};
+                    strings.text(dialogs::kProductNameKey)};
     if (cancelFlag == kCancelFlagTwoButtons) {
         alert.buttons.push_back(strings.text("STEXT_CANCEL_BUTTON"));
     }

@@ -12,6 +12,14 @@
 #include "ui/port.h"
 #include "ui/strings.h"
 
+namespace dialogs {
+
+/// The key of the product's name, which titles every alert and names the plug-in where it speaks
+/// outside its windows.
+inline constexpr char kProductNameKey[] = "STEXT_VER_FOR_PHOTOSHOP";
+
+}  // namespace dialogs
+
 class kAlert_ZORVEX_common_V600_PS {
   public:
     /// A critical alert with the texts as given.

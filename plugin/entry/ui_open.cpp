@@ -130,9 +130,9 @@ EntryContext machineContext(ui::Port& port, const ui::Strings& strings,
                              }},
         .runDataConverter = RunDataConverter,
         .tellRefusal =
-            [](const std::string& text) {
-                std::fprintf(stderr, "kPlugIn_Core: the print dialog does not open: %s\n",
-                             text.c_str());
+            [&strings](const std::string& text) {
+                std::fprintf(stderr, "%s: the print dialog does not open: %s\n",
+                             strings.text(dialogs::kProductNameKey).c_str(), text.c_str());
             },
     };
 }

@@ -85,7 +85,7 @@ class HostPrintTest : public testing::Test {
     // an empty page (with the failure reported) when it did not print.
     streamdecoder::PageImage print(host::JobRecord& job, const std::string& label) {
         std::ostringstream terminal;
-        host::ProgressDisplay display(terminal, std::nullopt, true);
+        host::ProgressDisplay display(terminal, std::nullopt, host::ProgressLines::none);
         const std::uint32_t result =
             host::runPrint(host::HostType::ImageEditor, *job.record(), display);
         EXPECT_EQ(result, rastercore::kPlgSuccess) << label << ": " << host::resultMessage(result);

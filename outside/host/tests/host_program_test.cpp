@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -279,6 +280,107 @@ TEST(HostProgram, ASignalWhileThePhotoLoadsCancelsThePrint) {
     }
 }
 
+// The program's standard output while it prints `image` to `printer` without a display, into a
+// pseudo-terminal (`terminal`) or into a file; empty when it could not run.
+std::string printingOutput(const std::filesystem::path& image, const std::string& printer,
+                           bool terminal) {
+    const testsupport::TemporaryFolder folder;
+    const std::filesystem::path file = folder / "output.txt";
+    int output = -1;
+    int reader = -1;
+    if (terminal) {
+        reader = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (reader < 0 || ::grantpt(reader) != 0 || ::unlockpt(reader) != 0) {
+            return {};
+        }
+        output = ::open(::ptsname(reader), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    } else {
+        output = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        reader = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    }
+    if (output < 0 || reader < 0) {
+        return {};
+    }
+    const std::string folderText = folder.path().string();
+    char* arguments[] = {const_cast<char*>("stratoline-host"), const_cast<char*>("--printer"),
+                         const_cast<char*>(printer.c_str()), const_cast<char*>(image.c_str()),
+                         nullptr};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "TMPDIR", "STRATOLINE_CACHES"}) {
+            ::setenv(name, folderText.c_str(), 1);
+        }
+        ::setenv("STRATOLINE_JOBSENDER", "", 1);
+        ::unsetenv("DISPLAY");
+        ::unsetenv("WAYLAND_DISPLAY");
+        ::dup2(output, STDOUT_FILENO);
+        ::execv(HOST_PROGRAM, arguments);
+        ::_exit(127);
+    }
+    ::close(output);
+    // A terminal holds little: it is read while the program writes.
+    std::string said;
+    const auto deadline = std::chrono::steady_clock::now() + kLongestRun;
+    int status = 0;
+    bool ended = false;
+    while (!ended && std::chrono::steady_clock::now() < deadline) {
+        ended = ::waitpid(child, &status, WNOHANG) == child;
+        char buffer[512];
+        pollfd ready{reader, POLLIN, 0};
+        while (::poll(&ready, 1, static_cast<int>(kPollStep.count())) > 0) {
+            const ssize_t got = ::read(reader, buffer, sizeof buffer);
+            if (got <= 0) {
+                break;
+            }
+            said.append(buffer, static_cast<std::size_t>(got));
+        }
+    }
+    if (!ended) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    }
+    ::close(reader);
+    return said;
+}
+
+// A print's progress, told on the program's output: drawn in place on a terminal, and where the
+// output is kept (a file, a pipe, a log) a few lines a person can read, one as each quarter is
+// reached, instead of the in-place drawing run together into one line of some 1,200 characters.
+TEST(HostProgram, TellsAPrintsProgressInPlaceOnATerminalAndInAFewLinesElsewhere) {
+    const testsupport::TemporaryFolder folder;
+    host::Image rgb;
+    rgb.width = 64;
+    rgb.height = 600;
+    rgb.channels = 3;
+    rgb.bits = 16;
+    rgb.samples.assign(std::size_t{rgb.width} * rgb.height * 3, 0x4000);
+    ASSERT_TRUE(host::writeTiff(rgb, folder / "image.tif", nullptr));
+    const testsupport::PrinterProcess printer;
+    ASSERT_FALSE(printer.address().empty()) << "the test printer did not start";
+    constexpr char kPrinted[] = "printed";
+
+    const std::string kept = printingOutput(folder / "image.tif", printer.address(), false);
+    EXPECT_EQ(kept.find('\r'), std::string::npos) << kept;
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end = 0; (end = kept.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+        lines.push_back(kept.substr(start, end - start));
+    }
+    // The last lines: one for each quarter, then the result.
+    const std::vector<std::string> quarters{"printing 25 %", "printing 50 %", "printing 75 %",
+                                            "printing 100 %", kPrinted};
+    ASSERT_GE(lines.size(), quarters.size()) << kept;
+    EXPECT_EQ(
+        std::vector<std::string>(lines.end() - static_cast<long>(quarters.size()), lines.end()),
+        quarters)
+        << kept;
+
+    const std::string drawn = printingOutput(folder / "image.tif", printer.address(), true);
+    EXPECT_NE(drawn.find("\rprinting 1 %\rprinting 2 %"), std::string::npos) << drawn;
+    EXPECT_NE(drawn.find("\rprinting 100 %"), std::string::npos) << drawn;
+    EXPECT_NE(drawn.find(kPrinted), std::string::npos) << drawn;
+}
+
 // The machine of the program's dialogs: a private X server, and the folders of one user.
 class DialogMachine {
   public:
@@ -487,8 +589,8 @@ TEST(HostProgram, ADialogRefusedSaysWhyAndEndsWithAFailure) {
     ASSERT_TRUE(machine.dialogOpens()) << first.errors();
     HostProcess second(machine, {"--dialog", "--printer", "127.0.0.1"});
     EXPECT_TRUE(
-        second.says("kPlugIn_Core: the print dialog does not open: The image editor is "
-                    "running more than once."))
+        second.says("Stratoline Print Plug-In: the print dialog does not open: The image "
+                    "editor is running more than once."))
         << second.errors();
     // The alert is the second program's one window, titled with the plug-in's name. The key goes
     // to the focused window through the server, as a keyboard's does: the press closes the alert,

@@ -329,7 +329,7 @@ streamdecoder::PageImage directPrint(JourneyMachine& machine, host::HostType typ
         return {};
     }
     std::ostringstream terminal;
-    host::ProgressDisplay display(terminal, std::nullopt, true);
+    host::ProgressDisplay display(terminal, std::nullopt, host::ProgressLines::none);
     const std::uint32_t result = host::runPrint(type, *job->record(), display);
     if (result != rastercore::kPlgSuccess) {
         *error = host::resultMessage(result);
