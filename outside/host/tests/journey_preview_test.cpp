@@ -254,7 +254,19 @@ std::optional<Origin> rasterOrigin(testsupport::TestPrinter& printer, std::size_
     return place ? std::optional(place->origin) : std::nullopt;
 }
 
-using JourneyPreview = journey::JourneyTest;
+class JourneyPreview : public journey::JourneyTest {
+  protected:
+    /// On the page setup tab, `first`, then the custom position kTypedTop, kTypedLeft typed
+    /// beside the layout preview, then the roll preview shown.
+    std::vector<journey::ScriptedUser::Step> typedPositionThenTheRoll(
+        std::vector<journey::ScriptedUser::Step> first) const;
+    /// Takes `steps`, in which the person reads the position fields into `top` and `left`
+    /// (tenths of a millimetre), prints, closes, and expects the page where the fields said,
+    /// within `slack` tenths.
+    void expectPrintedWhereRead(std::vector<journey::ScriptedUser::Step> steps,
+                                const std::optional<int>& top, const std::optional<int>& left,
+                                double slack);
+};
 
 TEST_F(JourneyPreview, TheImageDraggedTwentyMillimetresPrintsTwentyMillimetresFurther) {
     std::string error;
@@ -450,19 +462,11 @@ TEST_F(JourneyPreview, DefaultsCentreTheImageInTheFieldsThePreviewAndThePrint) {
     expectPrintedAt(machine_.printer(), *seen.top, *seen.left, previewPixel);
 }
 
-// Defaults pressed while the roll preview shows, which leaves the position fields off: the fields
-// still show where the centred image prints, not the left layout's corner.
-TEST_F(JourneyPreview, DefaultsInTheRollPreviewShowWhereTheCentredImagePrints) {
-    std::string error;
-    const auto shell = machine_.hostShell(host::HostType::ImageEditor, &error);
-    ASSERT_NE(shell, nullptr) << error;
-
-    const std::string decimalMark = text(kDecimalMark);
-    const int typedTop = static_cast<int>(std::stoi(kTypedTop) * kTenthsPerMm);
-    std::optional<int> top;
-    std::optional<int> left;
+std::vector<journey::ScriptedUser::Step> JourneyPreview::typedPositionThenTheRoll(
+    std::vector<journey::ScriptedUser::Step> first) const {
     std::vector<journey::ScriptedUser::Step> steps = {
         journey::showTab(kMainWindow, text(kPageTab), "paperSourcePopup")};
+    journey::append(steps, std::move(first));
     journey::append(steps, journey::chooseFromPopUp(kMainWindow, "previewSelPop",
                                                     {journey::titled(text(kLayoutPreviewItem))}));
     journey::append(steps, journey::chooseFromPopUp(kMainWindow, "printLayoutPopup",
@@ -471,18 +475,17 @@ TEST_F(JourneyPreview, DefaultsInTheRollPreviewShowWhereTheCentredImagePrints) {
                             journey::typeInto(kMainWindow, kLeftField, kTypedLeft)});
     journey::append(steps, journey::chooseFromPopUp(kMainWindow, "previewSelPop",
                                                     {journey::titled(text(kRollPreviewItem))}));
-    journey::append(
-        steps, {journey::pressShown(kMainWindow, "defaultButton"),
-                {"the position fields after Defaults",
-                 [&] { return shownTenths(kTopField, decimalMark).value_or(typedTop) != typedTop; },
-                 [&] {
-                     top = shownTenths(kTopField, decimalMark);
-                     left = shownTenths(kLeftField, decimalMark);
-                 }},
-                journey::pressPrint(),
-                journey::closeAfter(machine_.printer(), 1),
-                journey::confirmClose()});
+    return steps;
+}
 
+void JourneyPreview::expectPrintedWhereRead(std::vector<journey::ScriptedUser::Step> steps,
+                                            const std::optional<int>& top,
+                                            const std::optional<int>& left, double slack) {
+    std::string error;
+    const auto shell = machine_.hostShell(host::HostType::ImageEditor, &error);
+    ASSERT_NE(shell, nullptr) << error;
+    journey::append(steps, {journey::pressPrint(), journey::closeAfter(machine_.printer(), 1),
+                            journey::confirmClose()});
     const journey::DialogRun run =
         journey::runDialog(machine_, *shell, host::DialogKind::Print, std::move(steps));
     EXPECT_EQ(run.error, "");
@@ -490,7 +493,26 @@ TEST_F(JourneyPreview, DefaultsInTheRollPreviewShowWhereTheCentredImagePrints) {
     EXPECT_TRUE(run.unexpectedAlerts.empty()) << "first alert: " << run.unexpectedAlerts.front();
 
     ASSERT_TRUE(top.has_value() && left.has_value());
-    expectPrintedAt(machine_.printer(), *top, *left, kRollPreviewSlackTenths);
+    expectPrintedAt(machine_.printer(), *top, *left, slack);
+}
+
+// Defaults pressed while the roll preview shows, which leaves the position fields off: the fields
+// still show where the centred image prints, not the left layout's corner.
+TEST_F(JourneyPreview, DefaultsInTheRollPreviewShowWhereTheCentredImagePrints) {
+    const std::string decimalMark = text(kDecimalMark);
+    const int typedTop = static_cast<int>(std::stoi(kTypedTop) * kTenthsPerMm);
+    std::optional<int> top;
+    std::optional<int> left;
+    std::vector<journey::ScriptedUser::Step> steps = typedPositionThenTheRoll({});
+    journey::append(
+        steps, {journey::pressShown(kMainWindow, "defaultButton"),
+                {"the position fields after Defaults",
+                 [&] { return shownTenths(kTopField, decimalMark).value_or(typedTop) != typedTop; },
+                 [&] {
+                     top = shownTenths(kTopField, decimalMark);
+                     left = shownTenths(kLeftField, decimalMark);
+                 }}});
+    expectPrintedWhereRead(std::move(steps), top, left, kRollPreviewSlackTenths);
 }
 
 // How far fields that show a typed position may lie from the print: the tenth they are cut to and
@@ -502,44 +524,19 @@ constexpr double kTypedSlackTenths = 2;
 // say where the image lies on that sheet, which is where it prints: the typed left position from
 // the top, and the typed top position from the right edge, with the image left of it.
 TEST_F(JourneyPreview, SidewaysTheRollPreviewsFieldsSayWhereTheImagePrints) {
-    std::string error;
-    const auto shell = machine_.hostShell(host::HostType::ImageEditor, &error);
-    ASSERT_NE(shell, nullptr) << error;
-
     const std::string decimalMark = text(kDecimalMark);
-    const int typedLeft = static_cast<int>(std::stoi(kTypedLeft) * kTenthsPerMm);
     std::optional<int> top;
     std::optional<int> left;
-    std::vector<journey::ScriptedUser::Step> steps = {
-        journey::showTab(kMainWindow, text(kPageTab), "paperSourcePopup"),
-        journey::pressLabelled(kMainWindow, text(kSideways))};
-    journey::append(steps, journey::chooseFromPopUp(kMainWindow, "previewSelPop",
-                                                    {journey::titled(text(kLayoutPreviewItem))}));
-    journey::append(steps, journey::chooseFromPopUp(kMainWindow, "printLayoutPopup",
-                                                    {journey::titled(text(kCustomPositionItem))}));
-    journey::append(steps, {journey::typeInto(kMainWindow, kTopField, kTypedTop),
-                            journey::typeInto(kMainWindow, kLeftField, kTypedLeft)});
-    journey::append(steps, journey::chooseFromPopUp(kMainWindow, "previewSelPop",
-                                                    {journey::titled(text(kRollPreviewItem))}));
+    std::vector<journey::ScriptedUser::Step> steps =
+        typedPositionThenTheRoll({journey::pressLabelled(kMainWindow, text(kSideways))});
     journey::append(steps, {{"the position fields beside the roll preview",
                              [] { return shownControl("rollLayoutPopup"); },
                              [&] {
                                  top = shownTenths(kTopField, decimalMark);
                                  left = shownTenths(kLeftField, decimalMark);
-                             }},
-                            journey::pressPrint(),
-                            journey::closeAfter(machine_.printer(), 1),
-                            journey::confirmClose()});
-
-    const journey::DialogRun run =
-        journey::runDialog(machine_, *shell, host::DialogKind::Print, std::move(steps));
-    EXPECT_EQ(run.error, "");
-    ASSERT_TRUE(run.userDone) << "the user waited in vain for " << run.waitingFor;
-    EXPECT_TRUE(run.unexpectedAlerts.empty()) << "first alert: " << run.unexpectedAlerts.front();
-
-    ASSERT_TRUE(top.has_value() && left.has_value());
-    EXPECT_EQ(*top, typedLeft);
-    expectPrintedAt(machine_.printer(), *top, *left, kTypedSlackTenths);
+                             }}});
+    expectPrintedWhereRead(std::move(steps), top, left, kTypedSlackTenths);
+    EXPECT_EQ(top, static_cast<int>(std::stoi(kTypedLeft) * kTenthsPerMm));
 }
 
 }  // namespace
