@@ -81,6 +81,7 @@ std::uint32_t openCoreJob(std::unique_ptr<CLibDeviceInfo>& device, CLibPrinterAd
     context = CLibContext::initJobContextWithDeviceInfo(
         std::move(device), device::PrinterAddressRef::retain(&address));
     context->setCoreContext(core);
+    context->setWriteTimeLimit(writeLimit);
     return kIOS_NoErr;
 }
 
@@ -229,11 +230,11 @@ std::uint32_t letJobGo(CLibContext& context) {
 }
 
 // Ends the core job once the printer has taken it, waiting for the printer within the job's stall
-// limit. A job whose connection broke never reaches its printer whole, whatever a later close
-// finds.
+// limit. A job whose connection broke, or whose end the printer refused, never becomes the
+// printer's, whatever a later close finds.
 std::uint32_t closeOnPrinter(CLibContext& context, CoreJobEnding ending) {
-    if (context.connectionLost()) {
-        return kIOS_ErrConnectionReset;
+    if (context.jobLoss() != kIOS_NoErr) {
+        return context.jobLoss();
     }
     return withAdminThreadPaused(context, [&] {
         const JobStallWaits stall(context);
@@ -249,7 +250,7 @@ std::uint32_t sendTookNothing(CLibContext& context, std::uint32_t status, std::u
         return LocalJobTookNothing(context, LibSubCodePoint::kJobSend, subCode);
     }
     if (status == kIOS_ErrConnectionReset) {
-        return LocalJobConnectionLost(context, LibSubCodePoint::kJobSend, subCode);
+        return LocalJobLost(context, LibSubCodePoint::kJobSend, status, subCode);
     }
     return status;
 }
@@ -268,12 +269,15 @@ std::uint32_t closeJob(CLibContext& context, CoreJobEnding ending, std::uint32_t
     } else if (LibConnectorJobStillTaking(status)) {
         // Put off while the printer works on it; a job it has stopped taking is let go.
         status = LocalJobCloseWhileTaking(context, status, subCode);
-    } else if (status == kIOS_ErrConnectionReset) {
-        // Put off while the printer tells that it is offline, so that the person learns why.
-        status = LocalJobConnectionLost(context, LibSubCodePoint::kJobClose, subCode);
+    } else if (status == kIOS_ErrConnectionReset || status == context.jobLoss()) {
+        // Lost: put off while the printer tells that it is offline, so that the person learns why.
+        status = LocalJobLost(context, LibSubCodePoint::kJobClose, status, subCode);
     } else if (status == kIOS_ErrPrinterRefused) {
-        // Asked once the administration thread runs again: a USB printer answers through it.
-        // Put off: the core job is gone, and the next close releases the printer.
+        // The printer refused the job's end (over USB, the close of the job's channel): the job
+        // is not its. Put off as offline with the sub-code of its status, asked once the
+        // administration thread runs again (a USB printer answers through it); the core job is
+        // gone, and the next close tells the refusal.
+        context.markJobLost(kIOS_ErrJobRefused);
         return LocalRefusalWithSubCode(LibSubCodePoint::kJobClose, &context.deviceInfo(),
                                        &context.printerAddress(), subCode);
     }

@@ -14,6 +14,7 @@
 #include "core/core_context.h"
 #include "interface/lib_job_stall.h"
 #include "registry/lib_device_info.h"
+#include "transport/caio.h"
 #include "transport/wait_limit.h"
 
 class CLibContext {
@@ -50,9 +51,14 @@ class CLibContext {
     device::WaitLimit& waitLimit() { return waitLimit_; }
     /// How long a job's printer has taken nothing of it; started when the context is made.
     CLibJobStall& jobStall() { return jobStall_; }
-    /// Whether the job's connection to its printer broke: the job can no longer reach it whole.
-    bool connectionLost() const { return connectionLost_; }
-    void markConnectionLost() { connectionLost_ = true; }
+    /// How long each write of the job's data waits for room, in hundredths of a second; the
+    /// waits for the printer's status while the job's calls wait last as long.
+    std::int32_t writeTimeLimit() const { return writeTimeLimit_; }
+    void setWriteTimeLimit(std::int32_t limit) { writeTimeLimit_ = limit; }
+    /// What lost the job, 0 while it may still reach its printer whole: kIOS_ErrConnectionReset
+    /// when its connection broke, kIOS_ErrJobRefused when the printer refused its end.
+    std::uint32_t jobLoss() const { return jobLoss_; }
+    void markJobLost(std::uint32_t loss) { jobLoss_ = loss; }
 
   private:
     CLibContext(Type type, std::unique_ptr<CLibDeviceInfo> deviceInfo,
@@ -68,7 +74,8 @@ class CLibContext {
     std::atomic<bool> bAbort_{false};
     device::WaitLimit waitLimit_;
     CLibJobStall jobStall_;
-    bool connectionLost_ = false;
+    std::int32_t writeTimeLimit_ = kCaioJobTimeLimit;
+    std::uint32_t jobLoss_ = 0;
 };
 
 /// The context behind the handle that the exported functions hand out and take back.

@@ -17,8 +17,7 @@ namespace {
 // the printer told that it is offline in `offline`.
 std::uint32_t askPrinter(CLibContext& context, LibSubCodePoint point, std::uint32_t& code,
                          bool& offline) {
-    const CoreContext* core = context.coreContext();
-    const qdxa::Hundredths writeLimit{core != nullptr ? core->writeTimeLimit : kCaioJobTimeLimit};
+    const qdxa::Hundredths writeLimit{context.writeTimeLimit()};
     std::uint32_t status = kIOS_ErrOffline;
     {
         const JobStallWaits stall(context);
@@ -69,14 +68,14 @@ std::uint32_t LocalJobTookNothing(CLibContext& context, LibSubCodePoint point,
     return status;
 }
 
-std::uint32_t LocalJobConnectionLost(CLibContext& context, LibSubCodePoint point,
-                                     std::uint32_t* subCode) {
-    context.markConnectionLost();
+std::uint32_t LocalJobLost(CLibContext& context, LibSubCodePoint point, std::uint32_t loss,
+                           std::uint32_t* subCode) {
+    context.markJobLost(loss);
     std::uint32_t code = kIOS_SubCodeNone;
     bool offline = false;
     askPrinter(context, point, code, offline);
     if (!offline) {
-        return kIOS_ErrConnectionReset;
+        return loss;
     }
     if (subCode != nullptr) {
         *subCode = code;

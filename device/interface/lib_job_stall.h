@@ -73,11 +73,11 @@ class JobStallWaits : public ScopedWaitDeadline {
 std::uint32_t LocalJobTookNothing(CLibContext& context, LibSubCodePoint point,
                                   std::uint32_t* subCode);
 
-/// The connection of the job `context` broke at `point` (a send or a close found it reset: 4150),
-/// and the job is lost for good. The printer's status is asked as when it takes nothing: while it
-/// tells that it is offline, kIOS_ErrOffline with its offline sub-code (its detail, or 1001), the
-/// clock started again, so that the person learns why (the paper is out, say); otherwise 4150.
-/// The context remembers the loss for the job's later calls. Called with the job's wait limit in
-/// force.
-std::uint32_t LocalJobConnectionLost(CLibContext& context, LibSubCodePoint point,
-                                     std::uint32_t* subCode);
+/// The job `context` is lost for good at `point` with `loss`: its connection broke (a send or a
+/// close found it reset: 4150), or the printer refused its end (16002). The printer's status is
+/// asked as when it takes nothing: while it tells that it is offline, kIOS_ErrOffline with its
+/// offline sub-code (its detail, or 1001), the clock started again, so that the person learns
+/// why (the paper is out, say); otherwise `loss`. The context remembers the loss for the job's
+/// later calls. Called with the job's wait limit in force.
+std::uint32_t LocalJobLost(CLibContext& context, LibSubCodePoint point, std::uint32_t loss,
+                           std::uint32_t* subCode);

@@ -134,12 +134,12 @@ std::int32_t caioUSBlibClose(void* handle, std::int32_t mode) {
     if (handle == nullptr) {
         return kCaioFailure;
     }
-    // A job is closed once the printer has answered the close of its channel; until then the
-    // channel stays for the next close.
+    // A job is closed once the printer has accepted the close of its channel, its word that it
+    // has the job's end; until it has answered, the channel stays for the next close.
     if (mode == kCaioModeJobData) {
-        const std::int32_t status = MultichannelCloseJob(asHandle(handle));
-        return status == kCaioCodeTimedOut || status == kCaioCodeTryAgain ? channelStatus(status)
-                                                                          : kCaioNoErr;
+        return asHandle(handle)->socket == 0
+                   ? kCaioNoErr
+                   : channelStatus(MultichannelCloseJob(asHandle(handle)));
     }
     MultichannelClose(asHandle(handle));
     return kCaioNoErr;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <new>
+#include <optional>
+#include <span>
 
 #include "qdxa_protocol/time_unit.h"
 #include "transport/caio.h"
@@ -91,9 +93,11 @@ std::int32_t answerPrinterCommand(CaioUSBContext& context, std::span<const std::
 }
 
 // Receives the next packet into `buffer` (capacity in, packet length out). The printer's Credit
-// and CreditRequest commands are answered on the way; its Error command fails the receive.
-std::int32_t LocalReceivePacket(CaioUSBContext& context, std::uint8_t* buffer,
-                                std::size_t* length) {
+// and CreditRequest commands are answered on the way and late replies (to another command than
+// `awaited`, or to any while a channel's data is read) dropped; its Error command fails the
+// receive.
+std::int32_t LocalReceivePacket(CaioUSBContext& context, std::uint8_t* buffer, std::size_t* length,
+                                const std::optional<mlc::AwaitedReply>& awaited) {
     const std::size_t capacity = *length;
     if (capacity < mlc::kHeaderSize) {
         return kCaioFailure;
@@ -128,26 +132,38 @@ std::int32_t LocalReceivePacket(CaioUSBContext& context, std::uint8_t* buffer,
         if (transaction && command == mlc::kError) {
             return kCaioFailure;
         }
+        if (mlc::isLateReply(packet, awaited)) {
+            continue;
+        }
         *length = header->length;
         return kCaioNoErr;
     }
+}
+
+// Receives the reply that `awaited` names on the transaction channel; `packet` is set to it.
+std::int32_t receiveReply(CaioUSBContext& context, const mlc::AwaitedReply& awaited,
+                          std::span<const std::uint8_t>& packet) {
+    MultichannelRecord& transaction = *context.channels[mlc::kTransactionSocket];
+    std::size_t length = transaction.receiveBuffer.size();
+    const std::int32_t status =
+        LocalReceivePacket(context, transaction.receiveBuffer.data(), &length, awaited);
+    packet = {transaction.receiveBuffer.data(), status == kCaioNoErr ? length : 0};
+    return status;
 }
 
 // Sends a command on the transaction channel and checks its reply.
 std::int32_t exchange(CaioUSBContext& context, const std::vector<std::uint8_t>& command,
                       std::size_t replyLength, std::optional<std::uint8_t> socket,
                       std::vector<std::uint8_t>* reply = nullptr) {
-    MultichannelRecord& transaction = *context.channels[mlc::kTransactionSocket];
     if (const std::int32_t status = LocalSendPacket(context, command); status != kCaioNoErr) {
         return status;
     }
-    std::size_t length = transaction.receiveBuffer.size();
+    std::span<const std::uint8_t> packet;
     if (const std::int32_t status =
-            LocalReceivePacket(context, transaction.receiveBuffer.data(), &length);
+            receiveReply(context, {command[mlc::kHeaderSize], socket}, packet);
         status != kCaioNoErr) {
         return status;
     }
-    const std::span<const std::uint8_t> packet(transaction.receiveBuffer.data(), length);
     if (reply != nullptr) {
         reply->assign(packet.begin(), packet.end());
     }
@@ -281,6 +297,14 @@ void releaseChannel(CaioUSBHandle& handle, bool printerAnswers) {
     }
 }
 
+// Lets a job's channel go after the exchange of its close broke (a failed transfer, an Error
+// command, a packet that cannot be one): the printer's answer can no longer come, and nothing
+// more is said to it on the connection.
+std::int32_t closeExchangeBroke(CaioUSBHandle& handle) {
+    releaseChannel(handle, false);
+    return kCaioCodeReset;
+}
+
 // Hundredths of a second left until `deadline`; 0 once it has passed.
 std::int32_t hundredthsLeft(std::chrono::steady_clock::time_point deadline) {
     const auto left =
@@ -399,7 +423,7 @@ std::int32_t MultichannelRead(CaioUSBHandle* handle, std::uint8_t* buffer, std::
         }
         std::size_t length = channel->receiveBuffer.size();
         if (const std::int32_t status =
-                LocalReceivePacket(context, channel->receiveBuffer.data(), &length);
+                LocalReceivePacket(context, channel->receiveBuffer.data(), &length, std::nullopt);
             status != kCaioNoErr) {
             return status;
         }
@@ -461,9 +485,7 @@ std::int32_t MultichannelCloseJob(CaioUSBHandle* handle) {
             return took ? kCaioCodeTryAgain : kCaioCodeTimedOut;
         }
         if (sent != kCaioNoErr && !underWay) {
-            // A connection that failed leaves the close nothing to wait for.
-            releaseChannel(*handle, false);
-            return kCaioNoErr;
+            return closeExchangeBroke(*handle);
         }
         // A command the printer has not read yet goes when it reads again.
         channel->closeSent = true;
@@ -474,13 +496,17 @@ std::int32_t MultichannelCloseJob(CaioUSBHandle* handle) {
     }
     // The answer has the channel's whole limit: a read that times out ends the connection.
     context.timeLimit = channel->timeLimit;
-    MultichannelRecord& transaction = *context.channels[mlc::kTransactionSocket];
-    std::size_t length = transaction.receiveBuffer.size();
-    const std::int32_t received =
-        LocalReceivePacket(context, transaction.receiveBuffer.data(), &length);
+    std::span<const std::uint8_t> reply;
+    const std::int32_t received = receiveReply(context, {mlc::kCloseChannel, socket}, reply);
     if (received == kCaioCodeTimedOut) {
         return took ? kCaioCodeTryAgain : kCaioCodeTimedOut;
     }
-    releaseChannel(*handle, received == kCaioNoErr);
-    return kCaioNoErr;
+    if (received != kCaioNoErr) {
+        return closeExchangeBroke(*handle);
+    }
+    // Accepted, refused (107) or neither (-1): the printer has answered.
+    const std::int32_t answer =
+        mlc::checkReply(reply, mlc::kCloseChannel, mlc::kCloseChannelReplyLength, socket);
+    releaseChannel(*handle, true);
+    return answer;
 }

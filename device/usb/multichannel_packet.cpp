@@ -126,6 +126,25 @@ std::int32_t checkReply(std::span<const std::uint8_t> packet, std::uint8_t comma
     return kCaioNoErr;
 }
 
+bool isLateReply(std::span<const std::uint8_t> packet, const std::optional<AwaitedReply>& awaited) {
+    constexpr Command kHostCommands[] = {kInit,   kOpenChannel,   kCloseChannel,
+                                         kCredit, kCreditRequest, kExit};
+    if (packet.size() <= kCodeAt || packet[0] != kTransactionSocket ||
+        packet[1] != kTransactionSocket) {
+        return false;
+    }
+    const std::uint8_t code = packet[kCodeAt];
+    if (std::ranges::none_of(kHostCommands,
+                             [code](Command command) { return code == (command | kReplyBit); })) {
+        return false;
+    }
+    if (!awaited || code != (awaited->command | kReplyBit)) {
+        return true;
+    }
+    return awaited->socket && packet.size() > kSsidAt &&
+           (packet[kPsidAt] != *awaited->socket || packet[kSsidAt] != *awaited->socket);
+}
+
 OpenChannelReply readOpenChannelReply(std::span<const std::uint8_t> packet) {
     constexpr std::size_t kSizesAt = kHeaderSize + 4;
     return {readBig16(packet, kSizesAt), readBig16(packet, kSizesAt + 2),

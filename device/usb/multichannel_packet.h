@@ -93,6 +93,20 @@ std::vector<std::uint8_t> creditRequestReply(std::uint8_t psid, std::uint8_t ssi
 std::int32_t checkReply(std::span<const std::uint8_t> packet, std::uint8_t command,
                         std::size_t minimumLength, std::optional<std::uint8_t> socket);
 
+/// What a transaction exchange waits for: the reply to `command`, for the channel of `socket`
+/// when the command is a channel's.
+struct AwaitedReply {
+    std::uint8_t command = 0;
+    std::optional<std::uint8_t> socket;
+};
+
+/// Whether `packet` is a late reply: a transaction-channel reply to one of the host's commands
+/// other than the awaited one, or naming a channel other than the awaited one's (while a
+/// channel's data is read, nothing is awaited and every such reply is late). It answers an
+/// exchange that the host gave up on, its reply having come after the host's limit, and is
+/// dropped so that the exchanges after it stay in step.
+bool isLateReply(std::span<const std::uint8_t> packet, const std::optional<AwaitedReply>& awaited);
+
 /// The fields of an accepted OpenChannel reply.
 struct OpenChannelReply {
     std::uint16_t hostToPrinterPacketSize = 0;

@@ -120,10 +120,14 @@ std::int32_t MultichannelRead(CaioUSBHandle* handle, std::uint8_t* buffer, std::
 /// (MultichannelCloseJob put it off) is let go without another word to the printer. After the last
 /// data channel the connection ends.
 std::int32_t MultichannelClose(CaioUSBHandle* handle);
-/// Closes a job's channel once the printer has answered its CloseChannel, the printer's word that
-/// it has the whole job: the command goes once the job's data has gone, and the answer is waited
-/// for as long as the channel's writes wait. 0 once answered (the channel closed as by
-/// MultichannelClose); 60 (kCaioCodeTimedOut) while the printer has taken nothing of the close
-/// within that time, 35 (kCaioCodeTryAgain) when it took something (the data or the command) but
-/// has not answered: the channel then stays for another close.
+/// Closes a job's channel once the printer has answered its CloseChannel, the printer's only word
+/// that it has the whole job: the command goes once the job's data has gone, and the answer is
+/// waited for as long as the channel's writes wait. Once answered the channel is closed as by
+/// MultichannelClose: 0 when the printer accepted the close, 107 when it refused it (result 3 or
+/// 4), -1 for any other answer. 54 (kCaioCodeReset) when the exchange broke, the command not sent
+/// or the answer not read (a failed transfer, an Error command, a packet that cannot be one): the
+/// channel is let go without another word to the printer. While the printer has not answered,
+/// 60 (kCaioCodeTimedOut) when it has taken nothing of the close within that time, 35
+/// (kCaioCodeTryAgain) when it took something (the data or the command): the channel then stays
+/// for another close.
 std::int32_t MultichannelCloseJob(CaioUSBHandle* handle);

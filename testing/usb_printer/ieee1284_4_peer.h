@@ -70,6 +70,9 @@ class Ieee1284_4Peer {
     /// of the printer that arrives while the host waits for a reply).
     void sendBeforeNextPacket(const Bytes& packet) { injected_.push_back(packet); }
 
+    /// A whole packet that goes out at once, behind what waits already (a reply that comes late).
+    void sendNow(const Bytes& packet) { send(packet); }
+
     /// Data the printer sends on an open channel, as its credit allows.
     void queueData(std::uint8_t socket, const Bytes& data);
 

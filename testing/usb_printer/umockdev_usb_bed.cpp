@@ -13,6 +13,7 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -243,15 +244,21 @@ struct UmockdevUsbBed::Device {
         }
     }
 
-    // Moves what the printer takes or has to give into finished URBs.
+    // Moves what the printer takes or has to give into finished URBs; a transfer the model fails
+    // finishes with a protocol error and moves nothing.
     void serve(Client& state) {
         while (!state.pendingOut.empty()) {
             Urb& urb = state.pendingOut.front();
             const auto length = static_cast<std::size_t>(urb.fields().buffer_length);
-            if (!model->hostWrote({urb.bytes(), urb.bytes() != nullptr ? length : 0})) {
+            const std::span<const std::uint8_t> bytes(urb.bytes(),
+                                                      urb.bytes() != nullptr ? length : 0);
+            if (model->transferFails(Pipe::kOut, bytes)) {
+                urb.fields().status = -EPROTO;
+            } else if (!model->hostWrote(bytes)) {
                 break;
+            } else {
+                urb.fields().actual_length = static_cast<int>(length);
             }
-            urb.fields().actual_length = static_cast<int>(length);
             state.done.push_back(std::move(urb));
             state.pendingOut.pop_front();
         }
@@ -261,8 +268,12 @@ struct UmockdevUsbBed::Device {
             if (bytes.empty()) {
                 break;
             }
-            std::memcpy(urb.bytes(), bytes.data(), bytes.size());
-            urb.fields().actual_length = static_cast<int>(bytes.size());
+            if (model->transferFails(Pipe::kIn, bytes)) {
+                urb.fields().status = -EPROTO;
+            } else {
+                std::memcpy(urb.bytes(), bytes.data(), bytes.size());
+                urb.fields().actual_length = static_cast<int>(bytes.size());
+            }
             state.done.push_back(std::move(urb));
             state.pendingIn.pop_front();
         }

@@ -164,6 +164,20 @@ bool UsbPrinterModel::reading() const {
     return reading_;
 }
 
+void UsbPrinterModel::failTransferOnce(TransferFault fault) {
+    std::lock_guard lock(mutex_);
+    fault_ = std::move(fault);
+}
+
+bool UsbPrinterModel::transferFails(Pipe pipe, std::span<const std::uint8_t> bytes) {
+    std::lock_guard lock(mutex_);
+    if (!fault_ || !fault_(pipe, bytes)) {
+        return false;
+    }
+    fault_ = nullptr;
+    return true;
+}
+
 void UsbPrinterModel::setRawDeviceIdAnswer(std::optional<Bytes> raw) {
     std::lock_guard lock(mutex_);
     rawDeviceId_ = std::move(raw);

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -34,6 +35,13 @@ inline constexpr std::uint8_t kPrinterInEndpoint = 0x82;
 
 /// Bytes of the setup packet that starts every control request.
 inline constexpr std::size_t kSetupSize = 8;
+
+/// The direction of a bulk transfer.
+enum class Pipe { kOut, kIn };
+
+/// Chooses a bulk transfer that fails by what it would move: the bytes the host writes, or those
+/// the printer would send.
+using TransferFault = std::function<bool(Pipe pipe, std::span<const std::uint8_t> bytes)>;
 
 /// The answer to a control request.
 struct ControlAnswer {
@@ -63,6 +71,12 @@ class UsbPrinterModel {
     void setReading(bool reading);
     bool reading() const;
 
+    /// The first bulk transfer that `fault` chooses fails (as a transfer the printer's endpoint
+    /// garbles), once: its bytes are lost, in either direction.
+    void failTransferOnce(TransferFault fault);
+    /// Whether a transfer that would move `bytes` fails; a fault that chose it is used up.
+    bool transferFails(Pipe pipe, std::span<const std::uint8_t> bytes);
+
     /// The GET_DEVICE_ID answer as it goes on the wire, in place of the length head and the
     /// device id text (for answers whose head lies or that carry no terminator).
     void setRawDeviceIdAnswer(std::optional<Bytes> raw);
@@ -83,6 +97,7 @@ class UsbPrinterModel {
     mutable std::mutex mutex_;
     Ieee1284_4Peer peer_;
     bool reading_ = true;
+    TransferFault fault_;
     std::optional<Bytes> rawDeviceId_;
     Bytes written_;
 };

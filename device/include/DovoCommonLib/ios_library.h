@@ -89,9 +89,13 @@ IOS_API uint32_t IOS_JobCancel(void** context);
  * kIOS_ErrBusy (the printer is online) or kIOS_ErrOffline (offline, with its sub-code, or not
  * answering, with sub-code 0) and keeps the job for the caller's retry. A printer that has
  * taken nothing for the job stall limit fails the close with 4156 (timed out); a connection
- * that broke before the printer took the job gives 4150, put off as kIOS_ErrOffline with the
- * printer's sub-code while it tells that it is offline; a cancel from another thread that ends
- * the close's waits gives kIOS_ErrJobAborted. */
+ * that broke before the printer took the job (over USB also a close of the job's channel that
+ * could not be sent, or whose answer could not be read) gives 4150, put off as kIOS_ErrOffline
+ * with the printer's sub-code while it tells that it is offline. A printer that refuses the job's
+ * end (over USB, the close of the job's channel) puts the close off as kIOS_ErrOffline with the
+ * sub-code of its status; closed again, the job gives kIOS_ErrJobRefused, put off the same way
+ * while the printer tells that it is offline. A cancel from another thread that ends the close's
+ * waits gives kIOS_ErrJobAborted. */
 IOS_API uint32_t IOS_JobClose(void* context, uint8_t cancelled, uint32_t* subCode);
 
 IOS_API uint32_t IOS_AdminOpen(void** context, void* address);

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <future>
 #include <optional>
 #include <span>
@@ -202,16 +203,66 @@ class EmulatedUsbPrinter : public InterfaceTest {
         return IOS_JobClose(job, 0, nullptr) == kIOS_NoErr && done ? 0 : 12;
     }
 
-    /// Whether the printer answers the close of a channel (it always takes it).
-    void answerChannelClose(bool answer) {
-        printer_->withPeer([answer](usb_test::Ieee1284_4Peer& peer) {
+    /// How the printer answers `command` for the job's channel from now on: `answer` is given
+    /// the model's own reply and gives what goes instead (an empty packet: nothing), or nothing
+    /// to keep it. It runs under the model's lock. Every other command is answered as ever.
+    void answerOnJobChannel(std::uint8_t command,
+                            std::function<std::optional<Bytes>(const Bytes& reply)> answer) {
+        printer_->withPeer([&](usb_test::Ieee1284_4Peer& peer) {
+            peer.transactionFilter = [command, answer](std::span<const std::uint8_t> asked,
+                                                       const Bytes& reply) -> std::optional<Bytes> {
+                if (asked.size() > 1 && asked[0] == command && asked[1] == kJobSocket) {
+                    return answer(reply);
+                }
+                return std::nullopt;
+            };
+            return 0;
+        });
+    }
+
+    void answerEveryCommand() {
+        printer_->withPeer([](usb_test::Ieee1284_4Peer& peer) {
             peer.transactionFilter = nullptr;
-            if (!answer) {
-                peer.transactionFilter = [](std::span<const std::uint8_t> command, const Bytes&) {
-                    return command[0] == usb_test::kCloseChannel ? std::optional<Bytes>(Bytes{})
-                                                                 : std::nullopt;
-                };
+            return 0;
+        });
+    }
+
+    /// Whether the printer answers the close of the job's channel (it always takes it).
+    void answerChannelClose(bool answer) {
+        if (answer) {
+            answerEveryCommand();
+        } else {
+            answerOnJobChannel(usb_test::kCloseChannel, [](const Bytes&) { return Bytes{}; });
+        }
+    }
+
+    /// The printer keeps back its first answer to `command` for the job's channel, to send it
+    /// late (sendLateReply); later ones go as ever.
+    void keepBackFirstReply(std::uint8_t command) {
+        answerOnJobChannel(command, [this](const Bytes& reply) -> std::optional<Bytes> {
+            if (!lateReply_.empty()) {
+                return std::nullopt;
             }
+            lateReply_ = reply;
+            return Bytes{};
+        });
+    }
+
+    /// Sends the answer that the printer kept back, and answers every command as ever.
+    void sendLateReply() {
+        printer_->withPeer([this](usb_test::Ieee1284_4Peer& peer) {
+            peer.transactionFilter = nullptr;
+            peer.sendNow(lateReply_);
+            lateReply_.clear();
+            return 0;
+        });
+    }
+
+    /// Forgets what the printer received and recorded.
+    void forgetReceived() {
+        printer_->withPeer([](usb_test::Ieee1284_4Peer& peer) {
+            peer.received.clear();
+            peer.hostPackets.clear();
             return 0;
         });
     }
@@ -242,6 +293,8 @@ class EmulatedUsbPrinter : public InterfaceTest {
         return static_cast<std::uint16_t>(request[kAt] << 8 | request[kAt + 1]);
     }
 
+    /// An answer the printer kept back; guarded by the model's lock.
+    Bytes lateReply_;
     qdxa_test::Responder responder_;
     /// The printer answers its sessions' opening, and never a request of its information (a
     /// status request among them); `unanswered_` counts those requests.
@@ -418,6 +471,147 @@ TEST_F(EmulatedUsbPrinter, ACloseThePrinterDoesNotAnswerIsPutOffAfterOneWriteLim
             peer.hostPackets.clear();
             return 0;
         });
+    }
+}
+
+// Over USB the printer's answer to the close of the job's channel is its only word that it has the
+// job's end. A job whose close it refuses (results 3 and 4), whose close cannot be sent or whose
+// answer cannot be read is never told printed, two jobs in a row: a refusal is put off as offline
+// (sub-code 0 while the printer tells that it is online) and the close tried again tells the
+// refusal; a close whose exchange broke tells the connection lost. The next job prints.
+TEST_F(EmulatedUsbPrinter, AJobIsToldPrintedOnlyOnceThePrinterAcceptsTheCloseOfItsChannel) {
+    const auto refusedWith = [this](std::uint8_t result) {
+        return [this, result] {
+            answerOnJobChannel(usb_test::kCloseChannel, [result](const Bytes&) {
+                const Bytes refusal{usb_test::kCloseChannel | usb_test::kReplyBit, result,
+                                    kJobSocket, kJobSocket};
+                return usb_test::makePacket(0, 0, 1, refusal);
+            });
+        };
+    };
+    const auto isJobChannelClose = [](std::span<const std::uint8_t> bytes) {
+        return bytes.size() > usb_test::kPacketHeaderSize + 1 && bytes[0] == 0 && bytes[1] == 0 &&
+               bytes[usb_test::kPacketHeaderSize] == usb_test::kCloseChannel &&
+               bytes[usb_test::kPacketHeaderSize + 1] == kJobSocket;
+    };
+    const auto holdsItsAnswer = [](std::span<const std::uint8_t> bytes) {
+        const Bytes answer = usb_test::makePacket(
+            0, 0, 1,
+            Bytes{usb_test::kCloseChannel | usb_test::kReplyBit, 0, kJobSocket, kJobSocket});
+        return !std::ranges::search(bytes, answer).empty();
+    };
+    const std::vector<std::uint32_t> refused{kIOS_ErrOffline, kIOS_ErrJobRefused};
+    const std::vector<std::uint32_t> lost{kIOS_ErrConnectionReset};
+    const struct {
+        const char* what;
+        std::function<void()> arrange;  // for each job's close
+        std::vector<std::uint32_t> closes;
+    } cases[] = {
+        {"refused with result 3", refusedWith(3), refused},
+        {"refused with result 4", refusedWith(4), refused},
+        {"the close cannot be sent",
+         [&] {
+             printer_->failTransferOnce([&](usb_test::Pipe pipe, std::span<const std::uint8_t> b) {
+                 return pipe == usb_test::Pipe::kOut && isJobChannelClose(b);
+             });
+         },
+         lost},
+        {"its answer cannot be read",
+         [&] {
+             printer_->failTransferOnce([&](usb_test::Pipe pipe, std::span<const std::uint8_t> b) {
+                 return pipe == usb_test::Pipe::kIn && holdsItsAnswer(b);
+             });
+         },
+         lost},
+        {"answered with an error",
+         [&] {
+             answerOnJobChannel(usb_test::kCloseChannel, [](const Bytes&) {
+                 return usb_test::makePacket(0, 0, 1, Bytes{usb_test::kError, 0});
+             });
+         },
+         lost},
+    };
+    // After a broken exchange the printer's status is asked on the connection that broke, and
+    // waited for as long as a write of the job waits.
+    Ticket options;
+    setWriteLimit(options, 30);  // hundredths of a second
+    auto printer = address();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (unsigned n = 0; n < 2; ++n) {
+            SCOPED_TRACE("job " + std::to_string(n + 1));
+            void* job = nullptr;
+            ASSERT_EQ(IOS_JobOpen(&job, printer->get(), options.get(), nullptr), kIOS_NoErr);
+            const Bytes data = jobData(100000, static_cast<std::uint8_t>(40 + n));
+            ASSERT_EQ(send(job, data), kIOS_NoErr);
+            c.arrange();
+            // Closed again while put off, as the callers do (three times at most).
+            std::vector<std::uint32_t> closes;
+            std::uint32_t status = kIOS_ErrOffline;
+            while (IOS_IsPutOff(status) && closes.size() < 3) {
+                constexpr std::uint32_t kUnwritten = 77;
+                std::uint32_t subCode = kUnwritten;
+                status = IOS_JobClose(job, 0, &subCode);
+                closes.push_back(status);
+                if (status == kIOS_ErrOffline) {
+                    EXPECT_EQ(subCode, 0u);
+                }
+            }
+            if (IOS_IsPutOff(status)) {
+                IOS_JobClose(job, 1, nullptr);
+            }
+            EXPECT_EQ(closes, c.closes);
+            EXPECT_EQ(LibProcessState().openCount, 0u);
+            EXPECT_TRUE(received() == data);
+            EXPECT_FALSE(bed_.claimed(*printer_));
+            answerEveryCommand();
+            forgetReceived();
+        }
+    }
+    const Bytes data = jobData(1000, 49);
+    EXPECT_EQ(print(data), 0);
+    EXPECT_TRUE(received() == data);
+}
+
+// A reply that the printer sends after the host stopped waiting for it (to the close of the job's
+// channel, or to a request for credit) waits in its pipe for the next connection, which
+// recognises it as late and drops it: the next job opens and prints.
+TEST_F(EmulatedUsbPrinter, ALateReplyIsDroppedAndTheNextJobOpensAndPrints) {
+    constexpr std::int32_t kWriteLimit = 20;  // hundredths of a second
+    const struct {
+        const char* what;
+        std::uint8_t command;
+    } cases[] = {
+        {"the answer to the close of the job's channel", usb_test::kCloseChannel},
+        {"credit for the job", usb_test::kCreditRequest},
+    };
+    auto printer = address();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ticket options;
+        setWriteLimit(options, kWriteLimit);
+        void* job = nullptr;
+        ASSERT_EQ(IOS_JobOpen(&job, printer->get(), options.get(), nullptr), kIOS_NoErr);
+        keepBackFirstReply(c.command);
+        // Beyond the credit that the printer grants at the open: the data asks for more.
+        const std::uint32_t sent = send(job, jobData(6 * kBlock, 50));
+        if (c.command == usb_test::kCloseChannel) {
+            ASSERT_EQ(sent, kIOS_NoErr);
+            EXPECT_TRUE(IOS_IsPutOff(IOS_JobClose(job, 0, nullptr)));
+        } else {
+            EXPECT_EQ(sent, kIOS_ErrTimedOut);
+        }
+        // The job is given up, and the printer answers.
+        EXPECT_EQ(IOS_JobCancel(&job), kIOS_NoErr);
+        EXPECT_EQ(IOS_JobClose(job, 1, nullptr), kIOS_NoErr);
+        EXPECT_FALSE(bed_.claimed(*printer_));
+        sendLateReply();
+
+        forgetReceived();
+        const Bytes next = jobData(3000, 51);
+        EXPECT_EQ(print(next), 0);
+        EXPECT_TRUE(received() == next) << received().size() << " bytes";
+        forgetReceived();
     }
 }
 

@@ -134,8 +134,14 @@ TEST_F(USBPrinter, RefusedCloseAsksTheQueueForTheStatus) {
     EXPECT_EQ(subCode, 0x2000042u);
     // The status is asked once the administration thread serves the queue again.
     EXPECT_EQ(queue_.takeCalls(), (Calls{"pause", "resume", "enqueue 1", "wait"}));
-    EXPECT_EQ(IOS_JobClose(job, 0, &subCode), kIOS_NoErr);
-    EXPECT_EQ(queue_.takeCalls(), (Calls{"pause", "resume", "stop"}));
+    // Tried again, the close tells why while the printer tells that it is offline, and the
+    // refusal once it is online: the job is let go, never told printed.
+    EXPECT_EQ(IOS_JobClose(job, 0, &subCode), kIOS_ErrOffline);
+    EXPECT_EQ(queue_.takeCalls(), (Calls{"enqueue 1", "wait"}));
+    queue_.answer = StatusAnswer::onlineWith(0);
+    EXPECT_EQ(IOS_JobClose(job, 0, &subCode), kIOS_ErrJobRefused);
+    EXPECT_EQ(queue_.takeCalls(), (Calls{"enqueue 1", "wait", "pause", "resume", "stop"}));
+    EXPECT_EQ(std::count(channel_.calls.begin(), channel_.calls.end(), "close 0"), 1);
 }
 
 TEST_F(USBPrinter, AdministrationRequestsAreQueued) {

@@ -216,10 +216,14 @@ TEST_F(JobSubCodes, SendThatTookSomethingReturnsItsOwnStatus) {
     EXPECT_EQ(IOS_JobClose(job, 0, nullptr), kIOS_NoErr);
 }
 
-TEST_F(JobSubCodes, RefusedCloseKeepsTheJobUntilAClosePasses) {
+// A printer that refused the job's end never has the job: the close is put off as offline with
+// the detail of its status, and tried again it tells the refusal, put off while the printer tells
+// that it is offline, so that the person learns why, and never told printed.
+TEST_F(JobSubCodes, RefusedCloseIsPutOffAndTriedAgainTellsTheRefusal) {
+    const StatusAnswer paperOut = StatusAnswer::offlineWith(0x2000123);
     status_.script({StatusAnswer::onlineWith(0)});
     void* job = openJob();
-    status_.script({StatusAnswer::offlineWith(0x2000123)});
+    status_.script({paperOut});
     channel_.closeStatus = 4203;
     std::uint32_t subCode = kUnset;
     EXPECT_EQ(IOS_JobClose(job, 0, &subCode), kIOS_ErrOffline);
@@ -227,9 +231,13 @@ TEST_F(JobSubCodes, RefusedCloseKeepsTheJobUntilAClosePasses) {
     EXPECT_EQ(LibProcessState().openCount, 1u);
     EXPECT_EQ(channel_.liveHandles, 0);  // the channel is gone with the refused close
 
-    // The retry finds the job ended and completes the close.
-    EXPECT_EQ(IOS_JobClose(job, 0, &subCode), kIOS_NoErr);
+    subCode = kUnset;
+    EXPECT_EQ(IOS_JobClose(job, 0, &subCode), kIOS_ErrOffline);
+    EXPECT_EQ(subCode, 0x2000123u);
+    status_.script({StatusAnswer::onlineWith(0)});
+    EXPECT_EQ(IOS_JobClose(job, 0, &subCode), kIOS_ErrJobRefused);
     EXPECT_EQ(std::count(channel_.calls.begin(), channel_.calls.end(), "close 0"), 1);
+    EXPECT_EQ(LibProcessState().openCount, 0u);
     EXPECT_FALSE(registryExists());
 }
 
@@ -302,7 +310,8 @@ TEST_F(JobSubCodes, CloseSubCodeTable) {
         std::uint32_t subCode = kUnset;
         EXPECT_EQ(IOS_JobClose(job, 0, &subCode), kIOS_ErrOffline);
         EXPECT_EQ(subCode, c.subCode);
-        EXPECT_EQ(IOS_JobClose(job, 0, nullptr), kIOS_NoErr);
+        status_.script({StatusAnswer::onlineWith(0)});
+        EXPECT_EQ(IOS_JobClose(job, 0, nullptr), kIOS_ErrJobRefused);
     }
 }
 

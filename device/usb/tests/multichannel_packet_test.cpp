@@ -1,6 +1,8 @@
 // IEEE 1284.4 commands as the host writes them and the checks of the printer's replies.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "transport/caio.h"
 #include "usb/multichannel_packet.h"
 
@@ -49,6 +51,46 @@ TEST(MultichannelPacket, RepliesAreCheckedForCodeResultLengthAndSockets) {
     EXPECT_EQ(fields.hostToPrinterPacketSize, 512);
     EXPECT_EQ(fields.printerToHostPacketSize, 4096);
     EXPECT_EQ(fields.initialSendCredit, 4);
+}
+
+// A reply to another of the host's commands, or naming another channel, answers an exchange the
+// host gave up on; anything else is for the exchange's own checks.
+TEST(MultichannelPacket, LateRepliesAreTheHostCommandsRepliesThatAreNotAwaited) {
+    const mlc::AwaitedReply closeOfJob{mlc::kCloseChannel, 0x10};
+    const mlc::AwaitedReply init{mlc::kInit, std::nullopt};
+    const Bytes closeReply{0, 0, 0, 10, 1, 0, 0x82, 0, 0x10, 0x10};
+    const struct {
+        const char* what;
+        Bytes packet;
+        std::optional<mlc::AwaitedReply> awaited;
+        bool late;
+    } cases[] = {
+        {"the awaited reply", closeReply, closeOfJob, false},
+        {"the awaited reply, refused", {0, 0, 0, 10, 1, 0, 0x82, 3, 0x10, 0x10}, closeOfJob, false},
+        {"the awaited reply, too short for its sockets",
+         {0, 0, 0, 8, 1, 0, 0x82, 4},
+         closeOfJob,
+         false},
+        {"another channel's", {0, 0, 0, 10, 1, 0, 0x82, 0, 0x20, 0x20}, closeOfJob, true},
+        {"another command's", {0, 0, 0, 12, 1, 0, 0x84, 0, 0x10, 0x10, 0, 4}, closeOfJob, true},
+        {"a close's, awaiting Init", closeReply, init, true},
+        {"Init's, awaiting Init", {0, 0, 0, 8, 1, 0, 0x80, 0}, init, false},
+        {"a credit's while data is read",
+         {0, 0, 0, 10, 1, 0, 0x83, 0, 0x20, 0x20},
+         std::nullopt,
+         true},
+        {"a code of no command of the host", {0, 0, 0, 8, 1, 0, 0x85, 3}, closeOfJob, false},
+        {"a command of the printer",
+         {0, 0, 0, 11, 1, 0, 0x03, 0x20, 0x20, 0, 5},
+         std::nullopt,
+         false},
+        {"the printer's error", {0, 0, 0, 8, 1, 0, 0x7F, 0}, closeOfJob, false},
+        {"data", {0x10, 0x10, 0, 10, 0, 0, 0x82, 0, 0x10, 0x10}, std::nullopt, false},
+        {"a head alone", {0, 0, 0, 6, 1, 0}, std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(mlc::isLateReply(c.packet, c.awaited), c.late) << c.what;
+    }
 }
 
 }  // namespace

@@ -140,9 +140,6 @@ TEST_F(UsbPrinterTest, UnusableRepliesFailTheOpenAndEndTheConnection) {
         {"init failed", 0x00, makePacket(0, 0, 1, Bytes{0x80, 1}), kCaioFailure, false},
         {"open reply cut short", 0x01, makePacket(0, 0, 1, Bytes{0x81, 0, 0x10, 0x10, 0xFF, 0xFF}),
          kCaioFailure, false},
-        {"other sockets", 0x01,
-         makePacket(0, 0, 1, Bytes{0x81, 0, 0x20, 0x20, 0xFF, 0xFF, 0, 0, 0, 4}), kCaioFailure,
-         false},
         {"packets too small for data", 0x01, openReply(6), kCaioFailure, true},
         {"length below the head", 0x01, Bytes{0, 0, 0, 3, 1, 0}, kCaioFailure, false},
         {"length beyond the buffer", 0x01, Bytes{0, 0, 0, 40, 1, 0}, kCaioFailure, false},
@@ -183,6 +180,59 @@ TEST_F(UsbPrinterTest, UnusableRepliesFailTheOpenAndEndTheConnection) {
     Handle channel;
     EXPECT_EQ(caioUSBlibOpen(channel.handle, kCaioModeJobData, -1, 0, nullptr, nullptr, 100),
               kCaioNoErr);
+}
+
+// A reply that comes after the host gave up its exchange waits in the pipe ahead of later packets:
+// the exchange or the read that meets it drops it and goes on with its own.
+TEST_F(UsbPrinterTest, LateRepliesAheadOfTheAwaitedOnesAreDropped) {
+    const auto sendNow = [this](const Bytes& packet) {
+        printer->withPeer([&](usb_test::Ieee1284_4Peer& peer) {
+            peer.sendNow(packet);
+            return 0;
+        });
+    };
+    const auto queueData = [this](const Bytes& data) {
+        printer->withPeer([&](usb_test::Ieee1284_4Peer& peer) {
+            peer.queueData(0x20, data);
+            return 0;
+        });
+    };
+    // The close of a job's channel, answered after its connection ended: the next connection's
+    // Init meets it. Then another channel's answer to its open, ahead of the channel's own.
+    sendNow(makePacket(0, 0, 1, Bytes{0x82, 0, 0x10, 0x10}));
+    printer->withPeer([](usb_test::Ieee1284_4Peer& peer) {
+        peer.transactionFilter = [](std::span<const std::uint8_t> command,
+                                    const Bytes& reply) -> std::optional<Bytes> {
+            if (command[0] != 0x01) {
+                return std::nullopt;
+            }
+            Bytes both = makePacket(0, 0, 1, Bytes{0x81, 0, 0x30, 0x30, 0x02, 0, 0xFF, 0xFF, 0, 1});
+            both.insert(both.end(), reply.begin(), reply.end());
+            return both;
+        };
+        return 0;
+    });
+    Handle channel;
+    ASSERT_EQ(
+        caioUSBlibOpen(channel.handle, kCaioModeControlDatagram, 0, 0, nullptr, nullptr, kLimit),
+        kCaioNoErr);
+    const Bytes data = pattern(20);
+    // A request for credit, ahead of the answer to the credit that the read grants.
+    sendNow(makePacket(0, 0, 1, Bytes{0x84, 0, 0x20, 0x20, 0, 4}));
+    queueData(Bytes(data.begin(), data.begin() + 10));
+    Bytes got(10);
+    std::uint64_t count = got.size();
+    ASSERT_EQ(caioUSBlibRead(channel.handle, 1, got.data(), &count, kLimit), kCaioNoErr);
+    EXPECT_EQ(got, Bytes(data.begin(), data.begin() + 10));
+    // Credit granted before, ahead of the channel's data.
+    sendNow(makePacket(0, 0, 1, Bytes{0x83, 0, 0x20, 0x20}));
+    queueData(Bytes(data.begin() + 10, data.end()));
+    count = got.size();
+    ASSERT_EQ(caioUSBlibRead(channel.handle, 1, got.data(), &count, kLimit), kCaioNoErr);
+    EXPECT_EQ(count, 10u);
+    EXPECT_EQ(got, Bytes(data.begin() + 10, data.end()));
+    EXPECT_EQ(caioUSBlibClose(channel.handle, 1), kCaioNoErr);
+    EXPECT_FALSE(bed.claimed(*printer));
 }
 
 TEST_F(UsbPrinterTest, ChannelsShareTheConnectionAndTheLastCloseSendsExit) {
