@@ -1,7 +1,9 @@
-// The benchmark's hook in the GIMP plug-in's process: it notes when the print dialog's main
-// window is first painted and when its preview is first painted with the photo in it, then closes
-// the dialog as a person does; after the dialog it appends the moments, the process's start and
-// its peak resident size to the file STRATOLINE_GIMP_BENCH_REPORT (dialog_timing.h).
+// The benchmark's hook in the GIMP plug-in's process: it notes when the dialog starts and ends
+// reading the host's preview (through the host's callbacks, which it stands in front of), when the
+// print dialog's main window is first painted and when its preview is first painted with the
+// photo in it, then closes the dialog as a person does; after the dialog it appends the moments,
+// the process's start and its peak resident size to the file STRATOLINE_GIMP_BENCH_REPORT
+// (dialog_timing.h).
 #include <unistd.h>
 
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "dialog_timing.h"
@@ -100,6 +103,24 @@ class PaintWatch : public QObject {
 PaintWatch* watch = nullptr;
 std::unique_ptr<ScriptedUser> user;
 
+// The host's callbacks through which the dialog reads the preview; the hook's own stand in front
+// of them.
+HostPreviewReadProc hostReadPreview = nullptr;
+HostDialogProc hostAfterPreview = nullptr;
+
+std::int32_t timedReadPreview(CommonInfoTable* table, std::uint64_t* row, void* reference,
+                              CommonInfoTable* record) {
+    if (watch->times.previewReadStart == 0) {
+        watch->times.previewReadStart = nowNanoseconds();
+    }
+    return hostReadPreview(table, row, reference, record);
+}
+
+std::int32_t timedAfterPreview(CommonInfoTable* table, void* reference, CommonInfoTable* record) {
+    watch->times.previewReadEnd = nowNanoseconds();
+    return hostAfterPreview != nullptr ? hostAfterPreview(table, reference, record) : 0;
+}
+
 std::vector<ScriptedUser::Step> closeOnceDrawn() {
     return {{"the preview drawn",
              [] {
@@ -113,7 +134,7 @@ std::vector<ScriptedUser::Step> closeOnceDrawn() {
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) void stratolineTestBeforeDialog(
-    CommonInfoTable*) {
+    CommonInfoTable* table) {
     const std::int64_t called = nowNanoseconds();
     if (QApplication::instance() == nullptr) {
         static int argc = 1;
@@ -125,6 +146,10 @@ extern "C" __attribute__((visibility("default"))) void stratolineTestBeforeDialo
     watch->times.processStart = processStart();
     watch->times.dialogCall = called;
     qApp->installEventFilter(watch);
+    if (table->readPreviewProc != nullptr) {
+        hostReadPreview = std::exchange(table->readPreviewProc, &timedReadPreview);
+        hostAfterPreview = std::exchange(table->afterPreviewProc, &timedAfterPreview);
+    }
     user = std::make_unique<ScriptedUser>(
         closeOnceDrawn(), std::chrono::duration_cast<std::chrono::milliseconds>(kPatience));
 }

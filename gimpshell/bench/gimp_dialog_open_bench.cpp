@@ -1,18 +1,21 @@
-// Opening the print dialog from GIMP: gimp-console loads a 16-bit RGB photo tagged with the
-// desktop's sRGB profile and runs "Print with Stratoline…" on it twice in one session (the first
-// and a later opening), with the plug-in installed in a GIMP folder of the run's own and the test
-// printer installed; the benchmark's hook in the plug-in's process (dialog_timing_hook.cpp) notes
-// the moments and closes each dialog once its preview is drawn.
+// Opening the print dialog from GIMP: gimp-console makes a 16-bit RGB photo of the benchmark's
+// width and height (a diagonal gradient at 300 pixels per inch, tagged with the desktop's sRGB
+// profile; made in GIMP itself, so that no file of gigabytes is written or loaded) and runs "Print
+// with Stratoline…" on it twice in one session (the first and a later opening), with the plug-in
+// installed in a GIMP folder of the run's own and the test printer installed; the benchmark's
+// hook in the plug-in's process (dialog_timing_hook.cpp) notes the moments and closes each dialog
+// once its preview is drawn.
 //
 // Each moment counts from the procedure's call, which the script announces with a message just
 // before it (the message is seen a few milliseconds late, so the plug-in's process start bounds the
 // call when it comes first): "process_s" until the plug-in's process started, "dialog_call_s" until
 // the shell calls the print plug-in, "window_s" until the main window is painted (the goal is 1 s
 // for the 24-megapixel photo), "preview_s" until the preview is painted with the photo (the goal is
-// 1.5 s); "peak_MB" is the plug-in process's peak resident size. The "later_" counters are those of
-// the second opening. The photo's width and height are the benchmark's arguments. The plug-in
-// refuses to open while more than one image-editing host runs on the machine, so run it where none
-// does (or in a process namespace of its own: unshare --pid --fork --mount-proc).
+// 1.5 s); "preview_read_s" is how long the host took to hand over the preview's rows, and
+// "peak_MB" the plug-in process's peak resident size. The "later_" counters are those of the
+// second opening. The photos are 600 × 400, 24, 100 and 300 megapixels. The plug-in refuses to
+// open while more than one image-editing host runs on the machine, so run it where none does (or
+// in a process namespace of its own: unshare --pid --fork --mount-proc).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -26,9 +29,9 @@
 #include <thread>
 #include <vector>
 
+#include "color/standard_profiles.h"
 #include "dialog_timing.h"
 #include "gimp_run.h"
-#include "image_file.h"
 #include "installed_printer.h"
 #include "journey_support.h"
 #include "qt/xvfb_display.h"
@@ -40,7 +43,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr double kResolution = 300;
+constexpr int kResolution = 300;
 constexpr double kMegabyte = 1024.0;  // /proc gives kB
 constexpr double kNanosecondsPerSecond = 1e9;
 constexpr std::chrono::seconds kGimpTime{600};
@@ -49,11 +52,28 @@ constexpr int kOpenings = 2;
 // The message the script gives just before each call of the procedure.
 constexpr char kCallMark[] = "bench: calling the print procedure";
 
-// The batch command: the photo loaded, then the procedure called `kOpenings` times, each call
+// The Script-Fu expression of a new 16-bit RGB photo of `width` × `height` pixels: a gradient
+// from the upper left to the lower right corner, at kResolution pixels per inch, in the colour
+// space of the profile file `profile` (GIMP takes it by its URI).
+std::string photoScript(std::int64_t width, std::int64_t height, const fs::path& profile) {
+    const std::string w = std::to_string(width), h = std::to_string(height);
+    const std::string ppi = std::to_string(kResolution);
+    return "(let* ((image (car (gimp-image-new " + w + " " + h +
+           " RGB)))) (gimp-image-undo-disable image) (gimp-image-convert-precision image "
+           "PRECISION-U16-GAMMA) (let ((layer (car (gimp-layer-new image " +
+           w + " " + h +
+           " RGB-IMAGE \"photo\" 100 LAYER-MODE-NORMAL)))) (gimp-image-insert-layer image layer 0 "
+           "0) (gimp-context-set-foreground '(230 40 20)) (gimp-context-set-background '(20 110 "
+           "240)) (gimp-drawable-edit-gradient-fill layer GRADIENT-LINEAR 0 FALSE 1 0 FALSE 0 0 " +
+           w + " " + h + ")) (gimp-image-set-resolution image " + ppi + " " + ppi +
+           ") (gimp-image-set-color-profile-from-file image \"file://" + profile.string() +
+           "\") image)";
+}
+
+// The batch command: the photo made, then the procedure called `kOpenings` times, each call
 // announced by the call mark.
-std::string openingScript(const fs::path& photo) {
-    std::string script = "(let* ((image (car (gimp-file-load RUN-NONINTERACTIVE \"" +
-                         photo.string() + "\" \"" + photo.filename().string() + "\")))) ";
+std::string openingScript(const std::string& photo) {
+    std::string script = "(let* ((image " + photo + ")) ";
     for (int opening = 0; opening < kOpenings; ++opening) {
         script += std::string("(gimp-message \"") + kCallMark +
                   "\") (plug-in-stratoline-print RUN-NONINTERACTIVE image (car "
@@ -111,16 +131,8 @@ void GimpDialogOpen(benchmark::State& state) {
         return;
     }
     const testsupport::TemporaryFolder folder;
-    host::Image image =
-        journey::gradientImage(static_cast<std::uint32_t>(state.range(0)),
-                               static_cast<std::uint32_t>(state.range(1)), kResolution);
-    image.iccProfile = journey::desktopSrgbProfile();
-    const fs::path photo = folder.path() / "photo.tif";
-    if (!host::writeTiff(image, photo, &error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    image = {};
+    const std::string photo = photoScript(state.range(0), state.range(1),
+                                          color::standardProfilePath(color::StandardProfile::Srgb));
     const fs::path report = folder.path() / "times.txt";
     for (auto _ : state) {
         const fs::path gimpFolder = folder.path() / "gimp";
@@ -165,6 +177,8 @@ void GimpDialogOpen(benchmark::State& state) {
             state.counters[prefix + "dialog_call_s"] = secondsAfter(call, times.dialogCall);
             state.counters[prefix + "window_s"] = secondsAfter(call, times.windowShown);
             state.counters[prefix + "preview_s"] = secondsAfter(call, times.previewDrawn);
+            state.counters[prefix + "preview_read_s"] =
+                secondsAfter(times.previewReadStart, times.previewReadEnd);
             state.counters[prefix + "peak_MB"] =
                 static_cast<double>(times.peakResidentKb) / kMegabyte;
         }
@@ -174,6 +188,8 @@ void GimpDialogOpen(benchmark::State& state) {
 BENCHMARK(GimpDialogOpen)
     ->Args({600, 400})
     ->Args({6000, 4000})
+    ->Args({12250, 8165})
+    ->Args({21215, 14145})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 
