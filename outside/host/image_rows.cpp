@@ -1,10 +1,15 @@
-// The rows of an image held in memory.
+// The rows of an image held in memory; a host reduces its image itself only where it says so.
 #include "image_rows.h"
 
 #include <algorithm>
 #include <cstddef>
 
 namespace host {
+
+bool ImageRows::readReduced(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t,
+                            std::uint8_t*) const {
+    return false;
+}
 
 bool HeldRows::read(std::uint32_t left, std::uint32_t top, std::uint32_t width, std::uint32_t rows,
                     std::uint16_t* out) const {

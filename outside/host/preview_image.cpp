@@ -1,4 +1,5 @@
-// The host's preview, reduced row by row by the imaging library's area-averaging reducer.
+// The host's preview: the host's own reduction of the image, or the image reduced row by row by
+// the imaging library's area-averaging reducer.
 #include "preview_image.h"
 
 #include <algorithm>
@@ -30,11 +31,8 @@ PreviewImage::PreviewImage(PreviewSource source) : source_(source) {
     width_ = reducedSide(source.width, longest);
     height_ = reducedSide(source.height, longest);
     pixels_.resize(rowBytes() * height_);
-    band_.resize(std::size_t{source.width} * source.channels *
-                 std::min(source.height, kPreviewBandRows));
-    reducedRow_.resize(rowBytes());
-    comZoomMini_Open(&reducer_, width_, height_, source.width, source.height,
-                     std::int64_t{kSourceBitsPerSample} * source.channels);
+    // An image the preview shows at its own size is read as it is.
+    hostReduces_ = width_ < source.width;
 }
 
 PreviewImage::~PreviewImage() {
@@ -44,8 +42,43 @@ PreviewImage::~PreviewImage() {
 }
 
 bool PreviewImage::makeNextRow() {
-    if (reducer_ == nullptr || rowsMade_ == height_) {
+    if (rowsMade_ == height_) {
         return false;
+    }
+    if (hostReduces_) {
+        if (rowsMade_ < hostRowsRead_ || readHostBand()) {
+            ++rowsMade_;
+            return true;
+        }
+        // A host that does not reduce the image says so at its first band; one that stops later
+        // has failed, as a row it cannot read has.
+        if (rowsMade_ != 0) {
+            return false;
+        }
+        hostReduces_ = false;
+    }
+    return reduceNextRow();
+}
+
+bool PreviewImage::readHostBand() {
+    const std::uint32_t rows = std::min(kReducedBandRows, height_ - rowsMade_);
+    if (!source_.rows->readReduced(width_, height_, rowsMade_, rows,
+                                   pixels_.data() + rowsMade_ * rowBytes())) {
+        return false;
+    }
+    hostRowsRead_ += rows;
+    return true;
+}
+
+bool PreviewImage::reduceNextRow() {
+    if (reducer_ == nullptr) {
+        if (comZoomMini_Open(&reducer_, width_, height_, source_.width, source_.height,
+                             std::int64_t{kSourceBitsPerSample} * source_.channels) != 0) {
+            return false;
+        }
+        band_.resize(std::size_t{source_.width} * source_.channels *
+                     std::min(source_.height, kPreviewBandRows));
+        reducedRow_.resize(rowBytes());
     }
     std::int32_t ready = 0;
     while (ready == 0 && sourceRowsAdded_ < source_.height) {

@@ -1,7 +1,7 @@
-// The host's side of the print dialog: the preview it hands out (the image reduced by area
-// averaging to at most 1024 pixels a side, one byte a sample in the host's colour type), the
-// record's dialog fields, and the callbacks through which the dialog reads the preview row by row
-// and tells the host that it opens and closes.
+// The host's side of the print dialog: the preview it hands out (the image reduced to at most 1024
+// pixels a side, by the host itself or here by area averaging, one byte a sample in the host's
+// colour type), the record's dialog fields, and the callbacks through which the dialog reads the
+// preview row by row and tells the host that it opens and closes.
 #include "dialog_host.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -237,6 +238,107 @@ TEST(HostPreview, TheImageIsReadOnceInBandsIntoTheSameReduction) {
         EXPECT_EQ(next, c.height);
         EXPECT_EQ(rows.reads.size(),
                   (c.height + host::kPreviewBandRows - 1) / host::kPreviewBandRows);
+    }
+}
+
+// A host that reduces its image itself: a sample of its reduction is the reduced pixel's row and
+// column mixed, so that a band put in the wrong place shows. It notes every band asked for and
+// every read of rows at full size (which it reads from `image`); from row `failingTop` on it
+// cannot hand out a band.
+class ReducingRows : public host::ImageRows {
+  public:
+    static constexpr std::uint32_t kNeverFails = std::numeric_limits<std::uint32_t>::max();
+
+    ReducingRows(const host::Image& image, std::uint32_t failingTop)
+        : held_(image.samples.data(), image.width, image.channels),
+          channels_(image.channels),
+          failingTop_(failingTop) {}
+    bool read(std::uint32_t left, std::uint32_t top, std::uint32_t width, std::uint32_t rows,
+              std::uint16_t* out) const override {
+        fullReads.emplace_back(top, rows);
+        return held_.read(left, top, width, rows, out);
+    }
+    bool readReduced(std::uint32_t width, std::uint32_t height, std::uint32_t top,
+                     std::uint32_t rows, std::uint8_t* out) const override {
+        bands.push_back({width, height, top, rows});
+        if (top >= failingTop_) {
+            return false;
+        }
+        for (std::uint32_t y = top; y < top + rows; ++y) {
+            for (std::uint32_t x = 0; x < width * static_cast<std::uint32_t>(channels_); ++x) {
+                *out++ = sampleAt(x, y);
+            }
+        }
+        return true;
+    }
+    static std::uint8_t sampleAt(std::uint32_t x, std::uint32_t y) {
+        return static_cast<std::uint8_t>(x * 3 + y * 7 + 1);
+    }
+
+    struct Band {
+        std::uint32_t width, height, top, rows;
+    };
+    mutable std::vector<Band> bands;
+    mutable std::vector<std::pair<std::uint32_t, std::uint32_t>> fullReads;
+
+  private:
+    host::HeldRows held_;
+    int channels_;
+    std::uint32_t failingTop_;
+};
+
+// The preview of an image the host reduces itself is the host's reduction, taken a band at a time
+// from the top at the preview's size, and no row of the image is read at full size; a reduction
+// that stops after its first band stops the preview there. A host that does not reduce the image,
+// and an image that needs no reduction, are read row by row (a black image gives a black preview).
+TEST(HostPreview, AHostsOwnReductionIsTakenBandByBandInPlaceOfTheRows) {
+    constexpr std::uint32_t kNeverFails = ReducingRows::kNeverFails;
+    struct Case {
+        const char* label;
+        std::uint32_t width, height;
+        int channels;
+        std::uint32_t failingTop;
+        std::uint32_t rowsMade;  ///< 0: every row of the preview
+        bool reducedByHost;
+    };
+    const Case cases[] = {
+        {"a large RGB photo", 6000, 4000, 3, kNeverFails, 0, true},
+        {"a tall grey scan", 1500, 2100, 1, kNeverFails, 0, true},
+        {"a reduction that stops at its second band", 6000, 4000, 3, host::kReducedBandRows,
+         host::kReducedBandRows, true},
+        {"a host that reduces nothing", 3000, 2000, 3, 0, 0, false},
+        {"an image at the preview's size", 1000, 700, 3, kNeverFails, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const host::Image image = uniformImage(c.width, c.height, c.channels, 16, 0);
+        const ReducingRows rows(image, c.failingTop);
+        host::PreviewImage preview({&rows, c.width, c.height, c.channels, 16});
+        while (preview.makeNextRow()) {
+        }
+        EXPECT_EQ(preview.rowsMade(), c.rowsMade != 0 ? c.rowsMade : preview.height());
+        EXPECT_EQ(rows.fullReads.empty(), c.reducedByHost);
+        if (!c.reducedByHost) {
+            EXPECT_LE(rows.bands.size(), 1u);
+            EXPECT_TRUE(std::all_of(preview.data(), preview.data() + preview.byteCount(),
+                                    [](std::uint8_t v) { return v == 0; }));
+            continue;
+        }
+        std::uint32_t next = 0;
+        for (const ReducingRows::Band& band : rows.bands) {
+            EXPECT_EQ(band.width, preview.width());
+            EXPECT_EQ(band.height, preview.height());
+            EXPECT_EQ(band.top, next);
+            EXPECT_LE(band.rows, host::kReducedBandRows);
+            next = band.top + band.rows;
+        }
+        const std::size_t rowSamples = preview.rowBytes();
+        for (std::uint32_t y = 0; y < preview.rowsMade(); ++y) {
+            for (std::uint32_t x = 0; x < rowSamples; ++x) {
+                ASSERT_EQ(preview.data()[y * rowSamples + x], ReducingRows::sampleAt(x, y))
+                    << "sample " << x << " of row " << y;
+            }
+        }
     }
 }
 
