@@ -105,8 +105,7 @@ std::unique_ptr<PrintedImage> PrintedImage::read(gint32 image, std::string* mess
         *message = std::string(kImageUnreadable) + "its pixels cannot be had";
         return nullptr;
     }
-    printed->rows_ =
-        std::make_unique<GeglRows>(buffer, d.channels, d.bits, gimp_drawable_get_format(layer));
+    printed->rows_ = std::make_unique<GeglRows>(layer, buffer, d.channels, d.bits);
 
     gboolean selected = FALSE;
     gint x1 = 0, y1 = 0, x2 = 0, y2 = 0;

@@ -1,6 +1,7 @@
 // What the shell prints of a GIMP image: the image as it is shown (one layer as it stands, or a
 // flattened copy of several), described as the image-editing host describes its image, with its
-// rows read through GEGL when the print asks for them, and the selection's bounds.
+// rows read through GEGL when the print asks for them (and reduced by GIMP itself for the
+// preview), and the selection's bounds.
 #pragma once
 
 #include <libgimp/gimp.h>

@@ -1,13 +1,17 @@
 // "Print with Stratoline…" inside GIMP: gimp-console loads an image in batch mode and runs the
 // plug-in's procedure on it; a scripted user in the plug-in's process presses Print; the test
 // printer's page equals the page the stand-in shell prints of the same file with the settings
-// the dialog saved. Images the print cannot take are refused with a message and left as they are.
+// the dialog saved, and the dialog's preview, GIMP's own reduction of the image, the stand-in's
+// preview as far as another filter allows. Images the print cannot take are refused with a
+// message and left as they are.
 #include <gtest/gtest.h>
 
 #include <lcms2.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -17,6 +21,7 @@
 #include "installed_printer.h"
 #include "journey_support.h"
 #include "png_writer.h"
+#include "preview_image.h"
 #include "qt/xvfb_display.h"
 #include "shell_messages.h"
 #include "support/temporary_folder.h"
@@ -42,6 +47,15 @@ constexpr std::uint64_t kMemoryAllowance = 64ull << 20;
 constexpr char kGimpPhoto[] = "/usr/share/gimp/2.0/images/gimp-splash.png";
 // A screen on which the photo shows beside the dialog.
 constexpr char kScreenshotScreen[] = "1600x1000x24";
+// The part of GIMP's photo that the screenshot shows, without the lettering at the right.
+constexpr std::uint32_t kPhotoWidth = 1000, kPhotoHeight = 1080;
+// How far GIMP's reduction of an image may lie from the stand-in's area averaging: on average
+// within 1.5 levels of 255, and no more than 1 % of the samples more than 8 levels apart. A filter
+// of its own puts edges a little differently (GIMP's photo: 0.84 on average, 0.34 % more than 8
+// apart); the same preview one row off lies 2.4 levels apart on average, 4.6 % of it more than 8.
+constexpr double kPreviewMeanDifference = 1.5;
+constexpr int kPreviewFarDifference = 8;
+constexpr double kPreviewFarShare = 0.01;
 
 // A grey profile of gamma 2.2, which the grey picture carries: an image in GIMP is always in a
 // colour space, and the stand-in reads the same one from the file.
@@ -55,6 +69,54 @@ std::vector<std::uint8_t> greyProfile() {
     cmsSaveProfileToMem(profile, bytes.data(), &size);
     cmsCloseProfile(profile);
     return bytes;
+}
+
+// The part of `whole` at `left`, `top` (from the top) of `width` × `height` pixels.
+host::Image partOf(const host::Image& whole, std::uint32_t left, std::uint32_t top,
+                   std::uint32_t width, std::uint32_t height) {
+    host::Image part = whole;
+    part.width = width;
+    part.height = height;
+    part.samples.clear();
+    for (std::uint32_t y = 0; y < height; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            for (int channel = 0; channel < part.channels; ++channel) {
+                part.samples.push_back(whole.sample(left + x, top + y, channel));
+            }
+        }
+    }
+    return part;
+}
+
+// The preview the stand-in hands to the dialog of `image`: the image reduced by area averaging.
+std::vector<std::uint8_t> standInPreview(const host::Image& image) {
+    const host::HeldRows rows(image.samples.data(), image.width, image.channels);
+    host::PreviewImage preview({&rows, image.width, image.height, image.channels, image.bits});
+    while (preview.makeNextRow()) {
+    }
+    return {preview.data(), preview.data() + preview.byteCount()};
+}
+
+// The preview GIMP handed to the dialog is the stand-in's preview of `image`: the same bytes for
+// an image that needs no reduction, else as close as another filter comes.
+void expectStandInPreview(const hooktest::HookReport& report, const host::Image& image) {
+    const std::vector<std::uint8_t> expected = standInPreview(image);
+    ASSERT_EQ(report.preview.size(), expected.size())
+        << "a preview of " << report.previewWidth << " x " << report.previewHeight;
+    if (report.previewWidth == image.width) {
+        EXPECT_TRUE(report.preview == expected) << "the preview is not the image itself";
+        return;
+    }
+    double sum = 0;
+    std::size_t far = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const int difference = std::abs(int{report.preview[i]} - int{expected[i]});
+        sum += difference;
+        far += difference > kPreviewFarDifference ? 1 : 0;
+    }
+    const auto samples = static_cast<double>(expected.size());
+    EXPECT_LE(sum / samples, kPreviewMeanDifference);
+    EXPECT_LE(static_cast<double>(far) / samples, kPreviewFarShare);
 }
 
 // The Script-Fu expression of the image loaded from `file`.
@@ -161,19 +223,9 @@ class GimpPrint : public journey::JourneyTest {
     /// TIFF of its own with the same profile and resolution.
     fs::path selectedPart(const host::Image& whole, double left, double top, double width,
                           double height) const {
-        host::Image part = whole;
-        part.width = static_cast<std::uint32_t>(width);
-        part.height = static_cast<std::uint32_t>(height);
-        part.samples.clear();
-        for (std::uint32_t y = 0; y < part.height; ++y) {
-            for (std::uint32_t x = 0; x < part.width; ++x) {
-                for (int channel = 0; channel < part.channels; ++channel) {
-                    part.samples.push_back(whole.sample(static_cast<std::uint32_t>(left) + x,
-                                                        static_cast<std::uint32_t>(top) + y,
-                                                        channel));
-                }
-            }
-        }
+        const host::Image part =
+            partOf(whole, static_cast<std::uint32_t>(left), static_cast<std::uint32_t>(top),
+                   static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
         const fs::path file = folder_ / "selected.tif";
         std::string error;
         EXPECT_TRUE(host::writeTiff(part, file, &error)) << error;
@@ -207,7 +259,11 @@ class GimpPrint : public journey::JourneyTest {
 // The 16-bit RGB TIFF with its profile, an 8-bit grey PNG with its profile, the TIFF under a
 // copy of itself with an alpha channel (printed from a flattened copy of the image), and the TIFF
 // turned into 32-bit floating point in GIMP, which the shell hands out as 16-bit samples: each
-// prints the page of the stand-in shell printing the file, and the image is left as it was.
+// prints the page of the stand-in shell printing the file, its preview is the stand-in's preview
+// of the file (GIMP's reduction of it, for all but the grey picture of no more than 1024 pixels a
+// side), and the image is left as it was. The TIFF turned into 16-bit linear light in GIMP, whose
+// reduction GIMP hands out in linear 8-bit samples, too coarse in the shadows, has its preview
+// reduced from its rows (which lose a little in the turn, so that its page is not the file's).
 TEST_F(GimpPrint, PrintsThePageTheStandInPrintsOfTheSameFile) {
     struct Case {
         const char* label;
@@ -215,16 +271,19 @@ TEST_F(GimpPrint, PrintsThePageTheStandInPrintsOfTheSameFile) {
         std::string before;  ///< Script-Fu on `image` before the print
         int mode;
         bool converted;
+        bool filesPage;  ///< the page is the stand-in's page of the file
     };
     const Case cases[] = {
-        {"16-bit RGB TIFF", machine_.image(), "", kRgb16Mode, false},
-        {"8-bit grey PNG", greyPng(), "", kGrey8Mode, false},
+        {"16-bit RGB TIFF", machine_.image(), "", kRgb16Mode, false, true},
+        {"8-bit grey PNG", greyPng(), "", kGrey8Mode, false, true},
         {"two layers, the upper one covering the lower", machine_.image(),
          "(gimp-image-insert-layer image (car (gimp-layer-copy (car (gimp-image-get-active-layer "
          "image)) TRUE)) 0 -1)",
-         kRgb16Mode, false},
+         kRgb16Mode, false, true},
         {"32-bit float RGB", machine_.image(),
-         "(gimp-image-convert-precision image PRECISION-FLOAT-GAMMA)", kRgb16Mode, true},
+         "(gimp-image-convert-precision image PRECISION-FLOAT-GAMMA)", kRgb16Mode, true, true},
+        {"16-bit linear RGB", machine_.image(),
+         "(gimp-image-convert-precision image PRECISION-U16-LINEAR)", kRgb16Mode, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -239,7 +298,13 @@ TEST_F(GimpPrint, PrintsThePageTheStandInPrintsOfTheSameFile) {
         EXPECT_NE(stateLine(gimp.output).find("dirty 0"), std::string::npos) << gimp.output;
         EXPECT_NE(stateLine(gimp.output).find("images 1"), std::string::npos)
             << "a copy of the image was left: " << stateLine(gimp.output);
-        expectStandInPage(c.file, jobs);
+        if (c.filesPage) {
+            expectStandInPage(c.file, jobs);
+        }
+        std::string error;
+        const std::optional<host::Image> image = host::readImage(c.file, &error);
+        ASSERT_TRUE(image.has_value()) << error;
+        expectStandInPreview(report, *image);
     }
 }
 
@@ -326,7 +391,9 @@ TEST_F(GimpPrint, ALargeImageIsReadBandByBand) {
 }
 
 // GIMP's window with a photo and the print dialog open over it, on a private X server, saved into
-// the build's screenshots/: the dialog stands on the screen with its preview and closes again.
+// the build's screenshots/: the dialog stands on the screen with its preview, GIMP's own
+// reduction of the photo, which is the stand-in's preview of it as far as another filter allows,
+// and closes again.
 TEST_F(GimpPrint, ScreenshotOfTheDialogOverThePhoto) {
     const qt_test::XvfbDisplay display(kScreenshotScreen);
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
@@ -335,18 +402,24 @@ TEST_F(GimpPrint, ScreenshotOfTheDialogOverThePhoto) {
     fs::remove(shot);
     // GIMP's splash photo, without its lettering at the right.
     const fs::path photo = fs::exists(kGimpPhoto) ? fs::path(kGimpPhoto) : machine_.image();
-    const std::string script = "(let* ((image " + loaded(photo) +
-                               ")) (gimp-image-crop image 1000 1080 0 0) (gimp-display-new image) "
-                               "(gimp-displays-flush) (plug-in-stratoline-print RUN-INTERACTIVE "
-                               "image (car (gimp-image-get-active-drawable image))))";
+    const std::string script = "(let* ((image " + loaded(photo) + ")) (gimp-image-crop image " +
+                               std::to_string(kPhotoWidth) + " " + std::to_string(kPhotoHeight) +
+                               " 0 0) (gimp-display-new image) (gimp-displays-flush) "
+                               "(plug-in-stratoline-print RUN-INTERACTIVE image (car "
+                               "(gimp-image-get-active-drawable image))))";
     const gimptest::GimpRun gimp =
         run(script, hooktest::kScreenshotSteps, STRATOLINE_GIMP_PLUGIN, gimptest::Interface::Shown,
             {{"DISPLAY", display.name()},
              {"QT_QPA_PLATFORM", "xcb"},
              {hooktest::kScreenshotVariable, shot.string()}});
     EXPECT_EQ(gimp.status, 0) << gimp.output;
-    expectDialogRun(gimp);
+    const hooktest::HookReport report = expectDialogRun(gimp);
     EXPECT_TRUE(fs::exists(shot)) << gimp.output;
+    std::string error;
+    const std::optional<host::Image> whole = host::readImage(photo, &error);
+    ASSERT_TRUE(whole.has_value()) << error;
+    expectStandInPreview(report, partOf(*whole, 0, 0, std::min(kPhotoWidth, whole->width),
+                                        std::min(kPhotoHeight, whole->height)));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -31,7 +32,17 @@ struct HookReport {
     std::uint32_t profileBytes = 0;
     long peakResidentKb = -1;
     std::string documentName;  ///< the name the host gave the image
+    /// The preview the host handed to the dialog: its size in pixels and its bytes (one a sample
+    /// in the image's colour type, rows top first), kept in a file beside the report.
+    std::uint32_t previewWidth = 0;
+    std::uint32_t previewHeight = 0;
+    std::vector<std::uint8_t> preview;
 };
+
+/// The file beside the report at `path` that holds the preview's bytes.
+inline std::filesystem::path previewFile(std::filesystem::path path) {
+    return path += ".preview";
+}
 
 inline void writeReport(const HookReport& report, const std::filesystem::path& path) {
     std::ofstream out(path);
@@ -42,7 +53,11 @@ inline void writeReport(const HookReport& report, const std::filesystem::path& p
     out << "selection " << report.selection[0] << " " << report.selection[1] << " "
         << report.selection[2] << " " << report.selection[3] << "\nmode " << report.imageMode
         << "\nbits " << report.bitsPerChannel << "\nprofile " << report.profileBytes << "\npeak "
-        << report.peakResidentKb << "\ndocument " << report.documentName << "\n";
+        << report.peakResidentKb << "\ndocument " << report.documentName << "\npreview "
+        << report.previewWidth << " " << report.previewHeight << "\n";
+    std::ofstream(previewFile(path), std::ios::binary)
+        .write(reinterpret_cast<const char*>(report.preview.data()),
+               static_cast<std::streamsize>(report.preview.size()));
 }
 
 /// The report at `path`; none when the hook wrote none.
@@ -79,8 +94,12 @@ inline std::optional<HookReport> readReport(const std::filesystem::path& path) {
             values >> report.peakResidentKb;
         } else if (name == "document") {
             report.documentName = rest;
+        } else if (name == "preview") {
+            values >> report.previewWidth >> report.previewHeight;
         }
     }
+    std::ifstream preview(previewFile(path), std::ios::binary);
+    report.preview.assign(std::istreambuf_iterator<char>(preview), {});
     return report;
 }
 

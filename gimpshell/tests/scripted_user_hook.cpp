@@ -4,7 +4,8 @@
 // closes the dialog once the print has ended; "screenshot" saves the screen with the
 // dialog open to the file STRATOLINE_GIMP_TEST_SCREENSHOT, then closes the dialog); after it, it
 // writes what the user came to and what the host information record held into the file
-// STRATOLINE_GIMP_TEST_REPORT, with the process's peak resident size and the image's name.
+// STRATOLINE_GIMP_TEST_REPORT, with the process's peak resident size, the image's name and the
+// preview the host handed over.
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -132,6 +133,12 @@ extern "C" __attribute__((visibility("default"))) void stratolineTestAfterDialog
     report.peakResidentKb = static_cast<long>(testsupport::statusKilobytes("VmHWM"));
     if (table->documentName != nullptr && table->documentName->isString()) {
         report.documentName = *table->documentName->string();
+    }
+    report.previewWidth = static_cast<std::uint32_t>(table->preview.width);
+    report.previewHeight = static_cast<std::uint32_t>(table->preview.height);
+    if (table->preview.data != nullptr) {
+        const auto* bytes = static_cast<const std::uint8_t*>(table->preview.data);
+        report.preview.assign(bytes, bytes + table->preview.size);
     }
     hooktest::writeReport(report, hooktest::variable(hooktest::kReportVariable));
     user.reset();
