@@ -1,21 +1,24 @@
-// Opening the print dialog from GIMP: gimp-console makes a 16-bit RGB photo of the benchmark's
-// width and height (a diagonal gradient at 300 pixels per inch, tagged with the desktop's sRGB
-// profile; made in GIMP itself, so that no file of gigabytes is written or loaded) and runs "Print
-// with Stratoline…" on it twice in one session (the first and a later opening), with the plug-in
+// Opening the print dialog from GIMP: GIMP makes a 16-bit RGB photo of the benchmark's width and
+// height (a diagonal gradient at 300 pixels per inch, tagged with the desktop's sRGB profile; made
+// in GIMP itself, so that no file of gigabytes is written or loaded) and runs "Print with
+// Stratoline…" on it twice in one session (the first and a later opening), with the plug-in
 // installed in a GIMP folder of the run's own and the test printer installed; the benchmark's
 // hook in the plug-in's process (dialog_timing_hook.cpp) notes the moments and closes each dialog
-// once its preview is drawn.
+// once its preview is drawn. GimpDialogOpen runs gimp-console, which shows the photo nowhere;
+// GimpDialogOpenOverThePhoto runs GIMP with its window, which shows the photo for a while before
+// the print is chosen, as a person's GIMP does (and so has reduced it for its own display).
 //
 // Each moment counts from the procedure's call, which the script announces with a message just
 // before it (the message is seen a few milliseconds late, so the plug-in's process start bounds the
 // call when it comes first): "process_s" until the plug-in's process started, "dialog_call_s" until
 // the shell calls the print plug-in, "window_s" until the main window is painted (the goal is 1 s
 // for the 24-megapixel photo), "preview_s" until the preview is painted with the photo (the goal is
-// 1.5 s); "preview_read_s" is how long the host took to hand over the preview's rows, and
-// "peak_MB" the plug-in process's peak resident size. The "later_" counters are those of the
-// second opening. The photos are 600 × 400, 24, 100 and 300 megapixels. The plug-in refuses to
-// open while more than one image-editing host runs on the machine, so run it where none does (or
-// in a process namespace of its own: unshare --pid --fork --mount-proc).
+// 1.5 s); "preview_read_s" is how long the host took to hand over the preview's rows (GIMP's own
+// reduction of the photo), and "peak_MB" the plug-in process's peak resident size. The "later_"
+// counters are those of the second opening. The photos are 600 × 400, 24, 100 and 300
+// megapixels. The plug-in refuses to open while more than one image-editing host runs on the
+// machine, so run it where none does (or in a process namespace of its own: unshare --pid --fork
+// --mount-proc).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -51,6 +54,9 @@ constexpr std::chrono::milliseconds kOutputPoll{1};
 constexpr int kOpenings = 2;
 // The message the script gives just before each call of the procedure.
 constexpr char kCallMark[] = "bench: calling the print procedure";
+// How long GIMP shows the photo in its window before the print is chosen: long enough for GIMP to
+// have drawn the largest photo.
+constexpr int kShowingSeconds = 25;
 
 // The Script-Fu expression of a new 16-bit RGB photo of `width` × `height` pixels: a gradient
 // from the upper left to the lower right corner, at kResolution pixels per inch, in the colour
@@ -70,10 +76,17 @@ std::string photoScript(std::int64_t width, std::int64_t height, const fs::path&
            "\") image)";
 }
 
-// The batch command: the photo made, then the procedure called `kOpenings` times, each call
-// announced by the call mark.
-std::string openingScript(const std::string& photo) {
+// The batch command: the photo made (and, when `shown`, shown in a window of its own for
+// kShowingSeconds, GIMP's messages going to its output as gimp-console's do), then the procedure
+// called `kOpenings` times, each call announced by the call mark.
+std::string openingScript(const std::string& photo, bool shown) {
     std::string script = "(let* ((image " + photo + ")) ";
+    if (shown) {
+        // Script-Fu waits in a process of its own, while GIMP draws.
+        script = "(gimp-message-set-handler CONSOLE) " + script +
+                 "(gimp-display-new image) (gimp-displays-flush) (let wait ((until (+ (realtime) " +
+                 std::to_string(kShowingSeconds) + "))) (if (< (realtime) until) (wait until))) ";
+    }
     for (int opening = 0; opening < kOpenings; ++opening) {
         script += std::string("(gimp-message \"") + kCallMark +
                   "\") (plug-in-stratoline-print RUN-NONINTERACTIVE image (car "
@@ -117,7 +130,9 @@ double secondsAfter(std::int64_t from, std::int64_t to) {
     return static_cast<double>(to - from) / kNanosecondsPerSecond;
 }
 
-void GimpDialogOpen(benchmark::State& state) {
+// The openings of the dialog on the photo of the state's width and height, with GIMP's window
+// shown or not.
+void openDialog(benchmark::State& state, gimptest::Interface face) {
     journey::JourneyMachine machine;
     if (!machine.missing().empty()) {
         state.SkipWithError(machine.missing().c_str());
@@ -149,7 +164,8 @@ void GimpDialogOpen(benchmark::State& state) {
         };
         std::future<void> gimp = std::async(std::launch::async, [&] {
             const gimptest::GimpRun run = gimptest::runGimp(
-                gimptest::Interface::None, gimpFolder, openingScript(photo), variables, kGimpTime);
+                face, gimpFolder, openingScript(photo, face == gimptest::Interface::Shown),
+                variables, kGimpTime);
             if (run.status != 0) {
                 state.SkipWithError(("GIMP failed: " + run.output).c_str());
             }
@@ -185,10 +201,23 @@ void GimpDialogOpen(benchmark::State& state) {
     }
 }
 
+void GimpDialogOpen(benchmark::State& state) {
+    openDialog(state, gimptest::Interface::None);
+}
+
+void GimpDialogOpenOverThePhoto(benchmark::State& state) {
+    openDialog(state, gimptest::Interface::Shown);
+}
+
 BENCHMARK(GimpDialogOpen)
     ->Args({600, 400})
     ->Args({6000, 4000})
     ->Args({12250, 8165})
+    ->Args({21215, 14145})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+BENCHMARK(GimpDialogOpenOverThePhoto)
+    ->Args({600, 400})
     ->Args({21215, 14145})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
