@@ -10,7 +10,6 @@ namespace gimpshell {
 
 namespace {
 
-constexpr int kEightBits = 8;
 // GIMP's preference of previews of layers, which its reductions of drawables follow.
 constexpr char kLayerPreviews[] = "layer-previews";
 constexpr char kYes[] = "yes";

@@ -13,7 +13,8 @@
 
 namespace gimpshell {
 
-/// The bits of a 16-bit sample (the rows' other size is 8).
+/// The bits of the rows' two sizes of sample.
+inline constexpr int kEightBits = 8;
 inline constexpr int kSixteenBits = 16;
 
 class GeglRows final : public host::ImageRows {

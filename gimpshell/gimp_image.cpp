@@ -11,7 +11,6 @@ namespace {
 
 constexpr int kGreyChannels = 1;
 constexpr int kRgbChannels = 3;
-constexpr int kEightBits = 8;
 
 // The bits a sample is handed out with, and whether that converts the image's samples: 8- and
 // 16-bit integer images keep theirs, any other precision is read as 16-bit samples.
