@@ -168,6 +168,37 @@ TEST_F(DataConverter, NewFilesOfCollidingKeysAreRefusedAtOnceAndConvertedAnew) {
     EXPECT_EQ(check(), 0);
 }
 
+// A new file of one dictionary of 2000 short entries, written by another program as compactly as
+// XML can be, was taken for unreadable, set aside and converted anew, while the same file padded
+// with white space was kept: both are good settings files, and stay byte for byte.
+TEST_F(DataConverter, NewFilesOfManyEntriesAreGoodHoweverTheyAreLaidOut) {
+    constexpr int kEntries = 2000;
+    std::string compact = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>";
+    std::string padded =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
+    for (int i = 0; i < kEntries; ++i) {
+        const std::string key = "<key>k" + std::to_string(i) + "</key>";
+        compact += key + "<true/>";
+        padded += "\t" + key + "\n\t<true/>\n";
+    }
+    compact += "</dict></plist>";
+    padded += "</dict>\n</plist>\n";
+    const fs::path printer = folders_.printer();
+    for (const std::string& layout : {compact, padded}) {
+        for (const auto& [oldName, newName] :
+             {std::pair{"ui2.pref", "ui3.xml"}, {"Job.pref", "job3.xml"}}) {
+            Folders::place(oldName, printer, oldName);
+            settingstest::writeText(printer / newName, layout);
+        }
+        EXPECT_EQ(check(), 0);
+        EXPECT_EQ(convert(), 0);
+        EXPECT_EQ(settingstest::fileText(printer / "ui3.xml"), layout);
+        EXPECT_EQ(settingstest::fileText(printer / "job3.xml"), layout);
+        EXPECT_FALSE(fs::exists(printer / "ui3.xml.unreadable"));
+        EXPECT_FALSE(fs::exists(printer / "job3.xml.unreadable"));
+    }
+}
+
 // A good new file wins over any old file, however broken, and stays byte for byte.
 TEST_F(DataConverter, GoodNewFileIsNeverTouched) {
     const struct {

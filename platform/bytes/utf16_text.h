@@ -33,9 +33,10 @@ inline void appendUtf8(std::string& out, char32_t code) {
     }
 }
 
-/// The UTF-8 text of the UTF-16 code units in `units` (an odd last byte is ignored): a surrogate
-/// pair becomes its code point, an unpaired surrogate U+FFFD.
-inline std::string utf8FromUtf16(std::span<const std::uint8_t> units, Utf16Order order) {
+/// Calls `visit` with each code point of the UTF-16 code units in `units` (an odd last byte is
+/// ignored): a surrogate pair gives its code point, an unpaired surrogate U+FFFD.
+template <typename Visit>
+void forEachUtf16CodePoint(std::span<const std::uint8_t> units, Utf16Order order, Visit visit) {
     constexpr char32_t kHighFirst = 0xD800;
     constexpr char32_t kLowFirst = 0xDC00;
     constexpr char32_t kSurrogateEnd = 0xE000;
@@ -45,7 +46,6 @@ inline std::string utf8FromUtf16(std::span<const std::uint8_t> units, Utf16Order
         return order == Utf16Order::BigEndian ? loadBE16(units.data() + at)
                                               : loadLE16(units.data() + at);
     };
-    std::string out;
     for (std::size_t i = 0; i + 1 < units.size(); i += 2) {
         char32_t code = unitAt(i);
         if (code >= kHighFirst && code < kLowFirst && i + 3 < units.size()) {
@@ -56,8 +56,14 @@ inline std::string utf8FromUtf16(std::span<const std::uint8_t> units, Utf16Order
                 i += 2;
             }
         }
-        appendUtf8(out, code >= kHighFirst && code < kSurrogateEnd ? kReplacementCharacter : code);
+        visit(code >= kHighFirst && code < kSurrogateEnd ? kReplacementCharacter : code);
     }
+}
+
+/// The UTF-8 text of the UTF-16 code units in `units` (see forEachUtf16CodePoint).
+inline std::string utf8FromUtf16(std::span<const std::uint8_t> units, Utf16Order order) {
+    std::string out;
+    forEachUtf16CodePoint(units, order, [&out](char32_t code) { appendUtf8(out, code); });
     return out;
 }
 

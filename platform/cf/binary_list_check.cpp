@@ -1,15 +1,20 @@
-// Walks the tree of a binary property list: its depth and size, in objects and in bytes of text
-// and data, and the UTF-16 strings in it holding U+0000.
+// Walks the tree of a binary property list: its depth and size, in objects, in bytes of text and
+// data and in comparisons of keys, and the UTF-16 strings in it holding U+0000.
 #include "cf/binary_list_check.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <limits>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "bytes/byte_order.h"
+#include "bytes/utf16_text.h"
+#include "cf/key_comparisons.h"
 
 namespace cf::detail {
 namespace {
@@ -36,6 +41,9 @@ constexpr std::uint8_t kSizeFollows = 0x0F;  // the count is an integer object a
 constexpr std::size_t kUnitBytes = 2;
 // A UTF-16 unit becomes at most three bytes of UTF-8 (a surrogate pair's two units, four).
 constexpr std::uint64_t kUtf8BytesPerUnit = 3;
+constexpr std::uint16_t kHighSurrogateFirst = 0xD800;
+constexpr std::uint16_t kLowSurrogateFirst = 0xDC00;
+constexpr std::uint16_t kSurrogatesEnd = 0xE000;
 
 /// a + b, or the type's maximum when the sum does not fit.
 template <typename Number>
@@ -124,42 +132,110 @@ std::optional<Counted> objectCount(std::span<const std::uint8_t> bytes, std::uin
     return Counted{*count, integer + width};
 }
 
-/// The bytes of text or data that libplist copies out of the object at `offset`: a string's or
-/// data's declared length (checked against the list by libplist itself, which refuses one that
-/// runs past it); nothing for any other object.
-std::uint64_t heldBytes(std::span<const std::uint8_t> bytes, std::uint64_t offset) {
+/// The bytes of a string or data object at `offset` that lie in the list: nothing when they run
+/// past its end (libplist refuses such an object) or the object is of another kind.
+std::optional<std::span<const std::uint8_t>> heldContents(std::span<const std::uint8_t> bytes,
+                                                          std::uint64_t offset) {
     const std::uint8_t kind = bytes[offset] & kMarkerKindMask;
     if (kind != kDataKind && kind != kAsciiStringKind && kind != kUnicodeStringKind) {
-        return 0;
+        return std::nullopt;
+    }
+    const auto counted = objectCount(bytes, offset);
+    const std::uint64_t unit = kind == kUnicodeStringKind ? kUnitBytes : 1;
+    if (!counted || counted->start > bytes.size() ||
+        counted->count > (bytes.size() - counted->start) / unit) {
+        return std::nullopt;
+    }
+    return bytes.subspan(counted->start, counted->count * unit);
+}
+
+/// Calls `visit` with the UTF-8 bytes of each character of the UTF-16 string at `offset`, as
+/// bytes::utf8FromUtf16 makes them, without building the text; false when it is no UTF-16 string
+/// in the list.
+template <typename Visit>
+bool forEachUtf8Character(std::span<const std::uint8_t> bytes, std::uint64_t offset, Visit visit) {
+    const auto units = heldContents(bytes, offset);
+    if ((bytes[offset] & kMarkerKindMask) != kUnicodeStringKind || !units) {
+        return false;
+    }
+    std::string character;
+    bytes::forEachUtf16CodePoint(*units, bytes::Utf16Order::BigEndian, [&](char32_t code) {
+        character.clear();
+        bytes::appendUtf8(character, code);
+        visit(std::string_view(character));
+    });
+    return true;
+}
+
+/// What libplist copies out of an object: the bytes of its text or data, and whether it is a
+/// UTF-16 string holding U+0000.
+struct HeldText {
+    std::uint64_t bytes = 0;
+    bool zeroUnit = false;
+};
+
+/// What libplist copies out of the object at `offset`: a string's or data's length, a UTF-16
+/// string's in UTF-8; nothing for any other object. One running past the list (which libplist
+/// refuses) counts at its declared length, a UTF-16 unit at three bytes.
+HeldText heldText(std::span<const std::uint8_t> bytes, std::uint64_t offset) {
+    const std::uint8_t kind = bytes[offset] & kMarkerKindMask;
+    if (kind != kDataKind && kind != kAsciiStringKind && kind != kUnicodeStringKind) {
+        return {};
+    }
+    HeldText unicode;
+    if (forEachUtf8Character(bytes, offset, [&unicode](std::string_view character) {
+            unicode.bytes += character.size();
+            unicode.zeroUnit = unicode.zeroUnit || character.front() == '\0';
+        })) {
+        return unicode;
     }
     const auto counted = objectCount(bytes, offset);
     if (!counted) {
-        return 0;  // libplist refuses a length that is no integer
+        return {};  // libplist refuses a length that is no integer
     }
     if (kind != kUnicodeStringKind) {
-        return counted->count;
+        return {counted->count};
     }
-    return counted->count > std::numeric_limits<std::uint64_t>::max() / kUtf8BytesPerUnit
-               ? std::numeric_limits<std::uint64_t>::max()
-               : counted->count * kUtf8BytesPerUnit;
+    return {counted->count > std::numeric_limits<std::uint64_t>::max() / kUtf8BytesPerUnit
+                ? std::numeric_limits<std::uint64_t>::max()
+                : counted->count * kUtf8BytesPerUnit};
 }
 
-bool unicodeStringHoldsZero(std::span<const std::uint8_t> bytes, std::uint64_t offset) {
-    if ((bytes[offset] & kMarkerKindMask) != kUnicodeStringKind) {
-        return false;
-    }
-    const auto string = objectCount(bytes, offset);
-    if (!string || string->start > bytes.size() ||
-        string->count > (bytes.size() - string->start) / kUnitBytes) {
-        return false;  // libplist refuses a string running past the end
-    }
-    for (std::uint64_t i = 0; i < string->count; ++i) {
-        const std::uint64_t at = string->start + i * kUnitBytes;
-        if (bytes[at] == 0 && bytes[at + 1] == 0) {
+/// Whether the UTF-16 units hold half of a surrogate pair without the other half.
+bool holdsUnpairedSurrogate(std::span<const std::uint8_t> units) {
+    bool afterHigh = false;
+    for (std::size_t at = 0; at + 1 < units.size(); at += kUnitBytes) {
+        const std::uint16_t unit = bytes::loadBE16(units.data() + at);
+        const bool low = unit >= kLowSurrogateFirst && unit < kSurrogatesEnd;
+        if (afterHigh != low) {
             return true;
         }
+        afterHigh = unit >= kHighSurrogateFirst && unit < kLowSurrogateFirst;
     }
-    return false;
+    return afterHigh;
+}
+
+/// Adds the key at `offset` to a dictionary's keys, its text as libplist reads it: an ASCII
+/// string's bytes up to the first zero byte, a UTF-16 string in UTF-8. A key that is no string,
+/// or whose text libplist may read otherwise, counts as falling in every bucket.
+void addKey(std::span<const std::uint8_t> bytes, std::uint64_t offset, DictionaryKeys& keys) {
+    const auto contents = heldContents(bytes, offset);
+    const std::uint8_t kind = bytes[offset] & kMarkerKindMask;
+    if (!contents || kind == kDataKind ||
+        (kind == kUnicodeStringKind && holdsUnpairedSurrogate(*contents))) {
+        keys.addUnknown(contents ? contents->size() * kUtf8BytesPerUnit : 0);
+        return;
+    }
+    KeyText key;
+    if (kind == kUnicodeStringKind) {
+        forEachUtf8Character(bytes, offset,
+                             [&key](std::string_view character) { key.append(character); });
+    } else {
+        const std::string_view text(reinterpret_cast<const char*>(contents->data()),
+                                    contents->size());
+        key.append(text.substr(0, text.find('\0')));
+    }
+    keys.add(key);
 }
 
 /// The references held by a container: a run of `count` object indexes of the trailer's
@@ -215,19 +291,21 @@ void addReferenced(Below& container, const Below& referenced) {
 }
 
 /// An object on the path from the top object, with the next reference to follow and what is
-/// known so far of its tree: at first only the object itself, at height 0.
+/// known so far of its tree: at first only the object itself, at height 0; a dictionary's keys
+/// walked so far.
 struct Frame {
     std::uint64_t index;
     References references;
     std::uint64_t next;
     Below below;
+    DictionaryKeys keys;
 };
 
 /// A walk of the tree from the top object, without recursion. Each object is entered once, at
-/// its first reference, and its tree is known from then on; the walk gives up as soon as the
-/// objects, bytes or comparisons of keys met so far, a tree counted again at every reference to
-/// it, are over the budget. So it takes time and memory in proportion to the budget, whatever the
-/// tables hold.
+/// its first reference, and its tree is known from then on; a dictionary's comparisons of keys
+/// once all its keys are walked. The walk gives up as soon as the objects, bytes or comparisons
+/// of keys met so far, a tree counted again at every reference to it, are over the budget. So it
+/// takes time and memory in proportion to the budget, whatever the tables hold.
 class TreeWalk {
   public:
     TreeWalk(std::span<const std::uint8_t> bytes, const Tables& tables, const ListBudget& budget)
@@ -243,14 +321,21 @@ class TreeWalk {
                 const auto child = sizedInteger(
                     bytes_, frame.references.start + frame.next * tables_.referenceSize,
                     tables_.referenceSize);
+                const auto offset = objectOffset(bytes_, tables_, *child);
+                if (offset && frame.next < frame.references.dictionaryEntries) {
+                    addKey(bytes_, *offset, frame.keys);  // keys come before the values
+                }
                 ++frame.next;
                 if (!enter(*child)) {
                     return std::nullopt;
                 }
                 continue;
             }
-            const Frame done = frame;
+            Frame done = std::move(frame);
             path_.pop_back();
+            if (!countKeys(done)) {
+                return std::nullopt;
+            }
             walked_[done.index] = done.below;
             if (!path_.empty()) {
                 addReferenced(path_.back().below, done.below);
@@ -286,14 +371,22 @@ class TreeWalk {
         if (!references) {
             return false;
         }
-        const Below itself{0, 1, heldBytes(bytes_, *offset),
-                           worstKeyComparisons(references->dictionaryEntries)};
-        if (!met(itself) || unicodeStringHoldsZero(bytes_, *offset)) {
+        const HeldText text = heldText(bytes_, *offset);
+        const Below itself{0, 1, text.bytes, 0};
+        if (!met(itself) || text.zeroUnit) {
             return false;
         }
         walked_[index].height = kOnPath;
-        path_.push_back(Frame{index, *references, 0, itself});
+        path_.push_back(Frame{index, *references, 0, itself, {}});
         return true;
+    }
+
+    /// Counts the comparisons of the keys of a container walked whole in its tree; false once
+    /// what was met is over the budget.
+    bool countKeys(Frame& done) {
+        const Below own{0, 0, 0, done.keys.comparisons()};
+        done.below.keyComparisons = saturatingSum(done.below.keyComparisons, own.keyComparisons);
+        return met(own);
     }
 
     /// Counts a tree met at one reference; false once what was met is over the budget.

@@ -19,14 +19,14 @@ struct BinaryListShape {
     /// How many bytes of text and data the tree holds, a string or data object's counted again at
     /// every reference to it: a few references to a container that refers many times to one data
     /// object build gigabytes from a list of a few kilobytes, with few objects. Strings count at
-    /// their length (a UTF-16 string at the three bytes per unit that its UTF-8 form may take),
-    /// data at its length, any other object at nothing. Saturates at the type's maximum.
+    /// their length (a UTF-16 string at that of its UTF-8 form, half of a surrogate pair without
+    /// the other at three bytes), data at its length, any other object at nothing. Saturates at
+    /// the type's maximum.
     std::uint64_t expandedBytes = 0;
-    /// How many comparisons of keys building the tree's dictionaries may take at worst
-    /// (worstKeyComparisons), a dictionary's counted again at every reference to it. libplist
-    /// reads a binary list's dictionaries without looking their keys up, but builds so every
-    /// dictionary that we write, and a list read may be written again, in either format.
-    /// Saturates at the type's maximum.
+    /// How many comparisons of keys building the tree's dictionaries takes (cf/key_comparisons.h),
+    /// a dictionary's counted again at every reference to it. libplist reads a binary list's
+    /// dictionaries without looking their keys up, but builds so every dictionary that we write,
+    /// and a list read may be written again, in either format. Saturates at the type's maximum.
     std::uint64_t expandedKeyComparisons = 0;
 };
 
@@ -37,8 +37,9 @@ struct BinaryListShape {
 /// bytes or comparisons of keys than the budget or a dictionary of more entries, or a string of
 /// the tree is UTF-16 holding U+0000 (libplist decodes it, then aborts the process when it is
 /// read). A list whose tables cannot be walked (a trailer, offset or reference leading outside the
-/// list) gives nothing too. Only the objects of the tree are looked at, each once, and the walk
-/// ends as soon as the tree is over the budget.
+/// list) gives nothing too. Only the objects of the tree are looked at, each once but for the text
+/// of a dictionary's keys, read at every reference, and the walk ends as soon as the tree is over
+/// the budget.
 std::optional<BinaryListShape> binaryListShape(std::span<const std::uint8_t> bytes,
                                                const ListBudget& budget);
 

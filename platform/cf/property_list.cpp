@@ -255,8 +255,8 @@ PlistPtr toPlist(const Value& value, PropertyListFormat format, int depth) {
 // no zero byte: XML text has none, and libplist aborts reading a string or key that holds one.
 // It is UTF-8 throughout, holds no character that XML cannot hold, and no reference to one:
 // libplist would read such text, which every other XML reader refuses, and so would it an integer
-// past 64 bits, as -1 or 1. The tree that libplist would build from it keeps within the budget of
-// every list.
+// past 64 bits, as -1 or 1, and a date that is no date, as some date. The tree that libplist would
+// build from it keeps within the budget of every list.
 bool isParsableXmlList(std::string_view text) {
     constexpr std::string_view kClosingTag = "</plist>";
     const auto end = text.find_last_not_of(std::string_view(" \t\r\n\0", 5));
@@ -266,15 +266,16 @@ bool isParsableXmlList(std::string_view text) {
     const std::string_view document = text.substr(0, end + 1);
     return document.ends_with(kClosingTag) && isListText(document) &&
            holdsOnlyXmlCharacters(document) &&
-           detail::xmlListWithin(document, detail::listBudget(text.size())) &&
-           detail::xmlIntegersWithin64Bits(document) && detail::xmlReferencesWellFormed(document);
+           detail::xmlListWithin(document, detail::kListBudget) &&
+           detail::xmlIntegersWithin64Bits(document) && detail::xmlDatesWellFormed(document) &&
+           detail::xmlReferencesWellFormed(document);
 }
 
 // libplist recurses once per level of nesting and builds an object again at every reference to
 // it, so the depth of the tree and its size, in objects and in bytes, are checked before it
 // parses; it aborts the process on a UTF-16 string holding U+0000.
 bool isParsableBinaryList(std::span<const std::uint8_t> bytes) {
-    return detail::binaryListShape(bytes, detail::listBudget(bytes.size())).has_value();
+    return detail::binaryListShape(bytes, detail::kListBudget).has_value();
 }
 
 // libplist writes a carriage return as it is, and XML readers take one as a line feed: it is

@@ -25,9 +25,10 @@ enum class PlistStatus : int {
 /// Parses a property list from bytes; the format is detected from the "bplist00" magic.
 /// `format`, when given, receives the format that was found. XML text that is not well-formed
 /// (cut short, not UTF-8, holding a character or a reference to a character that XML cannot
-/// hold) or holds an integer past 64 bits is Malformed, even where libplist would read it; so is
-/// a list of either format whose tree would not keep within the budget of every list
-/// (cf/list_budget.h).
+/// hold) or holds an integer past 64 bits or a date that is no date of the form
+/// "2024-02-29T12:30:15Z" is Malformed, even where libplist would read it; so is a list of either
+/// format whose tree would not keep within the budget of every list (cf/list_budget.h), whatever
+/// its formatting.
 PlistStatus readPropertyList(std::span<const std::uint8_t> bytes, Value& out,
                              PropertyListFormat* format = nullptr);
 

@@ -1,135 +1,180 @@
-// Walks the markup of an XML text without building a tree.
+// Checks XML property lists on their text, without building a tree.
 #include "cf/xml_list_check.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "cf/list_text.h"
+#include "cf/xml_markup_internal.h"
 
 namespace cf::detail {
 namespace {
 
-constexpr std::string_view kCommentOpen = "<!--";
-constexpr std::string_view kCommentClose = "-->";
-constexpr std::string_view kCharacterDataOpen = "<![CDATA[";
-constexpr std::string_view kCharacterDataClose = "]]>";
-constexpr std::string_view kInstructionOpen = "<?";
-constexpr std::string_view kInstructionClose = "?>";
-constexpr std::string_view kDeclarationOpen = "<!";
-constexpr std::string_view kEndTagOpen = "</";
-constexpr std::size_t kNowhere = std::string_view::npos;
-
-constexpr std::array<std::string_view, 5> kPredefinedEntities = {"amp", "lt", "gt", "quot", "apos"};
-constexpr char kCharacterReference = '#';
-constexpr char kHexadecimalMark = 'x';
 constexpr int kOctalBase = 8;
-constexpr int kDecimalBase = 10;
-constexpr int kHexadecimalBase = 16;
-constexpr std::string_view kXmlWhiteSpace = " \t\r\n";
 constexpr std::array<std::string_view, 2> kHexadecimalPrefixes = {"0x", "0X"};
 constexpr char kOctalPrefix = '0';
 // The magnitude of the most negative integer that 64 bits hold.
 constexpr std::uint64_t kLargestNegativeMagnitude = std::uint64_t{1} << 63;
-// Past the last code point: digits beyond it need not be added up.
-constexpr char32_t kPastCodePoints = 0x110000;
 
 // In XML a value at depth 0 lies inside the root element and is an element itself.
 constexpr std::size_t kElementsAroundValue = 2;
 constexpr std::string_view kDictionaryName = "dict";
 constexpr std::string_view kKeyName = "key";
+constexpr std::string_view kStringName = "string";
+constexpr std::string_view kDataName = "data";
 constexpr std::string_view kIntegerName = "integer";
-// What may follow a tag's name.
-constexpr std::string_view kAfterTagName = " \t\r\n/>";
+constexpr std::string_view kDateName = "date";
 
-enum class Construct { Comment, CharacterData, Instruction, Declaration, EndTag, StartTag };
+// A date as libplist writes and reads it: "2024-02-29T12:30:15Z". libplist reads the date and
+// the white space after it only when together they are shorter than 32 bytes, else it takes 1970.
+constexpr std::string_view kDateForm = "dddd-dd-ddTdd:dd:ddZ";
+constexpr char kDateDigit = 'd';
+constexpr std::size_t kLongestDateText = 31;
+constexpr std::size_t kYearAt = 0;
+constexpr std::size_t kYearDigits = 4;
+constexpr std::size_t kMonthAt = 5;
+constexpr std::size_t kDayAt = 8;
+constexpr std::size_t kHourAt = 11;
+constexpr std::size_t kMinuteAt = 14;
+constexpr std::size_t kSecondAt = 17;
+constexpr std::size_t kTwoDigits = 2;
+constexpr int kMonths = 12;
+constexpr int kHours = 24;
+constexpr int kMinutes = 60;
+constexpr int kSeconds = 60;
+constexpr std::array<int, kMonths> kDaysInMonth = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+constexpr int kFebruary = 2;
+constexpr int kLeapYearEvery = 4;
+constexpr int kCentury = 100;
+constexpr int kLeapCenturyEvery = 400;
 
-/// One construct that starts with '<': its kind, and the position just past it (kNowhere when
-/// the text ends inside it).
-struct Markup {
-    Construct kind;
-    std::size_t end;
-};
-
-/// The position just past `close` found from `from`, or kNowhere.
-std::size_t pastClose(std::string_view text, std::size_t from, std::string_view close) {
-    const std::size_t at = text.find(close, from);
-    return at == kNowhere ? kNowhere : at + close.size();
-}
-
-/// The position just past the '>' ending the tag or declaration at `from`: quoted attribute
-/// values and a declaration's bracketed internal subset may hold '>'. kNowhere when unended.
-std::size_t pastTag(std::string_view text, std::size_t from) {
-    char quote = 0;
-    int brackets = 0;
-    for (std::size_t i = from; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quote != 0) {
-            quote = c == quote ? 0 : quote;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '[') {
-            ++brackets;
-        } else if (c == ']') {
-            --brackets;
-        } else if (c == '>' && brackets <= 0) {
-            return i + 1;
-        }
-    }
-    return kNowhere;
-}
-
-/// The construct that starts at the '<' at `at`.
-Markup markupAt(std::string_view text, std::size_t at) {
-    const std::string_view rest = text.substr(at);
-    if (rest.starts_with(kCommentOpen)) {
-        return {Construct::Comment, pastClose(text, at + kCommentOpen.size(), kCommentClose)};
-    }
-    if (rest.starts_with(kCharacterDataOpen)) {
-        return {Construct::CharacterData,
-                pastClose(text, at + kCharacterDataOpen.size(), kCharacterDataClose)};
-    }
-    if (rest.starts_with(kInstructionOpen)) {
-        return {Construct::Instruction,
-                pastClose(text, at + kInstructionOpen.size(), kInstructionClose)};
-    }
-    if (rest.starts_with(kDeclarationOpen)) {
-        return {Construct::Declaration, pastTag(text, at + kDeclarationOpen.size())};
-    }
-    if (rest.starts_with(kEndTagOpen)) {
-        return {Construct::EndTag, pastTag(text, at + kEndTagOpen.size())};
-    }
-    return {Construct::StartTag, pastTag(text, at + 1)};
-}
-
-/// The name of the start or end tag at `at`.
-std::string_view tagName(std::string_view text, std::size_t at, Construct kind) {
-    const std::size_t start = at + (kind == Construct::EndTag ? kEndTagOpen.size() : 1);
-    return text.substr(start, text.find_first_of(kAfterTagName, start) - start);
-}
+/// What an element of the list is to libplist.
+enum class Role { Dictionary, Key, String, Data, Other };
 
 /// An element that the walk is inside.
 struct OpenElement {
-    bool dictionary;
-    std::uint32_t keys;        ///< the keys it holds so far, when a dictionary
+    Role role;
     std::size_t contentStart;  ///< where its content starts
-    bool holdsElements;
+    bool holdsElements = false;
+    bool keyWaiting = false;    ///< a dictionary whose last key waits for its value
+    std::uint32_t entries = 0;  ///< a dictionary's keys so far
+    DictionaryKeys keys;        ///< a dictionary's keys whose text is known so far
 };
 
-/// The value of the digit `c` in `base` (8, 10 or 16), or -1.
-int digitValue(char c, int base) {
-    int value = -1;
-    if (c >= '0' && c <= '9') {
-        value = c - '0';
-    } else if (base == kHexadecimalBase && c >= 'a' && c <= 'f') {
-        value = c - 'a' + kDecimalBase;
-    } else if (base == kHexadecimalBase && c >= 'A' && c <= 'F') {
-        value = c - 'A' + kDecimalBase;
+/// A walk of the elements of an XML list that counts the tree libplist would build from them,
+/// and gives up as soon as the tree is over the budget. A key opens an entry of a dictionary when
+/// no key of the dictionary waits for its value; any other element of a dictionary, a key
+/// included, is a value, as libplist takes them.
+class XmlTreeWalk {
+  public:
+    XmlTreeWalk(std::string_view text, const ListBudget& budget) : text_(text), budget_(budget) {}
+
+    bool run() {
+        for (std::size_t at = text_.find('<'); at != kNowhere;) {
+            const Markup markup = markupAt(text_, at);
+            if (markup.end == kNowhere) {
+                return false;
+            }
+            if (markup.kind == Construct::StartTag && !start(at, markup.end)) {
+                return false;
+            }
+            if (markup.kind == Construct::EndTag && !open_.empty() && !end(at)) {
+                return false;
+            }
+            at = text_.find('<', markup.end);
+        }
+        for (const OpenElement& element : open_) {  // left open: built before libplist fails
+            if (!countComparisons(element)) {
+                return false;
+            }
+        }
+        return true;
     }
-    return value < base ? value : -1;
-}
+
+  private:
+    bool start(std::size_t at, std::size_t end) {
+        if (open_.size() == static_cast<std::size_t>(budget_.maxDepth) + kElementsAroundValue) {
+            return false;  // an element deeper than the budget, empty or not
+        }
+        const std::string_view name = tagName(text_, at, Construct::StartTag);
+        const bool empty = closesItself(text_, end);
+        OpenElement* parent = open_.empty() ? nullptr : &open_.back();
+        if (parent != nullptr) {  // below the root element: an object of the list
+            parent->holdsElements = true;
+            if (++objects_ > budget_.maxObjects) {
+                return false;
+            }
+        }
+        const Role role = roleOf(name, empty, parent);
+        if (role == Role::Key && ++parent->entries > budget_.maxDictionaryEntries) {
+            return false;
+        }
+        if (!empty) {
+            open_.push_back(OpenElement{role, end, false, false, 0, {}});
+        }
+        return true;
+    }
+
+    static Role roleOf(std::string_view name, bool empty, OpenElement* parent) {
+        if (parent != nullptr && parent->role == Role::Dictionary) {
+            const bool key = name == kKeyName && !empty && !parent->keyWaiting;
+            parent->keyWaiting = key;
+            if (key) {
+                return Role::Key;
+            }
+        }
+        if (name == kDictionaryName) {
+            return Role::Dictionary;
+        }
+        if (name == kStringName || name == kKeyName) {
+            return Role::String;
+        }
+        return name == kDataName ? Role::Data : Role::Other;
+    }
+
+    bool end(std::size_t at) {
+        const OpenElement element = std::move(open_.back());
+        open_.pop_back();
+        if (!element.holdsElements) {
+            const std::string_view content =
+                text_.substr(element.contentStart, at - element.contentStart);
+            if (element.role == Role::Key || element.role == Role::String) {
+                const KeyText text = elementText(content);
+                textBytes_ += text.length();
+                if (element.role == Role::Key) {
+                    open_.back().keys.add(text);
+                }
+            } else if (element.role == Role::Data) {
+                textBytes_ += dataLength(content);
+            }
+            if (textBytes_ > budget_.maxBytes) {
+                return false;
+            }
+        }
+        return countComparisons(element);
+    }
+
+    bool countComparisons(const OpenElement& element) {
+        if (element.role == Role::Dictionary) {
+            const std::uint64_t comparisons = element.keys.comparisons();
+            keyComparisons_ = comparisons > budget_.maxKeyComparisons - keyComparisons_
+                                  ? std::numeric_limits<std::uint64_t>::max()
+                                  : keyComparisons_ + comparisons;
+        }
+        return keyComparisons_ <= budget_.maxKeyComparisons;
+    }
+
+    std::string_view text_;
+    const ListBudget& budget_;
+    std::vector<OpenElement> open_;
+    std::uint64_t objects_ = 0;
+    std::uint64_t textBytes_ = 0;
+    std::uint64_t keyComparisons_ = 0;
+};
 
 /// The base that libplist reads the digits of an integer in, the prefix that tells it taken off
 /// the digits.
@@ -176,33 +221,68 @@ bool isIntegerWithin64Bits(std::string_view text) {
     return !negative || magnitude <= kLargestNegativeMagnitude;
 }
 
-/// Whether `name` (between '&' and ';') names a predefined entity or a character XML holds.
-bool isGoodReference(std::string_view name) {
-    for (const std::string_view entity : kPredefinedEntities) {
-        if (name == entity) {
-            return true;
-        }
+/// The number of `digits` decimal digits at `at` of a text of the date form.
+int dateField(std::string_view date, std::size_t at, std::size_t digits) {
+    int value = 0;
+    for (const char c : date.substr(at, digits)) {
+        value = value * kDecimalBase + (c - '0');
     }
-    if (!name.starts_with(kCharacterReference)) {
+    return value;
+}
+
+int daysInMonth(int year, int month) {
+    const bool leap =
+        year % kLeapYearEvery == 0 && (year % kCentury != 0 || year % kLeapCenturyEvery == 0);
+    return kDaysInMonth[static_cast<std::size_t>(month - 1)] + (leap && month == kFebruary ? 1 : 0);
+}
+
+/// Whether the text of a date element is a date that libplist reads as it is written (see
+/// xmlDatesWellFormed).
+bool isWellFormedDate(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(kXmlWhiteSpace);
+    if (first == kNowhere) {
         return false;
     }
-    name.remove_prefix(1);
-    const int base = name.starts_with(kHexadecimalMark) ? kHexadecimalBase : kDecimalBase;
-    if (base == kHexadecimalBase) {
-        name.remove_prefix(1);
-    }
-    if (name.empty()) {
+    text.remove_prefix(first);
+    if (text.size() > kLongestDateText ||
+        text.find_first_not_of(kXmlWhiteSpace, kDateForm.size()) != kNowhere) {
         return false;
     }
-    char32_t code = 0;
-    for (const char c : name) {
-        const int digit = digitValue(c, base);
-        if (digit < 0) {
+    for (std::size_t i = 0; i < kDateForm.size(); ++i) {
+        const bool digit = text.size() > i && text[i] >= '0' && text[i] <= '9';
+        if (kDateForm[i] == kDateDigit ? !digit : text.size() <= i || text[i] != kDateForm[i]) {
             return false;
         }
-        code = code < kPastCodePoints ? code * base + static_cast<char32_t>(digit) : code;
     }
-    return isXmlCharacter(code);
+    const int year = dateField(text, kYearAt, kYearDigits);
+    const int month = dateField(text, kMonthAt, kTwoDigits);
+    const int day = dateField(text, kDayAt, kTwoDigits);
+    return month >= 1 && month <= kMonths && day >= 1 && day <= daysInMonth(year, month) &&
+           dateField(text, kHourAt, kTwoDigits) < kHours &&
+           dateField(text, kMinuteAt, kTwoDigits) < kMinutes &&
+           dateField(text, kSecondAt, kTwoDigits) < kSeconds;
+}
+
+/// Whether every element named `name` holds text, up to its end tag with no comment or section
+/// inside, that `holds` accepts.
+template <typename Accept>
+bool everyElementHolds(std::string_view text, std::string_view name, Accept holds) {
+    for (std::size_t at = text.find('<'); at != kNowhere;) {
+        const Markup markup = markupAt(text, at);
+        if (markup.end == kNowhere) {
+            return false;
+        }
+        if (markup.kind == Construct::StartTag && tagName(text, at, markup.kind) == name) {
+            const std::size_t close = text.find('<', markup.end);
+            if (closesItself(text, markup.end) || close == kNowhere ||
+                markupAt(text, close).kind != Construct::EndTag ||
+                !holds(text.substr(markup.end, close - markup.end))) {
+                return false;
+            }
+        }
+        at = text.find('<', markup.end);
+    }
+    return true;
 }
 
 /// Whether every reference in text[from, to) is good.
@@ -210,7 +290,9 @@ bool referencesGood(std::string_view text, std::size_t from, std::size_t to) {
     const std::string_view part = text.substr(from, to - from);
     for (std::size_t at = part.find('&'); at != kNowhere; at = part.find('&', at + 1)) {
         const std::size_t end = part.find(';', at + 1);
-        if (end == kNowhere || !isGoodReference(part.substr(at + 1, end - at - 1))) {
+        const auto character =
+            end == kNowhere ? std::nullopt : referencedCharacter(part.substr(at + 1, end - at - 1));
+        if (!character || !isXmlCharacter(*character)) {
             return false;
         }
     }
@@ -220,71 +302,15 @@ bool referencesGood(std::string_view text, std::size_t from, std::size_t to) {
 }  // namespace
 
 bool xmlListWithin(std::string_view text, const ListBudget& budget) {
-    const std::size_t maxElements =
-        static_cast<std::size_t>(budget.maxDepth) + kElementsAroundValue;
-    std::vector<OpenElement> open;
-    std::uint64_t objects = 0;
-    std::uint64_t textBytes = 0;
-    std::uint64_t keyComparisons = 0;
-    for (std::size_t at = text.find('<'); at != kNowhere;) {
-        const Markup markup = markupAt(text, at);
-        if (markup.end == kNowhere) {
-            return false;
-        }
-        if (markup.kind == Construct::StartTag) {
-            if (open.size() == maxElements) {
-                return false;  // an element deeper than the budget, empty or not
-            }
-            const std::string_view name = tagName(text, at, markup.kind);
-            if (!open.empty()) {  // below the root element: an object of the list
-                OpenElement& parent = open.back();
-                parent.holdsElements = true;
-                if (++objects > budget.maxObjects) {
-                    return false;
-                }
-                if (parent.dictionary && name == kKeyName) {
-                    keyComparisons += parent.keys;  // at worst, one with each key before it
-                    if (++parent.keys > budget.maxDictionaryEntries ||
-                        keyComparisons > budget.maxKeyComparisons) {
-                        return false;
-                    }
-                }
-            }
-            if (text[markup.end - 2] != '/') {
-                open.push_back(OpenElement{name == kDictionaryName, 0, markup.end, false});
-            }
-        } else if (markup.kind == Construct::EndTag && !open.empty()) {
-            if (!open.back().holdsElements) {
-                textBytes += at - open.back().contentStart;
-                if (textBytes > budget.maxBytes) {
-                    return false;
-                }
-            }
-            open.pop_back();
-        }
-        at = text.find('<', markup.end);
-    }
-    return true;
+    return XmlTreeWalk(text, budget).run();
 }
 
 bool xmlIntegersWithin64Bits(std::string_view text) {
-    for (std::size_t at = text.find('<'); at != kNowhere;) {
-        const Markup markup = markupAt(text, at);
-        if (markup.end == kNowhere) {
-            return false;
-        }
-        if (markup.kind == Construct::StartTag && tagName(text, at, markup.kind) == kIntegerName) {
-            // The integer's text runs up to its end tag, with no comment or section inside.
-            const std::size_t close = text.find('<', markup.end);
-            if (text[markup.end - 2] == '/' || close == kNowhere ||
-                markupAt(text, close).kind != Construct::EndTag ||
-                !isIntegerWithin64Bits(text.substr(markup.end, close - markup.end))) {
-                return false;
-            }
-        }
-        at = text.find('<', markup.end);
-    }
-    return true;
+    return everyElementHolds(text, kIntegerName, isIntegerWithin64Bits);
+}
+
+bool xmlDatesWellFormed(std::string_view text) {
+    return everyElementHolds(text, kDateName, isWellFormedDate);
 }
 
 bool xmlReferencesWellFormed(std::string_view text) {

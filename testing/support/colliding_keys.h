@@ -1,10 +1,15 @@
-// Dictionary keys that libplist's hash table cannot tell apart: for tests of the readers of XML
-// property lists, which libplist builds by looking every key up among the keys before it.
+// Dictionary keys that libplist's hash table cannot tell apart: for tests of the readers of
+// property lists, whose dictionaries libplist builds by looking every key up among the keys before
+// it, when it parses XML and when we write them.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "support/binary_list_builder.h"
 
 namespace testsupport {
 
@@ -36,6 +41,24 @@ inline std::string xmlDictionaryOf(const std::vector<std::string>& keys) {
         text += "<key>" + key + "</key><true/>";
     }
     return text + "</dict>";
+}
+
+/// A binary list whose top dictionary holds `keys` (each shorter than 256 bytes), each with the
+/// value true.
+inline std::vector<std::uint8_t> binaryDictionaryOf(const std::vector<std::string>& keys) {
+    constexpr std::uint8_t kTrue = 0x09;
+    constexpr std::uint8_t kAsciiStringKind = 0x50;
+    constexpr std::size_t kLengthBytes = 1;
+    std::vector<std::uint64_t> references;
+    std::vector<ListObject> objects{containerObject(kDictionaryMarker), scalarObject({kTrue})};
+    for (const std::string& key : keys) {
+        references.push_back(objects.size());
+        objects.push_back(
+            countedObject(kAsciiStringKind, key.size(), kLengthBytes, {key.begin(), key.end()}));
+    }
+    references.insert(references.end(), keys.size(), 1);
+    objects.front().references = std::move(references);
+    return binaryList(objects);
 }
 
 }  // namespace testsupport

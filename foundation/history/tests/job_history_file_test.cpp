@@ -80,6 +80,54 @@ TEST_F(JobHistoryFile, BothListsAreWrittenAndReadBack) {
     EXPECT_EQ(*readFavs, expectedFavs);
 }
 
+// An entry with every string long and every curve point in use.
+SetDataList fullestEntry(std::int32_t number) {
+    constexpr std::size_t kLongText = 200;
+    constexpr std::int32_t kPointStep = 17;
+    SetDataList entry = fullEntry("entry " + std::to_string(number), number);
+    UISave& settings = *entry.settings;
+#define FULLEST_INT32(key, missing)
+#define FULLEST_INT16(key)
+#define FULLEST_STRING(key) \
+    settings.key = #key + std::string(kLongText, '.') + std::to_string(number);
+#define FULLEST_CURVE(key, pointCount)                        \
+    settings.pointCount = kUISaveCurveSlots;                  \
+    for (int point = 0; point < kUISaveCurveSlots; ++point) { \
+        settings.key[point] = point * kPointStep;             \
+    }
+    UISAVE_FIELDS(FULLEST_INT32, FULLEST_INT16, FULLEST_STRING, FULLEST_CURVE)
+#undef FULLEST_INT32
+#undef FULLEST_INT16
+#undef FULLEST_STRING
+#undef FULLEST_CURVE
+    return entry;
+}
+
+// The largest lists the dialog keeps, a history of 200 entries and 201 favourites (it refuses to
+// add one past 200), each entry with every setting and curve point in use, are read back as they
+// were saved.
+TEST_F(JobHistoryFile, TheLargestListsTheDialogKeepsAreReadBack) {
+    constexpr std::int32_t kHistoryEntries = 200;
+    constexpr std::int32_t kFavorites = 201;
+    PrintJobs jobs;
+    jobs.todayCount = 12;
+    jobs.jobDate = "2026/12/11";
+    for (std::int32_t n = 1; n <= kHistoryEntries; ++n) {
+        jobs.entries.push_back(fullestEntry(n));
+    }
+    PrintJobs favs;
+    for (std::int32_t n = 1; n <= kFavorites; ++n) {
+        favs.entries.push_back(fullestEntry(n));
+    }
+    save(&jobs, &favs);
+    const PrintJobsPtr readJobs = history();
+    const PrintJobsPtr readFavs = favorites();
+    ASSERT_NE(readJobs, nullptr);
+    ASSERT_NE(readFavs, nullptr);
+    EXPECT_TRUE(*readJobs == jobs);
+    EXPECT_TRUE(readFavs->entries == favs.entries);
+}
+
 TEST_F(JobHistoryFile, EmptyHistoryIsAnEmptyListNotNone) {
     PrintJobs empty;
     empty.todayCount = 3;

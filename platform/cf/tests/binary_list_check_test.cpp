@@ -33,10 +33,9 @@ using testsupport::sharedDataList;
 
 // The most objects the reader lets any list build.
 constexpr std::uint32_t kMaxExpandedObjects = cf::detail::kMostListObjects;
-// The most bytes of text and data it lets one build: 8 × 8 references to 1 MiB of data, from a
-// list that builds fewer objects than it has bytes.
-constexpr std::uint64_t kMaxExpandedBytes = cf::detail::kLargestPropertyListFile;
-constexpr std::size_t kWidthAtTheByteLimit = 8;
+// The most bytes of text and data it lets one build: 4 × 4 references to 1 MiB of data.
+constexpr std::uint64_t kMaxExpandedBytes = cf::detail::kMostListTextBytes;
+constexpr std::size_t kWidthAtTheByteLimit = 4;
 constexpr std::uint32_t kDataAtTheByteLimit = 1u << 20;
 // Twenty levels of arrays each holding the next one twice build 2^20 - 1 objects.
 constexpr std::size_t kLevelsBelowTheLimit = 20;
@@ -112,10 +111,14 @@ TEST(BinaryListShape, WeighsTextAndDataAgainAtEveryReference) {
          testsupport::binaryList({containerObject(kArrayMarker, {1, 1, 1}),
                                   scalarObject({kTwoCharacterString, 'a', 'b'})}),
          4, 6},
-        {"a UTF-16 string twice, at three bytes a unit",
+        {"a UTF-16 string twice, at the bytes of its UTF-8",
          testsupport::binaryList({containerObject(kArrayMarker, {1, 1}),
                                   scalarObject({kTwoUnitString, 0x00, 0xE9, 0x20, 0xAC})}),
-         3, 12},
+         3, 10},
+        {"half of a surrogate pair, at three bytes",
+         testsupport::binaryList({containerObject(kArrayMarker, {1}),
+                                  scalarObject({kTwoUnitString, 0xD8, 0x00, 0x00, 0x41})}),
+         2, 4},
         {"an integer, which holds no text",
          testsupport::binaryList(
              {containerObject(kArrayMarker, {1}), scalarObject({kOneByteInteger, 7})}),
@@ -130,7 +133,7 @@ TEST(BinaryListShape, WeighsTextAndDataAgainAtEveryReference) {
         // libplist reads a length of more than eight bytes by its last eight.
         {"1 KB of data whose length takes 16 bytes, as often",
          sharedDataList(1000, 1024, kWideLengthBytes), 1001001, 1024000000},
-        {"at the byte limit", sharedDataList(kWidthAtTheByteLimit, kDataAtTheByteLimit), 73,
+        {"at the byte limit", sharedDataList(kWidthAtTheByteLimit, kDataAtTheByteLimit), 21,
          kMaxExpandedBytes},
         {"past what the count holds", testsupport::binaryList(doubling),
          std::numeric_limits<std::uint32_t>::max(), kMostBytes},
@@ -189,8 +192,8 @@ std::vector<std::uint8_t> longArrayOfOneString(std::size_t length) {
          scalarObject({kOneCharacterString, 'x'})});
 }
 
-// A top dictionary of `entries` entries, each the same key with the same value: the dictionaries
-// of every list have the budget's limit, which libplist needs for the XML ones.
+// A top dictionary of `entries` entries, each the same key with the same value: its keys, all in
+// one bucket of libplist's table, are compared with each other when the dictionary is written.
 std::vector<std::uint8_t> dictionaryOfOneEntryRepeated(std::size_t entries) {
     constexpr std::uint8_t kTrue = 0x09;
     std::vector<std::uint64_t> references(entries, 1);
@@ -198,26 +201,6 @@ std::vector<std::uint8_t> dictionaryOfOneEntryRepeated(std::size_t entries) {
     return testsupport::binaryList({containerObject(kDictionaryMarker, references),
                                     scalarObject({kOneCharacterString, 'k'}),
                                     scalarObject({kTrue})});
-}
-
-// A top dictionary of `count` colliding keys (testsupport::collidingKeys), each with the value
-// true: libplist reads it without looking the keys up, but builds it looking each one up when the
-// dictionary is written again.
-std::vector<std::uint8_t> dictionaryOfCollidingKeys(std::size_t count) {
-    constexpr std::uint8_t kTrue = 0x09;
-    constexpr std::uint8_t kAsciiStringKind = 0x50;
-    constexpr std::size_t kLengthBytes = 1;
-    std::vector<std::uint64_t> references;
-    std::vector<testsupport::ListObject> objects{containerObject(kDictionaryMarker),
-                                                 scalarObject({kTrue})};
-    for (const std::string& key : testsupport::collidingKeys(count)) {
-        references.push_back(objects.size());
-        objects.push_back(testsupport::countedObject(kAsciiStringKind, key.size(), kLengthBytes,
-                                                     {key.begin(), key.end()}));
-    }
-    references.insert(references.end(), count, 1);
-    objects.front().references = references;
-    return testsupport::binaryList(objects);
 }
 
 // A top array holding `references` references to one ASCII string of `length` letters.
@@ -228,15 +211,6 @@ std::vector<std::uint8_t> sharedStringList(std::size_t references, std::uint32_t
         {containerObject(kArrayMarker, std::vector<std::uint64_t>(references, 1)),
          testsupport::countedObject(kAsciiStringKind, length, kLengthBytes,
                                     std::vector<std::uint8_t>(length, 'a'))});
-}
-
-// A top array holding `width` references to one array holding `length` references to one empty
-// array.
-std::vector<std::uint8_t> arraysSharingAnArray(std::size_t width, std::size_t length) {
-    return testsupport::binaryList(
-        {containerObject(kArrayMarker, std::vector<std::uint64_t>(width, 1)),
-         containerObject(kArrayMarker, std::vector<std::uint64_t>(length, 2)),
-         containerObject(kArrayMarker)});
 }
 
 // An XML list whose text declares an entity and refers to it many times.
@@ -252,21 +226,29 @@ std::vector<std::uint8_t> xmlListOfLaughs() {
     return {text.begin(), text.end()};
 }
 
+// A top dictionary of `entries` entries whose keys, "k0", "k1", ..., spread over libplist's table.
+std::vector<std::uint8_t> dictionaryOfSpreadKeys(std::size_t entries) {
+    std::vector<std::string> keys;
+    for (std::size_t i = 0; i < entries; ++i) {
+        keys.push_back("k" + std::to_string(i));
+    }
+    return testsupport::binaryDictionaryOf(keys);
+}
+
 // libplist builds an object's contents again at every reference to it: a list of a few hundred
 // bytes whose containers each refer to the next several times would take it minutes and all the
 // memory there is, one of a few kilobytes whose containers refer to one data object a million
 // times, gigabytes (an abort on running out of memory), and one of 66 KB referring to a string of
 // 64 KiB a thousand times 134 MB. Such a list is refused before parsing, and so is one whose
-// dictionaries would take libplist seconds to build when written again; lists at the limits and
-// lists sharing strings, as libplist writes them, still read, an array as long as the limit
-// allows in a time that grows with its length, not with its square.
+// dictionaries would take libplist seconds to build when written again; lists at the limits,
+// however few bytes they take, and lists sharing strings, as libplist writes them, still read, an
+// array as long as the limit allows in a time that grows with its length, not with its square.
 TEST(PropertyList, ListsBuildingTooLargeATreeAreRefusedAtOnce) {
     // Refusing takes a walk of the tree within the budget; reading at the limit builds a million
-    // objects, or 64 MiB of data.
+    // objects, or 16 MiB of data.
     constexpr cf_test::ReadLimits kRefusal{std::chrono::seconds(2), 16u << 20};
     constexpr cf_test::ReadLimits kRead{std::chrono::seconds(60), 1u << 30};
     constexpr std::uint32_t kSharedText = 1u << 16;
-    constexpr std::uint32_t kSmallData = 1u << 12;
     Value sharedStrings = Value::emptyDictionary();
     Value entries = Value::emptyArray();
     for (int i = 0; i < 1000; ++i) {
@@ -281,11 +263,6 @@ TEST(PropertyList, ListsBuildingTooLargeATreeAreRefusedAtOnce) {
                                     writtenWithSharedStrings),
               PlistStatus::Ok);
 
-    const std::vector<std::uint8_t> atTheObjectLimit = arraysSharingAnArray(10, 14);
-    ASSERT_EQ(
-        cf::detail::binaryListShape(atTheObjectLimit, cf_test::kCountingAnyTree)->expandedObjects,
-        atTheObjectLimit.size());
-
     struct Case {
         const char* name;
         std::vector<std::uint8_t> bytes;
@@ -299,16 +276,13 @@ TEST(PropertyList, ListsBuildingTooLargeATreeAreRefusedAtOnce) {
         {"dictionaries each holding the next under eight keys",
          nestedBinaryContainers(16, 8, false, kDictionaryMarker), PlistStatus::Malformed},
         {"just past the most objects of any list", listAroundTheLimit(1), PlistStatus::Malformed},
-        // A list may build no more objects than it has bytes.
         {"the most objects of any list, from a few hundred bytes", listAroundTheLimit(0),
-         PlistStatus::Malformed},
-        {"as many objects as the list has bytes", atTheObjectLimit, PlistStatus::Ok},
-        {"one object more than the list has bytes", arraysSharingAnArray(10, 15),
-         PlistStatus::Malformed},
+         PlistStatus::Ok},
         {"one array at the limit", longArrayOfOneString(kMaxExpandedObjects - 1), PlistStatus::Ok},
+        {"a dictionary of the most entries",
+         dictionaryOfSpreadKeys(cf::detail::kMostDictionaryEntries), PlistStatus::Ok},
         {"a dictionary just past the entry limit",
-         dictionaryOfOneEntryRepeated(cf::detail::kMostDictionaryEntries + 1),
-         PlistStatus::Malformed},
+         dictionaryOfSpreadKeys(cf::detail::kMostDictionaryEntries + 1), PlistStatus::Malformed},
         {"4 KB of data shared a million times", sharedDataList(1000, 4096), PlistStatus::Malformed},
         {"1 KB of data shared a million times", sharedDataList(1000, 1024), PlistStatus::Malformed},
         {"1 KB of data whose length takes 16 bytes shared a million times",
@@ -321,12 +295,12 @@ TEST(PropertyList, ListsBuildingTooLargeATreeAreRefusedAtOnce) {
          PlistStatus::Malformed},
         {"64 KiB of data referred to 1024 times", sharedDataList(32, kSharedText),
          PlistStatus::Malformed},
-        // A list may build 64 bytes of text and data for each of its bytes.
-        {"4 KiB of data referred to 64 times", sharedDataList(8, kSmallData), PlistStatus::Ok},
-        {"4 KiB of data referred to 81 times", sharedDataList(9, kSmallData),
-         PlistStatus::Malformed},
         {"a dictionary of the most entries, with colliding keys",
-         dictionaryOfCollidingKeys(cf::detail::kMostDictionaryEntries), PlistStatus::Malformed},
+         testsupport::binaryDictionaryOf(
+             testsupport::collidingKeys(cf::detail::kMostDictionaryEntries)),
+         PlistStatus::Malformed},
+        {"a dictionary of one key repeated", dictionaryOfOneEntryRepeated(1u << 13),
+         PlistStatus::Malformed},
         {"shared strings as libplist writes them", writtenWithSharedStrings, PlistStatus::Ok},
         {"xml declaring an entity", xmlListOfLaughs(), PlistStatus::Malformed},
     };
@@ -340,14 +314,6 @@ TEST(PropertyList, ListsBuildingTooLargeATreeAreRefusedAtOnce) {
     Value read;
     ASSERT_EQ(cf::readPropertyList(writtenWithSharedStrings, read), PlistStatus::Ok);
     EXPECT_EQ(read, sharedStrings);
-
-    // The entry limit holds in a list so large that its comparisons of keys keep within budget.
-    const cf::detail::ListBudget largest =
-        cf::detail::listBudget(cf::detail::kLargestPropertyListFile);
-    EXPECT_TRUE(cf::detail::binaryListShape(
-        dictionaryOfOneEntryRepeated(cf::detail::kMostDictionaryEntries), largest));
-    EXPECT_FALSE(cf::detail::binaryListShape(
-        dictionaryOfOneEntryRepeated(cf::detail::kMostDictionaryEntries + 1), largest));
 }
 
 // A list whose top object is `top`, then a UTF-16 string of `units` units, each `unit`, that

@@ -5,6 +5,10 @@
   plist_oracle.py write xml|bin FILE  write the reference dictionary in that format
   plist_oracle.py holds FILE JSON  exit 0 when FILE is well-formed XML to xmllint and plistlib
                                    reads it as the dictionary that the JSON text gives
+  plist_oracle.py entries N FOLDER write one dictionary of N short entries ("k0": true,
+                                   "k1": false, ...) as FOLDER/compact.xml (no white space
+                                   between the elements), padded.xml (as plistlib lays it out)
+                                   and binary.plist
 """
 import datetime
 import json
@@ -41,7 +45,21 @@ def holds(path, expected_json):
     return 0
 
 
+def entries(count, folder):
+    dictionary = {"k%d" % i: i % 2 == 0 for i in range(count)}
+    padded = plistlib.dumps(dictionary, fmt=plistlib.FMT_XML)
+    with open(folder + "/padded.xml", "wb") as f:
+        f.write(padded)
+    with open(folder + "/compact.xml", "wb") as f:
+        f.write(padded.replace(b"\n", b"").replace(b"\t", b""))
+    with open(folder + "/binary.plist", "wb") as f:
+        plistlib.dump(dictionary, f, fmt=plistlib.FMT_BINARY)
+    return 0
+
+
 def main():
+    if sys.argv[1] == "entries":
+        return entries(int(sys.argv[2]), sys.argv[3])
     if sys.argv[1] == "holds":
         return holds(sys.argv[2], sys.argv[3])
     if sys.argv[1] == "check":

@@ -12,8 +12,10 @@
 #include <limits>
 
 #include "cf/binary_list_check.h"
+#include "cf/list_budget.h"
 #include "counting_budget.h"
 #include "support/binary_list_builder.h"
+#include "support/colliding_keys.h"
 #include "support/comma_numeric_locale.h"
 #include "support/python_oracle.h"
 #include "support/temporary_folder.h"
@@ -91,6 +93,67 @@ TEST_P(PropertyListFormats, FilesWrittenByPlistlibReadBack) {
     Value read;
     ASSERT_EQ(cf::readPropertyListFile(path, read), PlistStatus::Ok);
     EXPECT_EQ(read, referenceDictionary());
+}
+
+// One dictionary of short entries was read or refused by the bytes of its list: refused written
+// compactly and read padded with white space, from 700 entries on, and the padded list of 2000
+// refused in binary, and again in XML once this writer had saved it. A list is read or refused by
+// its tree alone, and a list that this writer saves reads back.
+TEST(PropertyList, ListsWrittenByPlistlibReadAlikeCompactPaddedOrBinaryAndWriteBack) {
+    TemporaryFolder folder;
+    for (const int entries : {700, 1000, 2000}) {
+        ASSERT_EQ(testsupport::runPython(
+                      kOracle, {"entries", std::to_string(entries), folder.path().string()}),
+                  0);
+        Value expected = Value::emptyDictionary();
+        for (int i = 0; i < entries; ++i) {
+            expected.set("k" + std::to_string(i), i % 2 == 0);
+        }
+        for (const char* name : {"compact.xml", "padded.xml", "binary.plist"}) {
+            const std::string what = std::to_string(entries) + " entries, " + name;
+            Value read;
+            ASSERT_EQ(cf::readPropertyListFile(folder / name, read), PlistStatus::Ok) << what;
+            EXPECT_EQ(read, expected) << what;
+            for (const auto format : {PropertyListFormat::Xml, PropertyListFormat::Binary}) {
+                const auto saved = folder / "saved.plist";
+                ASSERT_EQ(cf::writePropertyListFile(saved, read, format), PlistStatus::Ok) << what;
+                Value again;
+                EXPECT_EQ(cf::readPropertyListFile(saved, again), PlistStatus::Ok) << what;
+                EXPECT_EQ(again, expected) << what;
+            }
+        }
+    }
+}
+
+// 31 dictionaries of 16384 keys that spread over libplist's hash table, a million objects: a list
+// of a shape this product never writes, but a sound one, as compact as XML can be.
+TEST(PropertyList, ThirtyOneDictionariesOf16384SpreadKeysRead) {
+    constexpr std::size_t kDictionaries = 31;
+    const std::size_t keysEach = cf::detail::kMostDictionaryEntries;
+    std::vector<std::vector<std::string>> dictionaries(kDictionaries);
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><array>";
+    for (std::size_t d = 0; d < kDictionaries; ++d) {
+        for (std::size_t i = 0; i < keysEach; ++i) {
+            dictionaries[d].push_back(std::to_string(d) + "." + std::to_string(i));
+        }
+        xml += testsupport::xmlDictionaryOf(dictionaries[d]);
+    }
+    xml += "</array></plist>";
+    Value fromXml;
+    ASSERT_EQ(cf::readPropertyList(std::vector<std::uint8_t>(xml.begin(), xml.end()), fromXml),
+              PlistStatus::Ok);
+    ASSERT_TRUE(fromXml.isArray());
+    ASSERT_EQ(fromXml.array()->size(), kDictionaries);
+    for (std::size_t d = 0; d < kDictionaries; ++d) {
+        const Value& dictionary = (*fromXml.array())[d];
+        ASSERT_TRUE(dictionary.isDictionary());
+        EXPECT_EQ(dictionary.dictionary()->size(), keysEach);
+        for (const std::string& key : {dictionaries[d].front(), dictionaries[d].back()}) {
+            const Value* value = dictionary.find(key);
+            ASSERT_NE(value, nullptr) << key;
+            EXPECT_EQ(*value, Value(true)) << key;
+        }
+    }
 }
 
 // A host or toolkit sets the user's locale; its decimal mark must reach neither the file nor the

@@ -1,18 +1,24 @@
 // Property lists from outside, XML or binary: whatever parses must write back in both formats.
 // What was written in binary must read back as the same value; what was written in XML reads
 // back too, and writes again as the same bytes (XML drops the characters it cannot hold from
-// strings, so a string may come back shorter, but only once). Only trees of up to
-// kLargestRoundTrip values are written back: libplist's writers take time growing faster than the
-// tree, over a minute for the million values that a list of some hundred bytes may build.
+// strings, so a string may come back shorter, but only once). The budget of a list counts its tree
+// alone, so a tree read within it keeps within it in either format we write it in.
 //
-// A list's budget grows with its bytes, and one tree takes fewer bytes in binary, which names
-// each text once, than in XML: a tree read from XML within its budget may be over the budget of
-// its binary list. Such a list may be refused, and only such a one.
+// What the fuzzer can afford is less than what the budget lets a list build, and a binary list of
+// some hundred bytes may build as much as its budget allows by sharing its containers. Such a list
+// is only checked, not read, when its tree holds more than kLargestRead objects: a tree of a
+// million takes the fuzzer's process some 250 MB besides the sanitizer's quarantine of 256 MB,
+// and a few of them more than its limit of 512 MB. Only trees of up to kLargestRoundTrip values
+// whose dictionaries take up to kMostRoundTripComparisons comparisons of keys are written back:
+// libplist's writers take time growing faster than the tree, over a minute for a million values,
+// and a round trip builds the dictionaries five times, each time taking seconds for the
+// comparisons that the budget allows.
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
 
+#include "cf/binary_list_check.h"
 #include "cf/list_budget.h"
 #include "cf/property_list.h"
 #include "support/fuzz_check.h"
@@ -20,7 +26,9 @@
 
 namespace {
 
+constexpr std::uint32_t kLargestRead = 1u << 18;
 constexpr std::size_t kLargestRoundTrip = 1 << 16;
+constexpr std::uint64_t kMostRoundTripComparisons = 1u << 22;
 
 // The values of the tree: `value` and all it holds.
 std::size_t valueCount(const cf::Value& value) {
@@ -38,51 +46,19 @@ std::size_t valueCount(const cf::Value& value) {
     return count;
 }
 
-// What building the tree of a list takes at the least, counted as a list's budget counts it.
-struct TreeCost {
-    std::uint64_t objects = 0;  ///< values and keys
-    std::uint64_t bytes = 0;    ///< bytes of keys, strings and data
-    std::uint64_t keyComparisons = 0;
-};
-
-void addCost(const cf::Value& value, TreeCost& cost) {
-    ++cost.objects;
-    if (const auto* text = value.string()) {
-        cost.bytes += text->size();
-    }
-    if (const auto* bytes = value.data()) {
-        cost.bytes += bytes->size();
-    }
-    if (const auto* items = value.array()) {
-        for (const auto& item : *items) {
-            addCost(item, cost);
-        }
-    }
-    if (const auto* entries = value.dictionary()) {
-        cost.keyComparisons += cf::detail::worstKeyComparisons(entries->size());
-        for (const auto& [key, item] : *entries) {
-            ++cost.objects;
-            cost.bytes += key.size();
-            addCost(item, cost);
-        }
-    }
-}
-
-// True when the tree of `value` is over the budget of a list of `listBytes` bytes.
-bool overBudget(const cf::Value& value, std::size_t listBytes) {
-    TreeCost cost;
-    addCost(value, cost);
-    const cf::detail::ListBudget budget = cf::detail::listBudget(listBytes);
-    return cost.objects > budget.maxObjects || cost.bytes > budget.maxBytes ||
-           cost.keyComparisons > budget.maxKeyComparisons;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::span input(data, size);
+    // Nothing for an XML list, which builds no more than its text holds.
+    const auto shape = cf::detail::binaryListShape(input, cf::detail::kListBudget);
+    if (shape && shape->expandedObjects > kLargestRead) {
+        return 0;
+    }
     cf::Value value;
-    if (cf::readPropertyList(std::span(data, size), value) != cf::PlistStatus::Ok ||
-        valueCount(value) > kLargestRoundTrip) {
+    if (cf::readPropertyList(input, value) != cf::PlistStatus::Ok ||
+        valueCount(value) > kLargestRoundTrip ||
+        (shape && shape->expandedKeyComparisons > kMostRoundTripComparisons)) {
         return 0;
     }
     for (const auto format : {cf::PropertyListFormat::Xml, cf::PropertyListFormat::Binary}) {
@@ -91,11 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;  // a kind that the writer refuses, e.g. an empty key
         }
         cf::Value reread;
-        if (cf::readPropertyList(written, reread) != cf::PlistStatus::Ok) {
-            testsupport::fuzzRequire(overBudget(value, written.size()),
-                                     "a list we wrote within its budget reads back");
-            continue;
-        }
+        testsupport::fuzzRequire(cf::readPropertyList(written, reread) == cf::PlistStatus::Ok,
+                                 "a list we wrote reads back");
         if (format == cf::PropertyListFormat::Binary) {
             testsupport::fuzzRequire(testsupport::sameListValue(value, reread),
                                      "a binary list we wrote reads back unchanged");
