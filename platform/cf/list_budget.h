@@ -40,9 +40,9 @@ struct ListBudget {
 inline constexpr std::uint32_t kMostListObjects = 1u << 20;
 
 /// The most bytes of text and data any list may build: the full "job3.xml" above holds about two
-/// megabytes of keys and texts, with 200 characters in each of its entries' ten texts. A list of a few kilobytes whose containers share one data object
-/// could otherwise ask for gigabytes, and one of 66 KB sharing one string of 64 KiB a thousand
-/// times for 64 MiB.
+/// megabytes of keys and texts, with 200 characters in each of its entries' ten texts. A list of a
+/// few kilobytes whose containers share one data object could otherwise ask for gigabytes, and one
+/// of 66 KB sharing one string of 64 KiB a thousand times for 64 MiB.
 inline constexpr std::uint64_t kMostListTextBytes = 16u << 20;
 
 /// The most entries of one dictionary: the largest dictionaries read, the string tables, hold some
@@ -52,9 +52,9 @@ inline constexpr std::uint32_t kMostDictionaryEntries = 1u << 14;
 
 /// The most comparisons of keys any list may take. The full "job3.xml" above takes about 5.2
 /// million, each entry's dictionary of some 160 keys 13000; 31 dictionaries of 16384 keys that
-/// spread over libplist's table take 2 million. A comparison takes libplist some ten nanoseconds, so a
-/// list at the limit, such as one dictionary of 8000 keys that all collide, takes it a few tenths
-/// of a second.
+/// spread over libplist's table take 2 million. A comparison takes libplist some ten nanoseconds,
+/// so a list at the limit, such as one dictionary of 8000 keys that all collide, takes it a few
+/// tenths of a second.
 inline constexpr std::uint64_t kMostKeyComparisons = 1u << 25;
 
 /// The budget of every list, XML or binary.
