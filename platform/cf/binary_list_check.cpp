@@ -281,6 +281,15 @@ struct Below {
     std::uint64_t keyComparisons = 0;
 };
 
+/// What one reference to `tree` adds to its container's: the tree, but for a dictionary's key,
+/// which is no object of its own (see ListBudget).
+Below asReferenced(Below tree, bool key) {
+    if (key) {
+        tree.objects = 0;
+    }
+    return tree;
+}
+
 /// Adds the tree of one reference held by a container to the container's.
 void addReferenced(Below& container, const Below& referenced) {
     container.height =
@@ -290,11 +299,12 @@ void addReferenced(Below& container, const Below& referenced) {
     container.keyComparisons = saturatingSum(container.keyComparisons, referenced.keyComparisons);
 }
 
-/// An object on the path from the top object, with the next reference to follow and what is
-/// known so far of its tree: at first only the object itself, at height 0; a dictionary's keys
-/// walked so far.
+/// An object on the path from the top object, whether its container holds it as a key, with the
+/// next reference to follow and what is known so far of its tree: at first only the object
+/// itself, at height 0; a dictionary's keys walked so far.
 struct Frame {
     std::uint64_t index;
+    bool key;
     References references;
     std::uint64_t next;
     Below below;
@@ -312,7 +322,7 @@ class TreeWalk {
         : bytes_(bytes), tables_(tables), budget_(budget) {}
 
     std::optional<BinaryListShape> run() {
-        if (!enter(tables_.topObject)) {
+        if (!enter(tables_.topObject, false)) {
             return std::nullopt;
         }
         while (!path_.empty()) {
@@ -321,12 +331,13 @@ class TreeWalk {
                 const auto child = sizedInteger(
                     bytes_, frame.references.start + frame.next * tables_.referenceSize,
                     tables_.referenceSize);
+                const bool key = frame.next < frame.references.dictionaryEntries;  // keys first
                 const auto offset = objectOffset(bytes_, tables_, *child);
-                if (offset && frame.next < frame.references.dictionaryEntries) {
-                    addKey(bytes_, *offset, frame.keys);  // keys come before the values
+                if (offset && key) {
+                    addKey(bytes_, *offset, frame.keys);
                 }
                 ++frame.next;
-                if (!enter(*child)) {
+                if (!enter(*child, key)) {
                     return std::nullopt;
                 }
                 continue;
@@ -338,7 +349,7 @@ class TreeWalk {
             }
             walked_[done.index] = done.below;
             if (!path_.empty()) {
-                addReferenced(path_.back().below, done.below);
+                addReferenced(path_.back().below, asReferenced(done.below, done.key));
             }
         }
         const Below& top = walked_[tables_.topObject];
@@ -346,9 +357,9 @@ class TreeWalk {
     }
 
   private:
-    /// Enters object `index` at depth path_.size(); false when the list is too deep, too large,
-    /// broken, or holds what libplist aborts on.
-    bool enter(std::uint64_t index) {
+    /// Enters object `index`, held as a key when `key`, at depth path_.size(); false when the
+    /// list is too deep, too large, broken, or holds what libplist aborts on.
+    bool enter(std::uint64_t index, bool key) {
         const std::uint64_t depth = path_.size();
         const auto depthLimit = static_cast<std::uint64_t>(budget_.maxDepth);
         if (depth > depthLimit) {
@@ -363,8 +374,9 @@ class TreeWalk {
             if (known->second.height == kOnPath || depth + known->second.height > depthLimit) {
                 return false;  // the container holds itself, or its tree lies too deep
             }
-            addReferenced(path_.back().below, known->second);
-            return met(known->second);
+            const Below referenced = asReferenced(known->second, key);
+            addReferenced(path_.back().below, referenced);
+            return met(referenced);
         }
         const auto references =
             containerReferences(bytes_, tables_, *offset, budget_.maxDictionaryEntries);
@@ -373,11 +385,11 @@ class TreeWalk {
         }
         const HeldText text = heldText(bytes_, *offset);
         const Below itself{0, 1, text.bytes, 0};
-        if (!met(itself) || text.zeroUnit) {
+        if (!met(asReferenced(itself, key)) || text.zeroUnit) {
             return false;
         }
         walked_[index].height = kOnPath;
-        path_.push_back(Frame{index, *references, 0, itself, {}});
+        path_.push_back(Frame{index, key, *references, 0, itself, {}});
         return true;
     }
 

@@ -12,9 +12,10 @@ namespace cf::detail {
 /// The tree that libplist builds from a binary property list.
 struct BinaryListShape {
     int depth = 0;  ///< how deep the deepest object lies below the top object (at depth 0)
-    /// How many objects the tree holds: libplist builds an object's whole contents again at every
-    /// reference to it, so a list whose containers each refer to the next one several times
-    /// builds a tree exponentially larger than itself. Saturates at the type's maximum.
+    /// How many objects the tree holds, a dictionary's keys not counted (see ListBudget): libplist
+    /// builds an object's whole contents again at every reference to it, so a list whose
+    /// containers each refer to the next one several times builds a tree exponentially larger
+    /// than itself. Saturates at the type's maximum.
     std::uint32_t expandedObjects = 0;
     /// How many bytes of text and data the tree holds, a string or data object's counted again at
     /// every reference to it: a few references to a container that refers many times to one data

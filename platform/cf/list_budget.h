@@ -20,8 +20,10 @@ inline constexpr std::size_t kLargestPropertyListFile = 64u << 20;
 
 struct ListBudget {
     int maxDepth;  ///< how deep an object may lie below the top object (at depth 0)
-    /// How many objects the tree may hold, keys included, an object counted again at every
-    /// reference to it: libplist builds an object's whole contents again at every reference.
+    /// How many objects the tree may hold, an object counted again at every reference to it:
+    /// libplist builds an object's whole contents again at every reference. The objects are the
+    /// values, containers and scalars alike; a dictionary's keys are no objects of their own, but
+    /// text that each entry holds, bounded by the entries and the bytes.
     std::uint32_t maxObjects;
     /// How many bytes of text and data the tree may hold, counted again at every reference.
     std::uint64_t maxBytes;
@@ -34,10 +36,11 @@ struct ListBudget {
 
 /// The most objects any list may build. The largest list the product writes, a "job3.xml" of 200
 /// history entries and the 201 favourites the dialog keeps, with every setting and curve point in
-/// use, builds about 200000; the shipped model tables about a thousand at most; 31 dictionaries
-/// of 16384 entries a million. A tree at the limit takes libplist a quarter of a second and a
-/// hundred megabytes to build.
-inline constexpr std::uint32_t kMostListObjects = 1u << 20;
+/// use, builds about 100000, and as many keys; the shipped model tables about a thousand at most;
+/// 31 dictionaries of 16384 entries 500000. A tree at the limit takes libplist a quarter of a
+/// second and a hundred megabytes to build, twice that when each value has a key; one of 1000
+/// arrays each holding one string 1000 times, from a list of 6 KB, is refused.
+inline constexpr std::uint32_t kMostListObjects = 1u << 19;
 
 /// The most bytes of text and data any list may build: the full "job3.xml" above holds about two
 /// megabytes of keys and texts, with 200 characters in each of its entries' ten texts. A list of a

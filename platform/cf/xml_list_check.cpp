@@ -103,15 +103,14 @@ class XmlTreeWalk {
         const std::string_view name = tagName(text_, at, Construct::StartTag);
         const bool empty = closesItself(text_, end);
         OpenElement* parent = open_.empty() ? nullptr : &open_.back();
-        if (parent != nullptr) {  // below the root element: an object of the list
+        const Role role = roleOf(name, empty, parent);
+        if (parent != nullptr) {  // below the root element: a key, or an object of the list
             parent->holdsElements = true;
-            if (++objects_ > budget_.maxObjects) {
+            const bool over = role == Role::Key ? ++parent->entries > budget_.maxDictionaryEntries
+                                                : ++objects_ > budget_.maxObjects;
+            if (over) {
                 return false;
             }
-        }
-        const Role role = roleOf(name, empty, parent);
-        if (role == Role::Key && ++parent->entries > budget_.maxDictionaryEntries) {
-            return false;
         }
         if (!empty) {
             open_.push_back(OpenElement{role, end, false, false, 0, {}});

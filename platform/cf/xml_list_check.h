@@ -12,14 +12,14 @@ namespace cf::detail {
 
 /// True when the tree that libplist builds from the XML list keeps within `budget`: no value lies
 /// deeper than its depth (the value at depth 0 is the element inside the document's root element),
-/// the elements below the root element, keys included, are no more than its objects, the text of
-/// the strings and keys (as libplist reads it) and the bytes of the data are no more than its
-/// bytes, no dictionary holds more keys than its entries, and the dictionaries' keys take no more
-/// than its key comparisons (cf/key_comparisons.h). Only the tree counts: white space between the
-/// elements, comments, processing instructions and declarations count for nothing, nor do the
-/// references and sections that spell a text. A construct left open at the end of the text
-/// fails. The walk takes time in proportion to the text and the logarithm of its dictionaries'
-/// sizes, and memory in proportion to the keys of the dictionaries it is inside.
+/// the elements below the root element, but for the keys of dictionaries, are no more than its
+/// objects, the text of the strings and keys (as libplist reads it) and the bytes of the data are
+/// no more than its bytes, no dictionary holds more keys than its entries, and the dictionaries'
+/// keys take no more than its key comparisons (cf/key_comparisons.h). Only the tree counts: white
+/// space between the elements, comments, processing instructions and declarations count for
+/// nothing, nor do the references and sections that spell a text. A construct left open at the
+/// end of the text fails. The walk takes time in proportion to the text and the logarithm of its
+/// dictionaries' sizes, and memory in proportion to the keys of the dictionaries it is inside.
 bool xmlListWithin(std::string_view text, const ListBudget& budget);
 
 /// True when every integer element of the XML text holds an integer that 64 bits hold, from

@@ -31,7 +31,7 @@ Markup markupAt(std::string_view text, std::size_t at);
 /// The name of the start or end tag at `at`.
 std::string_view tagName(std::string_view text, std::size_t at, Construct kind);
 
-/// Whether the start tag at `at`, ending just before `end`, closes its element itself ("<x/>").
+/// Whether the start tag that ends just before `end` closes its element itself ("<x/>").
 bool closesItself(std::string_view text, std::size_t end);
 
 /// The value of the digit `c` in `base` (at most 16), or -1.

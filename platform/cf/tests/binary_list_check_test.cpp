@@ -37,8 +37,8 @@ constexpr std::uint32_t kMaxExpandedObjects = cf::detail::kMostListObjects;
 constexpr std::uint64_t kMaxExpandedBytes = cf::detail::kMostListTextBytes;
 constexpr std::size_t kWidthAtTheByteLimit = 4;
 constexpr std::uint32_t kDataAtTheByteLimit = 1u << 20;
-// Twenty levels of arrays each holding the next one twice build 2^20 - 1 objects.
-constexpr std::size_t kLevelsBelowTheLimit = 20;
+// Nineteen levels of arrays each holding the next one twice build 2^19 - 1 objects.
+constexpr std::size_t kLevelsBelowTheLimit = 19;
 // A length written as a 16-byte integer, as libplist writes the integers past 63 bits.
 constexpr std::size_t kWideLengthBytes = 16;
 
@@ -63,15 +63,15 @@ TEST(BinaryListShape, CountsAnObjectAgainAtEveryReference) {
         {"one empty array", nestedBinaryContainers(1), 0, 1},
         {"arrays each holding the next once", nestedBinaryContainers(5), 4, 5},
         {"arrays each holding the next twice", nestedBinaryContainers(3, 2), 2, 7},
-        // 1 + 3 keys + 3 × (1 + 3 keys + 3 × 1)
+        // 1 + 3 × (1 + 3 × 1): a dictionary's keys are no objects of their own
         {"dictionaries each holding the next under three keys",
-         nestedBinaryContainers(3, 3, false, kDictionaryMarker), 2, 25},
+         nestedBinaryContainers(3, 3, false, kDictionaryMarker), 2, 13},
         {"a dictionary whose two values are one string",
          testsupport::binaryList({containerObject(kDictionaryMarker, {1, 2, 3, 3}),
                                   scalarObject({kOneCharacterString, 'a'}),
                                   scalarObject({kOneCharacterString, 'b'}),
                                   scalarObject({kOneCharacterString, 'v'})}),
-         1, 5},
+         1, 3},
         {"an array holding more than fifteen references to one array",
          testsupport::binaryList({containerObject(kArrayMarker, std::vector<std::uint64_t>(20, 1)),
                                   containerObject(kArrayMarker)}),
@@ -127,7 +127,7 @@ TEST(BinaryListShape, WeighsTextAndDataAgainAtEveryReference) {
          testsupport::binaryList({containerObject(kDictionaryMarker, {1, 2, 3, 3}),
                                   scalarObject({kTwoCharacterString, 'k', '1'}),
                                   scalarObject({kTwoCharacterString, 'k', '2'}), dataObject(100)}),
-         5, 204},
+         3, 204},
         {"4 KB of data under a thousand references to a thousand references",
          sharedDataList(1000, 4096), 1001001, 4096000000},
         // libplist reads a length of more than eight bytes by its last eight.

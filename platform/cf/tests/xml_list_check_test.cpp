@@ -56,12 +56,12 @@ TEST(XmlListWithin, CountsObjectsTextDictionaryEntriesAndKeyComparisons) {
     const Case cases[] = {
         {"eight objects", "<array>" + repeated("<true/>", 7) + "</array>", true},
         {"nine objects", "<array>" + repeated("<true/>", 8) + "</array>", false},
-        {"eight with the keys",
-         "<dict><key>a</key><true/><key>b</key><array>" + repeated("<true/>", 3) +
+        {"eight with a dictionary's values, whose keys are no objects",
+         "<dict><key>a</key><true/><key>b</key><array>" + repeated("<true/>", 5) +
              "</array></dict>",
          true},
-        {"nine with the keys",
-         "<dict><key>a</key><true/><key>b</key><array>" + repeated("<true/>", 4) +
+        {"nine with a dictionary's values",
+         "<dict><key>a</key><true/><key>b</key><array>" + repeated("<true/>", 6) +
              "</array></dict>",
          false},
         {"white space between the elements, which builds nothing",

@@ -6,19 +6,20 @@
 //
 // What the fuzzer can afford is less than what the budget lets a list build, and a binary list of
 // some hundred bytes may build as much as its budget allows by sharing its containers. Such a list
-// is only checked, not read, when its tree holds more than kLargestRead objects: a tree of a
-// million takes the fuzzer's process some 250 MB besides the sanitizer's quarantine of 256 MB,
+// is only checked, not read, when its tree holds more than kLargestRead objects: a tree at the
+// limit takes the fuzzer's process up to 300 MB besides the sanitizer's quarantine of 256 MB,
 // and a few of them more than its limit of 512 MB. Only trees of up to kLargestRoundTrip values
 // whose dictionaries take up to kMostRoundTripComparisons comparisons of keys are written back:
 // libplist's writers take time growing faster than the tree, over a minute for a million values,
-// and a round trip builds the dictionaries five times, each time taking seconds for the
-// comparisons that the budget allows.
+// a round trip builds the dictionaries six times, and the fuzzer hooks every comparison of
+// strings in libplist, so that the comparisons that the budget allows would take it seconds.
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
 
 #include "cf/binary_list_check.h"
+#include "cf/key_comparisons.h"
 #include "cf/list_budget.h"
 #include "cf/property_list.h"
 #include "support/fuzz_check.h"
@@ -28,22 +29,31 @@ namespace {
 
 constexpr std::uint32_t kLargestRead = 1u << 18;
 constexpr std::size_t kLargestRoundTrip = 1 << 16;
-constexpr std::uint64_t kMostRoundTripComparisons = 1u << 22;
+constexpr std::uint64_t kMostRoundTripComparisons = 1u << 18;
 
-// The values of the tree: `value` and all it holds.
-std::size_t valueCount(const cf::Value& value) {
-    std::size_t count = 1;
+// The values of a tree and the comparisons of keys that building its dictionaries takes.
+struct TreeSize {
+    std::size_t values = 0;
+    std::uint64_t keyComparisons = 0;
+};
+
+void addSize(const cf::Value& value, TreeSize& size) {
+    ++size.values;
     if (const auto* items = value.array()) {
         for (const auto& item : *items) {
-            count += valueCount(item);
+            addSize(item, size);
         }
     }
     if (const auto* entries = value.dictionary()) {
+        cf::detail::DictionaryKeys keys;
         for (const auto& [key, item] : *entries) {
-            count += valueCount(item);
+            cf::detail::KeyText text;
+            text.append(key);
+            keys.add(text);
+            addSize(item, size);
         }
+        size.keyComparisons += keys.comparisons();
     }
-    return count;
 }
 
 }  // namespace
@@ -56,9 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     cf::Value value;
-    if (cf::readPropertyList(input, value) != cf::PlistStatus::Ok ||
-        valueCount(value) > kLargestRoundTrip ||
-        (shape && shape->expandedKeyComparisons > kMostRoundTripComparisons)) {
+    if (cf::readPropertyList(input, value) != cf::PlistStatus::Ok) {
+        return 0;
+    }
+    TreeSize tree;
+    addSize(value, tree);
+    if (tree.values > kLargestRoundTrip || tree.keyComparisons > kMostRoundTripComparisons) {
         return 0;
     }
     for (const auto format : {cf::PropertyListFormat::Xml, cf::PropertyListFormat::Binary}) {
