@@ -36,9 +36,9 @@ struct ListBudget {
 
 /// The most objects any list may build. The largest list the product writes, a "job3.xml" of 200
 /// history entries and the 201 favourites the dialog keeps, with every setting and curve point in
-/// use, builds about 100000, and as many keys; the shipped model tables about a thousand at most;
-/// 31 dictionaries of 16384 entries 500000. A tree at the limit takes libplist a quarter of a
-/// second and a hundred megabytes to build, twice that when each value has a key; one of 1000
+/// use, builds about 130000, with 65000 keys besides; the shipped model tables about a thousand at
+/// most; 31 dictionaries of 16384 entries 500000. A tree at the limit takes libplist a twentieth
+/// of a second and fifty megabytes to build, twice that when each value has a key; one of 1000
 /// arrays each holding one string 1000 times, from a list of 6 KB, is refused.
 inline constexpr std::uint32_t kMostListObjects = 1u << 19;
 

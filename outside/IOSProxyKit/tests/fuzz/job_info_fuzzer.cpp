@@ -1,13 +1,16 @@
 // "JobInfo" files of any content: the reads either refuse them or fill whole, zero-terminated
-// text fields whose bytes after the terminator are zero.
+// text fields whose bytes after the terminator are zero. Only the files that the fuzzer can afford
+// to read are read (support/fuzz_property_list.h).
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
 
 #include "IOSProxyKit/ios_agency.h"
 #include "support/fuzz_check.h"
+#include "support/fuzz_property_list.h"
 
 namespace {
 
@@ -31,6 +34,9 @@ void requireWholeField(const char* field) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (!testsupport::fuzzerCanAffordList(std::span(data, size))) {
+        return 0;
+    }
     std::ofstream(infoFile(), std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     char name[kIOSAgencyTextBufferSize];

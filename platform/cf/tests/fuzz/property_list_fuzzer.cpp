@@ -4,30 +4,25 @@
 // strings, so a string may come back shorter, but only once). The budget of a list counts its tree
 // alone, so a tree read within it keeps within it in either format we write it in.
 //
-// What the fuzzer can afford is less than what the budget lets a list build, and a binary list of
-// some hundred bytes may build as much as its budget allows by sharing its containers. Such a list
-// is only checked, not read, when its tree holds more than kLargestRead objects: a tree at the
-// limit takes the fuzzer's process up to 300 MB besides the sanitizer's quarantine of 256 MB,
-// and a few of them more than its limit of 512 MB. Only trees of up to kLargestRoundTrip values
-// whose dictionaries take up to kMostRoundTripComparisons comparisons of keys are written back:
-// libplist's writers take time growing faster than the tree, over a minute for a million values,
-// a round trip builds the dictionaries six times, and the fuzzer hooks every comparison of
-// strings in libplist, so that the comparisons that the budget allows would take it seconds.
+// Only the lists that the fuzzer can afford to read are read (support/fuzz_property_list.h), and
+// only trees of up to kLargestRoundTrip values whose dictionaries take up to
+// kMostRoundTripComparisons comparisons of keys are written back: libplist's writers take time
+// growing faster than the tree, over a minute for a million values, a round trip builds the
+// dictionaries six times, and the fuzzer hooks every comparison of strings in libplist, so that
+// the comparisons that the budget allows would take it seconds.
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
 
-#include "cf/binary_list_check.h"
 #include "cf/key_comparisons.h"
-#include "cf/list_budget.h"
 #include "cf/property_list.h"
 #include "support/fuzz_check.h"
+#include "support/fuzz_property_list.h"
 #include "support/fuzz_same_value.h"
 
 namespace {
 
-constexpr std::uint32_t kLargestRead = 1u << 18;
 constexpr std::size_t kLargestRoundTrip = 1 << 16;
 constexpr std::uint64_t kMostRoundTripComparisons = 1u << 18;
 
@@ -60,13 +55,9 @@ void addSize(const cf::Value& value, TreeSize& size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span input(data, size);
-    // Nothing for an XML list, which builds no more than its text holds.
-    const auto shape = cf::detail::binaryListShape(input, cf::detail::kListBudget);
-    if (shape && shape->expandedObjects > kLargestRead) {
-        return 0;
-    }
     cf::Value value;
-    if (cf::readPropertyList(input, value) != cf::PlistStatus::Ok) {
+    if (!testsupport::fuzzerCanAffordList(input) ||
+        cf::readPropertyList(input, value) != cf::PlistStatus::Ok) {
         return 0;
     }
     TreeSize tree;
