@@ -1,6 +1,7 @@
 // "job3.xml" and favourite files from outside, as the readers see them once parsed: whatever
 // they hold, a list read has at most a 16-bit count of entries, each with settings, and a list
-// or favourite written and read again is read back the same.
+// or favourite written and read again is read back the same. Only the lists that the fuzzer
+// can afford to read are read (support/fuzz_property_list.h).
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -8,6 +9,7 @@
 #include "cf/property_list.h"
 #include "history/history_dictionary_internal.h"
 #include "support/fuzz_check.h"
+#include "support/fuzz_property_list.h"
 
 namespace {
 
@@ -40,8 +42,10 @@ void checkList(const PrintJobsPtr& list, const char* key, bool history) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::span input(data, size);
     cf::Value root;
-    if (cf::readPropertyList(std::span(data, size), root) != cf::PlistStatus::Ok) {
+    if (!testsupport::fuzzerCanAffordList(input) ||
+        cf::readPropertyList(input, root) != cf::PlistStatus::Ok) {
         return 0;
     }
     checkList(printJobsFromRoot(root, kJobsKey, true), kJobsKey, true);

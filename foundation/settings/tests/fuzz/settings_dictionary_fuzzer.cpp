@@ -1,7 +1,8 @@
 // Settings files from outside, as the readers see them once parsed: a settings dictionary or the
 // array of "ui3.xml", "connect3.xml" and "user3.xml". Whatever they hold, point counts stay within
 // a curve's slots, a record written and read back is stable, and the custom paper reader adds at
-// most one row per entry.
+// most one row per entry. Only the lists that the fuzzer can afford to read are read
+// (support/fuzz_property_list.h).
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -11,6 +12,7 @@
 #include "settings/ui_save.h"
 #include "settings/ui_setting.h"
 #include "support/fuzz_check.h"
+#include "support/fuzz_property_list.h"
 
 namespace {
 
@@ -39,8 +41,10 @@ void checkRecord(const UISave& record) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::span input(data, size);
     cf::Value root;
-    if (cf::readPropertyList(std::span(data, size), root) != cf::PlistStatus::Ok)
+    if (!testsupport::fuzzerCanAffordList(input) ||
+        cf::readPropertyList(input, root) != cf::PlistStatus::Ok)
         return 0;
 
     UISave record;
