@@ -282,10 +282,11 @@ struct Below {
 };
 
 /// What one reference to `tree` adds to its container's: the tree, but for a dictionary's key,
-/// which is no object of its own (see ListBudget).
+/// which is no object of its own (see ListBudget). Whatever a key holds counts: libplist refuses
+/// a key that is no string.
 Below asReferenced(Below tree, bool key) {
     if (key) {
-        tree.objects = 0;
+        --tree.objects;
     }
     return tree;
 }

@@ -72,6 +72,12 @@ TEST(BinaryListShape, CountsAnObjectAgainAtEveryReference) {
                                   scalarObject({kOneCharacterString, 'b'}),
                                   scalarObject({kOneCharacterString, 'v'})}),
          1, 3},
+        // 1 + (3 - the key itself) + 1: libplist refuses a key that is no string
+        {"a dictionary whose key is an array of two strings",
+         testsupport::binaryList({containerObject(kDictionaryMarker, {1, 2}),
+                                  containerObject(kArrayMarker, {2, 2}),
+                                  scalarObject({kOneCharacterString, 'v'})}),
+         2, 4},
         {"an array holding more than fifteen references to one array",
          testsupport::binaryList({containerObject(kArrayMarker, std::vector<std::uint64_t>(20, 1)),
                                   containerObject(kArrayMarker)}),
