@@ -124,7 +124,8 @@ int32_t LayoutUI_v200::readLength(const char* field, const std::string& shown,
         pixels = std::clamp(pixels, least, most);
         asGiven = pixels;
         if (!typed) {
-            const std::string unit = " " + context.strings.text(unitNameKey(cvuiSet.unit));
+            std::string unit(" ");  // appended: GCC's optimiser mistakes " " + text for an overlap
+            unit += context.strings.text(unitNameKey(cvuiSet.unit));
             tellKeptLength(formatTexts(context.strings.text(rule.keptMessageKey),
                                        {shown + unit, toolDToString(least),
                                         toolDToString(most) + unit, toolDToString(pixels) + unit}));

@@ -2,11 +2,16 @@
 // information files carry them: whatever decodes must archive and decode to the same address.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "address/printer_address_archive.h"
 #include "support/fuzz_check.h"
+#include "support/fuzz_property_list.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (!testsupport::fuzzerCanAffordList(std::span(data, size))) {
+        return 0;
+    }
     const device::PrinterAddressRef address =
         device::PrinterAddressUnarchive(cf::Value::data(data, size));
     if (!address) {

@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <fstream>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 
 #include "address/printer_address_file.h"
 #include "cf/list_text.h"
 #include "support/fuzz_check.h"
+#include "support/fuzz_property_list.h"
 #include "support/temporary_folder.h"
 
 namespace {
@@ -30,6 +32,9 @@ device::PrinterAddressRef asXmlHoldsIt(const CLibPrinterAddress& address) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (!testsupport::fuzzerCanAffordList(std::span(data, size))) {
+        return 0;
+    }
     static const testsupport::TemporaryFolder folder;
     const auto input = folder / "input.plist";
     std::ofstream(input, std::ios::binary | std::ios::trunc)

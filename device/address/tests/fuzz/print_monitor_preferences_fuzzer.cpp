@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <span>
 
 #include "DovoCommonLib/ios_status.h"
 #include "address/print_monitor_default.h"
 #include "cf/property_list.h"
 #include "support/fuzz_check.h"
+#include "support/fuzz_property_list.h"
 #include "support/temporary_folder.h"
 
 namespace {
@@ -31,6 +33,9 @@ const std::filesystem::path& preferencesFile() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (!testsupport::fuzzerCanAffordList(std::span(data, size))) {
+        return 0;
+    }
     const auto& file = preferencesFile();
     std::ofstream(file, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

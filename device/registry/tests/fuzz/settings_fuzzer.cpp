@@ -4,9 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
+#include <span>
 
 #include "registry/lib_settings.h"
 #include "support/fuzz_check.h"
+#include "support/fuzz_property_list.h"
 #include "support/temporary_folder.h"
 
 namespace {
@@ -18,6 +20,9 @@ bool sleepable(double seconds) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (!testsupport::fuzzerCanAffordList(std::span(data, size))) {
+        return 0;
+    }
     static const testsupport::TemporaryFolder folder;
     const auto file = folder / "Settings.plist";
     std::ofstream(file, std::ios::binary | std::ios::trunc)

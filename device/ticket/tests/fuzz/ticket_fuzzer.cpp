@@ -3,8 +3,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "support/fuzz_check.h"
+#include "support/fuzz_property_list.h"
 #include "support/fuzz_same_value.h"
 #include "ticket/ticket_library.h"
 
@@ -37,6 +39,9 @@ void readAttribute(const TktLibTicket* ticket, const char* key) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (!testsupport::fuzzerCanAffordList(std::span(data, size))) {
+        return 0;
+    }
     const cf::Value serialised = cf::Value::data(data, size);
     TktLibTicket* ticket = nullptr;
     if (TktLibCreateTicketWithSerializedData(&serialised, &ticket) != kTktLibNoErr) {
