@@ -107,7 +107,9 @@ TEST(PropertyList, ListsWrittenByPlistlibReadAlikeCompactPaddedOrBinaryAndWriteB
                   0);
         Value expected = Value::emptyDictionary();
         for (int i = 0; i < entries; ++i) {
-            expected.set("k" + std::to_string(i), i % 2 == 0);
+            std::string key = "k";  // appended: GCC's optimiser mistakes "k" + text for an overflow
+            key += std::to_string(i);
+            expected.set(key, i % 2 == 0);
         }
         for (const char* name : {"compact.xml", "padded.xml", "binary.plist"}) {
             const std::string what = std::to_string(entries) + " entries, " + name;
