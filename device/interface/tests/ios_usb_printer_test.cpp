@@ -498,7 +498,7 @@ TEST_F(EmulatedUsbPrinter, AJobIsToldPrintedOnlyOnceThePrinterAcceptsTheCloseOfI
         const Bytes answer = usb_test::makePacket(
             0, 0, 1,
             Bytes{usb_test::kCloseChannel | usb_test::kReplyBit, 0, kJobSocket, kJobSocket});
-        return !std::ranges::search(bytes, answer).empty();
+        return std::search(bytes.begin(), bytes.end(), answer.begin(), answer.end()) != bytes.end();
     };
     const std::vector<std::uint32_t> refused{kIOS_ErrOffline, kIOS_ErrJobRefused};
     const std::vector<std::uint32_t> lost{kIOS_ErrConnectionReset};
