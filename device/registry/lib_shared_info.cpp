@@ -156,11 +156,6 @@ bool CLibSharedInfo::openSharedMemory() {
     return sharedInfo_ != nullptr && ledger_ != nullptr;
 }
 
-std::string CLibSharedInfo::memoryName() const {
-    return (blockPath_.empty() ? device::RegistryBlockPath(groupName_, appSandbox_) : blockPath_)
-        .string();
-}
-
 // Gives back the attachments of processes that ended without releasing them: their shares of
 // the records' counts, then, once every record share is back, their share of the header's
 // count; never more than the shares of the living holders leave. A record share whose device

@@ -72,8 +72,8 @@ class CLibSharedInfo {
     /// lock held.
     std::uint32_t deviceCountForConnectionType(std::uint32_t connectionType) const;
 
-    /// The block's file: where this object opened it, else where it would be opened now.
-    std::string memoryName() const;
+    /// The block's file, where this object opened it.
+    std::string memoryName() const { return blockPath_.string(); }
     static constexpr std::size_t memorySize() { return kSharedInfoBlockSize; }
     /// The registry type of a printer address's connection type: that type plus one, 0 when
     /// it is unknown.

@@ -11,7 +11,6 @@
 #include <cstring>
 
 #include "registry/shared_files.h"
-#include "registry/work_directory.h"
 
 namespace {
 
@@ -68,10 +67,6 @@ std::string RegistryBlockName(std::string_view groupName) {
         name.append(prefix).append(".");
     }
     return name.append(groupName).append(kBodySuffix);
-}
-
-std::filesystem::path RegistryBlockPath(std::string_view groupName, bool onSandbox) {
-    return WorkDirectoryBase(groupName, onSandbox) / RegistryBlockName(groupName);
 }
 
 std::unique_ptr<SharedMemoryMapping> SharedMemoryMapping::open(const std::filesystem::path& path,

@@ -17,9 +17,6 @@ namespace device {
 /// installations on one machine).
 std::string RegistryBlockName(std::string_view groupName);
 
-/// The block's file in the group's work directory as it is found now; nothing is created.
-std::filesystem::path RegistryBlockPath(std::string_view groupName, bool onSandbox);
-
 /// A mapping of a block file, readable, writable and shared; unmapped on destruction.
 class SharedMemoryMapping {
   public:

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -26,8 +25,6 @@ constexpr const char* kUserFolderPrefix = "Orvane-";  // "<shared caches>/Orvane
 constexpr const char* kHomeCachesFolder = "Orvane";   // "<user caches>/Orvane"
 constexpr const char* kTarnFolder = "TARN";
 constexpr const char* kGroupContainers = ".local/share/group-containers";
-constexpr const char* kCachesVariable = "XDG_CACHE_HOME";
-constexpr const char* kDefaultCaches = ".cache";
 constexpr int kTicketIdentifierDecimals = 10;
 constexpr const char* kTicketExtension = ".ticket";
 /// The machine-wide caches folder, when a test or a fresh machine lacks it.
@@ -57,12 +54,6 @@ struct Place {
 
     std::filesystem::path base() const { return top / own; }
 };
-
-std::filesystem::path homeCaches() {
-    const char* value = std::getenv(kCachesVariable);
-    return value != nullptr && *value != '\0' ? std::filesystem::path(value)
-                                              : cf::Folders::home() / kDefaultCaches;
-}
 
 // Whether no other user can remove or rename what this user makes in a folder of this status:
 // root's or this user's, and writable by others only with the sticky bit.
@@ -118,8 +109,8 @@ Place placeOf(std::string_view groupName, bool onSandbox, bool tell) {
     if (why.empty()) {
         return {shared, std::filesystem::path(own) / kTarnFolder / groupName, kSharedRootMode};
     }
-    Place home{homeCaches(), std::filesystem::path(kHomeCachesFolder) / kTarnFolder / groupName,
-               kHomeRootMode};
+    Place home{cf::Folders::userCaches(),
+               std::filesystem::path(kHomeCachesFolder) / kTarnFolder / groupName, kHomeRootMode};
     if (tell) {
         tellMovedHome(why, home.base());
     }

@@ -13,6 +13,19 @@ namespace bytes {
 enum class Utf16Order { BigEndian, LittleEndian };
 
 inline constexpr char32_t kReplacementCharacter = 0xFFFD;
+inline constexpr char32_t kHighSurrogateFirst = 0xD800;
+inline constexpr char32_t kLowSurrogateFirst = 0xDC00;
+inline constexpr char32_t kSurrogatesEnd = 0xE000;
+
+/// Whether the UTF-16 unit is the first half of a surrogate pair.
+constexpr bool isHighSurrogate(char32_t unit) {
+    return unit >= kHighSurrogateFirst && unit < kLowSurrogateFirst;
+}
+
+/// Whether the UTF-16 unit is the second half of a surrogate pair.
+constexpr bool isLowSurrogate(char32_t unit) {
+    return unit >= kLowSurrogateFirst && unit < kSurrogatesEnd;
+}
 
 /// Appends the UTF-8 form of the code point `code` (at most U+10FFFF).
 inline void appendUtf8(std::string& out, char32_t code) {
@@ -37,9 +50,6 @@ inline void appendUtf8(std::string& out, char32_t code) {
 /// ignored): a surrogate pair gives its code point, an unpaired surrogate U+FFFD.
 template <typename Visit>
 void forEachUtf16CodePoint(std::span<const std::uint8_t> units, Utf16Order order, Visit visit) {
-    constexpr char32_t kHighFirst = 0xD800;
-    constexpr char32_t kLowFirst = 0xDC00;
-    constexpr char32_t kSurrogateEnd = 0xE000;
     constexpr char32_t kSupplementaryFirst = 0x10000;
     constexpr unsigned kPayloadBits = 10;
     const auto unitAt = [&](std::size_t at) -> char32_t {
@@ -48,15 +58,15 @@ void forEachUtf16CodePoint(std::span<const std::uint8_t> units, Utf16Order order
     };
     for (std::size_t i = 0; i + 1 < units.size(); i += 2) {
         char32_t code = unitAt(i);
-        if (code >= kHighFirst && code < kLowFirst && i + 3 < units.size()) {
+        if (isHighSurrogate(code) && i + 3 < units.size()) {
             const char32_t low = unitAt(i + 2);
-            if (low >= kLowFirst && low < kSurrogateEnd) {
-                code =
-                    kSupplementaryFirst + ((code - kHighFirst) << kPayloadBits) + (low - kLowFirst);
+            if (isLowSurrogate(low)) {
+                code = kSupplementaryFirst + ((code - kHighSurrogateFirst) << kPayloadBits) +
+                       (low - kLowSurrogateFirst);
                 i += 2;
             }
         }
-        visit(code >= kHighFirst && code < kSurrogateEnd ? kReplacementCharacter : code);
+        visit(isHighSurrogate(code) || isLowSurrogate(code) ? kReplacementCharacter : code);
     }
 }
 

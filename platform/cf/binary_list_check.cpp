@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +14,7 @@
 #include "bytes/byte_order.h"
 #include "bytes/utf16_text.h"
 #include "cf/key_comparisons.h"
+#include "cf/saturating_count.h"
 
 namespace cf::detail {
 namespace {
@@ -41,15 +41,6 @@ constexpr std::uint8_t kSizeFollows = 0x0F;  // the count is an integer object a
 constexpr std::size_t kUnitBytes = 2;
 // A UTF-16 unit becomes at most three bytes of UTF-8 (a surrogate pair's two units, four).
 constexpr std::uint64_t kUtf8BytesPerUnit = 3;
-constexpr std::uint16_t kHighSurrogateFirst = 0xD800;
-constexpr std::uint16_t kLowSurrogateFirst = 0xDC00;
-constexpr std::uint16_t kSurrogatesEnd = 0xE000;
-
-/// a + b, or the type's maximum when the sum does not fit.
-template <typename Number>
-Number saturatingSum(Number a, Number b) {
-    return b > std::numeric_limits<Number>::max() - a ? std::numeric_limits<Number>::max() : a + b;
-}
 
 /// A big-endian integer of `size` bytes at `offset`, or nothing when it passes the end.
 std::optional<std::uint64_t> sizedInteger(std::span<const std::uint8_t> bytes, std::uint64_t offset,
@@ -196,21 +187,18 @@ HeldText heldText(std::span<const std::uint8_t> bytes, std::uint64_t offset) {
     if (kind != kUnicodeStringKind) {
         return {counted->count};
     }
-    return {counted->count > std::numeric_limits<std::uint64_t>::max() / kUtf8BytesPerUnit
-                ? std::numeric_limits<std::uint64_t>::max()
-                : counted->count * kUtf8BytesPerUnit};
+    return {saturatingProduct(counted->count, kUtf8BytesPerUnit)};
 }
 
 /// Whether the UTF-16 units hold half of a surrogate pair without the other half.
 bool holdsUnpairedSurrogate(std::span<const std::uint8_t> units) {
     bool afterHigh = false;
     for (std::size_t at = 0; at + 1 < units.size(); at += kUnitBytes) {
-        const std::uint16_t unit = bytes::loadBE16(units.data() + at);
-        const bool low = unit >= kLowSurrogateFirst && unit < kSurrogatesEnd;
-        if (afterHigh != low) {
+        const char32_t unit = bytes::loadBE16(units.data() + at);
+        if (afterHigh != bytes::isLowSurrogate(unit)) {
             return true;
         }
-        afterHigh = unit >= kHighSurrogateFirst && unit < kLowSurrogateFirst;
+        afterHigh = bytes::isHighSurrogate(unit);
     }
     return afterHigh;
 }

@@ -53,10 +53,14 @@ std::filesystem::path temporary() {
         return *folder;
     }
     // Another user took the name in the shared folder: the same name in the user's own caches.
-    const std::filesystem::path caches = orDefault("XDG_CACHE_HOME", home() / ".cache");
+    const std::filesystem::path caches = userCaches();
     std::error_code ignored;
     std::filesystem::create_directories(caches, ignored);
     return privateFolder(caches / own).value_or(caches / own);
+}
+
+std::filesystem::path userCaches() {
+    return orDefault("XDG_CACHE_HOME", home() / ".cache");
 }
 
 std::filesystem::path desktop() {

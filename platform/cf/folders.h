@@ -18,6 +18,9 @@ std::filesystem::path preferences();
 /// ~/.cache).
 std::filesystem::path temporary();
 
+/// The user's own caches folder: $XDG_CACHE_HOME, else ~/.cache.
+std::filesystem::path userCaches();
+
 /// The user's Desktop: $STRATOLINE_DESKTOP, else ~/Desktop.
 std::filesystem::path desktop();
 

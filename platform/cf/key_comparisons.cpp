@@ -6,6 +6,8 @@
 #include <limits>
 #include <span>
 
+#include "cf/saturating_count.h"
+
 namespace cf::detail {
 namespace {
 
@@ -16,24 +18,12 @@ constexpr std::uint32_t kTableBuckets = 4096;
 constexpr std::size_t kKeysLookedUpOneByOne = 251;
 constexpr std::uint64_t kKeyBytesPerComparison = 64;
 
-std::uint64_t saturatingSum(std::uint64_t a, std::uint64_t b) {
-    return b > std::numeric_limits<std::uint64_t>::max() - a
-               ? std::numeric_limits<std::uint64_t>::max()
-               : a + b;
-}
-
-std::uint64_t saturatingProduct(std::uint64_t a, std::uint64_t b) {
-    return a != 0 && b > std::numeric_limits<std::uint64_t>::max() / a
-               ? std::numeric_limits<std::uint64_t>::max()
-               : a * b;
-}
-
 // The comparisons of every two of `heaviestFirst`, the weights of some keys sorted from the
 // heaviest: each pair counts at the lighter key's weight.
 std::uint64_t everyPair(std::span<const std::uint32_t> heaviestFirst) {
     std::uint64_t count = 0;
     for (std::size_t k = 1; k < heaviestFirst.size(); ++k) {
-        count = saturatingSum(count, saturatingProduct(k, heaviestFirst[k]));
+        count = saturatingSum(count, saturatingProduct<std::uint64_t>(k, heaviestFirst[k]));
     }
     return count;
 }
@@ -91,7 +81,8 @@ std::uint64_t DictionaryKeys::comparisons() const {
             count = saturatingSum(count, everyPair(bucket));
         } else {
             for (const std::uint32_t weight : bucket) {  // compared with every other key
-                count = saturatingSum(count, saturatingProduct(keys_.size() - 1, weight));
+                count = saturatingSum(count,
+                                      saturatingProduct<std::uint64_t>(keys_.size() - 1, weight));
             }
         }
         first = end;

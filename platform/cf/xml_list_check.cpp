@@ -2,6 +2,7 @@
 #include "cf/xml_list_check.h"
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "cf/list_text.h"
+#include "cf/saturating_count.h"
 #include "cf/xml_markup_internal.h"
 
 namespace cf::detail {
@@ -42,15 +44,9 @@ constexpr std::size_t kHourAt = 11;
 constexpr std::size_t kMinuteAt = 14;
 constexpr std::size_t kSecondAt = 17;
 constexpr std::size_t kTwoDigits = 2;
-constexpr int kMonths = 12;
 constexpr int kHours = 24;
 constexpr int kMinutes = 60;
 constexpr int kSeconds = 60;
-constexpr std::array<int, kMonths> kDaysInMonth = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-constexpr int kFebruary = 2;
-constexpr int kLeapYearEvery = 4;
-constexpr int kCentury = 100;
-constexpr int kLeapCenturyEvery = 400;
 
 /// What an element of the list is to libplist.
 enum class Role { Dictionary, Key, String, Data, Other };
@@ -159,10 +155,7 @@ class XmlTreeWalk {
 
     bool countComparisons(const OpenElement& element) {
         if (element.role == Role::Dictionary) {
-            const std::uint64_t comparisons = element.keys.comparisons();
-            keyComparisons_ = comparisons > budget_.maxKeyComparisons - keyComparisons_
-                                  ? std::numeric_limits<std::uint64_t>::max()
-                                  : keyComparisons_ + comparisons;
+            keyComparisons_ = saturatingSum(keyComparisons_, element.keys.comparisons());
         }
         return keyComparisons_ <= budget_.maxKeyComparisons;
     }
@@ -229,12 +222,6 @@ int dateField(std::string_view date, std::size_t at, std::size_t digits) {
     return value;
 }
 
-int daysInMonth(int year, int month) {
-    const bool leap =
-        year % kLeapYearEvery == 0 && (year % kCentury != 0 || year % kLeapCenturyEvery == 0);
-    return kDaysInMonth[static_cast<std::size_t>(month - 1)] + (leap && month == kFebruary ? 1 : 0);
-}
-
 /// Whether the text of a date element is a date that libplist reads as it is written (see
 /// xmlDatesWellFormed).
 bool isWellFormedDate(std::string_view text) {
@@ -253,11 +240,11 @@ bool isWellFormedDate(std::string_view text) {
             return false;
         }
     }
-    const int year = dateField(text, kYearAt, kYearDigits);
-    const int month = dateField(text, kMonthAt, kTwoDigits);
-    const int day = dateField(text, kDayAt, kTwoDigits);
-    return month >= 1 && month <= kMonths && day >= 1 && day <= daysInMonth(year, month) &&
-           dateField(text, kHourAt, kTwoDigits) < kHours &&
+    const std::chrono::year_month_day date{
+        std::chrono::year{dateField(text, kYearAt, kYearDigits)},
+        std::chrono::month{static_cast<unsigned>(dateField(text, kMonthAt, kTwoDigits))},
+        std::chrono::day{static_cast<unsigned>(dateField(text, kDayAt, kTwoDigits))}};
+    return date.ok() && dateField(text, kHourAt, kTwoDigits) < kHours &&
            dateField(text, kMinuteAt, kTwoDigits) < kMinutes &&
            dateField(text, kSecondAt, kTwoDigits) < kSeconds;
 }

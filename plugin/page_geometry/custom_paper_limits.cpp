@@ -1,6 +1,6 @@
 #include "custom_paper_limits.h"
 
-#include "length_units_internal.h"
+#include "image_size.h"
 
 namespace page_geometry {
 

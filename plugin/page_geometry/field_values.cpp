@@ -4,7 +4,6 @@
 
 #include "helpers/unit_conversion.h"
 #include "image_size.h"
-#include "length_units_internal.h"
 #include "typed_decimal.h"
 
 namespace page_geometry {

@@ -10,7 +10,9 @@
 namespace page_geometry {
 
 inline constexpr std::int32_t kUnitMillimetre = 2;  ///< hundredths of a millimetre
-inline constexpr std::int32_t kUnitInch = 4;        ///< thousandths of an inch
+/// Hundredths of a millimetre in a tenth of one: from the paper's sides to sizes in millimetres.
+inline constexpr std::int32_t kHundredthsPerTenth = 10;
+inline constexpr std::int32_t kUnitInch = 4;  ///< thousandths of an inch
 
 inline constexpr std::int32_t kFitToPaper = 0;
 inline constexpr std::int32_t kFitToRollWidth = 1;

@@ -19,8 +19,6 @@ namespace {
 
 /// Hundredths in one percent, for the stepper's value.
 constexpr double kHundredthsPerPercent = 100.0;
-/// Hundredths of a millimetre in a tenth, the unit of the paper's sides.
-constexpr std::int32_t kHundredthsPerTenthMm = 10;
 
 /// What the image sizes depend on, as the settings model keeps it, with the printer's margins for
 /// the model's paper source.
@@ -287,7 +285,8 @@ std::int32_t kPageSetupControl::shownPosition(PositionSide side) const {
     page_geometry::PageSettings settings = pageSettings(*cData, m_printerID);
     settings.unit = page_geometry::kUnitMillimetre;
     const std::int32_t across = page_geometry::calcOutputImageSize(settings).height;
-    return settings.paperWidth * kHundredthsPerTenthMm - cData->printLayoutTop() - across;
+    return settings.paperWidth * page_geometry::kHundredthsPerTenth - cData->printLayoutTop() -
+           across;
 }
 
 void kPageSetupControl::requestLayoutPosition(PositionSide side) {

@@ -102,7 +102,8 @@ class InterfaceTest : public ::testing::Test {
 
     /// Whether the registry's block exists.
     static bool registryExists() {
-        return std::filesystem::exists(device::RegistryBlockPath(kLibGroupName, false));
+        return std::filesystem::exists(device::WorkDirectoryBase(kLibGroupName, false) /
+                                       device::RegistryBlockName(kLibGroupName));
     }
 
     /// The record of `uri` in the open registry, or null.

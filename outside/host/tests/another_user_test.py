@@ -34,7 +34,7 @@ from background_print_test import (SENDER_QUIT_TIMEOUT, SENDER_TIMEOUT, job_send
                                    sender_ended, spooled_jobs, wait_until)
 from held_registry_lock_test import next_print_ends_the_registry
 from hostile_printer_test import (AFTER_POINT, DATA, MODEL, POINT_WAIT, PRINTED, HostilePrinter,
-                                  TimedLines)
+                                  start_print)
 from stopped_printer_test import settings_file
 from whole_print_test import HOST_TIMEOUT, run_cases
 
@@ -141,11 +141,7 @@ def print_beside_the_other_user(chain, top, image, settings, row):
     printer = HostilePrinter(chain, behaviour)
     result = None
     try:
-        host = subprocess.Popen(
-            chain.host_command(printer.address, MODEL, ["--quiet"], image),
-            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
-            env=dict(chain.env, STRATOLINE_DOVO_SETTINGS=settings))
-        told = TimedLines(host.stdout)
+        host, told = start_print(chain, printer, image, settings)
         try:
             if row.when == DURING:
                 tampered = tamper_while_the_printer_holds_the_job(chain, printer, row, problems)

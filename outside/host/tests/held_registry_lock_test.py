@@ -33,7 +33,7 @@ from collections import namedtuple
 
 from hostile_printer_test import (AFTER_POINT, CANCEL_TIME, CANCELLED, CONNECTION, DATA,
                                   FAILURE_ROOM, FAILURE_WAIT, LOST, MODEL, POINT_WAIT, PRINTED,
-                                  REFUSED, STALL_LIMIT, STOP_POLL, HostilePrinter, TimedLines)
+                                  REFUSED, STALL_LIMIT, STOP_POLL, HostilePrinter, start_print)
 from stopped_printer_test import large_image, settings_file
 from whole_print_test import HOST_TIMEOUT, run_cases
 
@@ -132,11 +132,7 @@ def print_with_the_lock_held(chain, image, settings, row):
             lock = hold_registry_lock(chain)
             attempts = LockAttempts(chain)
         started_at = time.monotonic()
-        host = subprocess.Popen(
-            chain.host_command(printer.address, MODEL, ["--quiet"], image),
-            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
-            env=dict(chain.env, STRATOLINE_DOVO_SETTINGS=settings))
-        told = TimedLines(host.stdout)
+        host, told = start_print(chain, printer, image, settings)
         try:
             if attempts is not None:
                 started_at = attempts.first(POINT_WAIT)

@@ -180,16 +180,22 @@ class HostilePrinter:
                 (line.split() for line in self.lines.all()) if words[0] == "job"]
 
 
+def start_print(chain, printer, image, settings):
+    """Starts the host printing `image` to `printer` with the device library's settings file
+    `settings`; the host's process and its timed lines."""
+    host = subprocess.Popen(
+        chain.host_command(printer.address, MODEL, ["--quiet"], image),
+        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+        env=dict(chain.env, STRATOLINE_DOVO_SETTINGS=settings))
+    return host, TimedLines(host.stdout)
+
+
 def print_to_hostile_printer(chain, image, settings, row):
     printer = HostilePrinter(chain, row.behaviour)
     problems = []
     cancelled_at = None
     try:
-        host = subprocess.Popen(
-            chain.host_command(printer.address, MODEL, ["--quiet"], image),
-            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
-            env=dict(chain.env, STRATOLINE_DOVO_SETTINGS=settings))
-        told = TimedLines(host.stdout)
+        host, told = start_print(chain, printer, image, settings)
         try:
             if printer.lines.wait_for(row.point, POINT_WAIT) is None:
                 problems.append("the printer never reached the point %r" % row.point)

@@ -40,6 +40,7 @@ TEST(Folders, EnvironmentFirstThenDefault) {
     ScopedVariable home("HOME", "/home/tester");
     const FolderCase cases[] = {
         {"XDG_CONFIG_HOME", cf::Folders::preferences, ".config", {}},
+        {"XDG_CACHE_HOME", cf::Folders::userCaches, ".cache", {}},
         {"STRATOLINE_DESKTOP", cf::Folders::desktop, "Desktop", {}},
         {"STRATOLINE_CACHES", cf::Folders::sharedCaches, {}, "/var/tmp"},
     };
