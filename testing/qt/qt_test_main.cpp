@@ -5,9 +5,11 @@
 
 #include <QApplication>
 
+#include "qt/qt_environment.h"
 #include "ui/thread_pool_end.h"
 
 int main(int argc, char** argv) {
+    qt_test::changeEnvironmentUnderQtsLock();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     int result = 0;
     {

@@ -1,7 +1,6 @@
 #include "screenshot_session.h"
 
-#include <cstdlib>
-
+#include "qt/qt_environment.h"
 #include "ui/thread_pool_end.h"
 
 namespace dialogs_qt_test {
@@ -11,10 +10,11 @@ ScreenshotSession::ScreenshotSession(std::string program, std::filesystem::path 
     if (display_.name().empty()) {
         return;
     }
-    ::setenv("DISPLAY", display_.name().c_str(), 1);
-    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    qt_test::changeEnvironmentUnderQtsLock();
+    qputenv("DISPLAY", QByteArray::fromStdString(display_.name()));
+    qputenv("QT_QPA_PLATFORM", "xcb");
     // No desktop session here: without a bus address libdbus would start one for the X display.
-    ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/session-bus", 1);
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/session-bus");
     argv_[0] = program_.data();
     application_ = std::make_unique<QApplication>(argc_, argv_);
     std::filesystem::create_directories(folder_);
