@@ -2,13 +2,15 @@
 #include "address/printer_info_folder.h"
 
 #include <algorithm>
-#include <system_error>
+#include <string>
 #include <vector>
 
 #include "DovoCommonLib/ios_status.h"
 #include "address/printer_address_archive.h"
 #include "cf/folders.h"
+#include "cf/open_folder.h"
 #include "cf/property_list.h"
+#include "cf/regular_file.h"
 
 namespace {
 
@@ -19,11 +21,7 @@ constexpr std::string_view kItemArrayKey = "com.apple.print.ticket.itemArray";
 
 // The address in one printer-information file: the first item of the address ticket's item
 // array holds the keyed archive.
-device::PrinterAddressRef addressOfFile(const std::filesystem::path& path) {
-    cf::Value info;
-    if (cf::readPropertyListFile(path, info) != cf::PlistStatus::Ok) {
-        return {};
-    }
+device::PrinterAddressRef addressOfInfo(const cf::Value& info) {
     const cf::Value* ticket = info.find(kAddressKey);
     const cf::Value* items = ticket != nullptr ? ticket->find(kItemArrayKey) : nullptr;
     if (items == nullptr || items->array() == nullptr || items->array()->empty()) {
@@ -34,15 +32,20 @@ device::PrinterAddressRef addressOfFile(const std::filesystem::path& path) {
                               : device::PrinterAddressRef{};
 }
 
-std::vector<std::filesystem::path> folderEntries(const std::filesystem::path& folder) {
-    std::vector<std::filesystem::path> entries;
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
-         it.increment(error)) {
-        entries.push_back(it->path());
+// The address in the folder's entry `name`. Only what a printer-information file can be is read:
+// a regular file (a link is never followed) of one name and of at most kLargestPrinterInfoFile
+// bytes, so that another user's names of one large file cost a listing nothing.
+device::PrinterAddressRef addressOfEntry(const cf::OpenFolder& folder, const std::string& name) {
+    const cf::RegularFile file(folder.descriptor(), name);
+    std::vector<std::uint8_t> bytes;
+    cf::Value info;
+    if (file.nameCount() != 1 ||
+        cf::readRegularFile(file, device::kLargestPrinterInfoFile, bytes) !=
+            cf::FileReadStatus::Ok ||
+        cf::readPropertyList(bytes, info) != cf::PlistStatus::Ok) {
+        return {};
     }
-    std::sort(entries.begin(), entries.end());
-    return entries;
+    return addressOfInfo(info);
 }
 
 }  // namespace
@@ -56,13 +59,16 @@ std::filesystem::path PrinterInfoFolder(std::string_view iomName) {
 
 std::uint32_t PrinterInfoFolderReadList(std::string_view iomName, PrinterList& list) {
     // A name that would lead out of the printer-information folder names no folder of it.
-    const bool leavesFolder =
-        iomName.find('/') != std::string_view::npos || iomName == "." || iomName == "..";
-    const auto entries = leavesFolder ? std::vector<std::filesystem::path>{}
-                                      : folderEntries(PrinterInfoFolder(iomName));
+    if (iomName.find('/') != std::string_view::npos || iomName == "." || iomName == "..") {
+        list = PrinterList{};
+        return kIOS_NoErr;
+    }
+    const cf::OpenFolder folder(PrinterInfoFolder(iomName));
+    std::vector<std::string> entries = folder.entryNames();
+    std::sort(entries.begin(), entries.end());
     PrinterList found;
     for (const auto& entry : entries) {
-        if (auto address = addressOfFile(entry)) {
+        if (auto address = addressOfEntry(folder, entry)) {
             found.addresses.push_back(std::move(address));
         }
     }

@@ -93,6 +93,10 @@ OpenFolder::~OpenFolder() {
     }
 }
 
+std::vector<std::string> OpenFolder::entryNames() const {
+    return descriptor_ < 0 ? std::vector<std::string>{} : cf::entryNames(descriptor_);
+}
+
 std::optional<struct stat> OpenFolder::entry(const std::filesystem::path& name) const {
     struct stat found {};
     if (descriptor_ < 0 || ::fstatat(descriptor_, name.c_str(), &found, AT_SYMLINK_NOFOLLOW) != 0) {

@@ -7,7 +7,9 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <system_error>
+#include <vector>
 
 namespace cf {
 
@@ -23,6 +25,10 @@ class OpenFolder {
     bool isOpen() const { return descriptor_ >= 0; }
     /// The folder's descriptor for the *at() calls; -1 when it is not open.
     int descriptor() const { return descriptor_; }
+
+    /// The names in the folder, "." and ".." left out, in the order the system lists them; none
+    /// when the folder is not open.
+    std::vector<std::string> entryNames() const;
 
     /// What is at `name` in the folder, a link taken as itself; none when nothing is there or
     /// the folder is not open.

@@ -22,17 +22,6 @@ FileReadStatus readOpenFile(const RegularFile& file, std::size_t count,
     return FileReadStatus::Ok;
 }
 
-FileReadStatus readWholeFile(const RegularFile& file, std::size_t largest,
-                             std::vector<std::uint8_t>& out) {
-    if (!file.isOpen()) {
-        return file.status();
-    }
-    if (file.size() > largest) {
-        return FileReadStatus::TooLarge;
-    }
-    return readOpenFile(file, static_cast<std::size_t>(file.size()), out);
-}
-
 }  // namespace
 
 const char* fileReadStatusText(FileReadStatus status) {
@@ -78,6 +67,7 @@ void RegularFile::adopt(int descriptor) {
     descriptor_ = descriptor;
     status_ = FileReadStatus::Ok;
     size_ = static_cast<std::uintmax_t>(info.st_size);
+    nameCount_ = static_cast<std::uintmax_t>(info.st_nlink);
 }
 
 RegularFile::~RegularFile() {
@@ -131,14 +121,25 @@ std::optional<std::vector<std::uint8_t>> readRegularFileStart(const std::filesys
     return bytes;
 }
 
+FileReadStatus readRegularFile(const RegularFile& file, std::size_t largest,
+                               std::vector<std::uint8_t>& out) {
+    if (!file.isOpen()) {
+        return file.status();
+    }
+    if (file.size() > largest) {
+        return FileReadStatus::TooLarge;
+    }
+    return readOpenFile(file, static_cast<std::size_t>(file.size()), out);
+}
+
 FileReadStatus readRegularFile(const std::filesystem::path& path, std::size_t largest,
                                std::vector<std::uint8_t>& out) {
-    return readWholeFile(RegularFile(path), largest, out);
+    return readRegularFile(RegularFile(path), largest, out);
 }
 
 FileReadStatus readRegularFile(int folder, const std::filesystem::path& name, std::size_t largest,
                                std::vector<std::uint8_t>& out) {
-    return readWholeFile(RegularFile(folder, name), largest, out);
+    return readRegularFile(RegularFile(folder, name), largest, out);
 }
 
 FileReadStatus readRegularFileHead(const std::filesystem::path& path, std::size_t largest,

@@ -40,6 +40,8 @@ class RegularFile {
     bool isOpen() const { return descriptor_ >= 0; }
     /// The file's size when it was opened.
     std::uintmax_t size() const { return size_; }
+    /// How many names the file had when it was opened (its hard links).
+    std::uintmax_t nameCount() const { return nameCount_; }
 
     /// Reads exactly `count` bytes from the current position; false when fewer can be read.
     bool readExactly(std::uint8_t* out, std::size_t count) const;
@@ -54,6 +56,7 @@ class RegularFile {
     int descriptor_ = -1;
     FileReadStatus status_ = FileReadStatus::Missing;
     std::uintmax_t size_ = 0;
+    std::uintmax_t nameCount_ = 0;
 };
 
 /// The size of the regular file at `path`; none when it is missing, no regular file or cannot be
@@ -68,6 +71,11 @@ std::optional<std::vector<std::uint8_t>> readRegularFileStart(const std::filesys
 /// The whole regular file at `path` into `out` when it holds at most `largest` bytes; `out` is
 /// untouched on any failure.
 FileReadStatus readRegularFile(const std::filesystem::path& path, std::size_t largest,
+                               std::vector<std::uint8_t>& out);
+
+/// The whole of the open `file` into `out` when it holds at most `largest` bytes; `out` is
+/// untouched on any failure.
+FileReadStatus readRegularFile(const RegularFile& file, std::size_t largest,
                                std::vector<std::uint8_t>& out);
 
 /// The whole regular file `name` of the folder open as `folder` into `out` when it holds at most

@@ -1,6 +1,10 @@
 // Printer lists read from the printer-information folder, and the IOM list.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 
@@ -8,6 +12,8 @@
 #include "address/printer_info_folder.h"
 #include "address/tests/address_test_support.h"
 #include "cf/property_list.h"
+#include "support/bounded_call.h"
+#include "support/peak_memory.h"
 
 namespace {
 
@@ -20,9 +26,10 @@ using ListHandle = std::unique_ptr<void, ListDisposer>;
 
 class PrinterInfoList : public ::testing::Test {
   protected:
-    // A printer-information file as the printing system leaves it.
+    // A printer-information file as the printing system leaves it, with `kept` bytes more of what
+    // else it keeps about the printer.
     void writeInfoFile(std::string_view iomName, const char* fileName,
-                       const CLibPrinterAddress& address) {
+                       const CLibPrinterAddress& address, std::size_t kept = 0) {
         cf::Value item = cf::Value::emptyDictionary();
         item.set(kAddressKey, *device::PrinterAddressArchive(address));
         cf::Value items = cf::Value::emptyArray();
@@ -32,6 +39,7 @@ class PrinterInfoList : public ::testing::Test {
         cf::Value info = cf::Value::emptyDictionary();
         info.set(kAddressKey, ticket);
         info.set("com.apple.print.PrinterInfo.PMPrinterName", address.printerName());
+        info.set("com.apple.print.PrinterInfo.Notes", std::string(kept, 'n'));
         ASSERT_EQ(cf::writePropertyListFile(folder(iomName) / fileName, info), cf::PlistStatus::Ok);
     }
     static std::filesystem::path folder(std::string_view iomName) {
@@ -114,6 +122,67 @@ TEST_F(PrinterInfoList, GetAddressArguments) {
     EXPECT_EQ(address, nullptr);
     EXPECT_EQ(IOS_PrinterListGetCount(nullptr), 0);
     EXPECT_EQ(IOS_PrinterListDispose(nullptr), kIOS_NoErr);
+}
+
+// Whatever another user leaves in the machine-wide folder, a listing costs what the folder holds:
+// only regular files of one name and of a printer-information file's size are read. A hundred
+// names of one sparse 64-MiB file (a few KB of disk), a second name of a printer-information file
+// and a link to one are neither read nor listed; the printer-information file beside them is.
+TEST_F(PrinterInfoList, OnlyPlainFilesOfOneNameAndABoundedSizeAreRead) {
+    constexpr off_t kSparseSize = off_t{64} << 20;
+    constexpr int kSparseNames = 100;
+    // Processor time of the listing's process, and memory beyond what it held before.
+    constexpr std::chrono::seconds kListingTime{5};
+    constexpr std::size_t kListingMemory = std::size_t{16} << 20;
+
+    const auto kind = folder("WQS_LPR");
+    const auto sparse = folders_.path() / "sparse";
+    const int made = ::open(sparse.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    ASSERT_GE(made, 0);
+    ASSERT_EQ(::ftruncate(made, kSparseSize), 0);
+    ::close(made);
+    for (int i = 0; i < kSparseNames; ++i) {
+        std::filesystem::create_hard_link(sparse, kind / ("sparse" + std::to_string(i)));
+    }
+    auto listed = CLibPrinterAddress::initWithConnectionType(1, "192.0.2.7", "lpd://192.0.2.7/");
+    auto twice = CLibPrinterAddress::initWithConnectionType(1, "192.0.2.9", "lpd://192.0.2.9/");
+    writeInfoFile("WQS_LPR", "printer", *listed);
+    writeInfoFile("WQS_LPR", "twice", *twice);
+    std::filesystem::create_hard_link(kind / "twice", kind / "twice_again");
+    std::filesystem::create_symlink(kind / "printer", kind / "linked");
+
+    const auto outcome = testsupport::runBounded(
+        [] {
+            const std::size_t before = testsupport::peakResidentBytes();
+            void* list = nullptr;
+            const std::uint32_t status = IOS_PrinterListCreateFromPreference("WQS_LPR", &list);
+            const std::size_t grown = testsupport::peakResidentBytes() - before;
+            const ListHandle owned(list);
+            char name[kIOS_PrinterNameBufferSize] = {};
+            const bool onlyThePrinter =
+                status == kIOS_NoErr && IOS_PrinterListGetCount(list) == 1 &&
+                IOS_PrinterListGetAddress(list, 0, name, nullptr) == kIOS_NoErr &&
+                std::strcmp(name, "192.0.2.7") == 0;
+            if (!onlyThePrinter || grown > kListingMemory) {
+                std::fprintf(stderr, "status %u, %d listed, first '%s', %zu bytes more held\n",
+                             status, IOS_PrinterListGetCount(list), name, grown);
+            }
+            return onlyThePrinter && grown <= kListingMemory;
+        },
+        kListingTime);
+    EXPECT_EQ(outcome, testsupport::BoundedOutcome::kTrue);
+}
+
+TEST_F(PrinterInfoList, APrinterInformationFileIsReadUpToTheLargestSize) {
+    auto kept = CLibPrinterAddress::initWithConnectionType(1, "192.0.2.7", "lpd://192.0.2.7/");
+    auto past = CLibPrinterAddress::initWithConnectionType(1, "192.0.2.8", "lpd://192.0.2.8/");
+    writeInfoFile("WQS_LPR", "kept", *kept, device::kLargestPrinterInfoFile / 2);
+    writeInfoFile("WQS_LPR", "past", *past, device::kLargestPrinterInfoFile);
+    ASSERT_GT(std::filesystem::file_size(folder("WQS_LPR") / "past"),
+              device::kLargestPrinterInfoFile);
+    ListHandle list = readList("WQS_LPR");
+    ASSERT_EQ(IOS_PrinterListGetCount(list.get()), 1);
+    EXPECT_EQ(nameAt(list, 0), "192.0.2.7");
 }
 
 TEST(IOMList, FourKindsInOrder) {
