@@ -156,6 +156,29 @@ std::uint32_t CLibAdminThread::perform(const CLibOperationTask& operation) {
     }
 }
 
+std::uint32_t CLibAdminThread::serve(const CLibOperationTask& operation) {
+    if (connection_ == nullptr && operation.type() != kCLibOperationStop) {
+        if (const std::uint32_t opened = LibConnectorAdminOpen(&connection_, printerAddress_.get());
+            opened != kIOS_NoErr) {
+            return opened;
+        }
+    }
+    const std::uint32_t result = perform(operation);
+    if (LibConnectorAdminBroke(result)) {
+        closeConnection();
+    }
+    return result;
+}
+
+std::uint32_t CLibAdminThread::closeConnection() {
+    if (connection_ == nullptr) {
+        return kIOS_NoErr;
+    }
+    const std::uint32_t status = LibConnectorAdminClose(connection_);
+    connection_ = nullptr;
+    return status;
+}
+
 void CLibAdminThread::threadBody() {
     const CLibSettings& settings = CLibSettings::sharedSettings();
     const auto dequeueInterval = seconds(settings.dequeueInterval());
@@ -190,7 +213,7 @@ void CLibAdminThread::threadBody() {
             continue;
         }
         const std::uint32_t result =
-            runExchange(operation->identifier(), [&] { return perform(*operation); });
+            runExchange(operation->identifier(), [&] { return serve(*operation); });
         if (!*mapping_) {
             break;
         }
@@ -199,7 +222,6 @@ void CLibAdminThread::threadBody() {
         deviceInfo_->addCompleteTask(complete);
     }
     setCondition(kNotRunning);
-    runExchange(0, [&] { return LibConnectorAdminClose(connection_); });
-    connection_ = nullptr;
+    runExchange(0, [&] { return closeConnection(); });
     setCondition(kEnded);
 }

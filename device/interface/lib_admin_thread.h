@@ -2,6 +2,10 @@
 // printer's administration connection and serves the printer's operation queue, whoever put the
 // operations there, until a stop operation arrives, it is aborted, or the library is torn down.
 //
+// A connection whose exchange broke (a transfer failed, or the printer's answer did not come in
+// time) is closed at once and opened again for the next request, so that one broken exchange
+// fails that request alone.
+//
 // Its state, reported through a condition: 0 not running, 1 running (or about to end after its
 // connection failed), 2 paused between operations, 3 ended. Job transfers pause it, so that job
 // data and queued requests never interleave on the printer's connection. The waits for its state
@@ -69,8 +73,15 @@ class CLibAdminThread {
           mapping_(mapping) {}
 
     void threadBody();
+    /// Serves one operation: performs it on the connection, opened first when an earlier
+    /// exchange broke it. A connection whose exchange breaks (LibConnectorAdminBroke) answers no
+    /// more: it is closed, to be opened again for the next request. The library status of the
+    /// operation, or of the open that failed.
+    std::uint32_t serve(const CLibOperationTask& operation);
     /// Performs one operation on the connection: its library status.
     std::uint32_t perform(const CLibOperationTask& operation);
+    /// Closes the connection when one is open.
+    std::uint32_t closeConnection();
     void setCondition(int condition);
     bool waitForCondition(int condition);
     /// Ends the thread and joins it.

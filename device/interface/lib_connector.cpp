@@ -2,6 +2,7 @@
 #include "interface/lib_connector.h"
 
 #include <algorithm>
+#include <span>
 
 #include "DovoCommonLib/ios_status.h"
 #include "core/core_admin.h"
@@ -10,6 +11,17 @@
 #include "interface/lib_error.h"
 
 namespace {
+
+// Core results of an administration request whose exchange broke the connection.
+constexpr std::uint32_t kCoreAdminBrokeResults[] = {kCoreResetErr, kCoreTimedOutErr,
+                                                    kCoreUnknownErr};
+
+// Whether the library status `status` is one of the core's `results`, converted.
+bool isConvertedResult(std::uint32_t status, std::span<const std::uint32_t> results) {
+    return std::ranges::any_of(results, [status](std::uint32_t result) {
+        return LocalConvertCoreError(result) == status;
+    });
+}
 
 // A new core context for the address's device URI, or null.
 CoreContext* createContext(CLibPrinterAddress& address) {
@@ -56,9 +68,7 @@ std::uint32_t LibConnectorJobSend(CoreContext* context, const void* data, std::u
 }
 
 bool LibConnectorJobStillTaking(std::uint32_t status) {
-    return std::ranges::any_of(kCoreJobStillTakingResults, [status](std::uint32_t result) {
-        return LocalConvertCoreError(result) == status;
-    });
+    return isConvertedResult(status, kCoreJobStillTakingResults);
 }
 
 std::uint32_t LibConnectorJobClose(CoreContext* context, CoreJobEnding ending) {
@@ -107,6 +117,10 @@ std::uint32_t LibConnectorAdminSetInfo(CoreContext* context, const TktLibTicket*
 std::uint32_t LibConnectorAdminControlInfo(CoreContext* context, const TktLibTicket* request,
                                            TktLibTicket* response) {
     return adminOperate(context, kCoreAdminControl, request, response);
+}
+
+bool LibConnectorAdminBroke(std::uint32_t status) {
+    return isConvertedResult(status, kCoreAdminBrokeResults);
 }
 
 std::uint32_t LibConnectorAdminClose(CoreContext* context) {

@@ -40,5 +40,11 @@ std::uint32_t LibConnectorAdminSetInfo(CoreContext* context, const TktLibTicket*
 std::uint32_t LibConnectorAdminControlInfo(CoreContext* context, const TktLibTicket* request,
                                            TktLibTicket* response);
 
+/// Whether an administration request's status says that its exchange broke the session's
+/// connection, which then serves no further request: the connection was lost, a transfer failed
+/// (the core's unknown failure), or the printer did not answer in time, its answer left unread on
+/// the connection.
+bool LibConnectorAdminBroke(std::uint32_t status);
+
 /// Closes the session and deletes the context, whatever the close returned.
 std::uint32_t LibConnectorAdminClose(CoreContext* context);

@@ -33,6 +33,10 @@ using Bytes = std::vector<std::uint8_t>;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::uint8_t kJobSocket = 0x10;
+constexpr std::uint8_t kControlDatagramSocket = 0x20;
+constexpr std::uint8_t kControlStreamSocket = 0x30;
+/// An administration request's answer that the printer is not online.
+constexpr std::uint32_t kNotOnline = 22;
 constexpr std::size_t kBlock = 65536;
 
 Bytes jobData(std::size_t size, std::uint8_t tag) {
@@ -48,7 +52,7 @@ class EmulatedUsbPrinter : public InterfaceTest {
     void SetUp() override {
         printer_ = &bed_.addPrinter();
         printer_->withPeer([this](usb_test::Ieee1284_4Peer& peer) {
-            for (std::uint8_t socket : {0x20, 0x30}) {
+            for (std::uint8_t socket : {kControlDatagramSocket, kControlStreamSocket}) {
                 peer.setService(socket, usb_test::qdxaService([this](const Bytes& request) {
                                     if (statusSilent_ && operationOf(request) == qdxa::kOpGet2) {
                                         ++unanswered_;
@@ -109,6 +113,18 @@ class EmulatedUsbPrinter : public InterfaceTest {
         return IOS_JobClose(job, 0, nullptr) == kIOS_NoErr ? 0 : 12;
     }
 
+    /// Asks the printer whether it is online on the open administration context `admin`: 0 when
+    /// it answers that it is, the request's status when it fails, or kNotOnline.
+    static std::uint32_t askOnline(void* admin) {
+        Ticket request;
+        Ticket response;
+        IOS_TicketSetAttribute(request.get(), kPrinterOnlineKey, 4);
+        const std::uint32_t status = IOS_AdminGetInfo(admin, request.get(), response.get());
+        std::uint8_t online = 0;
+        IOS_TicketGetBoolean(response.get(), kPrinterOnlineKey, &online);
+        return status != kIOS_NoErr ? status : online != 1 ? kNotOnline : kIOS_NoErr;
+    }
+
     /// Asks the printer whether it is online through an administration context: 0 when it
     /// answers that it is, or the step that failed.
     static int askOnline() {
@@ -117,14 +133,9 @@ class EmulatedUsbPrinter : public InterfaceTest {
         if (IOS_AdminOpen(&admin, printer->get()) != kIOS_NoErr) {
             return 20;
         }
-        Ticket request;
-        Ticket response;
-        IOS_TicketSetAttribute(request.get(), kPrinterOnlineKey, 4);
-        const std::uint32_t status = IOS_AdminGetInfo(admin, request.get(), response.get());
-        std::uint8_t online = 0;
-        IOS_TicketGetBoolean(response.get(), kPrinterOnlineKey, &online);
+        const std::uint32_t status = askOnline(admin);
         const bool closed = IOS_AdminClose(admin) == kIOS_NoErr;
-        return status != kIOS_NoErr ? 21 : online != 1 ? 22 : closed ? 0 : 23;
+        return status == kNotOnline ? 22 : status != kIOS_NoErr ? 21 : closed ? 0 : 23;
     }
 
   public:
@@ -611,6 +622,50 @@ TEST_F(EmulatedUsbPrinter, ALateReplyIsDroppedAndTheNextJobOpensAndPrints) {
         const Bytes next = jobData(3000, 51);
         EXPECT_EQ(print(next), 0);
         EXPECT_TRUE(received() == next) << received().size() << " bytes";
+        forgetReceived();
+    }
+}
+
+// An exchange of an administration session that breaks (its request cannot be sent, or its answer
+// cannot be read) fails that request alone: the session's connection is opened again, so that the
+// next requests are answered at once with the printer's state, and once the session closes the
+// next job opens and prints.
+TEST_F(EmulatedUsbPrinter, AnAdministrationSessionAnswersAgainAtOnceAfterAnExchangeBroke) {
+    // A control channel's writes and reads each wait 3 s at most.
+    constexpr auto kAnswerTime = 3s;
+    const auto startsControlData = [](std::span<const std::uint8_t> bytes) {
+        return bytes.size() > usb_test::kPacketHeaderSize && bytes[0] == bytes[1] &&
+               (bytes[0] == kControlDatagramSocket || bytes[0] == kControlStreamSocket);
+    };
+    const struct {
+        const char* what;
+        usb_test::Pipe pipe;
+    } cases[] = {{"the request cannot be sent", usb_test::Pipe::kOut},
+                 {"its answer cannot be read", usb_test::Pipe::kIn}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto printer = address();
+        void* admin = nullptr;
+        ASSERT_EQ(IOS_AdminOpen(&admin, printer->get()), kIOS_NoErr);
+        EXPECT_EQ(askOnline(admin), kIOS_NoErr);
+        printer_->failTransferOnce([&](usb_test::Pipe pipe, std::span<const std::uint8_t> bytes) {
+            return pipe == c.pipe && startsControlData(bytes);
+        });
+        EXPECT_NE(askOnline(admin), kIOS_NoErr);
+        for (int asked = 0; asked < 2; ++asked) {
+            const auto start = Clock::now();
+            EXPECT_EQ(askOnline(admin), kIOS_NoErr);
+            EXPECT_LT(Clock::now() - start, kAnswerTime);
+        }
+        const auto closing = Clock::now();
+        EXPECT_EQ(IOS_AdminClose(admin), kIOS_NoErr);
+        EXPECT_LT(Clock::now() - closing, kAnswerTime);
+        EXPECT_FALSE(bed_.claimed(*printer_));
+
+        forgetReceived();
+        const Bytes data = jobData(3000, 52);
+        EXPECT_EQ(print(data, 5s), 0);
+        EXPECT_TRUE(received() == data);
         forgetReceived();
     }
 }
