@@ -626,32 +626,38 @@ TEST_F(EmulatedUsbPrinter, ALateReplyIsDroppedAndTheNextJobOpensAndPrints) {
     }
 }
 
-// An exchange of an administration session that breaks (its request cannot be sent, or its answer
-// cannot be read) fails that request alone: the session's connection is opened again, so that the
-// next requests are answered at once with the printer's state, and once the session closes the
-// next job opens and prints.
+// An exchange of an administration session that breaks (its request cannot be sent, its answer
+// cannot be read or does not come in time) fails that request alone: the session's connection is
+// opened again, so that the next requests are answered at once with the printer's state, and once
+// the session closes the next job opens and prints.
 TEST_F(EmulatedUsbPrinter, AnAdministrationSessionAnswersAgainAtOnceAfterAnExchangeBroke) {
     // A control channel's writes and reads each wait 3 s at most.
     constexpr auto kAnswerTime = 3s;
-    const auto startsControlData = [](std::span<const std::uint8_t> bytes) {
-        return bytes.size() > usb_test::kPacketHeaderSize && bytes[0] == bytes[1] &&
-               (bytes[0] == kControlDatagramSocket || bytes[0] == kControlStreamSocket);
+    const auto failNextControlTransfer = [this](usb_test::Pipe direction) {
+        printer_->failTransferOnce(
+            [direction](usb_test::Pipe pipe, std::span<const std::uint8_t> bytes) {
+                return pipe == direction && bytes.size() > usb_test::kPacketHeaderSize &&
+                       bytes[0] == bytes[1] &&
+                       (bytes[0] == kControlDatagramSocket || bytes[0] == kControlStreamSocket);
+            });
     };
     const struct {
         const char* what;
-        usb_test::Pipe pipe;
-    } cases[] = {{"the request cannot be sent", usb_test::Pipe::kOut},
-                 {"its answer cannot be read", usb_test::Pipe::kIn}};
+        std::function<void()> breakNextExchange;
+    } cases[] = {
+        {"the request cannot be sent", [&] { failNextControlTransfer(usb_test::Pipe::kOut); }},
+        {"its answer cannot be read", [&] { failNextControlTransfer(usb_test::Pipe::kIn); }},
+        {"its answer does not come in time", [this] { statusSilent_ = true; }},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto printer = address();
         void* admin = nullptr;
         ASSERT_EQ(IOS_AdminOpen(&admin, printer->get()), kIOS_NoErr);
         EXPECT_EQ(askOnline(admin), kIOS_NoErr);
-        printer_->failTransferOnce([&](usb_test::Pipe pipe, std::span<const std::uint8_t> bytes) {
-            return pipe == c.pipe && startsControlData(bytes);
-        });
+        c.breakNextExchange();
         EXPECT_NE(askOnline(admin), kIOS_NoErr);
+        statusSilent_ = false;
         for (int asked = 0; asked < 2; ++asked) {
             const auto start = Clock::now();
             EXPECT_EQ(askOnline(admin), kIOS_NoErr);
