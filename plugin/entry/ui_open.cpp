@@ -60,14 +60,19 @@ bool secondHostRuns(const CommonInfoTable& table, const RunningHosts& hosts) {
     return table.hostType == kHostTypePhotoApplication && hosts.bothPhotoApplicationGenerations();
 }
 
-// A second running host is told first; another open dialog only when the hosts pass.
+// Another open dialog is told first: the host that shows it also counts as a second running
+// host, and closing that dialog is what the person must do. A second host is told when no dialog
+// is open.
 const char* runningHostRefusal(const CommonInfoTable& table, const RunningHosts& hosts,
                                bool anotherDialogOpen) {
+    if (anotherDialogOpen) {
+        return kAnotherDialogAlert;
+    }
     if (secondHostRuns(table, hosts)) {
         return table.hostType == kHostTypePhotoApplication ? kTwoPhotoApplicationsAlert
                                                            : kTwoImageEditorsAlert;
     }
-    return anotherDialogOpen ? kAnotherDialogAlert : nullptr;
+    return nullptr;
 }
 
 // The alert of the first check that refuses the start, in the checks' order; null to go on.

@@ -8,6 +8,7 @@
 #include "dialogs/value_rules.h"
 #include "hundredths.h"
 #include "page_geometry/field_values.h"
+#include "page_geometry/fitted_place.h"
 #include "page_geometry/image_size.h"
 #include "page_geometry/length_texts.h"
 #include "panels/page_setup_panel.h"
@@ -102,10 +103,10 @@ void kPageSetupControl::setOutputImageSize() {
     std::int32_t width = 0, height = 0;
     calcOutputImageSize(&width, &height);
     m_port.setText(m_panel, kOutputImageSize, imageSizeText(width, height));
-    // On the upright sheet a turned image's left edge moves with its size.
-    if (positionsOnRollSheet()) {
-        setLeftPositionValue();
-    }
+    // A fitted image's place, and on the upright sheet a turned image's left edge, move with its
+    // size.
+    setTopPositionValue();
+    setLeftPositionValue();
 }
 
 // Magnification
@@ -274,19 +275,28 @@ bool kPageSetupControl::positionsOnRollSheet() const {
 // The layout preview turns the sheet a quarter to the left for a sideways print, the roll preview
 // and the print turn the image a quarter to the right on the upright sheet: the turned sheet's
 // left edge is the upright sheet's top edge, and its top edge the upright sheet's right edge,
-// which the image's height, across the roll, lies left of.
+// which the image's height, across the roll, lies left of. An image that enlargement fits to the
+// paper or to the roll's width prints where the fit puts it, on the upright sheet, and the layout
+// preview shows that place on its turned sheet.
 std::int32_t kPageSetupControl::shownPosition(PositionSide side) const {
-    if (!positionsOnRollSheet()) {
+    page_geometry::PageSettings settings = pageSettings(*cData, m_printerID);
+    const std::optional<page_geometry::FittedPlace> fitted = page_geometry::fittedPlace(settings);
+    const bool sideways = cData->printDirection() == page_geometry::kPrintSideways;
+    if (!fitted && !positionsOnRollSheet()) {
         return storedPosition(side);
     }
-    if (side == PositionSide::top) {
-        return cData->printLayoutLeft();
-    }
-    page_geometry::PageSettings settings = pageSettings(*cData, m_printerID);
     settings.unit = page_geometry::kUnitMillimetre;
     const std::int32_t across = page_geometry::calcOutputImageSize(settings).height;
-    return settings.paperWidth * page_geometry::kHundredthsPerTenth - cData->printLayoutTop() -
-           across;
+    if (!fitted) {
+        return side == PositionSide::top
+                   ? cData->printLayoutLeft()
+                   : settings.paperWidth * page_geometry::kHundredthsPerTenth -
+                         cData->printLayoutTop() - across;
+    }
+    if (!sideways || cData->previewSelect() == kPreviewRoll) {
+        return side == PositionSide::top ? fitted->top : fitted->left;
+    }
+    return side == PositionSide::top ? fitted->sheetWidth - fitted->left - across : fitted->top;
 }
 
 void kPageSetupControl::requestLayoutPosition(PositionSide side) {
@@ -315,8 +325,9 @@ void kPageSetupControl::requestLeftLayoutPosition() {
 
 std::int32_t kPageSetupControl::checkLayoutValue(PositionSide side, bool alert) {
     const char* field = side == PositionSide::top ? kTopLayoutEText : kLeftLayoutEText;
-    // Off, the fields hold no typing; on the roll's upright sheet they are not the model's sides.
-    if (positionsOnRollSheet()) {
+    // Off, the fields hold no typing; on the roll's upright sheet, or where a fit places the
+    // image, they are not the model's sides.
+    if (positionsOnRollSheet() || page_geometry::fittedPlace(pageSettings(*cData, m_printerID))) {
         showPosition(field, shownPosition(side));
         return 0;
     }

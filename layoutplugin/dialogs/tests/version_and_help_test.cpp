@@ -73,7 +73,7 @@ TEST(LayoutResources, StringTableAndHelpPagesAreWhereThePlugInLooks) {
     ASSERT_NE(bundle, nullptr);
     EXPECT_EQ(bundle->identifier(), kLayoutBundleIdentifier);
     const LayoutStrings strings(bundle);
-    EXPECT_EQ(strings.text("STR_PLUGIN_NAME"), "Stratoline Layout Plug-in");
+    EXPECT_EQ(strings.text("STR_PLUGIN_NAME"), "Stratoline Layout Plug-In");
     EXPECT_EQ(strings.text(kDecimalMarkKey), ".");
     EXPECT_EQ(strings.text("STR_NO_SUCH_KEY"), "STR_NO_SUCH_KEY");
     EXPECT_EQ(LayoutStrings(nullptr).text("STR_MAIN_OK"), "STR_MAIN_OK");

@@ -134,7 +134,7 @@ TEST_F(LayoutDialogTest, KeptLengthsPastThisPhotographsLimitsAreToldOverTheDialo
     std::vector<std::string> told;
     for (const ui::Alert& alert : toldOverTheDialog) {
         told.push_back(alert.informative);
-        EXPECT_EQ(alert.title, "Stratoline Layout Plug-in");
+        EXPECT_EQ(alert.title, "Stratoline Layout Plug-In");
         EXPECT_EQ(alert.style, ui::AlertStyle::warning);
         EXPECT_EQ(alert.buttons, std::vector<std::string>{"Cancel"});
     }
@@ -387,7 +387,7 @@ TEST_F(LayoutDialogTest, HelpOpensTheDialogsPageBesideTheBundle) {
 
 TEST_F(LayoutDialogTest, TheWindowIsReadiedWithItsTextsAndMenus) {
     open();
-    EXPECT_EQ(port.windows["Resource"].title, "Stratoline Layout Plug-in");
+    EXPECT_EQ(port.windows["Resource"].title, "Stratoline Layout Plug-In");
     EXPECT_EQ(shown(Dialog::kExecBtn), "OK");
     EXPECT_EQ(shown(Dialog::kCanvasSizeBtn), "Custom Sizes…");
     EXPECT_EQ(port.menuItemCount(Dialog::kWindow, Dialog::kUnitList), 3);

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -576,9 +577,60 @@ TEST(HostProgram, TheDialogOpensWhileAPrintWithoutItRuns) {
     printer.stop();
 }
 
-// Beside a host whose dialog is open, a second one is refused: the plug-in's alert says why, and
-// so does its line on standard error at once; once the person has answered the alert (a real
-// key press on the display), the program says that the dialog did not open and ends with 1.
+/// What an alert's icon shows, told by the colours of the window's picture: the caution's yellow
+/// or the error's red.
+struct IconColours {
+    int yellow = 0;
+    int red = 0;
+};
+
+/// The yellow and the red pixels of the window `window` on `display`, as the server shows it.
+std::optional<IconColours> windowColours(const std::string& display, const std::string& window) {
+    const std::string command =
+        "import -display " + display + " -window " + window + " -depth 8 ppm:-";
+    const std::unique_ptr<FILE, int (*)(FILE*)> picture(::popen(command.c_str(), "r"), ::pclose);
+    if (picture == nullptr) {
+        return std::nullopt;
+    }
+    int width = 0;
+    int height = 0;
+    int largest = 0;
+    constexpr int kEightBits = 255;
+    if (std::fscanf(picture.get(), "P6 %d %d %d", &width, &height, &largest) != 3 ||
+        largest != kEightBits || std::fgetc(picture.get()) == EOF) {
+        return std::nullopt;
+    }
+    // Strong colours only: the window's greys, its text and the icons' edges count for neither.
+    constexpr int kStrong = 180;
+    constexpr int kWeak = 90;
+    IconColours colours;
+    std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
+    for (int y = 0; y < height; ++y) {
+        if (std::fread(row.data(), 1, row.size(), picture.get()) != row.size()) {
+            return std::nullopt;
+        }
+        for (std::size_t x = 0; x < row.size(); x += 3) {
+            const int red = row[x];
+            const int green = row[x + 1];
+            const int blue = row[x + 2];
+            if (red < kStrong || blue > kWeak) {
+                continue;
+            }
+            if (green >= kStrong) {
+                ++colours.yellow;
+            } else if (green <= kWeak) {
+                ++colours.red;
+            }
+        }
+    }
+    return colours;
+}
+
+// Beside a host whose dialog is open, a second one is refused: the plug-in's alert says why, that
+// a print dialog is open already (the host that shows it is a second image editor as well), with
+// the caution icon, and so does its line on standard error at once; once the person has answered
+// the alert (a real key press on the display), the program says that the dialog did not open and
+// ends with 1.
 TEST(HostProgram, ADialogRefusedSaysWhyAndEndsWithAFailure) {
     expectNoOtherHost();
     const DialogMachine machine;
@@ -589,8 +641,8 @@ TEST(HostProgram, ADialogRefusedSaysWhyAndEndsWithAFailure) {
     ASSERT_TRUE(machine.dialogOpens()) << first.errors();
     HostProcess second(machine, {"--dialog", "--printer", "127.0.0.1"});
     EXPECT_TRUE(
-        second.says("Stratoline Print Plug-In: the print dialog does not open: The image "
-                    "editor is running more than once."))
+        second.says("Stratoline Print Plug-In: the print dialog does not open: The print dialog "
+                    "is already open in another program."))
         << second.errors();
     // The alert is the second program's one window, titled with the plug-in's name. The key goes
     // to the focused window through the server, as a keyboard's does: the press closes the alert,
@@ -599,6 +651,10 @@ TEST(HostProgram, ADialogRefusedSaysWhyAndEndsWithAFailure) {
         machine.display(), "--all --pid " + std::to_string(second.pid()) + " --name 'Stratoline'",
         kAlertTime);
     ASSERT_FALSE(alert.empty()) << "the alert did not show: " << second.errors();
+    const std::optional<IconColours> icon = windowColours(machine.display(), alert);
+    ASSERT_TRUE(icon.has_value()) << "no picture of the alert";
+    EXPECT_GT(icon->yellow, 0) << "no caution icon";
+    EXPECT_EQ(icon->red, 0) << "an error icon";
     const std::string answer =
         "timeout 60 xdotool windowfocus --sync " + alert + " && xdotool key Return";
     EXPECT_EQ(std::system(answer.c_str()), 0) << answer;

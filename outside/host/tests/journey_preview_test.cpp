@@ -11,9 +11,11 @@
 // The printer's defaults, pressed on the page setup tab after a custom position, centre the image:
 // the position fields, the image in the preview and the printed page all show it at one place,
 // and pressed while the roll preview shows, the fields and the printed page. Printed sideways, the
-// fields beside the roll preview, which shows the sheet upright, say where the image prints.
+// fields beside the roll preview, which shows the sheet upright, say where the image prints; and
+// so do they, beside either preview, whatever enlarges or reduces the image.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -22,15 +24,20 @@
 #include <QRect>
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "image_file.h"
 #include "journey_support.h"
 #include "printed_gradient.h"
 #include "settings/ui_setting.h"
 #include "stream_decoder/stream_decoder.h"
+#include "support/temporary_folder.h"
 #include "ui/popup_button.h"
 
 namespace {
@@ -380,13 +387,14 @@ constexpr char kRollPreviewItem[] = "MENU_ROLL_PREVIEW";
 // the layout preview that measured them, less than 2 mm on the A2 sheet of the defaults.
 constexpr double kRollPreviewSlackTenths = 20;
 
-/// Expects the printer's one page to start where the position fields say, `top` and `left` in
-/// tenths of a millimetre from the paper's edges, within `slack` tenths (the preview's pixel the
-/// fields were measured in) and the 8 dots the image's left edge moves by.
-void expectPrintedAt(testsupport::TestPrinter& printer, int top, int left, double slack) {
-    ASSERT_EQ(printer.jobs().size(), 1u);
+/// Expects the page of the printer's job `job` to start where the position fields say, `top` and
+/// `left` in tenths of a millimetre from the paper's edges, within `slack` tenths (the preview's
+/// pixel the fields were measured in) and the 8 dots the image's left edge moves by.
+void expectPrintedAt(testsupport::TestPrinter& printer, std::size_t job, int top, int left,
+                     double slack) {
+    ASSERT_GT(printer.jobs().size(), job);
     std::string error;
-    const std::optional<PrintedPlace> printed = printedPlace(printer, 0, &error);
+    const std::optional<PrintedPlace> printed = printedPlace(printer, job, &error);
     ASSERT_TRUE(printed.has_value()) << error;
     const UISavePtr saved(LoadUISetting(kImageEditorFlag, kModel));
     ASSERT_NE(saved, nullptr);
@@ -459,7 +467,8 @@ TEST_F(JourneyPreview, DefaultsCentreTheImageInTheFieldsThePreviewAndThePrint) {
     EXPECT_NEAR(previewLeft, *seen.left, previewPixel);
     EXPECT_NEAR(previewTop, *seen.top, previewPixel);
 
-    expectPrintedAt(machine_.printer(), *seen.top, *seen.left, previewPixel);
+    ASSERT_EQ(machine_.printer().jobs().size(), 1u);
+    expectPrintedAt(machine_.printer(), 0, *seen.top, *seen.left, previewPixel);
 }
 
 std::vector<journey::ScriptedUser::Step> JourneyPreview::typedPositionThenTheRoll(
@@ -493,7 +502,8 @@ void JourneyPreview::expectPrintedWhereRead(std::vector<journey::ScriptedUser::S
     EXPECT_TRUE(run.unexpectedAlerts.empty()) << "first alert: " << run.unexpectedAlerts.front();
 
     ASSERT_TRUE(top.has_value() && left.has_value());
-    expectPrintedAt(machine_.printer(), *top, *left, slack);
+    ASSERT_EQ(machine_.printer().jobs().size(), 1u);
+    expectPrintedAt(machine_.printer(), 0, *top, *left, slack);
 }
 
 // Defaults pressed while the roll preview shows, which leaves the position fields off: the fields
@@ -537,6 +547,136 @@ TEST_F(JourneyPreview, SidewaysTheRollPreviewsFieldsSayWhereTheImagePrints) {
                              }}});
     expectPrintedWhereRead(std::move(steps), top, left, kTypedSlackTenths);
     EXPECT_EQ(top, static_cast<int>(std::stoi(kTypedLeft) * kTenthsPerMm));
+}
+
+/// The position fields as the person reads them beside one preview, in tenths of a millimetre.
+struct ReadPosition {
+    std::optional<int> top;
+    std::optional<int> left;
+};
+
+/// One way of enlarging or reducing the image: what the person does on the page setup tab, and
+/// how the tab shows it done.
+struct Enlargement {
+    std::string name;
+    std::vector<journey::ScriptedUser::Step> choose;
+    std::function<bool()> chosen;
+};
+
+/// Whether the button `name` of the main window is on, with nothing over the window.
+bool switchedOn(const char* name) {
+    QWidget* window = journey::shownWindow(kMainWindow);
+    const QAbstractButton* button = journey::shownButton(kMainWindow, name);
+    return window != nullptr && journey::onTop(window) && button != nullptr && button->isChecked();
+}
+
+/// The text the field `name` of the main window shows.
+std::string fieldText(const char* name) {
+    QWidget* window = journey::shownWindow(kMainWindow);
+    const auto* edit = window != nullptr ? window->findChild<QLineEdit*>(name) : nullptr;
+    return edit != nullptr ? edit->text().toStdString() : std::string();
+}
+
+constexpr char kEnlargementBox[] = "expansionReductionChk";
+constexpr char kFitPaperRadio[] = "fitPaperSizeRadio";
+constexpr char kFitRollRadio[] = "fitRollWidthRadio";
+constexpr char kMagnificationRadio[] = "fitMagnificationRadio";
+constexpr char kMagnificationField[] = "magnificationEText";
+constexpr char kRollWidthWindow[] = "PLRollWidthSelect";
+constexpr char kHalfSize[] = "50";
+constexpr std::uint32_t kPanoramaWidth = 4000;
+constexpr std::uint32_t kPanoramaHeight = 50;
+constexpr double kPanoramaPpi = 300;
+
+// Enlarged or reduced, fitted to the paper, to the roll's width or by a magnification, the image
+// prints where the position fields say, greyed or not, beside the layout preview and beside the
+// roll preview: each way in turn, printed once.
+TEST_F(JourneyPreview, EnlargedOrReducedTheFieldsBesideEitherPreviewSayWhereTheImagePrints) {
+    // A panorama, whose fitted prints stay small.
+    const testsupport::TemporaryFolder folder;
+    host::Image panorama = journey::gradientImage(kPanoramaWidth, kPanoramaHeight, kPanoramaPpi);
+    panorama.iccProfile = journey::desktopSrgbProfile();
+    const auto file = folder / "panorama.tif";
+    std::string error;
+    ASSERT_TRUE(host::writeTiff(panorama, file, &error)) << error;
+    const auto shell =
+        journey::JourneyMachine::hostShell(host::HostType::ImageEditor, file, &error);
+    ASSERT_NE(shell, nullptr) << error;
+    const std::string decimalMark = text(kDecimalMark);
+
+    std::vector<Enlargement> enlargements;
+    enlargements.push_back(
+        {"fitted to the paper",
+         {journey::switchOn(kMainWindow, kEnlargementBox),
+          journey::pressLabelled(kMainWindow, text("STEXT_FIT_OUTPUTPAPER"))},
+         [] { return switchedOn(kEnlargementBox) && switchedOn(kFitPaperRadio); }});
+    // The narrowest roll keeps the fitted print small.
+    std::vector<journey::ScriptedUser::Step> fitToRoll = {
+        journey::pressLabelled(kMainWindow, text("STEXT_FIT_POLLPAPER"))};
+    journey::append(fitToRoll, journey::chooseFromPopUp(kRollWidthWindow, "rollPaperWidthMenu",
+                                                        {journey::itemAt(0)}));
+    journey::append(fitToRoll, {journey::press(kRollWidthWindow, "okButton")});
+    enlargements.push_back({"fitted to the roll's width", std::move(fitToRoll),
+                            [] { return switchedOn(kFitRollRadio); }});
+    enlargements.push_back({"magnified",
+                            {journey::pressLabelled(kMainWindow, text("STEXT_MAGNIFICATION")),
+                             journey::typeInto(kMainWindow, kMagnificationField, kHalfSize)},
+                            [] {
+                                return switchedOn(kMagnificationRadio) &&
+                                       fieldText(kMagnificationField) == kHalfSize;
+                            }});
+
+    std::vector<ReadPosition> besideLayout(enlargements.size());
+    std::vector<ReadPosition> besideRoll(enlargements.size());
+    const auto readInto = [decimalMark](ReadPosition* read) {
+        return [read, decimalMark] {
+            read->top = shownTenths(kTopField, decimalMark);
+            read->left = shownTenths(kLeftField, decimalMark);
+        };
+    };
+    std::vector<journey::ScriptedUser::Step> steps = {
+        journey::showTab(kMainWindow, text(kPageTab), "paperSourcePopup")};
+    for (std::size_t row = 0; row < enlargements.size(); ++row) {
+        const Enlargement& enlargement = enlargements[row];
+        journey::append(steps,
+                        journey::chooseFromPopUp(kMainWindow, "previewSelPop",
+                                                 {journey::titled(text(kLayoutPreviewItem))}));
+        journey::append(steps, enlargement.choose);
+        journey::append(steps, {{"the fields beside the layout preview, " + enlargement.name,
+                                 [chosen = enlargement.chosen] {
+                                     return chosen() && shownControl("printLayoutPopup");
+                                 },
+                                 readInto(&besideLayout[row])}});
+        journey::append(steps, journey::chooseFromPopUp(kMainWindow, "previewSelPop",
+                                                        {journey::titled(text(kRollPreviewItem))}));
+        journey::append(
+            steps,
+            {{"the fields beside the roll preview, " + enlargement.name,
+              [chosen = enlargement.chosen] { return chosen() && shownControl("rollLayoutPopup"); },
+              readInto(&besideRoll[row])},
+             journey::pressPrint(),
+             waitForJobs(machine_.printer(), row + 1)});
+    }
+    journey::append(steps, {journey::closeAfter(machine_.printer(), enlargements.size()),
+                            journey::confirmClose()});
+
+    const journey::DialogRun run =
+        journey::runDialog(machine_, *shell, host::DialogKind::Print, std::move(steps));
+    EXPECT_EQ(run.error, "");
+    ASSERT_TRUE(run.userDone) << "the user waited in vain for " << run.waitingFor;
+    EXPECT_TRUE(run.unexpectedAlerts.empty()) << "first alert: " << run.unexpectedAlerts.front();
+    ASSERT_EQ(machine_.printer().jobs().size(), enlargements.size());
+
+    for (std::size_t row = 0; row < enlargements.size(); ++row) {
+        for (const auto& [preview, read] :
+             {std::pair{"layout", besideLayout[row]}, std::pair{"roll", besideRoll[row]}}) {
+            SCOPED_TRACE(enlargements[row].name + ", beside the " + preview + " preview");
+            ASSERT_TRUE(read.top.has_value() && read.left.has_value());
+            // The magnified image lies where the layout preview measured the centre.
+            expectPrintedAt(machine_.printer(), row, *read.top, *read.left,
+                            kRollPreviewSlackTenths);
+        }
+    }
 }
 
 }  // namespace

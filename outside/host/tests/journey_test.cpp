@@ -5,9 +5,10 @@
 // that offers the monochrome photo and that treatment chosen in the basic tab, whose page is
 // neutral, and the same of an 8-bit PNG without a profile; the photo application's print
 // cancelled half-way is cancelled on the printer; Escape asks before the dialog closes, as Close
-// does; the version dialog opens and closes with OK.
+// does; the version dialog, titled and headed with the product's name, opens and closes with OK.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -121,13 +122,26 @@ TEST_F(Journey, EscapeAsksBeforeTheDialogClosesAsCloseDoes) {
     EXPECT_TRUE(machine_.printer().jobs().empty());
 }
 
+// The product's name as the person reads it wherever it is shown.
+constexpr char kProductName[] = "Stratoline Print Plug-In";
+
 TEST_F(Journey, TheVersionDialogOpensAndClosesWithOK) {
     std::string error;
     const auto shell = machine_.hostShell(host::HostType::ImageEditor, &error);
     ASSERT_NE(shell, nullptr) << error;
-    const journey::DialogRun run =
-        journey::runDialog(machine_, *shell, host::DialogKind::Version,
-                           {journey::press("PLVersionDialog", "okButton")});
+    std::string title;
+    std::string heading;
+    const journey::DialogRun run = journey::runDialog(
+        machine_, *shell, host::DialogKind::Version,
+        {journey::reading(journey::press("PLVersionDialog", "okButton"), [&] {
+            const QWidget* dialog = journey::shownWindow("PLVersionDialog");
+            const auto* line =
+                dialog != nullptr ? dialog->findChild<QLabel*>("kVersionStaticControl") : nullptr;
+            title = dialog != nullptr ? dialog->windowTitle().toStdString() : std::string();
+            heading = line != nullptr ? line->text().toStdString() : std::string();
+        })});
+    EXPECT_EQ(title, std::string("About ") + kProductName);
+    EXPECT_EQ(heading, kProductName);
     EXPECT_EQ(run.error, "");
     EXPECT_TRUE(run.userDone) << "the user waited in vain for " << run.waitingFor;
     EXPECT_TRUE(run.unexpectedAlerts.empty());

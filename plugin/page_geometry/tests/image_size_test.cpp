@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+
+#include "page_geometry/fitted_place.h"
 
 namespace page_geometry {
 namespace {
@@ -261,6 +264,45 @@ TEST(ImageLengthCheck, OnlyRollFittedImagesLongerThanTheRollAreRefused) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(checkIamgeSize(c.settings, c.maximumLength), c.expected) << c.what;
+    }
+}
+
+TEST(FittedPlace, AFitPlacesTheImageWhereThePrintPutsItElseTheUsersPositionHolds) {
+    struct Case {
+        const char* what;
+        PageSettings settings;
+        std::optional<FittedPlace> expected;
+    } cases[] = {
+        // 203.96 x 135.97 mm centred on 210 x 297 mm.
+        {"fitted to the paper", a4Fit(), FittedPlace{8051, 302, 21000}},
+        {"in inches the place is in millimetres all the same",
+         with(a4Fit(), [](PageSettings& s) { s.unit = kUnitInch; }), FittedPlace{8051, 302, 21000}},
+        // Turned, the image's 290.93 mm width runs down the sheet and its 193.94 mm height across.
+        {"fitted to the paper sideways",
+         with(a4Fit(), [](PageSettings& s) { s.printDirection = kPrintSideways; }),
+         FittedPlace{304, 803, 21000}},
+        {"fitted to the roll's width",
+         with(a4Fit(),
+              [](PageSettings& s) {
+                  s.fitType = kFitToRollWidth;
+                  s.printerMargins = {30, 40, 30, 30};
+              }),
+         FittedPlace{300, 400, 61000}},
+        {"magnified", with(a4Fit(), [](PageSettings& s) { s.fitType = kFitToMagnification; }),
+         std::nullopt},
+        {"not enlarged", with(a4Fit(), [](PageSettings& s) { s.expansionReduction = false; }),
+         std::nullopt},
+        {"borderless", with(a4Fit(), [](PageSettings& s) { s.noFrame = true; }), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<FittedPlace> place = fittedPlace(c.settings);
+        ASSERT_EQ(place.has_value(), c.expected.has_value());
+        if (place) {
+            EXPECT_EQ(place->top, c.expected->top);
+            EXPECT_EQ(place->left, c.expected->left);
+            EXPECT_EQ(place->sheetWidth, c.expected->sheetWidth);
+        }
     }
 }
 

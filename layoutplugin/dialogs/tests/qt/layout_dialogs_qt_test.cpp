@@ -98,9 +98,9 @@ TEST(QtAboutBox, ShowsTheVersionAndClosesWithItsButton) {
     VersionDialog about(d.port, d.strings, d.bundle->version());
     QString version, info;
     whenModalAppears([&](QWidget* window) {
-        EXPECT_EQ(window->windowTitle(), "About Stratoline Layout Plug-in");
+        EXPECT_EQ(window->windowTitle(), "About Stratoline Layout Plug-In");
         qttest::expectLaidOutForAPerson(window);
-        EXPECT_EQ(labelText(window, VersionDialog::kPluginTitle), "Stratoline Layout Plug-in");
+        EXPECT_EQ(labelText(window, VersionDialog::kPluginTitle), "Stratoline Layout Plug-In");
         version = labelText(window, VersionDialog::kPluginVersion);
         info = labelText(window, VersionDialog::kPluginInfo);
         QTest::mouseClick(child<QPushButton>(window, VersionDialog::kCloseBtn), Qt::LeftButton);

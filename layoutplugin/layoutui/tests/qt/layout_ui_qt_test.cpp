@@ -51,7 +51,7 @@ TEST(QtLayoutDialog, HasEveryControlOfItsKind) {
             window, {Dialog::kCanvasSizeBtn, Dialog::kCanvasColorOfEdge, Dialog::kDefaultBtn,
                      Dialog::kCancelBtn, Dialog::kExecBtn, Dialog::kHelpBtn});
         expectControls<ui::DrawingView>(window, {Dialog::kPreviewArea});
-        EXPECT_EQ(window->windowTitle().toStdString(), "Stratoline Layout Plug-in");
+        EXPECT_EQ(window->windowTitle().toStdString(), "Stratoline Layout Plug-In");
         EXPECT_TRUE(window->findChild<QPushButton*>(Dialog::kExecBtn)->isDefault());
     });
 }
