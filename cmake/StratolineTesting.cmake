@@ -1,11 +1,15 @@
 # strato_add_gtest(<name> [QT] [PROCESS_PER_TEST] SOURCES <files...> [LINK <targets...>]
-#                  [LABELS <labels...>] [TIMEOUT <s>] [RESOURCE_LOCK <name>])
+#                  [LABELS <labels...>] [TIMEOUT <s>] [RESOURCE_LOCK <name>] [SHARDS <count>])
 #
 # Builds one GoogleTest program and registers it with CTest, as one test named after the program
 # that runs all of its tests in one process. Starting a sanitized program costs more than most of
 # its tests, so a run of them one process each would spend most of its time starting programs.
 # The program says only what failed (--gtest_brief). Its limit is STRATO_TEST_PROGRAM_TIMEOUT, or
-# TIMEOUT where that is longer.
+# TIMEOUT where that is longer. A program whose tests mostly wait out limits of seconds (printers
+# that stop answering, stall limits) runs as SHARDS processes side by side, each with its share of
+# the tests (cmake/run-gtest-shards), so that its waits overlap instead of holding a processor's
+# turn in the suite one after another; such tests keep nothing between them but what each process
+# makes for itself.
 #
 # The programs whose tests each need a process of their own (PROCESS_PER_TEST: a daemon or a
 # library that a process sets up once), and those that start a host (RESOURCE_LOCK
@@ -60,6 +64,7 @@ set(STRATO_TEST_PROGRAM_TIMEOUT 900)
 
 set(STRATO_HOST_LOCK running_image_editor)
 set(STRATO_OWN_PROCESSES ${PROJECT_SOURCE_DIR}/testing/own_processes/run-with-own-processes)
+set(STRATO_GTEST_SHARDS ${CMAKE_CURRENT_LIST_DIR}/run-gtest-shards)
 execute_process(COMMAND ${STRATO_OWN_PROCESSES} true
                 RESULT_VARIABLE _own_processes_status ERROR_VARIABLE _own_processes_refusal)
 if(_own_processes_status EQUAL 0 AND _own_processes_refusal STREQUAL "")
@@ -83,8 +88,8 @@ target_precompile_headers(strato_qt_gtest_pch PRIVATE <gtest/gtest.h> <gmock/gmo
                                                       <QtWidgets>)
 
 function(strato_add_gtest name)
-  cmake_parse_arguments(ARG "QT;PROCESS_PER_TEST" "TIMEOUT;RESOURCE_LOCK" "SOURCES;LINK;LABELS"
-                        ${ARGN})
+  cmake_parse_arguments(ARG "QT;PROCESS_PER_TEST" "TIMEOUT;RESOURCE_LOCK;SHARDS"
+                        "SOURCES;LINK;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_options(${name} PRIVATE ${STRATO_TEST_COMPILE_OPTIONS})
@@ -115,7 +120,12 @@ function(strato_add_gtest name)
     if(ARG_TIMEOUT GREATER timeout)
       set(timeout ${ARG_TIMEOUT})
     endif()
-    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    if(ARG_SHARDS)
+      add_test(NAME ${name} COMMAND ${STRATO_GTEST_SHARDS} ${ARG_SHARDS} $<TARGET_FILE:${name}>
+                                    --gtest_brief=1)
+    else()
+      add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    endif()
     set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout} ${properties})
     return()
   endif()
