@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -99,19 +100,47 @@ void tellMovedHome(const std::string& why, const std::filesystem::path& instead)
     }
 }
 
+// The user's folders in shared caches folders that failed this process while it made its work
+// directory there or filled it: it keeps its work directory in the home folder from then on, so
+// that all its parts lie in one place.
+class LeftFolders {
+  public:
+    bool contains(const std::filesystem::path& own) {
+        const std::lock_guard guard(mutex_);
+        return left_.contains(own);
+    }
+    void add(const std::filesystem::path& own) {
+        const std::lock_guard guard(mutex_);
+        left_.insert(own);
+    }
+
+  private:
+    std::mutex mutex_;
+    std::set<std::filesystem::path> left_;
+};
+
+LeftFolders& leftFolders() {
+    static LeftFolders folders;
+    return folders;
+}
+
+std::filesystem::path ownSharedFolder() {
+    return cf::Folders::sharedCaches() / (kUserFolderPrefix + std::to_string(::geteuid()));
+}
+
 Place placeOf(std::string_view groupName, bool onSandbox, bool tell) {
     if (onSandbox) {
         return {cf::Folders::home() / kGroupContainers, groupName, kHomeRootMode};
     }
-    const auto shared = cf::Folders::sharedCaches();
-    const auto own = kUserFolderPrefix + std::to_string(::geteuid());
-    const std::string why = whyNotInSharedCaches(shared, shared / own);
-    if (why.empty()) {
-        return {shared, std::filesystem::path(own) / kTarnFolder / groupName, kSharedRootMode};
+    const auto own = ownSharedFolder();
+    const bool left = leftFolders().contains(own);
+    const std::string why = left ? std::string() : whyNotInSharedCaches(own.parent_path(), own);
+    if (!left && why.empty()) {
+        return {own.parent_path(), own.filename() / kTarnFolder / groupName, kSharedRootMode};
     }
     Place home{cf::Folders::userCaches(),
                std::filesystem::path(kHomeCachesFolder) / kTarnFolder / groupName, kHomeRootMode};
-    if (tell) {
+    if (tell && !why.empty()) {
         tellMovedHome(why, home.base());
     }
     return home;
@@ -194,6 +223,19 @@ std::optional<std::filesystem::path> WorkDirectoryBaseFolder(std::string_view gr
 std::optional<std::filesystem::path> WorkDirectoryFolder(std::string_view groupName, bool onSandbox,
                                                          WorkFolder folder) {
     return makeFolders(groupName, onSandbox, folder);
+}
+
+bool WorkDirectoryMoveHome(std::string_view groupName, bool onSandbox,
+                           const std::filesystem::path& failed, const std::string& why) {
+    const auto own = ownSharedFolder();
+    const bool inOwn =
+        std::mismatch(own.begin(), own.end(), failed.begin(), failed.end()).first == own.end();
+    if (onSandbox || !inOwn || leftFolders().contains(own)) {
+        return false;
+    }
+    leftFolders().add(own);
+    tellMovedHome(why, placeOf(groupName, onSandbox, false).base());
+    return true;
 }
 
 std::uint32_t WorkDirectoryPrepare(std::string_view groupName, bool onSandbox) {
