@@ -9,10 +9,11 @@
 // machine-wide caches folder, "Orvane-<user id>" (cf::Folders::sharedCaches()). Where another user
 // has taken that name first, or the caches folder lets other users remove or rename what is in
 // it, the user's caches folder in the home folder ($XDG_CACHE_HOME, else ~/.cache) holds it as
-// "Orvane/TARN/<group name>" instead, which standard error tells once; so it does, for the rest
-// of the process, once that folder failed the process: its name taken or removed by another user
-// between the look and the making, or its disk full. On the sandbox it is the
-// application group's container, "<home>/.local/share/group-containers/<group name>".
+// "Orvane/TARN/<group name>" instead, which standard error tells once; so it does when that
+// folder failed the process (its name taken or removed by another user between the look and the
+// making, or its disk full). A process keeps its work directory where it moved it for the rest of
+// its life, so that the parts it looks up one after another lie in one place. On the sandbox it is
+// the application group's container, "<home>/.local/share/group-containers/<group name>".
 #pragma once
 
 #include <cstdint>
