@@ -113,6 +113,10 @@ class LeftFolders {
         const std::lock_guard guard(mutex_);
         left_.insert(own);
     }
+    void clear() {
+        const std::lock_guard guard(mutex_);
+        left_.clear();
+    }
 
   private:
     std::mutex mutex_;
@@ -256,6 +260,10 @@ bool WorkDirectoryMoveHome(std::string_view groupName, bool onSandbox,
     }
     leave(own, why, groupName);
     return true;
+}
+
+void WorkDirectoryLookAgain() {
+    leftFolders().clear();
 }
 
 std::uint32_t WorkDirectoryPrepare(std::string_view groupName, bool onSandbox) {

@@ -62,6 +62,10 @@ std::optional<std::filesystem::path> WorkDirectoryFolder(std::string_view groupN
 bool WorkDirectoryMoveHome(std::string_view groupName, bool onSandbox,
                            const std::filesystem::path& failed, const std::string& why);
 
+/// Forgets where this process moved its work directory, so that the next look decides afresh
+/// (room made on a full disk meanwhile, say): for a process that holds no part of its registry.
+void WorkDirectoryLookAgain();
+
 /// Makes sure the base folder is a directory: a file in its place is removed, a missing folder
 /// is created. 0, or kIOS_ErrWorkDirectory when either step fails or the base folder cannot be
 /// used as WorkDirectoryBaseFolder says.

@@ -5,8 +5,6 @@
 // was none.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -18,6 +16,7 @@
 
 #include "registry/lib_shared_info.h"
 #include "registry/tests/registry_test_support.h"
+#include "support/small_disk.h"
 
 namespace {
 
@@ -26,52 +25,9 @@ using namespace registrytest;
 constexpr int kNoMountNamespace = 77;           // the child's result when it cannot have its disks
 constexpr const char* kSmallDisk = "size=64k";  // far less than the block needs
 constexpr const char* kSmallDiskToFill = "size=2m";
-constexpr std::size_t kFillChunk = 64 * 1024;
 constexpr std::uint32_t kLprConnection = 1;  // a printer address's connection type
 constexpr const char* kPrinter = "lpd://192.0.2.30/";
 constexpr auto kChildTimeout = 30s;
-
-// Writes `text` to the file `path`; false when it cannot.
-bool writeText(const std::string& path, const std::string& text) {
-    std::ofstream out(path);
-    return static_cast<bool>(out << text);
-}
-
-// A mount namespace of this process's own, as root or else in a user namespace in which this user
-// keeps its identifiers.
-bool ownMountNamespace() {
-    if (::unshare(CLONE_NEWNS) != 0) {
-        const uid_t user = ::geteuid();
-        const gid_t group = ::getegid();
-        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 ||
-            !writeText("/proc/self/setgroups", "deny") ||
-            !writeText("/proc/self/uid_map",
-                       std::to_string(user) + " " + std::to_string(user) + " 1") ||
-            !writeText("/proc/self/gid_map",
-                       std::to_string(group) + " " + std::to_string(group) + " 1")) {
-            return false;
-        }
-    }
-    return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-}
-
-// A small file system of its own at `folder`, made when missing.
-bool mountSmallDisk(const std::filesystem::path& folder, const char* options) {
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    return ::mount("registry-test-disk", folder.c_str(), "tmpfs", 0, options) == 0;
-}
-
-// Fills the disk of `folder` to its last byte.
-void fill(const std::filesystem::path& folder) {
-    const int file = ::open((folder / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    const std::vector<char> chunk(kFillChunk, 'x');
-    for (std::size_t size = chunk.size(); size > 0; size /= 2) {
-        while (::write(file, chunk.data(), size) == static_cast<ssize_t>(size)) {
-        }
-    }
-    ::close(file);
-}
 
 // What a child found wrong, told on the standard error it had when it started.
 class ChildChecks {
@@ -163,16 +119,19 @@ TEST_P(FullDisk, RegistryGoesWhereThereIsRoomOrIsNotMadeAndSaysWhy) {
     const auto home = work.path() / "home";
     const auto told = work.path() / "told";
     const auto homeBase = home / ".cache/Orvane/TARN" / work.group();
+    std::filesystem::create_directories(caches);
+    std::filesystem::create_directories(home);
     const pid_t child = runChild([&] {
         const int stderrAtStart = ::dup(STDERR_FILENO);
-        if (!ownMountNamespace() ||
-            !mountSmallDisk(caches, c.filledByAnother ? kSmallDiskToFill : kSmallDisk) ||
-            (c.homeFull && !mountSmallDisk(home, kSmallDisk))) {
+        if (!testsupport::EnterOwnMountNamespace() ||
+            !testsupport::MountSmallDisk(caches,
+                                         c.filledByAnother ? kSmallDiskToFill : kSmallDisk) ||
+            (c.homeFull && !testsupport::MountSmallDisk(home, kSmallDisk))) {
             return kNoMountNamespace;
         }
         ChildChecks checks(stderrAtStart);
         if (c.filledByAnother) {
-            fill(caches);
+            testsupport::FillDisk(caches);
         }
         if (c.sparseBlockFound) {
             std::filesystem::create_directories(work.base());
