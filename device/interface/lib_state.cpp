@@ -17,6 +17,7 @@ std::uint32_t LocalSetUp() {
         return kIOS_NoErr;
     }
     const std::string_view group = LibGroupName(state.appSandbox);
+    device::WorkDirectoryLookAgain();  // nothing of the registry is in use here
     if (const std::uint32_t status = device::WorkDirectoryPrepare(group, state.appSandbox);
         status != kIOS_NoErr) {
         return status;

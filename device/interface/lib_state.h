@@ -46,9 +46,9 @@ struct LibState {
 /// The state of this process.
 LibState& LibProcessState();
 
-/// Sets the library up when it is not: prepares the work directory (22003 when it cannot be
-/// made) and creates the registry (10554 when it cannot be). 0 when set up. A library set up
-/// already settles the releases it owes.
+/// Sets the library up when it is not: prepares the work directory, where it lies decided afresh
+/// (22003 when it cannot be made) and creates the registry (10554 when it cannot be). 0 when set
+/// up. A library set up already settles the releases it owes.
 std::uint32_t LocalSetUp();
 
 /// Settles the releases owed, then tears the library down when no context is open and none is

@@ -1,6 +1,7 @@
 // Creating, attaching and releasing the registry block, and finding and registering records.
 #include "registry/lib_shared_info.h"
 
+#include <errno.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -76,17 +77,30 @@ std::unique_ptr<CLibSharedInfo> CLibSharedInfo::initWithGroupName(std::string_vi
     if (groupName.empty()) {
         return nullptr;
     }
-    auto lock =
-        CLibLock::initWithName(kRegistryLockName, groupName, kRegistryLockTimeout, onSandbox);
-    if (!lock) {
-        return nullptr;
+    // A disk too full for the registry in the shared caches folder, which other users may fill,
+    // moves it to the home folder's caches.
+    for (;;) {
+        auto lock =
+            CLibLock::initWithName(kRegistryLockName, groupName, kRegistryLockTimeout, onSandbox);
+        if (!lock) {
+            return nullptr;
+        }
+        std::unique_ptr<CLibSharedInfo> registry(
+            new CLibSharedInfo(groupName, onSandbox, std::move(lock)));
+        if (registry->attachHeader(registry->lock_->lock())) {
+            return registry;
+        }
+        if (!registry->lackedRoom_) {
+            return nullptr;
+        }
+        const auto full = registry->blockPath_.parent_path();
+        const std::string why =
+            full.string() + " cannot hold the printer registry: its disk is full";
+        if (!device::WorkDirectoryMoveHome(groupName, onSandbox, full, why)) {
+            device::TellWhatBlocks(why);
+            return nullptr;
+        }
     }
-    std::unique_ptr<CLibSharedInfo> registry(
-        new CLibSharedInfo(groupName, onSandbox, std::move(lock)));
-    if (!registry->attachHeader(registry->lock_->lock())) {
-        return nullptr;
-    }
-    return registry;
 }
 
 // Opens the block and counts this object in its header, with the registry lock taken (result
@@ -152,8 +166,16 @@ bool CLibSharedInfo::openSharedMemory() {
     }
     blockPath_ = *base / device::RegistryBlockName(groupName_);
     sharedInfo_ = device::SharedMemoryMapping::open(blockPath_, memorySize());
-    ledger_ = device::AttachLedger::open(blockPath_);
-    return sharedInfo_ != nullptr && ledger_ != nullptr;
+    ledger_ = sharedInfo_ ? device::AttachLedger::open(blockPath_) : nullptr;
+    if (ledger_) {
+        return true;
+    }
+    lackedRoom_ = errno == ENOSPC || errno == EDQUOT;
+    if (sharedInfo_ && sharedInfo_->created()) {
+        device::SharedMemoryMapping::unlink(blockPath_);  // nobody can use it without its ledger
+    }
+    sharedInfo_.reset();
+    return false;
 }
 
 // Gives back the attachments of processes that ended without releasing them: their shares of

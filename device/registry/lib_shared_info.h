@@ -35,9 +35,11 @@ class CLibSharedInfo {
     static constexpr std::string_view kRegistryLockName = "SharedInfo.lock";
 
     /// Maps the group's block (creating it when no process has it) and counts this object in its
-    /// header. Null when the group is empty, the work directory or the lock cannot be made, the
-    /// block cannot be opened, or the registry lock is held by a live process beyond its
-    /// time-out.
+    /// header. When the disk of the user's folder in the shared caches folder has no room for the
+    /// block, the work directory moves to the home folder's caches for the rest of the process,
+    /// which standard error tells. Null when the group is empty, the work directory or the lock
+    /// cannot be made, the block cannot be opened (standard error tells a full disk), or the
+    /// registry lock is held by a live process beyond its time-out.
     static std::unique_ptr<CLibSharedInfo> initWithGroupName(std::string_view groupName,
                                                              bool onSandbox);
 
@@ -110,4 +112,5 @@ class CLibSharedInfo {
     std::shared_ptr<device::SharedMemoryMapping> sharedInfo_;
     std::shared_ptr<device::AttachLedger> ledger_;
     bool attached_ = false;
+    bool lackedRoom_ = false;  ///< the block's disk had no room for it or its ledger
 };

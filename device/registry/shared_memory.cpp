@@ -20,17 +20,38 @@ constexpr const char* kBodySuffix = ".body";
 // each of this many attempts in a row, is in use by processes that remove it: none is opened.
 constexpr int kOpenRounds = 3;
 
-// Whether the file open as `descriptor` is a block of this user's processes no longer than
-// `size`; a shorter one is grown (its maker died before sizing it: touching a page past the
-// file's end would raise SIGBUS).
-bool usableFound(int descriptor, std::size_t size) {
+// Gives the file open as `descriptor` room on its disk for its first `size` bytes, growing it to
+// them when it is shorter: a page that the file system cannot back would raise SIGBUS on its
+// first touch through the mapping. False with errno set (ENOSPC when the disk is full).
+bool backOnDisk(int descriptor, std::size_t size) {
+    const int error = ::posix_fallocate(descriptor, 0, static_cast<off_t>(size));
+    errno = error;
+    return error == 0;
+}
+
+// What is found in the block's place, open as `descriptor`.
+enum class FoundBlock {
+    kBlock,      ///< a block of this user's processes, backed on its disk
+    kNotABlock,  ///< not a block as this library makes it: set aside
+    kNoRoom,     ///< a block, but its disk cannot back it: errno tells why
+};
+
+// A block of this user's processes is no longer than `size`; a shorter one (its maker died
+// before sizing it) is grown, and every one is backed, also one made sparse before.
+FoundBlock examineFound(int descriptor, std::size_t size) {
     struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !device::IsOwnPlainFile(status)) {
-        return false;
+    if (::fstat(descriptor, &status) != 0 || !device::IsOwnPlainFile(status) ||
+        static_cast<std::size_t>(status.st_size) > size) {
+        return FoundBlock::kNotABlock;
     }
-    const auto length = static_cast<std::size_t>(status.st_size);
-    return length == size ||
-           (length < size && ::ftruncate(descriptor, static_cast<off_t>(size)) == 0);
+    return backOnDisk(descriptor, size) ? FoundBlock::kBlock : FoundBlock::kNoRoom;
+}
+
+// Closes `descriptor`, keeping errno.
+void closeKeepingError(int descriptor) {
+    const int error = errno;
+    ::close(descriptor);
+    errno = error;
 }
 
 // Removes what stands in the block's place at `path`, telling what it was; false when it cannot
@@ -46,12 +67,14 @@ bool setAside(const std::filesystem::path& path) {
     return ::unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 
-// The block file made anew, or -1.
+// The block file made anew and backed, or -1 with errno set.
 int create(const std::filesystem::path& path, std::size_t size) {
     const int descriptor = device::CreateFileWithMode(path, O_RDWR, device::kPrivateFileMode);
-    if (descriptor >= 0 && ::ftruncate(descriptor, static_cast<off_t>(size)) != 0) {
+    if (descriptor >= 0 && !backOnDisk(descriptor, size)) {
+        const int error = errno;
         ::close(descriptor);
         ::unlink(path.c_str());
+        errno = error;
         return -1;
     }
     return descriptor;
@@ -81,14 +104,20 @@ std::unique_ptr<SharedMemoryMapping> SharedMemoryMapping::open(const std::filesy
         }
         // Never through a link, and a pipe in the block's place cannot hold the open.
         descriptor = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (descriptor >= 0 && usableFound(descriptor, size)) {
+        if (descriptor < 0 && errno == ENOENT) {
+            continue;  // removed by its last user meanwhile
+        }
+        const FoundBlock found =
+            descriptor >= 0 ? examineFound(descriptor, size) : FoundBlock::kNotABlock;
+        if (found == FoundBlock::kBlock) {
             break;
         }
         if (descriptor >= 0) {
-            ::close(descriptor);
+            closeKeepingError(descriptor);
             descriptor = -1;
-        } else if (errno == ENOENT) {
-            continue;  // removed by its last user meanwhile
+        }
+        if (found == FoundBlock::kNoRoom) {
+            return nullptr;  // this user's block, kept as it is for whoever uses it
         }
         if (!setAside(path)) {
             break;
@@ -98,7 +127,7 @@ std::unique_ptr<SharedMemoryMapping> SharedMemoryMapping::open(const std::filesy
         return nullptr;
     }
     void* address = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, descriptor, 0);
-    ::close(descriptor);
+    closeKeepingError(descriptor);
     if (address == MAP_FAILED) {
         return nullptr;
     }

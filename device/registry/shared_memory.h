@@ -22,10 +22,12 @@ class SharedMemoryMapping {
   public:
     /// Opens the block file `path`, creating it with `size` zero bytes and mode 0600 exactly
     /// when it does not exist; a file found shorter than `size` (its creator died before sizing
-    /// it) is grown to it. A file found that this user's processes did not make as the library
-    /// makes it (a link, a pipe, a second name, another user's, or longer than `size`) is set
-    /// aside: removed and made anew, which standard error tells. Null when the block cannot be
-    /// made, sized or mapped.
+    /// it) is grown to it. Every block is given its room on its disk before it is mapped, so that
+    /// no touch of it can meet a full disk. A file found that this user's processes did not make
+    /// as the library makes it (a link, a pipe, a second name, another user's, or longer than
+    /// `size`) is set aside: removed and made anew, which standard error tells. Null with errno
+    /// set when the block cannot be made, sized, given its room or mapped: ENOSPC (or EDQUOT)
+    /// when its disk has no room for it, and a block made for nothing is removed again.
     static std::unique_ptr<SharedMemoryMapping> open(const std::filesystem::path& path,
                                                      std::size_t size);
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -99,22 +100,68 @@ void tellMovedHome(const std::string& why, const std::filesystem::path& instead)
     }
 }
 
-Place placeOf(std::string_view groupName, bool onSandbox, bool tell) {
+// The user's folders in shared caches folders that this process found unusable, or that failed
+// it while it made its work directory there or filled it: it keeps its work directory in the home
+// folder from then on.
+class LeftFolders {
+  public:
+    bool contains(const std::filesystem::path& own) {
+        const std::lock_guard guard(mutex_);
+        return left_.contains(own);
+    }
+    void add(const std::filesystem::path& own) {
+        const std::lock_guard guard(mutex_);
+        left_.insert(own);
+    }
+    void clear() {
+        const std::lock_guard guard(mutex_);
+        left_.clear();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::set<std::filesystem::path> left_;
+};
+
+LeftFolders& leftFolders() {
+    static LeftFolders folders;
+    return folders;
+}
+
+std::filesystem::path ownSharedFolder() {
+    return cf::Folders::sharedCaches() / (kUserFolderPrefix + std::to_string(::geteuid()));
+}
+
+Place homePlace(std::string_view groupName) {
+    return {cf::Folders::userCaches(),
+            std::filesystem::path(kHomeCachesFolder) / kTarnFolder / groupName, kHomeRootMode};
+}
+
+// Leaves the user's folder `own` in the shared caches folder for the rest of the process, telling
+// `why`; the place in the home folder.
+Place leave(const std::filesystem::path& own, const std::string& why, std::string_view groupName) {
+    leftFolders().add(own);
+    const Place home = homePlace(groupName);
+    tellMovedHome(why, home.base());
+    return home;
+}
+
+// Where the work directory lies. A user's folder in the shared caches folder found unusable is
+// left for the rest of the process, and why is told: the registry's parts, looked up one after
+// another, must all lie in one place, whatever happens to that folder in between.
+Place placeOf(std::string_view groupName, bool onSandbox) {
     if (onSandbox) {
         return {cf::Folders::home() / kGroupContainers, groupName, kHomeRootMode};
     }
-    const auto shared = cf::Folders::sharedCaches();
-    const auto own = kUserFolderPrefix + std::to_string(::geteuid());
-    const std::string why = whyNotInSharedCaches(shared, shared / own);
+    const auto own = ownSharedFolder();
+    if (leftFolders().contains(own)) {
+        return homePlace(groupName);
+    }
+    const std::string why = whyNotInSharedCaches(own.parent_path(), own);
     if (why.empty()) {
-        return {shared, std::filesystem::path(own) / kTarnFolder / groupName, kSharedRootMode};
+        return {own.parent_path(), own.filename() / kTarnFolder / groupName, kSharedRootMode};
     }
-    Place home{cf::Folders::userCaches(),
-               std::filesystem::path(kHomeCachesFolder) / kTarnFolder / groupName, kHomeRootMode};
-    if (tell) {
-        tellMovedHome(why, home.base());
-    }
-    return home;
+    return leave(own, why, groupName);
 }
 
 // The folder `top` with the folders above it, each made with `mode` when missing.
@@ -149,7 +196,7 @@ std::optional<std::filesystem::path> makeFolders(std::string_view groupName, boo
     if (groupName.empty()) {
         return std::nullopt;
     }
-    const Place place = placeOf(groupName, onSandbox, true);
+    const Place place = placeOf(groupName, onSandbox);
     if (!makeTop(place.top, place.topMode)) {
         device::TellWhatBlocks(place.top.string() + " cannot be made");
         return std::nullopt;
@@ -161,10 +208,17 @@ std::optional<std::filesystem::path> makeFolders(std::string_view groupName, boo
     auto path = place.top;
     for (const auto& part : parts) {
         path /= part;
-        if (!cf::privateFolder(path)) {
-            device::TellWhatBlocks(unusable(path));
-            return std::nullopt;
+        if (cf::privateFolder(path)) {
+            continue;
         }
+        // Another user may take or remove the name of the user's folder in the shared caches
+        // folder between the look at it and its making: the home folder's caches then hold it.
+        if (path == place.top / parts.front() &&
+            device::WorkDirectoryMoveHome(groupName, onSandbox, path, unusable(path))) {
+            return makeFolders(groupName, onSandbox, folder);
+        }
+        device::TellWhatBlocks(unusable(path));
+        return std::nullopt;
     }
     return path;
 }
@@ -178,7 +232,7 @@ std::string_view LibGroupName(bool onSandbox) {
 namespace device {
 
 std::filesystem::path WorkDirectoryBase(std::string_view groupName, bool onSandbox) {
-    return placeOf(groupName, onSandbox, false).base();
+    return placeOf(groupName, onSandbox).base();
 }
 
 std::filesystem::path WorkDirectoryFolderPath(std::string_view groupName, bool onSandbox,
@@ -194,6 +248,22 @@ std::optional<std::filesystem::path> WorkDirectoryBaseFolder(std::string_view gr
 std::optional<std::filesystem::path> WorkDirectoryFolder(std::string_view groupName, bool onSandbox,
                                                          WorkFolder folder) {
     return makeFolders(groupName, onSandbox, folder);
+}
+
+bool WorkDirectoryMoveHome(std::string_view groupName, bool onSandbox,
+                           const std::filesystem::path& failed, const std::string& why) {
+    const auto own = ownSharedFolder();
+    const bool inOwn =
+        std::mismatch(own.begin(), own.end(), failed.begin(), failed.end()).first == own.end();
+    if (onSandbox || !inOwn || leftFolders().contains(own)) {
+        return false;
+    }
+    leave(own, why, groupName);
+    return true;
+}
+
+void WorkDirectoryLookAgain() {
+    leftFolders().clear();
 }
 
 std::uint32_t WorkDirectoryPrepare(std::string_view groupName, bool onSandbox) {

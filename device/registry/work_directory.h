@@ -9,8 +9,11 @@
 // machine-wide caches folder, "Orvane-<user id>" (cf::Folders::sharedCaches()). Where another user
 // has taken that name first, or the caches folder lets other users remove or rename what is in
 // it, the user's caches folder in the home folder ($XDG_CACHE_HOME, else ~/.cache) holds it as
-// "Orvane/TARN/<group name>" instead, which standard error tells once. On the sandbox it is the
-// application group's container, "<home>/.local/share/group-containers/<group name>".
+// "Orvane/TARN/<group name>" instead, which standard error tells once; so it does when that
+// folder failed the process (its name taken or removed by another user between the look and the
+// making, or its disk full). A process keeps its work directory where it moved it for the rest of
+// its life, so that the parts it looks up one after another lie in one place. On the sandbox it is
+// the application group's container, "<home>/.local/share/group-containers/<group name>".
 #pragma once
 
 #include <cstdint>
@@ -50,6 +53,18 @@ std::optional<std::filesystem::path> WorkDirectoryBaseFolder(std::string_view gr
 /// One folder of the group, created as the base folder is.
 std::optional<std::filesystem::path> WorkDirectoryFolder(std::string_view groupName, bool onSandbox,
                                                          WorkFolder folder);
+
+/// Keeps the work directory of this process, from now on, in the user's caches folder in the
+/// home folder, when the folder `failed`, which failed the process for `why` (its disk is full,
+/// say), lies in the user's folder of the shared caches folder; standard error tells `why` and
+/// where the work directory went. False, changing nothing, when it does not lie there or that
+/// folder was left already: there is nowhere else to go.
+bool WorkDirectoryMoveHome(std::string_view groupName, bool onSandbox,
+                           const std::filesystem::path& failed, const std::string& why);
+
+/// Forgets where this process moved its work directory, so that the next look decides afresh
+/// (room made on a full disk meanwhile, say): for a process that holds no part of its registry.
+void WorkDirectoryLookAgain();
 
 /// Makes sure the base folder is a directory: a file in its place is removed, a missing folder
 /// is created. 0, or kIOS_ErrWorkDirectory when either step fails or the base folder cannot be

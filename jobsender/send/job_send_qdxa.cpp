@@ -9,6 +9,7 @@
 #include "DovoCommonLib/ios_status.h"
 #include "bytes/byte_order.h"
 #include "job/local_job.h"
+#include "job/tell.h"
 #include "send/device_calls.h"
 
 namespace jobsender {
@@ -178,10 +179,29 @@ JobProblem CJobSendQDXA::endOfReadable(bool insidePacket) {
 }
 
 std::int32_t CJobSendQDXA::openDeviceJob() {
+    const auto now = SetUpWait::Clock::now();
+    if (!setUpWait_.Due(now)) {
+        SetWaitFlag(1);
+        return 0;
+    }
     void* handle = nullptr;
     std::uint32_t subCode = 0;
     const std::uint32_t status = senderDeviceCalls().current().jobOpen(
         &handle, job_->GetPrinterAddress(), nullptr, &subCode);
+    if (SetUpWait::IsSetUpFailure(status) && setUpWait_.Failed(now)) {
+        if (setUpWait_.Failures() == 1) {
+            tell(
+                "job %u \"%s\" waits: the device library cannot be set up (status %u), its "
+                "printer registry has no room on its disk or no folder it may use (its own "
+                "message says which); the job stays in the spool and is tried again every %lld "
+                "seconds",
+                job_->GetJobID(), job_->GetJobName(), status,
+                static_cast<long long>(kSetUpRetryPause.count()));
+        }
+        SetWaitFlag(1);
+        return 0;
+    }
+    setUpWait_.Reset();
     if (status == kIOS_NoErr && handle != nullptr) {
         job_->SetStatusCode(0);
         handle_ = handle;
@@ -285,6 +305,7 @@ void CJobSendQDXA::ClearSendingJob() {
     sendPointer_ = 0;
     sendLength_ = 0;
     remaining_ = 0;
+    setUpWait_.Reset();
 }
 
 }  // namespace jobsender

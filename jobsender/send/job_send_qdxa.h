@@ -8,7 +8,8 @@
 // sent, its data unreadable, holding a packet that does not begin with the magic or, finished,
 // ending inside a packet, is set aside (its device job closed as cancelled) and the queue goes on
 // with the next job. While the printer is offline or busy the same operation is tried again in
-// the next step; any other failure of the printer stops the queue.
+// the next step; so is the open while the device library cannot be set up (send/set_up_wait.h),
+// which is told once. Any other failure of the printer stops the queue.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +18,7 @@
 
 #include "job/local_job.h"
 #include "send/job_send.h"
+#include "send/set_up_wait.h"
 
 namespace jobsender {
 
@@ -61,6 +63,7 @@ class CJobSendQDXA final : public CJobSend {
     std::uint8_t headerPending_ = 0;
     std::uint8_t endOfData_ = 0;
     int cancelCloses_ = 0;
+    SetUpWait setUpWait_;
 };
 
 }  // namespace jobsender

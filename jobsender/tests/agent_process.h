@@ -90,7 +90,10 @@ inline void endAnyAgent() {
 /// it tells through the system log).
 class AgentProcess {
   public:
-    explicit AgentProcess(std::filesystem::path toldFile = {}) : toldFile_(std::move(toldFile)) {
+    /// `inChild`, when given, runs in the program's process before the program does (system calls
+    /// only); the program does not run when it fails.
+    explicit AgentProcess(std::filesystem::path toldFile = {}, std::function<bool()> inChild = {})
+        : toldFile_(std::move(toldFile)), inChild_(std::move(inChild)) {
         start();
     }
     ~AgentProcess() { terminate(); }
@@ -104,6 +107,9 @@ class AgentProcess {
                 const int told = ::open(toldFile_.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
                 ::dup2(told, STDERR_FILENO);
             }
+            if (inChild_ && !inChild_()) {
+                ::_exit(126);
+            }
             const char* program = JOBSENDER_AGENT;
             ::execl(program, program, static_cast<char*>(nullptr));
             ::_exit(127);
@@ -112,6 +118,8 @@ class AgentProcess {
         ASSERT_TRUE(waitFor([] { return agentJobList().has_value(); }))
             << "the job sender does not answer";
     }
+
+    pid_t pid() const { return pid_; }
 
     void kill() {
         ::kill(pid_, SIGKILL);
@@ -150,6 +158,7 @@ class AgentProcess {
     }
 
     std::filesystem::path toldFile_;
+    std::function<bool()> inChild_;
     pid_t pid_ = 0;
 };
 

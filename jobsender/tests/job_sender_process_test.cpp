@@ -18,14 +18,19 @@
 #include "job/local_job.h"
 #include "qdxa_model_printer.h"
 #include "qdxa_stream/qdxa_stream.h"
+#include "send/set_up_wait.h"
 #include "sender_fixture.h"
 #include "support/python_oracle.h"
+#include "support/small_disk.h"
 #include "unserved_display.h"
 #include "writer_process.h"
 
 namespace {
 
 using namespace sendertest;
+
+constexpr const char* kSmallDisk = "size=1m";  // filled to its last byte by the test
+using jobsender::kSetUpRetryPause;
 
 class JobSenderProgram : public ::testing::Test {
   protected:
@@ -271,6 +276,55 @@ TEST_F(JobSenderProgram, AJobThatCannotBeSentIsSetAsideAndTheQueueGoesOn) {
     ASSERT_EQ(jobs.size(), 2u);
     EXPECT_EQ(jobs[0].data, text(data));
     EXPECT_EQ(jobs[1].data, text(data));
+}
+
+// The disks of the caches folders are full, whoever filled them: the job sender cannot set the
+// device library up for its job. It lives, keeps the job in its queue and in the spool folder and
+// tells why; once room is made on the disk of the caches folder, the job goes out without a
+// restart.
+TEST_F(JobSenderProgram, AJobWaitsForRoomForThePrinterRegistryAndThenGoesOut) {
+    if (!testsupport::CanMountSmallDisks()) {
+        GTEST_SKIP() << "no mount namespace with small disks of its own can be made here";
+    }
+    qdxa_test::ModelPrinter model;
+    ASSERT_TRUE(model.printer->start()) << model.printer->error();
+    PrinterAddress printer(model.printer->address().c_str());
+    const Bytes data = stream({3000, 60000, 70});
+    const std::uint32_t id = spoolJob(printer, data, 1, false, "full.tif", "");
+    const auto caches = environment_.folder() / "caches";
+    const auto homeCaches = environment_.folder() / "home/.cache";
+    std::filesystem::create_directories(caches);
+    std::filesystem::create_directories(homeCaches);
+    const auto told = environment_.folder() / "told";
+    AgentProcess agent(told, [&] {
+        if (!testsupport::EnterOwnMountNamespace() ||
+            !testsupport::MountSmallDisk(caches, kSmallDisk) ||
+            !testsupport::MountSmallDisk(homeCaches, kSmallDisk)) {
+            return false;
+        }
+        testsupport::FillDisk(caches);
+        testsupport::FillDisk(homeCaches);
+        return true;
+    });
+    ASSERT_TRUE(waitFor([&] { return toldOfJob(toldIn(told), id, "stays in the spool"); }))
+        << toldIn(told);
+    const auto waiting = agentJobList();
+    ASSERT_TRUE(waiting);
+    EXPECT_FALSE(waiting->stopped);
+    ASSERT_EQ(waiting->jobs.size(), 1u);
+    EXPECT_EQ(waiting->jobs[0].jobID, id);
+    EXPECT_TRUE(std::filesystem::exists(spool::jobFolder(environment_.spoolRoot(), id)));
+    EXPECT_TRUE(model.printer->jobs().empty());
+
+    // Room on the disk the job sender sees, in its own mount namespace.
+    const auto inAgentsView = std::filesystem::path("/proc") / std::to_string(agent.pid()) / "root";
+    ASSERT_TRUE(std::filesystem::remove(inAgentsView / caches.relative_path() / "filler"));
+    ASSERT_TRUE(model.printer->waitForJobs(1, kSetUpRetryPause * 4));
+    EXPECT_EQ(model.printer->jobs().at(0).data, text(data));
+    EXPECT_TRUE(waitFor([] {
+        const auto list = agentJobList();
+        return list && list->jobs.empty();
+    }));
 }
 
 // In a spool folder that cannot be written, a job sent could not be recorded as sent, and every

@@ -9,6 +9,8 @@ folders it is given, or takes a name first, before the user it means to harm mak
   tampering_user.py file PATH MODE SIZE     a file of SIZE zero bytes at PATH, mode MODE (octal)
   tampering_user.py folder PATH MODE        a folder at PATH, mode MODE (octal)
   tampering_user.py link PATH TARGET        a symbolic link at PATH to TARGET
+  tampering_user.py race PATH SECONDS       a folder at PATH made and removed again, over and
+                                            over, for SECONDS at most or until it is ended
 
 It prints one line, "tampered N", with the number of files or names it changed or made, and ends
 with 0; with 1 when it could change nothing at all, which is what the tests expect of a folder
@@ -17,6 +19,7 @@ kept from it; with 2 for a bad command line.
 import os
 import random
 import sys
+import time
 
 CHUNK = 1 << 20  # bytes written at once
 
@@ -92,12 +95,28 @@ def make_link(path, target):
     return 1
 
 
+def race(path, seconds):
+    """Makes and removes the folder `path` as fast as it can: a name that this user holds only now
+    and then, taken and given up between another user's look at it and its making."""
+    deadline = time.monotonic() + float(seconds)
+    rounds = 0
+    while time.monotonic() < deadline:
+        try:
+            os.mkdir(path, 0o777)
+            os.rmdir(path)
+            rounds += 1
+        except OSError:
+            pass
+    return rounds
+
+
 ACTIONS = {
     "truncate": (truncate, None),
     "scramble": (scramble, None),
     "file": (make_file, 3),
     "folder": (make_folder, 2),
     "link": (make_link, 2),
+    "race": (race, 2),
 }
 
 

@@ -32,6 +32,10 @@ constexpr const char* kSharedPrinter = "lpd://192.0.2.16/";
 constexpr std::uint32_t kLPR = 1;  // a printer address's connection type
 constexpr mode_t kSharedFolder = 01777;
 constexpr mode_t kOpenToAll = 0777;
+/// First registries made while the other user races for the name of this user's folder, and how
+/// long it races at most for each.
+constexpr int kRaceAttempts = 20;
+constexpr auto kRaceBound = 5s;
 
 class SecondUser : public ::testing::Test {
   protected:
@@ -45,10 +49,15 @@ class SecondUser : public ::testing::Test {
         ASSERT_NE(other, nullptr) << "no user " << kOtherUser;
         otherUser_ = other->pw_uid;
         otherGroup_ = other->pw_gid;
-        // The other user reaches the shared caches folder as it would /var/tmp.
-        ASSERT_EQ(::chmod(work_.path().c_str(), 0755), 0);
-        std::filesystem::create_directory(work_.path() / "caches");
-        ASSERT_EQ(::chmod((work_.path() / "caches").c_str(), kSharedFolder), 0);
+        ASSERT_TRUE(shareCaches(work_));
+    }
+
+    // Lets the other user reach the caches folder of `work` as it would /var/tmp.
+    static bool shareCaches(const PrivateWorkDirectory& work) {
+        std::error_code error;
+        std::filesystem::create_directory(work.path() / "caches", error);
+        return ::chmod(work.path().c_str(), 0755) == 0 &&
+               ::chmod((work.path() / "caches").c_str(), kSharedFolder) == 0;
     }
 
     /// Runs `body` in a child that is the other user; its result, or -1 when it did not end in
@@ -211,9 +220,7 @@ TEST_F(SecondUser, NamesTakenFirstByAnotherUserMoveThisUsersRegistryHome) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         PrivateWorkDirectory work;
-        ASSERT_EQ(::chmod(work.path().c_str(), 0755), 0);
-        std::filesystem::create_directory(work.path() / "caches");
-        ASSERT_EQ(::chmod((work.path() / "caches").c_str(), kSharedFolder), 0);
+        ASSERT_TRUE(shareCaches(work));
         ASSERT_EQ(asOtherUser([&] { return c.take(work) ? 0 : 1; }), 0);
         if (std::filesystem::exists(work.path() / "caches/of-other")) {
             ::setenv("STRATOLINE_CACHES", (work.path() / "caches/of-other").c_str(), 1);
@@ -227,6 +234,44 @@ TEST_F(SecondUser, NamesTakenFirstByAnotherUserMoveThisUsersRegistryHome) {
         EXPECT_EQ(registry->memoryName(), (home / (work.group() + ".body")).string());
         EXPECT_NE(told.find(c.told), std::string::npos) << told;
         EXPECT_NE(told.find("kept in " + home.string()), std::string::npos) << told;
+    }
+}
+
+// While the other user makes and removes the name of this user's folder in the caches folder
+// as fast as it can, every first registry of a process of this user is made, in a folder of this
+// user's own that only this user may enter: in the caches folder when this user made its folder
+// there first, else in its caches folder in the home folder.
+TEST_F(SecondUser, FirstRegistryIsMadeWhileAnotherUserRacesForTheFoldersName) {
+    for (int attempt = 0; attempt < kRaceAttempts; ++attempt) {
+        SCOPED_TRACE(attempt);
+        PrivateWorkDirectory work;
+        ASSERT_TRUE(shareCaches(work));
+        const auto deadline = std::chrono::steady_clock::now() + kRaceBound;
+        const pid_t racer = startAsOtherUser([&] {
+            while (std::chrono::steady_clock::now() < deadline) {
+                ::mkdir(work.userFolder().c_str(), kOpenToAll);
+                ::rmdir(work.userFolder().c_str());
+            }
+            return 0;
+        });
+        // A process of its own, which has never looked at the caches folder before.
+        const int made = waitChild(runChild([&] {
+            auto registry = CLibSharedInfo::initWithGroupName(work.group(), false);
+            if (!registry || !attach(*registry, kSharedPrinter)) {
+                return 1;
+            }
+            const std::filesystem::path block = registry->memoryName();
+            const bool inShared = block.string().starts_with(work.userFolder().string() + "/");
+            const auto own = inShared ? work.userFolder() : work.path() / "home/.cache/Orvane";
+            struct stat status {};
+            return ::lstat(own.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
+                           status.st_uid == ::geteuid() && (status.st_mode & 07777) == 0700 &&
+                           block.string().starts_with(own.string() + "/")
+                       ? 0
+                       : 2;
+        }));
+        killChild(racer);
+        EXPECT_EQ(made, 0) << "1: no registry, 2: a registry in a folder not this user's alone";
     }
 }
 

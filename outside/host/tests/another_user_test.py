@@ -17,6 +17,10 @@ caches and home folders to nothing, or overwrites each with random bytes. For ev
 A background print's job sender, while its printer holds the job, meets the same cuts and random
 bytes: it lives, empties the spool folder and quits, the printer having accepted the job once.
 
+While the other user makes and removes the name of this user's folder in the caches folder as fast
+as it can, each of several first prints of this user (each with a caches folder of its own) tells
+"printed", the printer having accepted its job once.
+
 The rows run side by side, each with a chain, a registry and printers of its own.
 
 Usage: another_user_test.py BUILD_DIR SOURCE_DIR
@@ -68,6 +72,11 @@ ROWS = [
     Row(BEFORE, "file", ["{caches}/Orvane-{uid}", "666", "0"]),
     Row(BEFORE, "link", ["{caches}/Orvane-{uid}", "/tmp"]),
 ]
+# The other user makes and removes the name of this user's folder in the caches folder, over and
+# over, while this user's first print looks at it and makes it.
+RACE_SECONDS = 120  # the longest the other user races, should the test not end it
+RACE = Row(BEFORE, "race", ["{caches}/Orvane-{uid}", str(RACE_SECONDS)])
+FIRST_PRINTS = 10
 
 
 def other_user_command(chain, row):
@@ -82,11 +91,16 @@ def other_user_command(chain, row):
     return ["/usr/bin/python3", tool, row.action] + operands
 
 
+def other_user():
+    """The options of a process that runs as the other user."""
+    return dict(user=OTHER_USER, group=grp.getgrgid(pwd.getpwnam(OTHER_USER).pw_gid).gr_gid,
+                extra_groups=[], cwd="/")
+
+
 def as_other_user(command):
     """Runs `command` as the other user; its line."""
     run = subprocess.run(command, capture_output=True, text=True, timeout=TOOL_TIMEOUT,
-                         user=OTHER_USER, group=grp.getgrgid(pwd.getpwnam(OTHER_USER).pw_gid).gr_gid,
-                         extra_groups=[], cwd="/")
+                         **other_user())
     return (run.stdout + run.stderr).strip()
 
 
@@ -195,6 +209,35 @@ def send_beside_the_other_user(chain, top, image, settings, row):
     return problems
 
 
+def first_prints_while_the_other_user_races(chain, top, image, settings):
+    """First prints of this user, each with a caches folder of its own, while the other user makes
+    and removes the name of this user's folder in it as fast as it can; their problems."""
+    problems = []
+    for attempt in range(FIRST_PRINTS):
+        first = chain.apart("first%d" % attempt)
+        share_the_caches(first, top)
+        racer = subprocess.Popen(other_user_command(first, RACE), stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL, **other_user())
+        printer = HostilePrinter(first, "obliging")
+        try:
+            host = subprocess.run(first.host_command(printer.address, MODEL, ["--quiet"], image),
+                                  capture_output=True, text=True, timeout=HOST_TIMEOUT,
+                                  env=dict(first.env, STRATOLINE_DOVO_SETTINGS=settings))
+        finally:
+            raced = racer.poll() is None
+            racer.kill()
+            racer.wait()
+            jobs = printer.finish(False)
+        if not raced:
+            problems.append("first print %d: the other user's race had ended" % attempt)
+        accepted = [read for outcome, read in jobs if outcome == "accepted"]
+        if host.returncode != 0 or not host.stdout.startswith(PRINTED) or len(accepted) != 1:
+            problems.append("first print %d: told %r, exit %s, %d jobs accepted: %s"
+                            % (attempt, host.stdout.strip(), host.returncode, len(accepted),
+                               host.stderr[-1000:]))
+    return problems
+
+
 def describe(row):
     return "%s %s, %s" % (row.action, " ".join(row.operands), row.when)
 
@@ -207,7 +250,10 @@ def cases(chain):
             for index, row in enumerate(ROWS)] + [
         ("job sender: " + describe(row), lambda index=index, row=row: send_beside_the_other_user(
             chain.apart("sender%d" % index), chain.folder, image, settings, row))
-        for index, row in enumerate(ROWS) if row.when == DURING]
+        for index, row in enumerate(ROWS) if row.when == DURING] + [
+        ("%d first prints while the other user races for the name of this user's folder"
+         % FIRST_PRINTS, lambda: first_prints_while_the_other_user_races(
+             chain, chain.folder, image, settings))]
 
 
 if __name__ == "__main__":

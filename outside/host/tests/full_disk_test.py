@@ -1,0 +1,190 @@
+"""Prints while the disks of the caches folders are full, through the real chain (the host stand-in,
+the print core, the device library over LPR) to the test printer. A row's caches folder, and in
+some rows the home folder's caches too, is a small file system of the test's own mount namespace
+(the test runs itself again in one; it is skipped where none can be made), filled to its last byte,
+as another user may fill /var/tmp:
+
+- the caches folder full: the host prints, its registry in the home folder's caches, and standard
+  error names the full folder;
+- both full: the host lives and tells a failure, standard error names the home folder's caches as
+  full and no registry file is left; once room is made in the caches folder, the next print says
+  "printed";
+- a background print with both full: the job sender lives and keeps the job in the spool folder;
+  once room is made in the caches folder it sends the job, empties the spool folder and quits.
+
+Usage: full_disk_test.py BUILD_DIR SOURCE_DIR
+"""
+import errno
+import os
+import subprocess
+import sys
+import time
+
+from background_print_test import (SENDER_QUIT_TIMEOUT, SENDER_TIMEOUT, job_sender_environment,
+                                   sender_ended, spooled_jobs, wait_until)
+from held_registry_lock_test import registry_files
+from hostile_printer_test import MODEL, PRINTED
+from whole_print_test import HOST_TIMEOUT, printer_jobs, run_cases, stop_printer
+
+SKIPPED = 77             # the exit status CTest takes for a skipped test
+DISK = "size=1m"         # far less room than the registry takes, once filled
+FILL_CHUNK = 1 << 16     # bytes written at once while filling
+FILLER = "filler"
+SIGNAL_EXIT = 128        # a shell's exit status for a process a signal ended starts above this
+SENDER_KEEPS = 8         # seconds the job sender must keep the job while the disks are full
+DISK_FULL = "cannot hold the printer registry: its disk is full"
+SIDE_BY_SIDE = 3         # rows at once
+OWN_NAMESPACE = "FULL_DISK_TEST_OWN_MOUNTS"  # set in the test's run in its own mount namespace
+
+
+def mount_full_disk(folder):
+    """A small file system over `folder`, filled to its last byte; False when none can be
+    mounted."""
+    os.makedirs(folder, exist_ok=True)
+    mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", DISK, "full-disk", folder],
+                             capture_output=True)
+    if mounted.returncode != 0:
+        return False
+    with open(os.path.join(folder, FILLER), "wb", buffering=0) as filler:
+        size = FILL_CHUNK
+        while size > 0:
+            try:
+                filler.write(bytes(size))
+            except OSError as error:
+                if error.errno != errno.ENOSPC:
+                    raise
+                size //= 2
+    return True
+
+
+def make_room(folder):
+    os.remove(os.path.join(folder, FILLER))
+
+
+def unmount(folders):
+    for folder in folders:
+        subprocess.run(["umount", "--lazy", folder], capture_output=True)
+
+
+def full_disks(chain, home_too):
+    """Fills the chain's caches folder, and with `home_too` the home folder's caches; the folders
+    mounted."""
+    folders = [chain.env["STRATOLINE_CACHES"]]
+    if home_too:
+        folders.append(os.path.join(chain.env["HOME"], ".cache"))
+    for folder in folders:
+        if not mount_full_disk(folder):
+            raise AssertionError("no small disk could be mounted over %s" % folder)
+    return folders
+
+
+def run_host(chain, image, env=None):
+    printer, address, out = chain.start_printer()
+    try:
+        host = subprocess.run(chain.host_command(address, MODEL, ["--quiet"], image),
+                              capture_output=True, text=True, env=env or chain.env,
+                              timeout=HOST_TIMEOUT)
+    finally:
+        stop_printer(printer)
+    return host, printer_jobs(out)
+
+
+def told(host):
+    return "exit %s, told %r: %s" % (host.returncode, host.stdout.strip(), host.stderr[-1500:])
+
+
+def caches_full(chain, image):
+    folders = full_disks(chain, False)
+    try:
+        host, jobs = run_host(chain, image)
+    finally:
+        unmount(folders)
+    problems = []
+    if host.returncode != 0 or not host.stdout.startswith(PRINTED) or len(jobs) != 1:
+        problems.append("not printed once: " + told(host))
+    home = os.path.join(chain.env["HOME"], ".cache/Orvane/TARN/IJDovoLib")
+    caches = os.path.join(chain.env["STRATOLINE_CACHES"], "Orvane-%d" % os.geteuid())
+    if DISK_FULL not in host.stderr or caches not in host.stderr or home not in host.stderr:
+        problems.append("the full folder and the registry's place not told: " + host.stderr)
+    return problems
+
+
+def caches_and_home_full(chain, image):
+    folders = full_disks(chain, True)
+    try:
+        host, jobs = run_host(chain, image)
+        left = registry_files(chain)
+        make_room(folders[0])
+        again, again_jobs = run_host(chain, image)
+    finally:
+        unmount(folders)
+    problems = []
+    if host.returncode >= SIGNAL_EXIT or host.returncode < 0 or host.stdout.startswith(PRINTED) \
+            or jobs:
+        problems.append("a print on full disks: " + told(host))
+    home = os.path.join(chain.env["HOME"], ".cache/Orvane/TARN/IJDovoLib")
+    if "%s %s" % (home, DISK_FULL) not in host.stderr:
+        problems.append("the full home folder's caches not told: " + host.stderr)
+    if left:
+        problems.append("registry files left on full disks: %s" % left)
+    if again.returncode != 0 or not again.stdout.startswith(PRINTED) or len(again_jobs) != 1:
+        problems.append("not printed once room was made: " + told(again))
+    return problems
+
+
+def background_print_on_full_disks(chain, image):
+    env, events = job_sender_environment(chain)
+    spool = env["STRATOLINE_SPOOL"]
+    folders = full_disks(chain, True)
+    problems = []
+    printer, address, out = chain.start_printer()
+    try:
+        host = subprocess.run(chain.host_command(address, MODEL, ["--quiet", "--background"], image),
+                              capture_output=True, text=True, env=env, timeout=HOST_TIMEOUT)
+        if host.returncode != 0:
+            problems.append("the job was not spooled: " + told(host))
+        else:
+            time.sleep(SENDER_KEEPS)
+            if sender_ended(events) or not spooled_jobs(spool):
+                problems.append("the job sender did not keep the job while the disks were full "
+                                "(spool: %s)" % spooled_jobs(spool))
+            make_room(folders[0])
+            if not wait_until(lambda: not spooled_jobs(spool), SENDER_TIMEOUT):
+                problems.append("the spool folder still holds %s" % spooled_jobs(spool))
+    finally:
+        stop_printer(printer)
+        if not wait_until(lambda: sender_ended(events), SENDER_QUIT_TIMEOUT):
+            problems.append("the job sender did not quit")
+        unmount(folders)
+    jobs = printer_jobs(out)
+    if len(jobs) != 1:
+        problems.append("the printer received %d jobs" % len(jobs))
+    return problems
+
+
+def cases(chain):
+    image = chain.images()[1][1]  # the 8-bit RGB TIFF
+    return [("the caches folder full", lambda: caches_full(chain.apart("caches"), image)),
+            ("the caches folder and the home folder's caches full",
+             lambda: caches_and_home_full(chain.apart("both"), image)),
+            ("a background print on full disks",
+             lambda: background_print_on_full_disks(chain.apart("background"), image))]
+
+
+def in_own_mount_namespace():
+    """Runs this test again in a mount namespace of its own, whose mounts nothing else sees; its
+    exit status, or SKIPPED when none can be made."""
+    probe = subprocess.run(["unshare", "--mount", "--propagation", "private", "true"],
+                           capture_output=True)
+    if probe.returncode != 0:
+        print("skipped: no mount namespace of the test's own can be made here")
+        return SKIPPED
+    return subprocess.run(["unshare", "--mount", "--propagation", "private", sys.executable,
+                           __file__] + sys.argv[1:], env=dict(os.environ, **{OWN_NAMESPACE: "1"})
+                          ).returncode
+
+
+if __name__ == "__main__":
+    if os.environ.get(OWN_NAMESPACE) != "1":
+        sys.exit(in_own_mount_namespace())
+    sys.exit(run_cases(sys.argv[1:], __doc__, cases, SIDE_BY_SIDE))
