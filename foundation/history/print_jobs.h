@@ -27,6 +27,8 @@ inline constexpr std::int32_t kFavoriteFileNotWritten = 0x350134;
 inline constexpr std::int16_t kPrintJobsVersion = 100;
 /// The most entries a list holds: its count is 16 bits.
 inline constexpr std::size_t kMaxPrintJobs = 32767;
+/// The most entries the history keeps: its newest, at the front.
+inline constexpr std::size_t kMaxHistoryEntries = 200;
 /// Position flags of AddPrintJobs.
 inline constexpr std::int16_t kAddAtFront = 0;
 inline constexpr std::int16_t kAddAtEnd = 1;
@@ -79,6 +81,10 @@ PrintJobs PrintJobsWithEntry(const PrintJobs* list, const SetDataList& entry, st
 /// `list` without the entry at `index` (from 0), the survivors numbered 1, 2, ... in order. An
 /// index that names no entry gives the list as it is.
 PrintJobs PrintJobsWithoutEntry(const PrintJobs& list, std::int16_t index);
+
+/// `list` with its first `count` entries only, numbered 1, 2, ... in order as deleting the others
+/// from the end leaves them; `list` as it is when it holds no more.
+PrintJobs PrintJobsWithFirst(const PrintJobs& list, std::size_t count);
 
 // ---- The plug-in's list operations ----
 
