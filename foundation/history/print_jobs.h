@@ -101,6 +101,11 @@ PrintJobsPtr LoadFavorite(const char* printerShortName, const char* productFolde
 std::int32_t SaveJobHistoryAndFavorite(const char* printerShortName, const PrintJobs* history,
                                        const PrintJobs* favorites, const char* productFolder);
 
+/// How many of `favorites`, from the first, "job3.xml" holds beside `history` (none for no
+/// history) as a list that its readers read: all of them, or as many as the budget of every list
+/// leaves (cf/list_budget.h).
+std::size_t FavoritesThatFit(const PrintJobs* history, const PrintJobs& favorites);
+
 /// Imports the favourite file at `path` (a POSIX path) made for `printerID` into `entry`: its six
 /// strings, listNumber, DefaultFlg, PrintFinish and settings; its DateCount stays as the caller
 /// set it. 0; kFavoriteFileNotRead when the path is empty, the owner may not read the file or its
