@@ -35,5 +35,5 @@ NewFileWrite writeNewFile(const std::filesystem::path& path,
     // A writer that sets no errno must not be told with an earlier call's.
     errno = 0;
     const std::int32_t result = write();
-    return {path, result, result != 0 ? errno : 0};
+    return {path, result, result != 0 ? errno : 0, {}};
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 
 /// Bits of a pass's result, one per kind of file.
 inline constexpr std::int32_t kConvertUserPaper = 1;
@@ -31,11 +32,13 @@ bool isGoodNewFile(const std::filesystem::path& path);
 bool mustConvert(const std::filesystem::path& folder, const char* newName, const char* oldName);
 
 /// A conversion's new file as its writer left it: the writer's result (0 when it wrote the file)
-/// and, when it wrote nothing, the errno that tells why (0 when the writer set none).
+/// and, when it wrote nothing, the errno that tells why (0 when the writer set none); and what of
+/// the old file the new one could not keep, to be told (empty when it kept all).
 struct NewFileWrite {
     std::filesystem::path path;
     std::int32_t result = 0;
     int error = 0;
+    std::string leftOut;
 
     bool written() const { return result == 0; }
 };

@@ -1,5 +1,6 @@
 #include "data_converter.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <string_view>
@@ -51,14 +52,17 @@ void tellSetAsideFiles(std::ostream& out) {
     }
 }
 
-// Tells each new file that its writer did not write, and why.
-void tellUnwrittenFiles(const std::vector<NewFileWrite>& unwritten, std::ostream& out) {
-    for (const NewFileWrite& file : unwritten) {
-        out << kProgramName << ": " << file.path.string() << " was not written: ";
-        if (file.error != 0) {
-            out << std::strerror(file.error) << "\n";
+// Tells each new file that its writer did not write, and why, and what each one written could not
+// keep of its old file.
+void tellNewFiles(const std::vector<NewFileWrite>& told, std::ostream& out) {
+    for (const NewFileWrite& file : told) {
+        out << kProgramName << ": " << file.path.string();
+        if (file.written()) {
+            out << " was written; " << file.leftOut << "\n";
+        } else if (file.error != 0) {
+            out << " was not written: " << std::strerror(file.error) << "\n";
         } else {
-            out << "error " << file.result << "\n";
+            out << " was not written: error " << file.result << "\n";
         }
     }
 }
@@ -95,7 +99,7 @@ std::int32_t checkFiles(const char* printerName, const PrinterFolder& printerFol
 }
 
 std::int32_t convFiles(const char* printerName, const PrinterFolder& printerFolder,
-                       const char* productFolder, std::vector<NewFileWrite>* unwritten) {
+                       const char* productFolder, std::vector<NewFileWrite>* told) {
     // Each kind is converted whatever became of the kinds before it.
     const std::pair<std::int32_t, ConversionResult> results[] = {
         {kConvertUserPaper, convUserPaper()},
@@ -110,8 +114,9 @@ std::int32_t convFiles(const char* printerName, const PrinterFolder& printerFold
         }
         if (result->written()) {
             mask |= bit;
-        } else {
-            unwritten->push_back(*result);
+        }
+        if (!result->written() || !result->leftOut.empty()) {
+            told->push_back(*result);
         }
     }
     return mask;
@@ -125,10 +130,10 @@ bool checkConvert(const char* printerName, const char* productFolder) {
 }
 
 std::int32_t modelSerch(const char* printerName, const char* productFolder,
-                        std::vector<NewFileWrite>* unwritten) {
+                        std::vector<NewFileWrite>* told) {
     const PrinterFolder folder =
         isEmpty(printerName) ? std::nullopt : printerFolderOf(printerName, productFolder);
-    return convFiles(printerName, folder, productFolder, unwritten);
+    return convFiles(printerName, folder, productFolder, told);
 }
 
 bool isSafeFolderName(const char* name) {
@@ -158,11 +163,12 @@ int DataConverterMain(int argc, const char* const argv[]) {
         return checkConvert(printerName, productFolder) ? kExitConversionWaiting : kExitNothingToDo;
     }
     if (mode == "convert") {
-        std::vector<NewFileWrite> unwritten;
-        modelSerch(printerName, productFolder, &unwritten);
+        std::vector<NewFileWrite> told;
+        modelSerch(printerName, productFolder, &told);
         tellSetAsideFiles(std::cerr);
-        tellUnwrittenFiles(unwritten, std::cerr);
-        return unwritten.empty() ? kExitNothingToDo : kExitConversionWaiting;
+        tellNewFiles(told, std::cerr);
+        return std::ranges::all_of(told, &NewFileWrite::written) ? kExitNothingToDo
+                                                                 : kExitConversionWaiting;
     }
     return kExitNothingToDo;
 }

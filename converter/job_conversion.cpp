@@ -1,6 +1,9 @@
 #include "job_conversion.h"
 
 #include <array>
+#include <iterator>
+#include <sstream>
+#include <string>
 
 #include "bytes/byte_order.h"
 #include "cf/regular_file.h"
@@ -31,6 +34,27 @@ std::optional<std::int16_t> countOf(std::span<const std::uint8_t> file) {
 
 std::uint32_t listsOf(const RegistRec& record) {
     return static_cast<std::uint32_t>(record.flags) >> kListFlagsShift;
+}
+
+// Which favourites the new file could not keep, and why; empty when it kept them all.
+std::string favoritesLeftOutNote(const OldJobLists& lists) {
+    const auto& leftOut = lists.favoritesLeftOut;
+    if (leftOut.empty()) {
+        return {};
+    }
+    const std::size_t kept = lists.favorites.entries.size();
+    const std::size_t all = kept + leftOut.size();
+    std::ostringstream note;
+    if (leftOut.size() == 1) {
+        note << "favourite " << all << " (\"" << leftOut.front().NameString.value_or("") << "\")";
+    } else {
+        note << "favourites " << kept + 1 << " to " << all << " (\""
+             << leftOut.front().NameString.value_or("") << "\" to \""
+             << leftOut.back().NameString.value_or("") << "\")";
+    }
+    note << " of the " << all << " of " << kOldJobFileName
+         << " could not be kept: with them the list would be larger than the print plug-in reads";
+    return note.str();
 }
 
 }  // namespace
@@ -69,12 +93,14 @@ std::optional<OldJobLists> readOldJobFile(std::span<const std::uint8_t> file) {
     for (std::int16_t number = 1; number <= records; ++number) {
         const RegistRec* record = Regist_Get(group->group, number);
         const std::uint32_t listFlags = listsOf(*record);
-        if ((listFlags & (kListHistory | kListFavorites)) == 0) {
+        const bool newestHistory =
+            (listFlags & kListHistory) != 0 && lists.history.entries.size() < kMaxHistoryEntries;
+        if (!newestHistory && (listFlags & kListFavorites) == 0) {
             continue;
         }
         SetDataList entry;
         change_SetDataListFromRegistRec(&entry, record, &printerID, converter::legacyEncoding());
-        if ((listFlags & kListHistory) != 0) {
+        if (newestHistory) {
             if (lists.history.entries.empty()) {
                 lists.history.todayCount = record->dateCount;
                 const auto date = converter::lengthPrefixedString(std::span(
@@ -87,6 +113,11 @@ std::optional<OldJobLists> readOldJobFile(std::span<const std::uint8_t> file) {
             lists.favorites.entries.push_back(std::move(entry));
         }
     }
+    const std::size_t fitting = FavoritesThatFit(&lists.history, lists.favorites);
+    auto& favorites = lists.favorites.entries;
+    std::move(favorites.begin() + static_cast<std::ptrdiff_t>(fitting), favorites.end(),
+              std::back_inserter(lists.favoritesLeftOut));
+    favorites.resize(fitting);
     return lists;
 }
 
@@ -107,8 +138,12 @@ ConversionResult convJobAndFavorite(const char* printerName, const PrinterFolder
     if (!lists) {
         return std::nullopt;
     }
-    return writeNewFile(*printerFolder / kJobHistoryFileName, [&] {
+    NewFileWrite written = writeNewFile(*printerFolder / kJobHistoryFileName, [&] {
         return SaveJobHistoryAndFavorite(printerName, &lists->history, &lists->favorites,
                                          productFolder);
     });
+    if (written.written()) {
+        written.leftOut = favoritesLeftOutNote(*lists);
+    }
+    return written;
 }

@@ -9,14 +9,18 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "conversion_check.h"
 #include "history/print_jobs.h"
 
-/// The lists of an old history file.
+/// The lists of an old history file, as "job3.xml" holds them for its readers.
 struct OldJobLists {
-    PrintJobs history;
-    PrintJobs favorites;
+    PrintJobs history;    ///< the newest kMaxHistoryEntries history records, the first ones
+    PrintJobs favorites;  ///< the favourite records from the first, as many as the file holds
+    /// The favourite records after those, which would make "job3.xml" larger than its readers
+    /// read.
+    std::vector<SetDataList> favoritesLeftOut;
 };
 
 /// The record version of an old history file of `fileSize` bytes starting with `count`: the
@@ -30,6 +34,7 @@ std::optional<std::int16_t> oldJobRecordVersion(std::uintmax_t fileSize, std::in
 std::optional<OldJobLists> readOldJobFile(std::span<const std::uint8_t> file);
 
 /// Converts the printer's "Job.pref" into its "job3.xml" unless a good one is there already,
-/// reading no more of the file than its count's records.
+/// reading no more of the file than its count's records. Favourites left out are told in the
+/// result's note.
 ConversionResult convJobAndFavorite(const char* printerName, const PrinterFolder& printerFolder,
                                     const char* productFolder);

@@ -1,4 +1,5 @@
 // The history and favourites lists in a printer's "job3.xml".
+#include "cf/list_tree.h"
 #include "history/history_dictionary_internal.h"
 #include "history/print_jobs.h"
 #include "settings/settings_codes.h"
@@ -13,6 +14,23 @@ PrintJobsPtr loadList(const char* printerShortName, const char* productFolder, c
         return nullptr;
     }
     return printJobsFromRoot(root, arrayKey, history);
+}
+
+// The root dictionary of a file of the lists given.
+cf::Value jobFileRoot(const PrintJobs* history, const PrintJobs* favorites) {
+    cf::Value root = cf::Value::emptyDictionary();
+    root.set(kJobFileVersionKey, cf::Value(std::int32_t{kPrintJobsVersion}));
+    if (history != nullptr) {
+        root.set(kJobTodayCountKey, cf::Value(std::int32_t{history->todayCount}));
+        if (history->jobDate) {
+            root.set(kJobDateKey, cf::Value(*history->jobDate));
+        }
+        root.set(kJobsKey, entryArray(*history));
+    }
+    if (favorites != nullptr) {
+        root.set(kFavoritesKey, entryArray(*favorites));
+    }
+    return root;
 }
 
 // Copies `keys` that `from` holds into `into`.
@@ -39,8 +57,7 @@ std::int32_t SaveJobHistoryAndFavorite(const char* printerShortName, const Print
     if (history == nullptr && favorites == nullptr) {
         return kSettingsBadArgument;
     }
-    cf::Value root = cf::Value::emptyDictionary();
-    root.set(kJobFileVersionKey, cf::Value(std::int32_t{kPrintJobsVersion}));
+    cf::Value root = jobFileRoot(history, favorites);
 
     // Saving one list must not drop the other: the list not given keeps what the file holds.
     cf::Value onDisk;
@@ -48,20 +65,28 @@ std::int32_t SaveJobHistoryAndFavorite(const char* printerShortName, const Print
         (history == nullptr || favorites == nullptr) &&
         LoadJobHistoryFile(printerShortName, &onDisk, productFolder, isJobFileRoot) == 0 &&
         printJobsFromRoot(onDisk, history == nullptr ? kJobsKey : kFavoritesKey, true) != nullptr;
-
-    if (history != nullptr) {
-        root.set(kJobTodayCountKey, cf::Value(std::int32_t{history->todayCount}));
-        if (history->jobDate) {
-            root.set(kJobDateKey, cf::Value(*history->jobDate));
-        }
-        root.set(kJobsKey, entryArray(*history));
-    } else if (keepFromDisk) {
+    if (history == nullptr && keepFromDisk) {
         carryOver(onDisk, {kJobTodayCountKey, kJobDateKey, kJobsKey}, root);
     }
-    if (favorites != nullptr) {
-        root.set(kFavoritesKey, entryArray(*favorites));
-    } else if (keepFromDisk) {
+    if (favorites == nullptr && keepFromDisk) {
         carryOver(onDisk, {kFavoritesKey}, root);
     }
     return SaveJobHistoryFile(printerShortName, &root, productFolder);
+}
+
+std::size_t FavoritesThatFit(const PrintJobs* history, const PrintJobs& favorites) {
+    constexpr int kEntryLevel = 2;  // in the favourites' array, in the root dictionary
+    const PrintJobs none;
+    cf::detail::ListTree tree = cf::detail::listTreeOf(jobFileRoot(history, &none));
+    std::size_t fitting = 0;
+    for (const SetDataList& entry : favorites.entries) {
+        cf::detail::ListTree with = tree;
+        with.add(cf::detail::listTreeOf(entryDictionary(entry)), kEntryLevel);
+        if (!with.within(cf::detail::kListBudget)) {
+            break;
+        }
+        tree = with;
+        ++fitting;
+    }
+    return fitting;
 }

@@ -61,6 +61,23 @@ PrintJobs PrintJobsWithoutEntry(const PrintJobs& list, std::int16_t index) {
     return kept;
 }
 
+PrintJobs PrintJobsWithFirst(const PrintJobs& list, std::size_t count) {
+    if (list.entries.size() <= count) {
+        return list;
+    }
+    PrintJobs kept;
+    kept.version = list.version;
+    kept.todayCount = list.todayCount;
+    kept.jobDate = list.jobDate;
+    kept.entries.assign(list.entries.begin(),
+                        list.entries.begin() + static_cast<std::ptrdiff_t>(count));
+    std::int32_t number = 0;
+    for (SetDataList& entry : kept.entries) {
+        entry.listNumber = ++number;
+    }
+    return kept;
+}
+
 PrintJobsPtr AddPrintJobs(PrintJobsPtr list, const SetDataList& entry, std::int16_t position,
                           const char* jobDate, std::int16_t todayCount) {
     return std::make_unique<PrintJobs>(

@@ -27,6 +27,8 @@ inline constexpr std::int32_t kFavoriteFileNotWritten = 0x350134;
 inline constexpr std::int16_t kPrintJobsVersion = 100;
 /// The most entries a list holds: its count is 16 bits.
 inline constexpr std::size_t kMaxPrintJobs = 32767;
+/// The most entries the history keeps: its newest, at the front.
+inline constexpr std::size_t kMaxHistoryEntries = 200;
 /// Position flags of AddPrintJobs.
 inline constexpr std::int16_t kAddAtFront = 0;
 inline constexpr std::int16_t kAddAtEnd = 1;
@@ -80,6 +82,10 @@ PrintJobs PrintJobsWithEntry(const PrintJobs* list, const SetDataList& entry, st
 /// index that names no entry gives the list as it is.
 PrintJobs PrintJobsWithoutEntry(const PrintJobs& list, std::int16_t index);
 
+/// `list` with its first `count` entries only, numbered 1, 2, ... in order as deleting the others
+/// from the end leaves them; `list` as it is when it holds no more.
+PrintJobs PrintJobsWithFirst(const PrintJobs& list, std::size_t count);
+
 // ---- The plug-in's list operations ----
 
 /// The history list of "Jobs" in the printer's "job3.xml", or none when the file is missing,
@@ -94,6 +100,11 @@ PrintJobsPtr LoadFavorite(const char* printerShortName, const char* productFolde
 /// file on disk holds for it (when that file is of version 100).
 std::int32_t SaveJobHistoryAndFavorite(const char* printerShortName, const PrintJobs* history,
                                        const PrintJobs* favorites, const char* productFolder);
+
+/// How many of `favorites`, from the first, "job3.xml" holds beside `history` (none for no
+/// history) as a list that its readers read: all of them, or as many as the budget of every list
+/// leaves (cf/list_budget.h).
+std::size_t FavoritesThatFit(const PrintJobs* history, const PrintJobs& favorites);
 
 /// Imports the favourite file at `path` (a POSIX path) made for `printerID` into `entry`: its six
 /// strings, listNumber, DefaultFlg, PrintFinish and settings; its DateCount stays as the caller

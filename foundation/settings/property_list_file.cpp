@@ -54,8 +54,13 @@ std::int32_t WritePropertyListToFile(const cf::Value* plist, const std::filesyst
         errno = EEXIST;  // the refused file is still there
         return kSettingsNotWritten;
     }
-    return cf::writePropertyListFile(*url, *plist, cf::PropertyListFormat::Xml) ==
-                   cf::PlistStatus::Ok
-               ? 0
-               : kSettingsNotWritten;
+    switch (cf::writePropertyListFile(*url, *plist, cf::PropertyListFormat::Xml)) {
+        case cf::PlistStatus::Ok:
+            return 0;
+        case cf::PlistStatus::TooLarge:
+            errno = EFBIG;  // its readers would refuse it
+            return kSettingsNotWritten;
+        default:
+            return kSettingsNotWritten;
+    }
 }

@@ -20,6 +20,7 @@ std::int32_t setDicNumber(cf::Value* dict, const void* value, std::int32_t numbe
 /// not at all: a temporary file in the same folder is written, flushed and renamed over it,
 /// keeping the old file's permission bits; a file that cannot be opened for writing is not
 /// replaced, nor is a refused settings file that could not be set aside (UnreadableSettingsFiles).
+/// A list that the settings readers would refuse, too large a tree or file, is not written.
 /// 0; -50 when the list or the URL is missing; -20 when nothing was written, errno telling why
-/// (EEXIST for a refused file held at `url`).
+/// (EEXIST for a refused file held at `url`, EFBIG for a list too large to read back).
 std::int32_t WritePropertyListToFile(const cf::Value* plist, const std::filesystem::path* url);

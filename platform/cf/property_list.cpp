@@ -14,6 +14,7 @@
 #include "cf/file_replace.h"
 #include "cf/list_budget.h"
 #include "cf/list_text.h"
+#include "cf/list_tree.h"
 #include "cf/regular_file.h"
 #include "cf/xml_list_check.h"
 #include "language/thread_locale.h"
@@ -278,6 +279,15 @@ bool isParsableBinaryList(std::span<const std::uint8_t> bytes) {
     return detail::binaryListShape(bytes, detail::kListBudget).has_value();
 }
 
+// Whether the reader parses the list: its tree keeps within the budget of every list, and XML is
+// text that XML readers read as libplist does.
+bool isParsableList(std::span<const std::uint8_t> bytes) {
+    const auto* raw = reinterpret_cast<const char*>(bytes.data());
+    return plist_is_binary(raw, static_cast<std::uint32_t>(bytes.size())) != 0
+               ? isParsableBinaryList(bytes)
+               : isParsableXmlList(std::string_view(raw, bytes.size()));
+}
+
 // libplist writes a carriage return as it is, and XML readers take one as a line feed: it is
 // written as a character reference instead, which every reader takes as written.
 void appendXmlWithCarriageReturnsAsReferences(std::string_view xml,
@@ -306,10 +316,7 @@ PlistStatus readPropertyList(std::span<const std::uint8_t> bytes, Value& out,
     const auto* raw = reinterpret_cast<const char*>(bytes.data());
     const auto length = static_cast<std::uint32_t>(bytes.size());
     const bool binary = plist_is_binary(raw, length) != 0;
-    if (binary && !isParsableBinaryList(bytes)) {
-        return PlistStatus::Malformed;
-    }
-    if (!binary && !isParsableXmlList(std::string_view(raw, bytes.size()))) {
+    if (!isParsableList(bytes)) {
         return PlistStatus::Malformed;
     }
     plist_t parsed = nullptr;
@@ -349,6 +356,9 @@ PlistStatus readPropertyListFile(const std::filesystem::path& path, Value& out,
 
 PlistStatus writePropertyList(const Value& value, PropertyListFormat format,
                               std::vector<std::uint8_t>& out) {
+    if (!detail::listTreeOf(value).within(detail::kListBudget)) {
+        return PlistStatus::TooLarge;
+    }
     PlistPtr root = toPlist(value, format, 0);
     if (!root) {
         return PlistStatus::NotRepresentable;
@@ -372,6 +382,9 @@ PlistStatus writePropertyList(const Value& value, PropertyListFormat format,
     } else {
         appendXmlWithCarriageReturnsAsReferences(std::string_view(bytes.get(), length), written);
     }
+    if (!isParsableList(written)) {
+        return PlistStatus::TooLarge;
+    }
     out = std::move(written);
     return PlistStatus::Ok;
 }
@@ -381,6 +394,9 @@ PlistStatus writePropertyListFile(const std::filesystem::path& path, const Value
     std::vector<std::uint8_t> bytes;
     if (auto status = writePropertyList(value, format, bytes); status != PlistStatus::Ok) {
         return status;
+    }
+    if (bytes.size() > detail::kLargestPropertyListFile) {
+        return PlistStatus::TooLarge;
     }
     return replaceFile(path, bytes) ? PlistStatus::Ok : PlistStatus::FileError;
 }

@@ -18,8 +18,11 @@ enum class PlistStatus : int {
     EmptyInput = 1,        ///< nothing to parse: an empty buffer or file
     Malformed = 2,         ///< not a well-formed XML or binary property list; the input is bad
     NotRepresentable = 3,  ///< the value holds null, or the input a kind we do not model
-    TooLarge = 4,          ///< input or output over the 4 GiB that the formats can address
-    FileError = 5,         ///< the file could not be opened, read, written or renamed (see errno)
+    /// Input or output over the 4 GiB that the formats can address, or output that would not
+    /// read back: a tree past the budget of every list (cf/list_budget.h), or a file past the
+    /// largest list file.
+    TooLarge = 4,
+    FileError = 5,  ///< the file could not be opened, read, written or renamed (see errno)
 };
 
 /// Parses a property list from bytes; the format is detected from the "bplist00" magic.
@@ -37,7 +40,8 @@ PlistStatus readPropertyListFile(const std::filesystem::path& path, Value& out,
                                  PropertyListFormat* format = nullptr);
 
 /// Serialises `value` (any type but null, and no null inside; strings and keys UTF-8 without
-/// a zero byte, see cf/list_text.h) into `out`.
+/// a zero byte, see cf/list_text.h) into `out`. A value whose list would not read back, its tree
+/// past the budget of every list, is refused (TooLarge) and nothing is written.
 ///
 /// XML 1.0 cannot hold control characters other than tab, line feed and carriage return, nor
 /// U+FFFE and U+FFFF, not even as character references. In the XML format such characters are
@@ -50,7 +54,8 @@ PlistStatus writePropertyList(const Value& value, PropertyListFormat format,
 
 /// Writes `value` to `path` atomically: a temporary file in the same folder is written, flushed
 /// and renamed over `path`, so a failed write leaves any earlier file whole. A file replaced
-/// keeps its permission bits.
+/// keeps its permission bits. A list larger than readPropertyListFile reads is refused (TooLarge),
+/// and the file left as it was.
 PlistStatus writePropertyListFile(const std::filesystem::path& path, const Value& value,
                                   PropertyListFormat format = PropertyListFormat::Xml);
 

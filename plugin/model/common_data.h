@@ -445,9 +445,9 @@ class kCommonDataClass_ZORVEX_common_V600_PS {
     std::uint32_t loadUIDefaultToCommonData();
 
     // Print history and favourites.
-    /// The printer's history from its file, none without one.
+    /// The printer's history from its file, its newest 200 entries; none without one.
     void createPrintHistoryData();
-    /// Adds the entry of the job just printed at the front; the oldest beyond 200 goes.
+    /// Adds the entry of the job just printed at the front; the oldest beyond 200 go.
     void addPrintHistoryData(std::uint8_t pattern, std::int32_t finished);
     const PrintJobs* getPrintHistoryData() const { return m_jobs.get(); }
     const PrintJobs* getFavoriteData() const { return m_favorite.get(); }
@@ -490,6 +490,7 @@ class kCommonDataClass_ZORVEX_common_V600_PS {
     void convertFromUISaveEnvironment(const UISave& record);
     void convertFromUISaveRollWidth(const UISave& record);
     void convertFromUISaveCaptionsAndDialog(const UISave& record);
+    void keepNewestHistory();
 
     const cf::Bundle* m_plugInBundle = nullptr;
     mutable std::unique_ptr<cf::Bundle> m_foundPlugInBundle;

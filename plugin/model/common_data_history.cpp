@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr std::size_t kMaxHistoryEntries = 200;
 constexpr char kPatternPrintSuffix[] = "_Pattern-Print";
 
 // "beach.tif" becomes "beach_Pattern-Print.tif".
@@ -32,6 +31,15 @@ void kCommonDataClass_ZORVEX_common_V600_PS::createPrintHistoryData() {
     m_jobs.reset();
     if (m_cfPrinterShortName) {
         m_jobs = LoadJobHistory(m_cfPrinterShortName->c_str(), productFolder());
+    }
+    keepNewestHistory();
+}
+
+// A history read may hold more entries than the model keeps (an earlier version's file): only
+// the newest stay, as deleting the oldest one by one leaves them.
+void kCommonDataClass_ZORVEX_common_V600_PS::keepNewestHistory() {
+    if (m_jobs != nullptr && m_jobs->entries.size() > kMaxHistoryEntries) {
+        m_jobs = std::make_unique<PrintJobs>(PrintJobsWithFirst(*m_jobs, kMaxHistoryEntries));
     }
 }
 
@@ -59,9 +67,7 @@ void kCommonDataClass_ZORVEX_common_V600_PS::addPrintHistoryData(std::uint8_t pa
     const std::string today = dayKey(m_clock());
     m_jobs = AddPrintJobs(std::move(m_jobs), entry, kAddAtFront, today.c_str(),
                           static_cast<std::int16_t>(number));
-    if (m_jobs != nullptr && m_jobs->entries.size() > kMaxHistoryEntries) {
-        m_jobs = DeletePrintJob(std::move(m_jobs), static_cast<std::int16_t>(m_jobs->count() - 1));
-    }
+    keepNewestHistory();
 }
 
 void kCommonDataClass_ZORVEX_common_V600_PS::setPrintHistoryData(PrintJobsPtr list) {

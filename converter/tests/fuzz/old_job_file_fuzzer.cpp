@@ -1,5 +1,5 @@
 // Old history files from outside: the lists hold at most one entry per record, each with its
-// settings, and only records that name a list.
+// settings, only records that name a list, the newest history and the favourites a list holds.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -18,6 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     testsupport::fuzzRequire(lists->history.entries.size() <= static_cast<std::size_t>(count) &&
                                  lists->favorites.entries.size() <= static_cast<std::size_t>(count),
                              "at most one entry a record in each list");
+    testsupport::fuzzRequire(lists->history.entries.size() <= kMaxHistoryEntries,
+                             "the history keeps its newest entries only");
+    testsupport::fuzzRequire(
+        FavoritesThatFit(&lists->history, lists->favorites) == lists->favorites.entries.size(),
+        "the favourites kept are those the list holds");
     for (const auto* list : {&lists->history, &lists->favorites}) {
         for (const auto& entry : list->entries) {
             testsupport::fuzzRequire(entry.settings.has_value(), "every entry has its settings");

@@ -128,6 +128,37 @@ TEST_F(JobHistoryFile, TheLargestListsTheDialogKeepsAreReadBack) {
     EXPECT_TRUE(readFavs->entries == favs.entries);
 }
 
+// A list that the readers would refuse, its tree too large, is not saved: the save answers that
+// nothing was written, and the file saved before stays as it was.
+TEST_F(JobHistoryFile, ListsTheReadersWouldRefuseAreNotSavedOverTheFile) {
+    constexpr std::int32_t kTooManyEntries = 4000;
+    constexpr std::size_t kMostText = std::size_t{16} << 20;
+    PrintJobs tooManyObjects;
+    for (std::int32_t n = 1; n <= kTooManyEntries; ++n) {
+        tooManyObjects.entries.push_back(fullEntry("entry " + std::to_string(n), n));
+    }
+    PrintJobs tooMuchText = favoritesOf({"Long"});
+    tooMuchText.entries[0].CommentString = std::string(kMostText + 1, 'x');
+    struct Case {
+        const char* name;
+        const PrintJobs& favorites;
+    };
+    const Case cases[] = {{"too many objects", tooManyObjects}, {"too much text", tooMuchText}};
+    const PrintJobs jobs = historyOf({2, 1});
+    const PrintJobs favs = favoritesOf({"Portrait"});
+    ASSERT_EQ(SaveJobHistoryAndFavorite(kPrinter, &jobs, &favs, kProductFolderStratoline), 0);
+    const std::string saved = settingstest::fileText(jobFile());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NE(
+            SaveJobHistoryAndFavorite(kPrinter, &jobs, &c.favorites, kProductFolderStratoline), 0);
+        EXPECT_TRUE(settingstest::fileText(jobFile()) == saved);
+        const PrintJobsPtr readFavs = favorites();
+        ASSERT_NE(readFavs, nullptr);
+        EXPECT_EQ(readFavs->entries, favs.entries);
+    }
+}
+
 TEST_F(JobHistoryFile, EmptyHistoryIsAnEmptyListNotNone) {
     PrintJobs empty;
     empty.todayCount = 3;

@@ -90,6 +90,35 @@ TEST_F(ModelHistory, TheHistoryKeepsTheNewestTwoHundred) {
     EXPECT_EQ(history->entries.back().NameString, "20240305-002");  // the first one went
 }
 
+// A file of more than 200 history entries, such as an earlier version wrote, keeps only its newest
+// 200 once read, and the next print leaves 200 again, not all but one of them.
+TEST_F(ModelHistory, AHistoryReadWithMoreThanTwoHundredKeepsTheNewestTwoHundred) {
+    constexpr std::int32_t kEntriesInTheFile = 250;
+    PrintJobs written;
+    written.jobDate = "20240304";
+    for (std::int32_t number = kEntriesInTheFile; number >= 1; --number) {
+        SetDataList entry;
+        entry.NameString = "old " + std::to_string(number);
+        entry.listNumber = number;
+        entry.settings.emplace();
+        written.entries.push_back(std::move(entry));
+    }
+    ASSERT_EQ(SaveJobHistoryAndFavorite(modeltest::kShippedModels[0].name, &written, nullptr,
+                                        kProductFolderStratoline),
+              0);
+    const auto m = model();
+    m->createPrintHistoryData();
+    ASSERT_NE(m->getPrintHistoryData(), nullptr);
+    EXPECT_EQ(m->getPrintHistoryData()->entries.size(), 200u);
+    m->addPrintHistoryData(0, 1);
+    const PrintJobs* history = m->getPrintHistoryData();
+    ASSERT_EQ(history->entries.size(), 200u);
+    EXPECT_EQ(history->entries.front().NameString, "20240305-001");
+    EXPECT_EQ(history->entries[1].NameString, "old 250");
+    EXPECT_EQ(history->entries.back().NameString, "old 52");
+    EXPECT_EQ(history->entries.back().listNumber, 200);
+}
+
 TEST_F(ModelHistory, JobNumbersCountOnAcrossSessionsAndStartAgainEachDay) {
     {
         const auto first = model();

@@ -1,0 +1,150 @@
+// Old histories of thousands of records, built from the records of data/Job.pref, migrated by the
+// real program and read back by the plug-in's own readers: what the program writes is what the
+// plug-in reads, once, and no conversion waits afterwards.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "converter_test_support.h"
+#include "history/print_jobs.h"
+#include "job_conversion.h"
+
+namespace {
+
+using namespace convertertest;
+
+// The old file's layout: a 16-bit count, then records of 5634 bytes holding a length-prefixed
+// text of 64 bytes at 260 and the 32-bit flags at 5118, whose high half tells the lists.
+constexpr std::size_t kCountBytes = 2;
+constexpr std::size_t kRecordBytes = 5634;
+constexpr std::size_t kNameAt = 260;
+constexpr std::size_t kNameField = 64;
+constexpr std::size_t kFlagsAt = 5118;
+constexpr std::uint32_t kHistory = 0x10000;
+constexpr std::uint32_t kFavorite = 0x20000;
+
+constexpr int kRecords = 4000;
+constexpr std::size_t kNewestHistory = 200;
+// Far more than the runs and reads take under the sanitizers on two loaded cores, far less than
+// the conversions and readings of lists of thousands of entries took.
+constexpr std::chrono::seconds kQuickly{30};
+
+std::string recordName(int record) {
+    return "Job " + std::to_string(record);
+}
+
+void storeBE(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value, int width) {
+    for (int i = 0; i < width; ++i) {
+        bytes[at + static_cast<std::size_t>(i)] =
+            static_cast<std::uint8_t>(value >> (8 * (width - 1 - i)));
+    }
+}
+
+// An old history of `records` copies of the first record of data/Job.pref, record i named
+// "Job i", every one in the history, those that `favorite` picks in the favourites too.
+std::vector<std::uint8_t> oldHistory(int records, const std::function<bool(int)>& favorite) {
+    const std::string fixture = settingstest::fileText(fs::path(CONVERTER_DATA) / "Job.pref");
+    const auto* first = reinterpret_cast<const std::uint8_t*>(fixture.data()) + kCountBytes;
+    std::vector<std::uint8_t> file(kCountBytes);
+    storeBE(file, 0, static_cast<std::uint32_t>(records), 2);
+    for (int i = 0; i < records; ++i) {
+        std::vector<std::uint8_t> record(first, first + kRecordBytes);
+        const std::string name = recordName(i);
+        std::fill_n(record.begin() + kNameAt, kNameField, 0);
+        record[kNameAt] = static_cast<std::uint8_t>(name.size());
+        std::copy(name.begin(), name.end(), record.begin() + kNameAt + 1);
+        storeBE(record, kFlagsAt, kHistory | (favorite(i) ? kFavorite : 0), 4);
+        file.insert(file.end(), record.begin(), record.end());
+    }
+    return file;
+}
+
+std::vector<std::string> names(const PrintJobs& list) {
+    std::vector<std::string> result;
+    for (const SetDataList& entry : list.entries) {
+        result.push_back(entry.NameString.value_or("(none)"));
+    }
+    return result;
+}
+
+std::vector<std::string> recordNames(int first, int end, int step = 1) {
+    std::vector<std::string> result;
+    for (int record = first; record < end; record += step) {
+        result.push_back(recordName(record));
+    }
+    return result;
+}
+
+class HistoryMigration : public testing::Test {
+  protected:
+    void placeOldHistory(const std::vector<std::uint8_t>& bytes) {
+        fs::create_directories(folders_.printer());
+        settingstest::writeText(folders_.printer() / "Job.pref",
+                                std::string(bytes.begin(), bytes.end()));
+    }
+    PrintJobsPtr history() const { return LoadJobHistory(kPrinter, kProduct); }
+    PrintJobsPtr favorites() const { return LoadFavorite(kPrinter, kProduct); }
+    fs::path errors() const { return folders_.printer().parent_path() / "errors.txt"; }
+
+    Folders folders_;
+};
+
+// 4000 records, every twentieth a favourite too: the newest 200 of the history (the first
+// records) and all 200 favourites are read, and the next opening finds nothing to convert.
+TEST_F(HistoryMigration, TheNewestHistoryAndEveryFavouriteAreReadOnce) {
+    constexpr int kEveryFavorite = 20;
+    placeOldHistory(oldHistory(kRecords, [](int record) { return record % kEveryFavorite == 0; }));
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(check(), 1);
+    EXPECT_EQ(convertTellingTo(errors()), 0);
+    const PrintJobsPtr readHistory = history();
+    const PrintJobsPtr readFavorites = favorites();
+    EXPECT_EQ(check(), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, kQuickly);
+
+    ASSERT_NE(readHistory, nullptr);
+    ASSERT_NE(readFavorites, nullptr);
+    EXPECT_EQ(names(*readHistory), recordNames(0, kNewestHistory));
+    EXPECT_EQ(readHistory->jobDate, recordName(0));
+    EXPECT_EQ(names(*readFavorites), recordNames(0, kRecords, kEveryFavorite));
+    EXPECT_EQ(settingstest::fileText(errors()), "");
+    EXPECT_FALSE(fs::exists(folders_.printer() / "job3.xml.unreadable"));
+}
+
+// 4000 favourites are more than one list may hold beside the history: the favourites are kept
+// in their order from the first, as many as the list may hold and not one fewer, and the note of
+// the conversion tells the others by their numbers and names. (Read in-process: a list at the
+// limit takes the readers seconds under the sanitizers, and the writer never writes one they
+// would refuse.)
+TEST_F(HistoryMigration, FavouritesPastWhatAListHoldsAreKeptFromTheFirstAndTheOthersTold) {
+    const std::vector<std::uint8_t> file = oldHistory(kRecords, [](int) { return true; });
+    const auto lists = readOldJobFile(file);
+    ASSERT_TRUE(lists.has_value());
+    EXPECT_EQ(names(lists->history), recordNames(0, kNewestHistory));
+    const int kept = lists->favorites.count();
+    EXPECT_GT(kept, static_cast<int>(kNewestHistory));
+    EXPECT_LT(kept, kRecords);
+    EXPECT_EQ(names(lists->favorites), recordNames(0, kept));
+    ASSERT_EQ(lists->favoritesLeftOut.size(), static_cast<std::size_t>(kRecords - kept));
+    EXPECT_EQ(lists->favoritesLeftOut.front().NameString, recordName(kept));
+    PrintJobs oneMore = lists->favorites;
+    oneMore.entries.push_back(lists->favoritesLeftOut.front());
+    EXPECT_EQ(FavoritesThatFit(&lists->history, oneMore), static_cast<std::size_t>(kept));
+
+    placeOldHistory(file);
+    const ConversionResult converted = convJobAndFavorite(kPrinter, folders_.printer(), kProduct);
+    ASSERT_TRUE(converted.has_value());
+    EXPECT_TRUE(converted->written());
+    const std::string records = std::to_string(kRecords);
+    EXPECT_NE(converted->leftOut.find("favourites " + std::to_string(kept + 1) + " to " + records +
+                                      " (\"" + recordName(kept) + "\" to \"" +
+                                      recordName(kRecords - 1) + "\") of the " + records),
+              std::string::npos)
+        << converted->leftOut;
+}
+
+}  // namespace
