@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,9 @@ class LayoutUI_v200 {
     // past them (kept from a photograph of another resolution) the user is told what it became.
     int32_t readLength(const char* field, const std::string& shown, const LengthRule& rule,
                        double& pixels, double& asGiven);
+    // The limit of `rule`, millimetres, that a length given as `asGiven` (unrounded pixels at the
+    // photograph's resolution) lies past; none when it lies within them.
+    std::optional<double> passedLimit(double asGiven, const LengthRule& rule) const;
     // Tells of a kept length that had to change: at once, or while the dialog opens, once it is
     // on the screen.
     void tellKeptLength(const std::string& message);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -101,14 +102,13 @@ std::string LayoutUI_v200::printLengthToString(double pixels) const {
 
 // One typed length of the field `field` within `rule`'s limits, in the unit shown, into `pixels`
 // and `asGiven`: a number out of range is replaced by the nearer limit, a text that is no number
-// keeps the old value; either is told with the rule's message and counts as one error. The limits
-// are whole pixels, so a typed limit as shown is within them. A length kept as it was given is
-// checked as well: given beside a photograph of another resolution, it may have rounded to within
-// the limits there and lie past them here; the user is told what it was and what it became.
+// keeps the old value; either is told with the rule's message and counts as one error. The length
+// is checked as it was given, not as the whole pixels it becomes: on a photograph of few pixels
+// per inch a length past a limit rounds onto the limit's pixels. A length kept as it was given is
+// checked alike: given beside a photograph of another resolution in pixels, it may lie past the
+// limits here; the user is told what it was and what it became.
 int32_t LayoutUI_v200::readLength(const char* field, const std::string& shown,
                                   const LengthRule& rule, double& pixels, double& asGiven) {
-    const double least = millimetresToPixels(rule.leastMillimetres, cvuiSet.RESOLUTION_EDIT);
-    const double most = millimetresToPixels(rule.mostMillimetres, cvuiSet.RESOLUTION_EDIT);
     const std::string text = context.port.text(kWindow, field);
     const bool typed = text != shown;
     bool valid = true;
@@ -120,11 +120,13 @@ int32_t LayoutUI_v200::readLength(const char* field, const std::string& shown,
             keepGivenLength(cvuiSet, unitnameUItoPS(cvuiSet.unit), value, pixels, asGiven);
         }
     }
-    if (valid && (pixels < least || pixels > most)) {
-        pixels = std::clamp(pixels, least, most);
-        asGiven = pixels;
+    const double least = millimetresToPixels(rule.leastMillimetres, cvuiSet.RESOLUTION_EDIT);
+    const double most = millimetresToPixels(rule.mostMillimetres, cvuiSet.RESOLUTION_EDIT);
+    if (const std::optional<double> limit = valid ? passedLimit(asGiven, rule) : std::nullopt) {
+        keepGivenLength(cvuiSet, kUnitMillimetres, *limit, pixels, asGiven);
         if (!typed) {
-            std::string unit(" ");  // appended: GCC's optimiser mistakes " " + text for an overlap
+            // Appended: GCC's optimiser mistakes " " + text for an overlap.
+            std::string unit(" ");
             unit += context.strings.text(unitNameKey(cvuiSet.unit));
             tellKeptLength(formatTexts(context.strings.text(rule.keptMessageKey),
                                        {shown + unit, toolDToString(least),
@@ -142,12 +144,29 @@ int32_t LayoutUI_v200::readLength(const char* field, const std::string& shown,
     return 1;
 }
 
+std::optional<double> LayoutUI_v200::passedLimit(double asGiven, const LengthRule& rule) const {
+    // Millimetres to the digits that survive the conversions: a limit typed in inches or in
+    // pixels comes back from millimetres a last bit past it.
+    const double millimetres = withoutConversionError(
+        UnitConversionUnrounded(kUnitPixels, asGiven, cvuiSet.RESOLUTION_EDIT, kUnitMillimetres));
+    if (millimetres < rule.leastMillimetres) {
+        return rule.leastMillimetres;
+    }
+    if (millimetres > rule.mostMillimetres) {
+        return rule.mostMillimetres;
+    }
+    return std::nullopt;
+}
+
 void LayoutUI_v200::tellKeptLength(const std::string& message) {
     if (opening_) {
         heldKeptLengths_.push_back(message);
         return;
     }
-    cAlert::showAlert(context.port, context.strings, message, kAlertInputError);
+    // What changed is only told: the notice offers OK alone, where an input error's Cancel would
+    // promise to take something back.
+    cAlert::showCostomAlert(context.port, context.strings, message, ui::AlertStyle::informational,
+                            1, {context.strings.text("STR_MAIN_OK")});
 }
 
 void LayoutUI_v200::tellHeldKeptLengths() {

@@ -12,9 +12,9 @@
 // opens the image file as a document of the executing host, with our print plug-in in its menus
 // (its dialog opened through the print host's shell, with the printer at the address installed
 // for each print), and calls the entry's Do It on it, as the image editor's menu command does.
-// Prints "printed <title> <width> x <height>" for each document handed to the print plug-in and
-// the entry's result; exit status 0 when the entry answered 0 and every print dialog opened, 1
-// otherwise, 2 when the image or the plug-in cannot be loaded.
+// Tells, for a person, each canvas handed to the print plug-in, and the entry's result when it is
+// not 0; exit status 0 when the entry answered 0 and every print dialog opened, 1 otherwise, 2
+// when the image or the plug-in cannot be loaded.
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -97,8 +97,10 @@ int runDocument(const char* image, const char* plugIn, const char* printerAddres
     layouthost::registerPrintExport(application, choices,
                                     [&printed](const layouthost::PrintExportRun& run) {
                                         printed = run;
-                                        std::printf("printed %s %u x %u\n", run.title.c_str(),
-                                                    run.image.width, run.image.height);
+                                        std::printf(
+                                            "layout-host: the canvas \"%s\", %u x %u pixels, "
+                                            "went to the print plug-in\n",
+                                            run.title.c_str(), run.image.width, run.image.height);
                                         std::fflush(stdout);
                                     });
     host.setExecutor(&executor);
@@ -110,7 +112,10 @@ int runDocument(const char* image, const char* plugIn, const char* printerAddres
     // The plug-in's windows live on with the process's application object: the module stays
     // loaded, as a host keeps its plug-ins.
     const int32_t result = entry(HOST_CALLER_APPLICATION, HOST_SELECTOR_DO_IT, host.message());
-    std::printf("result %d\n", static_cast<int>(result));
+    if (result != 0) {
+        std::fprintf(stderr, "layout-host: the layout plug-in ended with error %d\n",
+                     static_cast<int>(result));
+    }
     if (!printed.error.empty()) {
         std::fprintf(stderr, "layout-host: the print dialog did not open: %s\n",
                      printed.error.c_str());

@@ -3,6 +3,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <system_error>
+
+#include <unistd.h>
 
 #include "cf/folders.h"
 #include "processes/running_processes.h"
@@ -29,10 +32,17 @@ std::vector<std::string> processExecutables() {
     return paths;
 }
 
+bool monitorExecutableInstalled() {
+    const std::filesystem::path path = monitorPath();
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error) && ::access(path.c_str(), X_OK) == 0;
+}
+
 }  // namespace
 
 const PrintMonitorLauncher& corePrintMonitorLauncher() {
     static const PrintMonitorLauncher launcher{
+        .monitorInstalled = monitorExecutableInstalled,
         .runningProcessPaths = processExecutables,
         .launch = [](const std::string& command) { return std::system(command.c_str()); },
     };
@@ -61,7 +71,8 @@ bool isLaunchProcess(const char* name) {
 }
 
 std::int32_t launchPrintMonitor(void*, void* address) {
-    if (isLaunchProcess(kPrintMonitorName)) {
+    if (isLaunchProcess(kPrintMonitorName) ||
+        !printMonitorLauncher().current().monitorInstalled()) {
         return rastercore::kResultOk;
     }
     transportCalls().current().setPrintMonitorPrinter(address);

@@ -13,10 +13,12 @@
 /// The monitor's name, which its executable's path holds.
 inline constexpr const char* kPrintMonitorName = "TARN Printmonitor";
 
-/// How the core finds running processes and starts the monitor. Production reads the
-/// executables of the processes in /proc and runs the command with the shell; tests put
-/// recorders in place, so that no process is ever started.
+/// How the core finds running processes and starts the monitor. Production looks for the
+/// monitor's executable on disk, reads the executables of the processes in /proc and runs the
+/// command with the shell; tests put recorders in place, so that no process is ever started.
 struct PrintMonitorLauncher {
+    /// Whether the monitor is installed: its executable is there for this user to run.
+    std::function<bool()> monitorInstalled;
     /// The executable paths of the running processes.
     std::function<std::vector<std::string>()> runningProcessPaths;
     /// Runs `command` through the shell; the shell's status.
@@ -34,7 +36,9 @@ std::string printMonitorCommand();
 /// True when the path of a running process contains `name`.
 bool isLaunchProcess(const char* name);
 
-/// Starts the monitor for `address` unless it runs already: the address becomes the monitor's
-/// printer and the command runs. The shell's status, 0 when the monitor runs already, or -1
-/// when the monitor's path holds a character that the shell would read inside double quotes.
+/// Starts the monitor for `address` unless it runs already or is not installed: the address
+/// becomes the monitor's printer and the command runs. The shell's status; 0 when the monitor
+/// runs already, or when it is not installed (a machine without it prints all the same, and
+/// nothing is said); -1 when the monitor's path holds a character that the shell would read
+/// inside double quotes.
 std::int32_t launchPrintMonitor(void* ignored, void* address);

@@ -111,6 +111,20 @@ decode_test_printer_job() {  # <job> <page> [stream_decode options...]
   return "$status"
 }
 
+# Tells, as the script <name>, where the page <page> that decode_test_printer_job made with the
+# status <status> is, and its page as printed: a whole job's, what a cut job's rows show, or what
+# was decoded of a job before its fault.
+tell_decoded_page() {  # <name> <page> <status>
+  local name=$1 page=$2 status=$3 as_printed what
+  as_printed=$(as_printed_page "$page")
+  if [ -f "$as_printed" ]; then
+    what="the printer's page"
+    [ "$status" -eq 0 ] || what="what the printer received of the cut job"
+    echo "$name: $what: $page; as printed: $as_printed"
+  elif [ -f "$page" ]; then
+    echo "$name: what was decoded before the fault: $page"
+  fi
+}
 # The exit status of a run that decoded the printer's jobs: 0 when every job was whole, 3 when
 # some were cut but every job was decoded, 1 when a job could not be decoded. A cut job is no
 # failure of the run (a print the user cancelled reaches the printer cut), yet a caller learns

@@ -10,7 +10,8 @@ matches it, and back into sRGB; a monochrome photo's page as printed is neutral,
 the printer received, and the output names that rendering; a print cancelled between two whole
 ones reaches the printer cut, is named as cut with the rows received, and the jobs after it are
 decoded all the same, the exit status (3) telling that a job was cut; a line tells each job
-before its decoding.
+before its decoding; all that GIMP writes is kept in a log beside the pages, which the last line
+names, and the terminal shows what the plug-in and the script say without GIMP's chatter.
 
 Usage: try_gimp_plugin_test.py BUILD_DIR
 """
@@ -48,13 +49,23 @@ MAX_NEUTRAL_SPREAD = 2
 CANCELLED_PRINT = "--cancel-at 40"
 # The try's exit status when a job was cut and every job was decoded.
 CUT_STATUS = 3
+# What GIMP 2.10 and its TIFF loader wrote on a run, on a machine without GTK's pixmap engine.
+GIMP_CHATTER = pathlib.Path(__file__).resolve().parent / "data" / "gimp_chatter.txt"
+# A line of the plug-in's amid GIMP's output.
+PLUG_IN_LINE = "stratoline-print: the print dialog does not open: no printer"
 
 # GIMP's stand-in: the queue's printer from the private scheduler (CUPS_SERVER), printed to
 # through the host stand-in once for each line of PRINTS (the host's options for that print; a
 # cancelled print ends with a failure status); it notes the queue's device URI in the file URIS
-# names.
+# names. With CHATTER set it writes that file's lines on both its outputs, as GIMP does, and the
+# plug-in's line PLUG_IN_LINE amid them.
 STAND_IN = """#!/bin/bash
 set -euo pipefail
+if [ -n "${CHATTER:-}" ]; then
+  cat "$CHATTER" >&2
+  echo "$PLUG_IN_LINE" >&2
+  cat "$CHATTER"
+fi
 uri=$(lpstat -v | sed -n 's/^device for [^:]*: //p' | head -1)
 echo "$uri" >>"$URIS"
 address=${uri#*://}
@@ -110,14 +121,16 @@ class TryGimpPlugin(unittest.TestCase):
     def tearDownClass(cls):
         cls.temporary.cleanup()
 
-    def run_try(self, here, prints=("",) * COPIES, status=0):
+    def run_try(self, here, prints=("",) * COPIES, status=0, chatter=""):
         """Runs the printer part of the script in `here`, as the script runs itself for a user
         who is not root, with GIMP's stand-in printing once for each string of host options in
-        `prints`; its output, once its exit status is `status`."""
+        `prints` and writing the lines of the file `chatter`; its output, once its exit status
+        is `status` (its standard error in self.last_errors)."""
         prints_file = here / ".prints"
         prints_file.write_text("".join(options + "\n" for options in prints))
         env = dict(os.environ, TRY_GIMP_INSIDE="1", BUILD_DIR=BUILD, GIMP=str(self.stand_in),
-                   URIS=str(self.uris), PRINTS=str(prints_file))
+                   URIS=str(self.uris), PRINTS=str(prints_file), CHATTER=str(chatter),
+                   PLUG_IN_LINE=PLUG_IN_LINE)
         for name in ("HOME", "XDG_CONFIG_HOME", "STRATOLINE_CACHES", "STRATOLINE_SPOOL",
                      "STRATOLINE_DESKTOP", "TMPDIR"):
             path = here / ("." + name.lower())
@@ -128,6 +141,7 @@ class TryGimpPlugin(unittest.TestCase):
              'ip link set lo up && exec "$0" "$1"', str(TRY_SCRIPT), str(self.image)],
             cwd=here, env=env, capture_output=True, text=True, timeout=RUN_TIMEOUT)
         self.assertEqual(run.returncode, status, run.stdout + run.stderr)
+        self.last_errors = run.stderr
         return run.stdout
 
     def test_every_received_job_is_kept_as_pages_in_the_current_folder(self):
@@ -156,6 +170,25 @@ class TryGimpPlugin(unittest.TestCase):
         self.assertEqual(sorted(told + pages), [index for pair in zip(told, pages)
                                                 for index in pair], output)
 
+    def test_the_terminal_shows_the_plug_in_and_the_script_and_gimps_log_keeps_the_rest(self):
+        with tempfile.TemporaryDirectory() as folder:
+            here = pathlib.Path(folder)
+            output = self.run_try(here, chatter=GIMP_CHATTER)
+            read = output + self.last_errors
+            log = here / "gimp-1.log"
+            kept = log.read_text() if log.exists() else ""
+        chatter = [line for line in GIMP_CHATTER.read_text().splitlines() if line]
+        for line in chatter:
+            with self.subTest(line=line):
+                self.assertNotIn(line, read)
+                self.assertEqual(kept.count(line + "\n"), 2 * chatter.count(line))
+        self.assertNotIn("\n\n", read)
+        self.assertIn(PLUG_IN_LINE + "\n", output)
+        self.assertIn(PLUG_IN_LINE + "\n", kept)
+        self.assertIn("try-gimp-plugin: the printer's page: ", output)
+        self.assertEqual(output.splitlines()[-1],
+                         "try-gimp-plugin: what GIMP wrote is kept in %s" % log, output)
+
     def test_a_later_run_numbers_on_and_keeps_the_earlier_pages(self):
         with tempfile.TemporaryDirectory() as folder:
             here = pathlib.Path(folder)
@@ -167,6 +200,8 @@ class TryGimpPlugin(unittest.TestCase):
             self.run_try(here)
             for name in earlier:
                 self.assertEqual((here / name).read_bytes(), b"a page of the earlier run", name)
+            self.assertEqual(sorted(path.name for path in here.glob("gimp-*.log")),
+                             ["gimp-1.log", "gimp-2.log"])
             pages = sorted(path.name for path in here.glob("received-*.png"))
             self.assertEqual(pages, sorted("received-%d%s.png" % (number, kind)
                                            for number in range(1, 2 * COPIES + 1)

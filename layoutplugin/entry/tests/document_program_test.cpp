@@ -73,16 +73,21 @@ TEST(LayoutHostDocument, TheCanvasOfTheDocumentIsHandedToOurPrintPlugIn) {
 
     EXPECT_EQ(run.user, kUserSteps);
     EXPECT_EQ(run.status, 0) << run.output;
-    // The canvas: the photograph's document with its sides and the marks' margin around it.
-    const std::string handedOver = "printed photo.tif_GalleryWrap ";
+    // The canvas: the photograph's document with its sides and the marks' margin around it, told
+    // in one line, for a person, and nothing more.
+    const std::string handedOver = "layout-host: the canvas \"photo.tif_GalleryWrap\", ";
     ASSERT_EQ(run.output.rfind(handedOver, 0), 0u) << run.output;
     unsigned width = 0;
     unsigned height = 0;
-    ASSERT_EQ(std::sscanf(run.output.c_str() + handedOver.size(), "%u x %u", &width, &height), 2)
+    int toldLength = 0;
+    ASSERT_EQ(std::sscanf(run.output.c_str() + handedOver.size(), "%u x %u%n", &width, &height,
+                          &toldLength),
+              2)
         << run.output;
     EXPECT_GT(width, kPhotoWidth);
     EXPECT_GT(height, kPhotoHeight);
-    EXPECT_TRUE(layouttest::endsWith(run.output, "result 0\n")) << run.output;
+    EXPECT_EQ(run.output.substr(handedOver.size() + static_cast<std::size_t>(toldLength)),
+              " pixels, went to the print plug-in\n");
 }
 
 TEST(LayoutHostDocument, AnImageThatCannotBeReadOpensNoDialog) {

@@ -39,6 +39,20 @@ ScriptedUser::Step readAlert(std::string* message) {
             }};
 }
 
+// The user reads the alert that comes up into `message`, its buttons' titles into `buttons`, and
+// presses its first button.
+ScriptedUser::Step readAlertAndButtons(std::string* message, std::vector<std::string>* buttons) {
+    return {"an alert", [] { return journey::shownAlert() != nullptr; },
+            [message, buttons] {
+                auto* alert = qobject_cast<QMessageBox*>(journey::shownAlert());
+                *message = journey::alertText(alert);
+                for (const QAbstractButton* button : alert->buttons()) {
+                    buttons->push_back(button->text().toStdString());
+                }
+                journey::clickLater(alert->buttons().front());
+            }};
+}
+
 class LayoutEntryTest : public ::testing::Test {
   protected:
     LayoutEntryTest()
@@ -140,6 +154,80 @@ TEST_F(LayoutEntryTest, DoItOpensTheLayoutDialogWhoseCancelSavesTheSettings) {
     EXPECT_TRUE(fs::exists(layoutFolder / "OrvaneLayout_Canvas.xml"));
     ASSERT_NE(application.current(), nullptr);
     EXPECT_EQ(application.current()->title, "Beach.png");
+}
+
+// On a photograph of 72 ppi a length typed just past its limit rounds onto the limit's whole
+// pixels; it is refused all the same, in millimetres and in inches, and one on the limit is taken.
+TEST_F(LayoutEntryTest, ALengthTypedJustPastItsLimitIsRefusedAtAnyResolution) {
+    constexpr double kLowResolution = 72;
+    constexpr int kMillimetres = 0;
+    constexpr int kInches = 1;
+    constexpr int kOtherDepth = 2;
+    struct Case {
+        int unit;
+        const char* field;
+        const char* typed;
+        const char* told;  // nothing when the length is taken
+    };
+    const std::vector<Case> cases{
+        {kMillimetres, "_Canvas_EdgeStr", "76.2", nullptr},
+        {kMillimetres, "_Canvas_EdgeStr", "76.3",
+         "The stretcher depth must lie between 0.0 and 76.2."},
+        {kInches, "_Canvas_EdgeStr", "3.00", nullptr},
+        {kInches, "_Canvas_EdgeStr", "3.006",
+         "The stretcher depth must lie between 0.00 and 3.00."},
+        {kMillimetres, "_Canvas_BleedStr", "25.5", "The bleed must lie between 0.0 and 25.4."},
+        {kInches, "_Canvas_BleedStr", "1.006", "The bleed must lie between 0.00 and 1.00."},
+    };
+    application.registerExportPlugIn({"File", "Export"}, kPrintMenuTitle,
+                                     [](const layouthost::Document&) { return HostError{0}; });
+    application.current()->resolution = kLowResolution;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        std::vector<ScriptedUser::Step> steps =
+            journey::chooseFromPopUp(kLayoutWindow, "_UnitList", {journey::itemAt(c.unit)});
+        journey::append(steps, journey::chooseFromPopUp(kLayoutWindow, "_Canvas_EdgeList",
+                                                        {journey::itemAt(kOtherDepth)}));
+        steps.push_back(journey::typeInto(kLayoutWindow, c.field, c.typed));
+        // Cancel takes what was typed, and closes the dialog only when it was taken.
+        steps.push_back(journey::press(kLayoutWindow, "_CancelBtn"));
+        std::string message;
+        if (c.told != nullptr) {
+            steps.push_back(readAlert(&message));
+            steps.push_back(journey::press(kLayoutWindow, "_CancelBtn"));
+        }
+        EXPECT_EQ(call(HOST_CALLER_APPLICATION, HOST_SELECTOR_DO_IT, steps), 0);
+        EXPECT_EQ(message, c.told != nullptr ? c.told : "");
+    }
+}
+
+// A depth kept in pixels from a 300-ppi photograph lies past the limit of a 72-ppi one: the notice
+// over the dialog tells what it became, and offers OK, not Cancel, since it only tells.
+TEST_F(LayoutEntryTest, AKeptLengthThatHadToChangeIsToldInANoticeWithOK) {
+    constexpr double kLowResolution = 72;
+    constexpr int kPixels = 2;
+    constexpr int kOtherDepth = 2;
+    application.registerExportPlugIn({"File", "Export"}, kPrintMenuTitle,
+                                     [](const layouthost::Document&) { return HostError{0}; });
+    std::vector<ScriptedUser::Step> steps =
+        journey::chooseFromPopUp(kLayoutWindow, "_UnitList", {journey::itemAt(kPixels)});
+    journey::append(steps, journey::chooseFromPopUp(kLayoutWindow, "_Canvas_EdgeList",
+                                                    {journey::itemAt(kOtherDepth)}));
+    steps.push_back(journey::typeInto(kLayoutWindow, "_Canvas_EdgeStr", "900"));
+    steps.push_back(journey::press(kLayoutWindow, "_CancelBtn"));
+    EXPECT_EQ(call(HOST_CALLER_APPLICATION, HOST_SELECTOR_DO_IT, steps), 0);
+
+    application.current()->resolution = kLowResolution;
+    std::string message;
+    std::vector<std::string> buttons;
+    EXPECT_EQ(call(HOST_CALLER_APPLICATION, HOST_SELECTOR_DO_IT,
+                   {readAlertAndButtons(&message, &buttons),
+                    journey::press(kLayoutWindow, "_CancelBtn")}),
+              0);
+    EXPECT_EQ(message,
+              "The stretcher depth kept from the last photo, 900 pixels, lies outside what this "
+              "photo allows, 0 to 216 pixels. It is now 216 pixels.");
+    EXPECT_EQ(buttons, std::vector<std::string>{"OK"});
 }
 
 TEST_F(LayoutEntryTest, ASuiteTheHostRefusesEndsTheCallWithItsCode) {

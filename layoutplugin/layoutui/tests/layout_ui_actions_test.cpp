@@ -119,7 +119,8 @@ TEST_F(LayoutDialogTest, TheDialogOpensAtItsLastSizeUnlessThatIsBelowTheMinimum)
 }
 
 // Lengths kept from the last photograph past this one's limits are told once the dialog is on the
-// screen, over it, in alerts titled with the plug-in's name that say what they became.
+// screen, over it, in notices titled with the plug-in's name that say what they became; what is
+// done is only told, so a notice offers its OK alone, not a Cancel.
 TEST_F(LayoutDialogTest, KeptLengthsPastThisPhotographsLimitsAreToldOverTheDialog) {
     keepLengthsPastTheLimitsOfTheNextPhotograph();
     Dialog& d = open();
@@ -135,13 +136,13 @@ TEST_F(LayoutDialogTest, KeptLengthsPastThisPhotographsLimitsAreToldOverTheDialo
     for (const ui::Alert& alert : toldOverTheDialog) {
         told.push_back(alert.informative);
         EXPECT_EQ(alert.title, "Stratoline Layout Plug-In");
-        EXPECT_EQ(alert.style, ui::AlertStyle::warning);
-        EXPECT_EQ(alert.buttons, std::vector<std::string>{"Cancel"});
+        EXPECT_EQ(alert.style, ui::AlertStyle::informational);
+        EXPECT_EQ(alert.buttons, std::vector<std::string>{"OK"});
     }
     EXPECT_EQ(told, keptLengthsTold());
     EXPECT_TRUE(port.alerts.empty());
-    EXPECT_EQ(shown(Dialog::kCanvasEdgeStr), "76.2");
-    EXPECT_EQ(shown(Dialog::kCanvasBleedStr), "25.4");
+    EXPECT_EQ(shown(Dialog::kCanvasEdgeStr), "216");
+    EXPECT_EQ(shown(Dialog::kCanvasBleedStr), "72");
 }
 
 TEST_F(LayoutDialogTest, TheDialogRunsWithTheLoadedSettingsAndMakesTheDocumentCurrentAgain) {

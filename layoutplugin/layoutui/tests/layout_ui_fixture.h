@@ -82,29 +82,42 @@ class LayoutDialogTest : public ::testing::Test {
         return *dialog;
     }
 
-    /// Types a depth of 76.3 mm and a bleed of 25.5 mm beside a photograph of 72 ppi, where they
-    /// round onto the limits' whole pixels and are taken, and closes the dialog, which keeps them;
-    /// the photograph then has the 300 ppi of the fixture, past whose limits they lie.
+    /// Types a depth of 900 pixels and a bleed of 300, the limits beside the fixture's 300-ppi
+    /// photograph, and closes the dialog, which keeps them; the photograph then has 72 ppi, past
+    /// whose limits they lie.
     void keepLengthsPastTheLimitsOfTheNextPhotograph() {
         constexpr double kLowResolution = 72;
-        application.current()->resolution = kLowResolution;
         open();
+        choose(LayoutUI_v200::kUnitList, kDisplayPixels);
         choose(LayoutUI_v200::kCanvasEdgeList, kThicknessUserValue);
-        type(LayoutUI_v200::kCanvasEdgeStr, "76.3");
+        type(LayoutUI_v200::kCanvasEdgeStr, "900");
         port.click(LayoutUI_v200::kWindow, LayoutUI_v200::kCanvasEdgeStr);
-        type(LayoutUI_v200::kCanvasBleedStr, "25.5");
+        type(LayoutUI_v200::kCanvasBleedStr, "300");
         port.click(LayoutUI_v200::kWindow, LayoutUI_v200::kCanvasBleedStr);
         EXPECT_TRUE(port.takeAlertMessages().empty());
         port.click(LayoutUI_v200::kWindow, LayoutUI_v200::kCancelBtn);
-        application.current()->resolution = kPhotoResolution;
+        application.current()->resolution = kLowResolution;
     }
-    /// What the dialog tells of those lengths beside the 300-ppi photograph.
+    /// What the dialog tells of those lengths beside the 72-ppi photograph.
     static std::vector<std::string> keptLengthsTold() {
         return {
-            "The stretcher depth kept from the last photo, 76.3 mm, lies outside what this "
-            "photo allows, 0.0 to 76.2 mm. It is now 76.2 mm.",
-            "The bleed kept from the last photo, 25.5 mm, lies outside what this photo "
-            "allows, 0.0 to 25.4 mm. It is now 25.4 mm."};
+            "The stretcher depth kept from the last photo, 900 pixels, lies outside what this "
+            "photo allows, 0 to 216 pixels. It is now 216 pixels.",
+            "The bleed kept from the last photo, 300 pixels, lies outside what this photo "
+            "allows, 0 to 72 pixels. It is now 72 pixels."};
+    }
+    /// Keeps in the settings file a depth of `depth` and a bleed of `bleed`, given in `unit`
+    /// beside the current photograph, as the dialog keeps what the user typed.
+    void keepLengths(uint32_t unit, double depth, double bleed) {
+        UICanvasSettingsStr kept = open().cvuiSet;
+        kept.unit = unit;
+        kept.CANVAS_THICKNESS_LIST = kThicknessUserValue;
+        const uint32_t hostUnit = unitnameUItoPS(unit);
+        keepGivenLength(kept, hostUnit, depth, kept.CANVAS_THICKNESS_EDIT, kept.thicknessAsGiven);
+        keepGivenLength(kept, hostUnit, bleed, kept.CANVAS_BLEED_EDIT, kept.bleedAsGiven);
+        ASSERT_TRUE(saveLayoutSettings(LayoutSettingsScope{dialog->XMLRT, dialog->CurrentDocInfo},
+                                       kept, dialog->_WindowSize));
+        dialog.reset();
     }
 
     static std::filesystem::path shippedList() {

@@ -30,7 +30,14 @@ TEST_F(LayoutDialogTest, ATypedThicknessIsCheckedAgainstItsLimitsInTheUnitShown)
     const std::vector<Case> cases{
         {"upper limit in mm", 300, kDisplayMillimetres, "76.2", 900, nullptr},
         {"past the limit in mm", 300, kDisplayMillimetres, "76.3", 900, "0.0 and 76.2"},
-        {"past the limit rounds onto it", 72, kDisplayMillimetres, "76.3", 216, nullptr},
+        // At 72 ppi a length just past a limit rounds onto the limit's whole pixels.
+        {"upper limit in mm at 72 ppi", 72, kDisplayMillimetres, "76.2", 216, nullptr},
+        {"just past the limit in mm at 72 ppi", 72, kDisplayMillimetres, "76.3", 216,
+         "0.0 and 76.2"},
+        {"upper limit in inches at 72 ppi", 72, kDisplayInches, "3.00", 216, nullptr},
+        {"just past the limit in inches at 72 ppi", 72, kDisplayInches, "3.006", 216,
+         "0.00 and 3.00"},
+        {"upper limit in pixels at 72 ppi", 72, kDisplayPixels, "216", 216, nullptr},
         {"zero", 300, kDisplayMillimetres, "0", 0, nullptr},
         {"no number", 300, kDisplayMillimetres, "deep", kOldThickness, "0.0 and 76.2"},
         {"negative", 300, kDisplayMillimetres, "-1", kOldThickness, "0.0 and 76.2"},
@@ -66,32 +73,46 @@ TEST_F(LayoutDialogTest, ATypedThicknessIsCheckedAgainstItsLimitsInTheUnitShown)
 TEST_F(LayoutDialogTest, AnInvalidBleedIsRefusedAlsoWithItsBoxOffAndTheDialogStaysOpen) {
     struct Case {
         const char* name;
+        double resolution;
+        uint32_t unit;
         bool boxOn;
         const char* typed;
         double pixels;
-        bool refused;
+        const char* told;  // the limits the message shows, or none
     };
     const std::vector<Case> cases{
-        {"box off, no number", false, "wide", kOldBleed, true},
-        {"box on, no number", true, "wide", kOldBleed, true},
-        {"box off, past the limit", false, "25.5", 300, true},
-        {"box on, upper limit", true, "25.4", 300, false},
-        {"box off, valid", false, "3", 35, false},
+        {"box off, no number", 300, kDisplayMillimetres, false, "wide", kOldBleed, "0.0 and 25.4"},
+        {"box on, no number", 300, kDisplayMillimetres, true, "wide", kOldBleed, "0.0 and 25.4"},
+        {"box off, past the limit", 300, kDisplayMillimetres, false, "25.5", 300, "0.0 and 25.4"},
+        {"box on, upper limit", 300, kDisplayMillimetres, true, "25.4", 300, nullptr},
+        {"box off, valid", 300, kDisplayMillimetres, false, "3", 35, nullptr},
+        // At 72 ppi a bleed just past the limit rounds onto the limit's whole pixels.
+        {"upper limit in mm at 72 ppi", 72, kDisplayMillimetres, true, "25.4", 72, nullptr},
+        {"just past the limit in mm at 72 ppi", 72, kDisplayMillimetres, true, "25.5", 72,
+         "0.0 and 25.4"},
+        {"upper limit in inches at 72 ppi", 72, kDisplayInches, true, "1.00", 72, nullptr},
+        {"just past the limit in inches at 72 ppi", 72, kDisplayInches, true, "1.006", 72,
+         "0.00 and 1.00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        application.current()->resolution = c.resolution;
         Dialog& d = open();
+        d.cvuiSet.unit = c.unit;
+        d.SetUpdata();  // every field shown in the unit
         port.setChecked(Dialog::kWindow, Dialog::kCanvasBleedtBtn, c.boxOn);
         d.cvuiSet.CANVAS_BLEED_EDIT = kOldBleed;
         type(Dialog::kCanvasBleedStr, c.typed);
 
-        EXPECT_EQ(d.GetUpdata(), c.refused ? 1 : 0);
+        EXPECT_EQ(d.GetUpdata(), c.told != nullptr ? 1 : 0);
         EXPECT_EQ(d.cvuiSet.CANVAS_BLEED_CHECK, c.boxOn);
         EXPECT_DOUBLE_EQ(d.cvuiSet.CANVAS_BLEED_EDIT, c.pixels);
         const std::vector<std::string> alerts = port.takeAlertMessages();
-        EXPECT_EQ(alerts, c.refused ? std::vector<std::string>{"The bleed must lie between 0.0 "
-                                                               "and 25.4."}
-                                    : std::vector<std::string>{});
+        EXPECT_EQ(alerts,
+                  c.told != nullptr
+                      ? std::vector<std::string>{std::string("The bleed must lie between ") +
+                                                 c.told + "."}
+                      : std::vector<std::string>{});
     }
 }
 
@@ -335,19 +356,59 @@ TEST_F(LayoutDialogTest, LengthsShowAsGivenBesideTheirWholePixelsOnEveryPhotogra
     }
 }
 
-// At 72 ppi a depth of 76.3 mm and a bleed of 25.5 mm round onto their limits' whole pixels and
-// are taken; kept as typed, they lie past the limits of a 300-ppi photograph, and its OK tells so,
-// naming them as the last photograph's with what they became, and puts the limits in their place.
+// Lengths given in pixels beside a 300-ppi photograph lie past the limits of a 72-ppi one; its OK
+// tells so, naming them as the last photograph's with what they became, and puts the limits in
+// their place.
 TEST_F(LayoutDialogTest, ALengthKeptFromAnotherPhotographIsCheckedAgainstThisOnesLimits) {
     keepLengthsPastTheLimitsOfTheNextPhotograph();
     Dialog& d = open();
-    EXPECT_EQ(shown(Dialog::kCanvasEdgeStr), "76.3");
+    EXPECT_EQ(shown(Dialog::kCanvasEdgeStr), "900");
     port.click(Dialog::kWindow, Dialog::kExecBtn);
     EXPECT_EQ(port.takeAlertMessages(), keptLengthsTold());
-    EXPECT_EQ(d.cvuiSet.CANVAS_THICKNESS_EDIT, 900);
-    EXPECT_EQ(d.cvuiSet.CANVAS_BLEED_EDIT, 300);
-    EXPECT_EQ(shown(Dialog::kCanvasEdgeStr), "76.2");
-    EXPECT_EQ(shown(Dialog::kCanvasBleedStr), "25.4");
+    EXPECT_EQ(d.cvuiSet.CANVAS_THICKNESS_EDIT, 216);
+    EXPECT_EQ(d.cvuiSet.CANVAS_BLEED_EDIT, 72);
+    EXPECT_EQ(shown(Dialog::kCanvasEdgeStr), "216");
+    EXPECT_EQ(shown(Dialog::kCanvasBleedStr), "72");
+}
+
+// A kept length is checked as it was given, as a typed one: in millimetres and inches a length
+// just past a limit, which at 72 ppi rounds onto the limit's whole pixels, is told and replaced.
+TEST_F(LayoutDialogTest, AKeptLengthJustPastItsLimitIsToldWhereItRoundsOntoTheLimit) {
+    constexpr double kLowResolution = 72;
+    struct Case {
+        uint32_t unit;
+        double depth;
+        double bleed;
+        std::vector<std::string> told;
+    };
+    const std::vector<Case> cases{
+        {kDisplayMillimetres, 76.2, 25.4, {}},
+        {kDisplayMillimetres,
+         76.3,
+         25.5,
+         {"The stretcher depth kept from the last photo, 76.3 mm, lies outside what this photo "
+          "allows, 0.0 to 76.2 mm. It is now 76.2 mm.",
+          "The bleed kept from the last photo, 25.5 mm, lies outside what this photo allows, 0.0 "
+          "to 25.4 mm. It is now 25.4 mm."}},
+        {kDisplayInches, 3.0, 1.0, {}},
+        {kDisplayInches,
+         3.006,
+         1.006,
+         {"The stretcher depth kept from the last photo, 3.01 in, lies outside what this photo "
+          "allows, 0.00 to 3.00 in. It is now 3.00 in.",
+          "The bleed kept from the last photo, 1.01 in, lies outside what this photo allows, "
+          "0.00 to 1.00 in. It is now 1.00 in."}},
+    };
+    application.current()->resolution = kLowResolution;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.unit << " " << c.depth);
+        keepLengths(c.unit, c.depth, c.bleed);
+        Dialog& d = open();
+        EXPECT_EQ(d.GetUpdata(), static_cast<int32_t>(c.told.size()));
+        EXPECT_EQ(port.takeAlertMessages(), c.told);
+        EXPECT_EQ(d.cvuiSet.CANVAS_THICKNESS_EDIT, 216);
+        EXPECT_EQ(d.cvuiSet.CANVAS_BLEED_EDIT, 72);
+    }
 }
 
 TEST_F(LayoutDialogTest, TheCanvasSizeMenuListsTheImageTheShippedAndTheUserSizes) {

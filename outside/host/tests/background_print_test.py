@@ -2,7 +2,8 @@
 job, the spooling framework starts the built job sender, and the sender sends the job over LPR to
 the test printer. Every job the printer receives decodes into the page of a direct print of the
 same image and copies, the printer receives as many jobs as from the direct print, the sender
-empties the spool folder and quits once it has been idle.
+empties the spool folder and quits once it has been idle. On this machine without the printer
+status monitor the host writes nothing on standard error.
 
 Usage: background_print_test.py BUILD_DIR SOURCE_DIR
 """
@@ -76,6 +77,9 @@ def background_print(chain, image):
             capture_output=True, text=True, env=env, timeout=HOST_TIMEOUT)
         if host.returncode != 0:
             problems.append("exit %s: %s %s" % (host.returncode, host.stdout, host.stderr))
+        elif host.stderr:
+            # No status monitor is installed here: the print goes on without a word of it.
+            problems.append("standard error: %s" % host.stderr)
         elif not wait_until(lambda: not spooled_jobs(spool), SENDER_TIMEOUT):
             problems.append("the spool folder still holds %s" % spooled_jobs(spool))
     finally:

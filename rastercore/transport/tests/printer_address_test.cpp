@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "DovoCommonLib/ios_printer_address.h"
 #include "rastercore/result_codes.h"
 #include "scripted_transport.h"
 #include "support/scoped_variable.h"
+#include "support/temporary_folder.h"
 #include "transport/print_monitor.h"
 #include "transport/printer_address.h"
 
@@ -118,6 +120,37 @@ TEST(PrintMonitor, AMonitorPathTheShellWouldReadInsideQuotesIsNeverRun) {
         EXPECT_EQ(launchPrintMonitor(nullptr, &transport), -1) << root;
         EXPECT_TRUE(transport.launched.empty()) << root;
     }
+}
+
+// A machine without the monitor prints without it: the monitor is neither recorded for nor
+// started, and nothing is run that the shell would answer with "not found". It is installed only
+// as an executable file of its name.
+TEST(PrintMonitor, OnlyAnInstalledMonitorIsStarted) {
+    const testsupport::TemporaryFolder folder;
+    const testsupport::ScopedVariable root("STRATOLINE_ROOT", folder.path().c_str());
+    const std::filesystem::path monitor =
+        folder.path() /
+        "Orvane/TARN/Utilities/TARN Printmonitor.app/Contents/MacOS/TARN Printmonitor";
+    const auto installed = [] { return corePrintMonitorLauncher().monitorInstalled(); };
+    // What the spooled open asks for with the monitor installed as it is now.
+    const auto launched = [&] {
+        ScriptedTransport transport;
+        transport.monitorInstalled = installed();
+        EXPECT_EQ(launchPrintMonitor(nullptr, &transport), 0);
+        return transport.log;
+    };
+    EXPECT_FALSE(installed());
+    EXPECT_EQ(launched(), std::vector<std::string>{});
+
+    std::filesystem::create_directories(monitor);
+    EXPECT_FALSE(installed()) << "a folder of its name";
+    std::filesystem::remove(monitor);
+    std::ofstream(monitor) << "#!/bin/sh\n";
+    std::filesystem::permissions(monitor, std::filesystem::perms::owner_read);
+    EXPECT_FALSE(installed()) << "a file that is not executable";
+    std::filesystem::permissions(monitor, std::filesystem::perms::owner_all);
+    EXPECT_TRUE(installed());
+    EXPECT_EQ(launched(), (std::vector<std::string>{"monitorPrinter", "launch"}));
 }
 
 TEST(PrintMonitor, TheProductionProcessListSeesThisProcess) {

@@ -108,6 +108,7 @@ class ScriptedTransport {
             EXPECT_GT(wait.count(), 0);
             ++pauses;
         };
+        launcher_.monitorInstalled = [this] { return monitorInstalled; };
         launcher_.runningProcessPaths = [this] { return runningProcesses; };
         launcher_.launch = [this](const std::string& command) {
             record("launch");
@@ -131,6 +132,7 @@ class ScriptedTransport {
     std::vector<std::string> log;  ///< every call, in order
     std::string sent;              ///< the bytes the sends took, in order
     int pauses = 0;
+    bool monitorInstalled = true;
     std::vector<std::string> runningProcesses;
     std::vector<std::string> launched;
 

@@ -26,6 +26,7 @@ using namespace transporttest;
 class RecordingLauncher {
   public:
     RecordingLauncher() {
+        launcher_.monitorInstalled = [] { return true; };
         launcher_.runningProcessPaths = [] { return std::vector<std::string>{}; };
         launcher_.launch = [this](const std::string& command) {
             commands.push_back(command);
