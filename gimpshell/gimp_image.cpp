@@ -3,6 +3,8 @@
 
 #include <filesystem>
 
+#include "gegl_rows.h"
+#include "layered_rows.h"
 #include "shell_messages.h"
 
 namespace gimpshell {
@@ -93,18 +95,17 @@ std::unique_ptr<PrintedImage> PrintedImage::read(gint32 image, std::string* mess
     d.iccProfile = imageProfile(image, type);
     printed->name_ = documentName(image);
 
-    gint32 layer = showingLayer(image);
+    const gint32 layer = showingLayer(image);
     if (layer == -1) {
-        printed->flattenedCopy_ = gimp_image_duplicate(image);
-        gimp_image_undo_disable(printed->flattenedCopy_);
-        layer = gimp_image_flatten(printed->flattenedCopy_);
+        printed->rows_ = std::make_unique<LayeredRows>(image, d.channels, d.bits);
+    } else {
+        GeglBuffer* buffer = gimp_drawable_get_buffer(layer);
+        if (buffer == nullptr) {
+            *message = std::string(kImageUnreadable) + "its pixels cannot be had";
+            return nullptr;
+        }
+        printed->rows_ = std::make_unique<GeglRows>(layer, buffer, d.channels, d.bits);
     }
-    GeglBuffer* buffer = layer != -1 ? gimp_drawable_get_buffer(layer) : nullptr;
-    if (buffer == nullptr) {
-        *message = std::string(kImageUnreadable) + "its pixels cannot be had";
-        return nullptr;
-    }
-    printed->rows_ = std::make_unique<GeglRows>(layer, buffer, d.channels, d.bits);
 
     gboolean selected = FALSE;
     gint x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -114,13 +115,6 @@ std::unique_ptr<PrintedImage> PrintedImage::read(gint32 image, std::string* mess
                                double(y2 - y1)};
     }
     return printed;
-}
-
-PrintedImage::~PrintedImage() {
-    rows_.reset();
-    if (flattenedCopy_ != -1) {
-        gimp_image_delete(flattenedCopy_);
-    }
 }
 
 }  // namespace gimpshell

@@ -1,7 +1,7 @@
 // What the shell prints of a GIMP image: the image as it is shown (one layer as it stands, or a
-// flattened copy of several), described as the image-editing host describes its image, with its
-// rows read through GEGL when the print asks for them (and reduced by GIMP itself for the
-// preview), and the selection's bounds.
+// flattened copy of several, made when the print asks for its rows), described as the
+// image-editing host describes its image, with its rows read through GEGL when the print asks for
+// them (and reduced by GIMP itself for the preview), and the selection's bounds.
 #pragma once
 
 #include <libgimp/gimp.h>
@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "gegl_rows.h"
 #include "image_file.h"
+#include "image_rows.h"
 
 namespace gimpshell {
 
@@ -26,15 +26,13 @@ class PrintedImage {
     /// The image `image` of GIMP; null with the user's message in `*message` for an image the
     /// print cannot take (an indexed-colour image). The image itself is never changed.
     static std::unique_ptr<PrintedImage> read(gint32 image, std::string* message);
-    /// Deletes the flattened copy, if one was made.
-    ~PrintedImage();
     PrintedImage(const PrintedImage&) = delete;
     PrintedImage& operator=(const PrintedImage&) = delete;
 
     /// Everything of the image but its samples.
     const host::Image& description() const { return description_; }
     /// The rows, handed over once to the host's shell.
-    std::unique_ptr<GeglRows> takeRows() { return std::move(rows_); }
+    std::unique_ptr<host::ImageRows> takeRows() { return std::move(rows_); }
     const std::string& name() const { return name_; }
     /// The selection's bounds when something is selected, as the host hands them out: x, y,
     /// width and height, with y counted from the bottom of the image up.
@@ -46,11 +44,10 @@ class PrintedImage {
     PrintedImage() = default;
 
     host::Image description_;
-    std::unique_ptr<GeglRows> rows_;
+    std::unique_ptr<host::ImageRows> rows_;
     std::string name_;
     std::optional<std::array<double, 4>> selection_;
     bool converted_ = false;
-    gint32 flattenedCopy_ = -1;
 };
 
 }  // namespace gimpshell

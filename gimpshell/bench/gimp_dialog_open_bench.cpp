@@ -1,6 +1,8 @@
 // Opening the print dialog from GIMP: GIMP makes a 16-bit RGB photo of the benchmark's width and
 // height (a diagonal gradient at 300 pixels per inch, tagged with the desktop's sRGB profile; made
-// in GIMP itself, so that no file of gigabytes is written or loaded) and runs "Print with
+// in GIMP itself, so that no file of gigabytes is written or loaded), of one layer or of the
+// benchmark's number of layers (each one above the first a smaller, half-transparent gradient of
+// other colours, set off from the corner) and runs "Print with
 // Stratoline…" on it twice in one session (the first and a later opening), with the plug-in
 // installed in a GIMP folder of the run's own and the test printer installed; the benchmark's
 // hook in the plug-in's process (dialog_timing_hook.cpp) notes the moments and closes each dialog
@@ -16,8 +18,9 @@
 // 1.5 s); "preview_read_s" is how long the host took to hand over the preview's rows (GIMP's own
 // reduction of the photo), and "peak_MB" the plug-in process's peak resident size. The "later_"
 // counters are those of the second opening. The photos are 600 × 400, 24, 100 and 300
-// megapixels. The plug-in refuses to open while more than one image-editing host runs on the
-// machine, so run it where none does (or in a process namespace of its own: unshare --pid --fork
+// megapixels of one layer, and 24 and 100 megapixels of two and of five layers. The plug-in refuses
+// to open while more than one image-editing host runs on the machine, so run it where none does (or
+// in a process namespace of its own: unshare --pid --fork
 // --mount-proc).
 #include <benchmark/benchmark.h>
 
@@ -58,20 +61,51 @@ constexpr char kCallMark[] = "bench: calling the print procedure";
 // have drawn the largest photo.
 constexpr int kShowingSeconds = 25;
 
-// The Script-Fu expression of a new 16-bit RGB photo of `width` × `height` pixels: a gradient
-// from the upper left to the lower right corner, at kResolution pixels per inch, in the colour
-// space of the profile file `profile` (GIMP takes it by its URI).
-std::string photoScript(std::int64_t width, std::int64_t height, const fs::path& profile) {
+// A layer above the first covers this share of the photo's width and height, set off from the
+// corner by a step of the share left over for each layer, at this opacity.
+constexpr double kUpperLayerShare = 0.8;
+constexpr int kUpperLayerOpacity = 50;
+
+// The Script-Fu expression of a layer `name` of `width` × `height` pixels at (`left`, `top`) of
+// the photo `image`, of `type` and `opacity`, put above the others and filled with a gradient from
+// its upper left to its lower right corner between the foreground colour `from` and the
+// background colour `to`.
+std::string layerScript(const std::string& name, std::int64_t left, std::int64_t top,
+                        std::int64_t width, std::int64_t height, const char* type, int opacity,
+                        const char* from, const char* to) {
+    const std::string w = std::to_string(width), h = std::to_string(height);
+    return "(let ((layer (car (gimp-layer-new image " + w + " " + h + " " + type + " \"" + name +
+           "\" " + std::to_string(opacity) +
+           " LAYER-MODE-NORMAL)))) (gimp-image-insert-layer image layer 0 0) "
+           "(gimp-layer-set-offsets layer " +
+           std::to_string(left) + " " + std::to_string(top) + ") (gimp-context-set-foreground '" +
+           from + ") (gimp-context-set-background '" + to +
+           ") (gimp-drawable-edit-gradient-fill layer GRADIENT-LINEAR 0 FALSE 1 0 FALSE 0 0 " + w +
+           " " + h + ")) ";
+}
+
+// The Script-Fu expression of a new 16-bit RGB photo of `width` × `height` pixels and `layers`
+// layers: the first a gradient from the upper left to the lower right corner, the others smaller
+// ones above it, at kResolution pixels per inch, in the colour space of the profile file
+// `profile` (GIMP takes it by its URI).
+std::string photoScript(std::int64_t width, std::int64_t height, std::int64_t layers,
+                        const fs::path& profile) {
     const std::string w = std::to_string(width), h = std::to_string(height);
     const std::string ppi = std::to_string(kResolution);
-    return "(let* ((image (car (gimp-image-new " + w + " " + h +
-           " RGB)))) (gimp-image-undo-disable image) (gimp-image-convert-precision image "
-           "PRECISION-U16-GAMMA) (let ((layer (car (gimp-layer-new image " +
-           w + " " + h +
-           " RGB-IMAGE \"photo\" 100 LAYER-MODE-NORMAL)))) (gimp-image-insert-layer image layer 0 "
-           "0) (gimp-context-set-foreground '(230 40 20)) (gimp-context-set-background '(20 110 "
-           "240)) (gimp-drawable-edit-gradient-fill layer GRADIENT-LINEAR 0 FALSE 1 0 FALSE 0 0 " +
-           w + " " + h + ")) (gimp-image-set-resolution image " + ppi + " " + ppi +
+    std::string script =
+        "(let* ((image (car (gimp-image-new " + w + " " + h +
+        " RGB)))) (gimp-image-undo-disable image) (gimp-image-convert-precision "
+        "image PRECISION-U16-GAMMA) " +
+        layerScript("photo", 0, 0, width, height, "RGB-IMAGE", 100, "(230 40 20)", "(20 110 240)");
+    const auto upperWidth = static_cast<std::int64_t>(width * kUpperLayerShare);
+    const auto upperHeight = static_cast<std::int64_t>(height * kUpperLayerShare);
+    for (std::int64_t layer = 1; layer < layers; ++layer) {
+        script +=
+            layerScript("layer " + std::to_string(layer), (width - upperWidth) * layer / layers,
+                        (height - upperHeight) * layer / layers, upperWidth, upperHeight,
+                        "RGBA-IMAGE", kUpperLayerOpacity, "(250 230 40)", "(40 200 90)");
+    }
+    return script + "(gimp-image-set-resolution image " + ppi + " " + ppi +
            ") (gimp-image-set-color-profile-from-file image \"file://" + profile.string() +
            "\") image)";
 }
@@ -130,8 +164,8 @@ double secondsAfter(std::int64_t from, std::int64_t to) {
     return static_cast<double>(to - from) / kNanosecondsPerSecond;
 }
 
-// The openings of the dialog on the photo of the state's width and height, with GIMP's window
-// shown or not.
+// The openings of the dialog on the photo of the state's width, height and number of layers, with
+// GIMP's window shown or not.
 void openDialog(benchmark::State& state, gimptest::Interface face) {
     journey::JourneyMachine machine;
     if (!machine.missing().empty()) {
@@ -146,7 +180,7 @@ void openDialog(benchmark::State& state, gimptest::Interface face) {
         return;
     }
     const testsupport::TemporaryFolder folder;
-    const std::string photo = photoScript(state.range(0), state.range(1),
+    const std::string photo = photoScript(state.range(0), state.range(1), state.range(2),
                                           color::standardProfilePath(color::StandardProfile::Srgb));
     const fs::path report = folder.path() / "times.txt";
     for (auto _ : state) {
@@ -210,15 +244,23 @@ void GimpDialogOpenOverThePhoto(benchmark::State& state) {
 }
 
 BENCHMARK(GimpDialogOpen)
-    ->Args({600, 400})
-    ->Args({6000, 4000})
-    ->Args({12250, 8165})
-    ->Args({21215, 14145})
+    ->Args({600, 400, 1})
+    ->Args({6000, 4000, 1})
+    ->Args({12250, 8165, 1})
+    ->Args({21215, 14145, 1})
+    ->Args({6000, 4000, 2})
+    ->Args({6000, 4000, 5})
+    ->Args({12250, 8165, 2})
+    ->Args({12250, 8165, 5})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 BENCHMARK(GimpDialogOpenOverThePhoto)
-    ->Args({600, 400})
-    ->Args({21215, 14145})
+    ->Args({600, 400, 1})
+    ->Args({21215, 14145, 1})
+    ->Args({6000, 4000, 2})
+    ->Args({6000, 4000, 5})
+    ->Args({12250, 8165, 2})
+    ->Args({12250, 8165, 5})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 

@@ -126,8 +126,9 @@ std::string loaded(const fs::path& file) {
 }
 
 // A batch command: `image` made, `before` done on it, the image marked clean, the procedure run
-// on it (its failure caught), then GIMP's message of the image's state afterwards.
-std::string printScript(const std::string& image, const std::string& before) {
+// on it (its failure caught), then GIMP's message of the image's state afterwards, then `after`.
+std::string printScript(const std::string& image, const std::string& before,
+                        const std::string& after = "") {
     const std::string state =
         "(gimp-message (string-append \"image after: dirty \" (number->string (car "
         "(gimp-image-is-dirty image))) \" type \" (number->string (car (gimp-image-base-type "
@@ -136,7 +137,7 @@ std::string printScript(const std::string& image, const std::string& before) {
     return "(let* ((image " + image + ")) " + before +
            " (gimp-image-clean-all image) (catch #f (plug-in-stratoline-print RUN-NONINTERACTIVE "
            "image (car (gimp-image-get-active-drawable image)))) " +
-           state + ")";
+           state + " " + after + ")";
 }
 
 // GIMP's message of the image's state after the run.
@@ -306,6 +307,39 @@ TEST_F(GimpPrint, PrintsThePageTheStandInPrintsOfTheSameFile) {
         ASSERT_TRUE(image.has_value()) << error;
         expectStandInPreview(report, *image);
     }
+}
+
+// A photo of two layers that leave a corner of it uncovered and lay over each other partly, with a
+// background colour other than white: the dialog opens without a copy of the image (GIMP holds the
+// photo alone while it stands), its preview is the stand-in's preview of the image GIMP flattens
+// of the photo (the background colour in the uncovered corner), and the page is the stand-in's
+// page of that flattened image.
+TEST_F(GimpPrint, ALayeredPhotoShowsAndPrintsAsItsFlattenedImageWithoutACopyAtOpening) {
+    const fs::path flattened = folder_ / "flattened.tif";
+    const std::string layers =
+        "(let* ((photo (car (gimp-image-get-active-layer image))) (upper (car (gimp-layer-copy "
+        "photo TRUE)))) (gimp-image-insert-layer image upper 0 -1) (gimp-layer-set-opacity upper "
+        "40) (gimp-layer-set-offsets upper 300 200) (gimp-layer-add-alpha photo) "
+        "(gimp-image-select-rectangle image CHANNEL-OP-REPLACE 0 0 500 350) "
+        "(gimp-drawable-edit-clear photo) (gimp-selection-none image) "
+        "(gimp-context-set-background '(200 40 90)))";
+    const std::string exportFlattened =
+        "(let ((copy (car (gimp-image-duplicate image)))) (gimp-image-flatten copy) "
+        "(file-tiff-save RUN-NONINTERACTIVE copy (car (gimp-image-get-active-drawable copy)) \"" +
+        flattened.string() + "\" \"" + flattened.string() + "\" 0) (gimp-image-delete copy))";
+    const std::size_t jobs = machine_.printer().jobs().size();
+    const gimptest::GimpRun gimp =
+        run(printScript(loaded(machine_.image()), layers, exportFlattened));
+    EXPECT_EQ(gimp.status, 0) << gimp.output;
+    const hooktest::HookReport report = expectDialogRun(gimp);
+    EXPECT_EQ(report.imagesWhileOpen, 1) << "a copy of the photo was made for the dialog";
+    EXPECT_NE(stateLine(gimp.output).find("images 1"), std::string::npos)
+        << "a copy of the image was left: " << stateLine(gimp.output);
+    std::string error;
+    const std::optional<host::Image> image = host::readImage(flattened, &error);
+    ASSERT_TRUE(image.has_value()) << error << "\n" << gimp.output;
+    expectStandInPreview(report, *image);
+    expectStandInPage(flattened, jobs);
 }
 
 // A selection reaches the dialog as the host's selection rectangle, and the print is of the

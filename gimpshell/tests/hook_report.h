@@ -32,6 +32,8 @@ struct HookReport {
     std::uint32_t profileBytes = 0;
     long peakResidentKb = -1;
     std::string documentName;  ///< the name the host gave the image
+    /// How many images GIMP held while the dialog stood open, before Print; -1 when not counted.
+    int imagesWhileOpen = -1;
     /// The preview the host handed to the dialog: its size in pixels and its bytes (one a sample
     /// in the image's colour type, rows top first), kept in a file beside the report.
     std::uint32_t previewWidth = 0;
@@ -53,8 +55,9 @@ inline void writeReport(const HookReport& report, const std::filesystem::path& p
     out << "selection " << report.selection[0] << " " << report.selection[1] << " "
         << report.selection[2] << " " << report.selection[3] << "\nmode " << report.imageMode
         << "\nbits " << report.bitsPerChannel << "\nprofile " << report.profileBytes << "\npeak "
-        << report.peakResidentKb << "\ndocument " << report.documentName << "\npreview "
-        << report.previewWidth << " " << report.previewHeight << "\n";
+        << report.peakResidentKb << "\ndocument " << report.documentName << "\nimages "
+        << report.imagesWhileOpen << "\npreview " << report.previewWidth << " "
+        << report.previewHeight << "\n";
     std::ofstream(previewFile(path), std::ios::binary)
         .write(reinterpret_cast<const char*>(report.preview.data()),
                static_cast<std::streamsize>(report.preview.size()));
@@ -94,6 +97,8 @@ inline std::optional<HookReport> readReport(const std::filesystem::path& path) {
             values >> report.peakResidentKb;
         } else if (name == "document") {
             report.documentName = rest;
+        } else if (name == "images") {
+            values >> report.imagesWhileOpen;
         } else if (name == "preview") {
             values >> report.previewWidth >> report.previewHeight;
         }

@@ -1,11 +1,14 @@
 // The test's hook in the GIMP plug-in's process: before the print dialog it starts a scripted
-// user on the plug-in's Qt event loop (the steps STRATOLINE_GIMP_TEST_STEPS names: "print" presses
-// Print, after running the command STRATOLINE_GIMP_TEST_BESIDE to its end when one is named, and
-// closes the dialog once the print has ended; "screenshot" saves the screen with the
+// user on the plug-in's Qt event loop (the steps STRATOLINE_GIMP_TEST_STEPS names: "print" counts
+// the images GIMP holds while the dialog stands open, presses Print, after running the command
+// STRATOLINE_GIMP_TEST_BESIDE to its end when one is named, and closes the dialog once the print
+// has ended; "screenshot" saves the screen with the
 // dialog open to the file STRATOLINE_GIMP_TEST_SCREENSHOT, then closes the dialog); after it, it
 // writes what the user came to and what the host information record held into the file
 // STRATOLINE_GIMP_TEST_REPORT, with the process's peak resident size, the image's name and the
 // preview the host handed over.
+#include <libgimp/gimp.h>
+
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -51,6 +54,18 @@ class ProgressWatch : public QObject {
 
 ProgressWatch* progressWatch = nullptr;
 std::unique_ptr<ScriptedUser> user;
+int imagesWhileOpen = -1;
+
+// The images GIMP holds, counted once the dialog is open.
+ScriptedUser::Step countImages() {
+    return {"the dialog open, with GIMP's images counted",
+            [] { return journey::shownWindow(kMainWindow) != nullptr; },
+            [] {
+                gint count = 0;
+                g_free(gimp_image_list(&count));
+                imagesWhileOpen = count;
+            }};
+}
 
 // The command named beside the dialog, run to its end once the dialog is open.
 std::vector<ScriptedUser::Step> besideSteps() {
@@ -63,7 +78,8 @@ std::vector<ScriptedUser::Step> besideSteps() {
 }
 
 std::vector<ScriptedUser::Step> printSteps() {
-    std::vector<ScriptedUser::Step> steps = besideSteps();
+    std::vector<ScriptedUser::Step> steps = {countImages()};
+    journey::append(steps, besideSteps());
     journey::append(
         steps, {journey::press(kMainWindow, "printButton"),
                 {"Close once the print has ended",
@@ -131,6 +147,7 @@ extern "C" __attribute__((visibility("default"))) void stratolineTestAfterDialog
     report.bitsPerChannel = table->bitsPerChannel;
     report.profileBytes = table->profile.byteCount;
     report.peakResidentKb = static_cast<long>(testsupport::statusKilobytes("VmHWM"));
+    report.imagesWhileOpen = imagesWhileOpen;
     if (table->documentName != nullptr && table->documentName->isString()) {
         report.documentName = *table->documentName->string();
     }
