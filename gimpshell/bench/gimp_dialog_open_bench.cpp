@@ -23,112 +23,29 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <future>
-#include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "color/standard_profiles.h"
 #include "dialog_timing.h"
+#include "gimp_bench_run.h"
 #include "gimp_run.h"
 #include "installed_printer.h"
 #include "journey_support.h"
-#include "qt/xvfb_display.h"
 #include "support/temporary_folder.h"
 #include "test_hook.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using gimpbench::secondsAfter;
 
-constexpr int kResolution = 300;
 constexpr double kMegabyte = 1024.0;  // /proc gives kB
-constexpr double kNanosecondsPerSecond = 1e9;
 constexpr std::chrono::seconds kGimpTime{600};
-constexpr std::chrono::milliseconds kOutputPoll{1};
 constexpr int kOpenings = 2;
-// The message the script gives just before each call of the procedure.
-constexpr char kCallMark[] = "bench: calling the print procedure";
-// How long GIMP shows the photo in its window before the print is chosen: long enough for GIMP to
-// have drawn the largest photo.
-constexpr int kShowingSeconds = 25;
-
-// The Script-Fu expression of a new 16-bit RGB photo of `width` × `height` pixels: a gradient
-// from the upper left to the lower right corner, at kResolution pixels per inch, in the colour
-// space of the profile file `profile` (GIMP takes it by its URI).
-std::string photoScript(std::int64_t width, std::int64_t height, const fs::path& profile) {
-    const std::string w = std::to_string(width), h = std::to_string(height);
-    const std::string ppi = std::to_string(kResolution);
-    return "(let* ((image (car (gimp-image-new " + w + " " + h +
-           " RGB)))) (gimp-image-undo-disable image) (gimp-image-convert-precision image "
-           "PRECISION-U16-GAMMA) (let ((layer (car (gimp-layer-new image " +
-           w + " " + h +
-           " RGB-IMAGE \"photo\" 100 LAYER-MODE-NORMAL)))) (gimp-image-insert-layer image layer 0 "
-           "0) (gimp-context-set-foreground '(230 40 20)) (gimp-context-set-background '(20 110 "
-           "240)) (gimp-drawable-edit-gradient-fill layer GRADIENT-LINEAR 0 FALSE 1 0 FALSE 0 0 " +
-           w + " " + h + ")) (gimp-image-set-resolution image " + ppi + " " + ppi +
-           ") (gimp-image-set-color-profile-from-file image \"file://" + profile.string() +
-           "\") image)";
-}
-
-// The batch command: the photo made (and, when `shown`, shown in a window of its own for
-// kShowingSeconds, GIMP's messages going to its output as gimp-console's do), then the procedure
-// called `kOpenings` times, each call announced by the call mark.
-std::string openingScript(const std::string& photo, bool shown) {
-    std::string script = "(let* ((image " + photo + ")) ";
-    if (shown) {
-        // Script-Fu waits in a process of its own, while GIMP draws.
-        script = "(gimp-message-set-handler CONSOLE) " + script +
-                 "(gimp-display-new image) (gimp-displays-flush) (let wait ((until (+ (realtime) " +
-                 std::to_string(kShowingSeconds) + "))) (if (< (realtime) until) (wait until))) ";
-    }
-    for (int opening = 0; opening < kOpenings; ++opening) {
-        script += std::string("(gimp-message \"") + kCallMark +
-                  "\") (plug-in-stratoline-print RUN-NONINTERACTIVE image (car "
-                  "(gimp-image-get-active-drawable image))) ";
-    }
-    return script + ")";
-}
-
-std::int64_t nanoseconds(Clock::time_point time) {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
-}
-
-// The moments at which GIMP's output shows each call mark, watched in the output file while
-// `gimp` runs; the file is read again from its start at each growth.
-std::vector<std::int64_t> callMoments(const fs::path& output, std::future<void>& gimp) {
-    std::vector<std::int64_t> moments;
-    std::uintmax_t seenSize = 0;
-    while (gimp.wait_for(kOutputPoll) != std::future_status::ready) {
-        std::error_code error;
-        const std::uintmax_t size = fs::file_size(output, error);
-        if (error || size == seenSize) {
-            continue;
-        }
-        const Clock::time_point seen = Clock::now();
-        seenSize = size;
-        std::ifstream in(output);
-        const std::string text((std::istreambuf_iterator<char>(in)), {});
-        std::size_t marks = 0;
-        for (std::size_t at = text.find(kCallMark); at != std::string::npos;
-             at = text.find(kCallMark, at + 1)) {
-            ++marks;
-        }
-        while (moments.size() < marks) {
-            moments.push_back(nanoseconds(seen));
-        }
-    }
-    return moments;
-}
-
-double secondsAfter(std::int64_t from, std::int64_t to) {
-    return static_cast<double>(to - from) / kNanosecondsPerSecond;
-}
+constexpr char kPrintProcedure[] = "plug-in-stratoline-print";
 
 // The openings of the dialog on the photo of the state's width and height, with GIMP's window
 // shown or not.
@@ -146,8 +63,8 @@ void openDialog(benchmark::State& state, gimptest::Interface face) {
         return;
     }
     const testsupport::TemporaryFolder folder;
-    const std::string photo = photoScript(state.range(0), state.range(1),
-                                          color::standardProfilePath(color::StandardProfile::Srgb));
+    const std::string photo = gimpbench::photoScript(
+        state.range(0), state.range(1), color::standardProfilePath(color::StandardProfile::Srgb));
     const fs::path report = folder.path() / "times.txt";
     for (auto _ : state) {
         const fs::path gimpFolder = folder.path() / "gimp";
@@ -164,13 +81,16 @@ void openDialog(benchmark::State& state, gimptest::Interface face) {
         };
         std::future<void> gimp = std::async(std::launch::async, [&] {
             const gimptest::GimpRun run = gimptest::runGimp(
-                face, gimpFolder, openingScript(photo, face == gimptest::Interface::Shown),
+                face, gimpFolder,
+                gimpbench::openingScript(photo, face == gimptest::Interface::Shown, kPrintProcedure,
+                                         "RUN-NONINTERACTIVE", kOpenings),
                 variables, kGimpTime);
             if (run.status != 0) {
                 state.SkipWithError(("GIMP failed: " + run.output).c_str());
             }
         });
-        const std::vector<std::int64_t> calls = callMoments(gimpFolder / "gimp-output.txt", gimp);
+        const std::vector<std::int64_t> calls =
+            gimpbench::callMoments(gimpFolder / "gimp-output.txt", gimp);
         gimp.get();
         const std::vector<gimpbench::OpeningTimes> openings = gimpbench::readTimes(report);
         if (openings.size() != kOpenings || calls.size() != kOpenings) {
@@ -225,18 +145,5 @@ BENCHMARK(GimpDialogOpenOverThePhoto)
 }  // namespace
 
 int main(int argc, char** argv) {
-    // GIMP and the plug-in it starts inherit the display.
-    const qt_test::XvfbDisplay display;
-    if (!display.name().empty()) {
-        ::setenv("DISPLAY", display.name().c_str(), 1);
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        // No desktop session here: without a bus address libdbus would start one.
-        ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/session-bus", 1);
-    } else {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return gimpbench::runOnDisplay(argc, argv);
 }
