@@ -619,8 +619,9 @@ bool wrapFromTheMenuAsAPerson(const std::string& display, const fs::path& before
 // The layout dialog run from GIMP's menu on the photo's window, as a person runs it, so that GIMP
 // shows the plug-in's progress in that window's status bar. When the dialog stands open, the
 // status bar looks as it did before the plug-in ran: each of the plug-in's steps ends the progress
-// that GIMP's work on it started (here the export of the preview), instead of leaving it there
-// with its Cancel button until the dialog ends or another plug-in runs.
+// that GIMP's work on it started, instead of leaving it there with its Cancel button until the
+// dialog ends or another plug-in runs (the preview's steps start none since the executor writes
+// the preview's files itself, not through GIMP's export plug-in, which showed its progress).
 TEST_F(GimpLayout, TheImageEditorsProgressEndsWithEachStep) {
     const qt_test::XvfbDisplay display(kScreenshotScreen);
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
