@@ -4,23 +4,18 @@
 // photo in it, then closes the dialog as a person does; after the dialog it appends the moments,
 // the process's start and its peak resident size to the file STRATOLINE_GIMP_BENCH_REPORT
 // (dialog_timing.h).
-#include <unistd.h>
-
 #include <QApplication>
 #include <QEvent>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <variant>
 
 #include "dialog_timing.h"
+#include "process_clock.h"
 #include "rastercore/common_info_table.h"
 #include "scripted_user.h"
 #include "support/process_status.h"
@@ -28,45 +23,13 @@
 
 namespace {
 
+using hooktest::nowNanoseconds;
 using journey::ScriptedUser;
 
 constexpr char kMainWindow[] = "PLMainUI";
 constexpr char kPreviewView[] = "previewView";
 constexpr char kCloseCheck[] = "PLCloseCheck";
 constexpr std::chrono::seconds kPatience{120};
-// /proc/self/stat: the process's start is its 22nd field, in clock ticks since the boot.
-constexpr int kStartTimeField = 22;
-constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
-
-std::int64_t nowNanoseconds() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-std::int64_t nanoseconds(const timespec& time) {
-    return std::int64_t{time.tv_sec} * kNanosecondsPerSecond + time.tv_nsec;
-}
-
-// The process's start on the monotonic clock: its age on the boot clock taken from now.
-std::int64_t processStart() {
-    std::ifstream stat("/proc/self/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), {});
-    // The command name in parentheses may hold blanks: the fields are counted after it.
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    constexpr int kFieldsBeforeState = 2;
-    for (int index = kFieldsBeforeState + 1; index < kStartTimeField; ++index) {
-        fields >> field;
-    }
-    long long ticks = 0;
-    fields >> ticks;
-    timespec boot{}, monotonic{};
-    ::clock_gettime(CLOCK_BOOTTIME, &boot);
-    ::clock_gettime(CLOCK_MONOTONIC, &monotonic);
-    const std::int64_t started = ticks * kNanosecondsPerSecond / ::sysconf(_SC_CLK_TCK);
-    return nanoseconds(monotonic) - (nanoseconds(boot) - started);
-}
 
 bool showsPicture(const ui::Drawing& drawing) {
     for (const ui::DrawOp& op : drawing.ops) {
@@ -143,7 +106,7 @@ extern "C" __attribute__((visibility("default"))) void stratolineTestBeforeDialo
         new QApplication(argc, argv);  // kept for the process, as the plug-in keeps its own
     }
     watch = new PaintWatch;
-    watch->times.processStart = processStart();
+    watch->times.processStart = hooktest::processStart();
     watch->times.dialogCall = called;
     qApp->installEventFilter(watch);
     if (table->readPreviewProc != nullptr) {

@@ -8,6 +8,7 @@
 #include "gimp_edit.h"
 #include "gimp_events.h"
 #include "gimp_layers.h"
+#include "gimp_web_jpeg.h"
 
 namespace gimplayout {
 
@@ -18,12 +19,10 @@ using layouthost::fourCC;
 using layouthost::UnitFloat;
 namespace keys = layouthost::executor;
 
-constexpr double kPercent = 100.0;
 constexpr int kLargestQuality = 100;
 constexpr int32_t kTopSample = 255;
 constexpr char kCopySuffix[] = " copy";
 constexpr char kDuplicateState[] = "Duplicate Image";
-constexpr char kJpegSave[] = "file-jpeg-save";
 
 struct NamedInterpolation {
     HostTypeID value;
@@ -72,24 +71,6 @@ HostError reframe(gint32 image, int left, int top, int width, int height) {
     return layouthost::kHostOk;
 }
 
-// The current image flattened over `matte` into a baseline JPEG of `quality` at `path`.
-HostError writeJpeg(gint32 image, const GimpRGB& matte, int quality, const std::string& path) {
-    const gint32 copy = gimp_image_duplicate(image);
-    gimp_context_set_background(&matte);
-    const gint32 flat = gimp_image_flatten(copy);
-    gint resultCount = 0;
-    GimpParam* results = gimp_run_procedure(
-        kJpegSave, &resultCount, GIMP_PDB_INT32, GIMP_RUN_NONINTERACTIVE, GIMP_PDB_IMAGE, copy,
-        GIMP_PDB_DRAWABLE, flat, GIMP_PDB_STRING, path.c_str(), GIMP_PDB_STRING, path.c_str(),
-        GIMP_PDB_FLOAT, quality / kPercent, GIMP_PDB_FLOAT, 0.0, GIMP_PDB_INT32, 0, GIMP_PDB_INT32,
-        0, GIMP_PDB_STRING, "", GIMP_PDB_INT32, 0, GIMP_PDB_INT32, 1, GIMP_PDB_INT32, 0,
-        GIMP_PDB_INT32, 0, GIMP_PDB_END);
-    const bool written = resultCount > 0 && results[0].data.d_status == GIMP_PDB_SUCCESS;
-    gimp_destroy_params(results, resultCount);
-    gimp_image_delete(copy);
-    return written ? layouthost::kHostOk : layouthost::kHostErrorWriteFailed;
-}
-
 HostError saveForWeb(GimpSession& session, const Descriptor& options) {
     const layouthost::Enumerated* format = options.enumerated(fourCC("Fmt "));
     const int32_t* quality = options.integer(fourCC("Qlty"));
@@ -113,7 +94,7 @@ HostError saveForWeb(GimpSession& session, const Descriptor& options) {
     if (session.current() < 0) {
         return layouthost::kHostErrorUnavailable;
     }
-    return writeJpeg(session.current(), matte, *quality, file->path);
+    return writeWebJpeg(session.current(), matte, *quality, file->path);
 }
 
 // The print procedure of a menu title run on the current image, as the user runs it.

@@ -3,7 +3,8 @@
 // and presses OK. The canvas GIMP builds, flattened, equals the canvas the executing stand-in host
 // builds of the same photo with the same choices (layout-standin-canvas), and its print through
 // "Print with Stratoline…" the stand-in's print of that canvas; the photo stays open and
-// unchanged with nothing of the plug-in's in its undo, also after Cancel and a failed build.
+// unchanged with nothing of the plug-in's in its undo, also after Cancel and a failed build; the
+// dialog opens promptly, its preview drawn as the stand-in's.
 #include <gtest/gtest.h>
 
 #include <png.h>
@@ -31,6 +32,8 @@
 #include "png_writer.h"
 #include "qt/window_search.h"
 #include "qt/xvfb_display.h"
+#include "settings/layout_folders.h"
+#include "settings/layout_settings_file.h"
 #include "support/temporary_folder.h"
 #include "test_hook.h"
 
@@ -60,6 +63,10 @@ constexpr Photo kLargePhoto{"STR_CANVAS_SIZE_20X30", 720, 1080, kPixelsPerMetre}
 constexpr Photo kPrintedPhoto{"STR_CANVAS_SIZE_8X10", 288, 360, kPixelsPerMetre};
 constexpr Photo kDensePhoto{"STR_CANVAS_SIZE_20X30", 720, 1080, 27559};
 constexpr Photo kGreyPhoto{"STR_CANVAS_SIZE_8X10", 288, 360, kPixelsPerMetre, true};
+// A photo of a size the web gives, whose dialog a person expects at once.
+constexpr Photo kWebPhoto{"STR_CANVAS_SIZE_8X10", 451, 300, kPixelsPerMetre};
+// From the procedure's call to the layout dialog standing, on a loaded two-processor machine.
+constexpr double kDialogShownSeconds = 3.0;
 constexpr std::uint16_t kTop8 = 255;
 constexpr double kMidGrey = 128;
 constexpr double kWaveDepth = 100;
@@ -75,6 +82,9 @@ constexpr int kFastestPngCompression = 1;  // zlib's levels run from 0 (none) to
 constexpr char kScreenshotScreen[] = "1600x1000x24";
 // The largest difference of a sample of blurred sides between GIMP's canvas and the stand-in's.
 constexpr int kBlurredLevels = 3;
+// The largest difference of a sample between GIMP's preview with blurred sides and the
+// stand-in's: GIMP's recursive blur lies a few levels apart, which the JPEG's blocks spread (16).
+constexpr int kBlurredPreviewLevels = 20;
 constexpr char kPhotoAfterFile[] = "photo-after.png";
 /// The line in which the capture says the file the canvas is named after.
 constexpr char kCanvasFileLine[] = "canvas file: ";
@@ -257,8 +267,9 @@ class GimpLayout : public journey::JourneyTest {
                                  shown ? std::vector<fs::path>{photo_} : std::vector<fs::path>{});
     }
 
-    // The stand-in host's canvas of the photo with the same user's `script`.
-    std::optional<host::Image> standInCanvas(const std::string& script) {
+    // The stand-in host's run of the layout plug-in on the photo with the same user's `script`,
+    // which hands a canvas over when `handsOver`; its files are in the folder answered.
+    fs::path runStandIn(const std::string& script, bool handsOver) {
         const fs::path out = folder_ / ("standin" + std::to_string(runs_));
         fs::create_directories(out);
         std::string command;
@@ -268,7 +279,13 @@ class GimpLayout : public journey::JourneyTest {
         command += std::string("'") + LAYOUT_STANDIN_CANVAS + "' '" + LAYOUT_PLUGIN_MODULE + "' '" +
                    photo_.string() + "' '" + out.string() + "' '" + kStandInPrintTitle + "' >'" +
                    (out / "output.txt").string() + "' 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        EXPECT_EQ(std::system(command.c_str()) == 0, handsOver) << command;
+        return out;
+    }
+
+    // The stand-in host's canvas of the photo with the same user's `script`.
+    std::optional<host::Image> standInCanvas(const std::string& script) {
+        const fs::path out = runStandIn(script, true);
         std::string error;
         std::optional<host::Image> canvas = host::readImage(out / "export-0.png", &error);
         EXPECT_TRUE(canvas.has_value()) << error;
@@ -353,6 +370,76 @@ TEST_F(GimpLayout, TheCanvasIsTheStandInHostsCanvasOfTheSamePhoto) {
         // GIMP's grey samples against the stand-in's red ones, which are the same.
         const Difference difference = compare(*built, *reference);
         EXPECT_LE(difference.largest, c.tolerance) << difference.differing << " samples differ";
+    }
+}
+
+// "Canvas Wrap for Stratoline…" on a photo of the size the web gives: the layout dialog stands
+// within kDialogShownSeconds of the procedure's call, and its preview shows the photo as the
+// stand-in host's shows it, the sharp picture (mirror wrap) and the blurred one (its blurred
+// sides) alike: the same duplicate, flattened, reduced with the nearest pixels, blurred and written
+// as JPEG files of the same quality.
+TEST_F(GimpLayout, TheDialogOpensPromptlyWithThePhotosPreview) {
+    struct Preview {
+        const char* edge;
+        const char* file;
+        int tolerance;  ///< the largest difference of a sample allowed
+    };
+    const Preview previews[] = {
+        {"STR_LAYOUT_SELECT_MIRROR_WRAP", "sharp.png", 0},
+        {"STR_LAYOUT_SELECT_MIRROR_WRAP_BLUR", "blurred.png", kBlurredPreviewLevels}};
+    const auto saved = [&](const fs::path& folder) {
+        fs::create_directories(folder);
+        std::string script;
+        for (const Preview& preview : previews) {
+            script += std::string(layoutsteps::kChoose) + "|_Canvas_TypeOfEdge|" +
+                      layoutStrings_.text(preview.edge) + layoutsteps::kStepSeparator +
+                      layoutsteps::kPreview + layoutsteps::kFieldSeparator +
+                      (folder / preview.file).string() + layoutsteps::kStepSeparator;
+        }
+        return script + layoutsteps::kPress + "|" + layoutsteps::kLayoutWindow + "|_CancelBtn";
+    };
+    // Each dialog opens at the same size, not at the size the last one's Cancel kept, so that
+    // the previews are drawn alike.
+    const auto forgetSettings = [] {
+        fs::remove(layout::layoutFolder() / layout::kLayoutSettingsFileName);
+    };
+    const qt_test::XvfbDisplay display(kScreenshotScreen);
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    usePhoto(kWebPhoto);
+    const fs::path inGimp = folder_ / "gimp-previews";
+    // A person's GIMP has run before: the second run finds what the first left in the user's
+    // folders (babl's cache of colour conversions, which every process of GIMP's loads at its
+    // start, GIMP's own plug-ins included).
+    for (const char* run : {"the first run", "a later run"}) {
+        SCOPED_TRACE(run);
+        forgetSettings();
+        const gimptest::GimpRun gimp = runInGimp(saved(inGimp), nullptr, gimptest::Interface::Shown,
+                                                 {{"DISPLAY", display.name()}}, "");
+        EXPECT_EQ(gimp.status, 0) << gimp.output;
+        expectLayoutRun(gimp);
+        const std::optional<layoutsteps::LayoutReport> reported = layoutsteps::readReport(report());
+        ASSERT_TRUE(reported.has_value());
+        EXPECT_GE(reported->shownSeconds, 0.0) << "the layout dialog never showed";
+        EXPECT_LE(reported->shownSeconds, kDialogShownSeconds)
+            << "the layout dialog stood " << reported->shownSeconds << " s after the call";
+    }
+
+    forgetSettings();
+    const fs::path inStandIn = folder_ / "standin-previews";
+    runStandIn(saved(inStandIn), false);
+    for (const Preview& preview : previews) {
+        SCOPED_TRACE(preview.edge);
+        std::string error;
+        const std::optional<host::Image> gimpPreview =
+            host::readImage(inGimp / preview.file, &error);
+        const std::optional<host::Image> standInPreview =
+            host::readImage(inStandIn / preview.file, &error);
+        ASSERT_TRUE(gimpPreview && standInPreview) << error;
+        ASSERT_EQ(gimpPreview->width, standInPreview->width);
+        ASSERT_EQ(gimpPreview->height, standInPreview->height);
+        const Difference difference = compare(*gimpPreview, *standInPreview);
+        EXPECT_LE(difference.largest, preview.tolerance)
+            << difference.differing << " samples differ";
     }
 }
 
@@ -532,8 +619,9 @@ bool wrapFromTheMenuAsAPerson(const std::string& display, const fs::path& before
 // The layout dialog run from GIMP's menu on the photo's window, as a person runs it, so that GIMP
 // shows the plug-in's progress in that window's status bar. When the dialog stands open, the
 // status bar looks as it did before the plug-in ran: each of the plug-in's steps ends the progress
-// that GIMP's work on it started (here the export of the preview), instead of leaving it there
-// with its Cancel button until the dialog ends or another plug-in runs.
+// that GIMP's work on it started, instead of leaving it there with its Cancel button until the
+// dialog ends or another plug-in runs (the preview's steps start none since the executor writes
+// the preview's files itself, not through GIMP's export plug-in, which showed its progress).
 TEST_F(GimpLayout, TheImageEditorsProgressEndsWithEachStep) {
     const qt_test::XvfbDisplay display(kScreenshotScreen);
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";

@@ -8,6 +8,9 @@
 //   press|<window>|<button>     the button pressed once the window shows it
 //   alert                       the alert that comes up answered with its default button
 //   screenshot|<window>|<file>  the screen saved once the window has stood a while
+//   preview|<file>              the layout window's preview, as it is drawn, saved as a PNG
+// The report also says how long after the plug-in's process started, which GIMP starts at the
+// procedure's call, the layout window was first painted.
 #pragma once
 
 #include <filesystem>
@@ -28,6 +31,7 @@ inline constexpr char kSwitchOn[] = "on";
 inline constexpr char kPress[] = "press";
 inline constexpr char kAlert[] = "alert";
 inline constexpr char kScreenshot[] = "screenshot";
+inline constexpr char kPreview[] = "preview";
 /// The layout dialog's window.
 inline constexpr char kLayoutWindow[] = "Resource";
 
@@ -36,11 +40,15 @@ struct LayoutReport {
     std::string waitingFor;
     std::vector<std::string> unexpectedAlerts;
     std::vector<std::string> answeredAlerts;
+    /// Seconds from the process's start to the layout window's first paint; -1 when it never
+    /// showed.
+    double shownSeconds = -1;
 };
 
 inline void writeReport(const LayoutReport& report, const std::filesystem::path& path) {
     std::ofstream out(path);
-    out << "done " << report.done << "\nwaiting " << report.waitingFor << "\n";
+    out << "done " << report.done << "\nwaiting " << report.waitingFor << "\nshown "
+        << report.shownSeconds << "\n";
     for (const std::string& alert : report.unexpectedAlerts) {
         out << "unexpected " << alert << "\n";
     }
@@ -67,6 +75,8 @@ inline std::optional<LayoutReport> readReport(const std::filesystem::path& path)
             report.unexpectedAlerts.push_back(value);
         } else if (name == "answered") {
             report.answeredAlerts.push_back(value);
+        } else if (name == "shown") {
+            report.shownSeconds = std::stod(value);
         }
     }
     return report;

@@ -1,7 +1,7 @@
 // The test's hook in the layout plug-in's GIMP process: before the layout dialog it starts a
 // scripted user on the plug-in's Qt event loop with the steps STRATOLINE_GIMP_TEST_LAYOUT names
-// (layout_steps.h); after it, it writes what the user came to into the file
-// STRATOLINE_GIMP_TEST_LAYOUT_REPORT.
+// (layout_steps.h) and watches for the layout window's first paint; after it, it writes what the
+// user came to into the file STRATOLINE_GIMP_TEST_LAYOUT_REPORT.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QWidget>
 #include <chrono>
 #include <cstdlib>
 #include <deque>
@@ -21,6 +22,7 @@
 
 #include "hook_support.h"
 #include "layout_steps.h"
+#include "process_clock.h"
 #include "scripted_user.h"
 
 namespace {
@@ -29,8 +31,26 @@ using journey::ScriptedUser;
 
 // How long the dialog stands before its screenshot, so that the preview is drawn.
 constexpr std::chrono::seconds kLayoutSettling{3};
+constexpr char kPreviewView[] = "_previewArea";
+constexpr double kNanosecondsPerSecond = 1e9;
+
+// Notes the layout window's first paint.
+class FirstPaint : public QObject {
+  public:
+    std::int64_t painted = 0;
+
+  protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (painted == 0 && event->type() == QEvent::Paint && object->isWidgetType() &&
+            static_cast<QWidget*>(object)->window()->objectName() == layoutsteps::kLayoutWindow) {
+            painted = hooktest::nowNanoseconds();
+        }
+        return false;
+    }
+};
 
 std::unique_ptr<ScriptedUser> layoutUser;
+std::unique_ptr<FirstPaint> firstPaint;
 std::vector<std::string> answeredAlerts;
 // The names the steps point at, kept for the process.
 std::deque<std::string> names;
@@ -67,6 +87,17 @@ ScriptedUser::Step screenshot(const char* window, const std::string& file) {
             }};
 }
 
+// The layout window's preview view rendered as it is drawn, saved once the window shows.
+ScriptedUser::Step savePreview(const std::string& file) {
+    const auto view = [] {
+        QWidget* window = journey::shownWindow(layoutsteps::kLayoutWindow);
+        return window != nullptr ? window->findChild<QWidget*>(kPreviewView) : nullptr;
+    };
+    return {std::string("the preview of ") + layoutsteps::kLayoutWindow,
+            [view] { return view() != nullptr; },
+            [view, file] { view()->grab().save(QString::fromStdString(file), "PNG"); }};
+}
+
 // The steps of one entry of the script: the verb and its fields.
 std::vector<ScriptedUser::Step> stepsOf(const std::vector<std::string>& fields) {
     const std::string& verb = fields.front();
@@ -89,6 +120,9 @@ std::vector<ScriptedUser::Step> stepsOf(const std::vector<std::string>& fields) 
     }
     if (verb == layoutsteps::kScreenshot) {
         return {screenshot(field(1), fields.size() > 2 ? fields[2] : std::string())};
+    }
+    if (verb == layoutsteps::kPreview) {
+        return {savePreview(fields.size() > 1 ? fields[1] : std::string())};
     }
     return {answerAlert()};
 }
@@ -118,6 +152,8 @@ extern "C" __attribute__((visibility("default"))) void stratolineTestBeforeLayou
         static char* argv[] = {name, nullptr};
         new QApplication(argc, argv);  // kept for the process, as the plug-in keeps its own
     }
+    firstPaint = std::make_unique<FirstPaint>();
+    qApp->installEventFilter(firstPaint.get());
     layoutUser = std::make_unique<ScriptedUser>(
         scriptedSteps(hooktest::variable(layoutsteps::kStepsVariable)),
         std::chrono::duration_cast<std::chrono::milliseconds>(hooktest::kPatience));
@@ -129,6 +165,12 @@ extern "C" __attribute__((visibility("default"))) void stratolineTestAfterLayout
     report.waitingFor = layoutUser->waitingFor();
     report.unexpectedAlerts = layoutUser->unexpectedAlerts();
     report.answeredAlerts = answeredAlerts;
+    if (firstPaint->painted != 0) {
+        report.shownSeconds = static_cast<double>(firstPaint->painted - hooktest::processStart()) /
+                              kNanosecondsPerSecond;
+    }
+    qApp->removeEventFilter(firstPaint.get());
+    firstPaint.reset();
     layoutsteps::writeReport(report, hooktest::variable(layoutsteps::kReportVariable));
     layoutUser.reset();
 }
