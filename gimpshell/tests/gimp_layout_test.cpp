@@ -65,8 +65,8 @@ constexpr Photo kDensePhoto{"STR_CANVAS_SIZE_20X30", 720, 1080, 27559};
 constexpr Photo kGreyPhoto{"STR_CANVAS_SIZE_8X10", 288, 360, kPixelsPerMetre, true};
 // A photo of a size the web gives, whose dialog a person expects at once.
 constexpr Photo kWebPhoto{"STR_CANVAS_SIZE_8X10", 451, 300, kPixelsPerMetre};
-// From the procedure's call to the layout dialog standing, on a loaded two-processor machine.
-constexpr double kDialogShownSeconds = 3.0;
+// GIMP's JPEG export: a plug-in of its own, whose process GIMP starts anew for every file.
+constexpr char kGimpJpegPlugIn[] = "file-jpeg";
 constexpr std::uint16_t kTop8 = 255;
 constexpr double kMidGrey = 128;
 constexpr double kWaveDepth = 100;
@@ -239,6 +239,9 @@ class GimpLayout : public journey::JourneyTest {
             ADD_FAILURE() << "the plug-ins cannot be installed into " << gimpFolder_;
             return {};
         }
+        for (const std::string& plugIn : gimpPlugInsLeftOut_) {
+            fs::remove_all(gimpFolder_ / "plug-ins" / plugIn);
+        }
         if (printer == nullptr) {
             fs::create_directories(gimpFolder_ / "scripts");
             std::ofstream(gimpFolder_ / "scripts" / "capture.scm")
@@ -333,6 +336,8 @@ class GimpLayout : public journey::JourneyTest {
     const char* canvasSize_ = nullptr;
     fs::path gimpFolder_;
     int runs_ = 0;
+    /// GIMP's own plug-ins that the next runs' GIMP folders lack.
+    std::vector<std::string> gimpPlugInsLeftOut_;
 };
 
 // The mirror wrap, the image wrap with blurred sides and the colour edges in GIMP against the
@@ -373,12 +378,14 @@ TEST_F(GimpLayout, TheCanvasIsTheStandInHostsCanvasOfTheSamePhoto) {
     }
 }
 
-// "Canvas Wrap for Stratoline…" on a photo of the size the web gives: the layout dialog stands
-// within kDialogShownSeconds of the procedure's call, and its preview shows the photo as the
-// stand-in host's shows it, the sharp picture (mirror wrap) and the blurred one (its blurred
+// "Canvas Wrap for Stratoline…" on a photo of the size the web gives, over GIMP's window, in a
+// GIMP without its JPEG export: the layout dialog opens with its preview, which shows the photo as
+// the stand-in host's shows it, the sharp picture (mirror wrap) and the blurred one (its blurred
 // sides) alike: the same duplicate, flattened, reduced with the nearest pixels, blurred and written
-// as JPEG files of the same quality.
-TEST_F(GimpLayout, TheDialogOpensPromptlyWithThePhotosPreview) {
+// as JPEG files of the same quality. The executor writes the preview's pictures itself, so no
+// process of GIMP's export plug-in, whose every start took over a second, keeps the person
+// waiting for the dialog (gimp_canvas_wrap_bench times the wait).
+TEST_F(GimpLayout, TheDialogOpensWithThePhotosPreviewWithoutGimpsExportPlugIn) {
     struct Preview {
         const char* edge;
         const char* file;
@@ -407,22 +414,17 @@ TEST_F(GimpLayout, TheDialogOpensPromptlyWithThePhotosPreview) {
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
     usePhoto(kWebPhoto);
     const fs::path inGimp = folder_ / "gimp-previews";
-    // A person's GIMP has run before: the second run finds what the first left in the user's
-    // folders (babl's cache of colour conversions, which every process of GIMP's loads at its
-    // start, GIMP's own plug-ins included).
-    for (const char* run : {"the first run", "a later run"}) {
-        SCOPED_TRACE(run);
-        forgetSettings();
-        const gimptest::GimpRun gimp = runInGimp(saved(inGimp), nullptr, gimptest::Interface::Shown,
-                                                 {{"DISPLAY", display.name()}}, "");
-        EXPECT_EQ(gimp.status, 0) << gimp.output;
-        expectLayoutRun(gimp);
-        const std::optional<layoutsteps::LayoutReport> reported = layoutsteps::readReport(report());
-        ASSERT_TRUE(reported.has_value());
-        EXPECT_GE(reported->shownSeconds, 0.0) << "the layout dialog never showed";
-        EXPECT_LE(reported->shownSeconds, kDialogShownSeconds)
-            << "the layout dialog stood " << reported->shownSeconds << " s after the call";
-    }
+    forgetSettings();
+    gimpPlugInsLeftOut_ = {kGimpJpegPlugIn};
+    const gimptest::GimpRun gimp = runInGimp(saved(inGimp), nullptr, gimptest::Interface::Shown,
+                                             {{"DISPLAY", display.name()}}, "");
+    gimpPlugInsLeftOut_.clear();
+    EXPECT_EQ(gimp.status, 0) << gimp.output;
+    expectLayoutRun(gimp);
+    const std::optional<layoutsteps::LayoutReport> reported = layoutsteps::readReport(report());
+    ASSERT_TRUE(reported.has_value());
+    ASSERT_GE(reported->shownSeconds, 0.0) << "the layout dialog never showed";
+    RecordProperty("dialog_shown_s", std::to_string(reported->shownSeconds));
 
     forgetSettings();
     const fs::path inStandIn = folder_ / "standin-previews";
