@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <iterator>
 
 #include "qt/xvfb_display.h"
@@ -92,8 +93,11 @@ std::string openingScript(const std::string& photo, bool shown, const std::strin
     return script + ")";
 }
 
+namespace {
+
+// The moments at which GIMP's output in the file `output` shows each call's message, watched while
+// `gimp` runs; the file is read again from its start at each growth.
 std::vector<std::int64_t> callMoments(const fs::path& output, std::future<void>& gimp) {
-    // The file is read again from its start at each growth.
     std::vector<std::int64_t> moments;
     std::uintmax_t seenSize = 0;
     while (gimp.wait_for(kOutputPoll) != std::future_status::ready) {
@@ -118,20 +122,30 @@ std::vector<std::int64_t> callMoments(const fs::path& output, std::future<void>&
     return moments;
 }
 
+}  // namespace
+
+std::vector<std::int64_t> runWatchingCalls(
+    benchmark::State& state, gimptest::Interface face, const fs::path& folder,
+    const std::string& script, const std::vector<std::pair<std::string, std::string>>& variables,
+    std::chrono::seconds limit) {
+    std::future<void> gimp = std::async(std::launch::async, [&] {
+        const gimptest::GimpRun run = gimptest::runGimp(face, folder, script, variables, limit);
+        if (run.status != 0) {
+            state.SkipWithError(("GIMP failed: " + run.output).c_str());
+        }
+    });
+    std::vector<std::int64_t> moments = callMoments(folder / "gimp-output.txt", gimp);
+    gimp.get();
+    return moments;
+}
+
 double secondsAfter(std::int64_t from, std::int64_t to) {
     return static_cast<double>(to - from) / kNanosecondsPerSecond;
 }
 
 int runOnDisplay(int argc, char** argv) {
     const qt_test::XvfbDisplay display;
-    if (!display.name().empty()) {
-        ::setenv("DISPLAY", display.name().c_str(), 1);
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        // No desktop session here: without a bus address libdbus would start one.
-        ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/session-bus", 1);
-    } else {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
+    qt_test::useAsTheProcessDisplay(display);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

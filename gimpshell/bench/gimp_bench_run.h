@@ -2,11 +2,16 @@
 // calls, each announced by a message, and the moments at which GIMP's output shows the messages.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <future>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "gimp_run.h"
 
 namespace gimpbench {
 
@@ -27,9 +32,14 @@ std::string photoScript(std::int64_t width, std::int64_t height, std::int64_t la
 std::string openingScript(const std::string& photo, bool shown, const std::string& procedure,
                           const std::string& runMode, int openings);
 
-/// The moments, in nanoseconds of the monotonic clock, at which GIMP's output in the file `output`
-/// shows each call's message, watched while `gimp` runs.
-std::vector<std::int64_t> callMoments(const std::filesystem::path& output, std::future<void>& gimp);
+/// Runs GIMP with `face` on its folder `folder` and the batch command `script`, the environment
+/// with `variables` added, for at most `limit`, and gives the moments, in nanoseconds of the
+/// monotonic clock, at which GIMP's output showed each call's message; the benchmark `state` is
+/// skipped with GIMP's output when GIMP fails.
+std::vector<std::int64_t> runWatchingCalls(
+    benchmark::State& state, gimptest::Interface face, const std::filesystem::path& folder,
+    const std::string& script, const std::vector<std::pair<std::string, std::string>>& variables,
+    std::chrono::seconds limit);
 
 double secondsAfter(std::int64_t from, std::int64_t to);
 

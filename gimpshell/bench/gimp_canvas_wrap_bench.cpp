@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <future>
 #include <string>
 #include <vector>
 
@@ -59,19 +58,10 @@ void GimpCanvasWrapOpenOverThePhoto(benchmark::State& state) {
             {gimpshell::kTestHookVariable, STRATOLINE_GIMP_LAYOUT_BENCH_HOOK},
             {gimpbench::kLayoutReportVariable, report.string()},
         };
-        std::future<void> gimp = std::async(std::launch::async, [&] {
-            const gimptest::GimpRun run =
-                gimptest::runGimp(gimptest::Interface::Shown, gimpFolder,
-                                  gimpbench::openingScript(photo, true, kLayoutProcedure,
-                                                           "RUN-INTERACTIVE", kOpenings),
-                                  variables, kGimpTime);
-            if (run.status != 0) {
-                state.SkipWithError(("GIMP failed: " + run.output).c_str());
-            }
-        });
-        const std::vector<std::int64_t> calls =
-            gimpbench::callMoments(gimpFolder / "gimp-output.txt", gimp);
-        gimp.get();
+        const std::vector<std::int64_t> calls = gimpbench::runWatchingCalls(
+            state, gimptest::Interface::Shown, gimpFolder,
+            gimpbench::openingScript(photo, true, kLayoutProcedure, "RUN-INTERACTIVE", kOpenings),
+            variables, kGimpTime);
         const std::vector<gimpbench::LayoutOpeningTimes> openings =
             gimpbench::readLayoutTimes(report);
         if (openings.size() != kOpenings || calls.size() != kOpenings ||

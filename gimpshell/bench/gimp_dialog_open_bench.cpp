@@ -25,7 +25,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <future>
 #include <string>
 #include <vector>
 
@@ -81,19 +80,11 @@ void openDialog(benchmark::State& state, gimptest::Interface face) {
             {gimpbench::kTimingReportVariable, report.string()},
             {"CUPS_SERVER", printer->schedulerSocket().string()},
         };
-        std::future<void> gimp = std::async(std::launch::async, [&] {
-            const gimptest::GimpRun run = gimptest::runGimp(
-                face, gimpFolder,
-                gimpbench::openingScript(photo, face == gimptest::Interface::Shown, kPrintProcedure,
-                                         "RUN-NONINTERACTIVE", kOpenings),
-                variables, kGimpTime);
-            if (run.status != 0) {
-                state.SkipWithError(("GIMP failed: " + run.output).c_str());
-            }
-        });
-        const std::vector<std::int64_t> calls =
-            gimpbench::callMoments(gimpFolder / "gimp-output.txt", gimp);
-        gimp.get();
+        const std::vector<std::int64_t> calls = gimpbench::runWatchingCalls(
+            state, face, gimpFolder,
+            gimpbench::openingScript(photo, face == gimptest::Interface::Shown, kPrintProcedure,
+                                     "RUN-NONINTERACTIVE", kOpenings),
+            variables, kGimpTime);
         const std::vector<gimpbench::OpeningTimes> openings = gimpbench::readTimes(report);
         if (openings.size() != kOpenings || calls.size() != kOpenings) {
             state.SkipWithError("the dialog did not open twice");

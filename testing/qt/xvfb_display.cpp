@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace qt_test {
@@ -69,6 +70,16 @@ XvfbDisplay::~XvfbDisplay() {
         int status = 0;
         ::waitpid(pid_, &status, 0);
     }
+}
+
+void useAsTheProcessDisplay(const XvfbDisplay& display) {
+    if (display.name().empty()) {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        return;
+    }
+    ::setenv("DISPLAY", display.name().c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/session-bus", 1);
 }
 
 }  // namespace qt_test

@@ -26,4 +26,9 @@ class XvfbDisplay {
     std::string name_;
 };
 
+/// Makes `display` the display of this process and of the programs it starts, for Qt's X11
+/// platform and without a desktop session (with no bus address libdbus would start one); with no
+/// server Qt draws offscreen. Called before any thread starts.
+void useAsTheProcessDisplay(const XvfbDisplay& display);
+
 }  // namespace qt_test

@@ -102,14 +102,7 @@ BENCHMARK(DialogOpen)->Iterations(1)->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv) {
     const qt_test::XvfbDisplay display;
-    if (!display.name().empty()) {
-        ::setenv("DISPLAY", display.name().c_str(), 1);
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        // No desktop session here: without a bus address libdbus would start one.
-        ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/session-bus", 1);
-    } else {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
+    qt_test::useAsTheProcessDisplay(display);
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
