@@ -310,12 +310,20 @@ TEST_F(GimpPrint, PrintsThePageTheStandInPrintsOfTheSameFile) {
 }
 
 // A photo of two layers that leave a corner of it uncovered and lay over each other partly, with a
-// background colour other than white: the dialog opens without a copy of the image (GIMP holds the
-// photo alone while it stands), its preview is the stand-in's preview of the image GIMP flattens
-// of the photo (the background colour in the uncovered corner), and the page is the stand-in's
-// page of that flattened image.
+// background colour other than white, in RGB and turned into grey: the dialog opens without a copy
+// of the image (GIMP holds the photo alone while it stands), its preview is the stand-in's preview
+// of the image GIMP flattens of the photo (the background colour in the uncovered corner), and the
+// page is the stand-in's page of that flattened image.
 TEST_F(GimpPrint, ALayeredPhotoShowsAndPrintsAsItsFlattenedImageWithoutACopyAtOpening) {
-    const fs::path flattened = folder_ / "flattened.tif";
+    struct Case {
+        const char* label;
+        fs::path file;
+        std::string before;  ///< Script-Fu on `image` before the layers are made
+    };
+    const Case cases[] = {
+        {"16-bit RGB", machine_.image(), ""},
+        {"16-bit grey", machine_.image(), "(gimp-image-convert-grayscale image)"},
+    };
     const std::string layers =
         "(let* ((photo (car (gimp-image-get-active-layer image))) (upper (car (gimp-layer-copy "
         "photo TRUE)))) (gimp-image-insert-layer image upper 0 -1) (gimp-layer-set-opacity upper "
@@ -323,23 +331,28 @@ TEST_F(GimpPrint, ALayeredPhotoShowsAndPrintsAsItsFlattenedImageWithoutACopyAtOp
         "(gimp-image-select-rectangle image CHANNEL-OP-REPLACE 0 0 500 350) "
         "(gimp-drawable-edit-clear photo) (gimp-selection-none image) "
         "(gimp-context-set-background '(200 40 90)))";
-    const std::string exportFlattened =
-        "(let ((copy (car (gimp-image-duplicate image)))) (gimp-image-flatten copy) "
-        "(file-tiff-save RUN-NONINTERACTIVE copy (car (gimp-image-get-active-drawable copy)) \"" +
-        flattened.string() + "\" \"" + flattened.string() + "\" 0) (gimp-image-delete copy))";
-    const std::size_t jobs = machine_.printer().jobs().size();
-    const gimptest::GimpRun gimp =
-        run(printScript(loaded(machine_.image()), layers, exportFlattened));
-    EXPECT_EQ(gimp.status, 0) << gimp.output;
-    const hooktest::HookReport report = expectDialogRun(gimp);
-    EXPECT_EQ(report.imagesWhileOpen, 1) << "a copy of the photo was made for the dialog";
-    EXPECT_NE(stateLine(gimp.output).find("images 1"), std::string::npos)
-        << "a copy of the image was left: " << stateLine(gimp.output);
-    std::string error;
-    const std::optional<host::Image> image = host::readImage(flattened, &error);
-    ASSERT_TRUE(image.has_value()) << error << "\n" << gimp.output;
-    expectStandInPreview(report, *image);
-    expectStandInPage(flattened, jobs);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const fs::path flattened = folder_ / (std::string("flattened-") + c.label + ".tif");
+        const std::string exportFlattened =
+            "(let ((copy (car (gimp-image-duplicate image)))) (gimp-image-flatten copy) "
+            "(file-tiff-save RUN-NONINTERACTIVE copy (car (gimp-image-get-active-drawable copy)) "
+            "\"" +
+            flattened.string() + "\" \"" + flattened.string() + "\" 0) (gimp-image-delete copy))";
+        const std::size_t jobs = machine_.printer().jobs().size();
+        const gimptest::GimpRun gimp =
+            run(printScript(loaded(c.file), c.before + " " + layers, exportFlattened));
+        EXPECT_EQ(gimp.status, 0) << gimp.output;
+        const hooktest::HookReport report = expectDialogRun(gimp);
+        EXPECT_EQ(report.imagesWhileOpen, 1) << "a copy of the photo was made for the dialog";
+        EXPECT_NE(stateLine(gimp.output).find("images 1"), std::string::npos)
+            << "a copy of the image was left: " << stateLine(gimp.output);
+        std::string error;
+        const std::optional<host::Image> image = host::readImage(flattened, &error);
+        ASSERT_TRUE(image.has_value()) << error << "\n" << gimp.output;
+        expectStandInPreview(report, *image);
+        expectStandInPage(flattened, jobs);
+    }
 }
 
 // A selection reaches the dialog as the host's selection rectangle, and the print is of the
