@@ -10,10 +10,15 @@
 #include <png.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gimp_run.h"
@@ -24,6 +29,7 @@
 #include "preview_image.h"
 #include "qt/xvfb_display.h"
 #include "shell_messages.h"
+#include "support/scoped_variable.h"
 #include "support/temporary_folder.h"
 #include "test_hook.h"
 
@@ -47,6 +53,10 @@ constexpr std::uint64_t kMemoryAllowance = 64ull << 20;
 constexpr char kGimpPhoto[] = "/usr/share/gimp/2.0/images/gimp-splash.png";
 // A screen on which the photo shows beside the dialog.
 constexpr char kScreenshotScreen[] = "1600x1000x24";
+// The job sender program where the spooling framework starts it, in the build tree.
+constexpr char kJobSenderInBuild[] = "outside/Orvane/TARN/Utilities/JobSenderAgent/JobSenderAgent";
+// How long a background print may take from GIMP's end to the printer's page.
+constexpr std::chrono::seconds kSendingTime{60};
 // The part of GIMP's photo that the screenshot shows, without the lettering at the right.
 constexpr std::uint32_t kPhotoWidth = 1000, kPhotoHeight = 1080;
 // How far GIMP's reduction of an image may lie from the stand-in's area averaging: on average
@@ -119,6 +129,64 @@ void expectStandInPreview(const hooktest::HookReport& report, const host::Image&
     EXPECT_LE(static_cast<double>(far) / samples, kPreviewFarShare);
 }
 
+// Installs the plug-ins into GIMP's folder `gimpFolder` as the README says, with
+// scripts/install-gimp-plugin run without arguments on the build tree; the targets it had built
+// (already built here: a stand-in of cmake on its path notes them and builds nothing).
+std::vector<std::string> installAsTheReadmeSays(const fs::path& gimpFolder, const fs::path& work) {
+    const fs::path tools = work / "tools";
+    const fs::path built = work / "built-targets";
+    fs::create_directories(tools);
+    std::ofstream(tools / "cmake")
+        << "#!/bin/sh\n"
+           "case \"$1\" in --build) printf '%s\\n' \"$@\" > '"
+        << built.string() << "' ;; *) exec " << CMAKE_PROGRAM << " \"$@\" ;; esac\n";
+    fs::permissions(tools / "cmake", fs::perms::owner_all);
+    const std::string path = tools.string() + ":" + std::getenv("PATH");
+    if (!gimptest::makeGimpFolder(gimpFolder, {}, {{"PATH", path}, {"BUILD_DIR", BUILD_TREE}})) {
+        ADD_FAILURE() << "the README's set-up failed";
+        return {};
+    }
+    std::ifstream words(built);
+    std::vector<std::string> targets;
+    bool named = false;
+    for (std::string word; std::getline(words, word);) {
+        if (word.starts_with("--")) {
+            named = word == "--target";
+        } else if (named) {
+            targets.push_back(word);
+        }
+    }
+    return targets;
+}
+
+// Every file that building `targets` in the build tree makes or reads, by ninja.
+std::string buildInputs(const std::vector<std::string>& targets) {
+    std::string command = std::string("'") + NINJA_PROGRAM + "' -C '" + BUILD_TREE + "' -t inputs";
+    for (const std::string& target : targets) {
+        command += " '" + target + "'";
+    }
+    std::string inputs;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        std::array<char, 4096> buffer;
+        for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
+            inputs.append(buffer.data(), got);
+        }
+        ::pclose(pipe);
+    }
+    return inputs;
+}
+
+// The job folders of the spool folder.
+std::size_t spooledJobs() {
+    const char* spool = std::getenv("STRATOLINE_SPOOL");
+    std::error_code error;
+    std::size_t jobs = 0;
+    for (const auto& entry : fs::directory_iterator(spool != nullptr ? spool : "", error)) {
+        jobs += entry.is_directory() ? 1 : 0;
+    }
+    return jobs;
+}
+
 // The Script-Fu expression of the image loaded from `file`.
 std::string loaded(const fs::path& file) {
     return "(car (gimp-file-load RUN-NONINTERACTIVE \"" + file.string() + "\" \"" +
@@ -175,6 +243,14 @@ class GimpPrint : public journey::JourneyTest {
             ADD_FAILURE() << "the plug-in cannot be installed into " << gimpFolder;
             return {};
         }
+        return runIn(gimpFolder, script, steps, face, std::move(variables));
+    }
+
+    /// GIMP's run of `script` in the GIMP folder `gimpFolder`, with the hook's `steps` and the
+    /// further `variables`.
+    gimptest::GimpRun runIn(const fs::path& gimpFolder, const std::string& script,
+                            const char* steps, gimptest::Interface face,
+                            std::vector<std::pair<std::string, std::string>> variables) {
         variables.insert(
             variables.end(),
             {
@@ -357,6 +433,37 @@ TEST_F(GimpPrint, ALayeredPhotoShowsAndPrintsAsItsFlattenedImageWithoutACopyAtOp
 
 // A selection reaches the dialog as the host's selection rectangle, and the print is of the
 // selected part: the page the stand-in prints of that part as a file of its own.
+// A person new to the project follows the README: scripts/install-gimp-plugin builds what it
+// names and installs the plug-ins into GIMP, and what it builds holds everything a print needs,
+// the job sender that sends a print in the background among it. Printing in the background
+// switched on in the dialog's environment settings, Print: with no job sender named, the one the
+// set-up built starts and the printer receives the page that the stand-in shell prints of the
+// same file directly, and the spool folder is left empty.
+TEST_F(GimpPrint, TheReadmesSetUpPrintsInTheBackground) {
+    const fs::path gimpFolder = folder_ / "gimp-of-the-readme";
+    const std::vector<std::string> targets = installAsTheReadmeSays(gimpFolder, folder_.path());
+    ASSERT_FALSE(targets.empty()) << "the set-up built nothing";
+    EXPECT_NE(buildInputs(targets).find(kJobSenderInBuild), std::string::npos)
+        << "building what the set-up builds makes no job sender";
+
+    const testsupport::ScopedVariable noJobSenderNamed("STRATOLINE_JOBSENDER", nullptr);
+    const std::size_t jobs = machine_.printer().jobs().size();
+    const gimptest::GimpRun gimp =
+        runIn(gimpFolder, printScript(loaded(machine_.image()), ""),
+              hooktest::kBackgroundPrintSteps, gimptest::Interface::None, {});
+    EXPECT_EQ(gimp.status, 0) << gimp.output;
+    expectDialogRun(gimp);
+    ASSERT_TRUE(machine_.printer().waitForJobs(jobs + 1, kSendingTime))
+        << "the printer received nothing; GIMP said:\n"
+        << gimp.output;
+    expectStandInPage(machine_.image(), jobs);
+    const auto deadline = std::chrono::steady_clock::now() + kSendingTime;
+    while (spooledJobs() != 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(spooledJobs(), 0u) << "the job stayed in the spool folder";
+}
+
 TEST_F(GimpPrint, TheSelectionIsTheHostsSelectionRectangle) {
     constexpr double kLeft = 240, kTop = 120, kWidth = 600, kHeight = 300;
     const std::size_t jobs = machine_.printer().jobs().size();

@@ -69,13 +69,17 @@ bool copyFirstStart(const fs::path& folder) {
 
 }  // namespace
 
-bool makeGimpFolder(const fs::path& folder, const std::vector<fs::path>& programs) {
+bool makeGimpFolder(const fs::path& folder, const std::vector<fs::path>& programs,
+                    const std::vector<std::pair<std::string, std::string>>& scriptVariables) {
     // In a copy of the first start the script only installs the programs, as into the folder of
     // a GIMP that has run before.
     const bool started = copyFirstStart(folder);
     const fs::path plugIns = folder / "plug-ins";
-    std::string install =
-        "GIMP2_DIRECTORY='" + folder.string() + "' '" + STRATOLINE_INSTALL_SCRIPT + "'";
+    std::string install = "GIMP2_DIRECTORY='" + folder.string() + "'";
+    for (const auto& [name, value] : scriptVariables) {
+        install += " " + name + "='" + value + "'";
+    }
+    install += std::string(" '") + STRATOLINE_INSTALL_SCRIPT + "'";
     for (const fs::path& program : programs) {
         install += " '" + program.string() + "'";
     }

@@ -16,10 +16,13 @@ inline constexpr char kGimpConsole[] = "/usr/bin/gimp-console-2.10";
 inline constexpr char kGimp[] = "/usr/bin/gimp-2.10";
 
 /// Makes GIMP's folder at `folder` with `programs` installed as its plug-ins by
-/// scripts/install-gimp-plugin; false when the script fails. The folder starts as a copy of GIMP's
-/// first start, which the script made once for the build tree (GIMP_FIRST_START_FOLDER).
+/// scripts/install-gimp-plugin, run with `scriptVariables` added to its environment (without
+/// programs, the script builds and installs its own); false when the script fails. The folder
+/// starts as a copy of GIMP's first start, which the script made once for the build tree
+/// (GIMP_FIRST_START_FOLDER).
 bool makeGimpFolder(const std::filesystem::path& folder,
-                    const std::vector<std::filesystem::path>& programs);
+                    const std::vector<std::filesystem::path>& programs,
+                    const std::vector<std::pair<std::string, std::string>>& scriptVariables = {});
 
 struct GimpRun {
     int status = -1;     ///< GIMP's exit status; -1 when it did not end in time

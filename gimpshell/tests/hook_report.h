@@ -20,6 +20,8 @@ inline constexpr char kScreenshotVariable[] = "STRATOLINE_GIMP_TEST_SCREENSHOT";
 /// program of the same user that ends while the dialog stays open.
 inline constexpr char kBesideVariable[] = "STRATOLINE_GIMP_TEST_BESIDE";
 inline constexpr char kPrintSteps[] = "print";
+/// The print's steps after printing in the background is switched on in the environment settings.
+inline constexpr char kBackgroundPrintSteps[] = "background-print";
 inline constexpr char kScreenshotSteps[] = "screenshot";
 
 struct HookReport {

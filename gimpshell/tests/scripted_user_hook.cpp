@@ -2,7 +2,8 @@
 // user on the plug-in's Qt event loop (the steps STRATOLINE_GIMP_TEST_STEPS names: "print" counts
 // the images GIMP holds while the dialog stands open, presses Print, after running the command
 // STRATOLINE_GIMP_TEST_BESIDE to its end when one is named, and closes the dialog once the print
-// has ended; "screenshot" saves the screen with the
+// has ended; "background-print" does the same after switching printing in the background on in
+// the environment settings; "screenshot" saves the screen with the
 // dialog open to the file STRATOLINE_GIMP_TEST_SCREENSHOT, then closes the dialog); after it, it
 // writes what the user came to and what the host information record held into the file
 // STRATOLINE_GIMP_TEST_REPORT, with the process's peak resident size, the image's name and the
@@ -35,6 +36,7 @@ using journey::ScriptedUser;
 constexpr char kMainWindow[] = "PLMainUI";
 constexpr char kProgressWindow[] = "PLProgress";
 constexpr char kCloseCheck[] = "PLCloseCheck";
+constexpr char kEnvironmentWindow[] = "PLEnvironmentSet";
 // How long the dialog stands before its screenshot, so that the preview is drawn.
 constexpr std::chrono::seconds kSettling{4};
 
@@ -94,6 +96,16 @@ std::vector<ScriptedUser::Step> printSteps() {
     return steps;
 }
 
+// Printing in the background switched on, as a person does in the environment settings.
+std::vector<ScriptedUser::Step> backgroundPrintSteps() {
+    std::vector<ScriptedUser::Step> steps = {
+        journey::press(kMainWindow, "environmentButton"),
+        journey::switchOn(kEnvironmentWindow, "backgroundPrintChk"),
+        journey::press(kEnvironmentWindow, "okButton")};
+    journey::append(steps, printSteps());
+    return steps;
+}
+
 std::vector<ScriptedUser::Step> screenshotSteps() {
     const auto shownSince = std::make_shared<std::chrono::steady_clock::time_point>();
     return {{"the dialog standing with its preview",
@@ -117,6 +129,16 @@ std::vector<ScriptedUser::Step> screenshotSteps() {
             journey::press(kCloseCheck, "okButton")};
 }
 
+std::vector<ScriptedUser::Step> stepsNamed(const std::string& name) {
+    if (name == hooktest::kScreenshotSteps) {
+        return screenshotSteps();
+    }
+    if (name == hooktest::kBackgroundPrintSteps) {
+        return backgroundPrintSteps();
+    }
+    return printSteps();
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) void stratolineTestBeforeDialog(
@@ -130,9 +152,7 @@ extern "C" __attribute__((visibility("default"))) void stratolineTestBeforeDialo
     progressWatch = new ProgressWatch;
     qApp->installEventFilter(progressWatch);
     user = std::make_unique<ScriptedUser>(
-        hooktest::variable(hooktest::kStepsVariable) == hooktest::kScreenshotSteps
-            ? screenshotSteps()
-            : printSteps(),
+        stepsNamed(hooktest::variable(hooktest::kStepsVariable)),
         std::chrono::duration_cast<std::chrono::milliseconds>(hooktest::kPatience));
 }
 

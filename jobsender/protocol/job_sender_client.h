@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "events/event.h"
 #include "events/event_socket.h"
@@ -30,10 +31,28 @@ std::optional<std::filesystem::path> jobSenderSocket(const std::filesystem::path
 /// when the variable is set empty.
 std::optional<std::filesystem::path> jobSenderProgram();
 
+/// Why a job sender that was to be started does not listen.
+struct StartFailure {
+    enum class Kind {
+        kNone,            ///< it listens, or it was not to be started
+        kNoEventsFolder,  ///< no folder for its socket, or one this user cannot make sockets in
+        kCannotRun,       ///< the program is missing or cannot be run
+        kNoAnswer,        ///< it was started but did not listen within kStartWait
+    };
+    Kind kind = Kind::kNone;
+    std::filesystem::path where;  ///< the events folder, or the program
+    int error = 0;                ///< the errno of the folder's check or of the start, else 0
+};
+
+/// What `failure` means, as one sentence a person reads (without the final stop).
+std::string describeStartFailure(const StartFailure& failure);
+
 /// Sends `event` to the job sender of `spoolRoot` (see events::sendEvent). When none runs and
-/// `start` is set, starts the program and sends once it listens, within kStartWait.
+/// `start` is set, starts the program and sends once it listens, within kStartWait; when that
+/// fails, `failure` (if given) says why. A program set empty is never started, and no failure.
 events::SendStatus sendToJobSender(const std::filesystem::path& spoolRoot,
                                    const events::Event& event, events::Event* reply,
-                                   std::chrono::milliseconds timeout, bool start);
+                                   std::chrono::milliseconds timeout, bool start,
+                                   StartFailure* failure = nullptr);
 
 }  // namespace jobsender

@@ -3,6 +3,7 @@
 // program started or not.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "app/app_resources.h"
@@ -130,15 +131,31 @@ TEST(JobSenderClient, TheProgramComesFromTheEnvironmentOrTheDriverRoot) {
     EXPECT_EQ(jobSenderProgram(), std::filesystem::path("/opt/sender"));
 }
 
+// Why: none was to be started, or its program is missing, or the folder of its socket is none.
 TEST(JobSenderClient, NobodyListensWhenNoJobSenderCanBeStarted) {
     const testsupport::TemporaryFolder folder;
-    const testsupport::ScopedVariable sockets(events::kSocketFolderVariable, folder.path().c_str());
-    for (const char* program : {"", "/nonexistent/JobSenderAgent"}) {
-        const testsupport::ScopedVariable named(kProgramVariable, program);
+    const std::string missingFolder = (folder.path() / "missing").string();
+    const struct {
+        const char* program;
+        std::string sockets;
+        StartFailure::Kind kind;
+        int error;
+    } cases[] = {
+        {"", folder.path().string(), StartFailure::Kind::kNone, 0},
+        {"/nonexistent/JobSenderAgent", folder.path().string(), StartFailure::Kind::kCannotRun,
+         ENOENT},
+        {"/nonexistent/JobSenderAgent", missingFolder, StartFailure::Kind::kNoEventsFolder, ENOENT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program + (" in " + c.sockets));
+        const testsupport::ScopedVariable sockets(events::kSocketFolderVariable, c.sockets.c_str());
+        const testsupport::ScopedVariable named(kProgramVariable, c.program);
+        StartFailure failure;
         EXPECT_EQ(sendToJobSender(folder.path(), stopEvent(), nullptr,
-                                  std::chrono::milliseconds(100), true),
-                  events::SendStatus::kNoListener)
-            << program;
+                                  std::chrono::milliseconds(100), true, &failure),
+                  events::SendStatus::kNoListener);
+        EXPECT_EQ(failure.kind, c.kind);
+        EXPECT_EQ(failure.error, c.error);
     }
 }
 

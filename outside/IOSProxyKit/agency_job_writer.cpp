@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -42,6 +43,8 @@ struct AgencyJob {
     cf::Value info;
     std::optional<spool::JobWriterLock> writer;
     int data = -1;
+    /// Why the job sender could not be started when the job was opened.
+    jobsender::StartFailure senderFailure;
 
     ~AgencyJob() {
         if (data >= 0) {
@@ -101,10 +104,46 @@ std::optional<std::uint32_t> makeJobFolder(const std::filesystem::path& root,
     return std::nullopt;
 }
 
-/// Tells the job sender, starting it when it does not run. The job is in "JobList" and its folder
-/// whatever comes of this: a job sender started later finds it there.
-void tellJobSender(const std::filesystem::path& root, const events::Event& event) {
-    jobsender::sendToJobSender(root, event, nullptr, kTellWait, true);
+/// Tells the job sender, starting it when it does not run and `start` is set: true when the event
+/// reached it, else `failure` says why it could not be started (nothing, when it was not to be).
+/// The job is in "JobList" and its folder whatever comes of this: a job sender started later finds
+/// it there.
+bool tellJobSender(const std::filesystem::path& root, const events::Event& event, bool start,
+                   jobsender::StartFailure& failure) {
+    return jobsender::sendToJobSender(root, event, nullptr, kTellWait, start, &failure) ==
+           events::SendStatus::kOk;
+}
+
+std::string jobName(const AgencyJob& job) {
+    const cf::Value* name = job.info.find(spool::kJobNameKey);
+    return name != nullptr && name->string() != nullptr ? *name->string() : std::string();
+}
+
+/// The close's answer for a complete job whose job sender could not be started, told on
+/// standard error with the reason; 0 when it was started.
+int32_t keptJobFailure(const AgencyJob& job, const jobsender::StartFailure& failure) {
+    using Kind = jobsender::StartFailure::Kind;
+    int32_t code = kIOSAgencyNoErr;
+    switch (failure.kind) {
+        case Kind::kNone:
+            return kIOSAgencyNoErr;
+        case Kind::kNoEventsFolder:
+            code = kIOSAgencyErrSenderUnreachable;
+            break;
+        case Kind::kCannotRun:
+            code = kIOSAgencyErrSenderCannotRun;
+            break;
+        case Kind::kNoAnswer:
+            code = kIOSAgencyErrSenderNoAnswer;
+            break;
+    }
+    std::fprintf(stderr,
+                 "IOSProxyKit: the print \"%s\" is kept in the spool folder %s and was not "
+                 "sent: %s. It is sent once a job sender runs: the next background print starts "
+                 "one.\n",
+                 jobName(job).c_str(), job.folder.c_str(),
+                 jobsender::describeStartFailure(failure).c_str());
+    return code;
 }
 
 bool writeJobInfo(const AgencyJob& job) {
@@ -186,10 +225,8 @@ IOS_AGENCY_API int32_t IOS_Agency_JobOpen(void** job, void* printerAddress,
     if (made != kIOSAgencyNoErr) {
         return made;
     }
-    const std::filesystem::path root = opened->root;
-    const std::uint32_t id = opened->id;
+    tellJobSender(opened->root, jobsender::newJobEvent(opened->id), true, opened->senderFailure);
     *job = opened.release();
-    tellJobSender(root, jobsender::newJobEvent(id));
     return kIOSAgencyNoErr;
 }
 
@@ -235,7 +272,15 @@ IOS_AGENCY_API int32_t IOS_Agency_JobClose(void* job, uint8_t cancelled) {
     errno = 0;
     const bool recorded = writeJobInfo(*closing);
     const int32_t infoFailure = recorded ? kIOSAgencyNoErr : writeFailure(errno);
-    tellJobSender(closing->root, jobsender::jobEndEvent(closing->id, !complete));
+    // A job sender that could not be started at the open is not started again: the person learns
+    // why at once, not after a second wait.
+    const bool started = closing->senderFailure.kind == jobsender::StartFailure::Kind::kNone;
+    jobsender::StartFailure failure;
+    if (!tellJobSender(closing->root, jobsender::jobEndEvent(closing->id, !complete), started,
+                       failure) &&
+        !started) {
+        failure = closing->senderFailure;
+    }
     // Unrecorded, the job still says it is being written: the lock file stays behind, unlocked,
     // and tells the job sender that its writer is gone.
     if (recorded) {
@@ -244,5 +289,8 @@ IOS_AGENCY_API int32_t IOS_Agency_JobClose(void* job, uint8_t cancelled) {
     if (infoFailure != kIOSAgencyNoErr) {
         return infoFailure;
     }
-    return cancelled != 0 ? kIOSAgencyNoErr : dataFailure;
+    if (cancelled != 0) {
+        return kIOSAgencyNoErr;
+    }
+    return dataFailure != kIOSAgencyNoErr ? dataFailure : keptJobFailure(*closing, failure);
 }

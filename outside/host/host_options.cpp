@@ -219,6 +219,18 @@ std::string resultMessage(std::uint32_t code) {
             return message("MESS_ERR_WRITE_FILE", spoolFolderFull());
         case kPlgPrinterRefused:
             return message("MESS_PRINTING_ERROR_REFUSED", "the printer refused the job");
+        case kPlgKeptSenderCannotRun:
+            return message("MESS_SPOOLED_SENDER_CANNOT_RUN",
+                           "the job is kept in the spool folder and was not sent: the job "
+                           "sender program cannot be run");
+        case kPlgKeptSenderNoAnswer:
+            return message("MESS_SPOOLED_SENDER_NO_ANSWER",
+                           "the job is kept in the spool folder and was not sent: the job "
+                           "sender was started but did not answer");
+        case kPlgKeptSenderUnreachable:
+            return message("MESS_SPOOLED_SENDER_UNREACHABLE",
+                           "the job is kept in the spool folder and was not sent: there is no "
+                           "folder through which to reach the job sender");
         default:
             return message("MESS_ERR_NOT_DEFINE", "the print core could not print the image");
     }

@@ -16,9 +16,17 @@ static_assert(kErrPrinterNotAnswering ==
 static_assert(kErrPrinterConnectionLost ==
               static_cast<std::int32_t>(rastercore::kPlgConnectionLost));
 static_assert(kErrPrinterRefused == static_cast<std::int32_t>(rastercore::kPlgPrinterRefused));
+// And these when a background print was kept in the spool folder with no job sender to send it.
+static_assert(kErrKeptSenderCannotRun ==
+              static_cast<std::int32_t>(rastercore::kPlgKeptSenderCannotRun));
+static_assert(kErrKeptSenderNoAnswer ==
+              static_cast<std::int32_t>(rastercore::kPlgKeptSenderNoAnswer));
+static_assert(kErrKeptSenderUnreachable ==
+              static_cast<std::int32_t>(rastercore::kPlgKeptSenderUnreachable));
 
 constexpr ui::AlertStyle kCritical = ui::AlertStyle::critical;
 constexpr ui::AlertStyle kInformational = ui::AlertStyle::informational;
+constexpr ui::AlertStyle kWarning = ui::AlertStyle::warning;
 
 constexpr std::array kTable{
     ErrorAlert{kErrWriteFile, "MESS_ERR_WRITE_FILE", kCritical},
@@ -53,6 +61,9 @@ constexpr std::array kTable{
     ErrorAlert{kErrPrinterNotAnswering, "MESS_PRINTING_ERROR_NO_ANSWER", kCritical},
     ErrorAlert{kErrPrinterConnectionLost, "MESS_PRINTING_ERROR_CONNECTION_LOST", kCritical},
     ErrorAlert{kErrPrinterRefused, "MESS_PRINTING_ERROR_REFUSED", kCritical},
+    ErrorAlert{kErrKeptSenderCannotRun, "MESS_SPOOLED_SENDER_CANNOT_RUN", kWarning},
+    ErrorAlert{kErrKeptSenderNoAnswer, "MESS_SPOOLED_SENDER_NO_ANSWER", kWarning},
+    ErrorAlert{kErrKeptSenderUnreachable, "MESS_SPOOLED_SENDER_UNREACHABLE", kWarning},
 };
 
 // What the printer was last reported doing, by the progress status message number.

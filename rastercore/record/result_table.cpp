@@ -31,6 +31,12 @@ std::uint32_t pluginErrorFromResult(std::int32_t result) {
             return kPlgConnectionLost;
         case kTransportRefused:
             return kPlgPrinterRefused;
+        case kResultKeptSenderCannotRun:
+            return kPlgKeptSenderCannotRun;
+        case kResultKeptSenderNoAnswer:
+            return kPlgKeptSenderNoAnswer;
+        case kResultKeptSenderUnreachable:
+            return kPlgKeptSenderUnreachable;
         default:
             return kPlgPrintingError;
     }

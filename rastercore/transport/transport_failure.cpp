@@ -19,6 +19,16 @@ std::int32_t transportFailureOf(std::uint32_t status) {
 }
 
 std::int32_t spoolFailureOf(std::int32_t status) {
-    return status == kIOSAgencyErrDiskFull ? rastercore::kResultSpoolDiskFull
-                                           : rastercore::kResultJobNotOpened;
+    switch (status) {
+        case kIOSAgencyErrDiskFull:
+            return rastercore::kResultSpoolDiskFull;
+        case kIOSAgencyErrSenderCannotRun:
+            return rastercore::kResultKeptSenderCannotRun;
+        case kIOSAgencyErrSenderNoAnswer:
+            return rastercore::kResultKeptSenderNoAnswer;
+        case kIOSAgencyErrSenderUnreachable:
+            return rastercore::kResultKeptSenderUnreachable;
+        default:
+            return rastercore::kResultJobNotOpened;
+    }
 }

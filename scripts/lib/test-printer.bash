@@ -69,6 +69,42 @@ stop_test_printer() {
   fi
 }
 
+# Seconds a script waits at most for the job sender to send the background prints of its run.
+spooled_jobs_wait_seconds=120
+spooled_jobs_poll_seconds=0.5
+
+# The spool folder that background prints are spooled into, as the spooling framework finds it.
+spool_folder() {
+  echo "${STRATOLINE_SPOOL:-${XDG_DATA_HOME:-$HOME/.local/share}/Orvane/IOSProxyKit/Spool}"
+}
+
+# The job folders of the spool folder, one a line; none before the first background print.
+spooled_jobs() {
+  local folder
+  folder=$(spool_folder)
+  [ -d "$folder" ] || return 0
+  find "$folder" -mindepth 1 -maxdepth 1 -type d -printf '%f\n' | sort
+}
+
+# Waits, as the script <name>, until the jobs spooled since the moment <before> (what
+# spooled_jobs said then) have left the spool folder, sent by the job sender to the test printer,
+# while a job sender runs and for spooled_jobs_wait_seconds at most; tells the jobs that stay.
+wait_for_spooled_jobs() {  # <name> <before>
+  local deadline=$((SECONDS + spooled_jobs_wait_seconds)) told="" left
+  while left=$(comm -13 <(printf '%s\n' "$2") <(spooled_jobs) | grep . || true) &&
+    [ -n "$left" ]; do
+    if ! pgrep -x JobSenderAgent >/dev/null || ((SECONDS >= deadline)); then
+      echo "$1: background prints not sent stay in the spool folder $(spool_folder):" $left >&2
+      return 0
+    fi
+    if [ -z "$told" ]; then
+      echo "$1: waiting for the job sender to send the background prints …"
+      told=1
+    fi
+    sleep "$spooled_jobs_poll_seconds"
+  done
+}
+
 # The model of the printer that the host stand-in and stratoline-gimp-try install.
 test_printer_model=SL-7440
 

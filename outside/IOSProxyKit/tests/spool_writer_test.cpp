@@ -261,6 +261,52 @@ TEST_F(SpoolFolder, NoRoomForTheJobIsToldApart) {
     EXPECT_EQ(jobInfo(1).find(spool::kJobFileStateKey)->integer(), spool::kJobCancelled);
 }
 
+// A complete job whose job sender cannot be started is kept whole, and its close says why it was
+// not handed on; a cancelled one is dropped without a word; a job sender that is not to be
+// started (the program set empty) is no failure.
+TEST_F(SpoolFolder, AJobWhoseJobSenderCannotBeStartedIsKeptAndToldApart) {
+    const std::filesystem::path notAProgram = folder_.path() / "not-a-program";
+    std::ofstream(notAProgram) << "#!/bin/sh\n";
+    const std::filesystem::path eventsFile = folder_.path() / "events-file";
+    std::ofstream(eventsFile).flush();
+    const struct {
+        const char* what;
+        std::string program;
+        std::string events;
+        std::int32_t closed;
+    } cases[] = {
+        {"a missing program", (folder_.path() / "missing").string(), "",
+         kIOSAgencyErrSenderCannotRun},
+        {"a file that is no program", notAProgram.string(), "", kIOSAgencyErrSenderCannotRun},
+        {"an events folder that is a file", notAProgram.string(), eventsFile.string(),
+         kIOSAgencyErrSenderUnreachable},
+        {"no program to start", "", "", kIOSAgencyNoErr},
+    };
+    const Bytes data = packet(0x16, {});
+    std::uint32_t id = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const testsupport::ScopedVariable program("STRATOLINE_JOBSENDER", c.program.c_str());
+        const testsupport::ScopedVariable events(
+            "STRATOLINE_EVENTS", c.events.empty() ? folder_.path().c_str() : c.events.c_str());
+        for (const bool cancelled : {false, true}) {
+            void* job = nullptr;
+            ASSERT_EQ(IOS_Agency_JobOpen(&job, address_, "photo", 1, "", 0), kIOSAgencyNoErr);
+            ++id;
+            auto length = static_cast<std::uint32_t>(data.size());
+            EXPECT_EQ(IOS_Agency_JobSend(job, data.data(), &length), kIOSAgencyNoErr);
+            EXPECT_EQ(IOS_Agency_JobClose(job, cancelled ? 1 : 0),
+                      cancelled ? kIOSAgencyNoErr : c.closed);
+            EXPECT_EQ(jobInfo(id).find(spool::kJobFileStateKey)->integer(),
+                      cancelled ? spool::kJobCancelled : spool::kJobComplete);
+            EXPECT_EQ(
+                std::filesystem::file_size(spool::jobFolder(root(), id) / spool::kJobDataFile),
+                data.size());
+        }
+    }
+    EXPECT_EQ(spool::readJobList(root()).size(), id);
+}
+
 // A "JobList" that is a pipe, an endless device or too long to be a list is read as no list,
 // without a wait; a new job replaces it with a list of its own.
 TEST_F(SpoolFolder, AJobListThatIsNoRegularFileIsReadAsNone) {

@@ -5,11 +5,17 @@ same image and copies, the printer receives as many jobs as from the direct prin
 empties the spool folder and quits once it has been idle. On this machine without the printer
 status monitor the host writes nothing on standard error.
 
+A background print whose job sender cannot be started (its program missing or no program, one
+that ends at once, a folder to reach it through that cannot be used) is not told printed: the host
+says why on standard error and in its last line, and the job stays whole in the spool folder. The
+next background print starts the job sender, which sends both jobs, each once.
+
 Usage: background_print_test.py BUILD_DIR SOURCE_DIR
 """
 import fcntl
 import glob
 import os
+import plistlib
 import subprocess
 import sys
 import time
@@ -27,6 +33,39 @@ SENDER_QUIT_TIMEOUT = 60  # seconds for the idle sender to quit
 SENDER_IDLE_QUIT = 2
 POLL = 0.2
 JOB_SENDER = "outside/Orvane/TARN/Utilities/JobSenderAgent/JobSenderAgent"
+JOB_COMPLETE = 1  # the file state of a job whose data is whole, in its "JobInfo"
+KEPT = "is kept in the spool folder"
+
+
+def missing_program(folder):
+    return {"STRATOLINE_JOBSENDER": os.path.join(folder, "no-such-sender")}
+
+
+def no_program(folder):
+    path = os.path.join(folder, "not-a-program")
+    with open(path, "w") as file:
+        file.write("#!/bin/sh\n")
+    return {"STRATOLINE_JOBSENDER": path}
+
+
+def program_ending_at_once(folder):
+    return {"STRATOLINE_JOBSENDER": "/bin/true"}
+
+
+def events_folder_a_file(folder):
+    path = os.path.join(folder, "events-file")
+    open(path, "w").close()
+    return {"STRATOLINE_EVENTS": path}
+
+
+# Ways a job sender cannot be started: the change to the environment, and the message key of the
+# host's last line.
+UNSTARTABLE = [
+    ("a missing job sender program", missing_program, "MESS_SPOOLED_SENDER_CANNOT_RUN"),
+    ("a job sender that is no program", no_program, "MESS_SPOOLED_SENDER_CANNOT_RUN"),
+    ("a job sender that ends at once", program_ending_at_once, "MESS_SPOOLED_SENDER_NO_ANSWER"),
+    ("an events folder that is a file", events_folder_a_file, "MESS_SPOOLED_SENDER_UNREACHABLE"),
+]
 
 
 def wait_until(condition, seconds):
@@ -64,33 +103,19 @@ def job_sender_environment(chain):
                 GIO_USE_VFS="local", STRATOLINE_JOBSENDER_IDLE_QUIT=str(SENDER_IDLE_QUIT)), events
 
 
-def background_print(chain, image):
-    direct, _, _ = chain.print_image(image, MODEL, COPIES)
-    direct_jobs = len(printer_jobs(os.path.dirname(chain.last_job)))
-    env, events = job_sender_environment(chain)
-    spool = env["STRATOLINE_SPOOL"]
+def print_in_background(chain, env, address, image):
+    return subprocess.run(
+        chain.host_command(address, MODEL, ["--quiet", "--background"] + COPIES, image),
+        capture_output=True, text=True, env=env, timeout=HOST_TIMEOUT)
+
+
+def pages_problems(chain, out, direct, expected_jobs):
+    """What is wrong with the jobs the printer wrote into `out`: their number, or a page that is
+    not the direct print's."""
     problems = []
-    printer, address, out = chain.start_printer()
-    try:
-        host = subprocess.run(
-            chain.host_command(address, MODEL, ["--quiet", "--background"] + COPIES, image),
-            capture_output=True, text=True, env=env, timeout=HOST_TIMEOUT)
-        if host.returncode != 0:
-            problems.append("exit %s: %s %s" % (host.returncode, host.stdout, host.stderr))
-        elif host.stderr:
-            # No status monitor is installed here: the print goes on without a word of it.
-            problems.append("standard error: %s" % host.stderr)
-        elif not wait_until(lambda: not spooled_jobs(spool), SENDER_TIMEOUT):
-            problems.append("the spool folder still holds %s" % spooled_jobs(spool))
-    finally:
-        stop_printer(printer)
-    if not wait_until(lambda: sender_ended(events), SENDER_QUIT_TIMEOUT):
-        problems.append("the job sender did not quit")
     jobs = printer_jobs(out)
-    print("direct print: %d job(s); through the job sender: %d job(s)" % (direct_jobs, len(jobs)))
-    if len(jobs) != direct_jobs:
-        problems.append("the printer received %d jobs, %d from the direct print"
-                        % (len(jobs), direct_jobs))
+    if len(jobs) != expected_jobs:
+        problems.append("the printer received %d jobs, not %d" % (len(jobs), expected_jobs))
     for job in jobs:
         page, _ = chain.decode(os.path.join(out, job))
         if page.shape != direct.shape or not numpy.array_equal(page, direct):
@@ -98,9 +123,92 @@ def background_print(chain, image):
     return problems
 
 
+def sent_print_problems(chain, env, address, image):
+    """What is wrong with a background print that the job sender is to send: the host must end
+    well without a word on standard error (no status monitor is installed here: the print goes on
+    without a word of it) and the job sender must empty the spool folder."""
+    spool = env["STRATOLINE_SPOOL"]
+    host = print_in_background(chain, env, address, image)
+    if host.returncode != 0:
+        return ["exit %s: %s %s" % (host.returncode, host.stdout, host.stderr)]
+    if host.stderr:
+        return ["standard error: %s" % host.stderr]
+    if not wait_until(lambda: not spooled_jobs(spool), SENDER_TIMEOUT):
+        return ["the spool folder still holds %s" % spooled_jobs(spool)]
+    return []
+
+
+def sender_quit_problems(events):
+    if not wait_until(lambda: sender_ended(events), SENDER_QUIT_TIMEOUT):
+        return ["the job sender did not quit"]
+    return []
+
+
+def background_print(chain, image, direct, direct_jobs):
+    env, events = job_sender_environment(chain)
+    printer, address, out = chain.start_printer()
+    try:
+        problems = sent_print_problems(chain, env, address, image)
+    finally:
+        stop_printer(printer)
+    print("direct print: %d job(s); through the job sender: %d job(s)"
+          % (direct_jobs, len(printer_jobs(out))))
+    return (problems + sender_quit_problems(events) +
+            pages_problems(chain, out, direct, direct_jobs))
+
+
+def kept_job_problems(host, key, spool):
+    """What is wrong with a background print whose job sender could not be started: it must fail
+    with `key` in its last line, say on standard error that the job is kept, and leave the job
+    whole in the spool folder."""
+    problems = []
+    last = host.stdout.strip().splitlines()[-1:] or [""]
+    if host.returncode != 1 or key not in last[0]:
+        problems.append("exit %s, last line %r" % (host.returncode, last[0]))
+    if KEPT not in host.stderr:
+        problems.append("standard error: %r" % host.stderr)
+    jobs = spooled_jobs(spool)
+    if len(jobs) != 1:
+        return problems + ["the spool folder holds %s" % jobs]
+    with open(os.path.join(spool, jobs[0], "JobInfo"), "rb") as file:
+        state = plistlib.load(file).get("JobFileState")
+    if state != JOB_COMPLETE:
+        problems.append("the kept job's state is %s" % state)
+    return problems
+
+
+def kept_then_sent(chain, image, direct, direct_jobs, change, key):
+    env, events = job_sender_environment(chain)
+    unstartable = dict(env, **change(chain.folder))
+    printer, address, out = chain.start_printer()
+    try:
+        host = print_in_background(chain, unstartable, address, image)
+        problems = kept_job_problems(host, key, env["STRATOLINE_SPOOL"])
+        problems += ["the next print: " + problem
+                     for problem in sent_print_problems(chain, env, address, image)]
+    finally:
+        stop_printer(printer)
+    return (problems + sender_quit_problems(events) +
+            pages_problems(chain, out, direct, 2 * direct_jobs))
+
+
 def cases(chain):
     image = chain.images()[1][1]  # the 8-bit RGB TIFF
-    return [("background print through the job sender", lambda: background_print(chain, image))]
+    direct = []
+
+    def direct_print():
+        """The direct print's page and number of jobs, made once."""
+        if not direct:
+            page, _, _ = chain.print_image(image, MODEL, COPIES)
+            direct.extend([page, len(printer_jobs(os.path.dirname(chain.last_job)))])
+        return direct
+
+    return [("background print through the job sender",
+             lambda: background_print(chain.apart("sent"), image, *direct_print()))] + [
+        ("background print with %s, kept, then sent by the next" % name,
+         lambda name=name, change=change, key=key: kept_then_sent(
+             chain.apart(name.replace(" ", "-")), image, *direct_print(), change, key))
+        for name, change, key in UNSTARTABLE]
 
 
 if __name__ == "__main__":

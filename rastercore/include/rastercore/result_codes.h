@@ -8,10 +8,15 @@ namespace rastercore {
 
 // Internal codes. 0 is success everywhere.
 inline constexpr std::int32_t kResultOk = 0;
-inline constexpr std::int32_t kResultFailure = -1;            ///< generic failure: job fails
-inline constexpr std::int32_t kResultNoMemory = -1000;        ///< out of memory: job fails
-inline constexpr std::int32_t kResultJobNotOpened = -1200;    ///< job open or spool failed
-inline constexpr std::int32_t kResultSpoolDiskFull = -1210;   ///< no room to spool: free space
+inline constexpr std::int32_t kResultFailure = -1;           ///< generic failure: job fails
+inline constexpr std::int32_t kResultNoMemory = -1000;       ///< out of memory: job fails
+inline constexpr std::int32_t kResultJobNotOpened = -1200;   ///< job open or spool failed
+inline constexpr std::int32_t kResultSpoolDiskFull = -1210;  ///< no room to spool: free space
+// A spooled job kept whole in the spool folder, but not handed to a job sender: its program
+// cannot be run, it was started and did not answer, or no folder to reach it through.
+inline constexpr std::int32_t kResultKeptSenderCannotRun = -1220;
+inline constexpr std::int32_t kResultKeptSenderNoAnswer = -1221;
+inline constexpr std::int32_t kResultKeptSenderUnreachable = -1222;
 inline constexpr std::int32_t kResultNothingToPrint = -1300;  ///< image off the medium: success
 inline constexpr std::int32_t kResultHostImage = -1400;       ///< the host refused an image call
 inline constexpr std::int32_t kResultCancelled = 1100;        ///< the user cancelled
@@ -72,6 +77,11 @@ inline constexpr std::uint32_t kPlgPrinterNotAnswering = 0x4A0149;
 inline constexpr std::uint32_t kPlgConnectionLost = 0x4B014A;
 /// The printer refused the job.
 inline constexpr std::uint32_t kPlgPrinterRefused = 0x4C014B;
+/// A background print kept in the spool folder and not sent, for want of a job sender program
+/// that can be run, of an answer of the job sender started, of a folder to reach it through.
+inline constexpr std::uint32_t kPlgKeptSenderCannotRun = 0x4D014C;
+inline constexpr std::uint32_t kPlgKeptSenderNoAnswer = 0x4E014D;
+inline constexpr std::uint32_t kPlgKeptSenderUnreachable = 0x4F014E;
 /// Preview colour management failed: the dialog shows the image without it.
 inline constexpr std::uint32_t kPlgColorManagement = 0x430142;
 

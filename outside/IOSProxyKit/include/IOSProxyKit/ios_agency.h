@@ -33,6 +33,11 @@
 #define kIOSAgencyErrNoJob ((int32_t)-43)   /* no spool folder or file of that job */
 #define kIOSAgencyErrParam ((int32_t)-50)   /* a missing or unusable argument */
 #define kIOSAgencyErrMemory ((int32_t)-108) /* out of memory */
+/* A complete job kept whole in the spool folder, but not handed to a job sender, for want of: */
+#define kIOSAgencyErrSenderCannotRun ((int32_t)-610) /* a job sender program that can be run */
+#define kIOSAgencyErrSenderNoAnswer ((int32_t)-611)  /* an answer of the job sender started */
+#define kIOSAgencyErrSenderUnreachable \
+    ((int32_t)-612) /* a folder through which the job sender is reached */
 
 /* Copies a job asks for at most: as many as the print dialog lets a person choose. */
 #define kIOSAgencyMaxCopies 99
@@ -54,7 +59,9 @@ IOS_AGENCY_API int32_t IOS_Agency_JobOpen(void** job, void* printerAddress,
 IOS_AGENCY_API int32_t IOS_Agency_JobSend(void* job, const void* data, uint32_t* length);
 
 /* Ends the job's writing: complete, or cancelled (the job sender then drops it). The job is
- * released whatever the result. */
+ * released whatever the result. A complete job whose job sender could not be started, at the open
+ * or now, stays whole in the spool folder, where the next job sender that runs finds and sends
+ * it: the close answers one of the kIOSAgencyErrSender codes, and standard error says why. */
 IOS_AGENCY_API int32_t IOS_Agency_JobClose(void* job, uint8_t cancelled);
 
 /* Bytes of a caller's folder buffer, the terminating zero included. */
