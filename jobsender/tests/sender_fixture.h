@@ -189,8 +189,8 @@ inline Answer busy() {
 }
 
 /// The device library's job calls answered from scripts (each call takes the next answer; the
-/// last one repeats; an empty script answers 0). Records every call, every block sent, and the
-/// bytes of each device job.
+/// last one repeats; an empty script answers 0), and the folder without room that it names when
+/// told one. Records every call, every block sent, and the bytes of each device job.
 class ScriptedDevice {
   public:
     ScriptedDevice() {
@@ -232,6 +232,14 @@ class ScriptedDevice {
             }
             return answer.status;
         };
+        calls_.workDirectoryWithoutRoom = [this](char* folder, std::uint32_t size) {
+            if (folderWithoutRoom.empty() || folderWithoutRoom.size() >= size) {
+                return kIOS_ErrNotFound;
+            }
+            std::copy(folderWithoutRoom.begin(), folderWithoutRoom.end(), folder);
+            folder[folderWithoutRoom.size()] = '\0';
+            return kIOS_NoErr;
+        };
     }
     ScriptedDevice(const ScriptedDevice&) = delete;
     ScriptedDevice& operator=(const ScriptedDevice&) = delete;
@@ -239,6 +247,7 @@ class ScriptedDevice {
     std::deque<Answer> openAnswers;
     std::deque<Answer> sendAnswers;
     std::deque<Answer> closeAnswers;
+    std::string folderWithoutRoom;  ///< none when empty
 
     std::vector<std::string> log;
     std::vector<void*> addresses;
