@@ -10,12 +10,13 @@ namespace dialogs {
 namespace {
 
 // The print core answers these itself when the printer stopped answering, the connection to it
-// was lost or it refused the job.
+// was lost or it refused the job, or no disk had room for the device library's printer registry.
 static_assert(kErrPrinterNotAnswering ==
               static_cast<std::int32_t>(rastercore::kPlgPrinterNotAnswering));
 static_assert(kErrPrinterConnectionLost ==
               static_cast<std::int32_t>(rastercore::kPlgConnectionLost));
 static_assert(kErrPrinterRefused == static_cast<std::int32_t>(rastercore::kPlgPrinterRefused));
+static_assert(kErrRegistryDiskFull == static_cast<std::int32_t>(rastercore::kPlgRegistryDiskFull));
 
 constexpr ui::AlertStyle kCritical = ui::AlertStyle::critical;
 constexpr ui::AlertStyle kInformational = ui::AlertStyle::informational;
@@ -53,6 +54,7 @@ constexpr std::array kTable{
     ErrorAlert{kErrPrinterNotAnswering, "MESS_PRINTING_ERROR_NO_ANSWER", kCritical},
     ErrorAlert{kErrPrinterConnectionLost, "MESS_PRINTING_ERROR_CONNECTION_LOST", kCritical},
     ErrorAlert{kErrPrinterRefused, "MESS_PRINTING_ERROR_REFUSED", kCritical},
+    ErrorAlert{kErrRegistryDiskFull, "MESS_PRINTING_ERROR_DISK_FULL", kCritical},
 };
 
 // What the printer was last reported doing, by the progress status message number.

@@ -54,5 +54,7 @@ inline constexpr std::int32_t kErrPrinterReportsError = PlugInErrorCode(73);    
 inline constexpr std::int32_t kErrPrinterNotAnswering = PlugInErrorCode(74);    // 0x4A0149
 inline constexpr std::int32_t kErrPrinterConnectionLost = PlugInErrorCode(75);  // 0x4B014A
 inline constexpr std::int32_t kErrPrinterRefused = PlugInErrorCode(76);         // 0x4C014B
+/// The device library found no room on the disk for its printer registry: nothing was printed.
+inline constexpr std::int32_t kErrRegistryDiskFull = PlugInErrorCode(77);  // 0x4D014C
 
 }  // namespace plugin_error_codes

@@ -47,6 +47,7 @@ constexpr Row kRows[] = {
     {0x4A0149, "MESS_PRINTING_ERROR_NO_ANSWER", AlertStyle::critical},
     {0x4B014A, "MESS_PRINTING_ERROR_CONNECTION_LOST", AlertStyle::critical},
     {0x4C014B, "MESS_PRINTING_ERROR_REFUSED", AlertStyle::critical},
+    {0x4D014C, "MESS_PRINTING_ERROR_DISK_FULL", AlertStyle::critical},
 };
 
 TEST(ErrorAlertTable, EveryCodeHasItsKeyAndKind) {

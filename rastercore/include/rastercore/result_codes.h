@@ -8,10 +8,12 @@ namespace rastercore {
 
 // Internal codes. 0 is success everywhere.
 inline constexpr std::int32_t kResultOk = 0;
-inline constexpr std::int32_t kResultFailure = -1;            ///< generic failure: job fails
-inline constexpr std::int32_t kResultNoMemory = -1000;        ///< out of memory: job fails
-inline constexpr std::int32_t kResultJobNotOpened = -1200;    ///< job open or spool failed
-inline constexpr std::int32_t kResultSpoolDiskFull = -1210;   ///< no room to spool: free space
+inline constexpr std::int32_t kResultFailure = -1;           ///< generic failure: job fails
+inline constexpr std::int32_t kResultNoMemory = -1000;       ///< out of memory: job fails
+inline constexpr std::int32_t kResultJobNotOpened = -1200;   ///< job open or spool failed
+inline constexpr std::int32_t kResultSpoolDiskFull = -1210;  ///< no room to spool: free space
+/// No room on the disk for the device library's printer registry: the job was not opened.
+inline constexpr std::int32_t kResultRegistryDiskFull = -1220;
 inline constexpr std::int32_t kResultNothingToPrint = -1300;  ///< image off the medium: success
 inline constexpr std::int32_t kResultHostImage = -1400;       ///< the host refused an image call
 inline constexpr std::int32_t kResultCancelled = 1100;        ///< the user cancelled
@@ -35,14 +37,15 @@ inline constexpr std::int32_t kTransportConnectionLost = 14040;
 inline constexpr std::int32_t kTransportRefused = 14050;
 
 /// The result of a step that fails as a whole: a cancel stays a cancel, so that the user sees
-/// the print cancelled; a spool disk without room, a printer that stopped answering, a lost
-/// connection and a refused job stay so, so that the user learns why; any other failure becomes
-/// the generic failure.
+/// the print cancelled; a spool or registry disk without room, a printer that stopped answering,
+/// a lost connection and a refused job stay so, so that the user learns why; any other failure
+/// becomes the generic failure.
 constexpr std::int32_t stepResult(std::int32_t result) {
     switch (result) {
         case kResultOk:
         case kResultCancelled:
         case kResultSpoolDiskFull:
+        case kResultRegistryDiskFull:
         case kTransportNotAnswering:
         case kTransportConnectionLost:
         case kTransportRefused:
@@ -72,6 +75,8 @@ inline constexpr std::uint32_t kPlgPrinterNotAnswering = 0x4A0149;
 inline constexpr std::uint32_t kPlgConnectionLost = 0x4B014A;
 /// The printer refused the job.
 inline constexpr std::uint32_t kPlgPrinterRefused = 0x4C014B;
+/// No room on the disk for the device library's printer registry: nothing was printed.
+inline constexpr std::uint32_t kPlgRegistryDiskFull = 0x4D014C;
 /// Preview colour management failed: the dialog shows the image without it.
 inline constexpr std::uint32_t kPlgColorManagement = 0x430142;
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "DovoCommonLib/ios_status.h"
 #include "rastercore/progress.h"
 #include "record/qdxa_info.h"
 #include "transport/print_monitor.h"
@@ -63,6 +65,14 @@ class ScriptedTransport {
                 return hold();
             }
             return take(next(sendAnswers), data, length, detail);
+        };
+        calls_.workDirectoryWithoutRoom = [this](char* folder, std::uint32_t size) {
+            if (folderWithoutRoom.empty() || folderWithoutRoom.size() >= size) {
+                return kIOS_ErrNotFound;
+            }
+            std::copy(folderWithoutRoom.begin(), folderWithoutRoom.end(), folder);
+            folder[folderWithoutRoom.size()] = '\0';
+            return kIOS_NoErr;
         };
         calls_.jobCancel = [this](void**) {
             record("cancel");
@@ -128,6 +138,7 @@ class ScriptedTransport {
     std::deque<Answer> openAnswers;
     std::deque<Answer> sendAnswers;
     std::deque<Answer> closeAnswers;
+    std::string folderWithoutRoom;  ///< the device library names none when empty
 
     std::vector<std::string> log;  ///< every call, in order
     std::string sent;              ///< the bytes the sends took, in order
