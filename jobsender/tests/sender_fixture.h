@@ -25,6 +25,7 @@
 #include "app/app_services.h"
 #include "send/device_calls.h"
 #include "spool_folder.h"
+#include "support/folder_without_room.h"
 #include "support/scoped_variable.h"
 #include "support/temporary_folder.h"
 
@@ -233,12 +234,7 @@ class ScriptedDevice {
             return answer.status;
         };
         calls_.workDirectoryWithoutRoom = [this](char* folder, std::uint32_t size) {
-            if (folderWithoutRoom.empty() || folderWithoutRoom.size() >= size) {
-                return kIOS_ErrNotFound;
-            }
-            std::copy(folderWithoutRoom.begin(), folderWithoutRoom.end(), folder);
-            folder[folderWithoutRoom.size()] = '\0';
-            return kIOS_NoErr;
+            return testsupport::answerFolderWithoutRoom(folderWithoutRoom, folder, size);
         };
     }
     ScriptedDevice(const ScriptedDevice&) = delete;

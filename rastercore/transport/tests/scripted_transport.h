@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -15,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "DovoCommonLib/ios_status.h"
 #include "rastercore/progress.h"
 #include "record/qdxa_info.h"
+#include "support/folder_without_room.h"
 #include "transport/print_monitor.h"
 #include "transport/transport_calls.h"
 
@@ -67,12 +66,7 @@ class ScriptedTransport {
             return take(next(sendAnswers), data, length, detail);
         };
         calls_.workDirectoryWithoutRoom = [this](char* folder, std::uint32_t size) {
-            if (folderWithoutRoom.empty() || folderWithoutRoom.size() >= size) {
-                return kIOS_ErrNotFound;
-            }
-            std::copy(folderWithoutRoom.begin(), folderWithoutRoom.end(), folder);
-            folder[folderWithoutRoom.size()] = '\0';
-            return kIOS_NoErr;
+            return testsupport::answerFolderWithoutRoom(folderWithoutRoom, folder, size);
         };
         calls_.jobCancel = [this](void**) {
             record("cancel");
