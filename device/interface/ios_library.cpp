@@ -1,10 +1,14 @@
-// The exported life-cycle functions: set-up, version and connection count.
+// The exported life-cycle functions: set-up, version, connection count and the folder without room
+// that failed the set-up.
+#include <cstring>
+#include <string>
 #include <string_view>
 
 #include "DovoCommonLib/ios_library.h"
 #include "address/printer_address.h"
 #include "interface/lib_state.h"
 #include "interface/lib_version.h"
+#include "registry/work_directory.h"
 
 namespace {
 
@@ -46,4 +50,20 @@ uint32_t IOS_GetConnectionCount(const char* connectionKind) {
 uint32_t IOS_GetConnectionCountOnSandbox(const char* connectionKind) {
     LibProcessState().appSandbox = true;
     return LocalGetConnectionCount(connectionKind);
+}
+
+uint32_t IOS_GetWorkDirectoryWithoutRoom(char* folder, uint32_t size) {
+    if (folder == nullptr) {
+        return kIOS_ErrParam;
+    }
+    const auto full = device::WorkDirectoryWithoutRoom();
+    if (!full) {
+        return kIOS_ErrNotFound;
+    }
+    const std::string text = full->string();
+    if (text.size() >= size) {
+        return kIOS_ErrBufferTooSmall;
+    }
+    std::memcpy(folder, text.c_str(), text.size() + 1);
+    return kIOS_NoErr;
 }

@@ -97,6 +97,7 @@ std::unique_ptr<CLibSharedInfo> CLibSharedInfo::initWithGroupName(std::string_vi
         const std::string why =
             full.string() + " cannot hold the printer registry: its disk is full";
         if (!device::WorkDirectoryMoveHome(groupName, onSandbox, full, why)) {
+            device::WorkDirectoryLacksRoom(full);
             device::TellWhatBlocks(why);
             return nullptr;
         }
@@ -170,7 +171,7 @@ bool CLibSharedInfo::openSharedMemory() {
     if (ledger_) {
         return true;
     }
-    lackedRoom_ = errno == ENOSPC || errno == EDQUOT;
+    lackedRoom_ = device::IsNoRoomError(errno);
     if (sharedInfo_ && sharedInfo_->created()) {
         device::SharedMemoryMapping::unlink(blockPath_);  // nobody can use it without its ledger
     }

@@ -103,6 +103,8 @@ void tellMovedHome(const std::string& why, const std::filesystem::path& instead)
 // The user's folders in shared caches folders that this process found unusable, or that failed
 // it while it made its work directory there or filled it: it keeps its work directory in the home
 // folder from then on.
+// Beside them, the folder whose disk had no room when the work directory failed the process for
+// good, for the callers that tell a person where to make room.
 class LeftFolders {
   public:
     bool contains(const std::filesystem::path& own) {
@@ -116,11 +118,21 @@ class LeftFolders {
     void clear() {
         const std::lock_guard guard(mutex_);
         left_.clear();
+        withoutRoom_.reset();
+    }
+    void setWithoutRoom(const std::filesystem::path& folder) {
+        const std::lock_guard guard(mutex_);
+        withoutRoom_ = folder;
+    }
+    std::optional<std::filesystem::path> withoutRoom() {
+        const std::lock_guard guard(mutex_);
+        return withoutRoom_;
     }
 
   private:
     std::mutex mutex_;
     std::set<std::filesystem::path> left_;
+    std::optional<std::filesystem::path> withoutRoom_;
 };
 
 LeftFolders& leftFolders() {
@@ -164,7 +176,8 @@ Place placeOf(std::string_view groupName, bool onSandbox) {
     return leave(own, why, groupName);
 }
 
-// The folder `top` with the folders above it, each made with `mode` when missing.
+// The folder `top` with the folders above it, each made with `mode` when missing; errno tells why
+// it could not be.
 bool makeTop(const std::filesystem::path& top, mode_t mode) {
     std::filesystem::path made;
     for (const auto& part : top) {
@@ -176,17 +189,31 @@ bool makeTop(const std::filesystem::path& top, mode_t mode) {
         }
     }
     std::error_code error;
-    return std::filesystem::is_directory(top, error);
+    if (!std::filesystem::is_directory(top, error)) {
+        errno = ENOTDIR;
+        return false;
+    }
+    return true;
 }
 
-// What keeps `folder` from being a folder of the user's own, for a message.
-std::string unusable(const std::filesystem::path& folder) {
+// What keeps `folder` from being a folder of the user's own, for a message: `error` (an errno)
+// when nothing is there.
+std::string unusable(const std::filesystem::path& folder, int error) {
     struct stat status {};
     if (::lstat(folder.c_str(), &status) != 0) {
-        return folder.string() + " cannot be made: " + std::strerror(errno);
+        return folder.string() + " cannot be made: " + std::strerror(error);
     }
     return folder.string() + " is " + device::DescribeObject(status) +
            ", not a folder of this user's own";
+}
+
+// Tells `why` the folder `folder` failed the process for good, and records it when `error` says
+// that its disk has no room.
+void failFolder(const std::filesystem::path& folder, int error, const std::string& why) {
+    if (device::IsNoRoomError(error)) {
+        device::WorkDirectoryLacksRoom(folder);
+    }
+    device::TellWhatBlocks(why);
 }
 
 // Makes the base folder and, when one is named, `folder` in it; the folder made, or none, which
@@ -198,7 +225,9 @@ std::optional<std::filesystem::path> makeFolders(std::string_view groupName, boo
     }
     const Place place = placeOf(groupName, onSandbox);
     if (!makeTop(place.top, place.topMode)) {
-        device::TellWhatBlocks(place.top.string() + " cannot be made");
+        const int error = errno;
+        failFolder(place.top, error,
+                   place.top.string() + " cannot be made: " + std::strerror(error));
         return std::nullopt;
     }
     std::vector<std::filesystem::path> parts(place.own.begin(), place.own.end());
@@ -211,13 +240,15 @@ std::optional<std::filesystem::path> makeFolders(std::string_view groupName, boo
         if (cf::privateFolder(path)) {
             continue;
         }
+        const int error = errno;
         // Another user may take or remove the name of the user's folder in the shared caches
-        // folder between the look at it and its making: the home folder's caches then hold it.
+        // folder between the look at it and its making, or its disk may be full: the home
+        // folder's caches then hold it.
         if (path == place.top / parts.front() &&
-            device::WorkDirectoryMoveHome(groupName, onSandbox, path, unusable(path))) {
+            device::WorkDirectoryMoveHome(groupName, onSandbox, path, unusable(path, error))) {
             return makeFolders(groupName, onSandbox, folder);
         }
-        device::TellWhatBlocks(unusable(path));
+        failFolder(path, error, unusable(path, error));
         return std::nullopt;
     }
     return path;
@@ -264,6 +295,18 @@ bool WorkDirectoryMoveHome(std::string_view groupName, bool onSandbox,
 
 void WorkDirectoryLookAgain() {
     leftFolders().clear();
+}
+
+void WorkDirectoryLacksRoom(const std::filesystem::path& folder) {
+    leftFolders().setWithoutRoom(folder);
+}
+
+std::optional<std::filesystem::path> WorkDirectoryWithoutRoom() {
+    return leftFolders().withoutRoom();
+}
+
+bool IsNoRoomError(int error) {
+    return error == ENOSPC || error == EDQUOT;
 }
 
 std::uint32_t WorkDirectoryPrepare(std::string_view groupName, bool onSandbox) {

@@ -62,9 +62,21 @@ std::optional<std::filesystem::path> WorkDirectoryFolder(std::string_view groupN
 bool WorkDirectoryMoveHome(std::string_view groupName, bool onSandbox,
                            const std::filesystem::path& failed, const std::string& why);
 
-/// Forgets where this process moved its work directory, so that the next look decides afresh
-/// (room made on a full disk meanwhile, say): for a process that holds no part of its registry.
+/// Forgets where this process moved its work directory, and the folder found without room, so
+/// that the next look decides afresh (room made on a full disk meanwhile, say): for a process
+/// that holds no part of its registry.
 void WorkDirectoryLookAgain();
+
+/// Records `folder` as the one whose disk had no room for the work directory when it failed this
+/// process for good: it could go nowhere else.
+void WorkDirectoryLacksRoom(const std::filesystem::path& folder);
+
+/// The folder recorded by WorkDirectoryLacksRoom since the last look afresh; none when the work
+/// directory has not failed for want of room.
+std::optional<std::filesystem::path> WorkDirectoryWithoutRoom();
+
+/// Whether `error` (an errno) says that a disk has no room: ENOSPC, or the user's quota (EDQUOT).
+bool IsNoRoomError(int error);
 
 /// Makes sure the base folder is a directory: a file in its place is removed, a missing folder
 /// is created. 0, or kIOS_ErrWorkDirectory when either step fails or the base folder cannot be

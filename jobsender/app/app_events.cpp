@@ -3,6 +3,7 @@
 
 #include "app/app_main.h"
 #include "app/event_handler_upp.h"
+#include "job/tell.h"
 #include "protocol/job_sender_events.h"
 
 namespace jobsender {
@@ -75,18 +76,14 @@ std::int32_t CAppMain::JobEnd(const Event& event, Event&, void* reference) {
 
 std::int32_t CAppMain::Stop(const Event&, Event&, void* reference) {
     if (reference != nullptr) {
-        CAppMain& app = *appOf(reference);
-        app.sender_->StopCurrentJob();
-        app.SaveApplicationState();
+        appOf(reference)->stopQueue(kStoppedOnRequest);
     }
     return 0;
 }
 
 std::int32_t CAppMain::Restart(const Event&, Event&, void* reference) {
     if (reference != nullptr) {
-        CAppMain& app = *appOf(reference);
-        app.sender_->RestertJob();
-        app.SaveApplicationState();
+        appOf(reference)->restartQueue();
     }
     return 0;
 }
@@ -113,13 +110,10 @@ void CAppMain::handleOpenApplication(const Event& event) {
         return;
     }
     if ((*flags & kLaunchStopQueue) != 0) {
-        sender_->StopCurrentJob();
+        stopQueue(kStoppedOnRequest);
     } else if ((*flags & kLaunchRestartQueue) != 0) {
-        sender_->RestertJob();
-    } else {
-        return;
+        restartQueue();
     }
-    SaveApplicationState();
 }
 
 // A job already known (a job sender started by the writer finds the new job in "JobList"
@@ -150,8 +144,10 @@ void CAppMain::handleDelete(const Event& event) {
         return;
     }
     if (job->GetIsJobSend() == 1) {
-        sender_->StopCurrentJob();
-        SaveApplicationState();
+        stopQueue(
+            formatted("stopped to delete job %u \"%s\", which was being sent: delete it "
+                      "again to remove it, then restart the queue",
+                      job->GetJobID(), job->GetJobName()));
     } else {
         jobList_->DeleteJob(*id);
         jobList_->SaveJobList();
@@ -163,6 +159,9 @@ void CAppMain::handleDelete(const Event& event) {
 void CAppMain::replyJobInformation(Event& reply) {
     JobListReply list;
     list.stopped = sender_->GetStopFlag() == 1;
+    if (list.stopped) {
+        list.stopReason = stopReason_;
+    }
     jobList_->ForEachQueuedJob([&](CLocalJob& job) {
         if (list.jobs.size() == kMaxJobRecords) {
             return;
@@ -174,7 +173,8 @@ void CAppMain::replyJobInformation(Event& reply) {
              .copies = job.GetCopies(),
              .comment = std::string(fieldText(job.GetComment(), kTextFieldBytes)),
              .state = job.GetState(),
-             .progress = job.GetProgress()});
+             .progress = job.GetProgress(),
+             .reason = job.GetWaitReason()});
     });
     putJobList(reply, list);
     lastActive_ = services_.now();

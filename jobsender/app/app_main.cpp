@@ -2,24 +2,18 @@
 // and the stopped state.
 #include "app/app_main.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "IOSProxyKit/ios_agency.h"
-#include "bytes/byte_order.h"
-#include "cf/file_replace.h"
 #include "cf/folders.h"
-#include "cf/regular_file.h"
 #include "job/tell.h"
 
 namespace jobsender {
 namespace {
-
-constexpr std::uint32_t kStateStopped = 1;
-constexpr std::uint32_t kStateRunning = 0;
 
 std::optional<std::filesystem::path> rootSpoolFolder() {
     char root[kIOSAgencyPathBufferSize] = {};
@@ -27,14 +21,6 @@ std::optional<std::filesystem::path> rootSpoolFolder() {
         return std::nullopt;
     }
     return std::filesystem::path(fieldText(root, sizeof(root)));
-}
-
-std::optional<std::filesystem::path> applicationStateFile() {
-    const auto root = rootSpoolFolder();
-    if (!root) {
-        return std::nullopt;
-    }
-    return *root / kApplicationStateFile;
 }
 
 /// The root spool folder as a message names it.
@@ -84,11 +70,10 @@ std::chrono::milliseconds CAppMain::JobProcessing() {
         job = takeNextJob();
     }
     if (const std::int32_t failure = sender_->SendData(); failure != 0) {
-        tell(
-            "job %u \"%s\" could not be sent, its printer failed (status %d): the queue is "
-            "stopped; restart it to send the job again",
-            job->GetJobID(), job->GetJobName(), failure);
-        SaveApplicationState();
+        stopQueue(
+            tell("job %u \"%s\" could not be sent, its printer failed (status %d): the queue is "
+                 "stopped; restart it to send the job again",
+                 job->GetJobID(), job->GetJobName(), failure));
     }
     // The job's data is awaited: a writer that died would keep it waiting for good.
     if (job != nullptr && job->GetIsJobSend() == 1 && sender_->GetWaitFlag() == 1) {
@@ -97,12 +82,10 @@ std::chrono::milliseconds CAppMain::JobProcessing() {
     if (job != nullptr && job->GetIsJobFinish() == 1 && job->GetIsJobSend() == 0) {
         jobList_->DeleteJob(job->GetJobID());
         if (!jobList_->SaveJobList()) {
-            tell(
+            stopQueue(tell(
                 "job %u \"%s\" is done, but the spool folder %s cannot be written to record it: "
                 "the queue is stopped, so that no job is sent twice",
-                job->GetJobID(), job->GetJobName(), spoolFolderName().c_str());
-            sender_->StopCurrentJob();
-            SaveApplicationState();
+                job->GetJobID(), job->GetJobName(), spoolFolderName().c_str()));
         }
     }
     const double now = services_.now();
@@ -125,12 +108,10 @@ CLocalJob* CAppMain::takeNextJob() {
         return nullptr;
     }
     if (!jobList_->SaveJobList()) {
-        tell(
+        stopQueue(tell(
             "the spool folder %s cannot be written: a job sent now could not be recorded as sent "
             "and would be sent again, so the queue is stopped",
-            spoolFolderName().c_str());
-        sender_->StopCurrentJob();
-        SaveApplicationState();
+            spoolFolderName().c_str()));
         return nullptr;
     }
     if (job->GetJobType() != sender_->GetJobType()) {
@@ -195,32 +176,33 @@ bool CAppMain::shouldQuit() {
                                   services_.localizedString("Alert_Cancel"));
 }
 
-// Replaced whole, never removed first: a failed write keeps the state saved before.
-bool CAppMain::SaveApplicationState() {
-    const auto file = applicationStateFile();
-    if (!file) {
-        return false;
-    }
-    std::uint8_t state[4];
-    bytes::storeBE32(state, sender_->GetStopFlag() == 1 ? kStateStopped : kStateRunning);
-    return cf::replaceFile(*file, state);
+void CAppMain::stopQueue(std::string reason) {
+    sender_->StopCurrentJob();
+    stopReason_ = std::move(reason);
+    SaveApplicationState();
 }
 
-// Up to 4 bytes of a regular file: a pipe or a device at its name is no state.
+void CAppMain::restartQueue() {
+    sender_->RestertJob();
+    stopReason_.clear();
+    SaveApplicationState();
+}
+
+bool CAppMain::SaveApplicationState() {
+    const auto root = rootSpoolFolder();
+    return root &&
+           saveStoppedState(*root, {.stopped = sender_->GetStopFlag() == 1, .reason = stopReason_});
+}
+
 void CAppMain::LoadApplicationState() {
-    const auto file = applicationStateFile();
-    if (!file) {
+    const auto root = rootSpoolFolder();
+    const auto state = root ? loadStoppedState(*root) : std::nullopt;
+    if (!state) {
         return;
     }
-    const cf::RegularFile in(*file);
-    std::uint8_t state[4] = {};
-    const auto length =
-        static_cast<std::size_t>(std::min<std::uintmax_t>(in.size(), sizeof(state)));
-    if (!in.isOpen() || !in.readExactly(state, length)) {
-        return;
-    }
-    if (bytes::loadBE32(state) == kStateStopped) {
+    if (state->stopped) {
         sender_->StopCurrentJob();
+        stopReason_ = state->reason;
     } else {
         sender_->RestertJob();
     }

@@ -1,7 +1,7 @@
 // The job sender's application object: it installs the event handlers, keeps the job list and
-// the sender, runs one cycle of the processing loop at a time, keeps the stopped state in
-// "ApplicationState" in the root spool folder, and asks to terminate when it has had nothing to
-// do for a while.
+// the sender, runs one cycle of the processing loop at a time, keeps the stopped state and why the
+// queue was stopped in the root spool folder (app/stopped_state.h), and asks to terminate when it
+// has had nothing to do for a while.
 //
 // Everything runs on the program's one thread: events are handled between cycles, never during
 // one. The handlers answer with no error whatever happened inside.
@@ -10,8 +10,10 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "app/app_services.h"
+#include "app/stopped_state.h"
 #include "events/event_dispatcher.h"
 #include "job/job_list.h"
 #include "send/job_send_qdxa.h"
@@ -30,7 +32,8 @@ inline constexpr const char* kPlugInStateFile = ".PlugInState";
 inline constexpr double kTimeOutScanSeconds = 60;
 /// Pause before the next cycle when there is no job, or the last step was put off.
 inline constexpr std::chrono::milliseconds kIdleCycle{100};
-inline constexpr const char* kApplicationStateFile = "ApplicationState";
+/// Why the queue is stopped when a process asked for it.
+inline constexpr const char* kStoppedOnRequest = "stopped on request; restart it to send the jobs";
 
 class CAppMain {
   public:
@@ -63,6 +66,10 @@ class CAppMain {
     /// Hands the sender the next job to send, when its end can be recorded in "JobList";
     /// otherwise stops the queue and tells why. The job handed, or null.
     CLocalJob* takeNextJob();
+    /// Stops the queue for `reason`, which the job list shows until it runs again, and saves it.
+    void stopQueue(std::string reason);
+    /// Lets the queue run again, and saves it.
+    void restartQueue();
     void installHandlers(events::EventDispatcher& dispatcher);
     void handleOpenApplication(const events::Event& event);
     void handleNewJob(const events::Event& event);
@@ -88,6 +95,7 @@ class CAppMain {
     CJobSend* sender_ = nullptr;
     double lastActive_ = 0;
     double lastTimeOutScan_ = 0;
+    std::string stopReason_;
     std::unique_ptr<CJobSendQDXA> qdxaSender_;
 };
 

@@ -1,7 +1,8 @@
 // jobsender-ctl: lists the job sender's queue, stops and restarts it, and deletes jobs.
 //
 // jobsender-ctl list
-//     the queue, head first (the job being sent first)
+//     the queue, head first (the job being sent first): whether it is stopped and why, and each
+//     job's state, or what it waits for
 // jobsender-ctl stop
 //     stops the queue (starting the job sender stopped if it is not running)
 // jobsender-ctl restart
@@ -59,13 +60,19 @@ int list(const std::filesystem::path& root) {
         std::fprintf(stderr, "jobsender-ctl: the job sender's answer cannot be read\n");
         return kExitUnreachable;
     }
-    std::printf("queue: %s\n", jobs->stopped ? "stopped" : "running");
+    if (!jobs->stopped) {
+        std::printf("queue: running\n");
+    } else if (jobs->stopReason.empty()) {
+        std::printf("queue: stopped\n");
+    } else {
+        std::printf("queue: stopped: %s\n", jobs->stopReason.c_str());
+    }
     std::printf("ID\tSTATE\tPROGRESS\tCOPIES\tNAME\tPRINTER\tCOMMENT\n");
     for (const JobEntry& job : jobs->jobs) {
         const std::string progress = job.progress < 0 ? "-" : std::to_string(job.progress) + "%";
-        std::printf("%u\t%s\t%s\t%u\t%s\t%s\t%s\n", job.jobID, stateName(job.state),
-                    progress.c_str(), job.copies, job.jobName.c_str(), job.printerName.c_str(),
-                    job.comment.c_str());
+        const char* state = job.reason.empty() ? stateName(job.state) : job.reason.c_str();
+        std::printf("%u\t%s\t%s\t%u\t%s\t%s\t%s\n", job.jobID, state, progress.c_str(), job.copies,
+                    job.jobName.c_str(), job.printerName.c_str(), job.comment.c_str());
     }
     return kExitOk;
 }

@@ -113,7 +113,7 @@ std::uint32_t CLocalJob::GetState() {
     if (jobFileState_ != 0) {
         return kStateError;
     }
-    if (isJobSend_ == 1) {
+    if (isJobSend_ == 1 && waitReason_.empty()) {
         if (statusCode_ != 0) {
             return kStatePrinterStatus;
         }
@@ -123,7 +123,8 @@ std::uint32_t CLocalJob::GetState() {
 }
 
 // (S × 100 / F) / C + N × 100 / C in single precision, truncated; an empty file or no copies
-// leave nothing to measure by, and the result never leaves 0 to 100.
+// leave nothing to measure by, and the result never leaves 0 to 100. A job that waits has sent
+// nothing of its current copy, whatever it has read ahead.
 std::int32_t CLocalJob::GetProgress() {
     if (isJobMake_ == 1) {
         return -1;
@@ -132,9 +133,9 @@ std::int32_t CLocalJob::GetProgress() {
         return 0;
     }
     const float copies = static_cast<float>(copies_);
-    const float progress =
-        (static_cast<float>(sendSize_) * kPercent / static_cast<float>(fileSize_)) / copies +
-        static_cast<float>(outputNum_) * kPercent / copies;
+    const float sent = waitReason_.empty() ? static_cast<float>(sendSize_) : 0.0f;
+    const float progress = (sent * kPercent / static_cast<float>(fileSize_)) / copies +
+                           static_cast<float>(outputNum_) * kPercent / copies;
     return static_cast<std::int32_t>(std::clamp(std::trunc(progress), 0.0f, kPercent));
 }
 

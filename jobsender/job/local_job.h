@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "protocol/job_sender_events.h"
 
@@ -127,6 +128,11 @@ class CLocalJob {
     void SetIsJobFinish(std::uint8_t flag) { isJobFinish_ = flag; }
     std::int32_t GetStatusCode() const { return statusCode_; }
     void SetStatusCode(std::int32_t code) { statusCode_ = code; }
+    /// What the job being sent waits for before its printer can be reached ("waiting for room on
+    /// the disk: …"); empty when nothing holds it. While it is set the job shows as not yet sent
+    /// (being written, or waiting), with the progress of the copies gone out whole.
+    const std::string& GetWaitReason() const { return waitReason_; }
+    void SetWaitReason(std::string reason) { waitReason_ = std::move(reason); }
     CLocalJob* GetNextObj() const { return next_; }
     void SetNextObj(CLocalJob* job) { next_ = job; }
 
@@ -163,6 +169,7 @@ class CLocalJob {
     std::uint8_t isJobSend_ = 0;
     std::uint8_t isJobFinish_ = 0;
     std::int32_t statusCode_ = 0;
+    std::string waitReason_;
     CLocalJob* next_ = nullptr;
     int removalAttempts_ = 0;
     double nextRemoval_ = 0;

@@ -5,6 +5,8 @@
 
 #include <cstdarg>
 
+#include "bytes/formatted_text.h"
+
 namespace jobsender {
 namespace {
 
@@ -16,11 +18,21 @@ void openTelling() {
     ::openlog(kProgramName, LOG_PID | LOG_PERROR, LOG_USER);
 }
 
-void tell(const char* format, ...) {
+std::string formatted(const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    ::vsyslog(LOG_ERR, format, arguments);
+    std::string text = bytes::formattedText(format, arguments);
     va_end(arguments);
+    return text;
+}
+
+std::string tell(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    std::string text = bytes::formattedText(format, arguments);
+    va_end(arguments);
+    ::syslog(LOG_ERR, "%s", text.c_str());
+    return text;
 }
 
 }  // namespace jobsender

@@ -32,6 +32,26 @@ Event jobIdEvent(events::FourCharCode eventId, events::FourCharCode type, std::u
     return event;
 }
 
+/// `text` up to its first zero byte, if it holds one.
+std::string_view textBeforeZero(std::string_view text) {
+    return text.substr(0, text.find('\0'));
+}
+
+/// The texts of `bytes`, each ended by a zero byte; none when the last is not ended.
+std::vector<std::string> zeroTerminatedTexts(std::span<const std::uint8_t> bytes) {
+    std::vector<std::string> texts;
+    const std::string_view all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!all.empty() && all.back() != '\0') {
+        return texts;
+    }
+    for (std::size_t start = 0; start < all.size();) {
+        const std::size_t end = all.find('\0', start);
+        texts.emplace_back(all.substr(start, end - start));
+        start = end + 1;
+    }
+    return texts;
+}
+
 JobEntry entryOf(const JobDataRecord& record) {
     JobEntry entry;
     entry.jobID = bytes::loadBE32(record.jobID);
@@ -133,13 +153,23 @@ void putJobList(Event& reply, const JobListReply& list) {
     head.stopped = list.stopped ? 1 : 0;
     reply.putParameter(events::kKeyDirectObject, kTypeJobInfo, bytesOf(head));
     std::vector<std::uint8_t> records;
+    std::vector<std::uint8_t> reasons;
     records.reserve(count * sizeof(JobDataRecord));
     for (std::size_t i = 0; i < count; ++i) {
         const JobDataRecord record = recordOf(list.jobs[i]);
         const auto bytes = bytesOf(record);
         records.insert(records.end(), bytes.begin(), bytes.end());
+        const std::string_view reason = textBeforeZero(list.jobs[i].reason);
+        reasons.insert(reasons.end(), reason.begin(), reason.end());
+        reasons.push_back(0);
     }
     reply.putAttribute(events::kKeyDirectObject, kTypeJobData, records);
+    reply.putParameter(kKeyJobReasons, kTypeJobReasons, reasons);
+    if (!list.stopReason.empty()) {
+        const std::string_view reason = textBeforeZero(list.stopReason);
+        reply.putParameter(kKeyStopReason, kTypeText,
+                           {reinterpret_cast<const std::uint8_t*>(reason.data()), reason.size()});
+    }
 }
 
 std::optional<JobListReply> readJobList(const Event& reply) {
@@ -158,6 +188,18 @@ std::optional<JobListReply> readJobList(const Event& reply) {
         JobDataRecord record;
         std::memcpy(&record, records->data() + i * sizeof(JobDataRecord), sizeof(record));
         list.jobs.push_back(entryOf(record));
+    }
+    if (const auto reasons = reply.parameter(kKeyJobReasons, kTypeJobReasons)) {
+        const auto texts = zeroTerminatedTexts(*reasons);
+        if (texts.size() == count) {
+            for (std::uint32_t i = 0; i < count; ++i) {
+                list.jobs[i].reason = texts[i];
+            }
+        }
+    }
+    if (const auto reason = reply.parameter(kKeyStopReason, kTypeText)) {
+        list.stopReason =
+            textBeforeZero({reinterpret_cast<const char*>(reason->data()), reason->size()});
     }
     return list;
 }

@@ -4,6 +4,12 @@
 // parameter (keyword '----') of each carries one of the records below. Multi-byte numbers are
 // big-endian, except the 'long' flags of 'oapp', which are in the host's order. Texts are 256-byte
 // fields, zero-terminated and zero after the terminator.
+//
+// The job list reply carries beside its records, as parameters of their own that readers of the
+// records alone never look at, why each job waits and why the queue is stopped: 'MAJR' holds one
+// zero-terminated UTF-8 text for each 'MAJD' record, in their order (empty when the job waits for
+// nothing in particular), and 'MASR' of type 'utf8' the stopped queue's reason, when one is
+// known.
 #pragma once
 
 #include <cstddef>
@@ -38,6 +44,10 @@ inline constexpr events::FourCharCode kTypeJobEnd = fourCharCode("MACI");
 inline constexpr events::FourCharCode kTypeDeleteJob = fourCharCode("MADI");
 inline constexpr events::FourCharCode kTypeJobInfo = fourCharCode("MAJI");
 inline constexpr events::FourCharCode kTypeJobData = fourCharCode("MAJD");
+inline constexpr events::FourCharCode kKeyJobReasons = fourCharCode("MAJR");
+inline constexpr events::FourCharCode kTypeJobReasons = fourCharCode("MAJR");
+inline constexpr events::FourCharCode kKeyStopReason = fourCharCode("MASR");
+inline constexpr events::FourCharCode kTypeText = fourCharCode("utf8");
 
 /// Flags of 'oapp' ('long'): bit 0 stops the queue; else bit 1 restarts it.
 inline constexpr std::int32_t kLaunchStopQueue = 1;
@@ -96,11 +106,16 @@ struct JobEntry {
     std::string comment;
     std::uint32_t state = 0;
     std::int32_t progress = 0;
+    /// What the job waits for, in words that stand for its state ("waiting for room on the disk:
+    /// …"); empty when it waits for nothing in particular.
+    std::string reason;
 };
 
-/// The job list reply: the queue's first jobs, head first, and whether the queue is stopped.
+/// The job list reply: the queue's first jobs, head first, and whether the queue is stopped and
+/// why, when that is known.
 struct JobListReply {
     bool stopped = false;
+    std::string stopReason;
     std::vector<JobEntry> jobs;
 };
 
@@ -123,11 +138,13 @@ std::optional<std::pair<std::uint32_t, bool>> readJobEnd(std::span<const std::ui
 std::optional<std::int32_t> readLong(std::span<const std::uint8_t> value);
 
 /// Puts the job list reply into `reply`: 'MAJI' as the direct parameter and the records as the
-/// attribute '----' of type 'MAJD' (no bytes when there are no jobs). At most kMaxJobRecords
-/// jobs are put; texts are cut to their fields.
+/// attribute '----' of type 'MAJD' (no bytes when there are no jobs), with the jobs' reasons in
+/// 'MAJR' and the stop reason, when there is one, in 'MASR'. At most kMaxJobRecords jobs are
+/// put; the records' texts are cut to their fields, the reasons are whole.
 void putJobList(events::Event& reply, const JobListReply& list);
 /// The job list of a reply; nothing when its 'MAJI' or 'MAJD' is missing or their sizes
-/// disagree.
+/// disagree. Reasons that are missing (a job sender that gives none), or a 'MAJR' that does not
+/// hold one text for each record, read as none.
 std::optional<JobListReply> readJobList(const events::Event& reply);
 
 /// Fills the `size` bytes of `field`: at most size - 1 bytes of `text` (a longer text is cut

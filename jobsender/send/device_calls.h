@@ -16,9 +16,12 @@ struct SenderDeviceCalls {
                                 std::uint8_t lastBlock, std::uint32_t* subCode)>
         jobSend;
     std::function<std::uint32_t(void* job, std::uint8_t cancel, std::uint32_t* subCode)> jobClose;
+    /// The folder whose disk had no room when the last open could not set the library up.
+    std::function<std::uint32_t(char* folder, std::uint32_t size)> workDirectoryWithoutRoom;
 };
 
-/// IOS_JobOpen, IOS_JobSend and IOS_JobClose unless a test put its own calls in place.
+/// IOS_JobOpen, IOS_JobSend, IOS_JobClose and IOS_GetWorkDirectoryWithoutRoom unless a test put
+/// its own calls in place.
 seam::Seam<SenderDeviceCalls>& senderDeviceCalls();
 
 }  // namespace jobsender

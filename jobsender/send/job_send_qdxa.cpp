@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 #include "DovoCommonLib/ios_status.h"
 #include "bytes/byte_order.h"
@@ -188,20 +189,14 @@ std::int32_t CJobSendQDXA::openDeviceJob() {
     std::uint32_t subCode = 0;
     const std::uint32_t status = senderDeviceCalls().current().jobOpen(
         &handle, job_->GetPrinterAddress(), nullptr, &subCode);
-    if (SetUpWait::IsSetUpFailure(status) && setUpWait_.Failed(now)) {
-        if (setUpWait_.Failures() == 1) {
-            tell(
-                "job %u \"%s\" waits: the device library cannot be set up (status %u), its "
-                "printer registry has no room on its disk or no folder it may use (its own "
-                "message says which); the job stays in the spool and is tried again every %lld "
-                "seconds",
-                job_->GetJobID(), job_->GetJobName(), status,
-                static_cast<long long>(kSetUpRetryPause.count()));
-        }
+    if (SetUpWait::IsSetUpFailure(status)) {
+        setUpWait_.Failed(now);
+        waitFor(SetUpWait::WaitReason(status));
         SetWaitFlag(1);
         return 0;
     }
     setUpWait_.Reset();
+    job_->SetWaitReason({});
     if (status == kIOS_NoErr && handle != nullptr) {
         job_->SetStatusCode(0);
         handle_ = handle;
@@ -215,6 +210,17 @@ std::int32_t CJobSendQDXA::openDeviceJob() {
         return 0;
     }
     return static_cast<std::int32_t>(status == kIOS_NoErr ? kIOS_ErrInternal : status);
+}
+
+// The reason is told when the wait begins and whenever it changes (another folder has no room),
+// not at every try.
+void CJobSendQDXA::waitFor(std::string reason) {
+    if (reason != job_->GetWaitReason()) {
+        tell("job %u \"%s\" is %s; it stays in the spool and is tried again every %lld seconds",
+             job_->GetJobID(), job_->GetJobName(), reason.c_str(),
+             static_cast<long long>(kSetUpRetryPause.count()));
+    }
+    job_->SetWaitReason(std::move(reason));
 }
 
 std::int32_t CJobSendQDXA::sendBlock() {
@@ -294,6 +300,7 @@ void CJobSendQDXA::UpdateCurrentJob() {
 
 void CJobSendQDXA::ClearSendingJob() {
     job_->SetStatusCode(0);
+    job_->SetWaitReason({});
     job_->SetSendSize(0);
     job_->SetOutputNum(0);
     job_->SetIsJobSend(0);

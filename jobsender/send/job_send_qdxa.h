@@ -9,12 +9,13 @@
 // ending inside a packet, is set aside (its device job closed as cancelled) and the queue goes on
 // with the next job. While the printer is offline or busy the same operation is tried again in
 // the next step; so is the open while the device library cannot be set up (send/set_up_wait.h),
-// which is told once. Any other failure of the printer stops the queue.
+// which the job shows and which is told once. Any other failure of the printer stops the queue.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "job/local_job.h"
 #include "send/job_send.h"
@@ -46,6 +47,8 @@ class CJobSendQDXA final : public CJobSend {
     JobProblem ReadPacketData();
     JobProblem endOfReadable(bool insidePacket);
     std::int32_t openDeviceJob();
+    /// The job waits for `reason` before its open is tried again.
+    void waitFor(std::string reason);
     std::int32_t sendBlock();
     std::int32_t closeDeviceJob();
     void closeCancelledDeviceJob();

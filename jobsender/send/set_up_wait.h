@@ -1,18 +1,27 @@
 // The sender's wait for the device library when a job's open finds it cannot be set up: its
 // printer registry has no room on the disk of its caches folder, say. The job stays at the head
-// of the queue and in the spool, and its open is tried again after a pause, a bounded number of
-// times; room made on the disk meanwhile lets the job go out without anyone's help.
+// of the queue and in the spool, shown as waiting with what it waits for, and its open is tried
+// again after a pause for as long as it takes, as for a printer that is offline: room made on the
+// disk lets the job go out without anyone's help, and a queue stopped by the wait would need a
+// person's restart for a trouble that has gone.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
+#include <string>
+
+#include "seam/seam.h"
 
 namespace jobsender {
 
-/// Pause between two opens while the device library cannot be set up, and how many opens in a
-/// row may find it so before the queue stops: half an hour in all.
+/// Pause between two opens while the device library cannot be set up.
 inline constexpr std::chrono::seconds kSetUpRetryPause{5};
-inline constexpr int kSetUpAttempts = 360;
+
+/// The pause in use: kSetUpRetryPause unless a test put a shorter one in place.
+struct SetUpWaitTiming {
+    std::chrono::milliseconds retryPause;
+};
+seam::Seam<SetUpWaitTiming>& setUpWaitTiming();
 
 class SetUpWait {
   public:
@@ -20,19 +29,18 @@ class SetUpWait {
 
     /// Whether an open's `status` says that the device library could not be set up.
     static bool IsSetUpFailure(std::uint32_t status);
+    /// What a job waits for while its open fails so with `status`: room on the disk of the folder
+    /// that the device library names, else the library's set-up.
+    static std::string WaitReason(std::uint32_t status);
 
     /// Whether the next open is due at `now`.
     bool Due(Clock::time_point now) const { return now >= nextOpen_; }
-    /// Counts an open at `now` that found the library not set up and sets the next open after the
-    /// pause; false once kSetUpAttempts in a row have: the wait is over.
-    bool Failed(Clock::time_point now);
-    /// Opens that found the library not set up, in a row.
-    int Failures() const { return failures_; }
+    /// An open at `now` found the library not set up: the next one follows after the pause.
+    void Failed(Clock::time_point now) { nextOpen_ = now + setUpWaitTiming().current().retryPause; }
     /// An open went through, or the job left the sender: no wait.
     void Reset() { *this = SetUpWait(); }
 
   private:
-    int failures_ = 0;
     Clock::time_point nextOpen_{};
 };
 

@@ -119,6 +119,70 @@ TEST_F(AppMain, TheStoppedStateIsKeptAcrossRuns) {
     EXPECT_TRUE(restarted.list().stopped);
 }
 
+struct StopCase {
+    const char* what;
+    std::function<void(AppHarness& app, ScriptedDevice& device, std::uint32_t job)> stop;
+    std::string reason;  // what the reason says, {job} standing for the job's id
+};
+
+// However the queue was stopped, the job list says why, and so it does after the program has
+// started again; "ApplicationState" holds its 4 bytes as before. Restarted, the queue runs and
+// the reason is gone.
+TEST_F(AppMain, AStoppedQueueKeepsItsReason) {
+    const StopCase cases[] = {
+        {"on request",
+         [](AppHarness& app, ScriptedDevice&, std::uint32_t) { app.send(jobsender::stopEvent()); },
+         jobsender::kStoppedOnRequest},
+        {"by the launch flag",
+         [](AppHarness& app, ScriptedDevice&, std::uint32_t) {
+             app.send(jobsender::openApplicationEvent(jobsender::kLaunchStopQueue));
+         },
+         jobsender::kStoppedOnRequest},
+        {"by the printer's failure",
+         [](AppHarness& app, ScriptedDevice& device, std::uint32_t) {
+             device.openAnswers = {{10553}};
+             app.runUntil([&] { return app.list().stopped; }, 10);
+         },
+         "job {job} \"photo.tif\" could not be sent, its printer failed (status 10553): the queue "
+         "is stopped; restart it to send the job again"},
+        {"to delete the job being sent",
+         [](AppHarness& app, ScriptedDevice& device, std::uint32_t job) {
+             device.sendAnswers = {{0, 0, 0}};
+             app.runUntil([&] { return device.count("send") > 0; }, 10);
+             app.send(jobsender::deleteJobEvent(job));
+         },
+         "stopped to delete job {job} \"photo.tif\", which was being sent: delete it again to "
+         "remove it, then restart the queue"},
+    };
+    for (const StopCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SenderEnvironment environment;  // a queue of its own
+        ScriptedDevice device;
+        const std::uint32_t job = spoolJob(printer_, stream({10}));
+        std::string reason = c.reason;
+        if (const auto at = reason.find("{job}"); at != std::string::npos) {
+            reason.replace(at, 5, std::to_string(job));
+        }
+        {
+            AppHarness app;
+            c.stop(app, device, job);
+            const JobListReply list = app.list();
+            EXPECT_TRUE(list.stopped);
+            EXPECT_EQ(list.stopReason, reason);
+        }
+        const auto state = environment.spoolRoot() / jobsender::kApplicationStateFile;
+        EXPECT_EQ(fileBytes(state), (Bytes{0, 0, 0, 1}));
+        AppHarness restarted;
+        EXPECT_TRUE(restarted.list().stopped);
+        EXPECT_EQ(restarted.list().stopReason, reason);
+        restarted.send(jobsender::restartEvent());
+        EXPECT_FALSE(restarted.list().stopped);
+        EXPECT_EQ(restarted.list().stopReason, "");
+        EXPECT_EQ(fileBytes(state), (Bytes{0, 0, 0, 0}));
+        EXPECT_FALSE(std::filesystem::exists(environment.spoolRoot() / jobsender::kStopReasonFile));
+    }
+}
+
 // A failed write leaves the state saved before: the file is replaced, never removed first.
 TEST_F(AppMain, AFailedSaveKeepsTheEarlierState) {
     writeFile(stateFile(), {0, 0, 0, 1});

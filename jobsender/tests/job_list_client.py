@@ -12,10 +12,12 @@ numbers are big-endian.
 Sends 'EVae' 'MAGI' wanting a reply, and reads the reply's direct parameter ('----', type 'MAJI':
 record count u32, stopped flag u8, 3 reserved bytes) and attribute ('----', type 'MAJD': 784
 bytes a record: job id u32, job name 256 bytes, printer name 256 bytes, copies u32, comment 256
-bytes, state u32, progress i32; texts zero-terminated and zero after). Compares them with
-EXPECTED.json ({"stopped": bool, "jobs": [{"id", "name", "printer", "copies", "comment",
-"state", "progress"}]}); exits with 0 when all agrees, else prints the differences and exits
-with 1.
+bytes, state u32, progress i32; texts zero-terminated and zero after), and beside them the
+parameter 'MAJR' (type 'MAJR': one zero-terminated UTF-8 text for each record, why the job waits)
+and, when the queue is stopped for a known reason, 'MASR' (type 'utf8': that reason). Compares
+them with EXPECTED.json ({"stopped": bool, "stop_reason": str, "jobs": [{"id", "name", "printer",
+"copies", "comment", "state", "progress", "reason"}]}); exits with 0 when all agrees, else prints
+the differences and exits with 1.
 """
 import json
 import socket
@@ -102,6 +104,9 @@ def main():
         problems.append("reserved bytes %r" % reserved)
     if bool(stopped) != expected["stopped"]:
         problems.append("stopped %d" % stopped)
+    kind, stop_reason = parameters.get(b"MASR", (b"utf8", b""))
+    if kind != b"utf8" or stop_reason.decode("utf-8") != expected["stop_reason"]:
+        problems.append("stop reason %r %r" % (kind, stop_reason))
     kind, records = attributes[b"----"]
     if kind != b"MAJD" or len(records) != count * JOB_DATA.size:
         problems.append("attribute %r of %d bytes for %d records" % (kind, len(records), count))
@@ -113,6 +118,14 @@ def main():
                      "printer": text(printer, problems, "printer %d" % index),
                      "copies": copies, "comment": text(comment, problems, "comment %d" % index),
                      "state": state, "progress": progress})
+    kind, reasons = parameters.get(b"MAJR", (None, b""))
+    if kind != b"MAJR" or not reasons.endswith(b"\0") and reasons:
+        problems.append("reasons %r %r" % (kind, reasons))
+    reasons = reasons.split(b"\0")[:-1]
+    if len(reasons) != len(jobs):
+        problems.append("%d reasons for %d jobs" % (len(reasons), len(jobs)))
+    for job, reason in zip(jobs, reasons):
+        job["reason"] = reason.decode("utf-8")
     if jobs != expected["jobs"]:
         problems.append("jobs %r, wanted %r" % (jobs, expected["jobs"]))
     for problem in problems:

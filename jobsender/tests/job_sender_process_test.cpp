@@ -1,7 +1,7 @@
 // The JobSenderAgent program itself: its job list read by an independent client, a queue that
-// survives a SIGKILL in the middle of a job, a job whose writer died, jobs that cannot be sent,
-// a spool folder that cannot be written, links in the spool folder, a long list of ids without
-// jobs, and jobsender-ctl.
+// survives a SIGKILL in the middle of a job, a job whose writer died, jobs that cannot be sent, a
+// job that waits for room on a full disk, a spool folder that cannot be written, links in the
+// spool folder, a long list of ids without jobs, and jobsender-ctl.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "agent_process.h"
+#include "app/app_main.h"
 #include "app/application.h"
 #include "cf/property_list.h"
 #include "job/job_list.h"
@@ -46,20 +47,23 @@ class JobSenderProgram : public ::testing::Test {
     SenderEnvironment environment_;
 };
 
+// The queue was stopped for a reason by an earlier run; the reason is read back with the state.
 TEST_F(JobSenderProgram, TheJobListAsAnIndependentClientReadsIt) {
     writeFile(environment_.spoolRoot() / "ApplicationState", {0, 0, 0, 1});
+    const std::string reason = "stopped on request; restart it to send the jobs";
+    writeFile(environment_.spoolRoot() / "StopReason", Bytes(reason.begin(), reason.end()));
     PrinterAddress printer("192.0.2.9");
     const std::uint32_t first =
         spoolJob(printer, stream({10}), 2, false, "Caf\xC3\xA9.tif", "for the wall");
     SpooledJob second(printer, "second", 1, "", true);
     AgentProcess agent;
-    EXPECT_EQ(clientSees(R"({"stopped": true, "jobs": [
+    EXPECT_EQ(clientSees(R"({"stopped": true, "stop_reason": ")" + reason + R"(", "jobs": [
         {"id": )" + std::to_string(first) +
                          R"(, "name": "Caf\u00e9.tif", "printer": "192.0.2.9",
-         "copies": 2, "comment": "for the wall", "state": 1, "progress": 0},
+         "copies": 2, "comment": "for the wall", "state": 1, "progress": 0, "reason": ""},
         {"id": )" + std::to_string(second.id()) +
                          R"(, "name": "second", "printer": "192.0.2.9",
-         "copies": 1, "comment": "", "state": 0, "progress": -1}]})"),
+         "copies": 1, "comment": "", "state": 0, "progress": -1, "reason": ""}]})"),
               0);
 
     // Deleted, both jobs leave; the writing one once its writer is done.
@@ -67,7 +71,8 @@ TEST_F(JobSenderProgram, TheJobListAsAnIndependentClientReadsIt) {
     ASSERT_TRUE(tellAgent(jobsender::deleteJobEvent(second.id())));
     second.close();
     ASSERT_TRUE(tellAgent(jobsender::jobEndEvent(second.id(), false)));
-    EXPECT_EQ(clientSees(R"({"stopped": true, "jobs": []})"), 0);
+    EXPECT_EQ(clientSees(R"({"stopped": true, "stop_reason": ")" + reason + R"(", "jobs": []})"),
+              0);
     EXPECT_TRUE(waitFor([&] { return !std::filesystem::exists(second.folder()); }));
 
     // With nothing queued, a quit is not questioned.
@@ -180,6 +185,22 @@ TEST_F(JobSenderProgram, AJobWhoseWriterDiedNeverReachesThePrinter) {
     EXPECT_FALSE(std::filesystem::exists(spool::jobFolder(environment_.spoolRoot(), dead)));
 }
 
+/// Runs jobsender-ctl with `arguments`; its exit status, and its output in `output`.
+int control(const std::string& arguments, std::string* output = nullptr) {
+    const testsupport::TemporaryFolder folder;
+    const auto file = folder / "output";
+    const int status = std::system(
+        (std::string("'") + JOBSENDER_CTL + "' " + arguments + " > '" + file.string() + "' 2>&1")
+            .c_str());
+    if (output != nullptr) {
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        *output = text.str();
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 /// What the job sender told, kept in `file`.
 std::string toldIn(const std::filesystem::path& file) {
     return text(fileBytes(file));
@@ -279,9 +300,10 @@ TEST_F(JobSenderProgram, AJobThatCannotBeSentIsSetAsideAndTheQueueGoesOn) {
 }
 
 // The disks of the caches folders are full, whoever filled them: the job sender cannot set the
-// device library up for its job. It lives, keeps the job in its queue and in the spool folder and
-// tells why; once room is made on the disk of the caches folder, the job goes out without a
-// restart.
+// device library up for its job. It lives, keeps the job in its queue and in the spool folder,
+// tells why, and its job list, which jobsender-ctl shows, says that the job waits for room on the
+// disk of the full folder; once room is made on the disk of the caches folder, the job goes out
+// once and whole without a restart.
 TEST_F(JobSenderProgram, AJobWaitsForRoomForThePrinterRegistryAndThenGoesOut) {
     if (!testsupport::CanMountSmallDisks()) {
         GTEST_SKIP() << "no mount namespace with small disks of its own can be made here";
@@ -313,6 +335,16 @@ TEST_F(JobSenderProgram, AJobWaitsForRoomForThePrinterRegistryAndThenGoesOut) {
     EXPECT_FALSE(waiting->stopped);
     ASSERT_EQ(waiting->jobs.size(), 1u);
     EXPECT_EQ(waiting->jobs[0].jobID, id);
+    EXPECT_EQ(waiting->jobs[0].state, jobsender::kStateWaiting);
+    EXPECT_EQ(waiting->jobs[0].progress, 0);
+    const std::string reason =
+        "waiting for room on the disk: " + (homeCaches / "Orvane/TARN/IJDovoLib").string();
+    EXPECT_EQ(waiting->jobs[0].reason, reason);
+    std::string listed;
+    EXPECT_EQ(control("list", &listed), 0);
+    EXPECT_NE(listed.find(std::to_string(id) + "\t" + reason + "\t0%\t1\tfull.tif"),
+              std::string::npos)
+        << listed;
     EXPECT_TRUE(std::filesystem::exists(spool::jobFolder(environment_.spoolRoot(), id)));
     EXPECT_TRUE(model.printer->jobs().empty());
 
@@ -320,16 +352,18 @@ TEST_F(JobSenderProgram, AJobWaitsForRoomForThePrinterRegistryAndThenGoesOut) {
     const auto inAgentsView = std::filesystem::path("/proc") / std::to_string(agent.pid()) / "root";
     ASSERT_TRUE(std::filesystem::remove(inAgentsView / caches.relative_path() / "filler"));
     ASSERT_TRUE(model.printer->waitForJobs(1, kSetUpRetryPause * 4));
-    EXPECT_EQ(model.printer->jobs().at(0).data, text(data));
     EXPECT_TRUE(waitFor([] {
         const auto list = agentJobList();
         return list && list->jobs.empty();
     }));
+    const auto jobs = model.printer->jobs();
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].data, text(data));
 }
 
 // In a spool folder that cannot be written, a job sent could not be recorded as sent, and every
 // start of the job sender would send it again. It is never sent: each start stops the queue and
-// tells why.
+// tells why, in its job list too.
 TEST_F(JobSenderProgram, AJobThatCouldNotBeRecordedSentIsNeverSent) {
     qdxa_test::ModelPrinter model;
     ASSERT_TRUE(model.printer->start()) << model.printer->error();
@@ -338,6 +372,8 @@ TEST_F(JobSenderProgram, AJobThatCouldNotBeRecordedSentIsNeverSent) {
     const LockedFolders locked(
         {environment_.spoolRoot(), spool::jobFolder(environment_.spoolRoot(), id)});
     const auto told = environment_.folder() / "told";
+    const std::string cannot =
+        "spool folder " + environment_.spoolRoot().string() + " cannot be written";
     for (int start = 1; start <= 2; ++start) {
         SCOPED_TRACE(start);
         AgentProcess agent(told);
@@ -345,12 +381,11 @@ TEST_F(JobSenderProgram, AJobThatCouldNotBeRecordedSentIsNeverSent) {
             const auto list = agentJobList();
             return list && list->stopped;
         }));
+        EXPECT_NE(agentJobList()->stopReason.find(cannot), std::string::npos);
         EXPECT_EQ(agent.terminate(), jobsender::kExitDone);
     }
     EXPECT_TRUE(model.printer->jobs().empty());
     const std::string text = toldIn(told);
-    const std::string cannot =
-        "spool folder " + environment_.spoolRoot().string() + " cannot be written";
     const auto first = text.find(cannot);
     ASSERT_NE(first, std::string::npos) << text;
     EXPECT_NE(text.find(cannot, first + 1), std::string::npos) << text;
@@ -469,22 +504,6 @@ TEST_F(JobSenderProgram, PipesInTheSpoolFolderNeverHoldIt) {
     EXPECT_EQ(agent.terminate(), jobsender::kExitDone);
 }
 
-/// Runs jobsender-ctl with `arguments`; its exit status, and its output in `output`.
-int control(const std::string& arguments, std::string* output = nullptr) {
-    const testsupport::TemporaryFolder folder;
-    const auto file = folder / "output";
-    const int status = std::system(
-        (std::string("'") + JOBSENDER_CTL + "' " + arguments + " > '" + file.string() + "' 2>&1")
-            .c_str());
-    if (output != nullptr) {
-        std::ifstream in(file);
-        std::stringstream text;
-        text << in.rdbuf();
-        *output = text.str();
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST_F(JobSenderProgram, TheCommandLineClientListsStopsRestartsAndDeletes) {
     const testsupport::ScopedVariable program("STRATOLINE_JOBSENDER", JOBSENDER_AGENT);
     std::string output;
@@ -500,7 +519,9 @@ TEST_F(JobSenderProgram, TheCommandLineClientListsStopsRestartsAndDeletes) {
         return list && list->jobs.size() == 1;
     }));
     EXPECT_EQ(control("list", &output), 0);
-    EXPECT_NE(output.find("queue: stopped"), std::string::npos) << output;
+    EXPECT_NE(output.find(std::string("queue: stopped: ") + jobsender::kStoppedOnRequest + "\n"),
+              std::string::npos)
+        << output;
     EXPECT_NE(output.find(std::to_string(id) + "\twaiting\t0%\t3\tctl.tif\t192.0.2.7\tc"),
               std::string::npos)
         << output;

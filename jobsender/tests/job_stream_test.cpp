@@ -1,6 +1,6 @@
 // Sending a job's packet stream: whole packets only, blocks of at most 128 KiB, one device job
-// per copy, waits while the printer is offline or busy, broken streams set aside, and the closes
-// of device jobs that the printer puts off.
+// per copy, waits while the printer is offline or busy or the device library cannot be set up,
+// broken streams set aside, and the closes of device jobs that the printer puts off.
 #include <gtest/gtest.h>
 
 #include <numeric>
@@ -8,10 +8,12 @@
 #include "app_harness.h"
 #include "qdxa_stream/qdxa_stream.h"
 #include "send/job_send_qdxa.h"
+#include "send/set_up_wait.h"
 
 namespace {
 
 using namespace sendertest;
+using jobsender::JobListReply;
 using jobsender::kStateError;
 using jobsender::kStatePrinterStatus;
 
@@ -152,6 +154,59 @@ TEST_F(JobStream, OfflineAndBusyAreWaitedOutStepByStep) {
     EXPECT_EQ(device_.count("close"), 2);
     EXPECT_EQ(device_.jobs, std::vector<Bytes>{data});
     EXPECT_EQ(app.jobs().GetObjectFromID(id), nullptr);
+}
+
+struct SetUpWaitCase {
+    const char* what;
+    const char* folderWithoutRoom;  // "" when the library names none
+    std::uint32_t status;
+    const char* reason;
+};
+
+// The device library cannot be set up for the second copy's open, far longer than half an hour
+// of tries: the job shows as waiting, with the first copy's progress and what it waits for, the
+// queue keeps running, and once the library can be set up the job goes on without anyone's help,
+// each copy sent once and whole.
+TEST_F(JobStream, AJobWaitsForTheDeviceLibraryAsLongAsItTakesAndSaysWhy) {
+    const SetUpWaitCase cases[] = {
+        {"no room", "/caches/Orvane/TARN/IJDovoLib", 22003,
+         "waiting for room on the disk: /caches/Orvane/TARN/IJDovoLib"},
+        {"another trouble", "", 10554,
+         "waiting for the device library, which cannot be set up (status 10554)"},
+    };
+    const jobsender::SetUpWaitTiming noPause{.retryPause = std::chrono::milliseconds(0)};
+    const seam::ScopedOverride<jobsender::SetUpWaitTiming> timing(jobsender::setUpWaitTiming(),
+                                                                  noPause);
+    constexpr int kFailedOpens = 1000;  // 5 s apart, well over an hour
+    const Bytes data = stream({300, 7000});
+    for (const SetUpWaitCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        device_.jobs.clear();
+        device_.log.clear();
+        device_.folderWithoutRoom = c.folderWithoutRoom;
+        device_.openAnswers = {{}};
+        device_.openAnswers.insert(device_.openAnswers.end(), kFailedOpens, Answer{c.status});
+        device_.openAnswers.push_back({});
+        const std::uint32_t id = spoolJob(printer_, data, 2);
+        AppHarness app;
+        ASSERT_TRUE(app.runUntil([&] { return device_.count("open") == 2; }));
+        JobListReply list = app.list();
+        EXPECT_FALSE(list.stopped);
+        ASSERT_EQ(list.jobs.size(), 1u);
+        EXPECT_EQ(list.jobs[0].jobID, id);
+        EXPECT_EQ(list.jobs[0].state, jobsender::kStateWaiting);
+        EXPECT_EQ(list.jobs[0].progress, 50);
+        EXPECT_EQ(list.jobs[0].reason, c.reason);
+
+        ASSERT_TRUE(app.runUntil([&] { return device_.count("open") == kFailedOpens + 1; },
+                                 kFailedOpens * 2));
+        list = app.list();
+        EXPECT_FALSE(list.stopped);
+        EXPECT_EQ(list.jobs.at(0).reason, c.reason);
+        ASSERT_TRUE(app.runToEmpty());
+        EXPECT_EQ(device_.jobs, std::vector<Bytes>(2, data));
+        EXPECT_TRUE(spool::readJobList(environment_.spoolRoot()).empty());
+    }
 }
 
 TEST_F(JobStream, AFailingDeviceCallStopsTheQueueWithTheJobAtItsHead) {

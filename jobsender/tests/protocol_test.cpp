@@ -45,10 +45,12 @@ TEST(JobSenderRecords, EventValuesAreBigEndianExceptTheLaunchFlags) {
 }
 
 TEST(JobSenderRecords, TheJobListReplyReadsBack) {
+    const std::string longReason = "waiting for room on the disk: /" + std::string(400, 'f');
     JobListReply list;
     list.stopped = true;
-    list.jobs.push_back({1, "one", "printer", 2, "comment", 3, 50});
-    list.jobs.push_back({2, std::string(300, 'n'), "", 0, "", 0, -1});
+    list.stopReason = "stopped on request";
+    list.jobs.push_back({1, "one", "printer", 2, "comment", 3, 50, longReason});
+    list.jobs.push_back({2, std::string(300, 'n'), "", 0, "", 0, -1, ""});
     events::Event reply;
     putJobList(reply, list);
     const auto records = reply.attribute(events::kKeyDirectObject, kTypeJobData);
@@ -71,6 +73,31 @@ TEST(JobSenderRecords, TheJobListReplyReadsBack) {
     EXPECT_EQ(read->jobs[0].comment, "comment");
     EXPECT_EQ(read->jobs[1].jobName, std::string(255, 'n'));
     EXPECT_EQ(read->jobs[1].progress, -1);
+    EXPECT_EQ(read->stopReason, "stopped on request");
+    EXPECT_EQ(read->jobs[0].reason, longReason);  // whole, beside its fixed record
+    EXPECT_EQ(read->jobs[1].reason, "");
+
+    // A reply without the reasons (an earlier job sender's), or with reasons that do not match
+    // the records, reads as one without reasons.
+    for (const auto& [what, reasons] :
+         {std::pair<const char*, std::optional<Bytes>>{"none", std::nullopt},
+          {"one text for two records", Bytes{'a', 0}},
+          {"a text without its end", Bytes{'a', 0, 'b'}}}) {
+        SCOPED_TRACE(what);
+        events::Event other = reply;
+        std::erase_if(other.parameters, [](const events::Descriptor& descriptor) {
+            return descriptor.keyword != events::kKeyDirectObject;
+        });
+        if (reasons) {
+            other.putParameter(kKeyJobReasons, kTypeJobReasons, *reasons);
+        }
+        const auto readOther = readJobList(other);
+        ASSERT_TRUE(readOther);
+        ASSERT_EQ(readOther->jobs.size(), 2u);
+        EXPECT_EQ(readOther->jobs[0].reason, "");
+        EXPECT_EQ(readOther->jobs[1].jobName, std::string(255, 'n'));
+        EXPECT_EQ(readOther->stopReason, "");
+    }
 
     // Counts and records that disagree are no reply.
     events::Event cut = reply;

@@ -25,6 +25,7 @@
 #include "app/app_services.h"
 #include "send/device_calls.h"
 #include "spool_folder.h"
+#include "support/folder_without_room.h"
 #include "support/scoped_variable.h"
 #include "support/temporary_folder.h"
 
@@ -189,8 +190,8 @@ inline Answer busy() {
 }
 
 /// The device library's job calls answered from scripts (each call takes the next answer; the
-/// last one repeats; an empty script answers 0). Records every call, every block sent, and the
-/// bytes of each device job.
+/// last one repeats; an empty script answers 0), and the folder without room that it names when
+/// told one. Records every call, every block sent, and the bytes of each device job.
 class ScriptedDevice {
   public:
     ScriptedDevice() {
@@ -232,6 +233,9 @@ class ScriptedDevice {
             }
             return answer.status;
         };
+        calls_.workDirectoryWithoutRoom = [this](char* folder, std::uint32_t size) {
+            return testsupport::answerFolderWithoutRoom(folderWithoutRoom, folder, size);
+        };
     }
     ScriptedDevice(const ScriptedDevice&) = delete;
     ScriptedDevice& operator=(const ScriptedDevice&) = delete;
@@ -239,6 +243,7 @@ class ScriptedDevice {
     std::deque<Answer> openAnswers;
     std::deque<Answer> sendAnswers;
     std::deque<Answer> closeAnswers;
+    std::string folderWithoutRoom;  ///< none when empty
 
     std::vector<std::string> log;
     std::vector<void*> addresses;

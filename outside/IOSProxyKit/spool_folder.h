@@ -4,7 +4,8 @@
 // ~/.local/share/Orvane/IOSProxyKit/Spool. It holds
 //   "JobList": the ids of the queued jobs, head first, each an unsigned 32-bit big-endian
 //       number, nothing else;
-//   "ApplicationState": the job sender's own state (4 bytes);
+//   "ApplicationState": the job sender's own state (4 bytes), and "StopReason" beside it while
+//       the job sender's queue is stopped for a reason it knows;
 //   one folder per job, named by the job's id in decimal, holding
 //     "printerAddress": the device library's printer-address property list,
 //     "JobInfo": an XML property list, a dictionary of "JobID" (integer), "JobName" (string),

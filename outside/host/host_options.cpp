@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "DovoCommonLib/ios_library.h"
 #include "IOSProxyKit/ios_agency.h"
 #include "color_modes.h"
 #include "rastercore/result_codes.h"
@@ -15,6 +16,9 @@
 namespace host {
 
 namespace {
+
+/// Room for the folder that the device library names: a path as long as Linux takes.
+constexpr std::uint32_t kRegistryFolderBytes = 4096;
 
 // The settings model's print layouts.
 constexpr std::int32_t kLayoutCorner = 0;
@@ -40,6 +44,17 @@ std::string spoolFolderFull() {
         return "the spool folder is full: the job was not spooled";
     }
     return std::string("the spool folder ") + folder + " is full: the job was not spooled";
+}
+
+// What a print that found no disk with room for the device library's printer registry says: the
+// full folder, as the library named it.
+std::string registryDiskFull() {
+    char folder[kRegistryFolderBytes] = {};
+    if (IOS_GetWorkDirectoryWithoutRoom(folder, sizeof(folder)) != kIOS_NoErr) {
+        return "no disk has room for the printer registry: nothing was printed";
+    }
+    return std::string("the disk of ") + folder +
+           " has no room for the printer registry: nothing was printed";
 }
 
 }  // namespace
@@ -219,6 +234,8 @@ std::string resultMessage(std::uint32_t code) {
             return message("MESS_ERR_WRITE_FILE", spoolFolderFull());
         case kPlgPrinterRefused:
             return message("MESS_PRINTING_ERROR_REFUSED", "the printer refused the job");
+        case kPlgRegistryDiskFull:
+            return message("MESS_PRINTING_ERROR_DISK_FULL", registryDiskFull());
         case kPlgKeptSenderCannotRun:
             return message("MESS_SPOOLED_SENDER_CANNOT_RUN",
                            "the job is kept in the spool folder and was not sent: the job "

@@ -10,12 +10,13 @@ namespace dialogs {
 namespace {
 
 // The print core answers these itself when the printer stopped answering, the connection to it
-// was lost or it refused the job.
+// was lost or it refused the job, or no disk had room for the device library's printer registry.
 static_assert(kErrPrinterNotAnswering ==
               static_cast<std::int32_t>(rastercore::kPlgPrinterNotAnswering));
 static_assert(kErrPrinterConnectionLost ==
               static_cast<std::int32_t>(rastercore::kPlgConnectionLost));
 static_assert(kErrPrinterRefused == static_cast<std::int32_t>(rastercore::kPlgPrinterRefused));
+static_assert(kErrRegistryDiskFull == static_cast<std::int32_t>(rastercore::kPlgRegistryDiskFull));
 // And these when a background print was kept in the spool folder with no job sender to send it.
 static_assert(kErrKeptSenderCannotRun ==
               static_cast<std::int32_t>(rastercore::kPlgKeptSenderCannotRun));
@@ -61,6 +62,7 @@ constexpr std::array kTable{
     ErrorAlert{kErrPrinterNotAnswering, "MESS_PRINTING_ERROR_NO_ANSWER", kCritical},
     ErrorAlert{kErrPrinterConnectionLost, "MESS_PRINTING_ERROR_CONNECTION_LOST", kCritical},
     ErrorAlert{kErrPrinterRefused, "MESS_PRINTING_ERROR_REFUSED", kCritical},
+    ErrorAlert{kErrRegistryDiskFull, "MESS_PRINTING_ERROR_DISK_FULL", kCritical},
     ErrorAlert{kErrKeptSenderCannotRun, "MESS_SPOOLED_SENDER_CANNOT_RUN", kWarning},
     ErrorAlert{kErrKeptSenderNoAnswer, "MESS_SPOOLED_SENDER_NO_ANSWER", kWarning},
     ErrorAlert{kErrKeptSenderUnreachable, "MESS_SPOOLED_SENDER_UNREACHABLE", kWarning},

@@ -54,11 +54,13 @@ inline constexpr std::int32_t kErrPrinterReportsError = PlugInErrorCode(73);    
 inline constexpr std::int32_t kErrPrinterNotAnswering = PlugInErrorCode(74);    // 0x4A0149
 inline constexpr std::int32_t kErrPrinterConnectionLost = PlugInErrorCode(75);  // 0x4B014A
 inline constexpr std::int32_t kErrPrinterRefused = PlugInErrorCode(76);         // 0x4C014B
+/// The device library found no room on the disk for its printer registry: nothing was printed.
+inline constexpr std::int32_t kErrRegistryDiskFull = PlugInErrorCode(77);  // 0x4D014C
 
 // A background print kept in the spool folder and not sent: the job sender program cannot be
 // run, it was started and did not answer, or there is no folder to reach it through.
-inline constexpr std::int32_t kErrKeptSenderCannotRun = PlugInErrorCode(77);    // 0x4D014C
-inline constexpr std::int32_t kErrKeptSenderNoAnswer = PlugInErrorCode(78);     // 0x4E014D
-inline constexpr std::int32_t kErrKeptSenderUnreachable = PlugInErrorCode(79);  // 0x4F014E
+inline constexpr std::int32_t kErrKeptSenderCannotRun = PlugInErrorCode(78);    // 0x4E014D
+inline constexpr std::int32_t kErrKeptSenderNoAnswer = PlugInErrorCode(79);     // 0x4F014E
+inline constexpr std::int32_t kErrKeptSenderUnreachable = PlugInErrorCode(80);  // 0x50014F
 
 }  // namespace plugin_error_codes

@@ -23,6 +23,8 @@ std::uint32_t pluginErrorFromResult(std::int32_t result) {
             return kPlgCheckPrinter;
         case kResultSpoolDiskFull:
             return kPlgWriteFile;
+        case kResultRegistryDiskFull:
+            return kPlgRegistryDiskFull;
         case kResultHostImage:
             return kPlgHostImage;
         case kTransportNotAnswering:

@@ -20,6 +20,9 @@ namespace {
 
 using namespace rastercore;
 
+/// Room for the folder that the device library names: a path as long as Linux takes.
+constexpr std::uint32_t kFolderBufferBytes = 4096;
+
 // The job's options for the device library: its short write time limit. None (the library's
 // defaults) when the ticket cannot be made.
 Ticket jobOptions() {
@@ -33,6 +36,17 @@ Ticket jobOptions() {
         return nullptr;
     }
     return options;
+}
+
+// The device library that could not set itself up for want of room on the disk of its work
+// directory names that folder: the disk is full, and the printer is not to blame.
+bool workDirectoryWithoutRoom(std::uint32_t status) {
+    if (status != kIOS_ErrMemory && status != kIOS_ErrWorkDirectory) {
+        return false;
+    }
+    char folder[kFolderBufferBytes] = {};
+    return transportCalls().current().workDirectoryWithoutRoom(folder, sizeof(folder)) ==
+           kIOS_NoErr;
 }
 
 std::int32_t openDirect(QDXA_Info& info) {
@@ -64,6 +78,9 @@ std::int32_t openDirect(QDXA_Info& info) {
         if (status != kIOS_ErrOffline && status != kIOS_ErrBusy) {
             if (transportCancelled(info, CancelPoll::Normal)) {
                 return kResultCancelled;
+            }
+            if (workDirectoryWithoutRoom(status)) {
+                return kResultRegistryDiskFull;
             }
             // A connection lost at the open is a printer that could not be reached.
             return status == kIOS_ErrConnectionReset ? kTransportFailure

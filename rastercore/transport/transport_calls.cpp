@@ -13,6 +13,7 @@ const TransportCalls& coreTransportCalls() {
         .jobSend = IOS_JobSend,
         .jobCancel = IOS_JobCancel,
         .jobClose = IOS_JobClose,
+        .workDirectoryWithoutRoom = IOS_GetWorkDirectoryWithoutRoom,
         .adminOpen = IOS_AdminOpen,
         .adminGetInfo = IOS_AdminGetInfo,
         .adminControlInfo = IOS_AdminControlInfo,

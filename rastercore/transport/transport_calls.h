@@ -20,6 +20,8 @@ struct TransportCalls {
     /// May come from the job's thread while another thread's call on the job runs.
     std::function<std::uint32_t(void** job)> jobCancel;
     std::function<std::uint32_t(void* job, std::uint8_t cancelled, std::uint32_t* detail)> jobClose;
+    /// The folder whose disk had no room when the last open could not set the library up.
+    std::function<std::uint32_t(char* folder, std::uint32_t size)> workDirectoryWithoutRoom;
 
     // Device library: administration contexts.
     std::function<std::uint32_t(void** context, void* address)> adminOpen;

@@ -40,6 +40,14 @@ IOS_API uint16_t IOS_GetVersion(void);
 IOS_API uint32_t IOS_GetConnectionCount(const char* connectionKind);
 IOS_API uint32_t IOS_GetConnectionCountOnSandbox(const char* connectionKind);
 
+/* The folder whose disk had no room for the library's work directory (its printer registry)
+ * when this process's last set-up of the library failed for want of room: the open or count that
+ * set it up gave kIOS_ErrMemory or kIOS_ErrWorkDirectory, and standard error named the same
+ * folder. Copied with its terminator into `folder` of `size` bytes. kIOS_ErrNotFound when the
+ * last set-up did not fail for want of room (or succeeded), kIOS_ErrBufferTooSmall when the
+ * folder does not fit, kIOS_ErrParam without a buffer. */
+IOS_API uint32_t IOS_GetWorkDirectoryWithoutRoom(char* folder, uint32_t size);
+
 /* Opens a print job: LPR for network printers, IEEE 1284.4 channel 16 for USB printers. An
  * options ticket whose Boolean "orvane.wqs.IgnoreOffLine" is true skips the offline check; its
  * signed 32-bit kIOS_JobWriteTimeLimitKey, when positive, is the longest in hundredths of a

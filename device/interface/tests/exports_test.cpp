@@ -14,6 +14,7 @@ TEST(DovoCommonLibExports, InterfaceAndAddressFunctions) {
         "IOS_GetVersion",
         "IOS_GetConnectionCount",
         "IOS_GetConnectionCountOnSandbox",
+        "IOS_GetWorkDirectoryWithoutRoom",
         "IOS_JobOpen",
         "IOS_JobOpen2",
         "IOS_JobOpenOnSandbox",

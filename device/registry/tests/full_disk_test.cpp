@@ -1,8 +1,8 @@
 // The registry on a disk without room: each case runs in a child with a mount namespace of its own,
 // in which small file systems of its own stand for the caches folders. The child lives (a block
 // mapped without room on its disk would kill it by SIGBUS at its first touch), the registry goes
-// where there is room, standard error names the full folder, and no block is left where there
-// was none.
+// where there is room, standard error names the full folder, the library keeps that folder for
+// its callers when there is no room anywhere, and no block is left where there was none.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -16,6 +16,7 @@
 
 #include "registry/lib_shared_info.h"
 #include "registry/tests/registry_test_support.h"
+#include "registry/work_directory.h"
 #include "support/small_disk.h"
 
 namespace {
@@ -25,6 +26,7 @@ using namespace registrytest;
 constexpr int kNoMountNamespace = 77;           // the child's result when it cannot have its disks
 constexpr const char* kSmallDisk = "size=64k";  // far less than the block needs
 constexpr const char* kSmallDiskToFill = "size=2m";
+constexpr const char* kNoRoomForFolders = "size=64k,nr_inodes=1";  // its root folder alone
 constexpr std::uint32_t kLprConnection = 1;  // a printer address's connection type
 constexpr const char* kPrinter = "lpd://192.0.2.30/";
 constexpr auto kChildTimeout = 30s;
@@ -147,11 +149,15 @@ TEST_P(FullDisk, RegistryGoesWhereThereIsRoomOrIsNotMadeAndSaysWhy) {
         const std::string full = (c.homeFull ? homeBase : work.base()).string() +
                                  " cannot hold the printer registry: its disk is full";
         checks.expect(said.find(full) != std::string::npos, "told \"" + full + "\": " + said);
+        const auto withoutRoom = device::WorkDirectoryWithoutRoom();
         if (c.homeFull) {
             checks.expect(registry == nullptr, "no registry");
+            checks.expect(withoutRoom == homeBase, "the full home folder kept for the callers: " +
+                                                       withoutRoom.value_or("(none)").string());
             checks.expect(blocksUnder(home).empty(), "no block left in the home folder");
         } else {
             checks.expect(registry != nullptr, "a registry");
+            checks.expect(!withoutRoom, "no folder kept without room where there was room");
             checks.expect(said.find("kept in " + homeBase.string()) != std::string::npos,
                           "told where it went: " + said);
             checks.expect(registry && registry->memoryName() ==
@@ -162,6 +168,47 @@ TEST_P(FullDisk, RegistryGoesWhereThereIsRoomOrIsNotMadeAndSaysWhy) {
         const auto left = blocksUnder(caches);
         checks.expect(left.size() == (c.sparseBlockFound ? 1u : 0u),
                       "no block made on the full disk, the one found kept");
+        return checks.result();
+    });
+    const std::string end = childEnd(child);
+    if (end == "exit " + std::to_string(kNoMountNamespace)) {
+        GTEST_SKIP() << "no mount namespace with file systems of its own can be made here";
+    }
+    EXPECT_EQ(end, "exit 0") << contentsOf(told);
+}
+
+// Disks with no room left for a folder: the user's folder in the caches folder cannot be made, nor
+// the home folder's caches. The library says why, with the system's reason, and keeps the folder
+// that could not be made for its callers; looking afresh forgets it.
+TEST(FullDiskFolders, AFolderWithoutRoomForItIsNamed) {
+    PrivateWorkDirectory work;
+    const auto caches = work.path() / "caches";
+    const auto home = work.path() / "home";
+    const auto told = work.path() / "told";
+    std::filesystem::create_directories(caches);
+    std::filesystem::create_directories(home);
+    const pid_t child = runChild([&] {
+        const int stderrAtStart = ::dup(STDERR_FILENO);
+        if (!testsupport::EnterOwnMountNamespace() ||
+            !testsupport::MountSmallDisk(caches, kNoRoomForFolders) ||
+            !testsupport::MountSmallDisk(home, kNoRoomForFolders)) {
+            return kNoMountNamespace;
+        }
+        ChildChecks checks(stderrAtStart);
+        const int toldFile = ::open(told.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        ::dup2(toldFile, STDERR_FILENO);
+        checks.expect(!device::WorkDirectoryBaseFolder(work.group(), false), "no work directory");
+        const std::string said = contentsOf(told);
+        const auto homeCaches = home / ".cache";
+        for (const auto& folder : {work.userFolder(), homeCaches}) {
+            const std::string line = folder.string() + " cannot be made: " + std::strerror(ENOSPC);
+            checks.expect(said.find(line) != std::string::npos, "told \"" + line + "\": " + said);
+        }
+        const auto withoutRoom = device::WorkDirectoryWithoutRoom();
+        checks.expect(withoutRoom == homeCaches,
+                      "the home folder's caches kept: " + withoutRoom.value_or("(none)").string());
+        device::WorkDirectoryLookAgain();
+        checks.expect(!device::WorkDirectoryWithoutRoom(), "forgotten when looking afresh");
         return checks.result();
     });
     const std::string end = childEnd(child);

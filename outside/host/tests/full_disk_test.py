@@ -6,11 +6,13 @@ as another user may fill /var/tmp:
 
 - the caches folder full: the host prints, its registry in the home folder's caches, and standard
   error names the full folder;
-- both full: the host lives and tells a failure, standard error names the home folder's caches as
-  full and no registry file is left; once room is made in the caches folder, the next print says
-  "printed";
-- a background print with both full: the job sender lives and keeps the job in the spool folder;
-  once room is made in the caches folder it sends the job, empties the spool folder and quits.
+- both full: the host lives and tells that the disk is full, naming the home folder's caches as
+  standard error does, and no registry file is left; once room is made in the caches folder, the
+  next print says "printed";
+- a background print with both full: the job sender lives and keeps the job in the spool folder,
+  and `jobsender-ctl list` shows the job waiting for room on the disk of the home folder's caches;
+  once room is made in the caches folder it sends the job once and whole, empties the spool folder
+  and quits.
 
 Usage: full_disk_test.py BUILD_DIR SOURCE_DIR
 """
@@ -33,6 +35,10 @@ FILLER = "filler"
 SIGNAL_EXIT = 128        # a shell's exit status for a process a signal ended starts above this
 SENDER_KEEPS = 8         # seconds the job sender must keep the job while the disks are full
 DISK_FULL = "cannot hold the printer registry: its disk is full"
+PRINT_DISK_FULL = ("0x4D014C MESS_PRINTING_ERROR_DISK_FULL: the disk of %s has no room for the "
+                   "printer registry: nothing was printed")
+WAITING = "waiting for room on the disk: %s"
+JOB_SENDER_CTL = "jobsender/jobsender-ctl"
 SIDE_BY_SIDE = 3         # rows at once
 OWN_NAMESPACE = "FULL_DISK_TEST_OWN_MOUNTS"  # set in the test's run in its own mount namespace
 
@@ -89,6 +95,25 @@ def run_host(chain, image, env=None):
     return host, printer_jobs(out)
 
 
+def registry_home(chain):
+    """Where the registry lies in the home folder's caches."""
+    return os.path.join(chain.env["HOME"], ".cache/Orvane/TARN/IJDovoLib")
+
+
+def listed(chain, env):
+    """What `jobsender-ctl list` shows."""
+    run = subprocess.run([os.path.join(chain.build, JOB_SENDER_CTL), "list"], capture_output=True,
+                         text=True, env=env, timeout=HOST_TIMEOUT)
+    return run.stdout + run.stderr
+
+
+def spooled_data(spool):
+    """The data of the one job in the spool folder."""
+    (job,) = spooled_jobs(spool)
+    with open(os.path.join(spool, job, "JobData"), "rb") as file:
+        return file.read()
+
+
 def told(host):
     return "exit %s, told %r: %s" % (host.returncode, host.stdout.strip(), host.stderr[-1500:])
 
@@ -102,7 +127,7 @@ def caches_full(chain, image):
     problems = []
     if host.returncode != 0 or not host.stdout.startswith(PRINTED) or len(jobs) != 1:
         problems.append("not printed once: " + told(host))
-    home = os.path.join(chain.env["HOME"], ".cache/Orvane/TARN/IJDovoLib")
+    home = registry_home(chain)
     caches = os.path.join(chain.env["STRATOLINE_CACHES"], "Orvane-%d" % os.geteuid())
     if DISK_FULL not in host.stderr or caches not in host.stderr or home not in host.stderr:
         problems.append("the full folder and the registry's place not told: " + host.stderr)
@@ -122,9 +147,11 @@ def caches_and_home_full(chain, image):
     if host.returncode >= SIGNAL_EXIT or host.returncode < 0 or host.stdout.startswith(PRINTED) \
             or jobs:
         problems.append("a print on full disks: " + told(host))
-    home = os.path.join(chain.env["HOME"], ".cache/Orvane/TARN/IJDovoLib")
+    home = registry_home(chain)
     if "%s %s" % (home, DISK_FULL) not in host.stderr:
         problems.append("the full home folder's caches not told: " + host.stderr)
+    if host.stdout.strip() != PRINT_DISK_FULL % home:
+        problems.append("the print not told as one onto a full disk: " + told(host))
     if left:
         problems.append("registry files left on full disks: %s" % left)
     if again.returncode != 0 or not again.stdout.startswith(PRINTED) or len(again_jobs) != 1:
@@ -137,6 +164,7 @@ def background_print_on_full_disks(chain, image):
     spool = env["STRATOLINE_SPOOL"]
     folders = full_disks(chain, True)
     problems = []
+    data = None
     printer, address, out = chain.start_printer()
     try:
         host = subprocess.run(chain.host_command(address, MODEL, ["--quiet", "--background"], image),
@@ -145,9 +173,14 @@ def background_print_on_full_disks(chain, image):
             problems.append("the job was not spooled: " + told(host))
         else:
             time.sleep(SENDER_KEEPS)
-            if sender_ended(events) or not spooled_jobs(spool):
+            if sender_ended(events) or len(spooled_jobs(spool)) != 1:
                 problems.append("the job sender did not keep the job while the disks were full "
                                 "(spool: %s)" % spooled_jobs(spool))
+            else:
+                data = spooled_data(spool)
+                shown = listed(chain, env)
+                if "\t%s\t0%%\t" % (WAITING % registry_home(chain)) not in shown:
+                    problems.append("the list does not show the wait for room: " + shown)
             make_room(folders[0])
             if not wait_until(lambda: not spooled_jobs(spool), SENDER_TIMEOUT):
                 problems.append("the spool folder still holds %s" % spooled_jobs(spool))
@@ -159,6 +192,10 @@ def background_print_on_full_disks(chain, image):
     jobs = printer_jobs(out)
     if len(jobs) != 1:
         problems.append("the printer received %d jobs" % len(jobs))
+    elif data is not None:
+        with open(os.path.join(out, jobs[0]), "rb") as file:
+            if file.read() != data:
+                problems.append("the printer did not receive the spooled job whole")
     return problems
 
 

@@ -47,9 +47,10 @@ constexpr Row kRows[] = {
     {0x4A0149, "MESS_PRINTING_ERROR_NO_ANSWER", AlertStyle::critical},
     {0x4B014A, "MESS_PRINTING_ERROR_CONNECTION_LOST", AlertStyle::critical},
     {0x4C014B, "MESS_PRINTING_ERROR_REFUSED", AlertStyle::critical},
-    {0x4D014C, "MESS_SPOOLED_SENDER_CANNOT_RUN", AlertStyle::warning},
-    {0x4E014D, "MESS_SPOOLED_SENDER_NO_ANSWER", AlertStyle::warning},
-    {0x4F014E, "MESS_SPOOLED_SENDER_UNREACHABLE", AlertStyle::warning},
+    {0x4D014C, "MESS_PRINTING_ERROR_DISK_FULL", AlertStyle::critical},
+    {0x4E014D, "MESS_SPOOLED_SENDER_CANNOT_RUN", AlertStyle::warning},
+    {0x4F014E, "MESS_SPOOLED_SENDER_NO_ANSWER", AlertStyle::warning},
+    {0x50014F, "MESS_SPOOLED_SENDER_UNREACHABLE", AlertStyle::warning},
 };
 
 TEST(ErrorAlertTable, EveryCodeHasItsKeyAndKind) {

@@ -12,11 +12,13 @@ inline constexpr std::int32_t kResultFailure = -1;           ///< generic failur
 inline constexpr std::int32_t kResultNoMemory = -1000;       ///< out of memory: job fails
 inline constexpr std::int32_t kResultJobNotOpened = -1200;   ///< job open or spool failed
 inline constexpr std::int32_t kResultSpoolDiskFull = -1210;  ///< no room to spool: free space
+/// No room on the disk for the device library's printer registry: the job was not opened.
+inline constexpr std::int32_t kResultRegistryDiskFull = -1220;
 // A spooled job kept whole in the spool folder, but not handed to a job sender: its program
 // cannot be run, it was started and did not answer, or no folder to reach it through.
-inline constexpr std::int32_t kResultKeptSenderCannotRun = -1220;
-inline constexpr std::int32_t kResultKeptSenderNoAnswer = -1221;
-inline constexpr std::int32_t kResultKeptSenderUnreachable = -1222;
+inline constexpr std::int32_t kResultKeptSenderCannotRun = -1230;
+inline constexpr std::int32_t kResultKeptSenderNoAnswer = -1231;
+inline constexpr std::int32_t kResultKeptSenderUnreachable = -1232;
 inline constexpr std::int32_t kResultNothingToPrint = -1300;  ///< image off the medium: success
 inline constexpr std::int32_t kResultHostImage = -1400;       ///< the host refused an image call
 inline constexpr std::int32_t kResultCancelled = 1100;        ///< the user cancelled
@@ -40,14 +42,15 @@ inline constexpr std::int32_t kTransportConnectionLost = 14040;
 inline constexpr std::int32_t kTransportRefused = 14050;
 
 /// The result of a step that fails as a whole: a cancel stays a cancel, so that the user sees
-/// the print cancelled; a spool disk without room, a printer that stopped answering, a lost
-/// connection and a refused job stay so, so that the user learns why; any other failure becomes
-/// the generic failure.
+/// the print cancelled; a spool or registry disk without room, a printer that stopped answering,
+/// a lost connection and a refused job stay so, so that the user learns why; any other failure
+/// becomes the generic failure.
 constexpr std::int32_t stepResult(std::int32_t result) {
     switch (result) {
         case kResultOk:
         case kResultCancelled:
         case kResultSpoolDiskFull:
+        case kResultRegistryDiskFull:
         case kTransportNotAnswering:
         case kTransportConnectionLost:
         case kTransportRefused:
@@ -77,11 +80,13 @@ inline constexpr std::uint32_t kPlgPrinterNotAnswering = 0x4A0149;
 inline constexpr std::uint32_t kPlgConnectionLost = 0x4B014A;
 /// The printer refused the job.
 inline constexpr std::uint32_t kPlgPrinterRefused = 0x4C014B;
+/// No room on the disk for the device library's printer registry: nothing was printed.
+inline constexpr std::uint32_t kPlgRegistryDiskFull = 0x4D014C;
 /// A background print kept in the spool folder and not sent, for want of a job sender program
 /// that can be run, of an answer of the job sender started, of a folder to reach it through.
-inline constexpr std::uint32_t kPlgKeptSenderCannotRun = 0x4D014C;
-inline constexpr std::uint32_t kPlgKeptSenderNoAnswer = 0x4E014D;
-inline constexpr std::uint32_t kPlgKeptSenderUnreachable = 0x4F014E;
+inline constexpr std::uint32_t kPlgKeptSenderCannotRun = 0x4E014D;
+inline constexpr std::uint32_t kPlgKeptSenderNoAnswer = 0x4F014E;
+inline constexpr std::uint32_t kPlgKeptSenderUnreachable = 0x50014F;
 /// Preview colour management failed: the dialog shows the image without it.
 inline constexpr std::uint32_t kPlgColorManagement = 0x430142;
 

@@ -56,17 +56,25 @@ TEST(JobTransportOpen, WaitsWhileOfflineOrBusyShowingTheStatusOfTheDetail) {
     }
 }
 
-// A printer that did not answer for the library's stall limit, and a job the printer refused,
-// are told so; any other hard failure, a lost connection among them, is an open failure.
+// A printer that did not answer for the library's stall limit, a job the printer refused, and a
+// device library that could not set itself up for want of room on its work directory's disk (it
+// names the folder) are told so; any other hard failure, a lost connection or a set-up that failed
+// for another reason among them, is an open failure.
 TEST(JobTransportOpen, HardFailureIsAnOpenFailureUnlessTheUserCancelled) {
+    const std::string full = "/var/tmp/Orvane-1000/TARN/IJDovoLib";
     const struct {
         std::uint32_t status;
+        std::string folderWithoutRoom;
         std::int32_t result;
-    } failures[] = {{22998, -1200}, {4150, -1200}, {4156, 14030}, {16002, 14050}};
+    } failures[] = {{22998, "", -1200},   {4150, "", -1200},    {4156, "", 14030},
+                    {16002, "", 14050},   {10554, "", -1200},   {22003, "", -1200},
+                    {10554, full, -1220}, {22003, full, -1220}, {4150, full, -1200}};
     for (const auto& failure : failures) {
         for (const bool cancel : {false, true}) {
             SCOPED_TRACE(failure.status);
+            SCOPED_TRACE(failure.folderWithoutRoom);
             ScriptedTransport transport;
+            transport.folderWithoutRoom = failure.folderWithoutRoom;
             transport.openAnswers = {{failure.status, 0}};
             RecordingProgress progress;
             progress.cancelAtPoll = cancel ? 1 : 0;

@@ -16,6 +16,7 @@
 
 #include "rastercore/progress.h"
 #include "record/qdxa_info.h"
+#include "support/folder_without_room.h"
 #include "transport/print_monitor.h"
 #include "transport/transport_calls.h"
 
@@ -63,6 +64,9 @@ class ScriptedTransport {
                 return hold();
             }
             return take(next(sendAnswers), data, length, detail);
+        };
+        calls_.workDirectoryWithoutRoom = [this](char* folder, std::uint32_t size) {
+            return testsupport::answerFolderWithoutRoom(folderWithoutRoom, folder, size);
         };
         calls_.jobCancel = [this](void**) {
             record("cancel");
@@ -128,6 +132,7 @@ class ScriptedTransport {
     std::deque<Answer> openAnswers;
     std::deque<Answer> sendAnswers;
     std::deque<Answer> closeAnswers;
+    std::string folderWithoutRoom;  ///< the device library names none when empty
 
     std::vector<std::string> log;  ///< every call, in order
     std::string sent;              ///< the bytes the sends took, in order

@@ -1,0 +1,56 @@
+// Saving and loading the queue's stopped state.
+#include "app/stopped_state.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <system_error>
+#include <vector>
+
+#include "bytes/byte_order.h"
+#include "cf/file_replace.h"
+#include "cf/regular_file.h"
+
+namespace jobsender {
+namespace {
+
+constexpr std::uint32_t kStateStopped = 1;
+constexpr std::uint32_t kStateRunning = 0;
+constexpr std::size_t kStateBytes = 4;
+
+std::span<const std::uint8_t> bytesOf(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+}  // namespace
+
+bool saveStoppedState(const std::filesystem::path& root, const StoppedState& state) {
+    const auto reasonFile = root / kStopReasonFile;
+    if (state.stopped && !state.reason.empty()) {
+        cf::replaceFile(reasonFile, bytesOf(state.reason));
+    } else {
+        std::error_code error;
+        std::filesystem::remove(reasonFile, error);
+    }
+    std::uint8_t bytes[kStateBytes];
+    bytes::storeBE32(bytes, state.stopped ? kStateStopped : kStateRunning);
+    return cf::replaceFile(root / kApplicationStateFile, bytes);
+}
+
+std::optional<StoppedState> loadStoppedState(const std::filesystem::path& root) {
+    const cf::RegularFile in(root / kApplicationStateFile);
+    std::uint8_t bytes[kStateBytes] = {};
+    const auto length = static_cast<std::size_t>(std::min<std::uintmax_t>(in.size(), kStateBytes));
+    if (!in.isOpen() || !in.readExactly(bytes, length)) {
+        return std::nullopt;
+    }
+    StoppedState state;
+    state.stopped = bytes::loadBE32(bytes) == kStateStopped;
+    std::vector<std::uint8_t> reason;
+    if (state.stopped && cf::readRegularFile(root / kStopReasonFile, kMaxStopReasonBytes, reason) ==
+                             cf::FileReadStatus::Ok) {
+        state.reason.assign(reason.begin(), reason.end());
+    }
+    return state;
+}
+
+}  // namespace jobsender
