@@ -15,7 +15,7 @@ const char* legacyEncoding() {
 
 std::optional<std::string> legacyToUtf8(std::span<const std::uint8_t> bytes) {
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return text_encoding::convert(text, legacyEncoding(), "UTF-8");
+    return text_encoding::listTextFrom(text, legacyEncoding());
 }
 
 std::optional<std::string> lengthPrefixedString(std::span<const std::uint8_t> field) {

@@ -1,5 +1,5 @@
 // Strings of the old settings files: length-prefixed or zero-terminated, in a legacy 8-bit text
-// encoding, read inside their fixed fields and converted into UTF-8.
+// encoding, read inside their fixed fields and converted into the lists' text.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +17,8 @@ inline constexpr const char* kDefaultLegacyEncoding = "MACINTOSH";
 /// The iconv name of the old files' text encoding.
 const char* legacyEncoding();
 
-/// `bytes` in the legacy encoding as UTF-8; none when a character does not convert.
+/// `bytes` in the legacy encoding as the lists hold it (text_encoding::listTextFrom: UTF-8 with
+/// control characters as their pictures); none when a character does not convert.
 std::optional<std::string> legacyToUtf8(std::span<const std::uint8_t> bytes);
 
 /// The length-prefixed string that fills `field` (one length byte, then the characters), as

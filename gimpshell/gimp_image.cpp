@@ -1,8 +1,6 @@
 // A GIMP image as the shell prints it.
 #include "gimp_image.h"
 
-#include <filesystem>
-
 #include "gegl_rows.h"
 #include "layered_rows.h"
 #include "shell_messages.h"
@@ -71,9 +69,10 @@ std::vector<std::uint8_t> imageProfile(gint32 image, GimpImageBaseType type) {
 
 std::string documentName(gint32 image) {
     gchar* file = gimp_image_get_filename(image);
-    gchar* shown = file == nullptr ? gimp_image_get_name(image) : nullptr;
-    std::string name = file != nullptr ? std::filesystem::path(file).filename().string()
-                                       : std::string(shown != nullptr ? shown : "");
+    // GLib's display name of the file, as GIMP shows it: a name that is not UTF-8 (a photo named
+    // in Latin-1) in the file-name encoding the desktop sets, else with U+FFFD for its bytes.
+    gchar* shown = file != nullptr ? g_filename_display_basename(file) : gimp_image_get_name(image);
+    std::string name = shown != nullptr ? shown : "";
     g_free(file);
     g_free(shown);
     return name;

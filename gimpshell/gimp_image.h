@@ -17,8 +17,9 @@
 namespace gimpshell {
 
 /// The image's name as the image-editing host names its document: the base name of the file it
-/// was opened from or imported from (GIMP's own name of the image, such as "[photo] (imported)",
-/// only for an image that has no file).
+/// was opened from or imported from, as GLib shows file names (a name that is not UTF-8 in the
+/// desktop's file-name encoding, else with U+FFFD for its bytes); GIMP's own name of the image,
+/// such as "[photo] (imported)", only for an image that has no file.
 std::string documentName(gint32 image);
 
 class PrintedImage {

@@ -165,9 +165,9 @@ def cases(printer, profiles):
     return {
         "user": lambda: user_expected([POSTER, CAFE, BANNER]),
         "user_name255": lambda: user_expected([POSTER, ("F" * 63,) + BANNER[1:]]),
-        # XML holds no control character: the names keep the rest of their text.
-        "user_bell": lambda: user_expected([("BellPaper",) + POSTER[1:],
-                                            ("Caf\u00e9",) + CAFE[1:]]),
+        # XML holds no control character: the names hold each as its picture.
+        "user_bell": lambda: user_expected([("Bell\u2407Paper",) + POSTER[1:],
+                                            ("Caf\u00e9\u241f",) + CAFE[1:]]),
         "connect": lambda: connect_expected(1, 2, "USB", "Stratoline SL-7440 Caf\u00e9",
                                             "SL7440", printer),
         "connect_900": lambda: connect_expected(38, 4, "DNSSD", "Studio printer", "SL5170",
@@ -183,8 +183,8 @@ def cases(printer, profiles):
         # A proof profile that is not installed: no proof.
         "ui2_proof_missing": lambda: ui_expected(profiles, Proof=0, ProofProfileName=None,
                                                  ProofProfilePath=None),
-        "ui2_bell": lambda: ui_expected(profiles, CommentDetails="Proofrun",
-                                        NameOfDataToBeSaved="Box \u00e9"),
+        "ui2_bell": lambda: ui_expected(profiles, CommentDetails="Proof\u2407run\u240b",
+                                        NameOfDataToBeSaved="Box \u00e9\u2401"),
         "job": lambda: job_expected(125),
         "job_v10x": lambda: job_expected(10000),
         "job_favorites_only": lambda: job_expected(125, history=False),

@@ -24,6 +24,8 @@ TEST(LegacyText, LengthPrefixedStringStaysInItsField) {
         {{0, 'A'}, ""},
         {{}, std::nullopt},
         {{2, 'C', 0x8E}, "C\xC3\xA9"},  // Mac Roman e-acute
+        // Control characters, which the lists' XML cannot hold, as their pictures.
+        {{4, 'A', 0x07, 0x00, 0x1F}, "A\u2407\u2400\u241F"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(lengthPrefixedString(c.field), c.text) << c.field.size();

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "cf/list_text.h"
 #include "helpers/kstat.h"
 
 namespace text_encoding {
@@ -54,6 +55,11 @@ std::optional<std::string> convert(std::string_view input, const char* from, con
         return std::nullopt;
     }
     return out;
+}
+
+std::optional<std::string> listTextFrom(std::string_view input, const char* encoding) {
+    const std::optional<std::string> text = convert(input, encoding, "UTF-8");
+    return text ? std::optional<std::string>(cf::listTextOf(*text)) : std::nullopt;
 }
 
 int regionEncoding(int region) {

@@ -22,6 +22,11 @@ const char* iconvName(int encoding);
 /// Converts `input` between two iconv encodings; none when a character does not convert.
 std::optional<std::string> convert(std::string_view input, const char* from, const char* to);
 
+/// Text of old files in `encoding` as the lists hold it: converted into UTF-8, then made list
+/// text (cf::listTextOf), so that a control character of an old name shows as its picture. None
+/// when a character does not convert.
+std::optional<std::string> listTextFrom(std::string_view input, const char* encoding);
+
 /// The system encoding of the user's language: Mac Korean for Korean, Mac Simplified Chinese
 /// for simplified Chinese, and so on; Mac Roman for every Western language.
 int systemEncoding();

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr const char* kUtf8 = "UTF-8";
 constexpr double kPercent = 100.0;
 constexpr std::int32_t kProfileColorMode = 4;
 constexpr std::int32_t kNoColorManagement = 1;
@@ -22,7 +21,7 @@ constexpr std::int32_t kConvertedFromOldVersion = 1;
 constexpr std::int32_t kConvertedGradation = 4;
 constexpr std::int32_t kConvertedSelectTab = 1;
 
-// A text field as UTF-8; none when empty or not convertible. The length byte counts for no
+// A text field as list text; none when empty or not convertible. The length byte counts for no
 // more than the field holds.
 template <std::size_t Capacity>
 HistoryString fieldText(const PascalString<Capacity>& field, const char* encoding) {
@@ -30,8 +29,8 @@ HistoryString fieldText(const PascalString<Capacity>& field, const char* encodin
     if (length == 0) {
         return std::nullopt;
     }
-    return text_encoding::convert(
-        std::string_view(reinterpret_cast<const char*>(field.text), length), encoding, kUtf8);
+    return text_encoding::listTextFrom(
+        std::string_view(reinterpret_cast<const char*>(field.text), length), encoding);
 }
 
 // The file name between the last "[" and the last "]" of a profile text, without any folder.

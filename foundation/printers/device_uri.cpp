@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "bytes/utf8_text.h"
+#include "cf/list_text.h"
 #include "printers/make_printer_list.h"
 
 namespace {
@@ -93,7 +94,8 @@ std::string decodedName(std::string_view text) {
             name += text[i++];
         }
     }
-    // Cut at a character boundary, never inside a UTF-8 sequence.
+    // As a person reads it, cut at a character boundary, never inside a UTF-8 sequence.
+    name = cf::listTextOf(name);
     name.resize(bytes::utf8CutLength(name, kLongestName));
     return name;
 }

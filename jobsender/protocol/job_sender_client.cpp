@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "bytes/stable_hash.h"
 #include "cf/folders.h"
 #include "events/process_launch.h"
 
@@ -17,17 +18,6 @@ namespace jobsender {
 namespace {
 
 constexpr std::chrono::milliseconds kStartPoll{20};
-
-// FNV-1a, 64 bits: a short, stable name for a folder path.
-std::uint64_t pathHash(const std::string& text) {
-    constexpr std::uint64_t kOffsetBasis = 14695981039346656037ull;
-    constexpr std::uint64_t kPrime = 1099511628211ull;
-    std::uint64_t hash = kOffsetBasis;
-    for (const char c : text) {
-        hash = (hash ^ static_cast<unsigned char>(c)) * kPrime;
-    }
-    return hash;
-}
 
 }  // namespace
 
@@ -47,7 +37,7 @@ std::optional<std::filesystem::path> jobSenderSocket(const std::filesystem::path
     }
     char name[64];
     std::snprintf(name, sizeof(name), "JobSenderAgent-%016llx.socket",
-                  static_cast<unsigned long long>(pathHash(text)));
+                  static_cast<unsigned long long>(bytes::stableHash(text)));
     return *folder / name;
 }
 

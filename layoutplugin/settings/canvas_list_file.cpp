@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "cf/file_replace.h"
+#include "cf/list_text.h"
 #include "settings/canvas_list_codes.h"
 #include "settings/canvas_size_limits.h"
 #include "settings/text_field.h"
@@ -127,7 +128,7 @@ XmlDocument buildDocument(std::span<const PaperSizeDataStr> sizes) {
     for (const PaperSizeDataStr& size : sizes) {
         xmlNode* paper = xmlNewChild(list, nullptr, xmlText(kSizeElement), nullptr);
         addTextChild(paper, kIdElement, std::to_string(static_cast<int32_t>(size.ID)));
-        addTextChild(paper, kNameElement, xmlHoldableText(textFieldView(size.Name)));
+        addTextChild(paper, kNameElement, cf::listTextOf(textFieldView(size.Name)));
         addTextChild(paper, kWidthElement, fixedFiveDecimals(size.Horizontal));
         addTextChild(paper, kHeightElement, fixedFiveDecimals(size.Vertical));
     }

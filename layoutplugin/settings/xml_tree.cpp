@@ -9,8 +9,6 @@
 #include <cstddef>
 #include <limits>
 
-#include "bytes/utf8_text.h"
-#include "cf/list_text.h"
 #include "cf/regular_file.h"
 
 namespace layout {
@@ -141,17 +139,6 @@ uint32_t leadingWord(std::string_view text) {
     const bool fits = value >= std::numeric_limits<int32_t>::min() &&
                       value <= std::numeric_limits<uint32_t>::max();
     return error == std::errc() && fits ? static_cast<uint32_t>(value) : 0;
-}
-
-std::string xmlHoldableText(std::string_view text) {
-    std::string wellFormed;
-    wellFormed.reserve(text.size());
-    while (!text.empty()) {
-        const std::size_t length = bytes::utf8CharacterLength(text);
-        wellFormed.append(text.substr(0, length));
-        text.remove_prefix(length == 0 ? 1 : length);
-    }
-    return cf::withoutNonXmlCharacters(wellFormed);
 }
 
 std::string fixedFiveDecimals(double value) {

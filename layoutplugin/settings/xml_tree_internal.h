@@ -62,9 +62,6 @@ double leadingDouble(std::string_view text);
 /// fit 32 bits (either signed or unsigned).
 uint32_t leadingWord(std::string_view text);
 
-/// `text` as XML can hold it: bytes that are not UTF-8 and characters XML 1.0 cannot hold dropped.
-std::string xmlHoldableText(std::string_view text);
-
 /// `value` with five decimals after a "." ("%.5f" in the C locale).
 std::string fixedFiveDecimals(double value);
 

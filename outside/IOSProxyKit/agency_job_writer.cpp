@@ -18,6 +18,7 @@
 
 #include "DovoCommonLib/ios_printer_address.h"
 #include "IOSProxyKit/ios_agency.h"
+#include "bytes/utf8_text.h"
 #include "cf/list_text.h"
 #include "cf/property_list.h"
 #include "cf/value.h"
@@ -60,15 +61,15 @@ int32_t writeFailure(int error) {
                                                                 : kIOSAgencyErrIO;
 }
 
-/// The longest prefix of `text` (at most kMaxTextBytes) that is whole UTF-8.
+/// `text` as a person reads it (cf::listTextOf: a Latin-1 file name's byte as U+FFFD), cut to at
+/// most kMaxTextBytes at a whole character. Each byte of the text becomes at least one of the
+/// list text, so its first kMaxTextBytes bytes give all that fits.
 std::string listText(const char* text) {
     if (text == nullptr) {
         return {};
     }
-    std::string kept(text, strnlen(text, kMaxTextBytes));
-    while (!kept.empty() && !cf::isListText(kept)) {
-        kept.pop_back();
-    }
+    std::string kept = cf::listTextOf(std::string_view(text, strnlen(text, kMaxTextBytes)));
+    kept.resize(bytes::utf8CutLength(kept, kMaxTextBytes));
     return kept;
 }
 

@@ -2,7 +2,10 @@
 // any longer.
 //
 // Process `pid` writes its `n`th replacement of the file named `target` into
-// ".<target>.<pid>.<n>.tmp" in the same folder, then renames it over the target. The writer holds
+// ".<target>.<pid>.<n>.tmp" in the same folder, then renames it over the target. A target whose
+// name is too long for that to be a file name (longer than 228 bytes) stands there as the start of
+// its name, "~" and the 16 hexadecimal digits of its name's 64-bit FNV-1a hash, so that every
+// name a file may have can be replaced. The writer holds
 // an exclusive flock() on that file from just after creating it until it has renamed it. Such a
 // lock belongs to the open file, not to a process id: every process of the system sees it,
 // whatever its process namespace, and the system releases it when the writer ends, however it

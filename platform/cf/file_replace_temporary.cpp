@@ -9,11 +9,16 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <climits>
+#include <cstdio>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "bytes/stable_hash.h"
+#include "bytes/utf8_text.h"
 #include "cf/file_replace_internal.h"
 
 namespace cf {
@@ -22,6 +27,16 @@ namespace {
 constexpr std::string_view kLead = ".";
 constexpr std::string_view kSeparator = ".";
 constexpr std::string_view kSuffix = ".tmp";
+// A target's name too long to stand whole in its temporaries' names stands as its first bytes,
+// this mark and the hexadecimal digits of its hash.
+constexpr std::string_view kHashMark = "~";
+constexpr std::size_t kHashDigits = 16;
+// The longest file name, and the longest decimal pid and count in a temporary name.
+constexpr std::size_t kLongestFileName = NAME_MAX;
+constexpr std::size_t kLongestPid = std::numeric_limits<pid_t>::digits10 + 1;
+constexpr std::size_t kLongestCount = std::numeric_limits<unsigned>::digits10 + 1;
+constexpr std::size_t kLongestWholeTarget = kLongestFileName - kLead.size() - kLongestPid -
+                                            kLongestCount - 2 * kSeparator.size() - kSuffix.size();
 constexpr mode_t kFileMode = 0666;  // narrowed by the process's creation mask
 // Names tried before creating a temporary file is given up: each one passed over is a live
 // writer's, in another process namespace, with this pid and count.
@@ -65,17 +80,32 @@ std::optional<Number> exactDecimal(std::string_view text) {
     return value;
 }
 
-std::string temporaryName(std::string_view target, pid_t pid, unsigned n) {
+// What stands for the target `targetName` in its temporaries' names: the name itself, or, when
+// the temporary names would be longer than a file name may be, as much of its start as leaves
+// room for the mark and the digits of its hash.
+std::string targetStem(std::string_view targetName) {
+    if (targetName.size() <= kLongestWholeTarget) {
+        return std::string(targetName);
+    }
+    char digits[kHashDigits + 1];
+    std::snprintf(digits, sizeof digits, "%016llx",
+                  static_cast<unsigned long long>(bytes::stableHash(targetName)));
+    std::string stem(targetName.substr(
+        0, bytes::utf8CutLength(targetName, kLongestWholeTarget - kHashMark.size() - kHashDigits)));
+    return stem.append(kHashMark).append(digits);
+}
+
+std::string temporaryName(std::string_view stem, pid_t pid, unsigned n) {
     std::string name(kLead);
-    name.append(target).append(kSeparator).append(std::to_string(pid));
+    name.append(stem).append(kSeparator).append(std::to_string(pid));
     name.append(kSeparator).append(std::to_string(n)).append(kSuffix);
     return name;
 }
 
-// Whether `name` is exactly temporaryName(target, pid, n) for some pid above 0 and some n.
-bool isTemporaryNameOf(std::string_view name, std::string_view target) {
-    const std::string lead = std::string(kLead).append(target).append(kSeparator);
-    if (target.empty() || !name.starts_with(lead) || !name.ends_with(kSuffix)) {
+// Whether `name` is exactly temporaryName(stem, pid, n) for some pid above 0 and some n.
+bool isTemporaryNameOf(std::string_view name, std::string_view stem) {
+    const std::string lead = std::string(kLead).append(stem).append(kSeparator);
+    if (stem.empty() || !name.starts_with(lead) || !name.ends_with(kSuffix)) {
         return false;
     }
     name.remove_prefix(lead.size());
@@ -137,9 +167,9 @@ std::optional<HeldTemporary> createHeldTemporary(const std::filesystem::path& ta
     if (folder.get() < 0) {
         return std::nullopt;
     }
-    const std::string targetName = target.filename().string();
+    const std::string stem = targetStem(target.filename().string());
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const std::string name = temporaryName(targetName, ::getpid(), counter++);
+        const std::string name = temporaryName(stem, ::getpid(), counter++);
         Descriptor file(::openat(folder.get(), name.c_str(),
                                  O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode));
         if (file.get() < 0 && errno == EEXIST) {
@@ -174,9 +204,9 @@ void removeAbandonedTemporaries(const std::filesystem::path& target) {
         ::close(descriptor);
         return;
     }
-    const std::string targetName = target.filename().string();
+    const std::string stem = targetStem(target.filename().string());
     while (const dirent* entry = ::readdir(entries.get())) {
-        if (isTemporaryNameOf(entry->d_name, targetName)) {
+        if (isTemporaryNameOf(entry->d_name, stem)) {
             removeWhenAbandoned(descriptor, entry->d_name);
         }
     }

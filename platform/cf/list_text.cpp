@@ -1,4 +1,5 @@
-// UTF-8 check of property-list strings and keys, and the characters that XML holds.
+// UTF-8 check of property-list strings and keys, the characters that XML holds, and outside
+// bytes made into list text.
 #include "cf/list_text.h"
 
 #include <cstddef>
@@ -21,6 +22,12 @@ constexpr char32_t kLastCodePoint = 0x10FFFF;
 constexpr std::string_view kNonCharacterStart = "\xEF\xBF";
 constexpr std::uint8_t kLastByteOfFFFE = 0xBE;
 constexpr std::size_t kNonCharacterLength = 3;
+// U+FFFD REPLACEMENT CHARACTER in UTF-8.
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+// The pictures of the control characters, U+2400 to U+241F, in UTF-8: these two bytes, then
+// the third byte of U+2400 plus the control character's code.
+constexpr std::string_view kControlPictureStart = "\xE2\x90";
+constexpr std::uint8_t kControlPictureThirdByte = 0x80;
 
 // The length of the character at `index` of list text when XML cannot hold it, else 0.
 std::size_t nonXmlCharacterAt(std::string_view text, std::size_t index) {
@@ -54,17 +61,32 @@ bool holdsOnlyXmlCharacters(std::string_view listText) {
     return true;
 }
 
-std::string withoutNonXmlCharacters(std::string_view listText) {
-    std::string kept;
-    kept.reserve(listText.size());
-    for (std::size_t index = 0; index < listText.size();) {
-        if (const std::size_t skip = nonXmlCharacterAt(listText, index); skip != 0) {
-            index += skip;
-        } else {
-            kept += listText[index++];
+std::string listTextOf(std::string_view bytes) {
+    std::string text;
+    text.reserve(bytes.size());
+    while (!bytes.empty()) {
+        const std::size_t length = bytes::utf8CharacterLength(bytes);
+        if (length == 0) {
+            text.append(kReplacementCharacter);
+            bytes.remove_prefix(1);
+            continue;
         }
+        switch (nonXmlCharacterAt(bytes, 0)) {
+            case 0:
+                text.append(bytes.substr(0, length));
+                break;
+            case 1:
+                text.append(kControlPictureStart);
+                text += static_cast<char>(kControlPictureThirdByte +
+                                          static_cast<std::uint8_t>(bytes.front()));
+                break;
+            default:
+                text.append(kReplacementCharacter);
+                break;
+        }
+        bytes.remove_prefix(length);
     }
-    return kept;
+    return text;
 }
 
 bool isListText(std::string_view text) {

@@ -187,14 +187,13 @@ plist_t toPlistDate(Value::Date date) {
     return plist_new_date(static_cast<std::int32_t>(whole), microseconds);
 }
 
-// A string of an XML list: the characters that XML cannot hold are dropped, so that a setting
-// keeps the rest of its text.
+// A string as the format holds it: text that is not list text, or that holds a character XML
+// cannot hold in an XML list, is written as the list text of its bytes (cf/list_text.h), so that
+// no string keeps a list from being written and nothing of it is lost without a trace.
 PlistPtr toPlistString(const std::string& text, PropertyListFormat format) {
-    if (!isListText(text)) {
-        return nullptr;
-    }
-    return PlistPtr(plist_new_string(
-        format == PropertyListFormat::Xml ? withoutNonXmlCharacters(text).c_str() : text.c_str()));
+    const bool heldAsItIs =
+        isListText(text) && (format != PropertyListFormat::Xml || holdsOnlyXmlCharacters(text));
+    return PlistPtr(plist_new_string(heldAsItIs ? text.c_str() : listTextOf(text).c_str()));
 }
 
 // A key is never altered: two keys could become one.

@@ -39,16 +39,18 @@ PlistStatus readPropertyList(std::span<const std::uint8_t> bytes, Value& out,
 PlistStatus readPropertyListFile(const std::filesystem::path& path, Value& out,
                                  PropertyListFormat* format = nullptr);
 
-/// Serialises `value` (any type but null, and no null inside; strings and keys UTF-8 without
-/// a zero byte, see cf/list_text.h) into `out`. A value whose list would not read back, its tree
-/// past the budget of every list, is refused (TooLarge) and nothing is written.
+/// Serialises `value` (any type but null, and no null inside; keys UTF-8 without a zero byte,
+/// see cf/list_text.h) into `out`. A value whose list would not read back, its tree past the
+/// budget of every list, is refused (TooLarge) and nothing is written.
 ///
-/// XML 1.0 cannot hold control characters other than tab, line feed and carriage return, nor
-/// U+FFFE and U+FFFF, not even as character references. In the XML format such characters are
-/// dropped from strings, so that a setting (say a name read from an old settings file) keeps the
-/// rest of its text; a key holding one is refused (NotRepresentable), since two keys could
-/// become one. Carriage returns are written as character references, so that every XML reader
-/// reads them back as they were. The binary format holds every string as it is.
+/// A string is written as it is where the format holds it: the binary format holds every list
+/// text, XML 1.0 no control character other than tab, line feed and carriage return, nor U+FFFE
+/// and U+FFFF, not even as character references. Any other string is written as its list text
+/// (cf::listTextOf: bytes that are not UTF-8 as U+FFFD, control characters as their pictures), so
+/// that one odd string never keeps a list from being written and reads back with a visible mark
+/// where each such character was. A key is never altered, since two keys could become one: a key
+/// that the format cannot hold is refused (NotRepresentable). Carriage returns are written as
+/// character references, so that every XML reader reads them back as they were.
 PlistStatus writePropertyList(const Value& value, PropertyListFormat format,
                               std::vector<std::uint8_t>& out);
 

@@ -1,5 +1,8 @@
 #include "dialogs/plugin_strings.h"
 
+#include <cstring>
+
+#include "cf/list_text.h"
 #include "cf/string_table.h"
 #include "helpers/bundle_string.h"
 
@@ -8,6 +11,8 @@ namespace {
 
 // Where a format text takes its next argument.
 constexpr std::string_view kFormatArgument = "%@";
+/// The text of a file that was not written.
+constexpr std::string_view kFileNotWrittenKey = "MESS_ERR_WRITE_FILE";
 
 }  // namespace
 
@@ -36,6 +41,11 @@ std::string FormattedText(const ui::Strings& strings, std::string_view key,
         from = at + kFormatArgument.size();
     }
     return text.append(format, from);
+}
+
+std::string WriteFailureText(const ui::Strings& strings, int error) {
+    // The C library speaks in the locale's encoding, which need not be UTF-8.
+    return error != 0 ? cf::listTextOf(std::strerror(error)) : strings.text(kFileNotWrittenKey);
 }
 
 }  // namespace dialogs

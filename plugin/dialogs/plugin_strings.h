@@ -33,4 +33,8 @@ class PlugInStrings : public ui::Strings {
 std::string FormattedText(const ui::Strings& strings, std::string_view key,
                           const std::vector<std::string>& arguments);
 
+/// Why a file could not be written, as a person reads it: the system's text of `error` (an
+/// errno value), or the plug-in's text of a file not written when there is none (0).
+std::string WriteFailureText(const ui::Strings& strings, int error);
+
 }  // namespace dialogs

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "cf/list_text.h"
 #include "cf/value.h"
 #include "rastercore/common_info_table.h"
 #include "settings/settings_folders.h"
@@ -31,6 +32,14 @@ inline std::optional<std::string> hostString(const cf::Value* field) {
         return std::nullopt;
     }
     return *field->string();
+}
+
+/// The text of a string field of the host's record as the lists and the window show it: a file
+/// name that is not UTF-8 (a photo named in Latin-1) as a person reads it (cf::listTextOf). None
+/// for a null field or another kind.
+inline std::optional<std::string> hostText(const cf::Value* field) {
+    const std::optional<std::string> text = hostString(field);
+    return text ? std::optional<std::string>(cf::listTextOf(*text)) : std::nullopt;
 }
 
 /// A pixel count of the host's record truncated to a whole number; a value that is no number

@@ -211,7 +211,7 @@ void UIMain::fillCommonData() {
     }
     cData->setExportImageMode(table.imageMode);
     cData->setCallApplicationType(table.hostType);
-    cData->setSaveDataName(main_dialog::hostString(table.documentName));
+    cData->setSaveDataName(main_dialog::hostText(table.documentName));
     cData->setVPXSharpness(table.hostType == kHostTypePhotoApplication
                                ? static_cast<std::int32_t>(table.files.moreSizes[5])
                                : 0);

@@ -143,7 +143,7 @@ std::int32_t UIMain::getPreviewImageData() {
     // The size value's low 32 bits count the preview's bytes.
     const auto size = static_cast<std::uint32_t>(table.preview.size);
     ExportImageData image;
-    image.dataFileName = main_dialog::hostString(table.documentName);
+    image.dataFileName = main_dialog::hostText(table.documentName);
     image.previewData = copyOf(table.preview.data, size);
     image.bytesPerRow = table.bitsPerChannel;
     image.imageHRes = wholeResolution(table.horizontalResolution);

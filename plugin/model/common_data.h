@@ -459,7 +459,9 @@ class kCommonDataClass_ZORVEX_common_V600_PS {
     /// Moves the favourite at `from` to `to` (both from 0); the entries that moved are numbered
     /// after their new places.
     void swapFavoriteData(std::int32_t from, std::int32_t to);
-    void saveJobHistoryAndFavoriteFromCommonData() const;
+    /// Writes both lists for the printer (SaveJobHistoryAndFavorite): 0, or its failure with
+    /// errno telling why and the earlier file as it was; 0 without a printer.
+    std::int32_t saveJobHistoryAndFavoriteFromCommonData() const;
 
     // Job numbers, dates and the caption text.
     /// Year, month, day, hour and minute of now.

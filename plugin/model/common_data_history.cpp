@@ -144,9 +144,11 @@ void kCommonDataClass_ZORVEX_common_V600_PS::swapFavoriteData(std::int32_t from,
     m_favorite = GetCopyPrintJobs(copy.get());
 }
 
-void kCommonDataClass_ZORVEX_common_V600_PS::saveJobHistoryAndFavoriteFromCommonData() const {
-    if (m_cfPrinterShortName) {
-        SaveJobHistoryAndFavorite(m_cfPrinterShortName->c_str(), m_jobs.get(), m_favorite.get(),
-                                  productFolder());
+std::int32_t kCommonDataClass_ZORVEX_common_V600_PS::saveJobHistoryAndFavoriteFromCommonData()
+    const {
+    if (!m_cfPrinterShortName) {
+        return 0;
     }
+    return SaveJobHistoryAndFavorite(m_cfPrinterShortName->c_str(), m_jobs.get(), m_favorite.get(),
+                                     productFolder());
 }

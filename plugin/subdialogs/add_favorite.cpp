@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "cf/list_text.h"
 #include "dialogs/alert.h"
 #include "helpers/kstr.h"
 #include "helpers/text_encoding.h"
@@ -119,7 +120,8 @@ void kAddFavorite::ok() {
         return;
     }
     m_setDataList.NameString = name;
-    const std::string comment = m_port.text(sWindow, kCommentField);
+    // A control character pasted into the comment reads as its picture, as the list keeps it.
+    const std::string comment = cf::listTextOf(m_port.text(sWindow, kCommentField));
     if (!comment.empty() && KStr::CharBytesCheck(comment, text_encoding::regionEncoding(m_Region),
                                                  kCommentBytes) == KStr::kCharBytesTooLong) {
         refuse(kTooLongMessage, kCommentField);

@@ -1,5 +1,6 @@
 #include "subdialogs/comment_edit.h"
 
+#include "cf/list_text.h"
 #include "dialogs/alert.h"
 #include "helpers/kstr.h"
 #include "helpers/text_encoding.h"
@@ -15,7 +16,8 @@ std::uint8_t kCommentEdit::show(const ui::Strings& bundle,
 }
 
 std::string kCommentEdit::getComment() const {
-    return m_port.text(sWindow, kEditField);
+    // A control character pasted into the field reads as its picture, as the history keeps it.
+    return cf::listTextOf(m_port.text(sWindow, kEditField));
 }
 
 void kCommentEdit::setControlString() {

@@ -26,7 +26,7 @@ class kCommentEdit final : public kSubDialogBaseClass {
     /// Runs the dialog modally above the key window with the plug-in's texts `bundle`, showing
     /// `comment` (none: an empty field): 1 when OK ended it, 0 for Cancel.
     std::uint8_t show(const ui::Strings& bundle, const std::optional<std::string>& comment);
-    /// The comment as the field holds it.
+    /// The comment as the field holds it, as list text (a control character as its picture).
     std::string getComment() const;
 
   private:

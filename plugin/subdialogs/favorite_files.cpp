@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <iterator>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "cf/folders.h"
 #include "cf/regular_file.h"
 #include "dialogs/alert.h"
+#include "dialogs/plugin_strings.h"
 #include "helpers/kstat.h"
 #include "helpers/log.h"
 #include "history/old_records.h"
@@ -26,6 +28,8 @@ using Alert = kAlert_ZORVEX_common_V600_PS;
 
 constexpr char kFavoriteLimitMessage[] = "MESS_ERR_FAV_LIMIT";
 constexpr char kValuesKeptToLimitsMessage[] = "MESS_MSG_FAV_VALUES_LIMITED";
+/// Names the file a favourite could not be exported to, and why.
+constexpr char kFavoriteNotSavedMessage[] = "MESS_ERR_FAVORITE_NOT_SAVED";
 constexpr std::uint8_t kReadTest = 0;
 /// The log level at which the import notes an old file.
 constexpr int kOldFileLogLevel = 1;
@@ -173,7 +177,15 @@ void ExportFavoriteFile(ui::Port& port, std::string_view window, const ui::Strin
     if (!path) {
         return;
     }
+    errno = 0;
     const std::int32_t code = WriteFavoriteFile(path->c_str(), cData.getPrinterID(), favorite);
+    if (code == kFavoriteFileNotWritten) {
+        const std::string why = dialogs::WriteFailureText(bundle, errno);
+        Alert::showAlert(port, window, bundle,
+                         dialogs::FormattedText(bundle, kFavoriteNotSavedMessage, {*path, why}), "",
+                         kNoCancel);
+        return;
+    }
     Alert::showAlertFromErrCode(code, port, window, bundle, kNoCancel);
 }
 

@@ -58,7 +58,8 @@ std::int32_t ReadOldFavoriteFile(const std::string& path, SetDataList* entry,
 
 /// Export of `favorite` (the dialog's selected favourite) through a save panel opened in the
 /// user's home folder above `window`: the file for the settings model's printer, or the alert of
-/// the code when writing fails. Nothing when the panel is cancelled.
+/// the code when writing fails (a file not written: its path and why, any earlier file kept).
+/// Nothing when the panel is cancelled.
 void ExportFavoriteFile(ui::Port& port, std::string_view window, const ui::Strings& bundle,
                         const kCommonDataClass_ZORVEX_common_V600_PS& cData,
                         const SetDataList& favorite);

@@ -1,11 +1,13 @@
-// Small file systems of a test's own, standing for a disk that is full: a child process enters a
-// mount namespace of its own, in which it mounts them over folders of the test, so that nothing
-// outside the child sees them. Only system calls are made between a fork and an exec.
+// Small file systems of a test's own, standing for a disk that is full, and folders made
+// read-only, which no writer may change, root neither: a child process enters a mount namespace
+// of its own, in which it mounts them over folders of the test, so that nothing outside the child
+// sees them. Only system calls are made between a fork and an exec.
 #pragma once
 
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 namespace testsupport {
 
@@ -55,6 +58,27 @@ inline bool EnterOwnMountNamespace() {
 /// Mounts a file system of `options` ("size=64k") over the existing folder `folder`.
 inline bool MountSmallDisk(const std::filesystem::path& folder, const char* options) {
     return ::mount("test-small-disk", folder.c_str(), "tmpfs", 0, options) == 0;
+}
+
+/// Makes the existing folder `folder` read-only: a bind mount of it over itself, mounted again
+/// read-only with the flags it has (which a user namespace may not clear).
+inline bool MountReadOnly(const std::filesystem::path& folder) {
+    struct statvfs mounted {};
+    if (::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+        ::statvfs(folder.c_str(), &mounted) != 0) {
+        return false;
+    }
+    constexpr std::pair<unsigned long, unsigned long> kKeptFlags[] = {
+        {ST_NOSUID, MS_NOSUID},   {ST_NODEV, MS_NODEV},           {ST_NOEXEC, MS_NOEXEC},
+        {ST_NOATIME, MS_NOATIME}, {ST_NODIRATIME, MS_NODIRATIME}, {ST_RELATIME, MS_RELATIME},
+    };
+    unsigned long flags = MS_BIND | MS_REMOUNT | MS_RDONLY;
+    for (const auto& [has, keep] : kKeptFlags) {
+        if ((mounted.f_flag & has) != 0) {
+            flags |= keep;
+        }
+    }
+    return ::mount(nullptr, folder.c_str(), nullptr, flags, nullptr) == 0;
 }
 
 /// Fills the disk of `folder` to its last byte with the file "filler".

@@ -32,6 +32,10 @@ const UriCase kUriCases[] = {
     {"tarnbe://NoPath?usb", 1, kUrlUsb, std::nullopt},
     // Escapes of names: only space, colon, percent sign and parentheses are decoded.
     {"tarnbe://A%2520B%3aC%3AD%25E%28F%29%41/?ip", 1, kUrlIp, "A B:C:D%E(F)%41"},
+    // A name as a person reads it: a byte that is not UTF-8 as U+FFFD, a control character as its
+    // picture.
+    {"tarnbe://Caf\xE9 Lab/?usb", 1, kUrlUsb, "Caf\uFFFD Lab"},
+    {"tarnbe://Lab\x01/?usb", 1, kUrlUsb, "Lab\u2401"},
     // The system's backends.
     {"usb://Orvane/SL-5000?serial=123", 0, kUrlUsb, "SL-5000"},
     {"usb://Orvane/SL-5000?serial=123", 1, kUrlUnusable, std::nullopt},

@@ -297,14 +297,17 @@ TEST_F(CanvasListFileTest, NamesSurviveXmlWhateverTheyHold) {
     EXPECT_EQ(xpath("string(//Paper[1]/Name)"), "Tom & Jerry <30\"x40\"> 'x' ]]>");
 }
 
-TEST_F(CanvasListFileTest, CharactersXmlCannotHoldAreDroppedFromNames) {
-    // A control character, a stray continuation byte and a cut-off character in a record's name.
+TEST_F(CanvasListFileTest, CharactersXmlCannotHoldAreMarkedInNames) {
+    // A control character, a stray continuation byte and a cut-off character in a record's name:
+    // the control character reads as its picture, each byte that is not UTF-8 as U+FFFD.
     const std::vector<PaperSizeDataStr> sizes = {
         paperSize(0, std::string("bell\x07") + "\x80" + "ok\xE2\x82", 100, 100)};
     const std::vector<PaperSizeDataStr> read = roundTrip(sizes);
     EXPECT_TRUE(wellFormed());
     ASSERT_EQ(read.size(), 1u);
-    EXPECT_EQ(textFieldView(read[0].Name), "bellok");
+    EXPECT_EQ(textFieldView(read[0].Name),
+              "bell\u2407\uFFFD"
+              "ok\uFFFD\uFFFD");
 }
 
 TEST_F(CanvasListFileTest, ReadingStopsAtTheCapacity) {

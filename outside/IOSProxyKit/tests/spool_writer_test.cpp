@@ -149,14 +149,38 @@ TEST_F(SpoolFolder, AJobBeingWrittenSaysSoAndNewIdsFollowEveryIdInUse) {
     EXPECT_EQ(IOS_Agency_JobClose(job, 1), 0);
 }
 
-TEST_F(SpoolFolder, TextsAreCutBackToWholeCharactersWithinTheSendersFields) {
-    const std::string longName(300, 'n');
-    spool(longName.c_str(), 1, "cut \xC3", false, {}, false);
-    const cf::Value info = jobInfo(1);
-    EXPECT_EQ(*info.find(spool::kJobNameKey)->string(), std::string(255, 'n'));
-    EXPECT_EQ(*info.find(spool::kCommentKey)->string(), "cut ");
+// The job sender's queue lists a job by the name and comment its job information holds: as a
+// person reads them, however the caller's bytes came (a photo named in Latin-1 was listed as
+// "caf"), and cut back to whole characters within the sender's fields.
+TEST_F(SpoolFolder, TextsAreListedAsAPersonReadsThemWithinTheSendersFields) {
+    const struct {
+        const char* name;
+        std::string given;
+        std::string listed;
+    } cases[] = {
+        {"Latin-1 file name", "caf\xE9.png", "caf\uFFFD.png"},
+        {"UTF-8", "Caf\u00e9.png", "Caf\u00e9.png"},
+        {"control character", "bell\x07", "bell\u2407"},
+        {"character cut at the end", "cut \xC3", "cut \uFFFD"},
+        {"too long", std::string(300, 'n'), std::string(255, 'n')},
+        {"mark that just fits", std::string(252, 'n') + "\xE9", std::string(252, 'n') + "\uFFFD"},
+        {"mark that does not fit", std::string(253, 'n') + "\xE9", std::string(253, 'n')},
+    };
+    std::uint32_t id = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        spool(c.given.c_str(), 1, c.given.c_str(), false, {}, false);
+        const std::string info = (spool::jobFolder(root(), ++id) / spool::kJobInfoFile).string();
+        char name[kIOSAgencyTextBufferSize];
+        char comment[kIOSAgencyTextBufferSize];
+        std::uint32_t copies = 0;
+        ASSERT_EQ(IOS_Agency_ReadJobInfoFromFile(name, &copies, comment, info.c_str()),
+                  kIOSAgencyNoErr);
+        EXPECT_EQ(std::string(name), c.listed);
+        EXPECT_EQ(std::string(comment), c.listed);
+    }
     spool(nullptr, 0, nullptr, false, {}, false);
-    EXPECT_EQ(*jobInfo(2).find(spool::kJobNameKey)->string(), "");
+    EXPECT_EQ(*jobInfo(++id).find(spool::kJobNameKey)->string(), "");
 }
 
 TEST_F(SpoolFolder, FailedOpensLeaveNothingBehind) {

@@ -1,9 +1,10 @@
-// A user's journey through the print dialog's history tab, on the offscreen platform. The user
+// Users' journeys through the print dialog's history, on the offscreen platform. The user
 // prints, opens the history and favourites dialog, adds the print to the favourites as
 // "Gallery A3", exports it to a file, deletes it and imports the file: the favourite is back with
 // every setting of the print. On another machine, the user changes the copies and the place on
 // the roll, imports the file, applies "Gallery A3" in the history tab and prints: the settings are
-// the favourite's again and the page is the first machine's page, dot for dot.
+// the favourite's again and the page is the first machine's page, dot for dot. Another user prints
+// a photo whose file name is not UTF-8: the print is in the history all the same.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "history/print_jobs.h"
+#include "image_file.h"
 #include "journey_support.h"
 #include "settings/settings_folders.h"
 #include "settings/ui_setting.h"
@@ -45,6 +47,10 @@ constexpr char kOtherCopies[] = "2";
 constexpr char kDeleteQuestion[] = "MESS_MSG_DELETE_FAVORITE";
 /// The favourite's row in the list, below the default entry.
 constexpr int kFavoriteRow = 1;
+/// A small photo, which prints in a moment.
+constexpr std::uint32_t kSmallPhotoWidth = 300;
+constexpr std::uint32_t kSmallPhotoHeight = 200;
+constexpr double kPhotoPpi = 300;
 
 /// Clicks row `row` of the table `table` of the shown window `window` once no modal window is
 /// above it.
@@ -262,6 +268,35 @@ TEST_F(JourneyHistory, AFavoriteComesBackFromItsFileAndPrintsTheSamePageOnAnothe
     EXPECT_EQ(again.image.width, first.image.width);
     EXPECT_EQ(again.image.height, first.image.height);
     EXPECT_TRUE(again.image.rgb == first.image.rgb);
+}
+
+// A photo named in Latin-1, as many old archives on Linux are, printed and the dialog closed: the
+// print is in the history, under its file name as a person reads it (the byte that is not UTF-8
+// as U+FFFD, as the desktop shows it), and nothing of the session is lost.
+TEST_F(JourneyHistory, APhotoNamedInLatin1IsInTheHistoryAsAPersonReadsItsName) {
+    std::string error;
+    const std::filesystem::path photo = exports_ / "caf\xE9.tif";
+    host::Image picture = journey::gradientImage(kSmallPhotoWidth, kSmallPhotoHeight, kPhotoPpi);
+    picture.iccProfile = journey::desktopSrgbProfile();
+    ASSERT_TRUE(host::writeTiff(picture, photo, &error)) << error;
+    const auto shell =
+        journey::JourneyMachine::hostShell(host::HostType::ImageEditor, photo, &error);
+    ASSERT_NE(shell, nullptr) << error;
+
+    testsupport::TestPrinter& printer = machine_.printer();
+    const journey::DialogRun run = journey::runDialog(
+        machine_, *shell, host::DialogKind::Print,
+        {journey::pressPrint(), journey::closeAfter(printer, 1), journey::confirmClose()});
+    EXPECT_EQ(run.error, "");
+    ASSERT_TRUE(run.userDone) << "the user waited in vain for " << run.waitingFor;
+    EXPECT_TRUE(run.unexpectedAlerts.empty()) << "first alert: " << run.unexpectedAlerts.front();
+
+    const PrintJobsPtr history = LoadJobHistory(kModel, kProductFolderStratoline);
+    ASSERT_NE(history, nullptr) << "the closing saved the history";
+    ASSERT_EQ(history->entries.size(), 1u);
+    EXPECT_EQ(history->entries.front().FileNameString, "caf\uFFFD.tif");
+    EXPECT_EQ(history->entries.front().PrintFinish, journey::kFinished);
+    EXPECT_NE(LoadFavorite(kModel, kProductFolderStratoline), nullptr);
 }
 
 }  // namespace

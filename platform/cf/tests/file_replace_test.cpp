@@ -8,11 +8,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "cf/file_replace_internal.h"
 #include "support/temporary_folder.h"
 
 namespace {
@@ -189,6 +194,57 @@ TEST(FileReplace, TemporaryNamesOfThisPidInUseDoNotFailTheSave) {
     for (unsigned n = 0; n < kLeftNames; ++n) {
         EXPECT_EQ(fs::exists(folder / (temporary + std::to_string(n) + ".tmp")), n < kHeldNames)
             << n;
+    }
+}
+
+// Every name a file may have can be replaced, the longest ones too (a favourite exported under a
+// long name), although the temporary file's name adds to the target's; a writer killed while
+// replacing such a file leaves a temporary file that the next writer of it removes, and a writer
+// of another long name that starts alike leaves that one alone.
+TEST(FileReplace, EveryLegalNameCanBeReplaced) {
+    const std::string accented = "\u00e9";  // two bytes
+    const std::string names[] = {
+        std::string(200, 'a'),
+        std::string(228, 'b'),
+        std::string(229, 'c'),
+        std::string(NAME_MAX, 'd'),
+        std::string(NAME_MAX - 5, 'e') + ".pjb2",
+        [&] {
+            std::string name;
+            while (name.size() + accented.size() <= NAME_MAX) {
+                name += accented;
+            }
+            return name + "x";
+        }(),
+    };
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name.size());
+        testsupport::TemporaryFolder folder;
+        const fs::path target = folder / name;
+        const fs::path alike = folder / (name.substr(0, name.size() - 1) + "z");
+        for (const fs::path& killedWriterOf : {target, alike}) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                ::_exit(cf::createHeldTemporary(killedWriterOf) ? 0 : 1);
+            }
+            int status = -1;
+            ::waitpid(child, &status, 0);
+            ASSERT_EQ(status, 0) << "the killed writer made its temporary file";
+        }
+        ASSERT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()),
+                  2);
+
+        const std::uint8_t first[] = {'o', 'l', 'd'};
+        const std::uint8_t second[] = {'n', 'e', 'w', '!'};
+        ASSERT_TRUE(cf::replaceFile(target, first)) << std::strerror(errno);
+        ASSERT_TRUE(cf::replaceFile(target, second)) << std::strerror(errno);
+        EXPECT_EQ(fs::file_size(target), sizeof second);
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(folder.path())) {
+            left.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(left.size(), 2u) << "the target and the other writer's temporary file";
+        EXPECT_NE(std::find(left.begin(), left.end(), name), left.end());
     }
 }
 

@@ -357,8 +357,9 @@ TEST(PropertyList, ZeroBytesInsideXmlAreMalformed) {
 }
 
 // Strings and keys that are not UTF-8 would not come back as they went in (libplist drops or
-// recodes the bytes), so the reader refuses them and the writer will not write them.
-TEST(PropertyList, TextThatIsNotUtf8IsRefusedBothWays) {
+// recodes the bytes), so the reader refuses them and the writer refuses such keys; such a string
+// is written as its list text (list_text_test.cpp).
+TEST(PropertyList, TextThatIsNotUtf8IsRefusedWhenReadAndInKeys) {
     using namespace std::string_literals;
     struct Case {
         const char* name;
@@ -397,18 +398,17 @@ TEST(PropertyList, TextThatIsNotUtf8IsRefusedBothWays) {
 
         std::vector<std::uint8_t> written;
         for (const auto format : {PropertyListFormat::Xml, PropertyListFormat::Binary}) {
-            EXPECT_EQ(cf::writePropertyList(Value(t), format, written),
-                      PlistStatus::NotRepresentable)
-                << c.name;
             Value keyed = Value::emptyDictionary();
             keyed.set(t, 1);
             EXPECT_EQ(cf::writePropertyList(keyed, format, written), PlistStatus::NotRepresentable)
                 << c.name;
         }
     }
-    // libplist hands strings over as C strings, so a zero byte cannot be written either.
+    // libplist hands keys over as C strings, so a zero byte cannot be written either.
+    Value zeroKeyed = Value::emptyDictionary();
+    zeroKeyed.set("a\0b"s, 1);
     std::vector<std::uint8_t> refused;
-    EXPECT_EQ(cf::writePropertyList(Value("a\0b"s), PropertyListFormat::Binary, refused),
+    EXPECT_EQ(cf::writePropertyList(zeroKeyed, PropertyListFormat::Binary, refused),
               PlistStatus::NotRepresentable);
     const std::string good = "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x96\xA8";
     std::vector<std::uint8_t> written;
@@ -420,9 +420,10 @@ TEST(PropertyList, TextThatIsNotUtf8IsRefusedBothWays) {
 }
 
 // XML cannot hold most control characters, U+FFFE or U+FFFF, even as references: libplist wrote
-// them as they were, and every other reader refused the file. Strings lose them in XML (a name
-// from an old settings file keeps the rest of its text), keys holding one are refused, a carriage
-// return survives as a reference; the binary format keeps every string as it is.
+// them as they were, and every other reader refused the file. Strings hold them in XML as their
+// list text (a name from an old settings file keeps its text, with a visible mark for each), keys
+// holding one are refused, a carriage return survives as a reference; the binary format keeps
+// every string as it is.
 TEST(PropertyList, XmlListsHoldOnlyCharactersXmlCan) {
     using namespace std::string_literals;
     Value written = Value::emptyDictionary();
@@ -434,13 +435,15 @@ TEST(PropertyList, XmlListsHoldOnlyCharactersXmlCan) {
                 "b\xEF\xBF\xBF"
                 "c");
     Value expected = Value::emptyDictionary();
-    expected.set("bell", "BellPaper");
-    expected.set("controls", "\x7Fx");
+    expected.set("bell", "Bell\u2407Paper");
+    expected.set("controls", "\u2401\u2408\u240B\u240C\u240E\u241F\x7Fx");
     expected.set("kept", "tab\tline\nreturn\r\nlone\rend \xEF\xBF\xBD");
-    expected.set("noncharacters", "abc");
+    expected.set("noncharacters", "a\uFFFDb\uFFFDc");
     const std::string expectedJson =
-        R"({"bell": "BellPaper", "controls": "\u007fx",)"
-        R"( "kept": "tab\tline\nreturn\r\nlone\rend \ufffd", "noncharacters": "abc"})";
+        R"({"bell": "Bell\u2407Paper",)"
+        R"( "controls": "\u2401\u2408\u240b\u240c\u240e\u241f\u007fx",)"
+        R"( "kept": "tab\tline\nreturn\r\nlone\rend \ufffd",)"
+        R"( "noncharacters": "a\ufffdb\ufffdc"})";
 
     TemporaryFolder folder;
     const auto path = folder / "settings.plist";

@@ -6,17 +6,23 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
 #include "cf/notification_center.h"
 #include "cups_server/cups_server.h"
+#include "history/print_jobs.h"
 #include "main_dialog_fixture.h"
 #include "printmode/print_mode_table.h"
 #include "settings/connect_printer_file.h"
 #include "settings/settings_files.h"
 #include "settings/settings_folders.h"
 #include "subdialogs/sub_dialog_base.h"
+#include "support/bounded_call.h"
+#include "support/small_disk.h"
 
 namespace main_dialog_test {
 namespace {
@@ -404,6 +410,45 @@ TEST_F(MainDialogOpen, AnUnreadableSettingsFileWithNoFreeNameIsToldAndNotSavedOv
         EXPECT_EQ(alertMessages(), told);
         EXPECT_EQ(fileBytes(jobFile), foreign) << "not saved over";
     }
+}
+
+// The closing cannot save the history and favourites (their folder is read-only, to root too): it
+// tells so with the folder and why, and the earlier file stays as it was. The dialog runs in a
+// child with a mount namespace of its own, in which the folder is mounted read-only.
+TEST_F(MainDialogOpen, AHistoryTheClosingCannotSaveIsToldAndTheEarlierFileStays) {
+    if (!testsupport::CanMountSmallDisks()) {
+        GTEST_SKIP() << "no mount namespace of the test's own can be made here";
+    }
+    strings = dialogs_test::TableStrings{{"MESS_ERR_HISTORY_NOT_SAVED", "%@ | %@"}};
+    dialog = std::make_unique<UIMain>(port, strings, env.bundle(), parts);
+    rememberPrinter(kHostTypeImageEditor);
+    const fs::path printerFolder = env.printerFolder(kHostTypeImageEditor);
+    PrintJobs favorites;
+    favorites.entries.resize(1);
+    favorites.entries.front().NameString = "Gallery";
+    favorites.entries.front().settings.emplace();
+    ASSERT_EQ(SaveJobHistoryAndFavorite(kModel, nullptr, &favorites, kProductFolderStratoline), 0);
+    const std::string earlier = fileBytes(printerFolder / "job3.xml");
+
+    const std::vector<std::string> told = {printerFolder.string() + " | " + std::strerror(EROFS)};
+    constexpr std::chrono::seconds kOpeningTime{30};
+    const auto outcome = testsupport::runBounded(
+        [&] {
+            if (!testsupport::EnterOwnMountNamespace() ||
+                !testsupport::MountReadOnly(printerFolder)) {
+                std::fprintf(stderr, "the folder could not be made read-only\n");
+                return false;
+            }
+            PreviewHost host(kHostTypeImageEditor, 2);
+            open(host.table());
+            for (const std::string& message : alertMessages()) {
+                std::fprintf(stderr, "told: %s\n", message.c_str());
+            }
+            return alertMessages() == told;
+        },
+        kOpeningTime);
+    EXPECT_EQ(outcome, testsupport::BoundedOutcome::kTrue);
+    EXPECT_EQ(fileBytes(printerFolder / "job3.xml"), earlier);
 }
 
 struct NotificationCase {

@@ -205,12 +205,15 @@ TEST_F(SmallDialogs, CommentsHaveA255ByteBudgetInBothDialogs) {
     struct Case {
         std::string comment;
         bool taken;
+        std::string kept;  ///< what the dialog reads of it
     };
     const Case cases[] = {
-        {std::string(255, 'c'), true},
-        {std::string(256, 'c'), false},
-        {"", true},
-        {kKanji, true},  // a comment Mac Roman cannot hold is taken as it is
+        {std::string(255, 'c'), true, std::string(255, 'c')},
+        {std::string(256, 'c'), false, std::string(256, 'c')},
+        {"", true, ""},
+        {kKanji, true, kKanji},  // a comment Mac Roman cannot hold is taken as it is
+        // Pasted control characters read as their pictures, as the history keeps them.
+        {"Proof\x07run\tone\x1B", true, "Proof\u2407run\tone\u241B"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.comment.size());
@@ -221,7 +224,7 @@ TEST_F(SmallDialogs, CommentsHaveA255ByteBudgetInBothDialogs) {
         EXPECT_EQ(alertMessages(), c.taken ? Strings{} : Strings{"MESS_INPUTTEXT_LONG_ERR"});
         EXPECT_EQ(control(kAddFavorite::kCommentField).selections, selections + (c.taken ? 0 : 1));
         if (c.taken) {
-            EXPECT_EQ(print.CommentString, c.comment);
+            EXPECT_EQ(print.CommentString, c.kept);
         }
 
         // The caption's comment dialog.
@@ -238,7 +241,7 @@ TEST_F(SmallDialogs, CommentsHaveA255ByteBudgetInBothDialogs) {
         kCommentEdit dialog(port);
         EXPECT_EQ(dialog.show(strings, "before"), c.taken ? 1 : 0);
         EXPECT_EQ(alertMessages(), c.taken ? Strings{} : Strings{"MESS_INPUTTEXT_LONG_ERR"});
-        EXPECT_EQ(dialog.getComment(), c.comment);
+        EXPECT_EQ(dialog.getComment(), c.kept);
     }
 }
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -120,9 +122,22 @@ TEST_F(FavoriteFiles, ExportProposesTheNameInTheHomeFolderAndWritesAPropertyList
     EXPECT_EQ(back, expected);
 }
 
-TEST_F(FavoriteFiles, ExportFailuresAreShownAndACancelledPanelWritesNothing) {
+// Exported under the longest name a file may have, whose temporary file's name would be longer.
+TEST_F(FavoriteFiles, ExportUnderTheLongestFileNameIsWritten) {
     const SetDataList matte = model.getFavoriteData()->entries.front();
-    // A file its owner may not write is locked.
+    const std::string file = (home_ / (std::string(250, 'm') + ".pjb2")).string();
+    port.savePanelAnswers.push_back(file);
+    subdialogs::ExportFavoriteFile(port, kPrintHistoryWindow, strings, model, matte);
+    EXPECT_TRUE(port.alerts.empty()) << alertMessages(port).front();
+    SetDataList back;
+    ASSERT_EQ(LoadFavoriteFile(file.c_str(), nullptr, kPrinterID, &back), 0);
+    EXPECT_EQ(back.NameString, matte.NameString);
+}
+
+// A file not written is told with its path and why; a file its owner may not write is locked.
+TEST_F(FavoriteFiles, ExportFailuresAreShownAndACancelledPanelWritesNothing) {
+    strings = TableStrings{{"MESS_ERR_FAVORITE_NOT_SAVED", "%@ not saved: %@"}};
+    const SetDataList matte = model.getFavoriteData()->entries.front();
     const std::filesystem::path locked = home_ / "locked.pjb2";
     std::ofstream(locked) << "kept";
     std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
@@ -132,7 +147,7 @@ TEST_F(FavoriteFiles, ExportFailuresAreShownAndACancelledPanelWritesNothing) {
         std::vector<std::string> alerts;
     } cases[] = {
         {std::nullopt, {}},
-        {missingFolder.string(), {"MESS_ERR_WRITE_FILE"}},
+        {missingFolder.string(), {missingFolder.string() + " not saved: " + std::strerror(ENOENT)}},
         {locked.string(), {"MESS_FILE_LOCK_ALERT"}},
     };
     for (const auto& c : cases) {

@@ -1,7 +1,7 @@
 // Printer address files from spool folders: whatever reads as an address must write back and
 // read back as the same address, but for the characters that XML cannot hold, which the XML list
-// drops from its strings (cf/property_list.h). The seed name_with_form_feed.bplist, a binary list
-// naming a printer "Studi" and U+000C, is the input that showed that drop.
+// holds as their list text (cf/property_list.h). The seed name_with_form_feed.bplist, a binary
+// list naming a printer "Studi" and U+000C, is the input that showed such a character.
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -18,15 +18,14 @@
 
 namespace {
 
-// The address as an XML list holds it: its strings without the characters XML cannot hold.
+// The address as an XML list holds it: its strings as list text.
 device::PrinterAddressRef asXmlHoldsIt(const CLibPrinterAddress& address) {
     std::optional<std::string> uri = address.storedDeviceURI();
     if (uri) {
-        uri = cf::withoutNonXmlCharacters(*uri);
+        uri = cf::listTextOf(*uri);
     }
     return CLibPrinterAddress::initWithConnectionType(
-        address.connectionType(), cf::withoutNonXmlCharacters(address.printerName()),
-        std::move(uri));
+        address.connectionType(), cf::listTextOf(address.printerName()), std::move(uri));
 }
 
 }  // namespace

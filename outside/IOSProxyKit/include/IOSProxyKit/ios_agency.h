@@ -43,7 +43,8 @@
 #define kIOSAgencyMaxCopies 99
 
 /* Opens a spooled job for the printer at `printerAddress` (a device-library printer address):
- * `documentName` and `comment` are shown in the job sender's list (UTF-8; cut back to whole
+ * `documentName` and `comment` are shown in the job sender's list (as a person reads them: bytes
+ * that are not UTF-8 as U+FFFD, control characters as their pictures; cut back to whole
  * characters where needed), `copies` is the number of times the stream is to be sent (at most
  * kIOSAgencyMaxCopies, as many as a print asks for; 0 sends it once), and a non-zero `singleJob`
  * asks for the stream to be sent once whatever the copies (the printer makes them). On success
