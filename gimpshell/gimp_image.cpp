@@ -29,23 +29,6 @@ int printedBits(GimpPrecision precision, bool* converted) {
     }
 }
 
-// The one layer that shows the image as it is, or -1 when the image must be flattened for that:
-// several layers, a layer with transparency or a mask, or one that does not cover the image.
-gint32 showingLayer(gint32 image) {
-    gint count = 0;
-    gint* layers = gimp_image_get_layers(image, &count);
-    const gint32 layer = count == 1 ? layers[0] : -1;
-    g_free(layers);
-    if (layer == -1 || gimp_drawable_has_alpha(layer) || gimp_layer_get_mask(layer) != -1) {
-        return -1;
-    }
-    gint x = 0, y = 0;
-    gimp_drawable_offsets(layer, &x, &y);
-    const bool covers = x == 0 && y == 0 && gimp_drawable_width(layer) == gimp_image_width(image) &&
-                        gimp_drawable_height(layer) == gimp_image_height(image);
-    return covers ? layer : -1;
-}
-
 // The profile the image is in: the one it was given, else GIMP's own sRGB or grey working space
 // with the sRGB tone curve, in which the samples are read (also those of an image of linear
 // precision, whose own built-in profile would be the linear one).
@@ -66,6 +49,21 @@ std::vector<std::uint8_t> imageProfile(gint32 image, GimpImageBaseType type) {
 }
 
 }  // namespace
+
+gint32 showingLayer(gint32 image) {
+    gint count = 0;
+    gint* layers = gimp_image_get_layers(image, &count);
+    const gint32 layer = count == 1 ? layers[0] : -1;
+    g_free(layers);
+    if (layer == -1 || gimp_drawable_has_alpha(layer) || gimp_layer_get_mask(layer) != -1) {
+        return -1;
+    }
+    gint x = 0, y = 0;
+    gimp_drawable_offsets(layer, &x, &y);
+    const bool covers = x == 0 && y == 0 && gimp_drawable_width(layer) == gimp_image_width(image) &&
+                        gimp_drawable_height(layer) == gimp_image_height(image);
+    return covers ? layer : -1;
+}
 
 std::string documentName(gint32 image) {
     gchar* file = gimp_image_get_filename(image);

@@ -22,6 +22,10 @@ namespace gimpshell {
 /// such as "[photo] (imported)", only for an image that has no file.
 std::string documentName(gint32 image);
 
+/// The one layer that shows the image as it is, or -1 when the image must be flattened for that:
+/// several layers, a layer with transparency or a mask, or one that does not cover the image.
+gint32 showingLayer(gint32 image);
+
 class PrintedImage {
   public:
     /// The image `image` of GIMP; null with the user's message in `*message` for an image the

@@ -5,6 +5,7 @@
 #include "document.h"
 #include "document_edits.h"
 #include "executor_internal.h"
+#include "gimp_copies.h"
 #include "gimp_edit.h"
 #include "gimp_events.h"
 #include "gimp_layers.h"
@@ -22,7 +23,7 @@ namespace keys = layouthost::executor;
 constexpr int kLargestQuality = 100;
 constexpr int32_t kTopSample = 255;
 constexpr char kCopySuffix[] = " copy";
-constexpr char kDuplicateState[] = "Duplicate Image";
+constexpr char kImageSizeState[] = "Image Size";
 
 struct NamedInterpolation {
     HostTypeID value;
@@ -68,6 +69,55 @@ HostError reframe(gint32 image, int left, int top, int width, int height) {
                               y - keptTop);
         }
     }
+    return layouthost::kHostOk;
+}
+
+// What an image size event asks of an image: its resolution, and its new size in pixels with the
+// interpolation that resamples it when `resamples`.
+struct SizeChange {
+    double resolution = 0.0;
+    layouthost::ImageSize target;
+    GimpInterpolationType interpolation = GIMP_INTERPOLATION_CUBIC;
+    bool resamples = false;
+};
+
+HostError readSizeChange(gint32 image, const Descriptor& descriptor, SizeChange& change) {
+    change.resolution = GimpSession::resolution(image);
+    if (descriptor.has(keys::kKeyResolution)) {
+        const UnitFloat* given = descriptor.unitFloat(keys::kKeyResolution);
+        if (given == nullptr || given->unit != fourCC("#Rsl") || !(given->value > 0.0)) {
+            return layouthost::kHostErrorParameter;
+        }
+        change.resolution = given->value;
+    }
+    const int width = gimp_image_width(image);
+    const int height = gimp_image_height(image);
+    bool bad = false;
+    const std::optional<double> wide =
+        keys::sizeOf(descriptor, keys::kKeyWidth, change.resolution, width, &bad);
+    const std::optional<double> high =
+        keys::sizeOf(descriptor, keys::kKeyHeight, change.resolution, height, &bad);
+    const bool* constrain = descriptor.boolean(fourCC("CnsP"));
+    if (const layouthost::Enumerated* asked = descriptor.enumerated(fourCC("Intr"));
+        asked != nullptr) {
+        const auto* found =
+            std::find_if(std::begin(kInterpolations), std::end(kInterpolations),
+                         [&](const auto& named) { return named.value == asked->value; });
+        bad = bad || found == std::end(kInterpolations);
+        if (!bad) {
+            change.interpolation = found->interpolation;
+        }
+    }
+    if (bad) {
+        return layouthost::kHostErrorParameter;
+    }
+    change.target =
+        layouthost::imageSizeTarget(width, height, wide, high, constrain == nullptr || *constrain);
+    if ((wide || high) && !fitsInMemory(change.target.width, change.target.height)) {
+        return layouthost::kHostErrorOutOfMemory;
+    }
+    change.resamples =
+        (wide || high) && (change.target.width != width || change.target.height != height);
     return layouthost::kHostOk;
 }
 
@@ -135,80 +185,63 @@ HostError duplicate(GimpSession& session, const Descriptor& descriptor) {
         return layouthost::kHostErrorUnavailable;
     }
     const std::string* name = descriptor.string(keys::kKeyName);
-    const std::string title = name != nullptr ? *name : GimpSession::title(image) + kCopySuffix;
-    const gint32 copy = gimp_image_duplicate(image);
-    if (copy < 0) {
-        return layouthost::kHostErrorOutOfMemory;
-    }
-    gimp_selection_none(copy);
-    gimp_image_set_filename(copy, title.c_str());
-    gimp_image_clean_all(copy);
-    session.opened(copy, kDuplicateState);
+    session.openLater(
+        {image, name != nullptr ? *name : GimpSession::title(image) + kCopySuffix, false});
     return layouthost::kHostOk;
 }
 
 HostError flattenImage(GimpSession& session, const Descriptor&) {
+    if (PendingCopy* copy = session.pendingCopy();
+        copy != nullptr && !copy->flattened && flattensToItself(copy->source)) {
+        copy->flattened = true;
+        return layouthost::kHostOk;
+    }
     const gint32 image = session.current();
     if (image < 0) {
         return layouthost::kHostErrorUnavailable;
     }
-    return recordedEdit(session, image, "Flatten Image", [&] {
-        GimpRGB white;
-        gimp_rgba_set(&white, 1.0, 1.0, 1.0, 1.0);
-        gimp_context_set_background(&white);
-        return succeeded(gimp_image_flatten(image) > 0);
-    });
+    return flattenOverWhite(session, image);
 }
 
 HostError imageSize(GimpSession& session, const Descriptor& descriptor) {
+    // A pending copy has the size and resolution of the image it copies.
+    const PendingCopy* pending = session.pendingCopy();
+    const gint32 measured = pending != nullptr ? pending->source : session.current();
+    if (measured < 0) {
+        return layouthost::kHostErrorUnavailable;
+    }
+    SizeChange change;
+    if (const HostError error = readSizeChange(measured, descriptor, change)) {
+        return error;
+    }
+    // The nearest pixels, which the layout preview's pictures take, of a pending copy whose
+    // flatten changes nothing are those of its one layer scaled: no copy is made at full size.
+    // A copy resampled otherwise, such as the canvas's, is made whole first.
+    if (pending != nullptr && change.resamples && change.interpolation == GIMP_INTERPOLATION_NONE &&
+        flattensToItself(pending->source)) {
+        const gint32 copy = nearestScaledCopy(pending->source, pending->title, change.target.width,
+                                              change.target.height);
+        if (copy < 0) {
+            return layouthost::kHostErrorOutOfMemory;
+        }
+        session.pendingCopyMade(copy);
+        return recordedEdit(session, copy, kImageSizeState, [&] {
+            return succeeded(gimp_image_set_resolution(copy, change.resolution, change.resolution));
+        });
+    }
     const gint32 image = session.current();
     if (image < 0) {
         return layouthost::kHostErrorUnavailable;
     }
-    double resolution = GimpSession::resolution(image);
-    if (descriptor.has(keys::kKeyResolution)) {
-        const UnitFloat* given = descriptor.unitFloat(keys::kKeyResolution);
-        if (given == nullptr || given->unit != fourCC("#Rsl") || !(given->value > 0.0)) {
-            return layouthost::kHostErrorParameter;
-        }
-        resolution = given->value;
-    }
-    const int width = gimp_image_width(image);
-    const int height = gimp_image_height(image);
-    bool bad = false;
-    const std::optional<double> wide =
-        keys::sizeOf(descriptor, keys::kKeyWidth, resolution, width, &bad);
-    const std::optional<double> high =
-        keys::sizeOf(descriptor, keys::kKeyHeight, resolution, height, &bad);
-    const bool* constrain = descriptor.boolean(fourCC("CnsP"));
-    GimpInterpolationType interpolation = GIMP_INTERPOLATION_CUBIC;
-    if (const layouthost::Enumerated* asked = descriptor.enumerated(fourCC("Intr"));
-        asked != nullptr) {
-        const auto* found =
-            std::find_if(std::begin(kInterpolations), std::end(kInterpolations),
-                         [&](const auto& named) { return named.value == asked->value; });
-        bad = bad || found == std::end(kInterpolations);
-        if (!bad) {
-            interpolation = found->interpolation;
-        }
-    }
-    if (bad) {
-        return layouthost::kHostErrorParameter;
-    }
-    const layouthost::ImageSize target =
-        layouthost::imageSizeTarget(width, height, wide, high, constrain == nullptr || *constrain);
-    if ((wide || high) && !fitsInMemory(target.width, target.height)) {
-        return layouthost::kHostErrorOutOfMemory;
-    }
-    return recordedEdit(session, image, "Image Size", [&] {
-        if ((wide || high) && (target.width != width || target.height != height)) {
+    return recordedEdit(session, image, kImageSizeState, [&] {
+        if (change.resamples) {
             gimp_selection_none(image);
-            gimp_context_set_interpolation(interpolation);
-            if (!gimp_image_scale(image, target.width, target.height)) {
+            gimp_context_set_interpolation(change.interpolation);
+            if (!gimp_image_scale(image, change.target.width, change.target.height)) {
                 return layouthost::kHostErrorOutOfMemory;
             }
         }
-        return succeeded(gimp_image_set_resolution(image, resolution, resolution));
+        return succeeded(gimp_image_set_resolution(image, change.resolution, change.resolution));
     });
 }
 

@@ -20,7 +20,6 @@ using layouthost::UnitFloat;
 namespace keys = layouthost::executor;
 
 constexpr int kDefaultTolerance = 32;
-constexpr double kFullOpacityPercent = 100.0;
 constexpr char kLayerNamePrefix[] = "Layer ";
 constexpr char kShapeNamePrefix[] = "Shape ";
 constexpr char kGaussianBlur[] = "plug-in-gauss";

@@ -16,6 +16,8 @@ namespace gimplayout {
 inline constexpr int kRgbaChannels = 4;
 inline constexpr double kLargestSample = 255.0;
 inline constexpr guchar kOpaque = 255;
+/// A fully opaque layer's opacity, in GIMP's percent.
+inline constexpr double kFullOpacityPercent = 100.0;
 
 /// The image's layers from the bottom up.
 std::vector<gint32> layersFromBottom(gint32 image);

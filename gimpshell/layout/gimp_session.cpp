@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "gimp_copies.h"
 #include "gimp_image.h"
 
 namespace gimplayout {
@@ -25,12 +26,53 @@ GimpSession::GimpSession(gint32 image, std::vector<PrintProcedure> printProcedur
     menuBar_.submenu.push_back(std::move(file));
 }
 
+gint32 GimpSession::current() {
+    if (pending_ && !makePendingCopy()) {
+        return -1;
+    }
+    return documents_.empty() ? -1 : documents_.back();
+}
+
+const std::vector<gint32>& GimpSession::documents() {
+    if (pending_) {
+        makePendingCopy();
+    }
+    return documents_;
+}
+
 void GimpSession::opened(gint32 image, const std::string& firstState) {
     documents_.push_back(image);
     histories_.insert_or_assign(image, layouthost::History(firstState, title(image)));
 }
 
+void GimpSession::openLater(PendingCopy copy) {
+    pending_ = std::move(copy);
+}
+
+void GimpSession::pendingCopyMade(gint32 image) {
+    const bool flattened = pending_->flattened;
+    pending_.reset();
+    opened(image, kDuplicateState);
+    if (flattened) {
+        history(image).record(kFlattenState);
+    }
+}
+
+bool GimpSession::makePendingCopy() {
+    const gint32 copy = duplicateImage(pending_->source, pending_->title);
+    if (copy < 0) {
+        return false;
+    }
+    const bool flattened = pending_->flattened;
+    pending_.reset();
+    opened(copy, kDuplicateState);
+    return !flattened || flattenOverWhite(*this, copy) == layouthost::kHostOk;
+}
+
 bool GimpSession::select(gint32 image) {
+    if (pending_ && !makePendingCopy()) {
+        return false;
+    }
     const auto found = std::find(documents_.begin(), documents_.end(), image);
     if (found == documents_.end() || !gimp_image_is_valid(image)) {
         return false;
@@ -40,6 +82,10 @@ bool GimpSession::select(gint32 image) {
 }
 
 bool GimpSession::closeCurrent() {
+    if (pending_) {
+        pending_.reset();
+        return true;
+    }
     if (documents_.empty()) {
         return false;
     }
