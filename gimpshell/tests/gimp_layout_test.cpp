@@ -86,6 +86,8 @@ constexpr int kBlurredLevels = 3;
 // stand-in's: GIMP's recursive blur lies a few levels apart, which the JPEG's blocks spread (16).
 constexpr int kBlurredPreviewLevels = 20;
 constexpr char kPhotoAfterFile[] = "photo-after.png";
+// The longest side of the preview's pictures.
+constexpr int kPreviewSide = 400;
 /// The line in which the capture says the file the canvas is named after.
 constexpr char kCanvasFileLine[] = "canvas file: ";
 
@@ -384,8 +386,10 @@ TEST_F(GimpLayout, TheCanvasIsTheStandInHostsCanvasOfTheSamePhoto) {
 // sides) alike: the same duplicate, flattened, reduced with the nearest pixels, blurred and written
 // as JPEG files of the same quality. The executor writes the preview's pictures itself, so no
 // process of GIMP's export plug-in, whose every start took over a second, keeps the person
-// waiting for the dialog (gimp_canvas_wrap_bench times the wait).
-TEST_F(GimpLayout, TheDialogOpensWithThePhotosPreviewWithoutGimpsExportPlugIn) {
+// waiting for the dialog; and GIMP makes the duplicate of the photo, of one layer, straight at the
+// preview's size, so no copy of the photo at its full size is flattened meanwhile
+// (gimp_canvas_wrap_bench times the wait).
+TEST_F(GimpLayout, TheDialogOpensWithThePhotosPreviewWithoutAFullCopyOrGimpsExportPlugIn) {
     struct Preview {
         const char* edge;
         const char* file;
@@ -425,6 +429,10 @@ TEST_F(GimpLayout, TheDialogOpensWithThePhotosPreviewWithoutGimpsExportPlugIn) {
     ASSERT_TRUE(reported.has_value());
     ASSERT_GE(reported->shownSeconds, 0.0) << "the layout dialog never showed";
     RecordProperty("dialog_shown_s", std::to_string(reported->shownSeconds));
+    EXPECT_GT(reported->largestCopyWidth, 0) << "GIMP held no picture for the preview";
+    EXPECT_LE(std::max(reported->largestCopyWidth, reported->largestCopyHeight), kPreviewSide)
+        << "GIMP held a copy of " << reported->largestCopyWidth << " x "
+        << reported->largestCopyHeight << " pixels for the preview";
 
     forgetSettings();
     const fs::path inStandIn = folder_ / "standin-previews";

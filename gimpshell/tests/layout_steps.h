@@ -10,12 +10,14 @@
 //   screenshot|<window>|<file>  the screen saved once the window has stood a while
 //   preview|<file>              the layout window's preview, as it is drawn, saved as a PNG
 // The report also says how long after the plug-in's process started, which GIMP starts at the
-// procedure's call, the layout window was first painted.
+// procedure's call, the layout window was first painted, and the largest image GIMP held beside
+// those open before the plug-in ran until then, while the preview's pictures were made.
 #pragma once
 
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -43,12 +45,17 @@ struct LayoutReport {
     /// Seconds from the process's start to the layout window's first paint; -1 when it never
     /// showed.
     double shownSeconds = -1;
+    /// The largest image (by its pixels) GIMP held until the layout window showed, beside those
+    /// open before; 0 x 0 when there was none.
+    int largestCopyWidth = 0;
+    int largestCopyHeight = 0;
 };
 
 inline void writeReport(const LayoutReport& report, const std::filesystem::path& path) {
     std::ofstream out(path);
     out << "done " << report.done << "\nwaiting " << report.waitingFor << "\nshown "
-        << report.shownSeconds << "\n";
+        << report.shownSeconds << "\ncopy " << report.largestCopyWidth << " "
+        << report.largestCopyHeight << "\n";
     for (const std::string& alert : report.unexpectedAlerts) {
         out << "unexpected " << alert << "\n";
     }
@@ -77,6 +84,8 @@ inline std::optional<LayoutReport> readReport(const std::filesystem::path& path)
             report.answeredAlerts.push_back(value);
         } else if (name == "shown") {
             report.shownSeconds = std::stod(value);
+        } else if (name == "copy") {
+            std::istringstream(value) >> report.largestCopyWidth >> report.largestCopyHeight;
         }
     }
     return report;

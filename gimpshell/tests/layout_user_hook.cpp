@@ -1,7 +1,11 @@
 // The test's hook in the layout plug-in's GIMP process: before the layout dialog it starts a
 // scripted user on the plug-in's Qt event loop with the steps STRATOLINE_GIMP_TEST_LAYOUT names
-// (layout_steps.h) and watches for the layout window's first paint; after it, it writes what the
-// user came to into the file STRATOLINE_GIMP_TEST_LAYOUT_REPORT.
+// (layout_steps.h), watches for the layout window's first paint and, until then, at every turn of
+// the event loop (which the plug-in gives one after each host step of its preview), GIMP's
+// images; after it, it writes what the user came to into the file
+// STRATOLINE_GIMP_TEST_LAYOUT_REPORT.
+#include <libgimp/gimp.h>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -10,8 +14,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <fstream>
@@ -49,8 +56,55 @@ class FirstPaint : public QObject {
     }
 };
 
+// Notes the largest image GIMP holds beside those it held at the start, at every turn of the event
+// loop until the layout window shows; in a process that GIMP did not start as its plug-in (the
+// stand-in host's) it notes nothing.
+class ImageWatch : public QObject {
+  public:
+    ImageWatch() {
+        if (gimp_get_progname() == nullptr) {
+            return;
+        }
+        before_ = images();
+        connect(&timer_, &QTimer::timeout, this, [this] { look(); });
+        timer_.start(0);
+    }
+
+    int largestWidth = 0;
+    int largestHeight = 0;
+
+  private:
+    static std::vector<gint32> images() {
+        gint count = 0;
+        gint32* listed = gimp_image_list(&count);
+        std::vector<gint32> all(listed, listed + count);
+        g_free(listed);
+        return all;
+    }
+
+    void look() {
+        if (journey::shownWindow(layoutsteps::kLayoutWindow) != nullptr) {
+            timer_.stop();
+            return;
+        }
+        for (const gint32 image : images()) {
+            const int width = gimp_image_width(image);
+            const int height = gimp_image_height(image);
+            if (std::find(before_.begin(), before_.end(), image) == before_.end() &&
+                std::int64_t{width} * height > std::int64_t{largestWidth} * largestHeight) {
+                largestWidth = width;
+                largestHeight = height;
+            }
+        }
+    }
+
+    std::vector<gint32> before_;
+    QTimer timer_;
+};
+
 std::unique_ptr<ScriptedUser> layoutUser;
 std::unique_ptr<FirstPaint> firstPaint;
+std::unique_ptr<ImageWatch> imageWatch;
 std::vector<std::string> answeredAlerts;
 // The names the steps point at, kept for the process.
 std::deque<std::string> names;
@@ -154,6 +208,7 @@ extern "C" __attribute__((visibility("default"))) void stratolineTestBeforeLayou
     }
     firstPaint = std::make_unique<FirstPaint>();
     qApp->installEventFilter(firstPaint.get());
+    imageWatch = std::make_unique<ImageWatch>();
     layoutUser = std::make_unique<ScriptedUser>(
         scriptedSteps(hooktest::variable(layoutsteps::kStepsVariable)),
         std::chrono::duration_cast<std::chrono::milliseconds>(hooktest::kPatience));
@@ -169,6 +224,9 @@ extern "C" __attribute__((visibility("default"))) void stratolineTestAfterLayout
         report.shownSeconds = static_cast<double>(firstPaint->painted - hooktest::processStart()) /
                               kNanosecondsPerSecond;
     }
+    report.largestCopyWidth = imageWatch->largestWidth;
+    report.largestCopyHeight = imageWatch->largestHeight;
+    imageWatch.reset();
     qApp->removeEventFilter(firstPaint.get());
     firstPaint.reset();
     layoutsteps::writeReport(report, hooktest::variable(layoutsteps::kReportVariable));
