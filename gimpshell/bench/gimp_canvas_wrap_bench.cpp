@@ -9,15 +9,26 @@
 // before it (the message is seen a few milliseconds late, so the plug-in's process start bounds the
 // call when it comes first): "process_s" until the plug-in's process started, "layout_call_s"
 // until the shell calls the layout plug-in, "dialog_s" until the layout dialog is painted with its
-// preview (the goal is 1 s for the small photo and 2 s for the 24-megapixel one). The "later_"
-// counters are those of the second opening. The photos are 600 × 400 and 24 megapixels. The
-// plug-ins refuse to print while more than one image-editing host runs on the machine, so run it
-// where none does (or in a process namespace of its own: unshare --pid --fork --mount-proc).
+// preview (the goal is 1 s for the small photo, and for the larger ones 1.5 times the small one's
+// time in the same run). "peak_MB" is the plug-in process's peak resident size, "gimp_peak_MB"
+// GIMP's when the dialog is painted (the photo itself with what GIMP made for the preview), and
+// "load" the machine's load average over the last minute as the run starts. The "later_"
+// counters are those of the second opening. The photos are 600 × 400, 24 and 100 megapixels.
+//
+// With STRATOLINE_BENCH_BASELINE_LAYOUT naming the layout plug-in program of another build (a copy
+// of stratoline-layout beside links to that build's gimpshell/ bundles and PlugIns/), each photo
+// is also timed with it, as ".../baseline/...", just before this build's, so that both meet the
+// same load of the machine.
+//
+// The plug-ins refuse to print while more than one image-editing host runs on the machine, so run
+// it where none does (or in a process namespace of its own: unshare --pid --fork --mount-proc).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -38,8 +49,26 @@ constexpr int kOpenings = 2;
 // The photo is of one layer, as a photo opened from its file is.
 constexpr std::int64_t kOneLayer = 1;
 constexpr char kLayoutProcedure[] = "plug-in-stratoline-canvas-wrap";
+constexpr double kMegabyte = 1024.0;  // /proc gives kB
+constexpr char kBaselineVariable[] = "STRATOLINE_BENCH_BASELINE_LAYOUT";
+constexpr char kBenchmarkName[] = "GimpCanvasWrapOpenOverThePhoto";
 
-void GimpCanvasWrapOpenOverThePhoto(benchmark::State& state) {
+struct PhotoSize {
+    std::int64_t width;
+    std::int64_t height;
+};
+constexpr PhotoSize kPhotos[] = {{600, 400}, {6000, 4000}, {12250, 8165}};
+
+// The machine's load average over the last minute.
+double loadAverage() {
+    double load = 0.0;
+    std::ifstream("/proc/loadavg") >> load;
+    return load;
+}
+
+// The openings of the dialog with the layout plug-in program `layoutProgram` on the photo of the
+// state's width and height.
+void openOverThePhoto(benchmark::State& state, const fs::path& layoutProgram) {
     const testsupport::TemporaryFolder folder;
     const std::string photo =
         gimpbench::photoScript(state.range(0), state.range(1), kOneLayer,
@@ -49,8 +78,8 @@ void GimpCanvasWrapOpenOverThePhoto(benchmark::State& state) {
         const fs::path gimpFolder = folder.path() / "gimp";
         fs::remove_all(gimpFolder);
         fs::remove(report);
-        if (!gimptest::makeGimpFolder(gimpFolder,
-                                      {STRATOLINE_GIMP_LAYOUT_PLUGIN, STRATOLINE_GIMP_PLUGIN})) {
+        state.counters["load"] = loadAverage();
+        if (!gimptest::makeGimpFolder(gimpFolder, {layoutProgram, STRATOLINE_GIMP_PLUGIN})) {
             state.SkipWithError("the plug-ins cannot be installed");
             return;
         }
@@ -77,18 +106,29 @@ void GimpCanvasWrapOpenOverThePhoto(benchmark::State& state) {
             state.counters[prefix + "process_s"] = secondsAfter(call, times.processStart);
             state.counters[prefix + "layout_call_s"] = secondsAfter(call, times.layoutCall);
             state.counters[prefix + "dialog_s"] = secondsAfter(call, times.dialogShown);
+            state.counters[prefix + "peak_MB"] = static_cast<double>(times.peakKb) / kMegabyte;
+            state.counters[prefix + "gimp_peak_MB"] =
+                static_cast<double>(times.gimpPeakKb) / kMegabyte;
         }
     }
 }
 
-BENCHMARK(GimpCanvasWrapOpenOverThePhoto)
-    ->Args({600, 400})
-    ->Args({6000, 4000})
-    ->Iterations(1)
-    ->Unit(benchmark::kSecond);
+void addOpening(const std::string& name, const fs::path& layoutProgram, const PhotoSize& photo) {
+    benchmark::RegisterBenchmark(name.c_str(), openOverThePhoto, layoutProgram)
+        ->Args({photo.width, photo.height})
+        ->Iterations(1)
+        ->Unit(benchmark::kSecond);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const char* baseline = std::getenv(kBaselineVariable);
+    for (const PhotoSize& photo : kPhotos) {
+        if (baseline != nullptr && *baseline != '\0') {
+            addOpening(std::string(kBenchmarkName) + "/baseline", baseline, photo);
+        }
+        addOpening(kBenchmarkName, STRATOLINE_GIMP_LAYOUT_PLUGIN, photo);
+    }
     return gimpbench::runOnDisplay(argc, argv);
 }

@@ -1,17 +1,22 @@
 // The canvas-wrap benchmark's hook in the layout plug-in's GIMP process: it notes when the shell
-// calls the layout plug-in and when the layout dialog is first painted, then cancels the dialog as
-// a person does; after the dialog it appends the moments and the process's start to the file
+// calls the layout plug-in and when the layout dialog is first painted, with GIMP's peak resident
+// size then (GIMP is the process's parent), then cancels the dialog as a person does; after the
+// dialog it appends the moments, the process's start and the peaks of both processes to the file
 // STRATOLINE_GIMP_LAYOUT_BENCH_REPORT (layout_timing.h).
+#include <unistd.h>
+
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "layout_timing.h"
 #include "process_clock.h"
 #include "scripted_user.h"
+#include "support/process_status.h"
 
 namespace {
 
@@ -31,6 +36,8 @@ class LayoutPaintWatch : public QObject {
         if (times.dialogShown == 0 && event->type() == QEvent::Paint && object->isWidgetType() &&
             static_cast<QWidget*>(object)->window()->objectName() == kLayoutWindow) {
             times.dialogShown = hooktest::nowNanoseconds();
+            times.gimpPeakKb = static_cast<std::int64_t>(
+                testsupport::statusKilobytes("VmHWM", std::to_string(::getppid())));
         }
         return false;
     }
@@ -69,6 +76,8 @@ extern "C" __attribute__((visibility("default"))) void stratolineTestBeforeLayou
 
 extern "C" __attribute__((visibility("default"))) void stratolineTestAfterLayout() {
     if (const char* report = std::getenv(gimpbench::kLayoutReportVariable)) {
+        layoutWatch->times.peakKb =
+            static_cast<std::int64_t>(testsupport::statusKilobytes("VmHWM"));
         gimpbench::appendTimes(layoutWatch->times, report);
     }
     qApp->removeEventFilter(layoutWatch);

@@ -1,4 +1,4 @@
-// What a test or benchmark reads of its own process: a memory figure of /proc/self/status.
+// What a test or benchmark reads of a process: a memory figure of /proc/<process>/status.
 #pragma once
 
 #include <fstream>
@@ -6,9 +6,10 @@
 
 namespace testsupport {
 
-/// A field of /proc/self/status ("VmRSS", "VmHWM") in kB; 0 when the field is missing.
-inline double statusKilobytes(const std::string& field) {
-    std::ifstream status("/proc/self/status");
+/// A field of the status of `process` (a process id, or "self" for this one) in /proc ("VmRSS",
+/// "VmHWM") in kB; 0 when the field is missing.
+inline double statusKilobytes(const std::string& field, const std::string& process = "self") {
+    std::ifstream status("/proc/" + process + "/status");
     std::string line;
     while (std::getline(status, line)) {
         if (line.rfind(field + ":", 0) == 0) {
