@@ -189,7 +189,7 @@ std::int32_t CJobSendQDXA::openDeviceJob() {
     std::uint32_t subCode = 0;
     const std::uint32_t status = senderDeviceCalls().current().jobOpen(
         &handle, job_->GetPrinterAddress(), nullptr, &subCode);
-    if (SetUpWait::IsSetUpFailure(status)) {
+    if (IOS_IsSetUpFailure(status)) {
         setUpWait_.Failed(now);
         waitFor(SetUpWait::WaitReason(status));
         SetWaitFlag(1);

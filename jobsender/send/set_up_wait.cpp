@@ -1,17 +1,11 @@
 // What the opens that find the device library not set up wait for, and how long between them.
 #include "send/set_up_wait.h"
 
-#include "DovoCommonLib/ios_status.h"
+#include "DovoCommonLib/ios_library.h"
 #include "job/tell.h"
 #include "send/device_calls.h"
 
 namespace jobsender {
-namespace {
-
-/// Room for the folder that the device library names: a path as long as Linux takes.
-constexpr std::uint32_t kFolderBufferBytes = 4096;
-
-}  // namespace
 
 seam::Seam<SetUpWaitTiming>& setUpWaitTiming() {
     static const SetUpWaitTiming production{.retryPause = kSetUpRetryPause};
@@ -19,12 +13,8 @@ seam::Seam<SetUpWaitTiming>& setUpWaitTiming() {
     return seam;
 }
 
-bool SetUpWait::IsSetUpFailure(std::uint32_t status) {
-    return status == kIOS_ErrMemory || status == kIOS_ErrWorkDirectory;
-}
-
 std::string SetUpWait::WaitReason(std::uint32_t status) {
-    char folder[kFolderBufferBytes] = {};
+    char folder[kIOS_FolderBufferSize] = {};
     if (senderDeviceCalls().current().workDirectoryWithoutRoom(folder, sizeof(folder)) ==
         kIOS_NoErr) {
         return std::string("waiting for room on the disk: ") + folder;

@@ -27,10 +27,9 @@ class SetUpWait {
   public:
     using Clock = std::chrono::steady_clock;
 
-    /// Whether an open's `status` says that the device library could not be set up.
-    static bool IsSetUpFailure(std::uint32_t status);
-    /// What a job waits for while its open fails so with `status`: room on the disk of the folder
-    /// that the device library names, else the library's set-up.
+    /// What a job waits for while its open fails with `status`, a set-up failure
+    /// (IOS_IsSetUpFailure): room on the disk of the folder that the device library names, else
+    /// the library's set-up.
     static std::string WaitReason(std::uint32_t status);
 
     /// Whether the next open is due at `now`.

@@ -17,9 +17,6 @@ namespace host {
 
 namespace {
 
-/// Room for the folder that the device library names: a path as long as Linux takes.
-constexpr std::uint32_t kRegistryFolderBytes = 4096;
-
 // The settings model's print layouts.
 constexpr std::int32_t kLayoutCorner = 0;
 constexpr std::int32_t kLayoutCentre = 1;
@@ -49,7 +46,7 @@ std::string spoolFolderFull() {
 // What a print that found no disk with room for the device library's printer registry says: the
 // full folder, as the library named it.
 std::string registryDiskFull() {
-    char folder[kRegistryFolderBytes] = {};
+    char folder[kIOS_FolderBufferSize] = {};
     if (IOS_GetWorkDirectoryWithoutRoom(folder, sizeof(folder)) != kIOS_NoErr) {
         return "no disk has room for the printer registry: nothing was printed";
     }

@@ -20,9 +20,6 @@ namespace {
 
 using namespace rastercore;
 
-/// Room for the folder that the device library names: a path as long as Linux takes.
-constexpr std::uint32_t kFolderBufferBytes = 4096;
-
 // The job's options for the device library: its short write time limit. None (the library's
 // defaults) when the ticket cannot be made.
 Ticket jobOptions() {
@@ -41,10 +38,10 @@ Ticket jobOptions() {
 // The device library that could not set itself up for want of room on the disk of its work
 // directory names that folder: the disk is full, and the printer is not to blame.
 bool workDirectoryWithoutRoom(std::uint32_t status) {
-    if (status != kIOS_ErrMemory && status != kIOS_ErrWorkDirectory) {
+    if (!IOS_IsSetUpFailure(status)) {
         return false;
     }
-    char folder[kFolderBufferBytes] = {};
+    char folder[kIOS_FolderBufferSize] = {};
     return transportCalls().current().workDirectoryWithoutRoom(folder, sizeof(folder)) ==
            kIOS_NoErr;
 }

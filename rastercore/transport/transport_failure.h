@@ -11,7 +11,7 @@
 std::int32_t transportFailureOf(std::uint32_t status);
 
 /// The core's result of a spooled job's open, send or close that the spooling framework failed
-/// with `status`: -1210 when the spool disk has no room; at a close, -1220 to -1222 when the job
+/// with `status`: -1210 when the spool disk has no room; at a close, -1230 to -1232 when the job
 /// was kept whole but no job sender could be started to send it (the program cannot be run, it
 /// did not answer, no folder to reach it through); -1200 for any other failure.
 std::int32_t spoolFailureOf(std::int32_t status);

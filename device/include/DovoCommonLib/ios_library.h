@@ -45,7 +45,9 @@ IOS_API uint32_t IOS_GetConnectionCountOnSandbox(const char* connectionKind);
  * set it up gave kIOS_ErrMemory or kIOS_ErrWorkDirectory, and standard error named the same
  * folder. Copied with its terminator into `folder` of `size` bytes. kIOS_ErrNotFound when the
  * last set-up did not fail for want of room (or succeeded), kIOS_ErrBufferTooSmall when the
- * folder does not fit, kIOS_ErrParam without a buffer. */
+ * folder does not fit, kIOS_ErrParam without a buffer. kIOS_FolderBufferSize bytes hold any
+ * folder Linux can name. */
+#define kIOS_FolderBufferSize ((uint32_t)4096u)
 IOS_API uint32_t IOS_GetWorkDirectoryWithoutRoom(char* folder, uint32_t size);
 
 /* Opens a print job: LPR for network printers, IEEE 1284.4 channel 16 for USB printers. An

@@ -30,4 +30,10 @@ static inline int IOS_IsPutOff(uint32_t status) {
     return status == kIOS_ErrOffline || status == kIOS_ErrBusy;
 }
 
+/* Whether an open's or a count's status says that the library could not set itself up: no room
+ * or no usable folder for its work directory (IOS_GetWorkDirectoryWithoutRoom names a full one). */
+static inline int IOS_IsSetUpFailure(uint32_t status) {
+    return status == kIOS_ErrMemory || status == kIOS_ErrWorkDirectory;
+}
+
 #endif
