@@ -67,9 +67,9 @@ std::int32_t CAppMain::NewJob(const Event& event, Event&, void* reference) {
     return 0;
 }
 
-std::int32_t CAppMain::JobEnd(const Event& event, Event&, void* reference) {
+std::int32_t CAppMain::JobEnd(const Event& event, Event& reply, void* reference) {
     if (reference != nullptr) {
-        appOf(reference)->handleJobEnd(event);
+        appOf(reference)->handleJobEnd(event, reply);
     }
     return 0;
 }
@@ -126,12 +126,20 @@ void CAppMain::handleNewJob(const Event& event) {
     }
 }
 
-void CAppMain::handleJobEnd(const Event& event) {
+// A job that ends complete is acknowledged to its writer, with whether it waits in a stopped
+// queue: the writer tells its user that the job is handed off only then. A job deleted while it
+// was written is acknowledged too: its user deleted it.
+void CAppMain::handleJobEnd(const Event& event, Event& reply) {
     const auto value = directObject(event, kTypeJobEnd);
     const auto end = value ? readJobEnd(*value) : std::nullopt;
     CLocalJob* job = end ? jobList_->GetObjectFromID(end->first) : nullptr;
-    if (job != nullptr) {
-        endJobWriting(*job, end->second);
+    if (job == nullptr) {
+        return;
+    }
+    endJobWriting(*job, end->second);
+    if (!end->second) {
+        const bool waits = sender_->GetStopFlag() == 1 && jobList_->IsQueued(*job);
+        putJobAcknowledgement(reply, {end->first, waits, waits ? stopReason_ : std::string()});
     }
 }
 

@@ -73,7 +73,7 @@ class CAppMain {
     void installHandlers(events::EventDispatcher& dispatcher);
     void handleOpenApplication(const events::Event& event);
     void handleNewJob(const events::Event& event);
-    void handleJobEnd(const events::Event& event);
+    void handleJobEnd(const events::Event& event, events::Event& reply);
     void handleDelete(const events::Event& event);
     void replyJobInformation(events::Event& reply);
     void checkIdleQuit();

@@ -4,6 +4,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
 
@@ -16,9 +17,11 @@
 #include "IOSProxyKit/ios_agency.h"
 #include "app/app_main.h"
 #include "app/app_resources.h"
+#include "cf/lock_file.h"
 #include "events/event_socket.h"
 #include "job/tell.h"
 #include "protocol/job_sender_client.h"
+#include "protocol/job_sender_events.h"
 
 namespace jobsender {
 namespace {
@@ -27,6 +30,37 @@ using Clock = std::chrono::steady_clock;
 
 /// How long one connection may take to deliver its event.
 constexpr std::chrono::milliseconds kEventReadWait{2000};
+
+// The answer to `event`: an event meant for another spool folder than `spoolFolder` is not
+// handled; every answer names `spoolFolder`, so that a client takes none of another job sender.
+events::Event answerFor(const events::Event& event, const std::string& spoolFolder,
+                        const events::EventDispatcher& dispatcher) {
+    const auto meant = spoolFolderOf(event);
+    events::Event reply;
+    if (meant && *meant != spoolFolder) {
+        reply = events::replyTo(event);
+        events::putErrorNumber(reply, kErrOtherSpoolFolder);
+    } else {
+        reply = dispatcher.dispatch(event);
+    }
+    putSpoolFolder(reply, spoolFolder);
+    return reply;
+}
+
+// The lock of the one job sender of `root`, held for the program's life, whatever folder its
+// socket lies in; -1 when it cannot be had, and `inUse` when another job sender holds it. A spool
+// folder in which the lock file cannot be made is served without it: the socket's own lock still
+// keeps a second job sender of the same socket away.
+int lockSpoolFolder(const std::filesystem::path& root, bool& inUse) {
+    const int lock = cf::openLockFile(root / kSpoolFolderLockFile);
+    inUse = false;
+    if (lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+        inUse = errno == EWOULDBLOCK;
+        ::close(lock);
+        return -1;
+    }
+    return lock;
+}
 
 // The application's delegate: it makes the application object at launch, asks it whether the
 // application may terminate, and ends it with the device library.
@@ -58,8 +92,10 @@ class AppDelegate final : public AppServices {
     // The one loop: events between cycles, cycles when due, and a requested termination once
     // the application object agrees. A signal ends the loop at once.
     void run(events::EventListener& listener, const events::EventDispatcher& dispatcher,
-             int signals) {
-        const auto handle = [&](const events::Event& event) { return dispatcher.dispatch(event); };
+             const std::string& spoolFolder, int signals) {
+        const auto handle = [&](const events::Event& event) {
+            return answerFor(event, spoolFolder, dispatcher);
+        };
         auto nextCycle = Clock::now();
         for (;;) {
             const auto wait =
@@ -112,11 +148,17 @@ int runApplication(const QuitAlert& quitAlert) {
         std::fprintf(stderr, "JobSenderAgent: no root spool folder\n");
         return kExitNoSpool;
     }
-    const auto socket = jobSenderSocket(fieldText(root, sizeof(root)));
+    const std::filesystem::path spoolRoot(fieldText(root, sizeof(root)));
+    bool inUse = false;
+    const int spoolLock = lockSpoolFolder(spoolRoot, inUse);
+    if (inUse) {
+        return kExitDone;  // another job sender serves this spool folder
+    }
+    const auto socket = jobSenderSocket(spoolRoot).socket;
     events::EventListener::OpenStatus status = events::EventListener::OpenStatus::kFailed;
     const auto listener = socket ? events::EventListener::open(*socket, status) : nullptr;
     if (status == events::EventListener::OpenStatus::kInUse) {
-        return kExitDone;  // another job sender serves this spool folder
+        return kExitDone;  // the job sender of another spool folder of the same socket name
     }
     const int signals = signalDescriptor();
     if (!listener || signals < 0) {
@@ -126,9 +168,12 @@ int runApplication(const QuitAlert& quitAlert) {
     events::EventDispatcher dispatcher;
     AppDelegate delegate(quitAlert);
     delegate.applicationWillFinishLaunching(dispatcher);
-    delegate.run(*listener, dispatcher, signals);
+    delegate.run(*listener, dispatcher, spoolFolderIdentity(spoolRoot), signals);
     delegate.applicationWillTerminate();
     ::close(signals);
+    if (spoolLock >= 0) {
+        ::close(spoolLock);
+    }
     return kExitDone;
 }
 

@@ -13,6 +13,10 @@ inline constexpr int kExitDone = 0;      ///< terminated, or another job sender 
 inline constexpr int kExitNoSocket = 1;  ///< no socket to listen on
 inline constexpr int kExitNoSpool = 2;   ///< no root spool folder
 
+/// The lock file of the root spool folder that its one job sender holds while it runs, whatever
+/// folder its socket lies in.
+inline constexpr const char* kSpoolFolderLockFile = "JobSenderLock";
+
 /// The quit confirmation alert: message, first button (quit), second button (keep running); true
 /// when the first was chosen.
 using QuitAlert = std::function<bool(const std::string&, const std::string&, const std::string&)>;

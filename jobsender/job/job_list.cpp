@@ -194,6 +194,15 @@ void CJobList::loadJob(std::uint32_t id, const std::filesystem::path& folder, do
     append(job);
 }
 
+bool CJobList::IsQueued(const CLocalJob& job) const {
+    for (const CLocalJob* queued = queueHead_; queued != nullptr; queued = queued->GetNextObj()) {
+        if (queued == &job) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void CJobList::ForEachQueuedJob(const std::function<void(CLocalJob&)>& visit) const {
     for (CLocalJob* job = queueHead_; job != nullptr; job = job->GetNextObj()) {
         visit(*job);

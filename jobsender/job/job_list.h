@@ -64,6 +64,8 @@ class CJobList {
     /// ids at most.
     bool LoadJobList(double now);
 
+    /// True when `job` is in the queue (not in the trash).
+    bool IsQueued(const CLocalJob& job) const;
     /// Calls `visit` for every job of the queue, head first.
     void ForEachQueuedJob(const std::function<void(CLocalJob&)>& visit) const;
     /// The jobs of the queue, then of the trash, that are being written.

@@ -1,31 +1,112 @@
 // Reaching the job sender, and starting it.
 #include "job_sender_client.h"
 
+#include <glib.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
-#include "bytes/stable_hash.h"
 #include "cf/folders.h"
 #include "events/process_launch.h"
+#include "protocol/job_sender_events.h"
 
 namespace jobsender {
 namespace {
 
 constexpr std::chrono::milliseconds kStartPoll{20};
+/// Hexadecimal digits of the spool folder's hash in the socket's name: 96 bits, so that no two
+/// spool folders' names meet in practice, in a name short enough for deep socket folders.
+constexpr std::size_t kSocketNameDigits = 24;
+constexpr const char* kFoldersSeparator = "; ";
+
+std::string socketName(const std::string& identity) {
+    if (const char* name = std::getenv(kSocketNameVariable); name != nullptr && name[0] != '\0') {
+        return name;
+    }
+    gchar* digest = g_compute_checksum_for_string(G_CHECKSUM_SHA256, identity.data(),
+                                                  static_cast<gssize>(identity.size()));
+    const std::string digits(digest, kSocketNameDigits);
+    g_free(digest);
+    return "JobSenderAgent-" + digits + ".socket";
+}
+
+// Tells on standard error, once in the process for each, the socket folders passed over for
+// `socket`.
+void tellFoldersPassedOver(const events::SocketPlace& place) {
+    static std::mutex mutex;
+    static std::set<std::string> told;
+    const std::lock_guard guard(mutex);
+    for (const std::string& passed : place.passedOver) {
+        const std::string line = std::string(program_invocation_short_name) + ": " + passed +
+                                 ": the job sender is reached through " +
+                                 place.socket->parent_path().string() + " instead\n";
+        if (told.insert(line).second) {
+            // One write, so that the lines of several threads never mix.
+            [[maybe_unused]] const ssize_t written =
+                ::write(STDERR_FILENO, line.data(), line.size());
+        }
+    }
+}
+
+std::string joined(const std::vector<std::string>& texts) {
+    std::string all;
+    for (const std::string& text : texts) {
+        all += (all.empty() ? "" : kFoldersSeparator) + text;
+    }
+    return all;
+}
+
+void report(SenderFailure* failure, SenderFailure found) {
+    if (failure != nullptr) {
+        *failure = std::move(found);
+    }
+}
+
+// What came of a send to `socket` whose answer is `answer`: kOk only when the job sender of the
+// spool folder `identity` answered; otherwise `failure` says why.
+events::SendStatus checked(events::SendStatus status, const events::Event& answer,
+                           const std::string& identity, const std::filesystem::path& socket,
+                           const events::SendDetail& detail, SenderFailure* failure) {
+    using Kind = SenderFailure::Kind;
+    switch (status) {
+        case events::SendStatus::kOk:
+            if (const auto named = spoolFolderOf(answer); named && *named == identity) {
+                return status;
+            } else if (named) {
+                report(failure, SenderFailure::of(Kind::kOtherSpoolFolder, *named));
+            } else {
+                report(failure, SenderFailure::of(Kind::kUnreachable, socket, EPROTO));
+            }
+            return events::SendStatus::kBadReply;
+        case events::SendStatus::kNoListener:
+            return status;
+        case events::SendStatus::kTimedOut:
+            report(failure, SenderFailure::of(Kind::kNotAnswering, socket));
+            return status;
+        case events::SendStatus::kOtherUser: {
+            SenderFailure other = SenderFailure::of(Kind::kOtherUser, socket);
+            other.otherUser = detail.peer;
+            report(failure, std::move(other));
+            return status;
+        }
+        case events::SendStatus::kBadReply:
+            report(failure, SenderFailure::of(Kind::kUnreachable, socket, EPROTO));
+            return status;
+        case events::SendStatus::kFailed:
+            report(failure, SenderFailure::of(Kind::kUnreachable, socket, detail.error));
+            return status;
+    }
+    return status;
+}
 
 }  // namespace
 
-std::optional<std::filesystem::path> jobSenderSocket(const std::filesystem::path& spoolRoot) {
-    const auto folder = events::socketFolder();
-    if (!folder) {
-        return std::nullopt;
-    }
+std::string spoolFolderIdentity(const std::filesystem::path& spoolRoot) {
     std::error_code error;
     std::filesystem::path root = std::filesystem::weakly_canonical(spoolRoot, error);
     if (error) {
@@ -35,10 +116,11 @@ std::optional<std::filesystem::path> jobSenderSocket(const std::filesystem::path
     while (text.size() > 1 && text.back() == '/') {
         text.pop_back();
     }
-    char name[64];
-    std::snprintf(name, sizeof(name), "JobSenderAgent-%016llx.socket",
-                  static_cast<unsigned long long>(bytes::stableHash(text)));
-    return *folder / name;
+    return text;
+}
+
+events::SocketPlace jobSenderSocket(const std::filesystem::path& spoolRoot) {
+    return events::socketPlace(socketName(spoolFolderIdentity(spoolRoot)));
 }
 
 std::optional<std::filesystem::path> jobSenderProgram() {
@@ -51,94 +133,52 @@ std::optional<std::filesystem::path> jobSenderProgram() {
     return cf::Folders::driverRoot() / kProgramUnderDriverRoot;
 }
 
-std::string describeStartFailure(const StartFailure& failure) {
-    const std::string where = failure.where.string();
-    const std::string why = failure.error != 0 ? std::string(std::strerror(failure.error)) : "";
-    switch (failure.kind) {
-        case StartFailure::Kind::kNone:
-            return "the job sender runs";
-        case StartFailure::Kind::kNoEventsFolder:
-            return where.empty() ? "there is no folder through which to reach the job sender"
-                                 : "the folder " + where +
-                                       ", through which the job sender is reached, cannot be "
-                                       "used (" +
-                                       why + ")";
-        case StartFailure::Kind::kCannotRun:
-            return "the job sender program " + where + " cannot be run (" + why + ")";
-        case StartFailure::Kind::kNoAnswer:
-            return "the job sender program " + where + " was started but did not answer within " +
-                   std::to_string(
-                       std::chrono::duration_cast<std::chrono::seconds>(kStartWait).count()) +
-                   " seconds";
-    }
-    return {};
-}
-
-namespace {
-
-// A folder this user can make the job sender's socket in and reach it through; otherwise why
-// not.
-std::optional<StartFailure> unusableEventsFolder(const std::filesystem::path& socket) {
-    const std::filesystem::path folder = socket.parent_path();
-    std::error_code error;
-    int problem = 0;
-    if (!std::filesystem::is_directory(folder, error)) {
-        problem = error ? error.value() : ENOTDIR;
-    } else if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-        problem = errno;
-    }
-    if (problem == 0) {
-        return std::nullopt;
-    }
-    return StartFailure{StartFailure::Kind::kNoEventsFolder, folder, problem};
-}
-
-void report(StartFailure* failure, StartFailure found) {
-    if (failure != nullptr) {
-        *failure = std::move(found);
-    }
-}
-
-}  // namespace
-
 events::SendStatus sendToJobSender(const std::filesystem::path& spoolRoot,
                                    const events::Event& event, events::Event* reply,
                                    std::chrono::milliseconds timeout, bool start,
-                                   StartFailure* failure) {
+                                   SenderFailure* failure) {
     report(failure, {});
-    const auto socket = jobSenderSocket(spoolRoot);
-    if (!socket) {
-        if (start) {
-            report(failure, {StartFailure::Kind::kNoEventsFolder, {}, 0});
+    const std::string identity = spoolFolderIdentity(spoolRoot);
+    const events::SocketPlace place = events::socketPlace(socketName(identity));
+    const auto program = jobSenderProgram();
+    if (!place.socket) {
+        if (!start || !program) {
+            return events::SendStatus::kFailed;
         }
+        SenderFailure noFolder = SenderFailure::of(SenderFailure::Kind::kNoEventsFolder);
+        noFolder.foldersPassed = joined(place.passedOver);
+        report(failure, std::move(noFolder));
         return events::SendStatus::kFailed;
     }
-    events::SendStatus status = events::sendEvent(*socket, event, reply, timeout);
-    const auto program = jobSenderProgram();
-    const bool unreached =
-        status == events::SendStatus::kNoListener || status == events::SendStatus::kFailed;
-    if (!unreached || !start || !program) {
-        return status;
+    tellFoldersPassedOver(place);
+    events::Event named = event;
+    named.wantsReply = true;
+    putSpoolFolder(named, identity);
+    events::Event answer;
+    events::SendDetail detail;
+    const auto send = [&] {
+        return events::sendEvent(*place.socket, named, &answer, timeout, &detail);
+    };
+    events::SendStatus status = send();
+    if (status == events::SendStatus::kNoListener && start && program) {
+        if (const int error = events::launchDetached(*program, {}); error != 0) {
+            report(failure, SenderFailure::of(SenderFailure::Kind::kCannotRun, *program, error));
+            return status;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + kStartWait;
+        while (status == events::SendStatus::kNoListener &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(kStartPoll);
+            status = send();
+        }
+        if (status == events::SendStatus::kNoListener) {
+            report(failure, SenderFailure::of(SenderFailure::Kind::kNoAnswer, *program));
+            return status;
+        }
     }
-    if (auto unusable = unusableEventsFolder(*socket)) {
-        report(failure, std::move(*unusable));
-        return status;
-    }
-    if (status != events::SendStatus::kNoListener) {
-        return status;
-    }
-    if (const int error = events::launchDetached(*program, {}); error != 0) {
-        report(failure, {StartFailure::Kind::kCannotRun, *program, error});
-        return status;
-    }
-    const auto deadline = std::chrono::steady_clock::now() + kStartWait;
-    while (status == events::SendStatus::kNoListener &&
-           std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(kStartPoll);
-        status = events::sendEvent(*socket, event, reply, timeout);
-    }
-    if (status == events::SendStatus::kNoListener) {
-        report(failure, {StartFailure::Kind::kNoAnswer, *program, 0});
+    status = checked(status, answer, identity, *place.socket, detail, failure);
+    if (status == events::SendStatus::kOk && reply != nullptr) {
+        *reply = std::move(answer);
     }
     return status;
 }

@@ -2,7 +2,10 @@
 // when it does not run.
 //
 // One job sender serves one root spool folder; its socket's name is made from that folder, so
-// job senders of different spool folders (a user's and a test's) never meet.
+// job senders of different spool folders (a user's and a test's) never meet. Every event names
+// the spool folder it is meant for and waits for the job sender's answer, which names its own:
+// an event counts as taken only when the job sender of this very spool folder, running as this
+// user, answered it.
 #pragma once
 
 #include <chrono>
@@ -12,6 +15,8 @@
 
 #include "events/event.h"
 #include "events/event_socket.h"
+#include "events/socket_folder.h"
+#include "protocol/sender_failure.h"
 
 namespace jobsender {
 
@@ -20,39 +25,32 @@ inline constexpr const char* kProgramVariable = "STRATOLINE_JOBSENDER";
 /// The program under the driver root when the variable is not set.
 inline constexpr const char* kProgramUnderDriverRoot =
     "Orvane/TARN/Utilities/JobSenderAgent/JobSenderAgent";
+/// Names the socket file instead of the name made from the spool folder: for tests of two spool
+/// folders whose sockets' names are the same.
+inline constexpr const char* kSocketNameVariable = "STRATOLINE_JOBSENDER_SOCKET";
 /// How long a started job sender has to begin listening.
 inline constexpr std::chrono::milliseconds kStartWait{5000};
 
-/// The socket of the job sender of `spoolRoot`: "JobSenderAgent-<16 hexadecimal digits made from
-/// the folder's path>.socket" in the socket folder; nothing when there is no socket folder.
-std::optional<std::filesystem::path> jobSenderSocket(const std::filesystem::path& spoolRoot);
+/// The spool folder `spoolRoot` as the job sender and its clients name it: its path made
+/// absolute and canonical as far as it exists, without a final "/".
+std::string spoolFolderIdentity(const std::filesystem::path& spoolRoot);
+
+/// The place of the socket of the job sender of `spoolRoot`: "JobSenderAgent-<the first 24
+/// hexadecimal digits of the SHA-256 of the folder's identity>.socket" in the socket folder.
+events::SocketPlace jobSenderSocket(const std::filesystem::path& spoolRoot);
 
 /// The job sender program: $STRATOLINE_JOBSENDER, else the one under the driver root; nothing
 /// when the variable is set empty.
 std::optional<std::filesystem::path> jobSenderProgram();
 
-/// Why a job sender that was to be started does not listen.
-struct StartFailure {
-    enum class Kind {
-        kNone,            ///< it listens, or it was not to be started
-        kNoEventsFolder,  ///< no folder for its socket, or one this user cannot make sockets in
-        kCannotRun,       ///< the program is missing or cannot be run
-        kNoAnswer,        ///< it was started but did not listen within kStartWait
-    };
-    Kind kind = Kind::kNone;
-    std::filesystem::path where;  ///< the events folder, or the program
-    int error = 0;                ///< the errno of the folder's check or of the start, else 0
-};
-
-/// What `failure` means, as one sentence a person reads (without the final stop).
-std::string describeStartFailure(const StartFailure& failure);
-
-/// Sends `event` to the job sender of `spoolRoot` (see events::sendEvent). When none runs and
-/// `start` is set, starts the program and sends once it listens, within kStartWait; when that
-/// fails, `failure` (if given) says why. A program set empty is never started, and no failure.
+/// Sends `event`, naming `spoolRoot`, to the job sender of `spoolRoot` and waits at most `timeout`
+/// for its answer, stored in `reply` when given. When none runs and `start` is set, starts the
+/// program and sends once it listens, within kStartWait. kOk only when the job sender of this
+/// spool folder answered; otherwise `failure` (if given) says why, but for a job sender that
+/// cannot be reached and was not to be started: a program set empty is never started.
 events::SendStatus sendToJobSender(const std::filesystem::path& spoolRoot,
                                    const events::Event& event, events::Event* reply,
                                    std::chrono::milliseconds timeout, bool start,
-                                   StartFailure* failure = nullptr);
+                                   SenderFailure* failure = nullptr);
 
 }  // namespace jobsender

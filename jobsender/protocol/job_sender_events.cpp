@@ -76,6 +76,26 @@ JobDataRecord recordOf(const JobEntry& entry) {
     return record;
 }
 
+std::span<const std::uint8_t> textBytes(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+std::string_view bytesText(std::span<const std::uint8_t> bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+/// Puts the stopped queue's reason, up to its first zero byte, when there is one.
+void putStopReason(Event& reply, std::string_view reason) {
+    if (!reason.empty()) {
+        reply.putParameter(kKeyStopReason, kTypeText, textBytes(textBeforeZero(reason)));
+    }
+}
+
+std::string stopReasonOf(const Event& reply) {
+    const auto reason = reply.parameter(kKeyStopReason, kTypeText);
+    return reason ? std::string(textBeforeZero(bytesText(*reason))) : std::string();
+}
+
 }  // namespace
 
 Event newJobEvent(std::uint32_t jobID) {
@@ -165,11 +185,7 @@ void putJobList(Event& reply, const JobListReply& list) {
     }
     reply.putAttribute(events::kKeyDirectObject, kTypeJobData, records);
     reply.putParameter(kKeyJobReasons, kTypeJobReasons, reasons);
-    if (!list.stopReason.empty()) {
-        const std::string_view reason = textBeforeZero(list.stopReason);
-        reply.putParameter(kKeyStopReason, kTypeText,
-                           {reinterpret_cast<const std::uint8_t*>(reason.data()), reason.size()});
-    }
+    putStopReason(reply, list.stopReason);
 }
 
 std::optional<JobListReply> readJobList(const Event& reply) {
@@ -197,11 +213,41 @@ std::optional<JobListReply> readJobList(const Event& reply) {
             }
         }
     }
-    if (const auto reason = reply.parameter(kKeyStopReason, kTypeText)) {
-        list.stopReason =
-            textBeforeZero({reinterpret_cast<const char*>(reason->data()), reason->size()});
-    }
+    list.stopReason = stopReasonOf(reply);
     return list;
+}
+
+void putSpoolFolder(Event& event, std::string_view spoolFolder) {
+    event.putParameter(kKeySpoolFolder, kTypeText, textBytes(spoolFolder));
+}
+
+std::optional<std::string> spoolFolderOf(const Event& event) {
+    const auto folder = event.parameter(kKeySpoolFolder, kTypeText);
+    return folder ? std::optional(std::string(bytesText(*folder))) : std::nullopt;
+}
+
+void putJobAcknowledgement(Event& reply, const JobAcknowledgement& acknowledgement) {
+    JobAcknowledgementRecord record{};
+    bytes::storeBE32(record.jobID, acknowledgement.jobID);
+    record.stopped = acknowledgement.stopped ? 1 : 0;
+    reply.putParameter(kKeyJobAcknowledgement, kTypeJobAcknowledgement, bytesOf(record));
+    if (acknowledgement.stopped) {
+        putStopReason(reply, acknowledgement.stopReason);
+    }
+}
+
+std::optional<JobAcknowledgement> readJobAcknowledgement(const Event& reply) {
+    const auto record = reply.parameter(kKeyJobAcknowledgement, kTypeJobAcknowledgement);
+    if (!record || record->size() != sizeof(JobAcknowledgementRecord)) {
+        return std::nullopt;
+    }
+    JobAcknowledgement acknowledgement;
+    acknowledgement.jobID = bytes::loadBE32(record->data());
+    acknowledgement.stopped = (*record)[offsetof(JobAcknowledgementRecord, stopped)] == 1;
+    if (acknowledgement.stopped) {
+        acknowledgement.stopReason = stopReasonOf(reply);
+    }
+    return acknowledgement;
 }
 
 void fillTextField(char* field, std::size_t size, std::string_view text) {

@@ -10,6 +10,12 @@
 // zero-terminated UTF-8 text for each 'MAJD' record, in their order (empty when the job waits for
 // nothing in particular), and 'MASR' of type 'utf8' the stopped queue's reason, when one is
 // known.
+//
+// Every event of a client names the spool folder it is meant for in 'MASF' (type 'utf8'), and
+// every reply names the job sender's: a job sender takes no event meant for another spool folder,
+// and a client takes no answer of one. The reply to the end of a job's writing ('MATE') carries,
+// when the job sender holds the job complete, its acknowledgement 'MAJA' (job id, and whether the
+// queue is stopped) and, when stopped, the queue's reason in 'MASR'.
 #pragma once
 
 #include <cstddef>
@@ -48,6 +54,11 @@ inline constexpr events::FourCharCode kKeyJobReasons = fourCharCode("MAJR");
 inline constexpr events::FourCharCode kTypeJobReasons = fourCharCode("MAJR");
 inline constexpr events::FourCharCode kKeyStopReason = fourCharCode("MASR");
 inline constexpr events::FourCharCode kTypeText = fourCharCode("utf8");
+inline constexpr events::FourCharCode kKeySpoolFolder = fourCharCode("MASF");
+inline constexpr events::FourCharCode kKeyJobAcknowledgement = fourCharCode("MAJA");
+inline constexpr events::FourCharCode kTypeJobAcknowledgement = fourCharCode("MAJA");
+/// The error number of the reply to an event meant for another spool folder.
+inline constexpr std::int32_t kErrOtherSpoolFolder = -1751;
 
 /// Flags of 'oapp' ('long'): bit 0 stops the queue; else bit 1 restarts it.
 inline constexpr std::int32_t kLaunchStopQueue = 1;
@@ -74,6 +85,12 @@ struct JobInfoRecord {
     std::uint8_t stopped;   ///< 1 when the queue is stopped
     std::uint8_t reserved[3];
 };
+/// 'MAJA': the job sender took the job whose writing ended, complete (or its user deleted it).
+struct JobAcknowledgementRecord {
+    std::uint8_t jobID[4];
+    std::uint8_t stopped;  ///< 1 when the job waits in the stopped queue until it is restarted
+    std::uint8_t reserved[3];
+};
 /// 'MAJD': one job of the job list reply.
 struct JobDataRecord {
     std::uint8_t jobID[4];
@@ -90,6 +107,8 @@ static_assert(sizeof(JobEndRecord) == 8);
 static_assert(offsetof(JobEndRecord, cancelled) == 4);
 static_assert(sizeof(JobInfoRecord) == 8);
 static_assert(offsetof(JobInfoRecord, stopped) == 4);
+static_assert(sizeof(JobAcknowledgementRecord) == 8);
+static_assert(offsetof(JobAcknowledgementRecord, stopped) == 4);
 static_assert(sizeof(JobDataRecord) == 784);
 static_assert(offsetof(JobDataRecord, printerName) == 260);
 static_assert(offsetof(JobDataRecord, copies) == 516);
@@ -119,6 +138,13 @@ struct JobListReply {
     std::vector<JobEntry> jobs;
 };
 
+/// What the job sender answers when it takes a job: the queue is stopped, and why when known.
+struct JobAcknowledgement {
+    std::uint32_t jobID = 0;
+    bool stopped = false;
+    std::string stopReason;
+};
+
 /// The events that processes send to the job sender.
 events::Event newJobEvent(std::uint32_t jobID);
 events::Event jobEndEvent(std::uint32_t jobID, bool cancelled);
@@ -136,6 +162,16 @@ std::optional<std::uint32_t> readJobId(std::span<const std::uint8_t> value);
 std::optional<std::pair<std::uint32_t, bool>> readJobEnd(std::span<const std::uint8_t> value);
 /// The flags of a 'long' value; nothing when it is not exactly 4 bytes.
 std::optional<std::int32_t> readLong(std::span<const std::uint8_t> value);
+
+/// Names `spoolFolder` (its identity, see spoolFolderIdentity) in `event` or a reply.
+void putSpoolFolder(events::Event& event, std::string_view spoolFolder);
+/// The spool folder that `event` or a reply names; nothing when it names none.
+std::optional<std::string> spoolFolderOf(const events::Event& event);
+
+/// Puts the acknowledgement of a job into the reply to its 'MATE'.
+void putJobAcknowledgement(events::Event& reply, const JobAcknowledgement& acknowledgement);
+/// The acknowledgement of a reply; nothing when it holds none.
+std::optional<JobAcknowledgement> readJobAcknowledgement(const events::Event& reply);
 
 /// Puts the job list reply into `reply`: 'MAJI' as the direct parameter and the records as the
 /// attribute '----' of type 'MAJD' (no bytes when there are no jobs), with the jobs' reasons in

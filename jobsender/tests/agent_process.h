@@ -37,7 +37,7 @@ inline bool waitFor(const std::function<bool()>& done,
 
 /// The socket of the job sender of the spool folder in use.
 inline std::filesystem::path agentSocket() {
-    return jobsender::jobSenderSocket(spool::rootSpoolFolder()).value_or("");
+    return jobsender::jobSenderSocket(spool::rootSpoolFolder()).socket.value_or("");
 }
 
 /// Sends an event to the running job sender; its reply, or nothing.
@@ -83,6 +83,24 @@ inline void endAnyAgent() {
     }
     ::close(connection);
     waitForAgentEnd();
+}
+
+/// Runs the program and waits for it to end by itself; its exit status, or -1 when it had not
+/// ended within `limit` (it is then killed).
+inline int runAgentToEnd(std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const char* program = JOBSENDER_AGENT;
+        ::execl(program, program, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    if (!waitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, limit)) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 /// Runs the program until it is killed, terminated or ends; it is ended when this object is.

@@ -80,6 +80,59 @@ TEST_F(JobSenderProgram, TheJobListAsAnIndependentClientReadsIt) {
     EXPECT_EQ(agent.waitForExit(), jobsender::kExitDone);
 }
 
+// The job sender takes no event meant for another spool folder and names its own in every
+// answer; it acknowledges a job whose writing ended complete, with its queue's state; and a
+// second job sender of the same spool folder, whatever folder its socket would lie in, leaves at
+// once.
+TEST_F(JobSenderProgram, ItTakesOnlyItsOwnSpoolFoldersJobsAndAcknowledgesThem) {
+    writeFile(environment_.spoolRoot() / "ApplicationState", {0, 0, 0, 1});
+    const std::string reason = "stopped on request; restart it to send the jobs";
+    writeFile(environment_.spoolRoot() / "StopReason", Bytes(reason.begin(), reason.end()));
+    PrinterAddress printer("192.0.2.9");
+    SpooledJob job(printer, "acknowledged.tif");
+    AgentProcess agent;
+    const std::string own = jobsender::spoolFolderIdentity(environment_.spoolRoot());
+
+    events::Event elsewhere = jobsender::jobEndEvent(job.id(), false);
+    elsewhere.wantsReply = true;
+    jobsender::putSpoolFolder(elsewhere, "/elsewhere/Spool");
+    events::Event reply;
+    ASSERT_EQ(events::sendEvent(agentSocket(), elsewhere, &reply, std::chrono::seconds(10)),
+              events::SendStatus::kOk);
+    EXPECT_EQ(jobsender::spoolFolderOf(reply), own);
+    EXPECT_TRUE(reply.parameter(events::kKeyErrorNumber, events::kTypeLong));
+    EXPECT_FALSE(jobsender::readJobAcknowledgement(reply));
+    auto list = agentJobList();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->jobs.size(), 1u);
+    EXPECT_EQ(list->jobs[0].progress, -1) << "an event of another spool folder ended the writing";
+
+    job.append(stream({10}));
+    ASSERT_EQ(jobsender::sendToJobSender(environment_.spoolRoot(),
+                                         jobsender::jobEndEvent(job.id(), false), &reply,
+                                         std::chrono::seconds(10), false),
+              events::SendStatus::kOk);
+    const auto taken = jobsender::readJobAcknowledgement(reply);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->jobID, job.id());
+    EXPECT_TRUE(taken->stopped);
+    EXPECT_EQ(taken->stopReason, reason);
+
+    // Not one in the queue: no acknowledgement.
+    ASSERT_EQ(jobsender::sendToJobSender(environment_.spoolRoot(),
+                                         jobsender::jobEndEvent(job.id() + 1, false), &reply,
+                                         std::chrono::seconds(10), false),
+              events::SendStatus::kOk);
+    EXPECT_FALSE(jobsender::readJobAcknowledgement(reply));
+
+    const testsupport::TemporaryFolder otherSockets;
+    const testsupport::ScopedVariable sockets(events::kSocketFolderVariable,
+                                              otherSockets.path().c_str());
+    EXPECT_EQ(runAgentToEnd(), jobsender::kExitDone);
+    EXPECT_TRUE(std::filesystem::is_empty(otherSockets.path()));
+    job.close(true);
+}
+
 // Told to quit with a job in the queue where no display can show the question, the program keeps
 // running, which loses nothing, and still ends on SIGTERM.
 TEST_F(JobSenderProgram, WithoutADisplayAQuitWithJobsKeepsItRunning) {
@@ -510,10 +563,13 @@ TEST_F(JobSenderProgram, TheCommandLineClientListsStopsRestartsAndDeletes) {
     EXPECT_EQ(control("list", &output), 3);
     EXPECT_NE(output.find("not running"), std::string::npos) << output;
 
-    // Stopping a job sender that does not run starts it stopped.
+    // Stopping a job sender that does not run starts it stopped; a job handed to it waits, told.
     EXPECT_EQ(control("stop"), 0);
     PrinterAddress printer;
-    const std::uint32_t id = spoolJob(printer, stream({5}), 3, false, "ctl.tif", "c");
+    SpooledJob waiting(printer, "ctl.tif", 3, "c");
+    waiting.append(stream({5}));
+    waiting.close(false, kIOSAgencyErrSenderStopped);
+    const std::uint32_t id = waiting.id();
     ASSERT_TRUE(waitFor([] {
         const auto list = agentJobList();
         return list && list->jobs.size() == 1;

@@ -3,8 +3,11 @@
 // program started or not.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <thread>
 
 #include "app/app_resources.h"
 #include "cf/folders.h"
@@ -135,14 +138,110 @@ TEST(JobSenderRecords, TextFieldsAreCutToWholeCharactersAndZeroFilled) {
 TEST(JobSenderClient, EachSpoolFolderHasASocketOfItsOwn) {
     const testsupport::TemporaryFolder folder;
     const testsupport::ScopedVariable sockets(events::kSocketFolderVariable, folder.path().c_str());
-    const auto a = jobSenderSocket("/var/spool/a");
+    const testsupport::ScopedVariable unnamed(kSocketNameVariable, nullptr);
+    const auto a = jobSenderSocket("/var/spool/a").socket;
     ASSERT_TRUE(a);
     EXPECT_EQ(a->parent_path(), folder.path());
     EXPECT_EQ(a->filename().string().size(),
-              std::string("JobSenderAgent-0123456789abcdef.socket").size());
-    EXPECT_EQ(jobSenderSocket("/var/spool/a/"), a);
-    EXPECT_EQ(jobSenderSocket("/var/spool/./a"), a);
-    EXPECT_NE(jobSenderSocket("/var/spool/b"), a);
+              std::string("JobSenderAgent-0123456789abcdef01234567.socket").size());
+    EXPECT_EQ(jobSenderSocket("/var/spool/a/").socket, a);
+    EXPECT_EQ(jobSenderSocket("/var/spool/./a").socket, a);
+    EXPECT_NE(jobSenderSocket("/var/spool/b").socket, a);
+    EXPECT_EQ(spoolFolderIdentity("/var/spool/./a/"), "/var/spool/a");
+
+    const testsupport::ScopedVariable named(kSocketNameVariable, "shared.socket");
+    EXPECT_EQ(jobSenderSocket("/var/spool/a").socket, folder.path() / "shared.socket");
+    EXPECT_EQ(jobSenderSocket("/var/spool/b").socket, folder.path() / "shared.socket");
+}
+
+// A fake job sender at the socket of a spool folder, answering every event with `answer`.
+class FakeJobSender {
+  public:
+    FakeJobSender(const std::filesystem::path& spoolRoot,
+                  std::function<events::Event(const events::Event&)> answer) {
+        events::EventListener::OpenStatus status{};
+        listener_ = events::EventListener::open(*jobSenderSocket(spoolRoot).socket, status);
+        EXPECT_EQ(status, events::EventListener::OpenStatus::kOk);
+        if (answer) {
+            thread_ = std::thread([this, answer] {
+                while (!stop_) {
+                    listener_->serveOne(answer, std::chrono::milliseconds(200));
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+            });
+        }
+    }
+    ~FakeJobSender() {
+        stop_ = true;
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+    }
+
+  private:
+    std::unique_ptr<events::EventListener> listener_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// An event is taken only when the job sender of this very spool folder answers it in time; the
+// event names the spool folder it is meant for.
+TEST(JobSenderClient, OnlyTheAnswerOfThisSpoolFoldersJobSenderCounts) {
+    const testsupport::TemporaryFolder folder;
+    const testsupport::ScopedVariable sockets(events::kSocketFolderVariable, folder.path().c_str());
+    const testsupport::ScopedVariable noProgram(kProgramVariable, "");
+    const std::filesystem::path spool = folder / "spool";
+    const std::string own = spoolFolderIdentity(spool);
+    const auto naming = [](std::string name) {
+        return [name](const events::Event& event) {
+            events::Event reply = events::replyTo(event);
+            if (!name.empty()) {
+                putSpoolFolder(reply, name);
+            }
+            return reply;
+        };
+    };
+    using Kind = SenderFailure::Kind;
+    const struct {
+        const char* name;
+        std::function<events::Event(const events::Event&)> answer;
+        events::SendStatus status;
+        Kind kind;
+        std::string where;
+    } cases[] = {
+        {"this spool folder's", naming(own), events::SendStatus::kOk, Kind::kNone, ""},
+        {"another spool folder's", naming("/elsewhere/Spool"), events::SendStatus::kBadReply,
+         Kind::kOtherSpoolFolder, "/elsewhere/Spool"},
+        {"one that names none", naming(""), events::SendStatus::kBadReply, Kind::kUnreachable, ""},
+        {"one that never answers", nullptr, events::SendStatus::kTimedOut, Kind::kNotAnswering, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<std::string> meant;
+        std::function<events::Event(const events::Event&)> answer;
+        if (c.answer) {
+            answer = [&](const events::Event& event) {
+                meant = spoolFolderOf(event);
+                return c.answer(event);
+            };
+        }
+        const FakeJobSender sender(spool, answer);
+        SenderFailure failure;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(sendToJobSender(spool, restartEvent(), nullptr, std::chrono::milliseconds(300),
+                                  true, &failure),
+                  c.status);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+        EXPECT_EQ(failure.kind, c.kind);
+        if (c.kind == Kind::kOtherSpoolFolder) {
+            EXPECT_EQ(failure.where, c.where);
+        } else if (c.kind != Kind::kNone) {
+            EXPECT_EQ(failure.where, *jobSenderSocket(spool).socket);
+        }
+        if (c.answer) {
+            EXPECT_EQ(meant, own);
+        }
+    }
 }
 
 TEST(JobSenderClient, TheProgramComesFromTheEnvironmentOrTheDriverRoot) {
@@ -158,31 +257,41 @@ TEST(JobSenderClient, TheProgramComesFromTheEnvironmentOrTheDriverRoot) {
     EXPECT_EQ(jobSenderProgram(), std::filesystem::path("/opt/sender"));
 }
 
-// Why: none was to be started, or its program is missing, or the folder of its socket is none.
+// Why: none was to be started, or its program is missing, or no folder holds its socket.
 TEST(JobSenderClient, NobodyListensWhenNoJobSenderCanBeStarted) {
     const testsupport::TemporaryFolder folder;
-    const std::string missingFolder = (folder.path() / "missing").string();
+    const std::string tooLong = (folder.path() / std::string(120, 'l')).string();
     const struct {
         const char* program;
-        std::string sockets;
-        StartFailure::Kind kind;
+        std::string folders;
+        events::SendStatus status;
+        SenderFailure::Kind kind;
         int error;
     } cases[] = {
-        {"", folder.path().string(), StartFailure::Kind::kNone, 0},
-        {"/nonexistent/JobSenderAgent", folder.path().string(), StartFailure::Kind::kCannotRun,
-         ENOENT},
-        {"/nonexistent/JobSenderAgent", missingFolder, StartFailure::Kind::kNoEventsFolder, ENOENT},
+        {"", folder.path().string(), events::SendStatus::kNoListener, SenderFailure::Kind::kNone,
+         0},
+        {"/nonexistent/JobSenderAgent", folder.path().string(), events::SendStatus::kNoListener,
+         SenderFailure::Kind::kCannotRun, ENOENT},
+        {"/nonexistent/JobSenderAgent", tooLong, events::SendStatus::kFailed,
+         SenderFailure::Kind::kNoEventsFolder, 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.program + (" in " + c.sockets));
-        const testsupport::ScopedVariable sockets(events::kSocketFolderVariable, c.sockets.c_str());
+        SCOPED_TRACE(c.program + (" in " + c.folders));
+        const testsupport::ScopedVariable sockets(events::kSocketFolderVariable, c.folders.c_str());
+        const testsupport::ScopedVariable runtime("XDG_RUNTIME_DIR", nullptr);
+        const testsupport::ScopedVariable temporary("TMPDIR", c.folders.c_str());
+        const testsupport::ScopedVariable caches("XDG_CACHE_HOME", c.folders.c_str());
         const testsupport::ScopedVariable named(kProgramVariable, c.program);
-        StartFailure failure;
+        SenderFailure failure;
         EXPECT_EQ(sendToJobSender(folder.path(), stopEvent(), nullptr,
                                   std::chrono::milliseconds(100), true, &failure),
-                  events::SendStatus::kNoListener);
+                  c.status);
         EXPECT_EQ(failure.kind, c.kind);
         EXPECT_EQ(failure.error, c.error);
+        if (c.kind == SenderFailure::Kind::kNoEventsFolder) {
+            EXPECT_NE(describeSenderFailure(failure).find(tooLong), std::string::npos)
+                << describeSenderFailure(failure);
+        }
     }
 }
 

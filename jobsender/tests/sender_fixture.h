@@ -155,8 +155,9 @@ class SpooledJob {
         auto length = static_cast<std::uint32_t>(bytes.size());
         EXPECT_EQ(IOS_Agency_JobSend(job_, bytes.data(), &length), kIOSAgencyNoErr);
     }
-    void close(bool cancelled = false) {
-        EXPECT_EQ(IOS_Agency_JobClose(job_, cancelled ? 1 : 0), kIOSAgencyNoErr);
+    /// Closes the job, whose close is to answer `expected`.
+    void close(bool cancelled = false, std::int32_t expected = kIOSAgencyNoErr) {
+        EXPECT_EQ(IOS_Agency_JobClose(job_, cancelled ? 1 : 0), expected);
         job_ = nullptr;
     }
 

@@ -32,8 +32,10 @@ constexpr mode_t kPrivateFolder = 0700;
 constexpr mode_t kPrivateFile = 0600;
 /// Texts are kept to what a 256-byte, zero-terminated field of the job sender holds.
 constexpr std::size_t kMaxTextBytes = 255;
-/// How long telling the job sender may take once it listens.
-constexpr std::chrono::milliseconds kTellWait{2000};
+/// How long the job sender has to answer, once it listens, the announcement of a new job, and
+/// the end of a job's writing: the print is handed off only when it answered that.
+constexpr std::chrono::milliseconds kOpenAnswerWait{2000};
+constexpr std::chrono::milliseconds kCloseAnswerWait{5000};
 /// Free ids tried after the highest one in use before the open gives up.
 constexpr int kIdAttempts = 64;
 
@@ -44,8 +46,8 @@ struct AgencyJob {
     cf::Value info;
     std::optional<spool::JobWriterLock> writer;
     int data = -1;
-    /// Why the job sender could not be started when the job was opened.
-    jobsender::StartFailure senderFailure;
+    /// Why the job sender did not answer the job's announcement when the job was opened.
+    jobsender::SenderFailure senderFailure;
 
     ~AgencyJob() {
         if (data >= 0) {
@@ -105,13 +107,15 @@ std::optional<std::uint32_t> makeJobFolder(const std::filesystem::path& root,
     return std::nullopt;
 }
 
-/// Tells the job sender, starting it when it does not run and `start` is set: true when the event
-/// reached it, else `failure` says why it could not be started (nothing, when it was not to be).
-/// The job is in "JobList" and its folder whatever comes of this: a job sender started later finds
-/// it there.
-bool tellJobSender(const std::filesystem::path& root, const events::Event& event, bool start,
-                   jobsender::StartFailure& failure) {
-    return jobsender::sendToJobSender(root, event, nullptr, kTellWait, start, &failure) ==
+/// Tells the job sender `event`, starting it when it does not run and `start` is set, and waits at
+/// most `wait` for its answer: true when the job sender of this spool folder answered, its answer
+/// then in `answer`; else `failure` says why (nothing, when none runs and none was to be started).
+/// The job is in "JobList" and its folder whatever comes of this: a job sender started later
+/// finds it there.
+bool tellJobSender(const std::filesystem::path& root, const events::Event& event,
+                   events::Event* answer, std::chrono::milliseconds wait, bool start,
+                   jobsender::SenderFailure& failure) {
+    return jobsender::sendToJobSender(root, event, answer, wait, start, &failure) ==
            events::SendStatus::kOk;
 }
 
@@ -120,31 +124,65 @@ std::string jobName(const AgencyJob& job) {
     return name != nullptr && name->string() != nullptr ? *name->string() : std::string();
 }
 
-/// The close's answer for a complete job whose job sender could not be started, told on
-/// standard error with the reason; 0 when it was started.
-int32_t keptJobFailure(const AgencyJob& job, const jobsender::StartFailure& failure) {
-    using Kind = jobsender::StartFailure::Kind;
+/// The close's answer for a complete job that the job sender did not take, told on standard error
+/// with the reason; 0 when there is no reason (no job sender was to be started).
+int32_t keptJobFailure(const AgencyJob& job, const jobsender::SenderFailure& failure) {
+    using Kind = jobsender::SenderFailure::Kind;
     int32_t code = kIOSAgencyNoErr;
     switch (failure.kind) {
         case Kind::kNone:
             return kIOSAgencyNoErr;
-        case Kind::kNoEventsFolder:
-            code = kIOSAgencyErrSenderUnreachable;
-            break;
         case Kind::kCannotRun:
             code = kIOSAgencyErrSenderCannotRun;
             break;
         case Kind::kNoAnswer:
+        case Kind::kNotAnswering:
+        case Kind::kJobNotTaken:
             code = kIOSAgencyErrSenderNoAnswer;
+            break;
+        case Kind::kNoEventsFolder:
+        case Kind::kOtherUser:
+        case Kind::kOtherSpoolFolder:
+        case Kind::kUnreachable:
+            code = kIOSAgencyErrSenderUnreachable;
             break;
     }
     std::fprintf(stderr,
-                 "IOSProxyKit: the print \"%s\" is kept in the spool folder %s and was not "
-                 "sent: %s. It is sent once a job sender runs: the next background print starts "
-                 "one.\n",
+                 "IOSProxyKit: the print \"%s\" is kept in the spool folder %s and not sent yet: "
+                 "%s. %s\n",
                  jobName(job).c_str(), job.folder.c_str(),
-                 jobsender::describeStartFailure(failure).c_str());
+                 jobsender::describeSenderFailure(failure).c_str(),
+                 jobsender::whenKeptJobIsSent(failure).c_str());
     return code;
+}
+
+/// The close's answer for a complete job that the job sender took into its stopped queue, told on
+/// standard error with the queue's reason and how to restart it.
+int32_t stoppedQueueWait(const AgencyJob& job, const std::string& reason) {
+    std::fprintf(stderr,
+                 "IOSProxyKit: the print \"%s\" waits in the job sender's queue, which is "
+                 "stopped%s%s, and is not sent yet. It is sent once the queue is restarted: "
+                 "jobsender-ctl restart.\n",
+                 jobName(job).c_str(), reason.empty() ? "" : ": ", reason.c_str());
+    return kIOSAgencyErrSenderStopped;
+}
+
+/// The close's answer for a complete job: 0 when the job sender answered that it holds the job in
+/// its running queue; otherwise the job stays in the spool folder and standard error says why.
+int32_t handOffResult(const AgencyJob& job, bool answered, const events::Event& answer,
+                      jobsender::SenderFailure failure) {
+    if (answered) {
+        const auto taken = jobsender::readJobAcknowledgement(answer);
+        if (taken && taken->jobID == job.id) {
+            return taken->stopped ? stoppedQueueWait(job, taken->stopReason) : kIOSAgencyNoErr;
+        }
+        failure =
+            jobsender::SenderFailure::of(jobsender::SenderFailure::Kind::kJobNotTaken, job.root);
+    } else if (failure.kind == jobsender::SenderFailure::Kind::kNone) {
+        // None runs, and none was started now: why the open could not start one.
+        failure = job.senderFailure;
+    }
+    return keptJobFailure(job, failure);
 }
 
 bool writeJobInfo(const AgencyJob& job) {
@@ -226,7 +264,8 @@ IOS_AGENCY_API int32_t IOS_Agency_JobOpen(void** job, void* printerAddress,
     if (made != kIOSAgencyNoErr) {
         return made;
     }
-    tellJobSender(opened->root, jobsender::newJobEvent(opened->id), true, opened->senderFailure);
+    tellJobSender(opened->root, jobsender::newJobEvent(opened->id), nullptr, kOpenAnswerWait, true,
+                  opened->senderFailure);
     *job = opened.release();
     return kIOSAgencyNoErr;
 }
@@ -273,15 +312,14 @@ IOS_AGENCY_API int32_t IOS_Agency_JobClose(void* job, uint8_t cancelled) {
     errno = 0;
     const bool recorded = writeJobInfo(*closing);
     const int32_t infoFailure = recorded ? kIOSAgencyNoErr : writeFailure(errno);
-    // A job sender that could not be started at the open is not started again: the person learns
-    // why at once, not after a second wait.
-    const bool started = closing->senderFailure.kind == jobsender::StartFailure::Kind::kNone;
-    jobsender::StartFailure failure;
-    if (!tellJobSender(closing->root, jobsender::jobEndEvent(closing->id, !complete), started,
-                       failure) &&
-        !started) {
-        failure = closing->senderFailure;
-    }
+    // A job sender that did not answer at the open is not started again: the person learns why
+    // at once, not after a second wait for a start.
+    const bool start = closing->senderFailure.kind == jobsender::SenderFailure::Kind::kNone;
+    jobsender::SenderFailure failure;
+    events::Event answer;
+    const bool answered =
+        tellJobSender(closing->root, jobsender::jobEndEvent(closing->id, !complete), &answer,
+                      complete ? kCloseAnswerWait : kOpenAnswerWait, start, failure);
     // Unrecorded, the job still says it is being written: the lock file stays behind, unlocked,
     // and tells the job sender that its writer is gone.
     if (recorded) {
@@ -293,5 +331,6 @@ IOS_AGENCY_API int32_t IOS_Agency_JobClose(void* job, uint8_t cancelled) {
     if (cancelled != 0) {
         return kIOSAgencyNoErr;
     }
-    return dataFailure != kIOSAgencyNoErr ? dataFailure : keptJobFailure(*closing, failure);
+    return dataFailure != kIOSAgencyNoErr ? dataFailure
+                                          : handOffResult(*closing, answered, answer, failure);
 }

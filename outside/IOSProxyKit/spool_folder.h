@@ -6,6 +6,8 @@
 //       number, nothing else;
 //   "ApplicationState": the job sender's own state (4 bytes), and "StopReason" beside it while
 //       the job sender's queue is stopped for a reason it knows;
+//   "JobSenderLock": empty; the one job sender of the spool folder holds its lock (flock) while it
+//       runs;
 //   one folder per job, named by the job's id in decimal, holding
 //     "printerAddress": the device library's printer-address property list,
 //     "JobInfo": an XML property list, a dictionary of "JobID" (integer), "JobName" (string),

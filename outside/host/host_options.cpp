@@ -235,16 +235,20 @@ std::string resultMessage(std::uint32_t code) {
             return message("MESS_PRINTING_ERROR_DISK_FULL", registryDiskFull());
         case kPlgKeptSenderCannotRun:
             return message("MESS_SPOOLED_SENDER_CANNOT_RUN",
-                           "the job is kept in the spool folder and was not sent: the job "
-                           "sender program cannot be run");
+                           "the job is kept in the spool folder and not sent yet: the job sender "
+                           "program cannot be run");
         case kPlgKeptSenderNoAnswer:
             return message("MESS_SPOOLED_SENDER_NO_ANSWER",
-                           "the job is kept in the spool folder and was not sent: the job "
-                           "sender was started but did not answer");
+                           "the job is kept in the spool folder and not sent yet: the job sender "
+                           "does not answer");
         case kPlgKeptSenderUnreachable:
             return message("MESS_SPOOLED_SENDER_UNREACHABLE",
-                           "the job is kept in the spool folder and was not sent: there is no "
-                           "folder through which to reach the job sender");
+                           "the job is kept in the spool folder and not sent yet: no job sender "
+                           "of this user and spool folder can be reached");
+        case kPlgKeptQueueStopped:
+            return message("MESS_SPOOLED_QUEUE_STOPPED",
+                           "the job waits in the job sender's stopped queue and is not sent yet: "
+                           "jobsender-ctl restart sends it");
         default:
             return message("MESS_ERR_NOT_DEFINE", "the print core could not print the image");
     }

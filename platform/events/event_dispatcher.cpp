@@ -6,6 +6,12 @@
 
 namespace events {
 
+void putErrorNumber(Event& reply, std::int32_t error) {
+    std::uint8_t bytes[sizeof(error)];
+    std::memcpy(bytes, &error, sizeof(error));  // a 'long' is in the host's byte order
+    reply.putParameter(kKeyErrorNumber, kTypeLong, bytes);
+}
+
 bool EventDispatcher::installHandler(FourCharCode eventClass, FourCharCode eventId,
                                      EventHandler handler, void* reference) {
     const bool taken = std::any_of(handlers_.begin(), handlers_.end(), [&](const Entry& entry) {
@@ -27,9 +33,7 @@ Event EventDispatcher::dispatch(const Event& event) const {
                                    ? kErrEventNotHandled
                                    : entry->handler(event, reply, entry->reference);
     if (error != 0) {
-        std::uint8_t bytes[sizeof(error)];
-        std::memcpy(bytes, &error, sizeof(error));  // a 'long' is in the host's byte order
-        reply.putParameter(kKeyErrorNumber, kTypeLong, bytes);
+        putErrorNumber(reply, error);
     }
     return reply;
 }

@@ -15,6 +15,9 @@ inline constexpr std::int32_t kErrEventNotHandled = -1708;  ///< no handler for 
 /// or an error number for the reply. `reference` is the value given at installation.
 using EventHandler = std::int32_t (*)(const Event& event, Event& reply, void* reference);
 
+/// Puts the error number `error` into `reply`.
+void putErrorNumber(Event& reply, std::int32_t error);
+
 class EventDispatcher {
   public:
     /// Installs `handler` for events of `eventClass` and `eventId`; false when one is installed

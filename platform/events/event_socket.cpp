@@ -16,8 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include "cf/folders.h"
-#include "cf/private_folder.h"
 #include "events/event_codec.h"
 
 namespace events {
@@ -75,6 +73,8 @@ bool waitFor(int fd, short events, Clock::time_point deadline) {
     }
 }
 
+// False with errno set when the bytes could not all be written: ETIMEDOUT when the peer took
+// them too slowly.
 bool writeAll(int fd, std::span<const std::uint8_t> bytes, Clock::time_point deadline) {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -85,6 +85,7 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes, Clock::time_point dea
             continue;
         } else if (n < 0 && errno == EAGAIN) {
             if (!waitFor(fd, POLLOUT, deadline)) {
+                errno = ETIMEDOUT;
                 return false;
             }
         } else {
@@ -139,45 +140,70 @@ std::optional<Event> readEvent(int fd, Clock::time_point deadline, ReadStatus& s
     return event;
 }
 
-bool fromSameUser(int connection) {
+// The user of the peer at the other end of `connection`: for a listener, the one that made it
+// listen; for a sender, the one that connected.
+std::optional<uid_t> peerUser(int connection) {
     ucred peer{};
     socklen_t size = sizeof(peer);
-    return ::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
-           peer.uid == ::geteuid();
+    if (::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0) {
+        return std::nullopt;
+    }
+    return peer.uid;
+}
+
+bool fromSameUser(int connection) {
+    return peerUser(connection) == ::geteuid();
+}
+
+SendStatus failed(SendDetail* detail, int error) {
+    if (detail != nullptr) {
+        detail->error = error;
+    }
+    return SendStatus::kFailed;
+}
+
+// What a connection that was not made means: nobody listens, the listener takes no more
+// connections (its backlog is full: it does not accept), or a failure.
+SendStatus unconnected(SendDetail* detail, int error) {
+    if (error == ENOENT || error == ECONNREFUSED) {
+        return SendStatus::kNoListener;
+    }
+    return error == EAGAIN ? SendStatus::kTimedOut : failed(detail, error);
 }
 
 }  // namespace
 
-std::optional<std::filesystem::path> socketFolder() {
-    for (const char* variable : {kSocketFolderVariable, "XDG_RUNTIME_DIR"}) {
-        const char* folder = std::getenv(variable);
-        if (folder != nullptr && folder[0] == '/') {
-            return std::filesystem::path(folder);
-        }
-    }
-    return cf::privateFolder(cf::Folders::temporary() /
-                             ("stratoline-" + std::to_string(::geteuid())));
-}
-
 SendStatus sendEvent(const std::filesystem::path& socket, const Event& event, Event* reply,
-                     std::chrono::milliseconds timeout) {
+                     std::chrono::milliseconds timeout, SendDetail* detail) {
     const auto deadline = Clock::now() + timeout;
     const auto address = addressOf(socket);
     const std::vector<std::uint8_t> message = encodeEvent(event);
-    if (!address || message.empty() || (event.wantsReply && reply == nullptr)) {
-        return SendStatus::kFailed;
+    if (!address) {
+        return failed(detail, ENAMETOOLONG);
+    }
+    if (message.empty() || (event.wantsReply && reply == nullptr)) {
+        return failed(detail, EINVAL);
     }
     UniqueFd connection(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (connection.get() < 0) {
-        return SendStatus::kFailed;
+        return failed(detail, errno);
     }
     if (::connect(connection.get(), reinterpret_cast<const sockaddr*>(&*address),
                   sizeof(*address)) != 0) {
-        return errno == ENOENT || errno == ECONNREFUSED ? SendStatus::kNoListener
-                                                        : SendStatus::kFailed;
+        return unconnected(detail, errno);
+    }
+    const std::optional<uid_t> listener = peerUser(connection.get());
+    if (!listener) {
+        return failed(detail, errno);
+    }
+    if (*listener != ::geteuid()) {
+        if (detail != nullptr) {
+            detail->peer = *listener;
+        }
+        return SendStatus::kOtherUser;
     }
     if (!writeAll(connection.get(), message, deadline)) {
-        return SendStatus::kFailed;
+        return errno == ETIMEDOUT ? SendStatus::kTimedOut : failed(detail, errno);
     }
     if (!event.wantsReply) {
         return SendStatus::kOk;

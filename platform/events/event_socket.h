@@ -4,39 +4,41 @@
 // A listener is a program's one place for events. Its socket lies in the socket folder; a lock
 // file beside it ("<socket>.lock", locked for the life of the listener) keeps a second listener
 // from taking the socket over, and a socket file left by a listener that died is replaced.
-// Connections of other users are refused.
+// Either side talks only to a peer of its own user: a listener serves no connection of another
+// user, and a sender writes nothing to a listener of another user.
 #pragma once
+
+#include <sys/types.h>
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include "events/event.h"
 
 namespace events {
 
-/// Names the socket folder instead of the runtime folder.
-inline constexpr const char* kSocketFolderVariable = "STRATOLINE_EVENTS";
-
-/// The folder of the sockets: $STRATOLINE_EVENTS, else $XDG_RUNTIME_DIR, else a folder
-/// "stratoline-<uid>" in the temporary folder, made owner-only when missing. Nothing when that
-/// last folder cannot be made or belongs to another user.
-std::optional<std::filesystem::path> socketFolder();
-
 enum class SendStatus {
     kOk = 0,
     kNoListener,  ///< nobody listens on the socket: the program does not run
     kFailed,      ///< the connection or the write failed
-    kTimedOut,    ///< the reply did not come in time
+    kTimedOut,    ///< the listener took no event, or the reply did not come, in time
     kBadReply,    ///< the reply was no well-formed event
+    kOtherUser,   ///< the listener runs as another user: nothing was written to it
+};
+
+/// What a send that did not succeed found out.
+struct SendDetail {
+    int error = 0;   ///< the errno of a connection or write that failed, else 0
+    uid_t peer = 0;  ///< the user of the listener, when it is another user's
 };
 
 /// Sends `event` to the listener of `socket`. When the event wants a reply, waits at most
-/// `timeout` for it and stores it in `reply` (which must then be given).
+/// `timeout` for it and stores it in `reply` (which must then be given). A listener that takes no
+/// connection, as one that is stopped or does not accept, is waited for as long as a reply.
 SendStatus sendEvent(const std::filesystem::path& socket, const Event& event, Event* reply,
-                     std::chrono::milliseconds timeout);
+                     std::chrono::milliseconds timeout, SendDetail* detail = nullptr);
 
 class EventListener {
   public:

@@ -24,6 +24,7 @@ static_assert(kErrKeptSenderNoAnswer ==
               static_cast<std::int32_t>(rastercore::kPlgKeptSenderNoAnswer));
 static_assert(kErrKeptSenderUnreachable ==
               static_cast<std::int32_t>(rastercore::kPlgKeptSenderUnreachable));
+static_assert(kErrKeptQueueStopped == static_cast<std::int32_t>(rastercore::kPlgKeptQueueStopped));
 
 constexpr ui::AlertStyle kCritical = ui::AlertStyle::critical;
 constexpr ui::AlertStyle kInformational = ui::AlertStyle::informational;
@@ -66,6 +67,7 @@ constexpr std::array kTable{
     ErrorAlert{kErrKeptSenderCannotRun, "MESS_SPOOLED_SENDER_CANNOT_RUN", kWarning},
     ErrorAlert{kErrKeptSenderNoAnswer, "MESS_SPOOLED_SENDER_NO_ANSWER", kWarning},
     ErrorAlert{kErrKeptSenderUnreachable, "MESS_SPOOLED_SENDER_UNREACHABLE", kWarning},
+    ErrorAlert{kErrKeptQueueStopped, "MESS_SPOOLED_QUEUE_STOPPED", kWarning},
 };
 
 // What the printer was last reported doing, by the progress status message number.

@@ -57,10 +57,12 @@ inline constexpr std::int32_t kErrPrinterRefused = PlugInErrorCode(76);         
 /// The device library found no room on the disk for its printer registry: nothing was printed.
 inline constexpr std::int32_t kErrRegistryDiskFull = PlugInErrorCode(77);  // 0x4D014C
 
-// A background print kept in the spool folder and not sent: the job sender program cannot be
-// run, it was started and did not answer, or there is no folder to reach it through.
+// A background print kept in the spool folder and not sent yet: the job sender program cannot be
+// run, the job sender does not answer, or no job sender of this user and spool folder can be
+// reached; or the print waits in the job sender's stopped queue.
 inline constexpr std::int32_t kErrKeptSenderCannotRun = PlugInErrorCode(78);    // 0x4E014D
 inline constexpr std::int32_t kErrKeptSenderNoAnswer = PlugInErrorCode(79);     // 0x4F014E
 inline constexpr std::int32_t kErrKeptSenderUnreachable = PlugInErrorCode(80);  // 0x50014F
+inline constexpr std::int32_t kErrKeptQueueStopped = PlugInErrorCode(81);       // 0x510150
 
 }  // namespace plugin_error_codes

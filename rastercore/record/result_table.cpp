@@ -39,6 +39,8 @@ std::uint32_t pluginErrorFromResult(std::int32_t result) {
             return kPlgKeptSenderNoAnswer;
         case kResultKeptSenderUnreachable:
             return kPlgKeptSenderUnreachable;
+        case kResultKeptQueueStopped:
+            return kPlgKeptQueueStopped;
         default:
             return kPlgPrintingError;
     }

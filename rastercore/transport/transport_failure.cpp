@@ -28,6 +28,8 @@ std::int32_t spoolFailureOf(std::int32_t status) {
             return rastercore::kResultKeptSenderNoAnswer;
         case kIOSAgencyErrSenderUnreachable:
             return rastercore::kResultKeptSenderUnreachable;
+        case kIOSAgencyErrSenderStopped:
+            return rastercore::kResultKeptQueueStopped;
         default:
             return rastercore::kResultJobNotOpened;
     }

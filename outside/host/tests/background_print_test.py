@@ -6,7 +6,7 @@ empties the spool folder and quits once it has been idle. On this machine withou
 status monitor the host writes nothing on standard error.
 
 A background print whose job sender cannot be started (its program missing or no program, one
-that ends at once, a folder to reach it through that cannot be used) is not told printed: the host
+that ends at once) is not told printed: the host
 says why on standard error and in its last line, and the job stays whole in the spool folder. The
 next background print starts the job sender, which sends both jobs, each once.
 
@@ -52,19 +52,12 @@ def program_ending_at_once(folder):
     return {"STRATOLINE_JOBSENDER": "/bin/true"}
 
 
-def events_folder_a_file(folder):
-    path = os.path.join(folder, "events-file")
-    open(path, "w").close()
-    return {"STRATOLINE_EVENTS": path}
-
-
 # Ways a job sender cannot be started: the change to the environment, and the message key of the
 # host's last line.
 UNSTARTABLE = [
     ("a missing job sender program", missing_program, "MESS_SPOOLED_SENDER_CANNOT_RUN"),
     ("a job sender that is no program", no_program, "MESS_SPOOLED_SENDER_CANNOT_RUN"),
     ("a job sender that ends at once", program_ending_at_once, "MESS_SPOOLED_SENDER_NO_ANSWER"),
-    ("an events folder that is a file", events_folder_a_file, "MESS_SPOOLED_SENDER_UNREACHABLE"),
 ]
 
 
@@ -157,15 +150,15 @@ def background_print(chain, image, direct, direct_jobs):
             pages_problems(chain, out, direct, direct_jobs))
 
 
-def kept_job_problems(host, key, spool):
-    """What is wrong with a background print whose job sender could not be started: it must fail
-    with `key` in its last line, say on standard error that the job is kept, and leave the job
-    whole in the spool folder."""
+def kept_job_problems(host, key, spool, told=KEPT):
+    """What is wrong with a background print that the job sender did not take, or took into a
+    stopped queue: it must fail with `key` in its last line, say `told` on standard error, and
+    leave the job whole in the spool folder."""
     problems = []
     last = host.stdout.strip().splitlines()[-1:] or [""]
     if host.returncode != 1 or key not in last[0]:
         problems.append("exit %s, last line %r" % (host.returncode, last[0]))
-    if KEPT not in host.stderr:
+    if told not in host.stderr:
         problems.append("standard error: %r" % host.stderr)
     jobs = spooled_jobs(spool)
     if len(jobs) != 1:
@@ -192,22 +185,21 @@ def kept_then_sent(chain, image, direct, direct_jobs, change, key):
             pages_problems(chain, out, direct, 2 * direct_jobs))
 
 
+def direct_page(chain, image):
+    """The page and the number of jobs of a direct print of `image`, for the background prints
+    to be compared with."""
+    page, _, _ = chain.print_image(image, MODEL, COPIES)
+    return page, len(printer_jobs(os.path.dirname(chain.last_job)))
+
+
 def cases(chain):
     image = chain.images()[1][1]  # the 8-bit RGB TIFF
-    direct = []
-
-    def direct_print():
-        """The direct print's page and number of jobs, made once."""
-        if not direct:
-            page, _, _ = chain.print_image(image, MODEL, COPIES)
-            direct.extend([page, len(printer_jobs(os.path.dirname(chain.last_job)))])
-        return direct
-
+    direct = direct_page(chain, image)
     return [("background print through the job sender",
-             lambda: background_print(chain.apart("sent"), image, *direct_print()))] + [
+             lambda: background_print(chain.apart("sent"), image, *direct))] + [
         ("background print with %s, kept, then sent by the next" % name,
          lambda name=name, change=change, key=key: kept_then_sent(
-             chain.apart(name.replace(" ", "-")), image, *direct_print(), change, key))
+             chain.apart(name.replace(" ", "-")), image, *direct, change, key))
         for name, change, key in UNSTARTABLE]
 
 

@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,8 +12,10 @@
 #include <fstream>
 #include <thread>
 
+#include "events/event_codec.h"
 #include "events/event_dispatcher.h"
 #include "events/event_socket.h"
+#include "events/socket_folder.h"
 #include "support/scoped_variable.h"
 #include "support/temporary_folder.h"
 
@@ -24,6 +27,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr auto kEcho = fourCharCode("echo");
 constexpr auto kTest = fourCharCode("test");
+/// A user of no one's, for the tests that root runs as another user.
+constexpr uid_t kOtherUser = 65534;
 
 /// Answers 'test' 'echo' with its direct parameter as the reply's, counting the events.
 std::int32_t echo(const events::Event& event, events::Event& reply, void* reference) {
@@ -178,31 +183,180 @@ TEST_F(EventSocket, StalledPeersAreWaitedForABoundedTime) {
               events::SendStatus::kTimedOut);
 }
 
-TEST(EventSocketFolder, FromTheEnvironmentElseAPrivateTemporaryFolder) {
-    const testsupport::TemporaryFolder folder;
-    {
-        const testsupport::ScopedVariable named(events::kSocketFolderVariable, "/run/elsewhere");
-        EXPECT_EQ(events::socketFolder(), std::filesystem::path("/run/elsewhere"));
+// A listener that another user made listen at the socket gets not one byte of the sender's
+// event, and a connection of another user gets nothing of the listener (as root, who can be
+// another user).
+TEST_F(EventSocket, NeitherSideTalksToAnotherUser) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can act as another user";
     }
-    const testsupport::ScopedVariable unnamed(events::kSocketFolderVariable, nullptr);
-    {
-        const testsupport::ScopedVariable runtime("XDG_RUNTIME_DIR", "/run/user/1");
-        EXPECT_EQ(events::socketFolder(), std::filesystem::path("/run/user/1"));
+    int bytes[2];
+    ASSERT_EQ(::pipe(bytes), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // The other user's listener: made listening after the switch, so that it is the other
+        // user's; it tells how many bytes the one connection it accepts brought.
+        const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strcpy(address.sun_path, socket().c_str());
+        if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+            ::setresuid(kOtherUser, kOtherUser, kOtherUser) != 0 || ::listen(listener, 1) != 0) {
+            ::_exit(1);
+        }
+        const int connection = ::accept(listener, nullptr, nullptr);
+        char received[64];
+        const ssize_t count = ::read(connection, received, sizeof(received));
+        ::_exit(::write(bytes[1], &count, sizeof(count)) == sizeof(count) ? 0 : 1);
     }
-    const testsupport::ScopedVariable noRuntime("XDG_RUNTIME_DIR", "relative");
-    const testsupport::ScopedVariable temporary("TMPDIR", folder.path().c_str());
-    const auto made = events::socketFolder();
-    ASSERT_TRUE(made);
-    EXPECT_EQ(made->parent_path(), folder.path());
-    struct stat info {};
-    ASSERT_EQ(::stat(made->c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0700u);
-    EXPECT_EQ(events::socketFolder(), made);
+    ::close(bytes[1]);
+    events::SendStatus status = events::SendStatus::kNoListener;
+    events::SendDetail detail;
+    events::Event reply;
+    for (int i = 0; i < 500 && status == events::SendStatus::kNoListener; ++i) {
+        std::this_thread::sleep_for(2ms);
+        status = events::sendEvent(socket(), echoEvent(1, true), &reply, 1s, &detail);
+    }
+    EXPECT_EQ(status, events::SendStatus::kOtherUser);
+    EXPECT_EQ(detail.peer, kOtherUser);
+    ssize_t received = -1;
+    EXPECT_EQ(::read(bytes[0], &received, sizeof(received)), sizeof(received));
+    EXPECT_EQ(received, 0) << "the other user's listener read the event";
+    ::close(bytes[0]);
+    int childStatus = 0;
+    ::waitpid(child, &childStatus, 0);
 
-    // A file in the folder's place is refused.
-    std::filesystem::remove(*made);
-    std::ofstream(made->string()) << "not a folder";
-    EXPECT_FALSE(events::socketFolder());
+    // This user's listener serves no connection of another user.
+    ServedListener served(socket());
+    ASSERT_EQ(::chmod(socket().c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(folder_.path().c_str(), 0755), 0);
+    const pid_t other = ::fork();
+    if (other == 0) {
+        const int connection = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strcpy(address.sun_path, socket().c_str());
+        const std::vector<std::uint8_t> message = events::encodeEvent(echoEvent(1, true));
+        char answer = 0;
+        const bool refused =
+            ::setresuid(kOtherUser, kOtherUser, kOtherUser) == 0 &&
+            ::connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+            ::write(connection, message.data(), message.size()) ==
+                static_cast<ssize_t>(message.size()) &&
+            ::read(connection, &answer, 1) <= 0;
+        ::_exit(refused ? 0 : 1);
+    }
+    ::waitpid(other, &childStatus, 0);
+    EXPECT_TRUE(WIFEXITED(childStatus) && WEXITSTATUS(childStatus) == 0)
+        << "another user's event was answered";
+    EXPECT_EQ(served.handled, 0);
+}
+
+// The socket folder is the first of this user's own that no other user can write and whose path
+// leaves room for the socket's name; each one passed over is named with why.
+TEST(EventSocketFolder, TheFirstFolderOfTheUsersOwnThatHoldsTheSocket) {
+    const testsupport::TemporaryFolder folder;
+    const std::filesystem::path own = folder / "own";
+    const std::filesystem::path shared = folder / "shared";
+    const std::filesystem::path link = folder / "link";
+    const std::filesystem::path file = folder / "file";
+    std::filesystem::create_directory(own);
+    std::filesystem::create_directory(shared);
+    std::filesystem::permissions(shared, std::filesystem::perms::all);
+    std::filesystem::create_directory_symlink(own, link);
+    std::ofstream(file) << "not a folder";
+    const std::filesystem::path longFolder = folder / std::string(100, 'l');
+    std::filesystem::create_directory(longFolder);
+    const std::filesystem::path temporary = folder / "tmp";
+    const std::filesystem::path caches = folder / "caches";
+    std::filesystem::create_directory(temporary);
+    std::filesystem::create_directory(caches);
+    const std::string perUser = "stratoline-" + std::to_string(::geteuid());
+
+    const struct {
+        const char* name;
+        std::filesystem::path events;
+        std::filesystem::path runtime;
+        std::filesystem::path chosen;
+        const char* whyFirstPassed;
+    } cases[] = {
+        {"the events folder", own, shared, own, nullptr},
+        {"a folder others can write", shared, own, own, "other users can write in it"},
+        {"a link", link, own, own, "it is a link"},
+        {"a file", file, own, own, "it is no folder"},
+        {"a missing folder", folder / "missing", own, own, "No such file or directory"},
+        {"a path too long", longFolder, own, own, "too long for a socket's address"},
+        {"none named: the temporary folder's own", "", "", temporary / perUser, nullptr},
+        {"the runtime folder too long", "", longFolder, temporary / perUser, "too long"},
+    };
+    const testsupport::ScopedVariable temporaryFolder("TMPDIR", temporary.c_str());
+    const testsupport::ScopedVariable cachesFolder("XDG_CACHE_HOME", caches.c_str());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testsupport::ScopedVariable events(events::kSocketFolderVariable,
+                                                 c.events.empty() ? nullptr : c.events.c_str());
+        const testsupport::ScopedVariable runtime("XDG_RUNTIME_DIR",
+                                                  c.runtime.empty() ? nullptr : c.runtime.c_str());
+        const events::SocketPlace place = events::socketPlace("agent.socket");
+        ASSERT_TRUE(place.socket);
+        EXPECT_EQ(*place.socket, c.chosen / "agent.socket");
+        if (c.whyFirstPassed == nullptr) {
+            EXPECT_TRUE(place.passedOver.empty()) << place.passedOver.front();
+            continue;
+        }
+        ASSERT_EQ(place.passedOver.size(), 1u);
+        EXPECT_NE(place.passedOver.front().find(c.whyFirstPassed), std::string::npos)
+            << place.passedOver.front();
+    }
+    // The per-user folders are made owner-only.
+    struct stat info {};
+    ASSERT_EQ(::stat((temporary / perUser).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+    // Another user took the temporary folder's name: the caches folder's own. Where no folder
+    // holds the socket, every folder is named.
+    const testsupport::ScopedVariable noRuntime("XDG_RUNTIME_DIR", nullptr);
+    {
+        const testsupport::ScopedVariable longTemporary("TMPDIR", longFolder.c_str());
+        const events::SocketPlace place = events::socketPlace("agent.socket");
+        ASSERT_TRUE(place.socket);
+        EXPECT_EQ(*place.socket, caches / perUser / "agent.socket");
+    }
+    const testsupport::ScopedVariable events(events::kSocketFolderVariable, longFolder.c_str());
+    const testsupport::ScopedVariable longTemporary("TMPDIR", longFolder.c_str());
+    const testsupport::ScopedVariable longCaches("XDG_CACHE_HOME", longFolder.c_str());
+    const events::SocketPlace place = events::socketPlace("agent.socket");
+    EXPECT_FALSE(place.socket);
+    ASSERT_EQ(place.passedOver.size(), 3u);
+    for (const std::string& passed : place.passedOver) {
+        EXPECT_NE(passed.find(longFolder.string()), std::string::npos) << passed;
+    }
+}
+
+// A name in the temporary folder that another user took first is passed over and named with its
+// owner (as root, who can give a folder away).
+TEST(EventSocketFolder, AnotherUsersFolderIsPassedOver) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a folder to another user";
+    }
+    const testsupport::TemporaryFolder folder;
+    const std::filesystem::path taken = folder / ("stratoline-" + std::to_string(::geteuid()));
+    std::filesystem::create_directory(taken);
+    ASSERT_EQ(::chown(taken.c_str(), kOtherUser, kOtherUser), 0);
+    const testsupport::ScopedVariable events(events::kSocketFolderVariable, nullptr);
+    const testsupport::ScopedVariable runtime("XDG_RUNTIME_DIR", nullptr);
+    const testsupport::ScopedVariable temporary("TMPDIR", folder.path().c_str());
+    const testsupport::ScopedVariable caches("XDG_CACHE_HOME", (folder / "caches").c_str());
+    const events::SocketPlace place = events::socketPlace("agent.socket");
+    ASSERT_TRUE(place.socket);
+    EXPECT_EQ(place.socket->parent_path().parent_path(), folder / "caches");
+    ASSERT_EQ(place.passedOver.size(), 1u);
+    EXPECT_NE(place.passedOver.front().find(taken.string() +
+                                            " cannot hold the socket: it "
+                                            "belongs to another user (user id " +
+                                            std::to_string(kOtherUser) + ")"),
+              std::string::npos)
+        << place.passedOver.front();
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ constexpr Row kRows[] = {
     {0x4E014D, "MESS_SPOOLED_SENDER_CANNOT_RUN", AlertStyle::warning},
     {0x4F014E, "MESS_SPOOLED_SENDER_NO_ANSWER", AlertStyle::warning},
     {0x50014F, "MESS_SPOOLED_SENDER_UNREACHABLE", AlertStyle::warning},
+    {0x510150, "MESS_SPOOLED_QUEUE_STOPPED", AlertStyle::warning},
 };
 
 TEST(ErrorAlertTable, EveryCodeHasItsKeyAndKind) {

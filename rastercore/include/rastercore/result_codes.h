@@ -15,10 +15,12 @@ inline constexpr std::int32_t kResultSpoolDiskFull = -1210;  ///< no room to spo
 /// No room on the disk for the device library's printer registry: the job was not opened.
 inline constexpr std::int32_t kResultRegistryDiskFull = -1220;
 // A spooled job kept whole in the spool folder, but not handed to a job sender: its program
-// cannot be run, it was started and did not answer, or no folder to reach it through.
+// cannot be run, it does not answer, or it cannot be reached; or handed to one whose queue is
+// stopped, where it waits.
 inline constexpr std::int32_t kResultKeptSenderCannotRun = -1230;
 inline constexpr std::int32_t kResultKeptSenderNoAnswer = -1231;
 inline constexpr std::int32_t kResultKeptSenderUnreachable = -1232;
+inline constexpr std::int32_t kResultKeptQueueStopped = -1233;
 inline constexpr std::int32_t kResultNothingToPrint = -1300;  ///< image off the medium: success
 inline constexpr std::int32_t kResultHostImage = -1400;       ///< the host refused an image call
 inline constexpr std::int32_t kResultCancelled = 1100;        ///< the user cancelled
@@ -82,11 +84,13 @@ inline constexpr std::uint32_t kPlgConnectionLost = 0x4B014A;
 inline constexpr std::uint32_t kPlgPrinterRefused = 0x4C014B;
 /// No room on the disk for the device library's printer registry: nothing was printed.
 inline constexpr std::uint32_t kPlgRegistryDiskFull = 0x4D014C;
-/// A background print kept in the spool folder and not sent, for want of a job sender program
-/// that can be run, of an answer of the job sender started, of a folder to reach it through.
+/// A background print kept in the spool folder and not sent yet, for want of a job sender program
+/// that can be run, of the job sender's answer, of a job sender of this user and spool folder
+/// that can be reached; or waiting in the job sender's stopped queue.
 inline constexpr std::uint32_t kPlgKeptSenderCannotRun = 0x4E014D;
 inline constexpr std::uint32_t kPlgKeptSenderNoAnswer = 0x4F014E;
 inline constexpr std::uint32_t kPlgKeptSenderUnreachable = 0x50014F;
+inline constexpr std::uint32_t kPlgKeptQueueStopped = 0x510150;
 /// Preview colour management failed: the dialog shows the image without it.
 inline constexpr std::uint32_t kPlgColorManagement = 0x430142;
 

@@ -37,7 +37,10 @@
 #define kIOSAgencyErrSenderCannotRun ((int32_t)-610) /* a job sender program that can be run */
 #define kIOSAgencyErrSenderNoAnswer ((int32_t)-611)  /* an answer of the job sender started */
 #define kIOSAgencyErrSenderUnreachable \
-    ((int32_t)-612) /* a folder through which the job sender is reached */
+    ((int32_t)-612) /* a job sender of this user and spool folder reachable through its socket */
+/* A complete job that the job sender took into its queue, which is stopped: it waits there until
+ * the queue is restarted. */
+#define kIOSAgencyErrSenderStopped ((int32_t)-613)
 
 /* Copies a job asks for at most: as many as the print dialog lets a person choose. */
 #define kIOSAgencyMaxCopies 99
@@ -60,9 +63,11 @@ IOS_AGENCY_API int32_t IOS_Agency_JobOpen(void** job, void* printerAddress,
 IOS_AGENCY_API int32_t IOS_Agency_JobSend(void* job, const void* data, uint32_t* length);
 
 /* Ends the job's writing: complete, or cancelled (the job sender then drops it). The job is
- * released whatever the result. A complete job whose job sender could not be started, at the open
- * or now, stays whole in the spool folder, where the next job sender that runs finds and sends
- * it: the close answers one of the kIOSAgencyErrSender codes, and standard error says why. */
+ * released whatever the result. A complete job is handed off only when the job sender of this
+ * spool folder, running as this user, answers within a few seconds that it holds the job in its
+ * running queue. Otherwise the job stays whole in the spool folder, where the job sender sends it
+ * once it answers, or the next job sender that runs finds it: the close answers one of the
+ * kIOSAgencyErrSender codes, and standard error says why and when the job is sent. */
 IOS_AGENCY_API int32_t IOS_Agency_JobClose(void* job, uint8_t cancelled);
 
 /* Bytes of a caller's folder buffer, the terminating zero included. */
