@@ -291,8 +291,13 @@ TEST_F(SpoolFolder, NoRoomForTheJobIsToldApart) {
 TEST_F(SpoolFolder, AJobWhoseJobSenderCannotBeStartedIsKeptAndToldApart) {
     const std::filesystem::path notAProgram = folder_.path() / "not-a-program";
     std::ofstream(notAProgram) << "#!/bin/sh\n";
-    const std::filesystem::path eventsFile = folder_.path() / "events-file";
-    std::ofstream(eventsFile).flush();
+    // No folder holds a socket's path: every folder the socket may lie in is this long.
+    constexpr std::size_t kTooLong = 120;
+    const std::filesystem::path tooLong = folder_.path() / std::string(kTooLong, 'l');
+    std::filesystem::create_directories(tooLong);
+    const testsupport::ScopedVariable runtime("XDG_RUNTIME_DIR", nullptr);
+    const testsupport::ScopedVariable temporary("TMPDIR", tooLong.c_str());
+    const testsupport::ScopedVariable caches("XDG_CACHE_HOME", tooLong.c_str());
     const struct {
         const char* what;
         std::string program;
@@ -302,7 +307,7 @@ TEST_F(SpoolFolder, AJobWhoseJobSenderCannotBeStartedIsKeptAndToldApart) {
         {"a missing program", (folder_.path() / "missing").string(), "",
          kIOSAgencyErrSenderCannotRun},
         {"a file that is no program", notAProgram.string(), "", kIOSAgencyErrSenderCannotRun},
-        {"an events folder that is a file", notAProgram.string(), eventsFile.string(),
+        {"no folder for its socket", notAProgram.string(), tooLong.string(),
          kIOSAgencyErrSenderUnreachable},
         {"no program to start", "", "", kIOSAgencyNoErr},
     };

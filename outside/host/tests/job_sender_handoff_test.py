@@ -40,6 +40,7 @@ OTHER_USER = 65534
 LATE_START = 7      # seconds a late job sender waits before it runs
 CASES_AT_ONCE = 4
 LISTEN_TIMEOUT = 20
+OTHER_USERS_BACKLOG = 16  # room for the probe that sees it listen, and for every print's try
 NO_ANSWER = "MESS_SPOOLED_SENDER_NO_ANSWER"
 UNREACHABLE = "MESS_SPOOLED_SENDER_UNREACHABLE"
 QUEUE_STOPPED = "MESS_SPOOLED_QUEUE_STOPPED"
@@ -89,6 +90,7 @@ def another_users_temporary(env, folder):
 PASSED_OVER = [("a temporary folder too long for a socket", long_temporary_folder, False),
                ("a socket folder others can write", others_writable_events, False),
                ("another user's folder in the temporary folder", another_users_temporary, True)]
+# The cases' own folders have short names: the folders a socket falls back to lie in them.
 
 
 def passed_over(chain, image, direct, change):
@@ -183,7 +185,7 @@ class FakeListener:
             self.child = os.fork()
             if self.child == 0:
                 os.setresuid(user, user, user)
-                self.listener.listen(1)
+                self.listener.listen(OTHER_USERS_BACKLOG)
                 signal.pause()
                 os._exit(0)
             if not wait_until(lambda: self.listens(path), LISTEN_TIMEOUT):
@@ -209,6 +211,7 @@ class FakeListener:
         if self.child:
             os.kill(self.child, signal.SIGKILL)
             os.waitpid(self.child, 0)
+            self.child = None
         self.listener.close()
         for connection in self.held:
             connection.close()
@@ -292,9 +295,10 @@ def cases(chain):
     direct = direct_page(chain, image)
     root = os.geteuid() == 0
     listed = [("%s: passed over" % name,
-               lambda name=name, change=change: passed_over(
-                   chain.apart(name.replace(" ", "-")), image, direct, change))
-              for name, change, as_root in PASSED_OVER if root or not as_root]
+               lambda number=number, change=change: passed_over(
+                   chain.apart("passed-%d" % number), image, direct, change))
+              for number, (name, change, as_root) in enumerate(PASSED_OVER)
+              if root or not as_root]
     listed += [
         ("no socket folder: kept, sent by the next print",
          lambda: no_socket_folder(chain.apart("no-folder"), image, direct)),
