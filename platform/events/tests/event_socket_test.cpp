@@ -186,10 +186,16 @@ TEST_F(EventSocket, StalledPeersAreWaitedForABoundedTime) {
 // A listener that another user made listen at the socket gets not one byte of the sender's
 // event, and a connection of another user gets nothing of the listener (as root, who can be
 // another user).
-TEST_F(EventSocket, NeitherSideTalksToAnotherUser) {
+TEST(EventSocketUsers, NeitherSideTalksToAnotherUser) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "only root can act as another user";
     }
+    // A folder the other user can reach, whatever the test's temporary folder is.
+    std::string pattern = "/tmp/strato-peer-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path folder = pattern;
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    const std::filesystem::path socket = folder / "test.socket";
     int bytes[2];
     ASSERT_EQ(::pipe(bytes), 0);
     const pid_t child = ::fork();
@@ -199,7 +205,7 @@ TEST_F(EventSocket, NeitherSideTalksToAnotherUser) {
         const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
-        std::strcpy(address.sun_path, socket().c_str());
+        std::strcpy(address.sun_path, socket.c_str());
         if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
             ::setresuid(kOtherUser, kOtherUser, kOtherUser) != 0 || ::listen(listener, 1) != 0) {
             ::_exit(1);
@@ -215,7 +221,7 @@ TEST_F(EventSocket, NeitherSideTalksToAnotherUser) {
     events::Event reply;
     for (int i = 0; i < 500 && status == events::SendStatus::kNoListener; ++i) {
         std::this_thread::sleep_for(2ms);
-        status = events::sendEvent(socket(), echoEvent(1, true), &reply, 1s, &detail);
+        status = events::sendEvent(socket, echoEvent(1, true), &reply, 1s, &detail);
     }
     EXPECT_EQ(status, events::SendStatus::kOtherUser);
     EXPECT_EQ(detail.peer, kOtherUser);
@@ -227,29 +233,33 @@ TEST_F(EventSocket, NeitherSideTalksToAnotherUser) {
     ::waitpid(child, &childStatus, 0);
 
     // This user's listener serves no connection of another user.
-    ServedListener served(socket());
-    ASSERT_EQ(::chmod(socket().c_str(), 0666), 0);
-    ASSERT_EQ(::chmod(folder_.path().c_str(), 0755), 0);
+    ServedListener served(socket);
+    ASSERT_EQ(::chmod(socket.c_str(), 0666), 0);
+    constexpr int kUnreached = 2;
+    constexpr int kAnswered = 3;
     const pid_t other = ::fork();
     if (other == 0) {
         const int connection = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
-        std::strcpy(address.sun_path, socket().c_str());
+        std::strcpy(address.sun_path, socket.c_str());
         const std::vector<std::uint8_t> message = events::encodeEvent(echoEvent(1, true));
         char answer = 0;
-        const bool refused =
-            ::setresuid(kOtherUser, kOtherUser, kOtherUser) == 0 &&
-            ::connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-            ::write(connection, message.data(), message.size()) ==
-                static_cast<ssize_t>(message.size()) &&
-            ::read(connection, &answer, 1) <= 0;
-        ::_exit(refused ? 0 : 1);
+        if (::setresuid(kOtherUser, kOtherUser, kOtherUser) != 0 ||
+            ::connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+            ::_exit(kUnreached);
+        }
+        // The listener may have dropped the connection before the event is written.
+        [[maybe_unused]] const ssize_t sent =
+            ::send(connection, message.data(), message.size(), MSG_NOSIGNAL);
+        ::_exit(::read(connection, &answer, 1) <= 0 ? 0 : kAnswered);
     }
     ::waitpid(other, &childStatus, 0);
-    EXPECT_TRUE(WIFEXITED(childStatus) && WEXITSTATUS(childStatus) == 0)
-        << "another user's event was answered";
+    ASSERT_TRUE(WIFEXITED(childStatus));
+    EXPECT_NE(WEXITSTATUS(childStatus), kUnreached) << "the other user could not reach the socket";
+    EXPECT_NE(WEXITSTATUS(childStatus), kAnswered) << "another user's event was answered";
     EXPECT_EQ(served.handled, 0);
+    std::filesystem::remove_all(folder);
 }
 
 // The socket folder is the first of this user's own that no other user can write and whose path
