@@ -55,6 +55,8 @@ constexpr char kGimpPhoto[] = "/usr/share/gimp/2.0/images/gimp-splash.png";
 constexpr char kScreenshotScreen[] = "1600x1000x24";
 // The job sender program where the spooling framework starts it, in the build tree.
 constexpr char kJobSenderInBuild[] = "outside/Orvane/TARN/Utilities/JobSenderAgent/JobSenderAgent";
+// The job sender's queue tool, which the README names for background prints, in the build tree.
+constexpr char kQueueToolInBuild[] = "jobsender/jobsender-ctl";
 // How long a background print may take from GIMP's end to the printer's page.
 constexpr std::chrono::seconds kSendingTime{60};
 // The part of GIMP's photo that the screenshot shows, without the lettering at the right.
@@ -435,16 +437,20 @@ TEST_F(GimpPrint, ALayeredPhotoShowsAndPrintsAsItsFlattenedImageWithoutACopyAtOp
 // selected part: the page the stand-in prints of that part as a file of its own.
 // A person new to the project follows the README: scripts/install-gimp-plugin builds what it
 // names and installs the plug-ins into GIMP, and what it builds holds everything a print needs,
-// the job sender that sends a print in the background among it. Printing in the background
-// switched on in the dialog's environment settings, Print: with no job sender named, the one the
-// set-up built starts and the printer receives the page that the stand-in shell prints of the
-// same file directly, and the spool folder is left empty.
+// the job sender that sends a print in the background among it, and the queue tool that lists,
+// restarts and deletes what the job sender keeps. Printing in the background switched on in the
+// dialog's environment settings, Print: with no job sender named, the one the set-up built starts
+// and the printer receives the page that the stand-in shell prints of the same file directly, and
+// the spool folder is left empty.
 TEST_F(GimpPrint, TheReadmesSetUpPrintsInTheBackground) {
     const fs::path gimpFolder = folder_ / "gimp-of-the-readme";
     const std::vector<std::string> targets = installAsTheReadmeSays(gimpFolder, folder_.path());
     ASSERT_FALSE(targets.empty()) << "the set-up built nothing";
-    EXPECT_NE(buildInputs(targets).find(kJobSenderInBuild), std::string::npos)
+    const std::string built = buildInputs(targets);
+    EXPECT_NE(built.find(kJobSenderInBuild), std::string::npos)
         << "building what the set-up builds makes no job sender";
+    EXPECT_NE(built.find(kQueueToolInBuild), std::string::npos)
+        << "building what the set-up builds makes no jobsender-ctl";
 
     const testsupport::ScopedVariable noJobSenderNamed("STRATOLINE_JOBSENDER", nullptr);
     const std::size_t jobs = machine_.printer().jobs().size();

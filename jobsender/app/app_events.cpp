@@ -174,15 +174,7 @@ void CAppMain::replyJobInformation(Event& reply) {
         if (list.jobs.size() == kMaxJobRecords) {
             return;
         }
-        list.jobs.push_back(
-            {.jobID = job.GetJobID(),
-             .jobName = std::string(fieldText(job.GetJobName(), kTextFieldBytes)),
-             .printerName = std::string(fieldText(job.GetPrinterName(), kTextFieldBytes)),
-             .copies = job.GetCopies(),
-             .comment = std::string(fieldText(job.GetComment(), kTextFieldBytes)),
-             .state = job.GetState(),
-             .progress = job.GetProgress(),
-             .reason = job.GetWaitReason()});
+        list.jobs.push_back(listEntryOf(job));
     });
     putJobList(reply, list);
     lastActive_ = services_.now();

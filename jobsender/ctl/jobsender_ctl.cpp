@@ -2,7 +2,9 @@
 //
 // jobsender-ctl list
 //     the queue, head first (the job being sent first): whether it is stopped and why, and each
-//     job's state, or what it waits for
+//     job's state, or what it waits for. When the job sender does not answer at once (it does
+//     not run, is busy with a printer, or is stopped), the queue as the spool folder keeps it,
+//     after a line that says so and why
 // jobsender-ctl stop
 //     stops the queue (starting the job sender stopped if it is not running)
 // jobsender-ctl restart
@@ -11,10 +13,14 @@
 //     deletes a job; the job being sent is stopped first, and a second delete removes it
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "IOSProxyKit/ios_agency.h"
+#include "ctl/queue_listing.h"
+#include "ctl/spool_queue.h"
+#include "ctl/terminal_text.h"
 #include "protocol/job_sender_client.h"
 #include "protocol/job_sender_events.h"
 
@@ -27,13 +33,10 @@ constexpr int kExitUsage = 1;
 constexpr int kExitUnreachable = 2;
 constexpr int kExitNotRunning = 3;
 constexpr std::chrono::milliseconds kReplyWait{10000};
-
-const char* stateName(std::uint32_t state) {
-    static const char* const kNames[] = {"being written",           "waiting",
-                                         "sending (being written)", "sending",
-                                         "printer status",          "error"};
-    return state < std::size(kNames) ? kNames[state] : "unknown";
-}
+/// How long a list waits for the job sender's answer before it lists the spool folder instead:
+/// short enough that the list comes within a second, even from a program slowed by the
+/// sanitizers, while a job sender that no printer holds answers within milliseconds.
+constexpr std::chrono::milliseconds kListWait{300};
 
 int usage() {
     std::fprintf(stderr, "usage: jobsender-ctl list | stop | restart | delete ID\n");
@@ -49,31 +52,36 @@ int failure(events::SendStatus status) {
     return kExitUnreachable;
 }
 
+// Why the list comes from the spool folder, as one clause.
+std::string whyNotAnswered(events::SendStatus status, const SenderFailure& failure) {
+    switch (status) {
+        case events::SendStatus::kOk:
+            return "the job sender's answer cannot be read";
+        case events::SendStatus::kNoListener:
+            return "the job sender is not running";
+        case events::SendStatus::kTimedOut:
+            return describeSenderFailure(failure) + " within " + std::to_string(kListWait.count()) +
+                   " ms (it is busy with a printer, or stopped)";
+        default:
+            return failure.kind == SenderFailure::Kind::kNone ? "the job sender cannot be reached"
+                                                              : describeSenderFailure(failure);
+    }
+}
+
+// The job sender's own list when it answers in time; else the spool folder's, which is a list all
+// the same.
 int list(const std::filesystem::path& root) {
     events::Event reply;
-    const auto status = sendToJobSender(root, getInfoEvent(), &reply, kReplyWait, false);
-    if (status != events::SendStatus::kOk) {
-        return failure(status);
+    SenderFailure failure;
+    const auto status = sendToJobSender(root, getInfoEvent(), &reply, kListWait, false, &failure);
+    const auto answered = status == events::SendStatus::kOk ? readJobList(reply) : std::nullopt;
+    if (answered) {
+        printQueue(stdout, *answered);
+        return kExitOk;
     }
-    const auto jobs = readJobList(reply);
-    if (!jobs) {
-        std::fprintf(stderr, "jobsender-ctl: the job sender's answer cannot be read\n");
-        return kExitUnreachable;
-    }
-    if (!jobs->stopped) {
-        std::printf("queue: running\n");
-    } else if (jobs->stopReason.empty()) {
-        std::printf("queue: stopped\n");
-    } else {
-        std::printf("queue: stopped: %s\n", jobs->stopReason.c_str());
-    }
-    std::printf("ID\tSTATE\tPROGRESS\tCOPIES\tNAME\tPRINTER\tCOMMENT\n");
-    for (const JobEntry& job : jobs->jobs) {
-        const std::string progress = job.progress < 0 ? "-" : std::to_string(job.progress) + "%";
-        const char* state = job.reason.empty() ? stateName(job.state) : job.reason.c_str();
-        std::printf("%u\t%s\t%s\t%u\t%s\t%s\t%s\n", job.jobID, state, progress.c_str(), job.copies,
-                    job.jobName.c_str(), job.printerName.c_str(), job.comment.c_str());
-    }
+    std::printf("listed from the spool folder %s: %s\n", terminalTextOf(root.string()).c_str(),
+                terminalTextOf(whyNotAnswered(status, failure)).c_str());
+    printQueue(stdout, queueInSpoolFolder(root));
     return kExitOk;
 }
 

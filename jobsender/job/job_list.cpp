@@ -8,8 +8,8 @@
 #include "IOSProxyKit/ios_agency.h"
 #include "bytes/byte_order.h"
 #include "cf/file_replace.h"
-#include "cf/open_folder.h"
 #include "cf/regular_file.h"
+#include "job/spooled_job.h"
 
 namespace jobsender {
 namespace {
@@ -23,14 +23,6 @@ std::optional<std::filesystem::path> rootFolder() {
         return std::nullopt;
     }
     return std::filesystem::path(fieldText(root, sizeof(root)));
-}
-
-std::optional<std::filesystem::path> jobFolder(std::uint32_t id) {
-    char folder[kIOSAgencyPathBufferSize] = {};
-    if (IOS_Agency_GetSpoolFolder(id, folder) != kIOSAgencyNoErr) {
-        return std::nullopt;
-    }
-    return std::filesystem::path(fieldText(folder, sizeof(folder)));
 }
 
 void deleteChain(CLocalJob* job) {
@@ -149,7 +141,8 @@ bool CJobList::SaveJobList() {
 }
 
 // A "JobList" that is no regular file of a sane size is read as none: nothing is loaded and
-// nothing written, so that a pipe or a device at its name never holds the program.
+// nothing written, so that a pipe or a device at its name never holds the program. A job to be
+// dropped goes straight to the trash, so that its folder is removed by the next clean-up.
 bool CJobList::LoadJobList(double now) {
     const auto root = rootFolder();
     std::vector<std::uint8_t> bytes;
@@ -159,39 +152,20 @@ bool CJobList::LoadJobList(double now) {
     }
     for (std::size_t offset = 0; offset + kIdBytes <= bytes.size(); offset += kIdBytes) {
         const std::uint32_t id = bytes::loadBE32(bytes.data() + offset);
-        // A folder without a "JobInfo" holds no job: a writer records the job in its folder
-        // before it lists it.
-        const auto folder = jobFolder(id);
-        if (folder && GetObjectFromID(id) == nullptr &&
-            cf::OpenFolder(*folder).entry(kJobInfoFile).has_value()) {
-            loadJob(id, *folder, now);
+        if (GetObjectFromID(id) != nullptr) {
+            continue;
+        }
+        if (auto loaded = loadSpooledJob(id, now)) {
+            CLocalJob* job = loaded->job.release();
+            if (loaded->cancelled) {
+                MoveToTrash(job);
+            } else {
+                append(job);
+            }
         }
     }
     SaveJobList();
     return true;
-}
-
-// A job to be dropped goes straight to the trash, so that its folder is removed by the next
-// clean-up.
-void CJobList::loadJob(std::uint32_t id, const std::filesystem::path& folder, double now) {
-    std::uint32_t state = 0;
-    const bool stateRead =
-        IOS_Agency_ReadJobFileState(&state, (folder / kJobInfoFile).c_str()) == kIOSAgencyNoErr;
-    auto* job = new CLocalJob(id);
-    if (stateRead && state == kIOSAgencyJobBeingWritten) {
-        job->SetIsJobMake(1);
-        job->JobTimeOutCheck(now);
-        append(job);
-        return;
-    }
-    job->CalculationFileSize();
-    if (!stateRead) {
-        job->SetAside(JobProblem::kNoJobInformation);
-    } else if (state != kIOSAgencyJobComplete) {
-        MoveToTrash(job);
-        return;
-    }
-    append(job);
 }
 
 bool CJobList::IsQueued(const CLocalJob& job) const {

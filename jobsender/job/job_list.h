@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <unordered_map>
 #include <vector>
@@ -73,8 +72,6 @@ class CJobList {
 
   private:
     void append(CLocalJob* job);
-    /// Loads job `id` of "JobList", whose spool folder is `folder`.
-    void loadJob(std::uint32_t id, const std::filesystem::path& folder, double now);
 
     CLocalJob* queueHead_ = nullptr;
     CLocalJob* queueTail_ = nullptr;

@@ -50,6 +50,17 @@ const char* jobProblemText(JobProblem problem) {
     return "it cannot be read";
 }
 
+JobEntry listEntryOf(CLocalJob& job) {
+    return {.jobID = job.GetJobID(),
+            .jobName = std::string(fieldText(job.GetJobName(), kTextFieldBytes)),
+            .printerName = std::string(fieldText(job.GetPrinterName(), kTextFieldBytes)),
+            .copies = job.GetCopies(),
+            .comment = std::string(fieldText(job.GetComment(), kTextFieldBytes)),
+            .state = job.GetState(),
+            .progress = job.GetProgress(),
+            .reason = job.GetWaitReason()};
+}
+
 CLocalJob::CLocalJob(std::uint32_t jobID) : jobID_(jobID) {
     char folder[kIOSAgencyPathBufferSize] = {};
     if (IOS_Agency_GetSpoolFolder(jobID, folder) != kIOSAgencyNoErr) {

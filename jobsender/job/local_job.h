@@ -177,4 +177,7 @@ class CLocalJob {
     bool problemTold_ = false;
 };
 
+/// The job as the job list shows it: its texts, copies, state, progress and what it waits for.
+JobEntry listEntryOf(CLocalJob& job);
+
 }  // namespace jobsender

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <numeric>
 #include <optional>
@@ -15,6 +14,7 @@
 #include "app/app_main.h"
 #include "app/application.h"
 #include "cf/property_list.h"
+#include "ctl_run.h"
 #include "job/job_list.h"
 #include "job/local_job.h"
 #include "qdxa_model_printer.h"
@@ -236,22 +236,6 @@ TEST_F(JobSenderProgram, AJobWhoseWriterDiedNeverReachesThePrinter) {
     ASSERT_EQ(jobs.size(), 1u);
     EXPECT_EQ(jobs[0].data, text(data));
     EXPECT_FALSE(std::filesystem::exists(spool::jobFolder(environment_.spoolRoot(), dead)));
-}
-
-/// Runs jobsender-ctl with `arguments`; its exit status, and its output in `output`.
-int control(const std::string& arguments, std::string* output = nullptr) {
-    const testsupport::TemporaryFolder folder;
-    const auto file = folder / "output";
-    const int status = std::system(
-        (std::string("'") + JOBSENDER_CTL + "' " + arguments + " > '" + file.string() + "' 2>&1")
-            .c_str());
-    if (output != nullptr) {
-        std::ifstream in(file);
-        std::stringstream text;
-        text << in.rdbuf();
-        *output = text.str();
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 /// What the job sender told, kept in `file`.
@@ -560,7 +544,7 @@ TEST_F(JobSenderProgram, PipesInTheSpoolFolderNeverHoldIt) {
 TEST_F(JobSenderProgram, TheCommandLineClientListsStopsRestartsAndDeletes) {
     const testsupport::ScopedVariable program("STRATOLINE_JOBSENDER", JOBSENDER_AGENT);
     std::string output;
-    EXPECT_EQ(control("list", &output), 3);
+    EXPECT_EQ(control("list", &output), 0);
     EXPECT_NE(output.find("not running"), std::string::npos) << output;
 
     // Stopping a job sender that does not run starts it stopped; a job handed to it waits, told.

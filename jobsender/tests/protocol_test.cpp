@@ -3,14 +3,13 @@
 // program started or not.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <functional>
-#include <thread>
 
 #include "app/app_resources.h"
 #include "cf/folders.h"
+#include "fake_job_sender.h"
 #include "protocol/job_sender_client.h"
 #include "protocol/job_sender_events.h"
 #include "support/scoped_variable.h"
@@ -19,6 +18,7 @@
 namespace {
 
 using namespace jobsender;
+using sendertest::FakeJobSender;
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes directObject(const events::Event& event, events::FourCharCode type) {
@@ -153,36 +153,6 @@ TEST(JobSenderClient, EachSpoolFolderHasASocketOfItsOwn) {
     EXPECT_EQ(jobSenderSocket("/var/spool/a").socket, folder.path() / "shared.socket");
     EXPECT_EQ(jobSenderSocket("/var/spool/b").socket, folder.path() / "shared.socket");
 }
-
-// A fake job sender at the socket of a spool folder, answering every event with `answer`.
-class FakeJobSender {
-  public:
-    FakeJobSender(const std::filesystem::path& spoolRoot,
-                  std::function<events::Event(const events::Event&)> answer) {
-        events::EventListener::OpenStatus status{};
-        listener_ = events::EventListener::open(*jobSenderSocket(spoolRoot).socket, status);
-        EXPECT_EQ(status, events::EventListener::OpenStatus::kOk);
-        if (answer) {
-            thread_ = std::thread([this, answer] {
-                while (!stop_) {
-                    listener_->serveOne(answer, std::chrono::milliseconds(200));
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                }
-            });
-        }
-    }
-    ~FakeJobSender() {
-        stop_ = true;
-        if (thread_.joinable()) {
-            thread_.join();
-        }
-    }
-
-  private:
-    std::unique_ptr<events::EventListener> listener_;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
 
 // An event is taken only when the job sender of this very spool folder answers it in time; the
 // event names the spool folder it is meant for.

@@ -1,0 +1,40 @@
+// Listing the queue for a person at a terminal.
+#include "ctl/queue_listing.h"
+
+#include <iterator>
+#include <string>
+
+#include "ctl/terminal_text.h"
+
+namespace jobsender {
+namespace {
+
+const char* stateName(std::uint32_t state) {
+    static const char* const kNames[] = {"being written",           "waiting",
+                                         "sending (being written)", "sending",
+                                         "printer status",          "error"};
+    return state < std::size(kNames) ? kNames[state] : "unknown";
+}
+
+}  // namespace
+
+void printQueue(std::FILE* out, const JobListReply& queue) {
+    if (!queue.stopped) {
+        std::fprintf(out, "queue: running\n");
+    } else if (queue.stopReason.empty()) {
+        std::fprintf(out, "queue: stopped\n");
+    } else {
+        std::fprintf(out, "queue: stopped: %s\n", terminalTextOf(queue.stopReason).c_str());
+    }
+    std::fprintf(out, "ID\tSTATE\tPROGRESS\tCOPIES\tNAME\tPRINTER\tCOMMENT\n");
+    for (const JobEntry& job : queue.jobs) {
+        const std::string progress = job.progress < 0 ? "-" : std::to_string(job.progress) + "%";
+        const std::string state =
+            job.reason.empty() ? stateName(job.state) : terminalTextOf(job.reason);
+        std::fprintf(out, "%u\t%s\t%s\t%u\t%s\t%s\t%s\n", job.jobID, state.c_str(),
+                     progress.c_str(), job.copies, terminalTextOf(job.jobName).c_str(),
+                     terminalTextOf(job.printerName).c_str(), terminalTextOf(job.comment).c_str());
+    }
+}
+
+}  // namespace jobsender

@@ -1,0 +1,15 @@
+// The queue as jobsender-ctl lists it: whether it runs, or is stopped and why, then a line of
+// column names and one line of tab-separated columns per job, head first. Every outside text is
+// shown as a terminal shows it safely (terminal_text.h), so that each job keeps to its line.
+#pragma once
+
+#include <cstdio>
+
+#include "protocol/job_sender_events.h"
+
+namespace jobsender {
+
+/// Writes the listing of `queue` to `out`.
+void printQueue(std::FILE* out, const JobListReply& queue);
+
+}  // namespace jobsender

@@ -1,0 +1,48 @@
+// Reading the queue from the spool folder.
+#include "ctl/spool_queue.h"
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+
+#include "app/stopped_state.h"
+#include "job/spooled_job.h"
+#include "spool_folder.h"
+
+namespace jobsender {
+namespace {
+
+double secondsSinceEpoch() {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+JobListReply queueInSpoolFolder(const std::filesystem::path& root) {
+    JobListReply queue;
+    if (const auto state = loadStoppedState(root)) {
+        queue.stopped = state->stopped;
+        queue.stopReason = state->reason;
+    }
+    const double now = secondsSinceEpoch();
+    std::unordered_set<std::uint32_t> seen;
+    for (const std::uint32_t id : spool::readJobList(root)) {
+        if (!seen.insert(id).second) {
+            continue;
+        }
+        const auto loaded = loadSpooledJob(id, now);
+        if (!loaded || loaded->cancelled) {
+            continue;
+        }
+        JobEntry entry = listEntryOf(*loaded->job);
+        if (const JobProblem problem = loaded->job->GetProblem(); problem != JobProblem::kNone) {
+            entry.reason = std::string("cannot be sent: ") + jobProblemText(problem);
+        }
+        queue.jobs.push_back(std::move(entry));
+    }
+    return queue;
+}
+
+}  // namespace jobsender

@@ -1,0 +1,27 @@
+// A job of "JobList" read from its spool folder: as the job sender takes it when it starts, and
+// as jobsender-ctl lists the queue when the job sender does not answer.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "job/local_job.h"
+
+namespace jobsender {
+
+/// A job read from its spool folder, and whether its writing was cancelled: such a job is to be
+/// dropped, never queued.
+struct LoadedJob {
+    std::unique_ptr<CLocalJob> job;
+    bool cancelled = false;
+};
+
+/// Job `id` as its spool folder holds it (`now`, in seconds since the Unix epoch, for the time-out
+/// of a job being written): being written, complete with its file size measured, set aside when
+/// its "JobInfo" records no state, or cancelled. None when its folder holds no job: no folder, or
+/// no "JobInfo" in it, since a writer records the job in its folder before it lists it. Nothing
+/// in the spool folder is changed.
+std::optional<LoadedJob> loadSpooledJob(std::uint32_t id, double now);
+
+}  // namespace jobsender
