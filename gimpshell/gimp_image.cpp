@@ -4,6 +4,7 @@
 #include "gegl_rows.h"
 #include "layered_rows.h"
 #include "shell_messages.h"
+#include "shown_layers.h"
 
 namespace gimpshell {
 
@@ -49,21 +50,6 @@ std::vector<std::uint8_t> imageProfile(gint32 image, GimpImageBaseType type) {
 }
 
 }  // namespace
-
-gint32 showingLayer(gint32 image) {
-    gint count = 0;
-    gint* layers = gimp_image_get_layers(image, &count);
-    const gint32 layer = count == 1 ? layers[0] : -1;
-    g_free(layers);
-    if (layer == -1 || gimp_drawable_has_alpha(layer) || gimp_layer_get_mask(layer) != -1) {
-        return -1;
-    }
-    gint x = 0, y = 0;
-    gimp_drawable_offsets(layer, &x, &y);
-    const bool covers = x == 0 && y == 0 && gimp_drawable_width(layer) == gimp_image_width(image) &&
-                        gimp_drawable_height(layer) == gimp_image_height(image);
-    return covers ? layer : -1;
-}
 
 std::string documentName(gint32 image) {
     gchar* file = gimp_image_get_filename(image);

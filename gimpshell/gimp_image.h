@@ -1,7 +1,7 @@
-// What the shell prints of a GIMP image: the image as it is shown (one layer as it stands, or a
-// flattened copy of several, made when the print asks for its rows), described as the
-// image-editing host describes its image, with its rows read through GEGL when the print asks for
-// them (and reduced by GIMP itself for the preview), and the selection's bounds.
+// What the shell prints of a GIMP image: the image as it is shown (the one layer that shows it as
+// it stands, or a flattened copy of the image, made when the print asks for its rows), described as
+// the image-editing host describes its image, with its rows read through GEGL when the print asks
+// for them (and reduced by GIMP itself for the preview), and the selection's bounds.
 #pragma once
 
 #include <libgimp/gimp.h>
@@ -21,10 +21,6 @@ namespace gimpshell {
 /// desktop's file-name encoding, else with U+FFFD for its bytes); GIMP's own name of the image,
 /// such as "[photo] (imported)", only for an image that has no file.
 std::string documentName(gint32 image);
-
-/// The one layer that shows the image as it is, or -1 when the image must be flattened for that:
-/// several layers, a layer with transparency or a mask, or one that does not cover the image.
-gint32 showingLayer(gint32 image);
 
 class PrintedImage {
   public:

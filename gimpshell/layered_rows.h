@@ -1,8 +1,7 @@
-// The rows of a GIMP image that no one layer shows by itself (several layers, a layer with
-// transparency or a mask, or one that does not cover the image), as they print: the rows of a
-// flattened copy of the image, made when the print first asks for a row; and for the preview,
-// GIMP's own reduction of the image as it shows, laid onto the same background colour. Opening the
-// dialog therefore copies nothing of the image at full size.
+// The rows of a GIMP image that no one layer shows as it stands (showingLayer), as they print: the
+// rows of a flattened copy of the image, made when the print first asks for a row; and for the
+// preview, GIMP's own reduction of the image as it shows, laid onto the same background colour.
+// Opening the dialog therefore copies nothing of the image at full size.
 #pragma once
 
 #include <libgimp/gimp.h>

@@ -11,6 +11,7 @@
 #include "plugin_bundle.h"
 #include "printer_model.h"
 #include "shell_messages.h"
+#include "shown_layers.h"
 #include "test_hook.h"
 
 namespace gimpshell {
@@ -26,6 +27,11 @@ std::filesystem::path programFolder() {
 }  // namespace
 
 GimpPDBStatusType printImage(gint32 image, std::string* message) {
+    // Told as a warning, which GIMP shows with its caution sign and a button that closes it.
+    if (showsNothing(image)) {
+        gimp_message((std::string(kImageRefused) + kNothingShown).c_str());
+        return GIMP_PDB_EXECUTION_ERROR;
+    }
     const std::unique_ptr<PrintedImage> printed = PrintedImage::read(image, message);
     if (printed == nullptr) {
         return GIMP_PDB_EXECUTION_ERROR;

@@ -13,7 +13,8 @@ namespace gimpshell {
 inline constexpr char kProcedure[] = "plug-in-stratoline-print";
 
 /// Prints `image` through the print plug-in's dialog; the status of the procedure, with what the
-/// user is told in `*message` when it fails.
+/// user is told in `*message` when it fails. An image that shows nothing is refused before the
+/// dialog with a warning of GIMP's.
 GimpPDBStatusType printImage(gint32 image, std::string* message);
 
 }  // namespace gimpshell

@@ -11,7 +11,12 @@ inline constexpr char kFloatConverted[] =
     "Print with Stratoline prints this image's floating-point or 32-bit samples as 16-bit "
     "samples, clipped to the range of the image's colour space. The image itself is not changed.";
 inline constexpr char kImageUnreadable[] = "Print with Stratoline cannot read the image: ";
+/// Followed by the reason.
 inline constexpr char kImageRefused[] = "Print with Stratoline cannot print this image: ";
+/// Why neither plug-in takes an image none of whose layers is visible, after its refusal.
+inline constexpr char kNothingShown[] =
+    "it shows nothing to print, since none of its layers is visible. Make a layer visible (the "
+    "eye beside it in the Layers dialog) and try again.";
 inline constexpr char kShellBundleMissing[] =
     "Print with Stratoline is not installed completely: StratolineHost.bundle is missing beside "
     "the plug-in program.";

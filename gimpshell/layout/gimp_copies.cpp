@@ -2,8 +2,7 @@
 #include "gimp_copies.h"
 
 #include "gimp_edit.h"
-#include "gimp_image.h"
-#include "gimp_layers.h"
+#include "shown_layers.h"
 
 namespace gimplayout {
 
@@ -84,11 +83,7 @@ HostError flattenOverWhite(GimpSession& session, gint32 image) {
 }
 
 bool flattensToItself(gint32 image) {
-    const gint32 layer = gimpshell::showingLayer(image);
-    return layer != -1 && gimp_item_get_visible(layer) &&
-           gimp_layer_get_mode(layer) == GIMP_LAYER_MODE_NORMAL &&
-           gimp_layer_get_opacity(layer) == kFullOpacityPercent &&
-           integerSamples(gimp_image_get_precision(image));
+    return gimpshell::showingLayer(image) != -1 && integerSamples(gimp_image_get_precision(image));
 }
 
 gint32 nearestScaledCopy(gint32 image, const std::string& title, int width, int height) {

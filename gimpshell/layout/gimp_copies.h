@@ -22,9 +22,9 @@ gint32 duplicateImage(gint32 image, const std::string& title);
 /// `image` flattened over white as one edit of its history.
 HostError flattenOverWhite(GimpSession& session, gint32 image);
 
-/// Whether flattening `image` over any colour gives back its pixels as they are: one visible,
-/// opaque layer that covers it, without a mask, of the normal mode at full opacity, of 8- or
-/// 16-bit integer samples (which the flatten's conversions give back exactly).
+/// Whether flattening `image` over any colour gives back its pixels as they are: the one layer that
+/// shows it as it stands (gimpshell::showingLayer), of 8- or 16-bit integer samples (which the
+/// flatten's conversions give back exactly).
 bool flattensToItself(gint32 image);
 
 /// A copy of `image`, for which flattensToItself holds, titled `title` and scaled to `width` x

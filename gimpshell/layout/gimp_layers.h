@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "layouthost/descriptor.h"
+#include "shown_layers.h"
 
 namespace gimplayout {
 
@@ -17,7 +18,7 @@ inline constexpr int kRgbaChannels = 4;
 inline constexpr double kLargestSample = 255.0;
 inline constexpr guchar kOpaque = 255;
 /// A fully opaque layer's opacity, in GIMP's percent.
-inline constexpr double kFullOpacityPercent = 100.0;
+using gimpshell::kFullOpacityPercent;
 
 /// The image's layers from the bottom up.
 std::vector<gint32> layersFromBottom(gint32 image);

@@ -11,6 +11,8 @@
 #include "layouthost/host.h"
 #include "print_run.h"
 #include "printer_model.h"
+#include "shell_messages.h"
+#include "shown_layers.h"
 #include "test_hook.h"
 
 namespace gimpshell {
@@ -40,6 +42,12 @@ std::vector<gimplayout::PrintProcedure> printProcedures() {
 }  // namespace
 
 GimpPDBStatusType layOutCanvas(gint32 image, std::string* message) {
+    // Refused before the plug-in's dialog, whose preview would flatten the image, as the print
+    // refuses it.
+    if (showsNothing(image)) {
+        gimp_message((std::string(kLayoutImageRefused) + kNothingShown).c_str());
+        return GIMP_PDB_EXECUTION_ERROR;
+    }
     const TestHook hook(kBeforeLayout, kAfterLayout);
     if (!hook.error().empty()) {
         *message = kLayoutTestHookMissing + hook.error();

@@ -14,7 +14,8 @@ namespace gimpshell {
 inline constexpr char kLayoutProcedure[] = "plug-in-stratoline-canvas-wrap";
 
 /// Runs the layout plug-in's dialog on `image`; the status of the procedure, with what the user
-/// is told in `*message` when it fails.
+/// is told in `*message` when it fails. An image that shows nothing is refused before the dialog
+/// with a warning of GIMP's.
 GimpPDBStatusType layOutCanvas(gint32 image, std::string* message);
 
 }  // namespace gimpshell

@@ -25,15 +25,18 @@
 #include "execution/canvas_layout_fill.h"
 #include "gimp_run.h"
 #include "hook_report.h"
+#include "hook_support.h"
 #include "image_file.h"
 #include "installed_printer.h"
 #include "journey_support.h"
+#include "layout/layout_messages.h"
 #include "layout_steps.h"
 #include "png_writer.h"
 #include "qt/window_search.h"
 #include "qt/xvfb_display.h"
 #include "settings/layout_folders.h"
 #include "settings/layout_settings_file.h"
+#include "shell_messages.h"
 #include "support/temporary_folder.h"
 #include "test_hook.h"
 
@@ -125,15 +128,16 @@ fs::path writePhoto(const fs::path& file, const Photo& photo) {
     return file;
 }
 
-// The Script-Fu expression that saves `image` flattened over white as a PNG at `file`, at the
-// fastest compression: the file is read back once, and the tightest took seconds a canvas.
+// The Script-Fu expression that saves `image` flattened over white as a PNG at `file`, with its
+// resolution, at the fastest compression: the file is read back once, and the tightest took
+// seconds a canvas.
 std::string savedFlat(const std::string& image, const fs::path& file) {
     return "(let* ((copy (car (gimp-image-duplicate " + image +
            ")))) (gimp-context-push) (gimp-context-set-background '(255 255 255)) "
            "(file-png-save2 RUN-NONINTERACTIVE copy (car (gimp-image-flatten copy)) \"" +
            file.string() + "\" \"" + file.filename().string() + "\" 0 " +
            std::to_string(kFastestPngCompression) +
-           " 0 0 0 0 0 0 0) (gimp-context-pop) (gimp-image-delete copy))";
+           " 0 0 0 1 0 0 0) (gimp-context-pop) (gimp-image-delete copy))";
 }
 
 // A stand-in of the print procedure for the canvas tests: it saves the canvas it is run on and
@@ -149,6 +153,14 @@ std::string canvasCapture(const fs::path& file, bool shown) {
            "\"test\" \"test\" \"2026\" \"RGB*, GRAY*\" SF-IMAGE \"Image\" 0 SF-DRAWABLE "
            "\"Drawable\" 0)\n";
 }
+
+// A preview of the layout window saved by the user: with the edge of that key, into a file of
+// that name.
+struct Preview {
+    const char* edge;
+    const char* file;
+    int tolerance;  ///< the largest difference of a sample from the stand-in's allowed
+};
 
 struct Difference {
     long differing = 0;  ///< samples that differ at all
@@ -220,12 +232,13 @@ class GimpLayout : public journey::JourneyTest {
     }
 
     // The same with GIMP's `face`, the variables `more` (before the hook's, so that they win),
-    // and the Script-Fu `after` run once the plug-in has returned, with the photo's window shown
-    // when GIMP has its interface.
+    // the Script-Fu `before` done on the photo, `image`, once it is open and the Script-Fu `after`
+    // run once the plug-in has returned, with the photo's window shown when GIMP has its
+    // interface.
     gimptest::GimpRun runInGimp(const std::string& script, const host::InstalledPrinter* printer,
                                 gimptest::Interface face,
                                 std::vector<std::pair<std::string, std::string>> more,
-                                const std::string& after) {
+                                const std::string& after, const std::string& before = "") {
         gimpFolder_ = folder_ / ("gimp" + std::to_string(++runs_));
         std::vector<fs::path> programs{STRATOLINE_GIMP_LAYOUT_PLUGIN};
         std::vector<std::pair<std::string, std::string>> variables =
@@ -257,7 +270,7 @@ class GimpLayout : public journey::JourneyTest {
                                               photo_.string() + "\" \"photo.png\"))";
         const std::string batch =
             std::string(shown ? "(gimp-message-set-handler CONSOLE) " : "") + "(let* ((image " +
-            photo + ")) (gimp-image-clean-all image) (catch #f " +
+            photo + ")) " + before + " (gimp-image-clean-all image) (catch #f " +
             "(plug-in-stratoline-canvas-wrap RUN-INTERACTIVE image (car "
             "(gimp-image-get-active-drawable image)))) " +
             after +
@@ -266,8 +279,8 @@ class GimpLayout : public journey::JourneyTest {
             "\" (number->string (car (gimp-image-is-dirty image))) \" images \" (number->string "
             "(car (gimp-image-list))))) " +
             savedFlat("image", gimpFolder_ / kPhotoAfterFile) + ")";
-        fs::remove(report());
-        fs::remove(printReport());
+        hooktest::removeRunReports(report());
+        hooktest::removeRunReports(printReport());
         return gimptest::runGimp(face, gimpFolder_, batch, variables, kGimpTime,
                                  shown ? std::vector<fs::path>{photo_} : std::vector<fs::path>{});
     }
@@ -297,6 +310,7 @@ class GimpLayout : public journey::JourneyTest {
         return canvas;
     }
 
+    /// The report of the first layout dialog's run in GIMP.
     fs::path report() const { return folder_ / "layout-report.txt"; }
     fs::path printReport() const { return folder_ / "print-report.txt"; }
 
@@ -323,6 +337,48 @@ class GimpLayout : public journey::JourneyTest {
         ASSERT_EQ(after->width, before->width);
         ASSERT_EQ(after->height, before->height);
         EXPECT_EQ(compare(*before, *after).differing, 0) << "the photo's pixels changed";
+    }
+
+    // The user's steps that save the layout window's preview with each of `previews`' edges into
+    // the folder `folder`, then press Cancel.
+    std::string previewSteps(const fs::path& folder, const std::vector<Preview>& previews) const {
+        fs::create_directories(folder);
+        std::string script;
+        for (const Preview& preview : previews) {
+            script += std::string(layoutsteps::kChoose) + "|_Canvas_TypeOfEdge|" +
+                      layoutStrings_.text(preview.edge) + layoutsteps::kStepSeparator +
+                      layoutsteps::kPreview + layoutsteps::kFieldSeparator +
+                      (folder / preview.file).string() + layoutsteps::kStepSeparator;
+        }
+        return script + layoutsteps::kPress + "|" + layoutsteps::kLayoutWindow + "|_CancelBtn";
+    }
+
+    // Each dialog opens at the same size, not at the size the last one's Cancel kept, so that the
+    // previews are drawn alike.
+    static void forgetSettings() {
+        fs::remove(layout::layoutFolder() / layout::kLayoutSettingsFileName);
+    }
+
+    // The previews saved into `inGimp` are those the stand-in host draws with the same steps of
+    // the photo, which it saves into `inStandIn`, as far as each preview's tolerance allows.
+    void expectStandInPreviews(const std::vector<Preview>& previews, const fs::path& inGimp,
+                               const fs::path& inStandIn) {
+        forgetSettings();
+        runStandIn(previewSteps(inStandIn, previews), false);
+        for (const Preview& preview : previews) {
+            SCOPED_TRACE(preview.edge);
+            std::string error;
+            const std::optional<host::Image> gimpPreview =
+                host::readImage(inGimp / preview.file, &error);
+            const std::optional<host::Image> standInPreview =
+                host::readImage(inStandIn / preview.file, &error);
+            ASSERT_TRUE(gimpPreview && standInPreview) << error;
+            ASSERT_EQ(gimpPreview->width, standInPreview->width);
+            ASSERT_EQ(gimpPreview->height, standInPreview->height);
+            const Difference difference = compare(*gimpPreview, *standInPreview);
+            EXPECT_LE(difference.largest, preview.tolerance)
+                << difference.differing << " samples differ";
+        }
     }
 
     std::optional<host::Image> gimpCanvas() {
@@ -390,38 +446,18 @@ TEST_F(GimpLayout, TheCanvasIsTheStandInHostsCanvasOfTheSamePhoto) {
 // preview's size, so no copy of the photo at its full size is flattened meanwhile
 // (gimp_canvas_wrap_bench times the wait).
 TEST_F(GimpLayout, TheDialogOpensWithThePhotosPreviewWithoutAFullCopyOrGimpsExportPlugIn) {
-    struct Preview {
-        const char* edge;
-        const char* file;
-        int tolerance;  ///< the largest difference of a sample allowed
-    };
-    const Preview previews[] = {
+    const std::vector<Preview> previews = {
         {"STR_LAYOUT_SELECT_MIRROR_WRAP", "sharp.png", 0},
         {"STR_LAYOUT_SELECT_MIRROR_WRAP_BLUR", "blurred.png", kBlurredPreviewLevels}};
-    const auto saved = [&](const fs::path& folder) {
-        fs::create_directories(folder);
-        std::string script;
-        for (const Preview& preview : previews) {
-            script += std::string(layoutsteps::kChoose) + "|_Canvas_TypeOfEdge|" +
-                      layoutStrings_.text(preview.edge) + layoutsteps::kStepSeparator +
-                      layoutsteps::kPreview + layoutsteps::kFieldSeparator +
-                      (folder / preview.file).string() + layoutsteps::kStepSeparator;
-        }
-        return script + layoutsteps::kPress + "|" + layoutsteps::kLayoutWindow + "|_CancelBtn";
-    };
-    // Each dialog opens at the same size, not at the size the last one's Cancel kept, so that
-    // the previews are drawn alike.
-    const auto forgetSettings = [] {
-        fs::remove(layout::layoutFolder() / layout::kLayoutSettingsFileName);
-    };
     const qt_test::XvfbDisplay display(kScreenshotScreen);
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
     usePhoto(kWebPhoto);
     const fs::path inGimp = folder_ / "gimp-previews";
     forgetSettings();
     gimpPlugInsLeftOut_ = {kGimpJpegPlugIn};
-    const gimptest::GimpRun gimp = runInGimp(saved(inGimp), nullptr, gimptest::Interface::Shown,
-                                             {{"DISPLAY", display.name()}}, "");
+    const gimptest::GimpRun gimp =
+        runInGimp(previewSteps(inGimp, previews), nullptr, gimptest::Interface::Shown,
+                  {{"DISPLAY", display.name()}}, "");
     gimpPlugInsLeftOut_.clear();
     EXPECT_EQ(gimp.status, 0) << gimp.output;
     expectLayoutRun(gimp);
@@ -433,24 +469,40 @@ TEST_F(GimpLayout, TheDialogOpensWithThePhotosPreviewWithoutAFullCopyOrGimpsExpo
     EXPECT_LE(std::max(reported->largestCopyWidth, reported->largestCopyHeight), kPreviewSide)
         << "GIMP held a copy of " << reported->largestCopyWidth << " x "
         << reported->largestCopyHeight << " pixels for the preview";
+    expectStandInPreviews(previews, inGimp, folder_ / "standin-previews");
+}
 
+// A photo of one layer at 50 % opacity, which GIMP shows washed out onto white, and then, in the
+// same GIMP, the photo with its one layer hidden. The first one's preview is the stand-in host's
+// preview of GIMP's flattened image of it, as the print dialog's is (GimpPrint). The second one
+// shows nothing and GIMP will not flatten it: Canvas Wrap refuses it before its dialog with a
+// warning that says so, and GIMP tells of no failed procedure.
+TEST_F(GimpLayout, APhotoShowsAsGimpShowsItAndOneShowingNothingIsRefused) {
+    const std::vector<Preview> previews = {{"STR_LAYOUT_SELECT_MIRROR_WRAP", "sharp.png", 0}};
+    usePhoto(kPrintedPhoto);
+    const std::string hiddenRun =
+        "(let* ((hidden (car (gimp-file-load RUN-NONINTERACTIVE \"" + photo_.string() +
+        "\" \"photo.png\")))) (gimp-item-set-visible (car (gimp-image-get-active-layer hidden)) "
+        "FALSE) (catch #f (plug-in-stratoline-canvas-wrap RUN-INTERACTIVE hidden (car "
+        "(gimp-image-get-active-drawable hidden)))) (gimp-image-delete hidden))";
+    const fs::path inGimp = folder_ / "gimp-previews";
     forgetSettings();
-    const fs::path inStandIn = folder_ / "standin-previews";
-    runStandIn(saved(inStandIn), false);
-    for (const Preview& preview : previews) {
-        SCOPED_TRACE(preview.edge);
-        std::string error;
-        const std::optional<host::Image> gimpPreview =
-            host::readImage(inGimp / preview.file, &error);
-        const std::optional<host::Image> standInPreview =
-            host::readImage(inStandIn / preview.file, &error);
-        ASSERT_TRUE(gimpPreview && standInPreview) << error;
-        ASSERT_EQ(gimpPreview->width, standInPreview->width);
-        ASSERT_EQ(gimpPreview->height, standInPreview->height);
-        const Difference difference = compare(*gimpPreview, *standInPreview);
-        EXPECT_LE(difference.largest, preview.tolerance)
-            << difference.differing << " samples differ";
-    }
+    const gimptest::GimpRun gimp =
+        runInGimp(previewSteps(inGimp, previews), nullptr, gimptest::Interface::None, {}, hiddenRun,
+                  "(gimp-layer-set-opacity (car (gimp-image-get-active-layer image)) 50)");
+    EXPECT_EQ(gimp.status, 0) << gimp.output;
+    expectLayoutRun(gimp);
+    EXPECT_NE(gimp.output.find("photo after: valid 1 dirty 0 images 1"), std::string::npos)
+        << gimp.output;
+    EXPECT_FALSE(fs::exists(hooktest::runReport(report(), 2))) << "a dialog opened on nothing";
+    EXPECT_TRUE(gimptest::toldAsWarning(
+        gimp.output, std::string(gimpshell::kLayoutImageRefused) + gimpshell::kNothingShown))
+        << gimp.output;
+    EXPECT_EQ(gimp.output.find(gimptest::kProcedureError), std::string::npos) << gimp.output;
+
+    // The photo GIMP saved flattened over white once the plug-ins had run.
+    photo_ = gimpFolder_ / kPhotoAfterFile;
+    expectStandInPreviews(previews, inGimp, folder_ / "standin-previews");
 }
 
 // The canvas handed over to "Print with Stratoline…", named after the photo's file: the same user

@@ -23,6 +23,7 @@
 
 #include "gimp_run.h"
 #include "hook_report.h"
+#include "hook_support.h"
 #include "installed_printer.h"
 #include "journey_support.h"
 #include "png_writer.h"
@@ -210,10 +211,22 @@ std::string printScript(const std::string& image, const std::string& before,
            state + " " + after + ")";
 }
 
-// GIMP's message of the image's state after the run.
-std::string stateLine(const std::string& output) {
-    const std::size_t at = output.find("image after: ");
+// GIMP's message of the state of the image of the procedure's run `run` (from 1) after it.
+std::string stateLine(const std::string& output, int run = 1) {
+    constexpr char kState[] = "image after: ";
+    std::size_t at = output.find(kState);
+    for (int earlier = 1; earlier < run && at != std::string::npos; ++earlier) {
+        at = output.find(kState, at + 1);
+    }
     return at == std::string::npos ? "" : output.substr(at, output.find('\n', at) - at);
+}
+
+// The Script-Fu that saves a flattened copy of `image` as the TIFF `file`: GIMP's flattened image.
+std::string savedFlattened(const fs::path& file) {
+    return "(let ((copy (car (gimp-image-duplicate image)))) (gimp-image-flatten copy) "
+           "(file-tiff-save RUN-NONINTERACTIVE copy (car (gimp-image-get-active-drawable copy)) "
+           "\"" +
+           file.string() + "\" \"" + file.string() + "\" 0) (gimp-image-delete copy))";
 }
 
 class GimpPrint : public journey::JourneyTest {
@@ -265,15 +278,18 @@ class GimpPrint : public journey::JourneyTest {
                 // small quarantine keeps freed bands out of the peak resident size.
                 {"ASAN_OPTIONS", "detect_leaks=0:quarantine_size_mb=8"},
             });
-        fs::remove(report());
+        hooktest::removeRunReports(report());
         return gimptest::runGimp(face, gimpFolder, script, variables, kGimpTime);
     }
 
+    /// The report of the first dialog's run in GIMP.
     fs::path report() const { return folder_ / "report.txt"; }
 
-    /// The dialog's run as the hook reported it: every step taken, no alert that none waited for.
-    hooktest::HookReport expectDialogRun(const gimptest::GimpRun& run) {
-        const std::optional<hooktest::HookReport> reported = hooktest::readReport(report());
+    /// The dialog's run `dialog` (from 1) in GIMP's run `run` as the hook reported it: every step
+    /// taken, no alert that none waited for.
+    hooktest::HookReport expectDialogRun(const gimptest::GimpRun& run, int dialog = 1) {
+        const std::optional<hooktest::HookReport> reported =
+            hooktest::readReport(hooktest::runReport(report(), dialog));
         EXPECT_TRUE(reported.has_value()) << "no dialog ran; GIMP said:\n" << run.output;
         if (!reported) {
             return {};
@@ -284,14 +300,15 @@ class GimpPrint : public journey::JourneyTest {
         return *reported;
     }
 
-    /// The printer's page of job `index` equals the stand-in's page of `file`.
+    /// The printer's page of job `index` equals the stand-in's page of `file`, which it prints as
+    /// the printer's next job.
     void expectStandInPage(const fs::path& file, std::size_t index) {
         std::string error;
         const streamdecoder::PageImage printed =
             journey::receivedPage(machine_.printer(), index, &error);
         ASSERT_FALSE(printed.rgb.empty()) << error;
-        const streamdecoder::PageImage direct =
-            journey::directPrint(machine_, host::HostType::ImageEditor, file, index + 1, &error);
+        const streamdecoder::PageImage direct = journey::directPrint(
+            machine_, host::HostType::ImageEditor, file, machine_.printer().jobs().size(), &error);
         ASSERT_FALSE(direct.rgb.empty()) << error;
         EXPECT_EQ(printed.width, direct.width);
         EXPECT_EQ(printed.height, direct.height);
@@ -309,6 +326,21 @@ class GimpPrint : public journey::JourneyTest {
         std::string error;
         EXPECT_TRUE(host::writeTiff(part, file, &error)) << error;
         return file;
+    }
+
+    /// The dialog's run `dialog` in GIMP's run `gimp`, on a photo whose flattened image GIMP saved
+    /// into `flattened` and whose page the printer received as job `job`: the dialog opened without
+    /// a copy of the photo (GIMP held the photo alone while it stood), its preview is the
+    /// stand-in's preview of the flattened image, and the page the stand-in's page of it.
+    void expectFlattenedImage(const gimptest::GimpRun& gimp, int dialog, const fs::path& flattened,
+                              std::size_t job) {
+        const hooktest::HookReport report = expectDialogRun(gimp, dialog);
+        EXPECT_EQ(report.imagesWhileOpen, 1) << "a copy of the photo was made for the dialog";
+        std::string error;
+        const std::optional<host::Image> image = host::readImage(flattened, &error);
+        ASSERT_TRUE(image.has_value()) << error << "\n" << gimp.output;
+        expectStandInPreview(report, *image);
+        expectStandInPage(flattened, job);
     }
 
     fs::path greyPng() const {
@@ -412,24 +444,68 @@ TEST_F(GimpPrint, ALayeredPhotoShowsAndPrintsAsItsFlattenedImageWithoutACopyAtOp
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         const fs::path flattened = folder_ / (std::string("flattened-") + c.label + ".tif");
-        const std::string exportFlattened =
-            "(let ((copy (car (gimp-image-duplicate image)))) (gimp-image-flatten copy) "
-            "(file-tiff-save RUN-NONINTERACTIVE copy (car (gimp-image-get-active-drawable copy)) "
-            "\"" +
-            flattened.string() + "\" \"" + flattened.string() + "\" 0) (gimp-image-delete copy))";
         const std::size_t jobs = machine_.printer().jobs().size();
         const gimptest::GimpRun gimp =
-            run(printScript(loaded(c.file), c.before + " " + layers, exportFlattened));
+            run(printScript(loaded(c.file), c.before + " " + layers, savedFlattened(flattened)));
         EXPECT_EQ(gimp.status, 0) << gimp.output;
-        const hooktest::HookReport report = expectDialogRun(gimp);
-        EXPECT_EQ(report.imagesWhileOpen, 1) << "a copy of the photo was made for the dialog";
         EXPECT_NE(stateLine(gimp.output).find("images 1"), std::string::npos)
             << "a copy of the image was left: " << stateLine(gimp.output);
-        std::string error;
-        const std::optional<host::Image> image = host::readImage(flattened, &error);
-        ASSERT_TRUE(image.has_value()) << error << "\n" << gimp.output;
-        expectStandInPreview(report, *image);
-        expectStandInPage(flattened, jobs);
+        expectFlattenedImage(gimp, 1, flattened, jobs);
+    }
+}
+
+// The photo as one layer that GIMP shows otherwise than its pixels stand, loaded three times in
+// one GIMP run: at 50 % opacity (washed out onto the background colour) and in a mode other than
+// normal, each shows and prints as GIMP's flattened image, as a layered photo does; hidden, it
+// shows nothing and GIMP will not flatten it: the print refuses it before any dialog with a
+// warning that says so, and GIMP tells of no failed procedure.
+TEST_F(GimpPrint, APhotoOfOneLayerShowsAndPrintsAsGimpShowsIt) {
+    struct Case {
+        const char* label;
+        std::string before;  ///< Script-Fu on the photo's one layer, `layer`
+        bool shows;          ///< GIMP shows something of the photo
+    };
+    const Case cases[] = {
+        {"one layer at 50 % opacity", "(gimp-layer-set-opacity layer 50)", true},
+        {"one layer in multiply mode", "(gimp-layer-set-mode layer LAYER-MODE-MULTIPLY)", true},
+        {"its one layer hidden", "(gimp-item-set-visible layer FALSE)", false},
+    };
+    // Each image is deleted after its run, so that GIMP holds one image at a time.
+    std::string batch = "(begin";
+    std::vector<fs::path> flattened;
+    int dialogs = 0;
+    for (const Case& c : cases) {
+        flattened.push_back(folder_ / (std::string("flattened ") + c.label + ".tif"));
+        batch += " " + printScript(loaded(machine_.image()),
+                                   "(let ((layer (car (gimp-image-get-active-layer image)))) " +
+                                       c.before + ")",
+                                   (c.shows ? savedFlattened(flattened.back()) : "") +
+                                       " (gimp-image-delete image)");
+        dialogs += c.shows ? 1 : 0;
+    }
+    batch += ")";
+    const std::size_t jobs = machine_.printer().jobs().size();
+    const gimptest::GimpRun gimp = run(batch);
+    EXPECT_EQ(gimp.status, 0) << gimp.output;
+    EXPECT_EQ(gimp.output.find(gimptest::kProcedureError), std::string::npos) << gimp.output;
+    EXPECT_EQ(machine_.printer().jobs().size(), jobs + dialogs) << gimp.output;
+    EXPECT_FALSE(fs::exists(hooktest::runReport(report(), dialogs + 1))) << "a dialog opened";
+
+    int dialog = 0;
+    for (std::size_t run = 0; run < std::size(cases); ++run) {
+        const Case& c = cases[run];
+        SCOPED_TRACE(c.label);
+        const std::string state = stateLine(gimp.output, static_cast<int>(run) + 1);
+        EXPECT_NE(state.find("dirty 0 "), std::string::npos) << gimp.output;
+        EXPECT_NE(state.find("images 1"), std::string::npos) << "a copy was left: " << state;
+        if (c.shows) {
+            const std::size_t job = jobs + static_cast<std::size_t>(dialog);
+            expectFlattenedImage(gimp, ++dialog, flattened[run], job);
+        } else {
+            EXPECT_TRUE(gimptest::toldAsWarning(
+                gimp.output, std::string(gimpshell::kImageRefused) + gimpshell::kNothingShown))
+                << gimp.output;
+        }
     }
 }
 

@@ -33,6 +33,16 @@ struct GimpRun {
 /// environment.
 enum class Interface { None, Shown };
 
+/// What GIMP writes of a procedure that failed when a plug-in called it ("Execution error for
+/// procedure 'gimp-image-flatten'", "Calling error for procedure ...").
+inline constexpr char kProcedureError[] = "error for procedure '";
+
+/// Whether GIMP's output `output` holds `message` as a plug-in's warning, as GIMP without its
+/// interface writes one: after the plug-in's name and "-Warning: ".
+inline bool toldAsWarning(const std::string& output, const std::string& message) {
+    return output.find("-Warning: " + message) != std::string::npos;
+}
+
 /// Runs GIMP with the folder `folder` on the batch command `script`, then quits; the environment
 /// is the test's with `variables` added. GIMP is ended when it runs past `limit`. With its
 /// interface, GIMP opens `files` from its command line first, each in a window, as a person's

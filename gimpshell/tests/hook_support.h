@@ -1,9 +1,11 @@
-// What the test's hooks in the GIMP plug-ins' processes share: how long their scripted user waits
-// and the variables through which the test talks to them.
+// What the test's hooks in the GIMP plug-ins' processes share: how long their scripted user waits,
+// the variables through which the test talks to them and where each run of a plug-in in one GIMP
+// writes its report.
 #pragma once
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace hooktest {
@@ -15,6 +17,29 @@ inline constexpr std::chrono::seconds kPatience{120};
 inline std::string variable(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr ? value : "";
+}
+
+/// The report of a plug-in's run `run` (from 1) in one GIMP, whose first run reports into
+/// `first`: that file itself, then the same name with the run's number added ("report.txt.2").
+inline std::filesystem::path runReport(const std::filesystem::path& first, int run) {
+    return run <= 1 ? first : std::filesystem::path(first.string() + "." + std::to_string(run));
+}
+
+/// The report of the next run: the first of the runs' reports that is not there yet.
+inline std::filesystem::path nextRunReport(const std::filesystem::path& first) {
+    int run = 1;
+    while (std::filesystem::exists(runReport(first, run))) {
+        ++run;
+    }
+    return runReport(first, run);
+}
+
+/// Removes the reports of every run, before GIMP runs the plug-ins anew.
+inline void removeRunReports(const std::filesystem::path& first) {
+    int run = 1;
+    while (std::filesystem::remove(runReport(first, run))) {
+        ++run;
+    }
 }
 
 }  // namespace hooktest

@@ -3,7 +3,8 @@
 // (layout_steps.h), watches for the layout window's first paint and, until then, at every turn of
 // the event loop (which the plug-in gives one after each host step of its preview), GIMP's
 // images; after it, it writes what the user came to into the file
-// STRATOLINE_GIMP_TEST_LAYOUT_REPORT.
+// STRATOLINE_GIMP_TEST_LAYOUT_REPORT (a later run in the same GIMP into the next run's report
+// beside it, hook_support.h).
 #include <libgimp/gimp.h>
 
 #include <QAbstractButton>
@@ -229,6 +230,7 @@ extern "C" __attribute__((visibility("default"))) void stratolineTestAfterLayout
     imageWatch.reset();
     qApp->removeEventFilter(firstPaint.get());
     firstPaint.reset();
-    layoutsteps::writeReport(report, hooktest::variable(layoutsteps::kReportVariable));
+    layoutsteps::writeReport(
+        report, hooktest::nextRunReport(hooktest::variable(layoutsteps::kReportVariable)));
     layoutUser.reset();
 }

@@ -6,8 +6,9 @@
 // the environment settings; "screenshot" saves the screen with the
 // dialog open to the file STRATOLINE_GIMP_TEST_SCREENSHOT, then closes the dialog); after it, it
 // writes what the user came to and what the host information record held into the file
-// STRATOLINE_GIMP_TEST_REPORT, with the process's peak resident size, the image's name and the
-// preview the host handed over.
+// STRATOLINE_GIMP_TEST_REPORT (a later run in the same GIMP into the next run's report beside it,
+// hook_support.h), with the process's peak resident size, the image's name and the preview the
+// host handed over.
 #include <libgimp/gimp.h>
 
 #include <QApplication>
@@ -177,6 +178,7 @@ extern "C" __attribute__((visibility("default"))) void stratolineTestAfterDialog
         const auto* bytes = static_cast<const std::uint8_t*>(table->preview.data);
         report.preview.assign(bytes, bytes + table->preview.size);
     }
-    hooktest::writeReport(report, hooktest::variable(hooktest::kReportVariable));
+    hooktest::writeReport(report,
+                          hooktest::nextRunReport(hooktest::variable(hooktest::kReportVariable)));
     user.reset();
 }
