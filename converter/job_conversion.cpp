@@ -1,6 +1,8 @@
 #include "job_conversion.h"
 
+#include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -57,6 +59,55 @@ std::string favoritesLeftOutNote(const OldJobLists& lists) {
     return note.str();
 }
 
+// The numbers of `numbers` (ascending) as a person reads them: runs of three or more as "7 to 9",
+// the last joined by "and".
+std::string numberRuns(const std::vector<int>& numbers) {
+    constexpr std::size_t kShortestRun = 3;
+    std::vector<std::string> runs;
+    for (std::size_t first = 0; first < numbers.size();) {
+        std::size_t last = first;
+        while (last + 1 < numbers.size() && numbers[last + 1] == numbers[last] + 1) {
+            ++last;
+        }
+        if (last - first + 1 >= kShortestRun) {
+            runs.push_back(std::to_string(numbers[first]) + " to " + std::to_string(numbers[last]));
+        } else {
+            for (std::size_t i = first; i <= last; ++i) {
+                runs.push_back(std::to_string(numbers[i]));
+            }
+        }
+        first = last + 1;
+    }
+    std::string text;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == runs.size() ? " and " : ", ") + runs[i];
+    }
+    return text;
+}
+
+// Which records were set aside as no records; empty when none was.
+std::string recordsSetAsideNote(const OldJobLists& lists) {
+    const auto& numbers = lists.recordsSetAside;
+    if (numbers.empty()) {
+        return {};
+    }
+    const bool one = numbers.size() == 1;
+    return std::string(one ? "record " : "records ") + numberRuns(numbers) + " of " +
+           kOldJobFileName + (one ? " was set aside: its" : " were set aside: their") +
+           " values lie outside what a record of an earlier version holds";
+}
+
+// The notes that are not empty, joined.
+std::string joinedNotes(std::initializer_list<std::string> notes) {
+    std::string joined;
+    for (const std::string& note : notes) {
+        if (!note.empty()) {
+            joined += (joined.empty() ? "" : "; ") + note;
+        }
+    }
+    return joined;
+}
+
 }  // namespace
 
 std::optional<std::int16_t> oldJobRecordVersion(std::uintmax_t fileSize, std::int16_t count) {
@@ -88,9 +139,19 @@ std::optional<OldJobLists> readOldJobFile(std::span<const std::uint8_t> file) {
         return std::nullopt;
     }
     OldJobLists lists;
-    std::int32_t printerID = 0;
     const std::int16_t records = Regist_GetCount(group->group);
+    const std::size_t recordSize = RegistRecSize(*version);
+    for (int number = 1; number <= records; ++number) {
+        const std::size_t at = kRGroupCountSize + static_cast<std::size_t>(number - 1) * recordSize;
+        if (!IsOldRegistRecord(file.subspan(at, recordSize), *version)) {
+            lists.recordsSetAside.push_back(number);
+        }
+    }
+    std::int32_t printerID = 0;
     for (std::int16_t number = 1; number <= records; ++number) {
+        if (std::ranges::binary_search(lists.recordsSetAside, number)) {
+            continue;
+        }
         const RegistRec* record = Regist_Get(group->group, number);
         const std::uint32_t listFlags = listsOf(*record);
         const bool newestHistory =
@@ -143,7 +204,7 @@ ConversionResult convJobAndFavorite(const char* printerName, const PrinterFolder
                                          productFolder);
     });
     if (written.written()) {
-        written.leftOut = favoritesLeftOutNote(*lists);
+        written.leftOut = joinedNotes({recordsSetAsideNote(*lists), favoritesLeftOutNote(*lists)});
     }
     return written;
 }

@@ -21,6 +21,9 @@ struct OldJobLists {
     /// The favourite records after those, which would make "job3.xml" larger than its readers
     /// read.
     std::vector<SetDataList> favoritesLeftOut;
+    /// The numbers (from 1, in file order) of the records set aside as no records: values that a
+    /// record of the file's version cannot hold.
+    std::vector<int> recordsSetAside;
 };
 
 /// The record version of an old history file of `fileSize` bytes starting with `count`: the

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "fixture_profiles.h"
+#include "history/print_jobs.h"
 #include "settings/tests/settings_test_support.h"
 #include "support/python_oracle.h"
 #include "support/scoped_variable.h"
@@ -88,6 +89,15 @@ inline int convert(const char* printer = kPrinter, const char* product = kProduc
 /// The convert pass, its standard error written to `errors`.
 inline int convertTellingTo(const fs::path& errors) {
     return runConverter({kPrinter, kProduct, "convert"}, errors);
+}
+
+/// The names of a list's entries in order, "(none)" for an entry without one.
+inline std::vector<std::string> entryNames(const PrintJobs& list) {
+    std::vector<std::string> result;
+    for (const SetDataList& entry : list.entries) {
+        result.push_back(entry.NameString.value_or("(none)"));
+    }
+    return result;
 }
 
 /// Preferences, the user's profile folder with the two profiles the old dialog settings name,

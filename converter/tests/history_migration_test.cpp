@@ -3,9 +3,11 @@
 // plug-in reads, once, and no conversion waits afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -63,14 +65,6 @@ std::vector<std::uint8_t> oldHistory(int records, const std::function<bool(int)>
     return file;
 }
 
-std::vector<std::string> names(const PrintJobs& list) {
-    std::vector<std::string> result;
-    for (const SetDataList& entry : list.entries) {
-        result.push_back(entry.NameString.value_or("(none)"));
-    }
-    return result;
-}
-
 std::vector<std::string> recordNames(int first, int end, int step = 1) {
     std::vector<std::string> result;
     for (int record = first; record < end; record += step) {
@@ -108,9 +102,9 @@ TEST_F(HistoryMigration, TheNewestHistoryAndEveryFavouriteAreReadOnce) {
 
     ASSERT_NE(readHistory, nullptr);
     ASSERT_NE(readFavorites, nullptr);
-    EXPECT_EQ(names(*readHistory), recordNames(0, kNewestHistory));
+    EXPECT_EQ(entryNames(*readHistory), recordNames(0, kNewestHistory));
     EXPECT_EQ(readHistory->jobDate, recordName(0));
-    EXPECT_EQ(names(*readFavorites), recordNames(0, kRecords, kEveryFavorite));
+    EXPECT_EQ(entryNames(*readFavorites), recordNames(0, kRecords, kEveryFavorite));
     EXPECT_EQ(settingstest::fileText(errors()), "");
     EXPECT_FALSE(fs::exists(folders_.printer() / "job3.xml.unreadable"));
 }
@@ -124,11 +118,11 @@ TEST_F(HistoryMigration, FavouritesPastWhatAListHoldsAreKeptFromTheFirstAndTheOt
     const std::vector<std::uint8_t> file = oldHistory(kRecords, [](int) { return true; });
     const auto lists = readOldJobFile(file);
     ASSERT_TRUE(lists.has_value());
-    EXPECT_EQ(names(lists->history), recordNames(0, kNewestHistory));
+    EXPECT_EQ(entryNames(lists->history), recordNames(0, kNewestHistory));
     const int kept = lists->favorites.count();
     EXPECT_GT(kept, static_cast<int>(kNewestHistory));
     EXPECT_LT(kept, kRecords);
-    EXPECT_EQ(names(lists->favorites), recordNames(0, kept));
+    EXPECT_EQ(entryNames(lists->favorites), recordNames(0, kept));
     ASSERT_EQ(lists->favoritesLeftOut.size(), static_cast<std::size_t>(kRecords - kept));
     EXPECT_EQ(lists->favoritesLeftOut.front().NameString, recordName(kept));
     PrintJobs oneMore = lists->favorites;
@@ -145,6 +139,31 @@ TEST_F(HistoryMigration, FavouritesPastWhatAListHoldsAreKeptFromTheFirstAndTheOt
                                       recordName(kRecords - 1) + "\") of the " + records),
               std::string::npos)
         << converted->leftOut;
+}
+
+// An old history whose records are random bytes, as any file of that size may be: the program
+// migrates no record of it, names them all as set aside, and finds nothing to convert afterwards.
+TEST_F(HistoryMigration, RecordsOfRandomBytesAreSetAsideAndNamed) {
+    constexpr int kRandomRecords = 300;
+    constexpr unsigned kSeed = 20240229;
+    std::mt19937 random(kSeed);
+    std::vector<std::uint8_t> file(kCountBytes + kRandomRecords * kRecordBytes);
+    std::generate(file.begin() + kCountBytes, file.end(),
+                  [&random] { return static_cast<std::uint8_t>(random()); });
+    storeBE(file, 0, kRandomRecords, 2);
+    placeOldHistory(file);
+    EXPECT_EQ(check(), 1);
+    EXPECT_EQ(convertTellingTo(errors()), 0);
+    EXPECT_EQ(check(), 0);
+
+    const PrintJobsPtr readHistory = history();
+    const PrintJobsPtr readFavorites = favorites();
+    ASSERT_NE(readHistory, nullptr);
+    ASSERT_NE(readFavorites, nullptr);
+    EXPECT_EQ(readHistory->count(), 0);
+    EXPECT_EQ(readFavorites->count(), 0);
+    const std::string told = settingstest::fileText(errors());
+    EXPECT_NE(told.find("records 1 to 300 of Job.pref were set aside"), std::string::npos) << told;
 }
 
 }  // namespace

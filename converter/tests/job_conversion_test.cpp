@@ -1,12 +1,26 @@
-// The record version of an old history file comes from its size, read before anything else: the
-// version whose records fill the file exactly, else the largest whose records it holds whole.
+// An old history file as the migration reads it: the record version from the file's size, and the
+// records it keeps or sets aside. A record whose values lie outside what a record of its version
+// can hold is no record (a file of other bytes, or a damaged one): it is set aside and named, and
+// the records around it migrate as they would without it.
 #include "job_conversion.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <string>
 #include <tuple>
+#include <vector>
+
+#include "bytes/byte_order.h"
+#include "converter_test_support.h"
 
 namespace {
+
+using namespace convertertest;
 
 TEST(OldJobFile, RecordVersionFromTheFileSize) {
     constexpr std::int16_t kNone = 0;
@@ -27,6 +41,164 @@ TEST(OldJobFile, RecordVersionFromTheFileSize) {
     for (const auto& [size, count, version] : sizes) {
         EXPECT_EQ(oldJobRecordVersion(size, count).value_or(kNone), version)
             << size << " bytes, " << count << " records";
+    }
+}
+
+// Where the values of a record lie, in the file (big-endian), by record version.
+struct RecordLayout {
+    const char* fixture;  ///< a file of data/ whose first record the cases change
+    std::size_t size;
+    std::size_t name, date, colorSet, printerName, flags;
+};
+constexpr RecordLayout kVersion200{"Job.pref", 5634, 260, 580, 612, 676, 5118};
+constexpr RecordLayout kVersion100{"Job_v100.pref", 1280, 260, 580, 612, 644, 1272};
+constexpr std::size_t kCurveCountsAt = 3120;  // version 200: five 32-bit point counts
+constexpr std::size_t kScaleAt = 2018;        // version 200: a 64-bit float
+constexpr std::uint32_t kInHistory = 0x10000;
+constexpr std::uint32_t kInFavorites = 0x20000;
+
+using Record = std::vector<std::uint8_t>;
+
+void storeScale(Record& record, double scale) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &scale, sizeof bits);
+    constexpr int kHalf = 32;
+    bytes::storeBE32(&record[kScaleAt], static_cast<std::uint32_t>(bits >> kHalf));
+    bytes::storeBE32(&record[kScaleAt + 4], static_cast<std::uint32_t>(bits));
+}
+
+// The fixture's first record, in the history and the favourites.
+Record firstRecordOf(const RecordLayout& layout) {
+    const std::string file = settingstest::fileText(fs::path(CONVERTER_DATA) / layout.fixture);
+    Record record(file.begin() + 2, file.begin() + 2 + static_cast<std::ptrdiff_t>(layout.size));
+    bytes::storeBE32(&record[layout.flags], kInHistory | kInFavorites);
+    return record;
+}
+
+// An old history of `records`, each named by its number ("Job 1" ...).
+std::vector<std::uint8_t> oldFile(const RecordLayout& layout, std::vector<Record> records) {
+    std::vector<std::uint8_t> file(2);
+    bytes::storeBE16(file.data(), static_cast<std::uint16_t>(records.size()));
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        Record& record = records[i];
+        const std::string name = "Job " + std::to_string(i + 1);
+        if (record[layout.name] <= 63) {  // a case's own length stays
+            record[layout.name] = static_cast<std::uint8_t>(name.size());
+            std::memcpy(&record[layout.name + 1], name.data(), name.size());
+        }
+        file.insert(file.end(), record.begin(), record.end());
+    }
+    return file;
+}
+
+struct RecordCase {
+    const char* what;
+    const RecordLayout* layout;
+    std::function<void(const RecordLayout&, Record&)> change;
+};
+
+// One value a record of its version cannot hold, in the second of three records.
+const RecordCase kNoRecords[] = {
+    {"a name longer than its field", &kVersion200,
+     [](const RecordLayout& l, Record& r) { r[l.name] = 64; }},
+    {"a date longer than its field", &kVersion200,
+     [](const RecordLayout& l, Record& r) { r[l.date] = 32; }},
+    {"colour settings longer than their field", &kVersion200,
+     [](const RecordLayout& l, Record& r) { r[l.colorSet] = 64; }},
+    {"a printer name longer than its field", &kVersion200,
+     [](const RecordLayout& l, Record& r) { r[l.printerName] = 255; }},
+    {"a curve of 17 points", &kVersion200,
+     [](const RecordLayout&, Record& r) { bytes::storeBE32(&r[kCurveCountsAt + 8], 17); }},
+    {"a curve of -1 points", &kVersion200,
+     [](const RecordLayout&, Record& r) { bytes::storeBE32(&r[kCurveCountsAt + 16], 0xFFFFFFFF); }},
+    {"a scale that is no number", &kVersion200,
+     [](const RecordLayout&, Record& r) { storeScale(r, std::nan("")); }},
+    {"an endless scale", &kVersion200,
+     [](const RecordLayout&, Record& r) {
+         storeScale(r, std::numeric_limits<double>::infinity());
+     }},
+    {"a scale whose percentage is past 32 bits", &kVersion200,
+     [](const RecordLayout&, Record& r) { storeScale(r, 3.0e7); }},
+    {"a list that is neither history nor favourites", &kVersion200,
+     [](const RecordLayout& l, Record& r) { bytes::storeBE32(&r[l.flags], 0x40000); }},
+    {"version 100: colour settings longer than their field", &kVersion100,
+     [](const RecordLayout& l, Record& r) { r[l.colorSet] = 32; }},
+    {"version 100: a printer name longer than its field", &kVersion100,
+     [](const RecordLayout& l, Record& r) { r[l.printerName] = 40; }},
+    {"version 100: a list that is neither history nor favourites", &kVersion100,
+     [](const RecordLayout& l, Record& r) { bytes::storeBE32(&r[l.flags], 0x10010000); }},
+};
+
+TEST(OldJobFile, ARecordWhoseValuesNoRecordHoldsIsSetAsideAndTheOthersKept) {
+    for (const RecordCase& c : kNoRecords) {
+        SCOPED_TRACE(c.what);
+        const Record valid = firstRecordOf(*c.layout);
+        Record odd = valid;
+        c.change(*c.layout, odd);
+        const auto lists = readOldJobFile(oldFile(*c.layout, {valid, odd, valid}));
+        ASSERT_TRUE(lists.has_value());
+        const std::vector<std::string> kept = {"Job 1", "Job 3"};
+        EXPECT_EQ(entryNames(lists->history), kept);
+        EXPECT_EQ(entryNames(lists->favorites), kept);
+        EXPECT_EQ(lists->recordsSetAside, std::vector<int>{2});
+    }
+}
+
+// Values at the edges of what a record holds: every record migrates.
+const RecordCase kEdgeRecords[] = {
+    {"a date filling its field", &kVersion200,
+     [](const RecordLayout& l, Record& r) { r[l.date] = 31; }},
+    {"colour settings filling their field", &kVersion200,
+     [](const RecordLayout& l, Record& r) { r[l.colorSet] = 63; }},
+    {"a printer name filling its field", &kVersion200,
+     [](const RecordLayout& l, Record& r) { r[l.printerName] = 31; }},
+    {"curves of 16 and of 0 points", &kVersion200,
+     [](const RecordLayout&, Record& r) {
+         bytes::storeBE32(&r[kCurveCountsAt], 16);
+         bytes::storeBE32(&r[kCurveCountsAt + 4], 0);
+     }},
+    {"a scale of 5 %", &kVersion200, [](const RecordLayout&, Record& r) { storeScale(r, 0.05); }},
+    {"a scale of 6", &kVersion200, [](const RecordLayout&, Record& r) { storeScale(r, 6.0); }},
+    {"a failed print, a default favourite", &kVersion200,
+     [](const RecordLayout& l, Record& r) {
+         bytes::storeBE32(&r[l.flags], kInHistory | kInFavorites | 0x2200);
+     }},
+    {"version 100: colour settings filling their field", &kVersion100,
+     [](const RecordLayout& l, Record& r) { r[l.colorSet] = 31; }},
+};
+
+TEST(OldJobFile, RecordsAtTheEdgesOfWhatTheyHoldMigrate) {
+    for (const RecordCase& c : kEdgeRecords) {
+        SCOPED_TRACE(c.what);
+        const Record valid = firstRecordOf(*c.layout);
+        Record edge = valid;
+        c.change(*c.layout, edge);
+        const auto lists = readOldJobFile(oldFile(*c.layout, {valid, edge, valid}));
+        ASSERT_TRUE(lists.has_value());
+        const std::vector<std::string> all = {"Job 1", "Job 2", "Job 3"};
+        EXPECT_EQ(entryNames(lists->history), all);
+        EXPECT_EQ(entryNames(lists->favorites), all);
+        EXPECT_TRUE(lists->recordsSetAside.empty());
+    }
+}
+
+// The old files of data/ migrate whole: every record is kept in its lists.
+TEST(OldJobFile, TheOldFilesOfEveryVersionKeepEveryRecord) {
+    const std::tuple<const char*, std::size_t, std::size_t> files[] = {
+        {"Job.pref", 2, 1},
+        {"Job_v102.pref", 2, 1},
+        {"Job_v100.pref", 2, 1},
+        {"Job_favorites_only.pref", 0, 1},
+    };
+    for (const auto& [fixture, history, favorites] : files) {
+        SCOPED_TRACE(fixture);
+        const std::string text = settingstest::fileText(fs::path(CONVERTER_DATA) / fixture);
+        const auto lists = readOldJobFile(
+            std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        ASSERT_TRUE(lists.has_value());
+        EXPECT_EQ(lists->history.entries.size(), history);
+        EXPECT_EQ(lists->favorites.entries.size(), favorites);
+        EXPECT_TRUE(lists->recordsSetAside.empty());
     }
 }
 

@@ -76,26 +76,33 @@ DistributedLock::Attempt DistributedLock::tryLock() {
     if (descriptor_ >= 0) {
         return Attempt::Taken;
     }
+    failure_ = 0;
+    const auto failed = [this](int error) {
+        failure_ = error;
+        return Attempt::Failed;
+    };
     for (int round = 0; round < kOpenRounds; ++round) {
         const int descriptor = openLockFile(path_);
         if (descriptor < 0) {
             if (errno == ENOENT) {
                 continue;  // removed by its holder between the two opens
             }
-            return Attempt::Failed;
+            return failed(errno);
         }
         struct stat status {};
-        if (::fstat(descriptor, &status) != 0 || !device::IsOwnPlainFile(status)) {
+        const bool looked = ::fstat(descriptor, &status) == 0;
+        if (!looked || !device::IsOwnPlainFile(status)) {
+            const int error = looked ? 0 : errno;  // no errno tells of a file of another kind
             ::close(descriptor);
             if (status.st_nlink == 0) {
                 continue;  // removed by its holder since it was opened
             }
-            return Attempt::Failed;
+            return failed(error);
         }
         if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-            const bool busy = errno == EWOULDBLOCK;
+            const int error = errno;
             ::close(descriptor);
-            return busy ? Attempt::Busy : Attempt::Failed;
+            return error == EWOULDBLOCK ? Attempt::Busy : failed(error);
         }
         if (stillNamed(descriptor, path_)) {
             descriptor_ = descriptor;
@@ -125,7 +132,8 @@ std::string DistributedLock::blocker() const {
     const std::string lock = "the lock " + path_.string();
     struct stat status {};
     if (::lstat(path_.c_str(), &status) != 0) {
-        return lock + " cannot be made: " + std::strerror(errno);
+        // Nothing is there: why the last attempt could not make it, such as a disk without room.
+        return lock + " cannot be made: " + std::strerror(failure_ != 0 ? failure_ : errno);
     }
     if (!device::IsOwnPlainFile(status)) {
         return lock + " is " + device::DescribeObject(status) + ", not a lock file";

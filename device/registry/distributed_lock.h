@@ -34,12 +34,17 @@ class DistributedLock {
     void unlock();
 
     /// What keeps the lock from this process, for a message: the process that holds it and its
-    /// user, or what stands in the lock file's place.
+    /// user, what stands in the lock file's place, or why the lock file could not be made.
     std::string blocker() const;
+
+    /// The errno of the last attempt that failed (Attempt::Failed), else 0: ENOSPC when the lock
+    /// file could not be made on a disk without room for it, also one without a free inode.
+    int failure() const { return failure_; }
 
     const std::filesystem::path& path() const { return path_; }
 
   private:
     std::filesystem::path path_;
     int descriptor_ = -1;  ///< the locked file while held
+    int failure_ = 0;
 };

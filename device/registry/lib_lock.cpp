@@ -105,6 +105,10 @@ std::uint32_t CLibLock::waitFor(double seconds, bool tellWhatBlocks) {
     return kCLibLockTimeout;
 }
 
+bool CLibLock::lackedRoom() const {
+    return device::IsNoRoomError(distributedLock_->failure());
+}
+
 std::uint32_t CLibLock::unlock() {
     if (!locking_) {
         return kCLibLockNotHeld;

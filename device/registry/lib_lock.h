@@ -61,6 +61,10 @@ class CLibLock {
                                                                     std::string_view groupName,
                                                                     bool onSandbox);
 
+    /// Whether the last attempt failed for want of room for the lock file on its disk (no
+    /// block or no inode left, or the user's quota).
+    bool lackedRoom() const;
+
     bool isLocking() const { return locking_; }
     const std::string& name() const { return name_; }
 

@@ -90,10 +90,12 @@ std::unique_ptr<CLibSharedInfo> CLibSharedInfo::initWithGroupName(std::string_vi
         if (registry->attachHeader(registry->lock_->lock())) {
             return registry;
         }
-        if (!registry->lackedRoom_) {
+        // The block, its ledger or the lock file found no room (a disk without free blocks or
+        // inodes): the work directory's disk is full.
+        if (!registry->lackedRoom_ && !registry->lock_->lackedRoom()) {
             return nullptr;
         }
-        const auto full = registry->blockPath_.parent_path();
+        const auto full = device::WorkDirectoryBase(groupName, onSandbox);
         const std::string why =
             full.string() + " cannot hold the printer registry: its disk is full";
         if (!device::WorkDirectoryMoveHome(groupName, onSandbox, full, why)) {

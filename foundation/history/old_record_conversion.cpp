@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr double kPercent = 100.0;
 constexpr std::int32_t kProfileColorMode = 4;
 constexpr std::int32_t kNoColorManagement = 1;
 // The enlargement method that makes the record's own field count whatever the selector says.
@@ -67,7 +66,7 @@ std::optional<InstalledProfile> namedProfile(const RegistStr255& field, const ch
 
 // 100 x scale, truncated toward zero and kept within 32 bits.
 std::int32_t scalingValue(double scale) {
-    const double percent = std::trunc(scale * kPercent);
+    const double percent = std::trunc(scale * kScalePercent);
     if (std::isnan(percent)) {
         return 0;
     }

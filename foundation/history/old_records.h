@@ -215,6 +215,9 @@ static_assert(offsetof(RegistRec100, inkSystem) == 1270 && offsetof(RegistRec100
 static_assert(offsetof(RegistRec102, unused1280) == 1280 &&
               offsetof(RegistRec102, mediaTypeName) == 1284);
 
+/// A record's scale is a fraction, 1.0 for 100 %; the settings hold its percentage.
+inline constexpr double kScalePercent = 100.0;
+
 /// Flag bits of a record: a default favourite; a print that did not end well.
 inline constexpr std::int32_t kRegistFlagDefault = 0x2000;
 inline constexpr std::int32_t kRegistFlagFailed = 0x200;
@@ -237,6 +240,13 @@ std::int16_t Regist_GetCount(std::span<const std::uint8_t> group,
 /// Record `number` (from 1) of a version-200 group in host order, or null when the number is not
 /// between 1 and the count.
 const RegistRec* Regist_Get(std::span<const std::uint8_t> group, std::int16_t number);
+
+/// Whether one record of `version` (100, 102 or 200), as a file holds it (big-endian, `record` its
+/// bytes, at least the version's record size), holds only values that such a record can: texts
+/// no longer than their fields, curves of at most their 16 points, a scale that is a number whose
+/// percentage fits 32 bits, and lists among the history and the favourites. False for another
+/// version or too few bytes.
+bool IsOldRegistRecord(std::span<const std::uint8_t> record, std::int16_t version);
 
 /// Upgrades the first record of the old group (version 100 or 102, host order) into the first
 /// record of the version-200 group, which the caller filled with zeros. Another version, or a

@@ -24,6 +24,8 @@ constexpr int kInchRow = 1;
 // The row of the image's own size.
 constexpr int kImageRow = 0;
 constexpr const char* kIconType = ".tiff";
+// The question before a size is deleted answers Delete or Cancel.
+constexpr int32_t kDeleteQuestionButtons = 2;
 
 // Whether `size` can scale the other side: a length of the image that is there.
 bool isLength(double size) {
@@ -333,8 +335,11 @@ void CustomPaperSetting::requestDeleate() {
         showError("STR_ERR_CREATEPAPER1");
         return;
     }
-    if (cAlert::showAlert(port, context_.strings, context_.strings.text("STR_CREATEPAPER_DEL_INFO"),
-                          kAlertQuestion) != kAlertFirstButton) {
+    const ui::Strings& strings = context_.strings;
+    if (cAlert::showCostomAlert(port, strings, strings.text("STR_CREATEPAPER_DEL_INFO"),
+                                ui::AlertStyle::question, kDeleteQuestionButtons,
+                                {strings.text("STR_DELETE"), strings.text("STR_MAIN_CANCEL")}) !=
+        kAlertFirstButton) {
         return;
     }
     removeUserSize(*XMLRT, row - 1 - shippedSizeCount(*XMLRT));

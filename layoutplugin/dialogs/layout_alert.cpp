@@ -16,7 +16,7 @@ struct AlertStyleEntry {
 // By style number 0 to 5.
 const std::array<AlertStyleEntry, 6>& alertStyles() {
     static const std::array<AlertStyleEntry, 6> kStyles{{
-        {ui::AlertStyle::informational, {"STR_MAIN_YES", "STR_MAIN_NO"}},
+        {ui::AlertStyle::question, {"STR_MAIN_YES", "STR_MAIN_NO"}},
         {ui::AlertStyle::informational, {"STR_MAIN_CANCEL"}},
         {ui::AlertStyle::warning, {"STR_MAIN_YES", "STR_MAIN_NO"}},
         {ui::AlertStyle::warning, {"STR_MAIN_CANCEL"}},

@@ -14,7 +14,7 @@
 namespace layout {
 
 /// Style numbers of cAlert::showAlert.
-inline constexpr int32_t kAlertQuestion = 0;      // informational, Yes and No
+inline constexpr int32_t kAlertQuestion = 0;      // question, Yes and No
 inline constexpr int32_t kAlertInfoCancel = 1;    // informational, Cancel
 inline constexpr int32_t kAlertWarningYesNo = 2;  // warning, Yes and No
 inline constexpr int32_t kAlertInputError = 3;    // warning, Cancel: the dialog stays open

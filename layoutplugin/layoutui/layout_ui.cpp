@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 #include "actions/document_actions.h"
 #include "actions/host_readers.h"
 #include "builder/layout_tools.h"
+#include "cf/list_text.h"
 #include "dialogs/layout_alert.h"
 #include "dialogs/layout_strings.h"
 #include "dialogs/wait_dialog.h"
@@ -18,6 +20,7 @@
 #include "settings/layout_settings_file.h"
 #include "settings/text_field.h"
 #include "settings/unreadable_layout_files.h"
+#include "ui/alert_path.h"
 
 namespace layout {
 namespace {
@@ -31,6 +34,11 @@ struct RefusedFileMessages {
 constexpr RefusedFileMessages kUnreadableFileMessages{"STR_ERR_UNREADABLE_FILE",
                                                       "STR_ERR_UNREADABLE_FILE_LEFT"};
 constexpr RefusedFileMessages kSizesLeftOutMessages{"STR_ERR_XMLLOAD2", "STR_ERR_XMLLOAD2_LEFT"};
+// The alert of the files that closing could not write: its message, then a line for each file
+// with its name, its folder and why (the system's reason, else kNotWrittenReason).
+constexpr const char* kNotSavedMessage = "STR_ERR_NOT_SAVED";
+constexpr const char* kFileNotSavedLine = "STR_ERR_FILE_NOT_SAVED";
+constexpr const char* kNotWrittenReason = "STR_ERR_FILE_NOT_WRITTEN";
 
 // The unit menu's items are the display units in their order.
 constexpr std::array<uint32_t, 3> kUnits = {kDisplayMillimetres, kDisplayInches, kDisplayPixels};
@@ -162,7 +170,7 @@ void LayoutUI_v200::tellUnreadableFiles() {
                                                   ? kSizesLeftOutMessages
                                                   : kUnreadableFileMessages;
         const std::string name = file.original.filename().string();
-        const std::string folder = file.original.parent_path().string();
+        const std::string folder = ui::alertPathText(file.original.parent_path().string());
         const std::string message =
             file.keptAs ? formatTexts(context.strings.text(messages.kept),
                                       {name, folder, file.keptAs->filename().string()})
@@ -170,6 +178,20 @@ void LayoutUI_v200::tellUnreadableFiles() {
         cAlert::showCostomAlert(context.port, context.strings, message, ui::AlertStyle::warning, 0,
                                 {});
     }
+}
+
+void LayoutUI_v200::tellNotSaved(const std::vector<UnsavedFile>& unsaved) {
+    std::string message = context.strings.text(kNotSavedMessage);
+    for (const UnsavedFile& file : unsaved) {
+        // The C library speaks in the locale's encoding, which need not be UTF-8.
+        const std::string why = file.error != 0 ? cf::listTextOf(std::strerror(file.error))
+                                                : context.strings.text(kNotWrittenReason);
+        message += '\n' + formatTexts(context.strings.text(kFileNotSavedLine),
+                                      {file.path.filename().string(),
+                                       ui::alertPathText(file.path.parent_path().string()), why});
+    }
+    cAlert::showCostomAlert(context.port, context.strings, message, ui::AlertStyle::critical, 1,
+                            {context.strings.text("STR_MAIN_OK")});
 }
 
 void LayoutUI_v200::show() {

@@ -1,9 +1,14 @@
 // The layout dialog's controls: what each one does when the user acts on it.
+#include <cerrno>
+#include <filesystem>
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "customsize/custom_paper_setting.h"
 #include "dialogs/help_pages.h"
 #include "layoutui/layout_ui.h"
+#include "settings/canvas_list_codes.h"
 #include "settings/canvas_list_file.h"
 #include "settings/layout_folders.h"
 #include "settings/layout_settings_file.h"
@@ -112,9 +117,27 @@ void LayoutUI_v200::closeDlg() {
         return;
     }
     _WindowSize = {frame.width, frame.height};
-    SLInitDlgData(kSettingsSave, LayoutSettingsScope{XMLRT, CurrentDocInfo}, cvuiSet, _WindowSize);
+    // A refused file held where it is (EEXIST) was told as the dialog opened, with the news that
+    // it is not saved over.
+    std::vector<UnsavedFile> unsaved;
+    const auto save = [&unsaved](const std::filesystem::path& path,
+                                 const std::function<bool()>& write) {
+        errno = 0;
+        if (!write() && errno != EEXIST) {
+            unsaved.push_back({path, errno});
+        }
+    };
+    save(layoutFolder() / kLayoutSettingsFileName, [this] {
+        return saveLayoutSettings(LayoutSettingsScope{XMLRT, CurrentDocInfo}, cvuiSet, _WindowSize);
+    });
     makeLayoutFolder();
-    createPaperSizeFromXML(userCanvasListPath(), XMLRT.CustomCanvasData, XMLRT.CustomCanvasCount);
+    save(userCanvasListPath(), [this] {
+        return createPaperSizeFromXML(userCanvasListPath(), XMLRT.CustomCanvasData,
+                                      XMLRT.CustomCanvasCount) == kCanvasListOk;
+    });
+    if (!unsaved.empty()) {
+        tellNotSaved(unsaved);
+    }
     delXMLpreffile(XMLRT);
     context.port.closeWindow(kWindow);
     context.port.stopModal(kWindow, kClosedByDialog);

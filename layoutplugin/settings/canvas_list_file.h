@@ -37,7 +37,8 @@ int32_t loadUserCanvasList(const std::filesystem::path& path, std::vector<PaperS
 
 /// Writes the first `count` records of `list` to `path`, replacing any earlier file atomically
 /// (the folder is created when its parent exists); a refused file that could not be set aside
-/// (settings/unreadable_layout_files.h) is left as it is. kCanvasListOk or kCanvasListWriteFailed.
+/// (settings/unreadable_layout_files.h) is left as it is. kCanvasListOk or kCanvasListWriteFailed,
+/// errno telling why (EEXIST for the refused file left as it is).
 int32_t createPaperSizeFromXML(const std::filesystem::path& path,
                                std::span<const PaperSizeDataStr> list, int32_t count);
 

@@ -4,6 +4,7 @@
 #include "settings/layout_settings_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -260,9 +261,12 @@ void defaultLayoutSettings(const LayoutSettingsScope& scope, UICanvasSettingsStr
 bool saveLayoutSettings(const LayoutSettingsScope& scope, const UICanvasSettingsStr& settings,
                         const LayoutWindowSize& windowSize) {
     const std::filesystem::path path = settingsPath();
-    return unreadableLayoutFiles().replaceable(path) &&
-           cf::writePropertyListFile(path, settingsDictionary(scope, settings, windowSize)) ==
-               cf::PlistStatus::Ok;
+    if (!unreadableLayoutFiles().replaceable(path)) {
+        errno = EEXIST;  // the refused file is still there
+        return false;
+    }
+    return cf::writePropertyListFile(path, settingsDictionary(scope, settings, windowSize)) ==
+           cf::PlistStatus::Ok;
 }
 
 int32_t SLInitDlgData(int32_t mode, const LayoutSettingsScope& scope, UICanvasSettingsStr& settings,

@@ -36,7 +36,8 @@ void defaultLayoutSettings(const LayoutSettingsScope& scope, UICanvasSettingsStr
                            LayoutWindowSize& windowSize);
 
 /// Saves `settings` and `windowSize`, replacing the file atomically; false when it could not be
-/// written or is a refused file that could not be set aside (an earlier file is then left whole).
+/// written, errno telling why, or is a refused file that could not be set aside (errno EEXIST);
+/// an earlier file is then left whole.
 bool saveLayoutSettings(const LayoutSettingsScope& scope, const UICanvasSettingsStr& settings,
                         const LayoutWindowSize& windowSize);
 

@@ -26,7 +26,8 @@
 
 namespace ui {
 
-enum class AlertStyle : int { warning = 0, informational = 1, critical = 2 };
+/// An alert's icon: caution, note, error, and the question of an alert that asks before it acts.
+enum class AlertStyle : int { warning = 0, informational = 1, critical = 2, question = 3 };
 
 /// The response of an alert that its first button ended; the n-th button answers this plus n - 1.
 inline constexpr int kAlertFirstButtonReturn = 1000;

@@ -947,7 +947,7 @@ std::optional<RgbaImage> QtPort::loadPicture(std::string_view resource) const {
 int QtPort::runAlert(const Alert& alert) {
     requireGuiThread("runAlert");
     static constexpr QMessageBox::Icon kIcons[] = {QMessageBox::Warning, QMessageBox::Information,
-                                                   QMessageBox::Critical};
+                                                   QMessageBox::Critical, QMessageBox::Question};
     // With no message, the informative text takes the message's place: the box would otherwise
     // leave an empty line above it and wrap it narrowly.
     const bool informativeOnly = alert.message.empty();

@@ -1,28 +1,40 @@
 #include "dialogs/alert.h"
 
+#include <string>
+#include <vector>
+
 #include "dialogs/error_codes.h"
 #include "dialogs/model_information_text.h"
 
 namespace {
 
 constexpr std::uint8_t kCancelFlagTwoButtons = 1;
+constexpr char kOkKey[] = "STEXT_OK_BUTTON";
+constexpr char kCancelKey[] = "STEXT_CANCEL_BUTTON";
 
-std::int32_t run(ui::Port& port, std::string_view window, const ui::Strings& strings,
-                 ui::AlertStyle style, std::string message, std::string informative,
-                 std::uint8_t cancelFlag) {
-    ui::Alert alert{style,
-                    std::move(message),
-                    std::move(informative),
-                    {strings.text("STEXT_OK_BUTTON")},
-                    strings.text(dialogs::kProductNameKey)};
-    if (cancelFlag == kCancelFlagTwoButtons) {
-        alert.buttons.push_back(strings.text("STEXT_CANCEL_BUTTON"));
-    }
+// Runs an alert of the texts and buttons titled with the product's name, then makes `window`
+// key again.
+std::int32_t present(ui::Port& port, std::string_view window, const ui::Strings& strings,
+                     ui::AlertStyle style, std::string message, std::string informative,
+                     std::vector<std::string> buttons) {
+    const ui::Alert alert{style, std::move(message), std::move(informative), std::move(buttons),
+                          strings.text(dialogs::kProductNameKey)};
     const std::int32_t response = port.runAlert(alert);
     if (!window.empty()) {
         port.makeKey(window);
     }
     return response;
+}
+
+std::int32_t run(ui::Port& port, std::string_view window, const ui::Strings& strings,
+                 ui::AlertStyle style, std::string message, std::string informative,
+                 std::uint8_t cancelFlag) {
+    std::vector<std::string> buttons{strings.text(kOkKey)};
+    if (cancelFlag == kCancelFlagTwoButtons) {
+        buttons.push_back(strings.text(kCancelKey));
+    }
+    return present(port, window, strings, style, std::move(message), std::move(informative),
+                   std::move(buttons));
 }
 
 std::int32_t runByKey(ui::Port& port, std::string_view window, const ui::Strings& strings,
@@ -64,6 +76,14 @@ std::int32_t kAlert_ZORVEX_common_V600_PS::showInfoAlertFromKey(
     const char* informativeKey, std::uint8_t cancelFlag) {
     return runByKey(port, window, strings, ui::AlertStyle::informational, messageKey,
                     informativeKey, cancelFlag);
+}
+
+std::int32_t kAlert_ZORVEX_common_V600_PS::askBefore(ui::Port& port, std::string_view window,
+                                                     const ui::Strings& strings,
+                                                     std::string_view message,
+                                                     const char* actionKey, ui::AlertStyle style) {
+    return present(port, window, strings, style, std::string(message), std::string(),
+                   {strings.text(actionKey), strings.text(kCancelKey)});
 }
 
 std::int32_t kAlert_ZORVEX_common_V600_PS::showAlertFromErrCode(std::int64_t code, ui::Port& port,

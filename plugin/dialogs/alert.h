@@ -2,7 +2,8 @@
 //
 // Each operation answers the alert's response: 1000 when OK ends it, 1001 when Cancel does.
 // Texts by key come from `strings`, where a missing key shows as the key. The buttons are
-// "STEXT_OK_BUTTON" and, only when the cancel flag is 1, "STEXT_CANCEL_BUTTON". Every alert is
+// "STEXT_OK_BUTTON" and, only when the cancel flag is 1, "STEXT_CANCEL_BUTTON"; a question's
+// first button names what it does instead (askBefore). Every alert is
 // titled with the product's name, "STEXT_VER_FOR_PHOTOSHOP". When `window` is not empty it is made
 // key again after the alert.
 #pragma once
@@ -37,6 +38,13 @@ class kAlert_ZORVEX_common_V600_PS {
     static std::int32_t showInfoAlertFromKey(ui::Port& port, std::string_view window,
                                              const ui::Strings& strings, const char* messageKey,
                                              const char* informativeKey, std::uint8_t cancelFlag);
+    /// A question asked before an action: `message` with the question icon (or the caution icon
+    /// given as `style`), the button `actionKey` saying what the answer does (1000) and
+    /// "STEXT_CANCEL_BUTTON" (1001).
+    static std::int32_t askBefore(ui::Port& port, std::string_view window,
+                                  const ui::Strings& strings, std::string_view message,
+                                  const char* actionKey,
+                                  ui::AlertStyle style = ui::AlertStyle::question);
     /// Nothing for code 0 (answers 0); else the table's key and kind, with no informative text
     /// but for a file not found: what of the printer models' information is missing, and what
     /// to do.

@@ -2,6 +2,7 @@
 
 #include "dialogs/plugin_strings.h"
 #include "loaders/model_atlas_loader.h"
+#include "ui/alert_path.h"
 
 namespace dialogs {
 namespace {
@@ -33,7 +34,10 @@ const char* textKey(const ModelAtlasSearch& search) {
 
 std::string MissingModelInformationText(const ui::Strings& strings) {
     const ModelAtlasSearch search = SearchModelAtlasBundle();
-    return FormattedText(strings, textKey(search), {search.lookedAt});
+    // What was looked at is a file or a folder, but for the shell named in the identifier file.
+    const bool path = search.outcome != ModelAtlasSearch::Outcome::ShellNotLoaded;
+    return FormattedText(strings, textKey(search),
+                         {path ? ui::alertPathText(search.lookedAt) : search.lookedAt});
 }
 
 }  // namespace dialogs

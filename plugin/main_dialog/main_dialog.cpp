@@ -1,33 +1,22 @@
-// The main dialog's run from the host's record to the saved settings, its close button, its
-// marker file and its delayed calls.
+// The main dialog's run from the host's record to the saved settings (main_dialog_save.cpp), its
+// close button, its marker file and its delayed calls.
 #include "main_dialog.h"
 
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 
 #include "cf/folders.h"
 #include "dialogs/alert.h"
-#include "dialogs/plugin_strings.h"
 #include "main_dialog_internal.h"
 #include "mediadb/media_db.h"
 #include "plugin_error_codes.h"
 #include "printer/printer_function.h"
 #include "profiles/color_engine_settings.h"
-#include "settings/connect_printer_file.h"
-#include "settings/settings_folders.h"
 #include "subdialogs/check_dialogs.h"
 
 using UIMain = UIMain_ZORVEX_common_V600_PS;
 using Alert = kAlert_ZORVEX_common_V600_PS;
-
-namespace {
-
-/// Names the folder whose history and favourites file could not be saved, and why.
-constexpr const char* kHistoryNotSavedMessage = "MESS_ERR_HISTORY_NOT_SAVED";
-
-}  // namespace
 
 UIMain::UIMain_ZORVEX_common_V600_PS(ui::Port& port, const ui::Strings& strings,
                                      const cf::Bundle* bundle, main_dialog::MainDialogParts& parts)
@@ -128,38 +117,6 @@ void UIMain::connectActions() {
     m_port.onAction(kWindow, kPrintButton, [this] { printButton(); });
     m_port.onAction(kWindow, kCloseButton, [this] { closeButton(); });
     connectTabActions();
-}
-
-void UIMain::saveOnClose() {
-    SaveConnectPrinterFile(
-        cData->getConnectionTypeID(), cData->getConnectionTypeName().value_or(""),
-        cData->getPrinterPopupName().value_or(""), cData->getPrinterShortName().value_or(""),
-        cData->getDBName().value_or(""), cData->getPrinterID(),
-        main_dialog::productFolderOf(m_commonInfo->hostType));
-    if (cData->getAdobeCMMInstalled() != 0) {
-        Check_BPCValueFromPlist(true, cData->blackCorect() != 0);
-    }
-    cData->saveAndCloseCustomPaper();
-    cData->saveUISettingFromCommonData();
-    // A file that could not be read and is held where it is (EEXIST) was told as the window
-    // opened, with the news that it is not saved over.
-    errno = 0;
-    if (cData->saveJobHistoryAndFavoriteFromCommonData() != 0 && errno != EEXIST) {
-        tellHistoryNotSaved(errno);
-    }
-}
-
-void UIMain::tellHistoryNotSaved(int error) {
-    const std::optional<std::filesystem::path> preferences = GetPreferencesFolderURLRef();
-    const std::string folder =
-        preferences ? (*preferences / main_dialog::productFolderOf(m_commonInfo->hostType) /
-                       cData->getPrinterShortName().value_or(""))
-                          .string()
-                    : std::string();
-    Alert::showAlert(m_port, "", m_nsBundle,
-                     dialogs::FormattedText(m_nsBundle, kHistoryNotSavedMessage,
-                                            {folder, dialogs::WriteFailureText(m_nsBundle, error)}),
-                     "", 0);
 }
 
 void UIMain::tearDown() {

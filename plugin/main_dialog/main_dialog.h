@@ -156,9 +156,10 @@ class UIMain_ZORVEX_common_V600_PS {
     bool prepareWindow();
     /// One alert for each settings file that could not be read and was set aside.
     void tellUnreadableSettingsFiles();
-    /// An alert that the history and favourites could not be saved, with their folder and why
-    /// (`error`, an errno value).
-    void tellHistoryNotSaved(int error);
+    /// A settings file that the closing could not write, and why.
+    struct UnsavedFile;
+    /// One alert naming each settings file of `unsaved` with its folder and why.
+    void tellSettingsNotSaved(const std::vector<UnsavedFile>& unsaved);
     void takePrinterRow(MenuDataArray list);
     std::array<panels::kBaseClass*, 6> setupPanels() const;
     void stopPendingTimers();

@@ -26,6 +26,7 @@
 #include "subdialogs/icc_v4_check.h"
 #include "subdialogs/printer_connections.h"
 #include "subdialogs/printer_select.h"
+#include "ui/alert_path.h"
 
 using UIMain = UIMain_ZORVEX_common_V600_PS;
 using Alert = kAlert_ZORVEX_common_V600_PS;
@@ -123,7 +124,7 @@ std::int32_t UIMain::choosePrinter() {
 void UIMain::tellUnreadableSettingsFiles() {
     for (const cf::SetAsideFile& file : UnreadableSettingsFiles().take()) {
         const std::string name = file.original.filename().string();
-        const std::string folder = file.original.parent_path().string();
+        const std::string folder = ui::alertPathText(file.original.parent_path().string());
         const std::string message =
             file.keptAs
                 ? dialogs::FormattedText(m_nsBundle, kUnreadableFileMessage,
@@ -271,8 +272,9 @@ void UIMain::validateLoadDataCheck() {
         Load_mdb3OptimizeModeHint(cData->getMediaData(), cData->mediumID(), &hint);
         if ((hint & kOptimizeHintMonoPhoto) != 0 &&
             cData->colorMode() != color_modes::kMonochromePhoto &&
-            Alert::showInfoAlertFromKey(m_port, "", m_nsBundle, "MESS_MSG_OUTPUT_PROFILE_CHANGE",
-                                        nullptr, 1) == ui::kAlertFirstButtonReturn) {
+            Alert::askBefore(m_port, "", m_nsBundle,
+                             m_nsBundle.text("MESS_MSG_OUTPUT_PROFILE_CHANGE"),
+                             "STEXT_OK_BUTTON") == ui::kAlertFirstButtonReturn) {
             cData->setColorMode(color_modes::kMonochromePhoto);
         }
     }

@@ -71,10 +71,9 @@ void UIMain::previewImageLayoutAdjust() {
 }
 
 void UIMain::layoutError() {
-    constexpr std::uint8_t kWithCancel = 1;
-    if (kAlert_ZORVEX_common_V600_PS::showCriticalAlertFromKey(
-            m_port, kWindow, m_nsBundle, "MESS_MSG_IMAGE_LAYOUT", nullptr, kWithCancel) !=
-        ui::kAlertFirstButtonReturn) {
+    if (kAlert_ZORVEX_common_V600_PS::askBefore(m_port, kWindow, m_nsBundle,
+                                                m_nsBundle.text("MESS_MSG_IMAGE_LAYOUT"),
+                                                "STEXT_OK_BUTTON") != ui::kAlertFirstButtonReturn) {
         return;
     }
     cData->setPrintLayout(main_dialog::kPrintLayoutLeft);

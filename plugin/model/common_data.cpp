@@ -1,6 +1,7 @@
 // The settings model's defaults, lifecycle and the setters that derive or copy.
 #include "common_data.h"
 
+#include <cerrno>
 #include <memory>
 
 #include "common_data_internal.h"
@@ -266,12 +267,15 @@ void kCommonDataClass_ZORVEX_common_V600_PS::createCustomPaper() {
     }
 }
 
-void kCommonDataClass_ZORVEX_common_V600_PS::saveAndCloseCustomPaper() {
+std::int32_t kCommonDataClass_ZORVEX_common_V600_PS::saveAndCloseCustomPaper() {
     if (m_customPaper_List == nullptr) {
-        return;
+        return 0;
     }
-    SaveCustomPaperFile(m_customPaper_List);
+    const std::int32_t result = SaveCustomPaperFile(m_customPaper_List);
+    const int error = errno;  // the disposal may set its own
     KMenu::DisposeMenuData(&m_customPaper_List);
+    errno = error;
+    return result;
 }
 
 const cf::Bundle* kCommonDataClass_ZORVEX_common_V600_PS::plugInBundle() const {

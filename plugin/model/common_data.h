@@ -409,8 +409,9 @@ class kCommonDataClass_ZORVEX_common_V600_PS {
     MenuDataArray getCustomPaper() const { return m_customPaper_List; }
     /// A new list filled from the user's custom-paper file.
     void createCustomPaper();
-    /// Writes the list back and disposes of it.
-    void saveAndCloseCustomPaper();
+    /// Writes the list back (SaveCustomPaperFile) and disposes of it: 0, or the writer's failure
+    /// with errno telling why and the earlier file as it was; 0 without a list.
+    std::int32_t saveAndCloseCustomPaper();
 
     // Media database and the profile of the medium.
     /// Opens the named database filtered by the ink system, closing any open one, then applies
@@ -440,7 +441,9 @@ class kCommonDataClass_ZORVEX_common_V600_PS {
     void convertFromUISaveToneCurves(const UISave& record);
     /// The printer's saved settings, else the model's defaults: 0, or kPlgFileNotFound.
     std::uint32_t loadUISettingToCommonData();
-    void saveUISettingFromCommonData() const;
+    /// Writes the printer's "ui3.xml" (SaveUISetting): 0, or the writer's failure with errno
+    /// telling why and the earlier file as it was; 0 without a printer or a record.
+    std::int32_t saveUISettingFromCommonData() const;
     /// The model's defaults from the model-information bundle: 0, or kPlgFileNotFound.
     std::uint32_t loadUIDefaultToCommonData();
 

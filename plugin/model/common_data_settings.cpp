@@ -513,11 +513,11 @@ std::uint32_t kCommonDataClass_ZORVEX_common_V600_PS::loadUIDefaultToCommonData(
     return 0;
 }
 
-void kCommonDataClass_ZORVEX_common_V600_PS::saveUISettingFromCommonData() const {
+std::int32_t kCommonDataClass_ZORVEX_common_V600_PS::saveUISettingFromCommonData() const {
     const UISavePtr record(CreateUISave());
     if (record == nullptr || !m_cfPrinterShortName) {
-        return;
+        return 0;
     }
     convertToUISave(record.get());
-    SaveUISetting(m_cfPrinterShortName->c_str(), record.get(), productFolder());
+    return SaveUISetting(m_cfPrinterShortName->c_str(), record.get(), productFolder());
 }

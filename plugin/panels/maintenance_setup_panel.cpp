@@ -10,7 +10,6 @@ namespace panels {
 namespace {
 
 constexpr char kInkChangeConfirmation[] = "MESS_CHANGE_INK_SYSTEM";
-constexpr std::uint8_t kWithCancel = 1;
 
 }  // namespace
 
@@ -34,9 +33,10 @@ void kMaintenanceSetupControl::setControlString() {
 void kMaintenanceSetupControl::requestInkChange() {
     // The tab's window, key again after the alert and the parent of the ink dialog.
     const std::string window = m_port.keyWindow();
-    if (kAlert_ZORVEX_common_V600_PS::showInfoAlertFromKey(
-            m_port, window, m_nsBundle, kInkChangeConfirmation, nullptr, kWithCancel) !=
-        ui::kAlertFirstButtonReturn) {
+    // The printer changes its black ink only with the right cartridge in place: a caution.
+    if (kAlert_ZORVEX_common_V600_PS::askBefore(
+            m_port, window, m_nsBundle, m_nsBundle.text(kInkChangeConfirmation), "STEXT_OK_BUTTON",
+            ui::AlertStyle::warning) != ui::kAlertFirstButtonReturn) {
         return;
     }
     subdialogs::kInkSelect dialog(m_port);

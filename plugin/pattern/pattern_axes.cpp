@@ -400,9 +400,9 @@ std::int32_t kPatternUI::checkFullSizeErr(FullSizeMode mode, bool ask) {
                 setSizeAuto();
                 return 1;
             }
-            if (kAlert_ZORVEX_common_V600_PS::showCriticalAlertFromKey(
-                    m_port, sWindow, *m_nsBundle, kAutoSizeAskMessage, nullptr, kWithCancel) ==
-                ui::kAlertFirstButtonReturn) {
+            if (kAlert_ZORVEX_common_V600_PS::askBefore(
+                    m_port, sWindow, *m_nsBundle, m_nsBundle->text(kAutoSizeAskMessage),
+                    "STEXT_OK_BUTTON") == ui::kAlertFirstButtonReturn) {
                 setSizeAuto();
                 return 0;
             }

@@ -1,5 +1,5 @@
 // What several of the test pattern's source files share: codes of the job record, the alerts'
-// cancel flags and messages, and the colours the views draw in.
+// cancel flag and messages, and the colours the views draw in.
 #pragma once
 
 #include <cstdint>
@@ -13,9 +13,8 @@ inline constexpr std::int32_t kNoYAxis = 16;
 /// The record's patternPrint of a test pattern job.
 inline constexpr std::uint8_t kPatternJob = 1;
 
-/// The cancel flags of the alerts: OK alone, or OK and Cancel.
+/// The cancel flag of the alerts that tell: OK alone.
 inline constexpr std::uint8_t kNoCancel = 0;
-inline constexpr std::uint8_t kWithCancel = 1;
 /// The alert that the image is too small for a pattern.
 inline constexpr char kImageSmallMessage[] = "MESS_PATTERN_IMAGE_SMALL";
 

@@ -103,8 +103,8 @@ bool kAddFavorite::checkName(const std::string& name, bool* replaces) {
     if (!named) {
         return true;
     }
-    if (Alert::showCriticalAlertFromKey(m_port, sWindow, *m_nsBundle, kSameNameMessage, nullptr,
-                                        kWithCancel) != ui::kAlertFirstButtonReturn) {
+    if (Alert::askBefore(m_port, sWindow, *m_nsBundle, m_nsBundle->text(kSameNameMessage),
+                         kReplaceAnswer) != ui::kAlertFirstButtonReturn) {
         m_port.selectText(sWindow, kNameField);
         return false;
     }

@@ -26,6 +26,10 @@ using namespace plugin_error_codes;
 constexpr char kBackSlashMessage[] = "MESS_USER_MEDIA_SETTING_BACK_SLASH_ERR";
 constexpr char kConfirmationMessage[] = "MESS_USER_MEDIA_SETTING_CONFIRMATION";
 constexpr char kDeleteMessage[] = "MESS_USER_MEDIA_SETTING_DELETE";
+/// The question whether to replace the custom size of the same name.
+constexpr char kSameSizeNameMessage[] = "MESS_SAME_USER_MEDIA_NAME";
+/// The answer that closes the dialog without the name or size typed.
+constexpr char kCloseUnregisteredAnswer[] = "STEXT_CLOSE_UNREGISTERED_BUTTON";
 
 }  // namespace
 
@@ -404,8 +408,8 @@ void kCustomPaperSetting::insertCustomPaper(const std::string& name, bool backSl
                      [&name](const PaperEntry& paper) { return paper.name == name; });
     if (listed != m_outputPaper_menuList.end()) {
         const int row = static_cast<int>(listed - m_outputPaper_menuList.begin());
-        if (Alert::showAlertFromErrCode(kErrSameUserMediaName, m_port, sWindow, *m_nsBundle,
-                                        kWithCancel) != ui::kAlertFirstButtonReturn) {
+        if (Alert::askBefore(m_port, sWindow, *m_nsBundle, m_nsBundle->text(kSameSizeNameMessage),
+                             kReplaceAnswer) != ui::kAlertFirstButtonReturn) {
             m_port.selectText(sWindow, kCustomPaperNameEText);
             return;
         }
@@ -447,8 +451,8 @@ void kCustomPaperSetting::requestDeleate() {
         refuseName(kErrUserMediaChange);
         return;
     }
-    if (Alert::showAlert(m_port, sWindow, *m_nsBundle, formatted(kDeleteMessage, {name}), "",
-                         kWithCancel) != ui::kAlertFirstButtonReturn) {
+    if (Alert::askBefore(m_port, sWindow, *m_nsBundle, formatted(kDeleteMessage, {name}),
+                         kDeleteAnswer) != ui::kAlertFirstButtonReturn) {
         return;
     }
     const std::optional<std::size_t> index = findCustomPaper(m_customPaper_List, name);
@@ -466,8 +470,9 @@ void kCustomPaperSetting::requestDeleate() {
 
 void kCustomPaperSetting::ok() {
     if (m_change == 1 &&
-        Alert::showCriticalAlertFromKey(m_port, sWindow, *m_nsBundle, kConfirmationMessage, nullptr,
-                                        kWithCancel) != ui::kAlertFirstButtonReturn) {
+        Alert::askBefore(m_port, sWindow, *m_nsBundle, m_nsBundle->text(kConfirmationMessage),
+                         kCloseUnregisteredAnswer,
+                         ui::AlertStyle::warning) != ui::kAlertFirstButtonReturn) {
         return;
     }
     m_change = 0;

@@ -20,6 +20,7 @@
 #include "settings/file_permission.h"
 #include "subdialogs/favorite_limits.h"
 #include "subdialogs/subdialogs_internal.h"
+#include "ui/alert_path.h"
 
 namespace subdialogs {
 namespace {
@@ -182,8 +183,9 @@ void ExportFavoriteFile(ui::Port& port, std::string_view window, const ui::Strin
     if (code == kFavoriteFileNotWritten) {
         const std::string why = dialogs::WriteFailureText(bundle, errno);
         Alert::showAlert(port, window, bundle,
-                         dialogs::FormattedText(bundle, kFavoriteNotSavedMessage, {*path, why}), "",
-                         kNoCancel);
+                         dialogs::FormattedText(bundle, kFavoriteNotSavedMessage,
+                                                {ui::alertPathText(*path), why}),
+                         "", kNoCancel);
         return;
     }
     Alert::showAlertFromErrCode(code, port, window, bundle, kNoCancel);
@@ -219,8 +221,8 @@ std::optional<std::int16_t> ImportFavoriteFile(ui::Port& port, std::string_view 
                                 kNoCancel);
     }
     if (const auto row = rowOfSameName(favorites, entry)) {
-        if (Alert::showCriticalAlertFromKey(port, window, bundle, kSameNameMessage, nullptr,
-                                            kWithCancel) != ui::kAlertFirstButtonReturn) {
+        if (Alert::askBefore(port, window, bundle, bundle.text(kSameNameMessage), kReplaceAnswer) !=
+            ui::kAlertFirstButtonReturn) {
             return std::nullopt;
         }
         cData.setFavoriteData(overwritten(*favorites, *row, entry));

@@ -6,6 +6,7 @@
 #include "dialogs/pop_up_menus.h"
 #include "helpers/pop_menu.h"
 #include "subdialogs/icc_v4_check.h"
+#include "subdialogs/subdialogs_internal.h"
 
 namespace subdialogs {
 namespace {
@@ -127,8 +128,9 @@ bool kICCOption::confirmBlackPointChange() {
     if (message == nullptr) {
         return true;
     }
-    return kAlert_ZORVEX_common_V600_PS::showCriticalAlertFromKey(
-               m_port, sWindow, *m_nsBundle, message, nullptr, 1) != ui::kAlertSecondButtonReturn;
+    return kAlert_ZORVEX_common_V600_PS::askBefore(m_port, sWindow, *m_nsBundle,
+                                                   m_nsBundle->text(message),
+                                                   kOkAnswer) != ui::kAlertSecondButtonReturn;
 }
 
 void kICCOption::readControlValues() {

@@ -378,8 +378,8 @@ void kPrintHistory::requestADDFavorite() {
 void kPrintHistory::requestDelPrintHistory() {
     const int row = m_port.selectedRow(sWindow, kPrintHistoryList);
     if (entryAt(cData->getPrintHistoryData(), row) == nullptr ||
-        Alert::showCriticalAlertFromKey(m_port, sWindow, *m_nsBundle, "MESS_MSG_DELETE_JOB",
-                                        nullptr, kWithCancel) != ui::kAlertFirstButtonReturn) {
+        Alert::askBefore(m_port, sWindow, *m_nsBundle, m_nsBundle->text("MESS_MSG_DELETE_JOB"),
+                         kDeleteAnswer) != ui::kAlertFirstButtonReturn) {
         return;
     }
     cData->setPrintHistoryData(DeletePrintJob(GetCopyPrintJobs(cData->getPrintHistoryData()),
@@ -397,8 +397,8 @@ void kPrintHistory::requestDelFavorite() {
     const int row = m_port.selectedRow(sWindow, kFavoriteList);
     const SetDataList* favorite = selectedFavorite();
     if (favorite == nullptr || favorite->DefaultFlg == 1 ||
-        Alert::showCriticalAlertFromKey(m_port, sWindow, *m_nsBundle, "MESS_MSG_DELETE_FAVORITE",
-                                        nullptr, kWithCancel) != ui::kAlertFirstButtonReturn) {
+        Alert::askBefore(m_port, sWindow, *m_nsBundle, m_nsBundle->text("MESS_MSG_DELETE_FAVORITE"),
+                         kDeleteAnswer) != ui::kAlertFirstButtonReturn) {
         return;
     }
     cData->setFavoriteData(

@@ -1,14 +1,19 @@
-// What several of the sub-dialogs' source files share: the alerts' cancel flags, the message of a
-// favourite's name that is taken and the fewest points of a tone curve.
+// What several of the sub-dialogs' source files share: the alerts' cancel flag, the answers of
+// their questions, the message of a favourite's name that is taken and the fewest points of a
+// tone curve.
 #pragma once
 
 #include <cstdint>
 
 namespace subdialogs {
 
-/// The cancel flags of the alerts: OK alone, or OK and Cancel.
+/// The cancel flag of the alerts that tell: OK alone.
 inline constexpr std::uint8_t kNoCancel = 0;
-inline constexpr std::uint8_t kWithCancel = 1;
+
+/// The answers of the questions asked before an action, by what they do.
+inline constexpr char kOkAnswer[] = "STEXT_OK_BUTTON";
+inline constexpr char kDeleteAnswer[] = "STEXT_DELETE";
+inline constexpr char kReplaceAnswer[] = "STEXT_REPLACE_BUTTON";
 
 /// The question whether to replace the favourite of the same name.
 inline constexpr char kSameNameMessage[] = "MESS_MSG_EXIST_SAME_NAME_FAV";

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "registry/lib_shared_info.h"
@@ -27,6 +28,7 @@ constexpr int kNoMountNamespace = 77;           // the child's result when it ca
 constexpr const char* kSmallDisk = "size=64k";  // far less than the block needs
 constexpr const char* kSmallDiskToFill = "size=2m";
 constexpr const char* kNoRoomForFolders = "size=64k,nr_inodes=1";  // its root folder alone
+constexpr const char* kFewInodes = "size=64m,nr_inodes=32";        // room for data, few files
 constexpr std::uint32_t kLprConnection = 1;  // a printer address's connection type
 constexpr const char* kPrinter = "lpd://192.0.2.30/";
 constexpr auto kChildTimeout = 30s;
@@ -217,6 +219,84 @@ TEST(FullDiskFolders, AFolderWithoutRoomForItIsNamed) {
     }
     EXPECT_EQ(end, "exit 0") << contentsOf(told);
 }
+
+// Makes empty files in `folder` until its disk has no inode left.
+void useEveryInode(const std::filesystem::path& folder) {
+    for (int n = 0;; ++n) {
+        const auto file = folder / ("inode-" + std::to_string(n));
+        const int made = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (made < 0) {
+            return;
+        }
+        ::close(made);
+    }
+}
+
+// Disks with room for data but no inode left, on which the work directory's folders were made
+// before, in one row with a registry that another user of the library keeps attached in the
+// caches folder (its block is there, only the lock file is not): the registry's lock file cannot
+// be made on either disk. The library says that the disk is full, with the system's reason for
+// the lock file, and keeps the home folder's work directory for its callers, as for a disk
+// without room for the registry's block.
+class FullDiskInodes : public ::testing::TestWithParam<bool> {};
+
+TEST_P(FullDiskInodes, ALockFileThatADiskWithoutInodesCannotHoldIsToldAsAFullDisk) {
+    const bool registryAttached = GetParam();
+    PrivateWorkDirectory work;
+    const auto caches = work.path() / "caches";
+    const auto home = work.path() / "home";
+    const auto told = work.path() / "told";
+    const auto homeBase = home / ".cache/Orvane/TARN" / work.group();
+    std::filesystem::create_directories(caches);
+    std::filesystem::create_directories(home);
+    const pid_t child = runChild([&] {
+        const int stderrAtStart = ::dup(STDERR_FILENO);
+        if (!testsupport::EnterOwnMountNamespace() ||
+            !testsupport::MountSmallDisk(caches, kFewInodes) ||
+            !testsupport::MountSmallDisk(home, kFewInodes)) {
+            return kNoMountNamespace;
+        }
+        ChildChecks checks(stderrAtStart);
+        const auto attached =
+            registryAttached ? CLibSharedInfo::initWithGroupName(work.group(), false) : nullptr;
+        checks.expect(attached != nullptr || !registryAttached, "a registry attached before");
+        for (const auto& [disk, base] :
+             {std::pair{caches, work.base()}, std::pair{home, homeBase}}) {
+            std::filesystem::create_directories(base / "DistributedLock");
+            checks.expect(std::filesystem::is_directory(base / "DistributedLock"),
+                          "the folders made on " + disk.string());
+            useEveryInode(disk);
+        }
+        const int toldFile = ::open(told.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        ::dup2(toldFile, STDERR_FILENO);
+        auto registry = CLibSharedInfo::initWithGroupName(work.group(), false);
+        const std::string said = contentsOf(told);
+        checks.expect(registry == nullptr, "no registry");
+        for (const auto& base : {work.base(), homeBase}) {
+            const std::string lock =
+                "the lock " +
+                (base / "DistributedLock" / std::string(CLibSharedInfo::kRegistryLockName))
+                    .string() +
+                " cannot be made: " + std::strerror(ENOSPC);
+            checks.expect(said.find(lock) != std::string::npos, "told \"" + lock + "\": " + said);
+        }
+        checks.expect(said.find(std::strerror(ENOENT)) == std::string::npos,
+                      "no missing file told: " + said);
+        const auto withoutRoom = device::WorkDirectoryWithoutRoom();
+        checks.expect(withoutRoom == homeBase, "the home folder's work directory kept: " +
+                                                   withoutRoom.value_or("(none)").string());
+        return checks.result();
+    });
+    const std::string end = childEnd(child);
+    if (end == "exit " + std::to_string(kNoMountNamespace)) {
+        GTEST_SKIP() << "no mount namespace with file systems of its own can be made here";
+    }
+    EXPECT_EQ(end, "exit 0") << contentsOf(told);
+}
+
+INSTANTIATE_TEST_SUITE_P(Registry, FullDiskInodes, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "RegistryAttachedBefore" : "FreshDisks");
+});
 
 INSTANTIATE_TEST_SUITE_P(
     Registry, FullDisk,

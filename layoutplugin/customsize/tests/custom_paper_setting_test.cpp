@@ -347,6 +347,12 @@ TEST_P(CustomSizesDeleteTest, KeepsTheChosenSizeChosen) {
     for (const std::string& key : c.messages) {
         expected.push_back(text(key.c_str()));
     }
+    // The question before a deletion: the question icon, and Delete or Cancel.
+    if (!port.alerts.empty() && c.messages.front() == "STR_CREATEPAPER_DEL_INFO") {
+        EXPECT_EQ(port.alerts[0].style, ui::AlertStyle::question);
+        EXPECT_EQ(port.alerts[0].buttons,
+                  (std::vector<std::string>{text("STR_DELETE"), text("STR_MAIN_CANCEL")}));
+    }
     EXPECT_EQ(port.takeAlertMessages(), expected);
     EXPECT_EQ(userNames(lists), c.namesAfter);
     EXPECT_EQ(settings.CANVAS_SIZE_LIST, c.chosenAfter);

@@ -17,7 +17,7 @@ struct StyleCase {
 
 TEST(LayoutAlert, EachStyleHasItsAlertStyleAndButtons) {
     const StyleCase kCases[] = {
-        {kAlertQuestion, ui::AlertStyle::informational, {"Yes", "No"}},
+        {kAlertQuestion, ui::AlertStyle::question, {"Yes", "No"}},
         {kAlertInfoCancel, ui::AlertStyle::informational, {"Cancel"}},
         {kAlertWarningYesNo, ui::AlertStyle::warning, {"Yes", "No"}},
         {kAlertInputError, ui::AlertStyle::warning, {"Cancel"}},

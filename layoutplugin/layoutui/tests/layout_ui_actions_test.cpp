@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +20,9 @@
 #include "recording_host_fixture.h"
 #include "settings/canvas_list_codes.h"
 #include "settings/unreadable_layout_files.h"
+#include "support/alert_text.h"
+#include "support/bounded_call.h"
+#include "support/small_disk.h"
 
 namespace layout::uitest {
 namespace {
@@ -24,6 +31,11 @@ using Dialog = LayoutUI_v200;
 
 std::filesystem::path settingsFile() {
     return layoutFolder() / kLayoutSettingsFileName;
+}
+
+std::string contentOf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 int countLogged(const std::vector<std::string>& log, const std::string& entry) {
@@ -196,7 +208,7 @@ TEST_F(LayoutDialogTest, TheFilesThatCouldNotBeReadAreToldOnceAsTheDialogOpens) 
             "same folder, and what it holds is not used."};
     ASSERT_EQ(shownBeforeTheRun.size(), told.size());
     for (std::size_t i = 0; i < told.size(); ++i) {
-        EXPECT_EQ(shownBeforeTheRun[i].informative, told[i]);
+        EXPECT_EQ(testsupport::alertTextAsRead(shownBeforeTheRun[i].informative), told[i]);
         EXPECT_EQ(shownBeforeTheRun[i].style, ui::AlertStyle::warning);
     }
     EXPECT_EQ(port.alerts.size(), told.size());
@@ -208,6 +220,54 @@ TEST_F(LayoutDialogTest, TheFilesThatCouldNotBeReadAreToldOnceAsTheDialogOpens) 
     EXPECT_TRUE(port.alerts.empty()) << "each file is told once";
 }
 
+// Closing cannot write either file (the layout folder is read-only, to root too): one alert names
+// both with their folder and why, and the earlier files stay as they were. The dialog runs in a
+// child with a mount namespace of its own, in which the folder is mounted read-only.
+TEST_F(LayoutDialogTest, FilesTheClosingCannotWriteAreToldInOneAlertAndTheEarlierFilesStay) {
+    if (!testsupport::CanMountSmallDisks()) {
+        GTEST_SKIP() << "no mount namespace of the test's own can be made here";
+    }
+    open({userSize("Gallery", 300, 400)});
+    port.click(Dialog::kWindow, Dialog::kCancelBtn);
+    ASSERT_TRUE(port.alerts.empty());
+    const std::string earlierSettings = contentOf(settingsFile());
+    const std::string earlierSizes = contentOf(userCanvasListPath());
+    ASSERT_FALSE(earlierSettings.empty());
+    ASSERT_FALSE(earlierSizes.empty());
+
+    const std::string folder = layoutFolder().string();
+    const std::string why = std::strerror(EROFS);
+    const std::string told =
+        "Settings of this session could not be saved. Each file below keeps what it held before, "
+        "without this session’s changes.\n“mainInfo.plist” in the folder “" +
+        folder + "”: " + why + ".\n“OrvaneLayout_Canvas.xml” in the folder “" + folder +
+        "”: " + why + ".";
+    constexpr std::chrono::seconds kClosingTime{30};
+    const auto outcome = testsupport::runBounded(
+        [&] {
+            if (!testsupport::EnterOwnMountNamespace() ||
+                !testsupport::MountReadOnly(layoutFolder())) {
+                std::fprintf(stderr, "the folder could not be made read-only\n");
+                return false;
+            }
+            open({userSize("Gallery", 300, 400), userSize("Studio", 500, 700)});
+            port.log.clear();
+            port.click(Dialog::kWindow, Dialog::kCancelBtn);
+            for (const ui::Alert& alert : port.alerts) {
+                std::fprintf(stderr, "told: %s\n",
+                             testsupport::alertTextAsRead(alert.informative).c_str());
+            }
+            return port.alerts.size() == 1 &&
+                   testsupport::alertTextAsRead(port.alerts[0].informative) == told &&
+                   port.alerts[0].style == ui::AlertStyle::critical &&
+                   countLogged(port.log, "stopModal Resource") == 1;
+        },
+        kClosingTime);
+    EXPECT_EQ(outcome, testsupport::BoundedOutcome::kTrue);
+    EXPECT_EQ(contentOf(settingsFile()), earlierSettings);
+    EXPECT_EQ(contentOf(userCanvasListPath()), earlierSizes);
+}
+
 // Every set-aside name of `file` is taken by a file of the user.
 void takeEverySetAsideName(const std::filesystem::path& file) {
     constexpr unsigned kSetAsideNames = 1000;
@@ -215,11 +275,6 @@ void takeEverySetAsideName(const std::filesystem::path& file) {
     for (unsigned n = 2; n <= kSetAsideNames; ++n) {
         std::ofstream(file.string() + ".unreadable." + std::to_string(n)) << "kept";
     }
-}
-
-std::string contentOf(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // A list of more sizes than the user's list holds: the first 50 are listed, the whole file is
@@ -261,7 +316,8 @@ TEST_F(LayoutDialogTest, AUserListOfMoreSizesThanItHoldsIsKeptWholeAndTold) {
         port.userDuringModalRun = [&] { port.click(Dialog::kWindow, Dialog::kCancelBtn); };
         d.show();
         ASSERT_FALSE(port.alerts.empty());
-        EXPECT_EQ(port.alerts.front().informative, nameFree ? keptTold : leftTold);
+        EXPECT_EQ(testsupport::alertTextAsRead(port.alerts.front().informative),
+                  nameFree ? keptTold : leftTold);
         if (nameFree) {
             EXPECT_EQ(contentOf(userCanvasListPath().string() + ".unreadable"), list);
         } else {

@@ -9,6 +9,9 @@ as another user may fill /var/tmp:
 - both full: the host lives and tells that the disk is full, naming the home folder's caches as
   standard error does, and no registry file is left; once room is made in the caches folder, the
   next print says "printed";
+- both with room for data but no free inode, after the registry's folders were made on them: the
+  registry's lock file cannot be made, and the host tells that the disk is full, naming the home
+  folder's caches, as standard error does with the system's reason for the lock file;
 - a background print with both full: the job sender lives and keeps the job in the spool folder,
   and `jobsender-ctl list` shows the job waiting for room on the disk of the home folder's caches;
   once room is made in the caches folder it sends the job once and whole, empties the spool folder
@@ -17,6 +20,7 @@ as another user may fill /var/tmp:
 Usage: full_disk_test.py BUILD_DIR SOURCE_DIR
 """
 import errno
+import itertools
 import os
 import subprocess
 import sys
@@ -30,6 +34,7 @@ from whole_print_test import HOST_TIMEOUT, printer_jobs, run_cases, stop_printer
 
 SKIPPED = 77             # the exit status CTest takes for a skipped test
 DISK = "size=1m"         # far less room than the registry takes, once filled
+NO_INODES = "size=64m,nr_inodes=64"  # room for the registry's data, none for many files
 FILL_CHUNK = 1 << 16     # bytes written at once while filling
 FILLER = "filler"
 SIGNAL_EXIT = 128        # a shell's exit status for a process a signal ended starts above this
@@ -61,6 +66,25 @@ def mount_full_disk(folder):
                     raise
                 size //= 2
     return True
+
+
+def mount_disk_without_inodes(folder, made):
+    """A small file system over `folder` with room for data, on which the folders `made` are made
+    and then empty files until no inode is left; False when none can be mounted."""
+    os.makedirs(folder, exist_ok=True)
+    mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", NO_INODES, "no-inodes", folder],
+                             capture_output=True)
+    if mounted.returncode != 0:
+        return False
+    for path in made:
+        os.makedirs(path, mode=0o700)
+    for number in itertools.count():
+        try:
+            open(os.path.join(folder, "%s-%d" % (FILLER, number)), "xb").close()
+        except OSError as error:
+            if error.errno != errno.ENOSPC:
+                raise
+            return True
 
 
 def make_room(folder):
@@ -159,6 +183,31 @@ def caches_and_home_full(chain, image):
     return problems
 
 
+def caches_and_home_without_inodes(chain, image):
+    home = registry_home(chain)
+    shared = os.path.join(chain.env["STRATOLINE_CACHES"], "Orvane-%d" % os.geteuid(), "TARN",
+                          os.path.basename(home))
+    folders = []
+    try:
+        for disk, work in ((chain.env["STRATOLINE_CACHES"], shared),
+                           (os.path.join(chain.env["HOME"], ".cache"), home)):
+            if not mount_disk_without_inodes(disk, [os.path.join(work, "DistributedLock")]):
+                raise AssertionError("no small disk could be mounted over %s" % disk)
+            folders.append(disk)
+        host, jobs = run_host(chain, image)
+    finally:
+        unmount(folders)
+    problems = []
+    if host.returncode >= SIGNAL_EXIT or host.returncode < 0 or jobs:
+        problems.append("a print on disks without inodes: " + told(host))
+    if host.stdout.strip() != PRINT_DISK_FULL % home:
+        problems.append("the print not told as one onto a full disk: " + told(host))
+    lock = os.path.join(home, "DistributedLock", "SharedInfo.lock")
+    if "the lock %s cannot be made: %s" % (lock, os.strerror(errno.ENOSPC)) not in host.stderr:
+        problems.append("the lock file's full disk not told: " + host.stderr)
+    return problems
+
+
 def background_print_on_full_disks(chain, image):
     env, events = job_sender_environment(chain)
     spool = env["STRATOLINE_SPOOL"]
@@ -204,6 +253,8 @@ def cases(chain):
     return [("the caches folder full", lambda: caches_full(chain.apart("caches"), image)),
             ("the caches folder and the home folder's caches full",
              lambda: caches_and_home_full(chain.apart("both"), image)),
+            ("the caches folder and the home folder's caches without inodes",
+             lambda: caches_and_home_without_inodes(chain.apart("inodes"), image)),
             ("a background print on full disks",
              lambda: background_print_on_full_disks(chain.apart("background"), image))]
 

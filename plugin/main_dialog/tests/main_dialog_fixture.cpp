@@ -12,6 +12,7 @@
 #include "settings/settings_folders.h"
 #include "settings/unreadable_settings.h"
 #include "subdialogs/sub_dialog_base.h"
+#include "support/alert_text.h"
 
 namespace main_dialog_test {
 namespace {
@@ -167,7 +168,7 @@ void MainDialogTest::serveProgressRun(const std::function<void()>& eachTurn) {
 std::vector<std::string> MainDialogTest::alertMessages() const {
     std::vector<std::string> messages;
     for (const ui::Alert& alert : port.alerts) {
-        messages.push_back(alert.message);
+        messages.push_back(testsupport::alertTextAsRead(alert.message));
     }
     return messages;
 }

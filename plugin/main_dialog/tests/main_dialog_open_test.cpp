@@ -14,13 +14,13 @@
 
 #include "cf/notification_center.h"
 #include "cups_server/cups_server.h"
-#include "history/print_jobs.h"
 #include "main_dialog_fixture.h"
 #include "printmode/print_mode_table.h"
 #include "settings/connect_printer_file.h"
 #include "settings/settings_files.h"
 #include "settings/settings_folders.h"
 #include "subdialogs/sub_dialog_base.h"
+#include "support/alert_text.h"
 #include "support/bounded_call.h"
 #include "support/small_disk.h"
 
@@ -412,43 +412,61 @@ TEST_F(MainDialogOpen, AnUnreadableSettingsFileWithNoFreeNameIsToldAndNotSavedOv
     }
 }
 
-// The closing cannot save the history and favourites (their folder is read-only, to root too): it
-// tells so with the folder and why, and the earlier file stays as it was. The dialog runs in a
-// child with a mount namespace of its own, in which the folder is mounted read-only.
-TEST_F(MainDialogOpen, AHistoryTheClosingCannotSaveIsToldAndTheEarlierFileStays) {
+// The closing cannot save any settings file (the Preferences folder is read-only, to root too):
+// one alert names each file with its folder and why, and every earlier file stays as it was. The
+// dialog runs in a child with a mount namespace of its own, in which the folder is mounted
+// read-only.
+TEST_F(MainDialogOpen, SettingsTheClosingCannotSaveAreToldInOneAlertAndTheEarlierFilesStay) {
     if (!testsupport::CanMountSmallDisks()) {
         GTEST_SKIP() << "no mount namespace of the test's own can be made here";
     }
-    strings = dialogs_test::TableStrings{{"MESS_ERR_HISTORY_NOT_SAVED", "%@ | %@"}};
+    strings = dialogs_test::TableStrings{{"MESS_ERR_SETTINGS_NOT_SAVED", "not saved"},
+                                         {"MESS_ERR_SETTINGS_FILE_NOT_SAVED", "%@ | %@ | %@ | %@"}};
     dialog = std::make_unique<UIMain>(port, strings, env.bundle(), parts);
     rememberPrinter(kHostTypeImageEditor);
+    {
+        PreviewHost host(kHostTypeImageEditor, 2);
+        open(host.table());  // every settings file written once
+    }
+    ASSERT_TRUE(port.alerts.empty()) << alertMessages().front();
     const fs::path printerFolder = env.printerFolder(kHostTypeImageEditor);
-    PrintJobs favorites;
-    favorites.entries.resize(1);
-    favorites.entries.front().NameString = "Gallery";
-    favorites.entries.front().settings.emplace();
-    ASSERT_EQ(SaveJobHistoryAndFavorite(kModel, nullptr, &favorites, kProductFolderStratoline), 0);
-    const std::string earlier = fileBytes(printerFolder / "job3.xml");
+    const fs::path commonFolder = env.preferences() / kCommonFolder;
+    const fs::path files[] = {printerFolder / "connect3.xml", commonFolder / "user3.xml",
+                              printerFolder / "ui3.xml", printerFolder / "job3.xml"};
+    std::vector<std::string> earlier;
+    for (const fs::path& file : files) {
+        earlier.push_back(fileBytes(file));
+        ASSERT_FALSE(earlier.back().empty()) << file;
+    }
 
-    const std::vector<std::string> told = {printerFolder.string() + " | " + std::strerror(EROFS)};
+    const std::string why = std::strerror(EROFS);
+    const std::string told =
+        "STEXT_SAVED_PRINTER | connect3.xml | " + printerFolder.string() + " | " + why +
+        "\nSTEXT_SAVED_CUSTOM_PAPERS | user3.xml | " + commonFolder.string() + " | " + why +
+        "\nSTEXT_SAVED_DIALOG_SETTINGS | ui3.xml | " + printerFolder.string() + " | " + why +
+        "\nSTEXT_SAVED_HISTORY | job3.xml | " + printerFolder.string() + " | " + why;
     constexpr std::chrono::seconds kOpeningTime{30};
     const auto outcome = testsupport::runBounded(
         [&] {
             if (!testsupport::EnterOwnMountNamespace() ||
-                !testsupport::MountReadOnly(printerFolder)) {
+                !testsupport::MountReadOnly(env.preferences())) {
                 std::fprintf(stderr, "the folder could not be made read-only\n");
                 return false;
             }
             PreviewHost host(kHostTypeImageEditor, 2);
             open(host.table());
-            for (const std::string& message : alertMessages()) {
-                std::fprintf(stderr, "told: %s\n", message.c_str());
+            for (const ui::Alert& alert : port.alerts) {
+                std::fprintf(stderr, "told: %s / %s\n", alert.message.c_str(),
+                             testsupport::alertTextAsRead(alert.informative).c_str());
             }
-            return alertMessages() == told;
+            return port.alerts.size() == 1 && port.alerts[0].message == "not saved" &&
+                   testsupport::alertTextAsRead(port.alerts[0].informative) == told;
         },
         kOpeningTime);
     EXPECT_EQ(outcome, testsupport::BoundedOutcome::kTrue);
-    EXPECT_EQ(fileBytes(printerFolder / "job3.xml"), earlier);
+    for (std::size_t i = 0; i < std::size(files); ++i) {
+        EXPECT_EQ(fileBytes(files[i]), earlier[i]) << files[i];
+    }
 }
 
 struct NotificationCase {

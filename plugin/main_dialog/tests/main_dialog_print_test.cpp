@@ -20,6 +20,7 @@
 #include "stream_decoder/page_image.h"
 #include "stream_decoder/stream_decoder.h"
 #include "subdialogs/check_dialogs.h"
+#include "support/alert_text.h"
 
 namespace main_dialog_test {
 namespace {
@@ -207,7 +208,7 @@ TEST_F(MainDialogPrint, APrintWithoutTheModelInformationSaysWhatIsMissing) {
         });
         ASSERT_EQ(alertMessages(), std::vector<std::string>{"A needed file was not found."});
         EXPECT_EQ(port.alerts[0].style, ui::AlertStyle::critical);
-        EXPECT_EQ(port.alerts[0].informative, c.informative);
+        EXPECT_EQ(testsupport::alertTextAsRead(port.alerts[0].informative), c.informative);
         EXPECT_EQ(coreCalls_, 0);
     }
 }

@@ -251,7 +251,7 @@ TEST_F(MainDialogTabs, AnImageOffThePageAsksHalfASecondLaterWhetherToPutItBack) 
             port.alertResponses.push_back(c.response);
             port.tick(timer);
             ASSERT_EQ(alertMessages(), std::vector<std::string>{"MESS_MSG_IMAGE_LAYOUT"});
-            EXPECT_EQ(port.alerts[0].style, ui::AlertStyle::critical);
+            EXPECT_EQ(port.alerts[0].style, ui::AlertStyle::question);
             EXPECT_EQ(port.alerts[0].buttons.size(), 2u);
             EXPECT_EQ(model.printLayout(), c.layoutAfter);
             if (c.posted) {

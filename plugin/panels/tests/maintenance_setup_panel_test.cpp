@@ -127,7 +127,7 @@ TEST_F(MaintenanceSetup, TheInkSystemChangesOnlyWhenBothTheConfirmationAndTheDia
         EXPECT_EQ(model.current_inksys(), each.stored);
         EXPECT_EQ(printerChanges, each.notifications);
         ASSERT_EQ(port.alerts.size(), 1u);
-        EXPECT_EQ(port.alerts[0].style, ui::AlertStyle::informational);
+        EXPECT_EQ(port.alerts[0].style, ui::AlertStyle::warning);  // a caution before it acts
         EXPECT_EQ(port.alerts[0].message, "MESS_CHANGE_INK_SYSTEM");
         EXPECT_EQ(port.alerts[0].buttons,
                   (std::vector<std::string>{"STEXT_OK_BUTTON", "STEXT_CANCEL_BUTTON"}));

@@ -204,6 +204,7 @@ TEST_F(PatternDialogTest, AnOverflowingChangeAsksOnceCancelRestoresOkTurnsToAuto
                 ASSERT_TRUE(port.chooseMenuItem(kWindow, kPatternUI::kXCountPopup, {7}));
                 EXPECT_EQ(alertMessages(),
                           std::vector<std::string>{"MESS_PATTERN_CHANGE_AUTOSIZE2"});
+                EXPECT_EQ(port.alerts.at(0).style, ui::AlertStyle::question);
                 EXPECT_EQ(dialog.patternSetting().xCount, c.count);
                 EXPECT_EQ(dialog.patternSetting().patternSize, c.size);
                 EXPECT_EQ(port.selectedMenuTag(kWindow, kPatternUI::kXCountPopup), c.count);

@@ -189,7 +189,8 @@ TEST_F(SmallDialogs, AnExistingNameIsReplacedOnlyWhenTheUserAgrees) {
     const SetDataList before = print;
     EXPECT_EQ(nameRun("Gallery A3"), kAddFavorite::kEndCancelled);
     EXPECT_EQ(alertMessages(), Strings{"MESS_MSG_EXIST_SAME_NAME_FAV"});
-    EXPECT_EQ(port.alerts[0].buttons.size(), 2u);
+    EXPECT_EQ(port.alerts[0].style, ui::AlertStyle::question);
+    EXPECT_EQ(port.alerts[0].buttons, (Strings{"STEXT_REPLACE_BUTTON", "STEXT_CANCEL_BUTTON"}));
     EXPECT_EQ(print, before);
 
     EXPECT_EQ(nameRun("Gallery A3"), kAddFavorite::kEndReplace);

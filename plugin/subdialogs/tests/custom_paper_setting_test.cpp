@@ -385,6 +385,57 @@ TEST_F(CustomPaperDialog, FiftySizesTakeNoMoreButOneOfThemCanBeOverwritten) {
     }
 }
 
+// Each question before a size is deleted, replaced or left unregistered asks as a question: the
+// question icon (the caution icon before what was typed is dropped), and buttons that say what
+// they do, Cancel second.
+TEST_F(CustomPaperDialog, TheQuestionsBeforeAnActionShowTheirIconAndSayWhatTheyDo) {
+    const PaperList stored = {own("One", 30000), own("Two", 30001)};
+    struct Case {
+        const char* what;
+        std::function<void()> ask;
+        const char* message;
+        ui::AlertStyle icon;
+        const char* action;
+    };
+    const Case cases[] = {
+        {"delete",
+         [&] {
+             port.clickRow(kCustomPaperDialog, Dialog::kSizeListView, standardRows() + 1);
+             click(Dialog::kSizeDeleateButton);
+         },
+         "Delete Two?", ui::AlertStyle::question, "STEXT_DELETE"},
+        {"replace",
+         [&] {
+             typeSize("Two", "500", "600");
+             click(Dialog::kSizeRegistButton);
+         },
+         "MESS_SAME_USER_MEDIA_NAME", ui::AlertStyle::question, "STEXT_REPLACE_BUTTON"},
+        {"close unregistered",
+         [&] {
+             typeSize("Three", "500", "600");
+             click(subdialogs::kOkButton);
+         },
+         "MESS_USER_MEDIA_SETTING_CONFIRMATION", ui::AlertStyle::warning,
+         "STEXT_CLOSE_UNREGISTERED_BUTTON"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        storeSizes(stored);
+        port.alerts.clear();
+        port.alertResponses = {ui::kAlertSecondButtonReturn};
+        run([&] {
+            c.ask();
+            click(subdialogs::kCancelButton);
+        });
+        ASSERT_EQ(port.alerts.size(), 1u);
+        EXPECT_EQ(port.alerts[0].message, c.message);
+        EXPECT_EQ(port.alerts[0].style, c.icon);
+        EXPECT_EQ(port.alerts[0].buttons,
+                  (std::vector<std::string>{c.action, "STEXT_CANCEL_BUTTON"}));
+        EXPECT_EQ(savedSizes(), stored) << "nothing done";
+    }
+}
+
 TEST_F(CustomPaperDialog, DeletingSelectsTheFollowingRowOrTheNewLastOne) {
     const PaperList stored = {own("One", 30000), own("Two", 30001), own("Three", 30002)};
     struct Case {

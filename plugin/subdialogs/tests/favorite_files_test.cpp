@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "scripted_port.h"
+#include "support/alert_text.h"
 #include "support/bounded_call.h"
 #include "support/python_oracle.h"
 #include "support/scoped_variable.h"
@@ -62,10 +63,11 @@ PrintJobsPtr favoritesNamed(const std::vector<std::string>& names) {
     return list;
 }
 
+// Each alert's message as it reads.
 std::vector<std::string> alertMessages(const ScriptedPort& port) {
     std::vector<std::string> messages;
     for (const ui::Alert& alert : port.alerts) {
-        messages.push_back(alert.message);
+        messages.push_back(testsupport::alertTextAsRead(alert.message));
     }
     return messages;
 }
@@ -347,6 +349,9 @@ TEST_F(FavoriteFiles, ASameNamedFavoriteIsReplacedInPlaceOnlyWhenTheUserAgrees) 
     port.alertResponses.push_back(ui::kAlertSecondButtonReturn);
     EXPECT_EQ(importFile(fixture("old_v100.fav")), std::nullopt);
     EXPECT_EQ(alertMessages(port), std::vector<std::string>{kSameName});
+    EXPECT_EQ(port.alerts.at(0).style, ui::AlertStyle::question);
+    EXPECT_EQ(port.alerts.at(0).buttons,
+              (std::vector<std::string>{"STEXT_REPLACE_BUTTON", "STEXT_CANCEL_BUTTON"}));
     EXPECT_EQ(favorites(), before);
 
     // The old record is flagged as a default: in the list it is an ordinary favourite of its row.

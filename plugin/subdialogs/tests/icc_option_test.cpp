@@ -278,7 +278,7 @@ TEST_F(IccOption, ABlackPointOtherThanTheHostsIsConfirmedByHostType) {
             EXPECT_TRUE(port.alerts.empty());
         } else {
             EXPECT_EQ(alertMessages(), std::vector<std::string>{each.message});
-            EXPECT_EQ(port.alerts[0].style, ui::AlertStyle::critical);
+            EXPECT_EQ(port.alerts[0].style, ui::AlertStyle::question);
             EXPECT_EQ(port.alerts[0].buttons,
                       (std::vector<std::string>{"STEXT_OK_BUTTON", "STEXT_CANCEL_BUTTON"}));
         }

@@ -463,6 +463,55 @@ TEST_F(PrintHistoryDialog, NothingIsAddedWithoutASelectedPrintOrWhenTheNameIsCan
     EXPECT_EQ(*model->getFavoriteData(), before);
 }
 
+// Each question before a print or a favourite is deleted, or a favourite replaced, asks as a
+// question: the question icon, and buttons that say what they do, Cancel second.
+TEST_F(PrintHistoryDialog, TheQuestionsBeforeAnActionShowTheQuestionIconAndSayWhatTheyDo) {
+    struct Case {
+        const char* what;
+        std::function<void()> ask;
+        const char* message;
+        const char* action;
+    };
+    const Case cases[] = {
+        {"delete a print",
+         [&] {
+             port.clickRow(kPrintHistoryDialog, kPrintHistory::kPrintHistoryList, 1);
+             click(kPrintHistory::kPrintHistoryDelButton);
+         },
+         "MESS_MSG_DELETE_JOB", "STEXT_DELETE"},
+        {"delete a favourite",
+         [&] {
+             port.clickRow(kPrintHistoryDialog, kPrintHistory::kFavoriteList, 1);
+             click(kPrintHistory::kFavoriteDelButton);
+         },
+         "MESS_MSG_DELETE_FAVORITE", "STEXT_DELETE"},
+        {"replace a favourite",
+         [&] {
+             nameFavorite("F1");
+             port.clickRow(kPrintHistoryDialog, kPrintHistory::kPrintHistoryList, 1);
+             click(kPrintHistory::kFavoriteAddButton);
+         },
+         "MESS_MSG_EXIST_SAME_NAME_FAV", "STEXT_REPLACE_BUTTON"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeModel(kNotType2, 2, 2);
+        const PrintJobs prints = *model->getPrintHistoryData();
+        const PrintJobs favorites = *model->getFavoriteData();
+        port.alerts.clear();
+        port.alertResponses = {ui::kAlertSecondButtonReturn};
+        run([&] {
+            c.ask();
+            click(subdialogs::kOkButton);
+        });
+        ASSERT_EQ(alertMessages(), Strings{c.message});
+        EXPECT_EQ(port.alerts[0].style, ui::AlertStyle::question);
+        EXPECT_EQ(port.alerts[0].buttons, (Strings{c.action, "STEXT_CANCEL_BUTTON"}));
+        EXPECT_EQ(*model->getPrintHistoryData(), prints) << "nothing done";
+        EXPECT_EQ(*model->getFavoriteData(), favorites) << "nothing done";
+    }
+}
+
 TEST_F(PrintHistoryDialog, DeletingPrintsRenumbersAndKeepsARowSelected) {
     makeModel(kNotType2, 4, 2);
     std::vector<int> selected;

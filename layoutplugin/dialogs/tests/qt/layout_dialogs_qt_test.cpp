@@ -120,7 +120,7 @@ TEST(QtLayoutAlert, StylesShowTheirIconAndButtonsAndAnswerTheButtonPressed) {
         const char* press;
         int32_t response;
     } kCases[] = {
-        {kAlertQuestion, QMessageBox::Information, {"Yes", "No"}, "No", kAlertSecondButton},
+        {kAlertQuestion, QMessageBox::Question, {"Yes", "No"}, "No", kAlertSecondButton},
         {kAlertInputError, QMessageBox::Warning, {"Cancel"}, "Cancel", kAlertFirstButton},
         {kAlertError, QMessageBox::Critical, {"Cancel"}, "Cancel", kAlertFirstButton},
         {9, QMessageBox::Information, {"OK"}, "OK", kAlertFirstButton},  // the toolkit's own OK

@@ -259,6 +259,29 @@ TEST(Screenshots, OnePngPerWindow) {
                   "The printer went offline, and the print was not finished. Check that the "
                   "printer is on and ready, then print again.");
         EXPECT_EQ(offlineIcon, QMessageBox::Critical);
+
+        // The question before a print is deleted from the history: the question icon, Delete
+        // and Cancel.
+        bool questionSaved = false;
+        QMessageBox::Icon questionIcon = QMessageBox::NoIcon;
+        QStringList questionButtons;
+        dialogs_qt_test::whenModalAppears([&](QWidget* modal) {
+            QCoreApplication::processEvents();
+            questionSaved = savePicture(modal, folder / "alert_question.png");
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                questionIcon = box->icon();
+                for (QAbstractButton* button : box->buttons()) {
+                    questionButtons.append(button->text());
+                }
+            }
+            modal->findChildren<QPushButton*>().front()->click();
+        });
+        kAlert_ZORVEX_common_V600_PS::askBefore(
+            d.port, "", d.strings, d.strings.text("MESS_MSG_DELETE_JOB"), "STEXT_DELETE");
+        EXPECT_TRUE(questionSaved);
+        EXPECT_EQ(questionIcon, QMessageBox::Question);
+        questionButtons.sort();
+        EXPECT_EQ(questionButtons, (QStringList{"Cancel", "Delete"}));
     }
     {
         SamplePictures pictures;
@@ -273,6 +296,7 @@ TEST(Screenshots, OnePngPerWindow) {
     expectVariedPicture(folder / "alert.png", {100, 50});
     expectVariedPicture(folder / "alert_narrow.png", {100, 50});
     expectVariedPicture(folder / "alert_printer_offline.png", {100, 50});
+    expectVariedPicture(folder / "alert_question.png", {100, 50});
     expectVariedPicture(folder / "SampleChoices.png", {300, 200});
     expectVariedPicture(folder / "SampleChoices_menu.png", {300, 200});
     expectVariedPicture(folder / "SampleLists.png", {300, 200});

@@ -92,7 +92,7 @@ TEST_F(QtMaintenanceSetup, ConfirmedMatteBlackIsStoredAndTheMainWindowHearsOfIt)
         auto* alert = qobject_cast<QMessageBox*>(modal);
         ASSERT_NE(alert, nullptr);
         confirmation = alert->text();
-        EXPECT_EQ(alert->icon(), QMessageBox::Information);
+        EXPECT_EQ(alert->icon(), QMessageBox::Warning);
         whenModalAppears([&](QWidget* dialog) {
             QCoreApplication::processEvents();
             dialogSeen = true;
