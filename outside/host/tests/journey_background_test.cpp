@@ -5,12 +5,17 @@
 // as not finished.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "history/print_jobs.h"
 #include "journey_support.h"
+#include "printed_gradient.h"
 #include "settings/settings_folders.h"
 #include "support/scoped_variable.h"
 
@@ -23,16 +28,18 @@ constexpr char kCannotRun[] = "MESS_SPOOLED_SENDER_CANNOT_RUN";
 
 using BackgroundJourney = journey::JourneyTest;
 
-// The job folders of the spool folder and the size of each one's data.
-std::vector<std::uintmax_t> spooledJobData() {
-    std::vector<std::uintmax_t> sizes;
+// The data of each job folder of the spool folder.
+std::vector<std::vector<std::uint8_t>> spooledJobData() {
+    std::vector<std::vector<std::uint8_t>> jobs;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(std::getenv("STRATOLINE_SPOOL"), error)) {
         if (entry.is_directory()) {
-            sizes.push_back(fs::file_size(entry.path() / "JobData", error));
+            std::ifstream data(entry.path() / "JobData", std::ios::binary);
+            jobs.emplace_back(std::istreambuf_iterator<char>(data),
+                              std::istreambuf_iterator<char>());
         }
     }
-    return sizes;
+    return jobs;
 }
 
 TEST_F(BackgroundJourney, AJobSenderThatCannotBeStartedIsToldAndTheJobKept) {
@@ -54,9 +61,11 @@ TEST_F(BackgroundJourney, AJobSenderThatCannotBeStartedIsToldAndTheJobKept) {
     EXPECT_TRUE(run.unexpectedAlerts.empty()) << "first alert: " << run.unexpectedAlerts.front();
     EXPECT_EQ(message, text(kCannotRun));
 
-    const std::vector<std::uintmax_t> kept = spooledJobData();
+    const std::vector<std::vector<std::uint8_t>> kept = spooledJobData();
     ASSERT_EQ(kept.size(), 1u) << "the spool folder holds no single job";
-    EXPECT_GT(kept.front(), 0u) << "the kept job holds no data";
+    // Whole, as the job's own stream says: its packets and commands run to the job's end.
+    EXPECT_TRUE(modeltest::decodedJob(kept.front(), &error).ok)
+        << "the kept job is not whole: " << error;
     EXPECT_TRUE(machine_.printer().jobs().empty());
     const PrintJobsPtr history = LoadJobHistory(journey::kModel, kProductFolderStratoline);
     ASSERT_NE(history, nullptr);
