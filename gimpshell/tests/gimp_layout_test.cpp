@@ -66,8 +66,9 @@ constexpr Photo kLargePhoto{"STR_CANVAS_SIZE_20X30", 720, 1080, kPixelsPerMetre}
 constexpr Photo kPrintedPhoto{"STR_CANVAS_SIZE_8X10", 288, 360, kPixelsPerMetre};
 constexpr Photo kDensePhoto{"STR_CANVAS_SIZE_20X30", 720, 1080, 27559};
 constexpr Photo kGreyPhoto{"STR_CANVAS_SIZE_8X10", 288, 360, kPixelsPerMetre, true};
-// A photo of a size the web gives, whose dialog a person expects at once.
-constexpr Photo kWebPhoto{"STR_CANVAS_SIZE_8X10", 451, 300, kPixelsPerMetre};
+// A photo of a size the web gives, whose dialog a person expects at once: several times the
+// preview's side, so that a copy of it at full size stands far above the preview's pictures.
+constexpr Photo kWebPhoto{"STR_CANVAS_SIZE_8X10", 1800, 1200, kPixelsPerMetre};
 // GIMP's JPEG export: a plug-in of its own, whose process GIMP starts anew for every file.
 constexpr char kGimpJpegPlugIn[] = "file-jpeg";
 constexpr std::uint16_t kTop8 = 255;

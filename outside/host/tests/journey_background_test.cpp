@@ -8,15 +8,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "history/print_jobs.h"
 #include "journey_support.h"
+#include "printed_gradient.h"
 #include "settings/settings_folders.h"
 #include "support/scoped_variable.h"
 
@@ -33,16 +39,18 @@ constexpr std::chrono::milliseconds kPoll{20};
 
 using BackgroundJourney = journey::JourneyTest;
 
-// The job folders of the spool folder and the size of each one's data.
-std::vector<std::uintmax_t> spooledJobData() {
-    std::vector<std::uintmax_t> sizes;
+// The data of each job folder of the spool folder.
+std::vector<std::vector<std::uint8_t>> spooledJobData() {
+    std::vector<std::vector<std::uint8_t>> jobs;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(std::getenv("STRATOLINE_SPOOL"), error)) {
         if (entry.is_directory()) {
-            sizes.push_back(fs::file_size(entry.path() / "JobData", error));
+            std::ifstream data(entry.path() / "JobData", std::ios::binary);
+            jobs.emplace_back(std::istreambuf_iterator<char>(data),
+                              std::istreambuf_iterator<char>());
         }
     }
-    return sizes;
+    return jobs;
 }
 
 // The steps of a background print: switched on in the environment settings, Print, the alert
@@ -117,9 +125,11 @@ TEST_F(BackgroundJourney, AJobSenderThatCannotBeStartedIsToldAndTheJobKept) {
     EXPECT_TRUE(run.unexpectedAlerts.empty()) << "first alert: " << run.unexpectedAlerts.front();
     EXPECT_EQ(message, text(kCannotRun));
 
-    const std::vector<std::uintmax_t> kept = spooledJobData();
+    const std::vector<std::vector<std::uint8_t>> kept = spooledJobData();
     ASSERT_EQ(kept.size(), 1u) << "the spool folder holds no single job";
-    EXPECT_GT(kept.front(), 0u) << "the kept job holds no data";
+    // Whole, as the job's own stream says: its packets and commands run to the job's end.
+    EXPECT_TRUE(modeltest::decodedJob(kept.front(), &error).ok)
+        << "the kept job is not whole: " << error;
     EXPECT_TRUE(machine_.printer().jobs().empty());
     const PrintJobsPtr history = LoadJobHistory(journey::kModel, kProductFolderStratoline);
     ASSERT_NE(history, nullptr);
@@ -148,14 +158,21 @@ TEST_F(BackgroundJourney, AJobSenderThatDoesNotAnswerIsToldAndSendsTheJobOnceItR
     EXPECT_TRUE(run.userDone) << "the user waited in vain for " << run.waitingFor;
     EXPECT_TRUE(run.unexpectedAlerts.empty()) << "first alert: " << run.unexpectedAlerts.front();
     EXPECT_EQ(message, text(kNoAnswer));
-    ASSERT_EQ(spooledJobData().size(), 1u) << "the spool folder holds no single job";
+    const std::vector<std::vector<std::uint8_t>> kept = spooledJobData();
+    ASSERT_EQ(kept.size(), 1u) << "the spool folder holds no single job";
+    EXPECT_TRUE(modeltest::decodedJob(kept.front(), &error).ok)
+        << "the kept job is not whole: " << error;
     EXPECT_TRUE(machine_.printer().jobs().empty());
 
     jobSender.signal(SIGCONT);
-    EXPECT_TRUE(machine_.printer().waitForJobs(1, kJobSenderWait))
+    ASSERT_TRUE(machine_.printer().waitForJobs(1, kJobSenderWait))
         << "the job sender did not send the kept job once it ran again";
     EXPECT_TRUE(waitUntil([] { return spooledJobData().empty(); }));
-    EXPECT_EQ(machine_.printer().jobs().size(), 1u);
+    const auto printed = machine_.printer().jobs();
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_TRUE(std::equal(printed.front().data.begin(), printed.front().data.end(),
+                           kept.front().begin(), kept.front().end()))
+        << "the printer did not receive the kept job";
 }
 
 }  // namespace

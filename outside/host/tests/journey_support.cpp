@@ -184,7 +184,11 @@ DialogRun runDialog(host::HostShell& shell, const host::DialogChoices& choices,
     if (session == nullptr) {
         return run;
     }
-    const ScriptedUser user(std::move(steps), kPatience);
+    // A window that no step answers fails the journey as it comes up, and its close lets the run
+    // go on to its end instead of waiting for the test's time-out.
+    const ScriptedUser user(std::move(steps), kPatience, [](const std::string& window) {
+        ADD_FAILURE() << "a modal window that no step expects came up and was closed: " << window;
+    });
     session->run();
     run.userDone = user.done();
     run.waitingFor = user.waitingFor();

@@ -159,7 +159,8 @@ struct DialogRun {
 };
 
 /// Opens the dialog of `kind` on `shell` through the host's shell, with the machine's printer
-/// installed, while `steps` are taken; returns once the plug-in has returned.
+/// installed, while `steps` are taken; returns once the plug-in has returned. A modal window that
+/// the steps do not expect fails the test at once, with its title and text, and is closed.
 DialogRun runDialog(JourneyMachine& machine, host::HostShell& shell, host::DialogKind kind,
                     std::vector<ScriptedUser::Step> steps);
 /// The same with the host's choices as they stand (without a printer address in them, the

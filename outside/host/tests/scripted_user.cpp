@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -66,6 +67,16 @@ QWidget* shownAlert() {
 std::string alertText(QWidget* alert) {
     const auto* box = qobject_cast<QMessageBox*>(alert);
     return box != nullptr ? box->text().toStdString() : std::string();
+}
+
+std::string windowText(const QWidget* window) {
+    QStringList read{QStringLiteral("\"%1\"").arg(window->windowTitle())};
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->isVisible() && !label->text().isEmpty()) {
+            read << label->text();
+        }
+    }
+    return read.join(' ').toStdString();
 }
 
 void clickLater(QWidget* widget, std::optional<QPoint> point) {
@@ -315,8 +326,12 @@ void append(std::vector<ScriptedUser::Step>& steps, std::vector<ScriptedUser::St
                  std::make_move_iterator(more.end()));
 }
 
-ScriptedUser::ScriptedUser(std::vector<Step> steps, std::chrono::milliseconds patience)
-    : steps_(std::move(steps)), patience_(patience), lastStep_(std::chrono::steady_clock::now()) {
+ScriptedUser::ScriptedUser(std::vector<Step> steps, std::chrono::milliseconds patience,
+                           UnexpectedWindow unexpected)
+    : steps_(std::move(steps)),
+      patience_(patience),
+      lastStep_(std::chrono::steady_clock::now()),
+      unexpected_(std::move(unexpected)) {
     QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
     timer_.start(kTick);
 }
@@ -326,32 +341,65 @@ void ScriptedUser::tick() {
         giveUp();
         return;
     }
+    const auto now = std::chrono::steady_clock::now();
     if (done()) {
-        timer_.stop();
+        // Nothing more is expected: a window that comes up now waits for an answer in vain. One
+        // that the last step left on its way out (a modal run ends a moment after its click)
+        // counts so only once it has outstayed the patience.
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!shownAtLastStep_.contains(modal) || now - lastStep_ > patience_) {
+            closeUnexpected(modal);
+        }
         return;
     }
-    const auto now = std::chrono::steady_clock::now();
     const Step& step = steps_[next_];
     if (step.ready()) {
         step.act();
         ++next_;
         lastStep_ = now;
+        if (done()) {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (window->isVisible()) {
+                    shownAtLastStep_.append(window);
+                }
+            }
+        }
         return;
     }
-    if (auto* alert = qobject_cast<QMessageBox*>(shownAlert());
-        alert != nullptr && alert->defaultButton() != nullptr) {
-        // Answered once: the click is queued, and the alert stays up until it is taken.
-        if (answeredAlert_ != alert) {
-            answeredAlert_ = alert;
-            unexpectedAlerts_.push_back(alertText(alert));
-            clickLater(alert->defaultButton());
-        }
+    if (closeUnexpected(shownAlert())) {
         return;
     }
     if (now - lastStep_ > patience_) {
         gaveUp_ = true;
         giveUp();
     }
+}
+
+// Notes and tells `window`, a modal window the script does not expect, and closes it as its
+// frame's close box does, once; whether such a window is shown.
+bool ScriptedUser::closeUnexpected(QWidget* window) {
+    if (window == nullptr || !window->isVisible()) {
+        return false;
+    }
+    // Closed once: the close is queued, and the window stays up until it is taken.
+    if (closedWindow_ != window) {
+        closedWindow_ = window;
+        unexpectedAlerts_.push_back(windowText(window));
+        if (unexpected_) {
+            unexpected_(unexpectedAlerts_.back());
+        }
+        QMetaObject::invokeMethod(
+            qApp,
+            [target = QPointer<QWidget>(window)] {
+                if (auto* dialog = qobject_cast<QDialog*>(target.data())) {
+                    dialog->reject();
+                } else if (target != nullptr) {
+                    target->close();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+    return true;
 }
 
 // Closes every shown window, again on every tick, until the dialog's run has ended.

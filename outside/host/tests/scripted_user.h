@@ -1,13 +1,16 @@
 // A person at the print dialog, played by a timer of the test's own event loop while the plug-in
 // runs its windows: it waits until each step's window or control is there, then acts on it as a
-// person does (a mouse click through the window), one step after the other. An alert that no step
-// waits for is answered with its default button and noted. Whatever it acts on runs queued on the
-// event loop, never inside its own timer, so that the modal runs an action starts keep the timer
-// going.
+// person does (a mouse click through the window), one step after the other. A modal window that
+// the script does not expect (an alert that the step at hand does not take, a modal window that
+// comes up once every step is taken, or one that the last step left and that outstays the
+// patience) is noted, told by its title and text, and closed, so that no run waits for an answer
+// that nobody gives. Whatever it acts on runs queued on the event loop, never inside its own
+// timer, so that the modal runs an action starts keep the timer going.
 #pragma once
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QList>
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
@@ -36,6 +39,10 @@ QWidget* shownAlert();
 /// The message of a shown alert.
 std::string alertText(QWidget* alert);
 
+/// What a person reads of a shown window: its title in quotes, then the texts of the labels it
+/// shows (an alert's message and informative text among them).
+std::string windowText(const QWidget* window);
+
 /// Clicks `widget` with the mouse (at `point`, else in its middle), queued on the event loop.
 void clickLater(QWidget* widget, std::optional<QPoint> point = std::nullopt);
 
@@ -47,20 +54,27 @@ class ScriptedUser {
         std::function<void()> act;    ///< what the person does then
     };
 
+    /// Told of a modal window that the script does not expect, by its windowText, as the window
+    /// comes up; the window is closed right after.
+    using UnexpectedWindow = std::function<void(const std::string& window)>;
+
     /// Starts acting at once; gives up when a step is not ready within `patience`, and then
-    /// closes every window it can so that the dialog's run ends.
-    ScriptedUser(std::vector<Step> steps, std::chrono::milliseconds patience);
+    /// closes every window it can so that the dialog's run ends. Watches for modal windows it
+    /// does not expect until it is destroyed, also once every step is taken.
+    ScriptedUser(std::vector<Step> steps, std::chrono::milliseconds patience,
+                 UnexpectedWindow unexpected = {});
     ScriptedUser(const ScriptedUser&) = delete;
     ScriptedUser& operator=(const ScriptedUser&) = delete;
 
     bool done() const { return next_ == steps_.size(); }
     /// The step not taken; empty when every step was.
     std::string waitingFor() const { return done() ? std::string() : steps_[next_].what; }
-    /// The alerts no step waited for, by their message.
+    /// The alerts and other modal windows the script did not expect, by their windowText.
     const std::vector<std::string>& unexpectedAlerts() const { return unexpectedAlerts_; }
 
   private:
     void tick();
+    bool closeUnexpected(QWidget* window);
     void giveUp();
 
     std::vector<Step> steps_;
@@ -68,8 +82,10 @@ class ScriptedUser {
     std::chrono::milliseconds patience_;
     std::chrono::steady_clock::time_point lastStep_;
     bool gaveUp_ = false;
+    UnexpectedWindow unexpected_;
     std::vector<std::string> unexpectedAlerts_;
-    QPointer<QWidget> answeredAlert_;
+    QPointer<QWidget> closedWindow_;
+    QList<QPointer<QWidget>> shownAtLastStep_;  // the windows shown when the last step was taken
     QTimer timer_;
 };
 
