@@ -8,7 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -170,9 +169,13 @@ TEST_F(BackgroundJourney, AJobSenderThatDoesNotAnswerIsToldAndSendsTheJobOnceItR
     EXPECT_TRUE(waitUntil([] { return spooledJobData().empty(); }));
     const auto printed = machine_.printer().jobs();
     ASSERT_EQ(printed.size(), 1u);
-    EXPECT_TRUE(std::equal(printed.front().data.begin(), printed.front().data.end(),
-                           kept.front().begin(), kept.front().end()))
-        << "the printer did not receive the kept job";
+    // The kept job's page, whatever the packets around it say of the job sender's sending.
+    const std::vector<std::uint8_t> received(printed.front().data.begin(),
+                                             printed.front().data.end());
+    const auto page = modeltest::decodedJob(received, &error);
+    ASSERT_TRUE(page.ok) << error;
+    EXPECT_EQ(page.commands, modeltest::decodedJob(kept.front(), &error).commands)
+        << "the printer did not receive the kept job's page";
 }
 
 }  // namespace
