@@ -17,6 +17,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "history/print_jobs.h"
@@ -36,7 +37,12 @@ constexpr char kNoAnswer[] = "MESS_SPOOLED_SENDER_NO_ANSWER";
 constexpr std::chrono::seconds kJobSenderWait{60};
 constexpr std::chrono::milliseconds kPoll{20};
 
-using BackgroundJourney = journey::JourneyTest;
+class BackgroundJourney : public journey::JourneyTest {
+  protected:
+    // Prints in the background through the dialog: the alert must be the message of `key`, and the
+    // spool folder must keep the job whole, which is given back; the printer receives nothing.
+    std::vector<std::uint8_t> printKept(const char* key);
+};
 
 // The data of each job folder of the spool folder.
 std::vector<std::vector<std::uint8_t>> spooledJobData() {
@@ -110,26 +116,36 @@ bool holdsASocket(const fs::path& folder) {
     return false;
 }
 
-TEST_F(BackgroundJourney, AJobSenderThatCannotBeStartedIsToldAndTheJobKept) {
-    const testsupport::ScopedVariable missingSender("STRATOLINE_JOBSENDER",
-                                                    "/nonexistent/JobSenderAgent");
+std::vector<std::uint8_t> BackgroundJourney::printKept(const char* key) {
     std::string error;
     const auto shell = machine_.hostShell(host::HostType::ImageEditor, &error);
-    ASSERT_NE(shell, nullptr) << error;
+    if (shell == nullptr) {
+        ADD_FAILURE() << error;
+        return {};
+    }
     std::string message;
     const journey::DialogRun run = journey::runDialog(machine_, *shell, host::DialogKind::Print,
                                                       printInTheBackground(machine_, &message));
     EXPECT_EQ(run.error, "");
     EXPECT_TRUE(run.userDone) << "the user waited in vain for " << run.waitingFor;
     EXPECT_TRUE(run.unexpectedAlerts.empty()) << "first alert: " << run.unexpectedAlerts.front();
-    EXPECT_EQ(message, text(kCannotRun));
-
-    const std::vector<std::vector<std::uint8_t>> kept = spooledJobData();
-    ASSERT_EQ(kept.size(), 1u) << "the spool folder holds no single job";
+    EXPECT_EQ(message, text(key));
+    EXPECT_TRUE(machine_.printer().jobs().empty());
+    std::vector<std::vector<std::uint8_t>> kept = spooledJobData();
+    if (kept.size() != 1) {
+        ADD_FAILURE() << "the spool folder holds no single job";
+        return {};
+    }
     // Whole, as the job's own stream says: its packets and commands run to the job's end.
     EXPECT_TRUE(modeltest::decodedJob(kept.front(), &error).ok)
         << "the kept job is not whole: " << error;
-    EXPECT_TRUE(machine_.printer().jobs().empty());
+    return std::move(kept.front());
+}
+
+TEST_F(BackgroundJourney, AJobSenderThatCannotBeStartedIsToldAndTheJobKept) {
+    const testsupport::ScopedVariable missingSender("STRATOLINE_JOBSENDER",
+                                                    "/nonexistent/JobSenderAgent");
+    printKept(kCannotRun);
     const PrintJobsPtr history = LoadJobHistory(journey::kModel, kProductFolderStratoline);
     ASSERT_NE(history, nullptr);
     ASSERT_FALSE(history->entries.empty());
@@ -146,22 +162,8 @@ TEST_F(BackgroundJourney, AJobSenderThatDoesNotAnswerIsToldAndSendsTheJobOnceItR
     const JobSenderProcess jobSender;
     ASSERT_TRUE(waitUntil([&] { return holdsASocket(events); })) << "the job sender did not listen";
     jobSender.signal(SIGSTOP);
-
-    std::string error;
-    const auto shell = machine_.hostShell(host::HostType::ImageEditor, &error);
-    ASSERT_NE(shell, nullptr) << error;
-    std::string message;
-    const journey::DialogRun run = journey::runDialog(machine_, *shell, host::DialogKind::Print,
-                                                      printInTheBackground(machine_, &message));
-    EXPECT_EQ(run.error, "");
-    EXPECT_TRUE(run.userDone) << "the user waited in vain for " << run.waitingFor;
-    EXPECT_TRUE(run.unexpectedAlerts.empty()) << "first alert: " << run.unexpectedAlerts.front();
-    EXPECT_EQ(message, text(kNoAnswer));
-    const std::vector<std::vector<std::uint8_t>> kept = spooledJobData();
-    ASSERT_EQ(kept.size(), 1u) << "the spool folder holds no single job";
-    EXPECT_TRUE(modeltest::decodedJob(kept.front(), &error).ok)
-        << "the kept job is not whole: " << error;
-    EXPECT_TRUE(machine_.printer().jobs().empty());
+    const std::vector<std::uint8_t> kept = printKept(kNoAnswer);
+    ASSERT_FALSE(kept.empty());
 
     jobSender.signal(SIGCONT);
     ASSERT_TRUE(machine_.printer().waitForJobs(1, kJobSenderWait))
@@ -172,9 +174,10 @@ TEST_F(BackgroundJourney, AJobSenderThatDoesNotAnswerIsToldAndSendsTheJobOnceItR
     // The kept job's page, whatever the packets around it say of the job sender's sending.
     const std::vector<std::uint8_t> received(printed.front().data.begin(),
                                              printed.front().data.end());
+    std::string error;
     const auto page = modeltest::decodedJob(received, &error);
     ASSERT_TRUE(page.ok) << error;
-    EXPECT_EQ(page.commands, modeltest::decodedJob(kept.front(), &error).commands)
+    EXPECT_EQ(page.commands, modeltest::decodedJob(kept, &error).commands)
         << "the printer did not receive the kept job's page";
 }
 

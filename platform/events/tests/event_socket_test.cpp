@@ -69,6 +69,14 @@ class ServedListener {
     std::thread thread_;
 };
 
+/// The address of the socket at `path`.
+sockaddr_un addressOf(const std::filesystem::path& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, path.c_str());
+    return address;
+}
+
 events::Event echoEvent(std::int32_t value, bool wantsReply) {
     events::Event event;
     event.eventClass = kTest;
@@ -141,9 +149,7 @@ TEST_F(EventSocket, OneListenerPerSocketAndADeadOnesSocketIsTakenOver) {
     // A listener that died left its socket file: nobody answers there, and a new listener
     // takes the place.
     const int stale = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strcpy(address.sun_path, socket().c_str());
+    sockaddr_un address = addressOf(socket());
     ASSERT_EQ(::bind(stale, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
     ::close(stale);
     EXPECT_EQ(events::sendEvent(socket(), echoEvent(1, false), nullptr, 1s),
@@ -160,9 +166,7 @@ TEST_F(EventSocket, StalledPeersAreWaitedForABoundedTime) {
     const auto listener = events::EventListener::open(socket(), status);
     ASSERT_TRUE(listener);
     const int client = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strcpy(address.sun_path, socket().c_str());
+    sockaddr_un address = addressOf(socket());
     ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
     ASSERT_EQ(::write(client, "SLev\0\0\0\x20", 8), 8);
     int handled = 0;
@@ -203,9 +207,7 @@ TEST(EventSocketUsers, NeitherSideTalksToAnotherUser) {
         // The other user's listener: made listening after the switch, so that it is the other
         // user's; it tells how many bytes the one connection it accepts brought.
         const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strcpy(address.sun_path, socket.c_str());
+        sockaddr_un address = addressOf(socket);
         if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
             ::setresuid(kOtherUser, kOtherUser, kOtherUser) != 0 || ::listen(listener, 1) != 0) {
             ::_exit(1);
@@ -240,9 +242,7 @@ TEST(EventSocketUsers, NeitherSideTalksToAnotherUser) {
     const pid_t other = ::fork();
     if (other == 0) {
         const int connection = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strcpy(address.sun_path, socket.c_str());
+        sockaddr_un address = addressOf(socket);
         const std::vector<std::uint8_t> message = events::encodeEvent(echoEvent(1, true));
         char answer = 0;
         if (::setresuid(kOtherUser, kOtherUser, kOtherUser) != 0 ||
