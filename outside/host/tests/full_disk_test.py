@@ -12,10 +12,10 @@ as another user may fill /var/tmp:
 - both with room for data but no free inode, after the registry's folders were made on them: the
   registry's lock file cannot be made, and the host tells that the disk is full, naming the home
   folder's caches, as standard error does with the system's reason for the lock file;
-- a background print with both full: the job sender lives and keeps the job in the spool folder,
-  and `jobsender-ctl list` shows the job waiting for room on the disk of the home folder's caches;
-  once room is made in the caches folder it sends the job once and whole, empties the spool folder
-  and quits.
+- a background print with both full, or both without free inodes: the job sender lives and keeps
+  the job in the spool folder, and `jobsender-ctl list` shows the job waiting for room on the disk
+  of the home folder's caches; once room is made in the caches folder it sends the job once and
+  whole, empties the spool folder and quits.
 
 Usage: full_disk_test.py BUILD_DIR SOURCE_DIR
 """
@@ -89,6 +89,12 @@ def mount_disk_without_inodes(folder, made):
 
 def make_room(folder):
     os.remove(os.path.join(folder, FILLER))
+
+
+def free_inodes(folder):
+    for name in os.listdir(folder):
+        if name.startswith(FILLER + "-"):
+            os.remove(os.path.join(folder, name))
 
 
 def unmount(folders):
@@ -183,7 +189,9 @@ def caches_and_home_full(chain, image):
     return problems
 
 
-def caches_and_home_without_inodes(chain, image):
+def disks_without_inodes(chain):
+    """Mounts disks without free inodes over the chain's caches folder and the home folder's
+    caches, after the registry's folders were made on them; the folders mounted."""
     home = registry_home(chain)
     shared = os.path.join(chain.env["STRATOLINE_CACHES"], "Orvane-%d" % os.geteuid(), "TARN",
                           os.path.basename(home))
@@ -194,6 +202,16 @@ def caches_and_home_without_inodes(chain, image):
             if not mount_disk_without_inodes(disk, [os.path.join(work, "DistributedLock")]):
                 raise AssertionError("no small disk could be mounted over %s" % disk)
             folders.append(disk)
+    except (AssertionError, OSError):
+        unmount(folders)
+        raise
+    return folders
+
+
+def caches_and_home_without_inodes(chain, image):
+    home = registry_home(chain)
+    folders = disks_without_inodes(chain)
+    try:
         host, jobs = run_host(chain, image)
     finally:
         unmount(folders)
@@ -208,10 +226,12 @@ def caches_and_home_without_inodes(chain, image):
     return problems
 
 
-def background_print_on_full_disks(chain, image):
+def background_print_on_full_disks(chain, image, fill, room):
+    """A background print while `fill` leaves no room on the disks of both caches folders (their
+    folders given back), until `room` makes room on the first."""
     env, events = job_sender_environment(chain)
     spool = env["STRATOLINE_SPOOL"]
-    folders = full_disks(chain, True)
+    folders = fill(chain)
     problems = []
     data = None
     printer, address, out = chain.start_printer()
@@ -230,7 +250,7 @@ def background_print_on_full_disks(chain, image):
                 shown = listed(chain, env)
                 if "\t%s\t0%%\t" % (WAITING % registry_home(chain)) not in shown:
                     problems.append("the list does not show the wait for room: " + shown)
-            make_room(folders[0])
+            room(folders[0])
             if not wait_until(lambda: not spooled_jobs(spool), SENDER_TIMEOUT):
                 problems.append("the spool folder still holds %s" % spooled_jobs(spool))
     finally:
@@ -256,7 +276,12 @@ def cases(chain):
             ("the caches folder and the home folder's caches without inodes",
              lambda: caches_and_home_without_inodes(chain.apart("inodes"), image)),
             ("a background print on full disks",
-             lambda: background_print_on_full_disks(chain.apart("background"), image))]
+             lambda: background_print_on_full_disks(chain.apart("background"), image,
+                                                    lambda full: full_disks(full, True),
+                                                    make_room)),
+            ("a background print on disks without inodes",
+             lambda: background_print_on_full_disks(chain.apart("background-inodes"), image,
+                                                    disks_without_inodes, free_inodes))]
 
 
 def in_own_mount_namespace():
