@@ -88,6 +88,58 @@ std::vector<std::filesystem::path> blocksUnder(const std::filesystem::path& fold
     return blocks;
 }
 
+// A child in a mount namespace of its own, in which small file systems stand for the caches folder
+// and, where asked, the home folder. What the child tells on standard error, once sent to the told
+// file, is kept for its checks and for the test's report.
+class ChildOnSmallDisks {
+  public:
+    explicit ChildOnSmallDisks(const PrivateWorkDirectory& work)
+        : caches_(work.path() / "caches"),
+          home_(work.path() / "home"),
+          told_(work.path() / "told") {
+        std::filesystem::create_directories(caches_);
+        std::filesystem::create_directories(home_);
+    }
+
+    const std::filesystem::path& caches() const { return caches_; }
+    const std::filesystem::path& home() const { return home_; }
+
+    /// In the child: sends standard error to the told file from now on.
+    void keepWhatIsTold() const {
+        const int toldFile = ::open(told_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        ::dup2(toldFile, STDERR_FILENO);
+    }
+    std::string told() const { return contentsOf(told_); }
+
+    /// Runs `body` with its checks in the child, the caches folder on a disk mounted with
+    /// `cachesDisk` and the home folder on one mounted with `homeDisk` (on none when null); the
+    /// test is skipped where no such disks can be made.
+    template <class Body>
+    void run(const char* cachesDisk, const char* homeDisk, Body body) const {
+        const pid_t child = runChild([&] {
+            const int stderrAtStart = ::dup(STDERR_FILENO);
+            if (!testsupport::EnterOwnMountNamespace() ||
+                !testsupport::MountSmallDisk(caches_, cachesDisk) ||
+                (homeDisk != nullptr && !testsupport::MountSmallDisk(home_, homeDisk))) {
+                return kNoMountNamespace;
+            }
+            ChildChecks checks(stderrAtStart);
+            body(checks);
+            return checks.result();
+        });
+        const std::string end = childEnd(child);
+        if (end == "exit " + std::to_string(kNoMountNamespace)) {
+            GTEST_SKIP() << "no mount namespace with file systems of its own can be made here";
+        }
+        EXPECT_EQ(end, "exit 0") << told();
+    }
+
+  private:
+    std::filesystem::path caches_;
+    std::filesystem::path home_;
+    std::filesystem::path told_;
+};
+
 // Counts one user of the printer in the registry, as an open does, and reads the count back.
 std::uint32_t attachOnce(CLibSharedInfo& registry) {
     if (registry.lock() != kCLibSharedInfoNoErr) {
@@ -119,64 +171,49 @@ class FullDisk : public ::testing::TestWithParam<FullDiskCase> {};
 TEST_P(FullDisk, RegistryGoesWhereThereIsRoomOrIsNotMadeAndSaysWhy) {
     const FullDiskCase& c = GetParam();
     PrivateWorkDirectory work;
-    const auto caches = work.path() / "caches";
-    const auto home = work.path() / "home";
-    const auto told = work.path() / "told";
-    const auto homeBase = home / ".cache/Orvane/TARN" / work.group();
-    std::filesystem::create_directories(caches);
-    std::filesystem::create_directories(home);
-    const pid_t child = runChild([&] {
-        const int stderrAtStart = ::dup(STDERR_FILENO);
-        if (!testsupport::EnterOwnMountNamespace() ||
-            !testsupport::MountSmallDisk(caches,
-                                         c.filledByAnother ? kSmallDiskToFill : kSmallDisk) ||
-            (c.homeFull && !testsupport::MountSmallDisk(home, kSmallDisk))) {
-            return kNoMountNamespace;
-        }
-        ChildChecks checks(stderrAtStart);
-        if (c.filledByAnother) {
-            testsupport::FillDisk(caches);
-        }
-        if (c.sparseBlockFound) {
-            std::filesystem::create_directories(work.base());
-            const int block = ::open(work.block().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-            checks.expect(::ftruncate(block, CLibSharedInfo::memorySize()) == 0,
-                          "a sparse block made");
-            ::close(block);
-        }
-        const int toldFile = ::open(told.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-        ::dup2(toldFile, STDERR_FILENO);
-        auto registry = CLibSharedInfo::initWithGroupName(work.group(), false);
-        const std::string said = contentsOf(told);
-        const std::string full = (c.homeFull ? homeBase : work.base()).string() +
-                                 " cannot hold the printer registry: its disk is full";
-        checks.expect(said.find(full) != std::string::npos, "told \"" + full + "\": " + said);
-        const auto withoutRoom = device::WorkDirectoryWithoutRoom();
-        if (c.homeFull) {
-            checks.expect(registry == nullptr, "no registry");
-            checks.expect(withoutRoom == homeBase, "the full home folder kept for the callers: " +
-                                                       withoutRoom.value_or("(none)").string());
-            checks.expect(blocksUnder(home).empty(), "no block left in the home folder");
-        } else {
-            checks.expect(registry != nullptr, "a registry");
-            checks.expect(!withoutRoom, "no folder kept without room where there was room");
-            checks.expect(said.find("kept in " + homeBase.string()) != std::string::npos,
-                          "told where it went: " + said);
-            checks.expect(registry && registry->memoryName() ==
-                                          (homeBase / (work.group() + ".body")).string(),
-                          "the block in the home folder");
-            checks.expect(registry && attachOnce(*registry) == 1, "a printer counted");
-        }
-        const auto left = blocksUnder(caches);
-        checks.expect(left.size() == (c.sparseBlockFound ? 1u : 0u),
-                      "no block made on the full disk, the one found kept");
-        return checks.result();
-    });
-    const std::string end = childEnd(child);
-    if (end == "exit " + std::to_string(kNoMountNamespace)) {
-        GTEST_SKIP() << "no mount namespace with file systems of its own can be made here";
-    }
-    EXPECT_EQ(end, "exit 0") << contentsOf(told);
+    const ChildOnSmallDisks disks(work);
+    const auto homeBase = disks.home() / ".cache/Orvane/TARN" / work.group();
+    disks.run(
+        c.filledByAnother ? kSmallDiskToFill : kSmallDisk, c.homeFull ? kSmallDisk : nullptr,
+        [&](ChildChecks& checks) {
+            if (c.filledByAnother) {
+                testsupport::FillDisk(disks.caches());
+            }
+            if (c.sparseBlockFound) {
+                std::filesystem::create_directories(work.base());
+                const int block = ::open(work.block().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+                checks.expect(::ftruncate(block, CLibSharedInfo::memorySize()) == 0,
+                              "a sparse block made");
+                ::close(block);
+            }
+            disks.keepWhatIsTold();
+            auto registry = CLibSharedInfo::initWithGroupName(work.group(), false);
+            const std::string said = disks.told();
+            const std::string full = (c.homeFull ? homeBase : work.base()).string() +
+                                     " cannot hold the printer registry: its disk is full";
+            checks.expect(said.find(full) != std::string::npos, "told \"" + full + "\": " + said);
+            const auto withoutRoom = device::WorkDirectoryWithoutRoom();
+            if (c.homeFull) {
+                checks.expect(registry == nullptr, "no registry");
+                checks.expect(withoutRoom == homeBase,
+                              "the full home folder kept for the callers: " +
+                                  withoutRoom.value_or("(none)").string());
+                checks.expect(blocksUnder(disks.home()).empty(),
+                              "no block left in the home folder");
+            } else {
+                checks.expect(registry != nullptr, "a registry");
+                checks.expect(!withoutRoom, "no folder kept without room where there was room");
+                checks.expect(said.find("kept in " + homeBase.string()) != std::string::npos,
+                              "told where it went: " + said);
+                checks.expect(registry && registry->memoryName() ==
+                                              (homeBase / (work.group() + ".body")).string(),
+                              "the block in the home folder");
+                checks.expect(registry && attachOnce(*registry) == 1, "a printer counted");
+            }
+            const auto left = blocksUnder(disks.caches());
+            checks.expect(left.size() == (c.sparseBlockFound ? 1u : 0u),
+                          "no block made on the full disk, the one found kept");
+        });
 }
 
 // Disks with no room left for a folder: the user's folder in the caches folder cannot be made, nor
@@ -184,24 +221,12 @@ TEST_P(FullDisk, RegistryGoesWhereThereIsRoomOrIsNotMadeAndSaysWhy) {
 // that could not be made for its callers; looking afresh forgets it.
 TEST(FullDiskFolders, AFolderWithoutRoomForItIsNamed) {
     PrivateWorkDirectory work;
-    const auto caches = work.path() / "caches";
-    const auto home = work.path() / "home";
-    const auto told = work.path() / "told";
-    std::filesystem::create_directories(caches);
-    std::filesystem::create_directories(home);
-    const pid_t child = runChild([&] {
-        const int stderrAtStart = ::dup(STDERR_FILENO);
-        if (!testsupport::EnterOwnMountNamespace() ||
-            !testsupport::MountSmallDisk(caches, kNoRoomForFolders) ||
-            !testsupport::MountSmallDisk(home, kNoRoomForFolders)) {
-            return kNoMountNamespace;
-        }
-        ChildChecks checks(stderrAtStart);
-        const int toldFile = ::open(told.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-        ::dup2(toldFile, STDERR_FILENO);
+    const ChildOnSmallDisks disks(work);
+    disks.run(kNoRoomForFolders, kNoRoomForFolders, [&](ChildChecks& checks) {
+        disks.keepWhatIsTold();
         checks.expect(!device::WorkDirectoryBaseFolder(work.group(), false), "no work directory");
-        const std::string said = contentsOf(told);
-        const auto homeCaches = home / ".cache";
+        const std::string said = disks.told();
+        const auto homeCaches = disks.home() / ".cache";
         for (const auto& folder : {work.userFolder(), homeCaches}) {
             const std::string line = folder.string() + " cannot be made: " + std::strerror(ENOSPC);
             checks.expect(said.find(line) != std::string::npos, "told \"" + line + "\": " + said);
@@ -211,13 +236,7 @@ TEST(FullDiskFolders, AFolderWithoutRoomForItIsNamed) {
                       "the home folder's caches kept: " + withoutRoom.value_or("(none)").string());
         device::WorkDirectoryLookAgain();
         checks.expect(!device::WorkDirectoryWithoutRoom(), "forgotten when looking afresh");
-        return checks.result();
     });
-    const std::string end = childEnd(child);
-    if (end == "exit " + std::to_string(kNoMountNamespace)) {
-        GTEST_SKIP() << "no mount namespace with file systems of its own can be made here";
-    }
-    EXPECT_EQ(end, "exit 0") << contentsOf(told);
 }
 
 // Makes empty files in `folder` until its disk has no inode left.
@@ -243,34 +262,22 @@ class FullDiskInodes : public ::testing::TestWithParam<bool> {};
 TEST_P(FullDiskInodes, ALockFileThatADiskWithoutInodesCannotHoldIsToldAsAFullDisk) {
     const bool registryAttached = GetParam();
     PrivateWorkDirectory work;
-    const auto caches = work.path() / "caches";
-    const auto home = work.path() / "home";
-    const auto told = work.path() / "told";
-    const auto homeBase = home / ".cache/Orvane/TARN" / work.group();
-    std::filesystem::create_directories(caches);
-    std::filesystem::create_directories(home);
-    const pid_t child = runChild([&] {
-        const int stderrAtStart = ::dup(STDERR_FILENO);
-        if (!testsupport::EnterOwnMountNamespace() ||
-            !testsupport::MountSmallDisk(caches, kFewInodes) ||
-            !testsupport::MountSmallDisk(home, kFewInodes)) {
-            return kNoMountNamespace;
-        }
-        ChildChecks checks(stderrAtStart);
+    const ChildOnSmallDisks disks(work);
+    const auto homeBase = disks.home() / ".cache/Orvane/TARN" / work.group();
+    disks.run(kFewInodes, kFewInodes, [&](ChildChecks& checks) {
         const auto attached =
             registryAttached ? CLibSharedInfo::initWithGroupName(work.group(), false) : nullptr;
         checks.expect(attached != nullptr || !registryAttached, "a registry attached before");
         for (const auto& [disk, base] :
-             {std::pair{caches, work.base()}, std::pair{home, homeBase}}) {
+             {std::pair{disks.caches(), work.base()}, std::pair{disks.home(), homeBase}}) {
             std::filesystem::create_directories(base / "DistributedLock");
             checks.expect(std::filesystem::is_directory(base / "DistributedLock"),
                           "the folders made on " + disk.string());
             useEveryInode(disk);
         }
-        const int toldFile = ::open(told.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-        ::dup2(toldFile, STDERR_FILENO);
+        disks.keepWhatIsTold();
         auto registry = CLibSharedInfo::initWithGroupName(work.group(), false);
-        const std::string said = contentsOf(told);
+        const std::string said = disks.told();
         checks.expect(registry == nullptr, "no registry");
         for (const auto& base : {work.base(), homeBase}) {
             const std::string lock =
@@ -285,13 +292,7 @@ TEST_P(FullDiskInodes, ALockFileThatADiskWithoutInodesCannotHoldIsToldAsAFullDis
         const auto withoutRoom = device::WorkDirectoryWithoutRoom();
         checks.expect(withoutRoom == homeBase, "the home folder's work directory kept: " +
                                                    withoutRoom.value_or("(none)").string());
-        return checks.result();
     });
-    const std::string end = childEnd(child);
-    if (end == "exit " + std::to_string(kNoMountNamespace)) {
-        GTEST_SKIP() << "no mount namespace with file systems of its own can be made here";
-    }
-    EXPECT_EQ(end, "exit 0") << contentsOf(told);
 }
 
 INSTANTIATE_TEST_SUITE_P(Registry, FullDiskInodes, ::testing::Bool(), [](const auto& info) {
