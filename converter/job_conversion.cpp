@@ -1,6 +1,5 @@
 #include "job_conversion.h"
 
-#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <iterator>
@@ -14,11 +13,6 @@
 #include "settings/settings_folders.h"
 
 namespace {
-
-// The lists a record belongs to, in the high half of its flags.
-constexpr int kListFlagsShift = 16;
-constexpr std::uint32_t kListHistory = 1;
-constexpr std::uint32_t kListFavorites = 2;
 
 constexpr std::array<std::int16_t, 3> kVersions = {kRegistVersion200, kRegistVersion102,
                                                    kRegistVersion100};
@@ -35,7 +29,7 @@ std::optional<std::int16_t> countOf(std::span<const std::uint8_t> file) {
 }
 
 std::uint32_t listsOf(const RegistRec& record) {
-    return static_cast<std::uint32_t>(record.flags) >> kListFlagsShift;
+    return static_cast<std::uint32_t>(record.flags) >> kRegistListFlagsShift;
 }
 
 // Which favourites the new file could not keep, and why; empty when it kept them all.
@@ -141,22 +135,18 @@ std::optional<OldJobLists> readOldJobFile(std::span<const std::uint8_t> file) {
     OldJobLists lists;
     const std::int16_t records = Regist_GetCount(group->group);
     const std::size_t recordSize = RegistRecSize(*version);
-    for (int number = 1; number <= records; ++number) {
+    std::int32_t printerID = 0;
+    for (std::int16_t number = 1; number <= records; ++number) {
         const std::size_t at = kRGroupCountSize + static_cast<std::size_t>(number - 1) * recordSize;
         if (!IsOldRegistRecord(file.subspan(at, recordSize), *version)) {
             lists.recordsSetAside.push_back(number);
-        }
-    }
-    std::int32_t printerID = 0;
-    for (std::int16_t number = 1; number <= records; ++number) {
-        if (std::ranges::binary_search(lists.recordsSetAside, number)) {
             continue;
         }
         const RegistRec* record = Regist_Get(group->group, number);
         const std::uint32_t listFlags = listsOf(*record);
-        const bool newestHistory =
-            (listFlags & kListHistory) != 0 && lists.history.entries.size() < kMaxHistoryEntries;
-        if (!newestHistory && (listFlags & kListFavorites) == 0) {
+        const bool newestHistory = (listFlags & kRegistListHistory) != 0 &&
+                                   lists.history.entries.size() < kMaxHistoryEntries;
+        if (!newestHistory && (listFlags & kRegistListFavorites) == 0) {
             continue;
         }
         SetDataList entry;
@@ -170,7 +160,7 @@ std::optional<OldJobLists> readOldJobFile(std::span<const std::uint8_t> file) {
             }
             lists.history.entries.push_back(entry);
         }
-        if ((listFlags & kListFavorites) != 0) {
+        if ((listFlags & kRegistListFavorites) != 0) {
             lists.favorites.entries.push_back(std::move(entry));
         }
     }

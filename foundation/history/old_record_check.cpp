@@ -34,9 +34,7 @@ constexpr TextField kTexts100[] = {
     {offsetof(RegistRec100, printerName), kCapacity<RegistStr31>},
 };
 
-// The high half of the 32-bit flags names the lists: bit 0 the history, bit 1 the favourites.
-constexpr int kListFlagsShift = 16;
-constexpr std::uint32_t kKnownLists = 0x3;
+constexpr std::uint32_t kKnownLists = kRegistListHistory | kRegistListFavorites;
 constexpr std::size_t kCurveCountSize = sizeof(std::int32_t);
 
 bool textsFit(std::span<const std::uint8_t> record, std::span<const TextField> fields) {
@@ -49,7 +47,7 @@ bool textsFit(std::span<const std::uint8_t> record, std::span<const TextField> f
 }
 
 bool listsKnown(std::span<const std::uint8_t> record, std::size_t flagsAt) {
-    const std::uint32_t lists = bytes::loadBE32(&record[flagsAt]) >> kListFlagsShift;
+    const std::uint32_t lists = bytes::loadBE32(&record[flagsAt]) >> kRegistListFlagsShift;
     return (lists & ~kKnownLists) == 0;
 }
 

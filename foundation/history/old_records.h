@@ -222,6 +222,11 @@ inline constexpr double kScalePercent = 100.0;
 inline constexpr std::int32_t kRegistFlagDefault = 0x2000;
 inline constexpr std::int32_t kRegistFlagFailed = 0x200;
 
+/// The high half of a record's flags names the lists it belongs to: the history, the favourites.
+inline constexpr int kRegistListFlagsShift = 16;
+inline constexpr std::uint32_t kRegistListHistory = 1;
+inline constexpr std::uint32_t kRegistListFavorites = 2;
+
 /// The record size of `version` (100, 102 or 200), else 0.
 std::size_t RegistRecSize(std::int16_t version);
 

@@ -51,7 +51,6 @@ std::int32_t WritePropertyListToFile(const cf::Value* plist, const std::filesyst
         return kSettingsNotWritten;
     }
     if (!UnreadableSettingsFiles().replaceable(*url)) {
-        errno = EEXIST;  // the refused file is still there
         return kSettingsNotWritten;
     }
     switch (cf::writePropertyListFile(*url, *plist, cf::PropertyListFormat::Xml)) {

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <utility>
 
 #include "actions/document_actions.h"
@@ -183,8 +182,7 @@ void LayoutUI_v200::tellUnreadableFiles() {
 void LayoutUI_v200::tellNotSaved(const std::vector<UnsavedFile>& unsaved) {
     std::string message = context.strings.text(kNotSavedMessage);
     for (const UnsavedFile& file : unsaved) {
-        // The C library speaks in the locale's encoding, which need not be UTF-8.
-        const std::string why = file.error != 0 ? cf::listTextOf(std::strerror(file.error))
+        const std::string why = file.error != 0 ? cf::systemErrorText(file.error)
                                                 : context.strings.text(kNotWrittenReason);
         message += '\n' + formatTexts(context.strings.text(kFileNotSavedLine),
                                       {file.path.filename().string(),

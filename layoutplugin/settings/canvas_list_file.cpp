@@ -1,7 +1,6 @@
 // Reading and writing the canvas-size list file "OrvaneLayout_Canvas.xml".
 #include "settings/canvas_list_file.h"
 
-#include <cerrno>
 #include <functional>
 #include <string>
 #include <system_error>
@@ -175,7 +174,6 @@ int32_t getXMLListToPaperSizeData(std::span<const xmlNode* const> papers, bool w
 int32_t createPaperSizeFromXML(const std::filesystem::path& path,
                                std::span<const PaperSizeDataStr> list, int32_t count) {
     if (!unreadableLayoutFiles().replaceable(path)) {
-        errno = EEXIST;  // the refused file is still there
         return kCanvasListWriteFailed;
     }
     const std::size_t written =

@@ -4,7 +4,6 @@
 #include "settings/layout_settings_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -262,7 +261,6 @@ bool saveLayoutSettings(const LayoutSettingsScope& scope, const UICanvasSettings
                         const LayoutWindowSize& windowSize) {
     const std::filesystem::path path = settingsPath();
     if (!unreadableLayoutFiles().replaceable(path)) {
-        errno = EEXIST;  // the refused file is still there
         return false;
     }
     return cf::writePropertyListFile(path, settingsDictionary(scope, settings, windowSize)) ==

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "bytes/utf8_text.h"
 
@@ -102,6 +103,10 @@ bool isListText(std::string_view text) {
         index += length;
     }
     return true;
+}
+
+std::string systemErrorText(int error) {
+    return listTextOf(std::strerror(error));
 }
 
 }  // namespace cf

@@ -27,6 +27,10 @@ bool holdsOnlyXmlCharacters(std::string_view listText);
 /// Tab, line feed and carriage return stay. List text that XML holds comes back unchanged.
 std::string listTextOf(std::string_view bytes);
 
+/// The C library's words for the system error `error` as list text: the library speaks in the
+/// locale's encoding, which need not be UTF-8.
+std::string systemErrorText(int error);
+
 /// Whether XML 1.0 can hold the character `code`.
 bool isXmlCharacter(char32_t code);
 

@@ -93,6 +93,7 @@ bool SetAsideFiles::replaceable(const std::filesystem::path& path) {
     }
     const std::optional<Identity> now = identityOf(path);
     if (now && sameFile(*now, held->identity)) {
+        errno = EEXIST;  // the refused file is still there
         return false;
     }
     // Gone, or put in place or changed by someone since: no longer the file refused.

@@ -54,7 +54,8 @@ class SetAsideFiles {
     /// in place once however often it was refused since.
     std::vector<SetAsideFile> take();
 
-    /// False while `path` holds a refused file that could not be set aside, unchanged since.
+    /// False, with errno EEXIST, while `path` holds a refused file that could not be set aside,
+    /// unchanged since.
     bool replaceable(const std::filesystem::path& path);
 
   private:

@@ -36,7 +36,8 @@ struct SendDetail {
 
 /// Sends `event` to the listener of `socket`. When the event wants a reply, waits at most
 /// `timeout` for it and stores it in `reply` (which must then be given). A listener that takes no
-/// connection, as one that is stopped or does not accept, is waited for as long as a reply.
+/// connection, as one that is stopped or does not accept, is waited for as long as a reply, and
+/// one whose queue of connections is full is told at once as not answering (kTimedOut).
 SendStatus sendEvent(const std::filesystem::path& socket, const Event& event, Event* reply,
                      std::chrono::milliseconds timeout, SendDetail* detail = nullptr);
 

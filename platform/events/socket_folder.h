@@ -3,6 +3,8 @@
 // name in a socket address.
 #pragma once
 
+#include <sys/un.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,7 +17,7 @@ namespace events {
 inline constexpr const char* kSocketFolderVariable = "STRATOLINE_EVENTS";
 
 /// The longest path of a socket: what a socket address holds before its terminating zero.
-inline constexpr std::size_t kMaxSocketPathBytes = 107;
+inline constexpr std::size_t kMaxSocketPathBytes = sizeof(sockaddr_un::sun_path) - 1;
 
 struct SocketPlace {
     /// The socket's path, when a folder can hold it.

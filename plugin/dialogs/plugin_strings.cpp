@@ -1,7 +1,5 @@
 #include "dialogs/plugin_strings.h"
 
-#include <cstring>
-
 #include "cf/list_text.h"
 #include "cf/string_table.h"
 #include "helpers/bundle_string.h"
@@ -44,8 +42,7 @@ std::string FormattedText(const ui::Strings& strings, std::string_view key,
 }
 
 std::string WriteFailureText(const ui::Strings& strings, int error) {
-    // The C library speaks in the locale's encoding, which need not be UTF-8.
-    return error != 0 ? cf::listTextOf(std::strerror(error)) : strings.text(kFileNotWrittenKey);
+    return error != 0 ? cf::systemErrorText(error) : strings.text(kFileNotWrittenKey);
 }
 
 }  // namespace dialogs
