@@ -5,17 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
 #include "cf/folders.h"
+#include "cf/own_folder.h"
 
 namespace events {
 namespace {
 
 constexpr mode_t kOwnerOnly = 0700;
-constexpr mode_t kOthersWrite = S_IWGRP | S_IWOTH;
 constexpr const char* kSharedTemporary = "/tmp";
 constexpr const char* kOwnFolderPrefix = "stratoline-";
 
@@ -41,34 +39,6 @@ std::vector<Candidate> candidates() {
     return found;
 }
 
-// Why `folder` cannot hold this user's sockets; empty when it can.
-std::string whyNotOwn(const std::filesystem::path& folder) {
-    struct stat named {};
-    if (::lstat(folder.c_str(), &named) == 0 && S_ISLNK(named.st_mode)) {
-        return "it is a link";
-    }
-    const int opened = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (opened < 0) {
-        const int error = errno;
-        return error == ENOTDIR || error == ELOOP ? "it is no folder" : std::strerror(error);
-    }
-    struct stat info {};
-    const bool known = ::fstat(opened, &info) == 0;
-    const int error = errno;
-    const bool writable = ::faccessat(opened, ".", W_OK | X_OK, AT_EACCESS) == 0;
-    ::close(opened);
-    if (!known) {
-        return std::strerror(error);
-    }
-    if (info.st_uid != ::geteuid()) {
-        return "it belongs to another user (user id " + std::to_string(info.st_uid) + ")";
-    }
-    if ((info.st_mode & kOthersWrite) != 0) {
-        return "other users can write in it";
-    }
-    return writable ? std::string() : std::string("this user cannot make a socket in it");
-}
-
 }  // namespace
 
 SocketPlace socketPlace(std::string_view name) {
@@ -85,7 +55,11 @@ SocketPlace socketPlace(std::string_view name) {
                 std::filesystem::create_directories(candidate.folder.parent_path(), ignored);
                 ::mkdir(candidate.folder.c_str(), kOwnerOnly);
             }
-            why = whyNotOwn(candidate.folder);
+            why = cf::whyNotOwnFolder(candidate.folder);
+            if (why.empty() &&
+                ::faccessat(AT_FDCWD, candidate.folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+                why = "this user cannot make a socket in it";
+            }
         }
         if (why.empty()) {
             place.socket = socket;
