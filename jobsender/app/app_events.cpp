@@ -122,7 +122,7 @@ void CAppMain::handleNewJob(const Event& event) {
     const auto value = directObject(event, kTypeNewJob);
     const auto id = value ? readJobId(*value) : std::nullopt;
     if (id && jobList_->AddNewJob(*id, 1)) {
-        jobList_->SaveJobList();
+        jobList_->SaveJobList(services_.now());
     }
 }
 
@@ -158,7 +158,7 @@ void CAppMain::handleDelete(const Event& event) {
                       job->GetJobID(), job->GetJobName()));
     } else {
         jobList_->DeleteJob(*id);
-        jobList_->SaveJobList();
+        jobList_->SaveJobList(services_.now());
     }
 }
 

@@ -81,7 +81,7 @@ std::chrono::milliseconds CAppMain::JobProcessing() {
     }
     if (job != nullptr && job->GetIsJobFinish() == 1 && job->GetIsJobSend() == 0) {
         jobList_->DeleteJob(job->GetJobID());
-        if (!jobList_->SaveJobList()) {
+        if (!jobList_->SaveJobList(services_.now())) {
             stopQueue(tell(
                 "job %u \"%s\" is done, but the spool folder %s cannot be written to record it: "
                 "the queue is stopped, so that no job is sent twice",
@@ -107,7 +107,7 @@ CLocalJob* CAppMain::takeNextJob() {
     if (job == nullptr) {
         return nullptr;
     }
-    if (!jobList_->SaveJobList()) {
+    if (!jobList_->SaveJobList(services_.now())) {
         stopQueue(tell(
             "the spool folder %s cannot be written: a job sent now could not be recorded as sent "
             "and would be sent again, so the queue is stopped",
@@ -131,7 +131,7 @@ void CAppMain::endJobWriting(CLocalJob& job, bool cancelled) {
         sender_->DeleteCurrentJob();
     } else {
         jobList_->DeleteJob(job.GetJobID());
-        jobList_->SaveJobList();
+        jobList_->SaveJobList(services_.now());
     }
 }
 
@@ -174,6 +174,10 @@ bool CAppMain::shouldQuit() {
     return services_.runQuitAlert(services_.localizedString("Alert_Info"),
                                   services_.localizedString("Alert_OK"),
                                   services_.localizedString("Alert_Cancel"));
+}
+
+bool CAppMain::takeInUnheldJobs() {
+    return jobList_->TakeInUnheldJobs(services_.now());
 }
 
 void CAppMain::stopQueue(std::string reason) {

@@ -49,6 +49,9 @@ class CAppMain {
     std::chrono::milliseconds JobProcessing();
     /// True when the application may terminate: the queue is empty, or the user confirmed.
     bool shouldQuit();
+    /// Takes in, before the program quits, the jobs of the spool folder that it does not hold
+    /// (CJobList::TakeInUnheldJobs); true when it took in any, and so is not to quit.
+    bool takeInUnheldJobs();
 
     CJobList& jobList() { return *jobList_; }
     CJobSend& sender() { return *sender_; }

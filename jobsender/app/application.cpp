@@ -4,24 +4,26 @@
 
 #include <poll.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "DovoCommonLib/ios_library.h"
 #include "IOSProxyKit/ios_agency.h"
 #include "app/app_main.h"
 #include "app/app_resources.h"
-#include "cf/lock_file.h"
+#include "cf/own_folder.h"
 #include "events/event_socket.h"
 #include "job/tell.h"
 #include "protocol/job_sender_client.h"
 #include "protocol/job_sender_events.h"
+#include "protocol/socket_record.h"
+#include "protocol/spool_folder_lock.h"
 
 namespace jobsender {
 namespace {
@@ -45,21 +47,6 @@ events::Event answerFor(const events::Event& event, const std::string& spoolFold
     }
     putSpoolFolder(reply, spoolFolder);
     return reply;
-}
-
-// The lock of the one job sender of `root`, held for the program's life, whatever folder its
-// socket lies in; -1 when it cannot be had, and `inUse` when another job sender holds it. A spool
-// folder in which the lock file cannot be made is served without it: the socket's own lock still
-// keeps a second job sender of the same socket away.
-int lockSpoolFolder(const std::filesystem::path& root, bool& inUse) {
-    const int lock = cf::openLockFile(root / kSpoolFolderLockFile);
-    inUse = false;
-    if (lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) != 0) {
-        inUse = errno == EWOULDBLOCK;
-        ::close(lock);
-        return -1;
-    }
-    return lock;
 }
 
 // The application's delegate: it makes the application object at launch, asks it whether the
@@ -90,9 +77,11 @@ class AppDelegate final : public AppServices {
     }
 
     // The one loop: events between cycles, cycles when due, and a requested termination once
-    // the application object agrees. A signal ends the loop at once.
+    // the application object agrees and no job of the spool folder is left that it does not hold.
+    // A signal ends the loop at once.
     void run(events::EventListener& listener, const events::EventDispatcher& dispatcher,
-             const std::string& spoolFolder, int signals) {
+             const std::filesystem::path& spoolRoot, int signals) {
+        const std::string spoolFolder = spoolFolderIdentity(spoolRoot);
         const auto handle = [&](const events::Event& event) {
             return answerFor(event, spoolFolder, dispatcher);
         };
@@ -113,7 +102,8 @@ class AppDelegate final : public AppServices {
             }
             if (terminationRequested_) {
                 terminationRequested_ = false;
-                if (applicationShouldTerminate()) {
+                if (applicationShouldTerminate() && !appMain_->takeInUnheldJobs()) {
+                    leave(listener, handle, spoolRoot);
                     return;
                 }
             }
@@ -121,6 +111,18 @@ class AppDelegate final : public AppServices {
     }
 
   private:
+    // Leaving, the program is no longer to be found, and every event that reached it before is
+    // answered: a client that finds nobody starts the next job sender, which takes the spool
+    // folder's lock once this one has let it go.
+    static void leave(events::EventListener& listener,
+                      const std::function<events::Event(const events::Event&)>& handle,
+                      const std::filesystem::path& spoolRoot) {
+        removeSocketRecord(spoolRoot);
+        listener.withdraw();
+        while (listener.serveOne(handle, kEventReadWait)) {
+        }
+    }
+
     const QuitAlert& quitAlert_;
     std::unique_ptr<CAppMain> appMain_;
     bool terminationRequested_ = false;
@@ -144,15 +146,27 @@ int signalDescriptor() {
 int runApplication(const QuitAlert& quitAlert) {
     openTelling();
     char root[kIOSAgencyPathBufferSize] = {};
-    if (IOS_Agency_GetRootSpoolFolder(root) != kIOSAgencyNoErr) {
+    const std::int32_t found = IOS_Agency_GetRootSpoolFolder(root);
+    const std::filesystem::path spoolRoot(fieldText(root, sizeof(root)));
+    if (found == kIOSAgencyErrSpoolFolderRefused) {
+        std::fprintf(stderr, "JobSenderAgent: the spool folder %s is not served: %s\n",
+                     spoolRoot.c_str(), cf::whyNotOwnFolder(spoolRoot).c_str());
+        return kExitNoSpool;
+    }
+    if (found != kIOSAgencyNoErr) {
         std::fprintf(stderr, "JobSenderAgent: no root spool folder\n");
         return kExitNoSpool;
     }
-    const std::filesystem::path spoolRoot(fieldText(root, sizeof(root)));
-    bool inUse = false;
-    const int spoolLock = lockSpoolFolder(spoolRoot, inUse);
-    if (inUse) {
+    const SpoolFolderLock lock(spoolRoot, kSpoolFolderLockWait);
+    if (lock.status() == SpoolFolderLock::Status::kInUse) {
         return kExitDone;  // another job sender serves this spool folder
+    }
+    if (lock.status() != SpoolFolderLock::Status::kHeld) {
+        std::fprintf(stderr,
+                     "JobSenderAgent: the spool folder %s is not served: its lock %s cannot be "
+                     "had, since %s\n",
+                     spoolRoot.c_str(), spoolFolderLockFile(spoolRoot).c_str(), lock.why().c_str());
+        return kExitNoLock;
     }
     const auto socket = jobSenderSocket(spoolRoot).socket;
     events::EventListener::OpenStatus status = events::EventListener::OpenStatus::kFailed;
@@ -168,12 +182,13 @@ int runApplication(const QuitAlert& quitAlert) {
     events::EventDispatcher dispatcher;
     AppDelegate delegate(quitAlert);
     delegate.applicationWillFinishLaunching(dispatcher);
-    delegate.run(*listener, dispatcher, spoolFolderIdentity(spoolRoot), signals);
+    // Other sessions, whose environments may choose other socket folders, find it by its record;
+    // the record goes before the lock does.
+    recordSocket(spoolRoot, *socket);
+    delegate.run(*listener, dispatcher, spoolRoot, signals);
+    removeSocketRecord(spoolRoot);
     delegate.applicationWillTerminate();
     ::close(signals);
-    if (spoolLock >= 0) {
-        ::close(spoolLock);
-    }
     return kExitDone;
 }
 

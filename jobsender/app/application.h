@@ -1,6 +1,7 @@
-// The JobSenderAgent program: it listens for events on the job sender's socket of its root spool
-// folder, runs the processing loop between them, and terminates when asked to (by the idle quit
-// or a 'quit' event, through the quit confirmation) or on SIGTERM or SIGINT.
+// The JobSenderAgent program: it serves its root spool folder only when the folder is of its user's
+// own and it holds the folder's lock, listens for events on the job sender's socket and records in
+// the folder where, runs the processing loop between them, and terminates when asked to (by the
+// idle quit or a 'quit' event, through the quit confirmation) or on SIGTERM or SIGINT.
 #pragma once
 
 #include <functional>
@@ -11,11 +12,8 @@ namespace jobsender {
 /// Exit statuses of the program.
 inline constexpr int kExitDone = 0;      ///< terminated, or another job sender serves the folder
 inline constexpr int kExitNoSocket = 1;  ///< no socket to listen on
-inline constexpr int kExitNoSpool = 2;   ///< no root spool folder
-
-/// The lock file of the root spool folder that its one job sender holds while it runs, whatever
-/// folder its socket lies in.
-inline constexpr const char* kSpoolFolderLockFile = "JobSenderLock";
+inline constexpr int kExitNoSpool = 2;   ///< no root spool folder, or one of another's
+inline constexpr int kExitNoLock = 3;    ///< the spool folder's lock cannot be had
 
 /// The quit confirmation alert: message, first button (quit), second button (keep running); true
 /// when the first was chosen.

@@ -8,6 +8,7 @@
 
 #include "bytes/byte_order.h"
 #include "cf/file_replace.h"
+#include "cf/open_folder.h"
 #include "cf/regular_file.h"
 
 namespace jobsender {
@@ -36,8 +37,11 @@ bool saveStoppedState(const std::filesystem::path& root, const StoppedState& sta
     return cf::replaceFile(root / kApplicationStateFile, bytes);
 }
 
+// Both files are read in the spool folder itself: a link at either name, or at the folder's, is
+// never followed out of it.
 std::optional<StoppedState> loadStoppedState(const std::filesystem::path& root) {
-    const cf::RegularFile in(root / kApplicationStateFile);
+    const cf::OpenFolder folder(root);
+    const cf::RegularFile in(folder.descriptor(), kApplicationStateFile);
     std::uint8_t bytes[kStateBytes] = {};
     const auto length = static_cast<std::size_t>(std::min<std::uintmax_t>(in.size(), kStateBytes));
     if (!in.isOpen() || !in.readExactly(bytes, length)) {
@@ -46,8 +50,9 @@ std::optional<StoppedState> loadStoppedState(const std::filesystem::path& root) 
     StoppedState state;
     state.stopped = bytes::loadBE32(bytes) == kStateStopped;
     std::vector<std::uint8_t> reason;
-    if (state.stopped && cf::readRegularFile(root / kStopReasonFile, kMaxStopReasonBytes, reason) ==
-                             cf::FileReadStatus::Ok) {
+    if (state.stopped &&
+        cf::readRegularFile(folder.descriptor(), kStopReasonFile, kMaxStopReasonBytes, reason) ==
+            cf::FileReadStatus::Ok) {
         state.reason.assign(reason.begin(), reason.end());
     }
     return state;

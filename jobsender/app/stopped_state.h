@@ -26,9 +26,9 @@ struct StoppedState {
 /// keeps what was saved before. False when "ApplicationState" could not be written.
 bool saveStoppedState(const std::filesystem::path& root, const StoppedState& state);
 
-/// The state saved in `root`: up to 4 bytes of "ApplicationState", a regular file (a pipe or a
-/// device at its name is no state), and when stopped the reason beside it, if one can be read.
-/// None when there is no state to read.
+/// The state saved in `root`: up to 4 bytes of "ApplicationState", a regular file of the folder
+/// (a pipe, a device or a link at its name is no state), and when stopped the reason beside it,
+/// if one can be read as such a file. None when there is no state to read.
 std::optional<StoppedState> loadStoppedState(const std::filesystem::path& root);
 
 }  // namespace jobsender

@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "IOSProxyKit/ios_agency.h"
+#include "cf/own_folder.h"
 #include "ctl/queue_listing.h"
 #include "ctl/spool_queue.h"
 #include "ctl/terminal_text.h"
@@ -43,12 +44,16 @@ int usage() {
     return kExitUsage;
 }
 
-int failure(events::SendStatus status) {
+// Says why the job sender did not take the command: what `why` tells, when it tells anything.
+int failure(events::SendStatus status, const SenderFailure& why) {
+    const std::string reason = why.kind == SenderFailure::Kind::kNone
+                                   ? std::string()
+                                   : ": " + terminalTextOf(describeSenderFailure(why));
     if (status == events::SendStatus::kNoListener) {
-        std::fprintf(stderr, "jobsender-ctl: the job sender is not running\n");
+        std::fprintf(stderr, "jobsender-ctl: the job sender is not running%s\n", reason.c_str());
         return kExitNotRunning;
     }
-    std::fprintf(stderr, "jobsender-ctl: the job sender cannot be reached\n");
+    std::fprintf(stderr, "jobsender-ctl: the job sender cannot be reached%s\n", reason.c_str());
     return kExitUnreachable;
 }
 
@@ -87,11 +92,13 @@ int list(const std::filesystem::path& root) {
 
 // A running job sender is told; one that does not run is started with the launch flag.
 int control(const std::filesystem::path& root, const events::Event& event, std::int32_t flags) {
-    auto status = sendToJobSender(root, event, nullptr, kReplyWait, false);
+    SenderFailure why;
+    auto status = sendToJobSender(root, event, nullptr, kReplyWait, false, &why);
     if (status == events::SendStatus::kNoListener) {
-        status = sendToJobSender(root, openApplicationEvent(flags), nullptr, kReplyWait, true);
+        status =
+            sendToJobSender(root, openApplicationEvent(flags), nullptr, kReplyWait, true, &why);
     }
-    return status == events::SendStatus::kOk ? kExitOk : failure(status);
+    return status == events::SendStatus::kOk ? kExitOk : failure(status, why);
 }
 
 int remove(const std::filesystem::path& root, std::string_view idText) {
@@ -101,9 +108,10 @@ int remove(const std::filesystem::path& root, std::string_view idText) {
     if (text.empty() || *end != '\0' || text[0] == '-' || id > UINT32_MAX) {
         return usage();
     }
+    SenderFailure why;
     const auto status = sendToJobSender(root, deleteJobEvent(static_cast<std::uint32_t>(id)),
-                                        nullptr, kReplyWait, true);
-    return status == events::SendStatus::kOk ? kExitOk : failure(status);
+                                        nullptr, kReplyWait, true, &why);
+    return status == events::SendStatus::kOk ? kExitOk : failure(status, why);
 }
 
 }  // namespace
@@ -113,11 +121,18 @@ int main(int argc, char** argv) {
         return usage();
     }
     char root[kIOSAgencyPathBufferSize] = {};
-    if (IOS_Agency_GetRootSpoolFolder(root) != kIOSAgencyNoErr) {
+    const std::int32_t found = IOS_Agency_GetRootSpoolFolder(root);
+    const std::filesystem::path spoolRoot(fieldText(root, sizeof(root)));
+    if (found == kIOSAgencyErrSpoolFolderRefused) {
+        std::fprintf(stderr, "jobsender-ctl: the spool folder %s is not used: %s\n",
+                     terminalTextOf(spoolRoot.string()).c_str(),
+                     cf::whyNotOwnFolder(spoolRoot).c_str());
+        return kExitUnreachable;
+    }
+    if (found != kIOSAgencyNoErr) {
         std::fprintf(stderr, "jobsender-ctl: no root spool folder\n");
         return kExitUnreachable;
     }
-    const std::filesystem::path spoolRoot(fieldText(root, sizeof(root)));
     const std::string_view command = argv[1];
     if (command == "list" && argc == 2) {
         return list(spoolRoot);

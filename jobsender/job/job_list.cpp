@@ -1,21 +1,21 @@
 // The job list: the queue, the trash, and "JobList".
 #include "job/job_list.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "IOSProxyKit/ios_agency.h"
 #include "bytes/byte_order.h"
 #include "cf/file_replace.h"
+#include "cf/open_folder.h"
 #include "cf/regular_file.h"
 #include "job/spooled_job.h"
 
 namespace jobsender {
 namespace {
-
-constexpr const char* kJobListFile = "JobList";
-constexpr std::size_t kIdBytes = 4;
 
 std::optional<std::filesystem::path> rootFolder() {
     char root[kIOSAgencyPathBufferSize] = {};
@@ -119,6 +119,9 @@ void CJobList::UpdateTrashJob(double now) {
             } else {
                 trashHead_ = next;
             }
+            if (jobFolderOf(job->GetJobID())) {
+                stayed_.insert(job->GetJobID());
+            }
             jobsByID_.erase(job->GetJobID());
             delete job;
         } else {
@@ -129,43 +132,108 @@ void CJobList::UpdateTrashJob(double now) {
     }
 }
 
-bool CJobList::SaveJobList() {
+bool CJobList::SaveJobList(double now) {
     const auto root = rootFolder();
     if (!root) {
         return false;
     }
-    std::vector<std::uint8_t> bytes;
-    bytes::ByteWriter out(bytes);
-    ForEachQueuedJob([&](CLocalJob& job) { out.u32be(job.GetJobID()); });
-    return cf::replaceFile(*root / kJobListFile, bytes);
+    const spool::RootLock lock(*root);
+    if (!lock.locked()) {
+        return false;
+    }
+    std::vector<std::uint32_t> listed;
+    if (spool::readJobListFile(*root, listed) == cf::FileReadStatus::Ok) {
+        takeInLocked(*root, listed, false, now);
+    }
+    return writeLocked(*root);
+}
+
+bool CJobList::LoadJobList(double now) {
+    const auto taken = takeInUnheld(now);
+    return taken && taken->listRead;
+}
+
+bool CJobList::TakeInUnheldJobs(double now) {
+    const auto taken = takeInUnheld(now);
+    return taken && taken->jobs > 0;
 }
 
 // A "JobList" that is no regular file of a sane size is read as none: nothing is loaded and
-// nothing written, so that a pipe or a device at its name never holds the program. A job to be
-// dropped goes straight to the trash, so that its folder is removed by the next clean-up.
-bool CJobList::LoadJobList(double now) {
+// nothing written, so that a pipe or a device at its name never holds the program, and the job
+// folders of a list too long to read are not taken for folders that no list names.
+std::optional<CJobList::TakenIn> CJobList::takeInUnheld(double now) {
     const auto root = rootFolder();
-    std::vector<std::uint8_t> bytes;
-    if (!root || cf::readRegularFile(*root / kJobListFile, kMaxLoadedJobs * kIdBytes, bytes) !=
-                     cf::FileReadStatus::Ok) {
+    if (!root) {
+        return std::nullopt;
+    }
+    const spool::RootLock lock(*root);
+    std::vector<std::uint32_t> listed;
+    const cf::FileReadStatus read = spool::readJobListFile(*root, listed);
+    if (!lock.locked() || (read != cf::FileReadStatus::Ok && read != cf::FileReadStatus::Missing)) {
+        return std::nullopt;
+    }
+    const TakenIn taken{.listRead = read == cf::FileReadStatus::Ok,
+                        .jobs = takeInLocked(*root, listed, true, now)};
+    if (taken.listRead || taken.jobs > 0) {
+        writeLocked(*root);
+    }
+    return taken;
+}
+
+// A job whose writing was cancelled goes straight to the trash, so that its folder is removed by
+// the next clean-up.
+bool CJobList::takeIn(std::uint32_t id, double now) {
+    if (GetObjectFromID(id) != nullptr) {
         return false;
     }
-    for (std::size_t offset = 0; offset + kIdBytes <= bytes.size(); offset += kIdBytes) {
-        const std::uint32_t id = bytes::loadBE32(bytes.data() + offset);
-        if (GetObjectFromID(id) != nullptr) {
-            continue;
+    if (stayed_.contains(id)) {
+        if (jobFolderOf(id)) {
+            return false;
         }
-        if (auto loaded = loadSpooledJob(id, now)) {
-            CLocalJob* job = loaded->job.release();
-            if (loaded->cancelled) {
-                MoveToTrash(job);
-            } else {
-                append(job);
-            }
+        stayed_.erase(id);
+    }
+    auto loaded = loadSpooledJob(id, now);
+    if (!loaded) {
+        return false;
+    }
+    CLocalJob* job = loaded->job.release();
+    if (loaded->cancelled) {
+        MoveToTrash(job);
+    } else {
+        append(job);
+    }
+    return true;
+}
+
+std::size_t CJobList::takeInLocked(const std::filesystem::path& root,
+                                   const std::vector<std::uint32_t>& listed, bool folders,
+                                   double now) {
+    std::size_t taken = 0;
+    for (const std::uint32_t id : listed) {
+        taken += takeIn(id, now) ? 1 : 0;
+    }
+    if (!folders) {
+        return taken;
+    }
+    const std::unordered_set<std::uint32_t> named(listed.begin(), listed.end());
+    std::vector<std::uint32_t> unnamed;
+    for (const std::string& name : cf::OpenFolder(root).entryNames()) {
+        if (const auto id = spool::jobIdOfFolderName(name); id && !named.contains(*id)) {
+            unnamed.push_back(*id);
         }
     }
-    SaveJobList();
-    return true;
+    std::sort(unnamed.begin(), unnamed.end());
+    for (const std::uint32_t id : unnamed) {
+        taken += takeIn(id, now) ? 1 : 0;
+    }
+    return taken;
+}
+
+bool CJobList::writeLocked(const std::filesystem::path& root) const {
+    std::vector<std::uint8_t> bytes;
+    bytes::ByteWriter out(bytes);
+    ForEachQueuedJob([&](CLocalJob& job) { out.u32be(job.GetJobID()); });
+    return cf::replaceFile(root / spool::kJobListFile, bytes);
 }
 
 bool CJobList::IsQueued(const CLocalJob& job) const {

@@ -1,21 +1,31 @@
 // The job sender's jobs: the queue, in the order the jobs were announced (its head is sent
 // first), and the trash of jobs that left the queue and wait until nobody uses them. The queue's
 // ids are kept in "JobList" in the root spool folder, so a restarted job sender finds its jobs.
+//
+// "JobList" is the spool folder's, not the job sender's alone: writers add their jobs to it, and
+// may tell nobody (a writer that died, or one that could not reach the job sender). So the list
+// is only ever replaced under the spool folder's lock, after the jobs that it names and this list
+// does not hold are taken in; and no job leaves it but one that was sent or deleted. A job folder
+// that no list names at all is taken in when the program starts and before it quits.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "job/local_job.h"
+#include "spool_folder.h"
 
 namespace jobsender {
 
 /// Jobs a "JobList" holds at most; a longer file is no list this program wrote, and is read as
 /// none.
-inline constexpr std::size_t kMaxLoadedJobs = 65536;
+inline constexpr std::size_t kMaxLoadedJobs = spool::kMaxJobListIds;
 
 /// Tries at removing the spool folder of a job in the trash, and the pause between two.
 inline constexpr int kRemovalAttempts = 5;
@@ -49,19 +59,27 @@ class CJobList {
     bool IsNecessityWait() const { return queueHead_ != nullptr || trashHead_ != nullptr; }
     /// Destroys every job of the trash that is neither being written nor being sent, with its
     /// spool folder. A folder that stays (its move to the trash failed or has not ended) keeps
-    /// its job for another try kRemovalRetrySeconds after `now`, kRemovalAttempts times in all.
+    /// its job for another try kRemovalRetrySeconds after `now`, kRemovalAttempts times in all;
+    /// one that stays under its job's name after that is never taken in again by this list.
     void UpdateTrashJob(double now);
 
-    /// Replaces "JobList" with the queue's ids; false when the root spool folder cannot be had
-    /// or the file cannot be written (an earlier file then stays whole).
-    bool SaveJobList();
-    /// Loads the jobs of "JobList" once at start (`now` for the time-out of jobs being written)
-    /// and saves the list. Skipped: an id seen before, and an id without a job in its spool
-    /// folder (no folder, or no "JobInfo" in it), so that loading costs only what the jobs that
-    /// exist cost; a job whose "JobInfo" cannot be read is kept, set aside. False when there is
-    /// no root spool folder or no "JobList" that can be read: a regular file of kMaxLoadedJobs
-    /// ids at most.
+    /// Under the spool folder's lock, takes in the jobs that "JobList" names and neither list
+    /// holds (as LoadJobList loads them, `now` for the time-out of jobs being written), then
+    /// replaces "JobList" with the queue's ids. False when the root spool folder or its lock
+    /// cannot be had or the file cannot be written (an earlier file then stays whole).
+    bool SaveJobList(double now);
+    /// Loads the jobs of "JobList" once at start (`now` for the time-out of jobs being written),
+    /// then the jobs of the spool folders that no list names, and saves the list, under the spool
+    /// folder's lock. Skipped: an id seen before, and an id without a job in its spool folder (no
+    /// folder, or no "JobInfo" in it), so that loading costs only what the jobs that exist cost;
+    /// a job whose "JobInfo" cannot be read is kept, set aside; a job whose writing was cancelled
+    /// goes to the trash. False when there is no root spool folder or no "JobList" that can be
+    /// read: a regular file of kMaxLoadedJobs ids at most.
     bool LoadJobList(double now);
+    /// Loads, as LoadJobList, the jobs of "JobList" and of the spool folders that neither list
+    /// holds, for a program about to quit, and saves the list. True when it took in any: the
+    /// program then has jobs to send.
+    bool TakeInUnheldJobs(double now);
 
     /// True when `job` is in the queue (not in the trash).
     bool IsQueued(const CLocalJob& job) const;
@@ -71,7 +89,28 @@ class CJobList {
     std::vector<CLocalJob*> JobsBeingWritten() const;
 
   private:
+    /// What takeInUnheld read and took in.
+    struct TakenIn {
+        bool listRead = false;  ///< "JobList" was read
+        std::size_t jobs = 0;   ///< jobs taken in
+    };
+
     void append(CLocalJob* job);
+    /// LoadJobList's work: under the spool folder's lock, takes in the jobs of "JobList" and of
+    /// the job folders it does not name, then saves the list when it was read or a job was taken
+    /// in. None when there is no root spool folder, its lock cannot be had, or "JobList" is there
+    /// but no list.
+    std::optional<TakenIn> takeInUnheld(double now);
+    /// Takes in job `id` as its spool folder holds it, unless a list holds it or its folder is
+    /// one of a job that left; true when it did.
+    bool takeIn(std::uint32_t id, double now);
+    /// Under the spool folder `root`'s lock: takes in the jobs of `listed` (the ids of
+    /// "JobList"), then, when `folders` is set, those of the job folders of `root` that `listed`
+    /// does not name, lowest id first; how many it took in.
+    std::size_t takeInLocked(const std::filesystem::path& root,
+                             const std::vector<std::uint32_t>& listed, bool folders, double now);
+    /// Replaces "JobList" in `root` with the queue's ids, under the spool folder's lock.
+    bool writeLocked(const std::filesystem::path& root) const;
 
     CLocalJob* queueHead_ = nullptr;
     CLocalJob* queueTail_ = nullptr;
@@ -79,6 +118,9 @@ class CJobList {
     /// Every job of both lists by its id (ids are never in the lists twice), so that finding one
     /// costs the same however many there are.
     std::unordered_map<std::uint32_t, CLocalJob*> jobsByID_;
+    /// Ids of jobs that left the trash while their folder stayed under the job's name: they were
+    /// sent or deleted, and are never taken in again while that folder stands.
+    std::unordered_set<std::uint32_t> stayed_;
 };
 
 }  // namespace jobsender

@@ -3,8 +3,12 @@
 #include "job/local_job.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <system_error>
 
 #include "DovoCommonLib/ios_printer_address.h"
@@ -24,6 +28,28 @@ constexpr std::uint32_t kNoJobInfoState = 2;
 /// The file system refuses a removal for a lock or a permission: the folder goes to the trash.
 bool isLockingError(const std::error_code& error) {
     return error == std::errc::operation_not_permitted || error == std::errc::permission_denied;
+}
+
+/// A job folder leaving the spool folder is first named "<id>.removed" (then ".removed.2" and on,
+/// while those are taken): no job id, so that whatever of it stays is never taken for a job.
+constexpr const char* kRemovedSuffix = ".removed";
+constexpr int kRemovedNames = 16;
+
+// The new name of the folder `name` of `root`, renamed out of the names of jobs; none when it
+// cannot be renamed.
+std::optional<std::string> renameOutOfJobs(const cf::OpenFolder& root, const std::string& name) {
+    for (int attempt = 1; attempt <= kRemovedNames; ++attempt) {
+        const std::string renamed =
+            name + kRemovedSuffix + (attempt > 1 ? "." + std::to_string(attempt) : "");
+        if (::renameat2(root.descriptor(), name.c_str(), root.descriptor(), renamed.c_str(),
+                        RENAME_NOREPLACE) == 0) {
+            return renamed;
+        }
+        if (errno != EEXIST) {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -152,15 +178,23 @@ std::int32_t CLocalJob::GetProgress() {
 
 // The folder is removed from the root spool folder held open, with what is in it, never
 // following a link: whatever is put at its name meanwhile, nothing outside the spool folder goes.
+// It leaves the names of jobs first, so that a job sent or deleted is never taken in again, by
+// this program or the next, whatever of its folder stays.
 bool CLocalJob::DeleteSpoolFolder() {
     CloseFile();
     if (spoolFolder_.empty()) {
         return true;
     }
-    const std::filesystem::path folder(spoolFolder_);
+    std::filesystem::path folder(spoolFolder_);
     const cf::OpenFolder root(folder.parent_path());
     if (!root.isOpen()) {
         return false;
+    }
+    if (folder.filename() == std::to_string(jobID_)) {
+        if (const auto renamed = renameOutOfJobs(root, folder.filename())) {
+            folder.replace_filename(*renamed);
+            spoolFolder_ = folder.string();
+        }
     }
     const std::error_code error = root.remove(folder.filename());
     if (error && isLockingError(error)) {

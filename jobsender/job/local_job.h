@@ -70,7 +70,8 @@ class CLocalJob {
     /// Percent over all copies, 0 to 100; -1 while the job is being written.
     virtual std::int32_t GetProgress();
     /// Closes the data file and removes the spool folder (to the trash when the folder is
-    /// locked); true when the folder is gone afterwards. Nothing is removed through a link: a
+    /// locked), renamed first to "<id>.removed" so that whatever of it stays is never taken for
+    /// a job again; true when the folder is gone afterwards. Nothing is removed through a link: a
     /// link at the folder's name is removed as a link, and so are links inside it.
     virtual bool DeleteSpoolFolder();
     virtual std::uint32_t GetJobType();

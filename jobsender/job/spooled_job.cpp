@@ -7,7 +7,6 @@
 #include "cf/open_folder.h"
 
 namespace jobsender {
-namespace {
 
 std::optional<std::filesystem::path> jobFolderOf(std::uint32_t id) {
     char folder[kIOSAgencyPathBufferSize] = {};
@@ -16,8 +15,6 @@ std::optional<std::filesystem::path> jobFolderOf(std::uint32_t id) {
     }
     return std::filesystem::path(fieldText(folder, sizeof(folder)));
 }
-
-}  // namespace
 
 std::optional<LoadedJob> loadSpooledJob(std::uint32_t id, double now) {
     const auto folder = jobFolderOf(id);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -16,6 +17,10 @@ struct LoadedJob {
     std::unique_ptr<CLocalJob> job;
     bool cancelled = false;
 };
+
+/// The spool folder of job `id` as the spooling framework gives it; none when there is no folder
+/// of that job (a link at its name is none).
+std::optional<std::filesystem::path> jobFolderOf(std::uint32_t id);
 
 /// Job `id` as its spool folder holds it (`now`, in seconds since the Unix epoch, for the time-out
 /// of a job being written): being written, complete with its file size measured, set aside when

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <string>
@@ -14,6 +15,8 @@
 #include "cf/folders.h"
 #include "events/process_launch.h"
 #include "protocol/job_sender_events.h"
+#include "protocol/socket_record.h"
+#include "protocol/spool_folder_lock.h"
 
 namespace jobsender {
 namespace {
@@ -104,6 +107,45 @@ events::SendStatus checked(events::SendStatus status, const events::Event& answe
     return status;
 }
 
+// Starts the job sender `program` of `spoolRoot` and sends through `send` once it listens,
+// within kStartWait. Each try looks for the record anew: the job sender that another session
+// started meanwhile may be the one that took the spool folder's lock. Where that lock cannot be
+// had, no job sender can run, and none is started.
+events::SendStatus startAndSend(const std::filesystem::path& spoolRoot,
+                                const std::filesystem::path& program,
+                                const std::function<events::SendStatus()>& send,
+                                SenderFailure* failure) {
+    const auto lockProblem = [&](std::string why) {
+        SenderFailure lock = SenderFailure::of(SenderFailure::Kind::kSpoolFolderLock,
+                                               spoolFolderLockFile(spoolRoot));
+        lock.reason = std::move(why);
+        report(failure, std::move(lock));
+        return events::SendStatus::kNoListener;
+    };
+    if (std::string why = whyNoSpoolFolderLock(spoolRoot); !why.empty()) {
+        return lockProblem(std::move(why));
+    }
+    if (const int error = events::launchDetached(program, {}); error != 0) {
+        report(failure, SenderFailure::of(SenderFailure::Kind::kCannotRun, program, error));
+        return events::SendStatus::kNoListener;
+    }
+    events::SendStatus status = events::SendStatus::kNoListener;
+    const auto deadline = std::chrono::steady_clock::now() + kStartWait;
+    while (status == events::SendStatus::kNoListener &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(kStartPoll);
+        status = send();
+    }
+    if (status != events::SendStatus::kNoListener) {
+        return status;
+    }
+    if (SpoolFolderLock(spoolRoot, {}).status() == SpoolFolderLock::Status::kInUse) {
+        return lockProblem(kLockHeldElsewhere);
+    }
+    report(failure, SenderFailure::of(SenderFailure::Kind::kNoAnswer, program));
+    return status;
+}
+
 }  // namespace
 
 std::string spoolFolderIdentity(const std::filesystem::path& spoolRoot) {
@@ -139,44 +181,48 @@ events::SendStatus sendToJobSender(const std::filesystem::path& spoolRoot,
                                    SenderFailure* failure) {
     report(failure, {});
     const std::string identity = spoolFolderIdentity(spoolRoot);
-    const events::SocketPlace place = events::socketPlace(socketName(identity));
+    const events::SocketPlace own = events::socketPlace(socketName(identity));
     const auto program = jobSenderProgram();
-    if (!place.socket) {
-        if (!start || !program) {
-            return events::SendStatus::kFailed;
-        }
-        SenderFailure noFolder = SenderFailure::of(SenderFailure::Kind::kNoEventsFolder);
-        noFolder.foldersPassed = joined(place.passedOver);
-        report(failure, std::move(noFolder));
-        return events::SendStatus::kFailed;
-    }
-    tellFoldersPassedOver(place);
     events::Event named = event;
     named.wantsReply = true;
     putSpoolFolder(named, identity);
     events::Event answer;
     events::SendDetail detail;
+    std::filesystem::path socket;
+    // Where the running job sender recorded that it listens first, then where this process would
+    // have it listen: a recorded socket where nobody listens is one of a job sender that died.
     const auto send = [&] {
-        return events::sendEvent(*place.socket, named, &answer, timeout, &detail);
+        const auto recorded = recordedSocket(spoolRoot);
+        if (recorded) {
+            socket = *recorded;
+            const auto status = events::sendEvent(socket, named, &answer, timeout, &detail);
+            if (status != events::SendStatus::kNoListener || own.socket == recorded) {
+                return status;
+            }
+        }
+        if (!own.socket) {
+            return events::SendStatus::kNoListener;
+        }
+        tellFoldersPassedOver(own);
+        socket = *own.socket;
+        return events::sendEvent(socket, named, &answer, timeout, &detail);
     };
     events::SendStatus status = send();
+    if (status == events::SendStatus::kNoListener && !own.socket) {
+        if (start && program) {
+            SenderFailure noFolder = SenderFailure::of(SenderFailure::Kind::kNoEventsFolder);
+            noFolder.reason = joined(own.passedOver);
+            report(failure, std::move(noFolder));
+        }
+        return events::SendStatus::kFailed;
+    }
     if (status == events::SendStatus::kNoListener && start && program) {
-        if (const int error = events::launchDetached(*program, {}); error != 0) {
-            report(failure, SenderFailure::of(SenderFailure::Kind::kCannotRun, *program, error));
-            return status;
-        }
-        const auto deadline = std::chrono::steady_clock::now() + kStartWait;
-        while (status == events::SendStatus::kNoListener &&
-               std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(kStartPoll);
-            status = send();
-        }
+        status = startAndSend(spoolRoot, *program, send, failure);
         if (status == events::SendStatus::kNoListener) {
-            report(failure, SenderFailure::of(SenderFailure::Kind::kNoAnswer, *program));
             return status;
         }
     }
-    status = checked(status, answer, identity, *place.socket, detail, failure);
+    status = checked(status, answer, identity, socket, detail, failure);
     if (status == events::SendStatus::kOk && reply != nullptr) {
         *reply = std::move(answer);
     }

@@ -1,11 +1,14 @@
 // Reaching the job sender: its socket, its program, and events sent to it, starting it first
 // when it does not run.
 //
-// One job sender serves one root spool folder; its socket's name is made from that folder, so
-// job senders of different spool folders (a user's and a test's) never meet. Every event names
-// the spool folder it is meant for and waits for the job sender's answer, which names its own:
-// an event counts as taken only when the job sender of this very spool folder, running as this
-// user, answered it.
+// One job sender serves one root spool folder (it holds the folder's lock, spool_folder_lock.h);
+// its socket's name is made from that folder, so job senders of different spool folders (a user's
+// and a test's) never meet. The spool folder is where its processes meet it: the job sender
+// records there where it listens (socket_record.h), and every client looks there first, so that
+// processes whose environments would choose different socket folders reach the one job sender.
+// Every event names the spool folder it is meant for and waits for the job sender's answer, which
+// names its own: an event counts as taken only when the job sender of this very spool folder,
+// running as this user, answered it.
 #pragma once
 
 #include <chrono>
@@ -44,10 +47,12 @@ events::SocketPlace jobSenderSocket(const std::filesystem::path& spoolRoot);
 std::optional<std::filesystem::path> jobSenderProgram();
 
 /// Sends `event`, naming `spoolRoot`, to the job sender of `spoolRoot` and waits at most `timeout`
-/// for its answer, stored in `reply` when given. When none runs and `start` is set, starts the
-/// program and sends once it listens, within kStartWait. kOk only when the job sender of this
-/// spool folder answered; otherwise `failure` (if given) says why, but for a job sender that
-/// cannot be reached and was not to be started: a program set empty is never started.
+/// for its answer, stored in `reply` when given: at the socket that the spool folder records, else
+/// at jobSenderSocket's. When none runs and `start` is set, starts the program and sends once it,
+/// or a job sender another process started meanwhile, listens, within kStartWait; where the spool
+/// folder's lock cannot be had, none is started. kOk only when the job sender of this spool folder
+/// answered; otherwise `failure` (if given) says why, but for a job sender that cannot be reached
+/// and was not to be started: a program set empty is never started.
 events::SendStatus sendToJobSender(const std::filesystem::path& spoolRoot,
                                    const events::Event& event, events::Event* reply,
                                    std::chrono::milliseconds timeout, bool start,

@@ -22,7 +22,7 @@ std::string describeSenderFailure(const SenderFailure& failure) {
             return "the job sender runs";
         case Kind::kNoEventsFolder:
             return "no folder of this user's own can hold the job sender's socket (" +
-                   failure.foldersPassed + ")";
+                   failure.reason + ")";
         case Kind::kCannotRun:
             return "the job sender program " + where + " cannot be run (" +
                    reasonOf(failure.error) + ")";
@@ -45,6 +45,9 @@ std::string describeSenderFailure(const SenderFailure& failure) {
         case Kind::kJobNotTaken:
             return "the job sender of the spool folder " + where +
                    " answered that its queue does not hold the job (deleted there, or lost)";
+        case Kind::kSpoolFolderLock:
+            return "no job sender can serve the spool folder: its lock " + where +
+                   " cannot be had, since " + failure.reason;
     }
     return {};
 }
@@ -62,6 +65,9 @@ std::string whenKeptJobIsSent(const SenderFailure& failure) {
                    "then starts a job sender of this spool folder.";
         case Kind::kJobNotTaken:
             return "It is sent when the job sender next starts and finds it in the spool folder.";
+        case Kind::kSpoolFolderLock:
+            return "It is sent once a job sender can take that lock: the next background print "
+                   "then starts one.";
         default:
             return "It is sent once a job sender runs: the next background print starts one.";
     }

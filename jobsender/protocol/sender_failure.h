@@ -19,13 +19,16 @@ struct SenderFailure {
         kOtherSpoolFolder,  ///< the job sender at its socket serves another spool folder
         kUnreachable,       ///< its socket could not be reached, or gave no job sender's answer
         kJobNotTaken,       ///< it answered, but does not hold the job
+        kSpoolFolderLock,   ///< none can run: the spool folder's lock (`where`) cannot be had
     };
     Kind kind = Kind::kNone;
     /// The program, the socket, or the other spool folder, as the kind says.
     std::filesystem::path where;
-    int error = 0;              ///< the errno of the step that failed, else 0
-    uid_t otherUser = 0;        ///< the user of the program at the socket, for kOtherUser
-    std::string foldersPassed;  ///< why each socket folder was passed over, for kNoEventsFolder
+    int error = 0;        ///< the errno of the step that failed, else 0
+    uid_t otherUser = 0;  ///< the user of the program at the socket, for kOtherUser
+    /// Why each socket folder was passed over, for kNoEventsFolder; why the lock cannot be had,
+    /// for kSpoolFolderLock.
+    std::string reason;
 
     static SenderFailure of(Kind kind, std::filesystem::path where = {}, int error = 0) {
         SenderFailure failure;

@@ -86,10 +86,15 @@ inline void endAnyAgent() {
 }
 
 /// Runs the program and waits for it to end by itself; its exit status, or -1 when it had not
-/// ended within `limit` (it is then killed).
-inline int runAgentToEnd(std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+/// ended within `limit` (it is then killed). With a file for what it tells, its standard error
+/// goes there.
+inline int runAgentToEnd(std::chrono::milliseconds limit = std::chrono::seconds(5),
+                         const std::filesystem::path& toldFile = {}) {
     const pid_t pid = ::fork();
     if (pid == 0) {
+        if (!toldFile.empty()) {
+            ::dup2(::open(toldFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600), STDERR_FILENO);
+        }
         const char* program = JOBSENDER_AGENT;
         ::execl(program, program, static_cast<char*>(nullptr));
         ::_exit(127);

@@ -206,6 +206,26 @@ TEST_F(AppMain, AStateThatIsNoRegularFileLeavesTheQueueRunning) {
               testsupport::BoundedOutcome::kTrue);
 }
 
+// The stopped state and its reason are read only as files of the spool folder: a link at either
+// name, to a state or a reason elsewhere, is none.
+TEST_F(AppMain, NoLinkIsFollowedOutOfTheSpoolFolderForTheStoppedState) {
+    const auto elsewhere = environment_.folder() / "elsewhere";
+    writeFile(elsewhere, {0, 0, 0, 1});
+    std::filesystem::create_symlink(elsewhere, stateFile());
+    {
+        AppHarness app;
+        EXPECT_FALSE(app.list().stopped);
+    }
+    std::filesystem::remove(stateFile());
+    writeFile(stateFile(), {0, 0, 0, 1});
+    const auto reason = environment_.folder() / "reason";
+    writeFile(reason, {'f', 'o', 'l', 'l', 'o', 'w', 'e', 'd'});
+    std::filesystem::create_symlink(reason, environment_.spoolRoot() / jobsender::kStopReasonFile);
+    AppHarness app;
+    EXPECT_TRUE(app.list().stopped);
+    EXPECT_EQ(app.list().stopReason, "");
+}
+
 struct LaunchCase {
     const char* what;
     std::optional<std::int32_t> flags;

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "cf/property_list.h"
@@ -114,6 +115,13 @@ const UnreadableFile kUnreadableFiles[] = {
     {"pipe", [](const auto& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
     {"link to an endless device",
      [](const auto& path) { std::filesystem::create_symlink("/dev/zero", path); }},
+    {"link to a regular file elsewhere",
+     [](const auto& path) {
+         const auto outside =
+             path.parent_path().parent_path() / ("outside-" + path.filename().string());
+         writeFile(outside, jobListBytes({1}));
+         std::filesystem::create_symlink(outside, path);
+     }},
 };
 
 constexpr std::chrono::seconds kNoWait{5};
@@ -249,10 +257,10 @@ TEST_F(JobList, AFailedSaveKeepsTheEarlierList) {
     list.AddNewJob(2, 0);
     {
         const testsupport::FileSizeLimit limit(4);
-        EXPECT_FALSE(list.SaveJobList());
+        EXPECT_FALSE(list.SaveJobList(wallClock()));
     }
     EXPECT_EQ(fileBytes(jobListFile()), jobListBytes({1}));
-    EXPECT_TRUE(list.SaveJobList());
+    EXPECT_TRUE(list.SaveJobList(wallClock()));
     EXPECT_EQ(fileBytes(jobListFile()), jobListBytes({1, 2}));
 }
 
@@ -436,7 +444,8 @@ TEST_F(Trash, ALockedSpoolFolderGoesToTheTrash) {
     list.UpdateTrashJob(wallClock());
     EXPECT_FALSE(list.IsNecessityWait());
     EXPECT_FALSE(std::filesystem::exists(spool::jobFolder(environment_.spoolRoot(), id)));
-    EXPECT_TRUE(std::filesystem::exists(environment_.trash() / std::to_string(id) / "locked"));
+    EXPECT_TRUE(std::filesystem::exists(environment_.trash() / (std::to_string(id) + ".removed") /
+                                        "locked"));
 }
 
 /// A trash that does not answer until released, then moves the folder away.
@@ -486,8 +495,8 @@ TEST_F(Trash, AMoveThatDoesNotEndInTimeIsTriedAgainLater) {
     list.UpdateTrashJob(now + jobsender::kRemovalRetrySeconds + 1);  // the first move still runs
     EXPECT_NE(list.GetObjectFromID(id), nullptr);
     trash.release();
-    for (int i = 0;
-         i < 200 && std::filesystem::exists(spool::jobFolder(environment_.spoolRoot(), id)); ++i) {
+    const auto removed = environment_.spoolRoot() / (std::to_string(id) + ".removed");
+    for (int i = 0; i < 200 && std::filesystem::exists(removed); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     list.UpdateTrashJob(now + 2 * jobsender::kRemovalRetrySeconds + 2);
@@ -521,22 +530,51 @@ TEST_F(Trash, AMoveFailsOnlyForAMissingFolderOrAReportedFailure) {
     EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
+// A folder that never goes is given up after its attempts, and its job, which left the queue
+// (sent or deleted), is never taken in again, by this job sender or the next: the folder was
+// renamed to no job's name first, and one that could not even be renamed (root only: an
+// immutable folder) is known to this job sender as a job that left.
 TEST_F(Trash, AFolderThatNeverGoesIsGivenUpAfterItsAttempts) {
     jobsender::TrashCalls failing{.trash = [](const std::filesystem::path&) { return false; },
                                   .wait = std::chrono::milliseconds(1000)};
     const seam::ScopedOverride<jobsender::TrashCalls> override(jobsender::trashCalls(), failing);
-    const std::uint32_t id = lockedJob();
-    CJobList list;
-    ASSERT_TRUE(list.AddNewJob(id, 0));
-    list.DeleteJob(id);
-    double now = wallClock();
-    for (int attempt = 1; attempt < jobsender::kRemovalAttempts; ++attempt) {
+    const struct {
+        const char* what;
+        bool renamed;
+    } cases[] = {{"its content cannot be removed", true},
+                 {"it can be neither renamed nor removed", false}};
+    for (const auto& c : cases) {
+        if (!c.renamed && ::geteuid() != 0) {
+            continue;  // only root can make a folder that its user cannot rename
+        }
+        SCOPED_TRACE(c.what);
+        const std::uint32_t id = lockedJob();
+        const auto folder = spool::jobFolder(environment_.spoolRoot(), id);
+        std::optional<LockedFolders> unrenamable;
+        if (!c.renamed) {
+            unrenamable.emplace(std::vector{folder});
+        }
+        CJobList list;
+        ASSERT_TRUE(list.AddNewJob(id, 0));
+        list.DeleteJob(id);
+        double now = wallClock();
+        for (int attempt = 1; attempt < jobsender::kRemovalAttempts; ++attempt) {
+            list.UpdateTrashJob(now);
+            EXPECT_NE(list.GetObjectFromID(id), nullptr) << attempt;
+            now += jobsender::kRemovalRetrySeconds;
+        }
         list.UpdateTrashJob(now);
-        EXPECT_NE(list.GetObjectFromID(id), nullptr) << attempt;
-        now += jobsender::kRemovalRetrySeconds;
+        EXPECT_FALSE(list.IsNecessityWait());
+        EXPECT_EQ(std::filesystem::exists(folder), !c.renamed);
+
+        EXPECT_FALSE(list.TakeInUnheldJobs(now));
+        EXPECT_FALSE(list.IsNecessityWait());
+        if (c.renamed) {
+            CJobList next;
+            next.LoadJobList(now);
+            EXPECT_FALSE(next.IsNecessityWait());
+        }
     }
-    list.UpdateTrashJob(now);
-    EXPECT_FALSE(list.IsNecessityWait());
 }
 
 }  // namespace

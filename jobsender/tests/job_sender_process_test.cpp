@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <numeric>
 #include <optional>
@@ -17,6 +18,8 @@
 #include "ctl_run.h"
 #include "job/job_list.h"
 #include "job/local_job.h"
+#include "protocol/socket_record.h"
+#include "protocol/spool_folder_lock.h"
 #include "qdxa_model_printer.h"
 #include "qdxa_stream/qdxa_stream.h"
 #include "send/set_up_wait.h"
@@ -406,6 +409,8 @@ TEST_F(JobSenderProgram, AJobThatCouldNotBeRecordedSentIsNeverSent) {
     ASSERT_TRUE(model.printer->start()) << model.printer->error();
     PrinterAddress printer(model.printer->address().c_str());
     const std::uint32_t id = spoolJob(printer, stream({100}));
+    // A job sender served the folder before: its lock file is there to be taken.
+    writeFile(environment_.spoolRoot() / jobsender::kSpoolFolderLockFile, {});
     const LockedFolders locked(
         {environment_.spoolRoot(), spool::jobFolder(environment_.spoolRoot(), id)});
     const auto told = environment_.folder() / "told";
@@ -539,6 +544,222 @@ TEST_F(JobSenderProgram, PipesInTheSpoolFolderNeverHoldIt) {
     }));
     EXPECT_EQ(agentJobList()->jobs.at(0).jobID, id);
     EXPECT_EQ(agent.terminate(), jobsender::kExitDone);
+}
+
+// Every process of the user that spools to the folder reaches its one job sender, whatever socket
+// folder its own environment would choose: a print and jobsender-ctl's stop, list, delete and
+// restart from another session reach the job sender that a first session started, and no second
+// one is started. Once it has ended, its record is gone.
+TEST_F(JobSenderProgram, EverySessionReachesTheOneJobSender) {
+    AgentProcess agent;
+    const auto first = agentSocket();
+    const auto listAtFirst = [&first] {
+        events::Event reply;
+        EXPECT_EQ(
+            events::sendEvent(first, jobsender::getInfoEvent(), &reply, std::chrono::seconds(10)),
+            events::SendStatus::kOk);
+        return jobsender::readJobList(reply).value_or(jobsender::JobListReply{});
+    };
+    const testsupport::TemporaryFolder otherSockets;
+    const testsupport::ScopedVariable sockets(events::kSocketFolderVariable,
+                                              otherSockets.path().c_str());
+    const testsupport::ScopedVariable program("STRATOLINE_JOBSENDER", JOBSENDER_AGENT);
+
+    EXPECT_EQ(control("stop"), 0);
+    EXPECT_TRUE(listAtFirst().stopped);
+    PrinterAddress printer;
+    SpooledJob job(printer, "session.tif", 1, "two");
+    job.append(stream({10}));
+    job.close(false, kIOSAgencyErrSenderStopped);  // handed to the stopped queue
+    std::string listed;
+    EXPECT_EQ(control("list", &listed), 0);
+    EXPECT_EQ(listed.find("listed from the spool folder"), std::string::npos) << listed;
+    EXPECT_NE(listed.find(std::to_string(job.id()) + "\twaiting\t0%\t1\tsession.tif"),
+              std::string::npos)
+        << listed;
+    EXPECT_EQ(control("delete " + std::to_string(job.id())), 0);
+    EXPECT_TRUE(listAtFirst().jobs.empty());
+    EXPECT_EQ(control("restart"), 0);
+    EXPECT_FALSE(listAtFirst().stopped);
+    EXPECT_TRUE(std::filesystem::is_empty(otherSockets.path())) << "a second job sender listened";
+
+    ASSERT_EQ(events::sendEvent(first, jobsender::quitEvent(), nullptr, std::chrono::seconds(10)),
+              events::SendStatus::kOk);
+    EXPECT_EQ(agent.waitForExit(), jobsender::kExitDone);
+    EXPECT_FALSE(std::filesystem::exists(environment_.spoolRoot() / jobsender::kSocketRecordFile));
+}
+
+// A spool folder that is not its user's own is never served: the job sender ends at once and
+// says which folder and why, and so does jobsender-ctl.
+TEST_F(JobSenderProgram, ASpoolFolderNotOfItsUsersOwnIsNotServed) {
+    const auto root = environment_.spoolRoot();
+    std::filesystem::permissions(root, std::filesystem::perms(01777));
+    const auto told = environment_.folder() / "told";
+    EXPECT_EQ(runAgentToEnd(std::chrono::seconds(5), told), jobsender::kExitNoSpool);
+    EXPECT_NE(toldIn(told).find("the spool folder " + root.string() +
+                                " is not served: other users can write in it"),
+              std::string::npos)
+        << toldIn(told);
+    std::string output;
+    EXPECT_EQ(control("list", &output), 2);
+    EXPECT_NE(output.find("the spool folder " + root.string() +
+                          " is not used: other users can write in it"),
+              std::string::npos)
+        << output;
+}
+
+// Where the spool folder's lock cannot be had, no job sender runs: it would be a second one,
+// sending the jobs that the first sends. The program ends at once and says why; a client that
+// would start it starts none and says why at once, and a print is kept, told so.
+TEST_F(JobSenderProgram, NoJobSenderRunsWithoutTheSpoolFoldersLock) {
+    constexpr uid_t kOtherUser = 65534;
+    enum class Who { kAnyone, kRoot, kNotRoot };
+    const auto lock = environment_.spoolRoot() / jobsender::kSpoolFolderLockFile;
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        std::string why;
+        Who who;
+    } cases[] = {
+        {"a folder at its name", [&] { std::filesystem::create_directory(lock); },
+         "a folder stands at its name", Who::kAnyone},
+        {"another user's file, left by a run of that user",
+         [&] {
+             writeFile(lock, {});
+             std::filesystem::permissions(lock, std::filesystem::perms(0600));
+             ASSERT_EQ(::chown(lock.c_str(), kOtherUser, kOtherUser), 0);
+         },
+         "it belongs to another user (user id " + std::to_string(kOtherUser) + ")", Who::kRoot},
+        {"a file of this user's that it cannot open",
+         [&] {
+             writeFile(lock, {});
+             std::filesystem::permissions(lock, std::filesystem::perms::none);
+         },
+         "it cannot be opened (Permission denied)", Who::kNotRoot},
+    };
+    const testsupport::ScopedVariable program("STRATOLINE_JOBSENDER", JOBSENDER_AGENT);
+    PrinterAddress printer;
+    const bool asRoot = ::geteuid() == 0;
+    for (const auto& c : cases) {
+        if ((c.who == Who::kRoot && !asRoot) || (c.who == Who::kNotRoot && asRoot)) {
+            continue;  // only root can give a file away, and root opens every file
+        }
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(lock);
+        c.make();
+        const auto told = environment_.folder() / "told";
+        std::filesystem::remove(told);
+        EXPECT_EQ(runAgentToEnd(std::chrono::seconds(5), told), jobsender::kExitNoLock);
+        EXPECT_NE(toldIn(told).find("its lock " + lock.string() + " cannot be had, since " + c.why),
+                  std::string::npos)
+            << toldIn(told);
+
+        jobsender::SenderFailure failure;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(jobsender::sendToJobSender(environment_.spoolRoot(), jobsender::restartEvent(),
+                                             nullptr, std::chrono::seconds(1), true, &failure),
+                  events::SendStatus::kNoListener);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, jobsender::kStartWait);
+        EXPECT_EQ(failure.kind, jobsender::SenderFailure::Kind::kSpoolFolderLock);
+        EXPECT_EQ(failure.where, lock);
+        EXPECT_EQ(failure.reason, c.why);
+
+        SpooledJob kept(printer, "kept.tif");
+        kept.append(stream({10}));
+        kept.close(false, kIOSAgencyErrSenderUnreachable);
+    }
+}
+
+/// Puts a complete job for `printer` holding `data` at `id` in the spool folder `root` as a writer
+/// that told nobody would leave it (one that died, or could not reach the job sender): written
+/// through the spooling framework elsewhere, moved in, and named in "JobList" when `listed`.
+void plantJob(const std::filesystem::path& root, std::uint32_t id, const PrinterAddress& printer,
+              const Bytes& data, bool listed) {
+    const testsupport::TemporaryFolder elsewhere;
+    {
+        const testsupport::ScopedVariable spool(spool::kRootVariable, elsewhere.path().c_str());
+        std::filesystem::rename(spool::jobFolder(elsewhere.path(), spoolJob(printer, data)),
+                                spool::jobFolder(root, id));
+    }
+    if (listed) {
+        const spool::RootLock lock(root);
+        std::vector<std::uint32_t> ids = spool::readJobList(root);
+        ids.push_back(id);
+        ASSERT_TRUE(spool::writeJobList(root, ids));
+    }
+}
+
+/// The job folders, and what is left of removed ones, in the spool folder `root`.
+std::vector<std::string> folderNames(const std::filesystem::path& root) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(root)) {
+        if (entry.is_directory()) {
+            names.push_back(entry.path().filename().string());
+        }
+    }
+    return names;
+}
+
+// A complete job in the spool folder that the job sender was never told of is never lost: one
+// named in "JobList" survives the job sender's next save of the list, and one in no list is
+// found when the job sender starts, or before it quits. Each is sent once, and nothing is left.
+TEST_F(JobSenderProgram, NoJobInTheSpoolFolderIsLost) {
+    qdxa_test::ModelPrinter model;
+    ASSERT_TRUE(model.printer->start()) << model.printer->error();
+    PrinterAddress printer(model.printer->address().c_str());
+    const struct {
+        const char* what;
+        bool listed;
+        bool whileRunning;
+        bool announced;    ///< another job is announced after it, and the list saved
+        const char* idle;  ///< seconds before it quits when idle; null: its own time
+    } cases[] = {
+        {"named in JobList while it runs, then a job announced", true, true, true, nullptr},
+        {"in no list before it starts", false, false, false, nullptr},
+        {"in no list while it runs, until it would quit", false, true, false, "1"},
+    };
+    std::uint32_t planted = 500;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SenderEnvironment environment;
+        const testsupport::ScopedVariable idle(jobsender::kIdleQuitVariable, c.idle);
+        const std::size_t before = model.printer->jobs().size();
+        const Bytes lost = stream({100, static_cast<std::size_t>(++planted)});
+        const Bytes told = stream({200});
+        std::optional<AgentProcess> agent;
+        if (c.whileRunning) {
+            agent.emplace();
+        }
+        plantJob(environment.spoolRoot(), planted, printer, lost, c.listed);
+        if (!c.whileRunning) {
+            agent.emplace();
+        }
+        if (c.announced) {
+            spoolJob(printer, told);
+        }
+        const std::size_t expected = c.announced ? 2 : 1;
+        ASSERT_TRUE(model.printer->waitForJobs(before + expected, std::chrono::seconds(20)));
+        if (c.idle == nullptr) {
+            ASSERT_TRUE(waitFor([] {
+                const auto list = agentJobList();
+                return list && list->jobs.empty();
+            }));
+            ASSERT_TRUE(tellAgent(jobsender::quitEvent()));
+        }
+        EXPECT_EQ(agent->waitForExit(), jobsender::kExitDone);
+        const auto jobs = model.printer->jobs();
+        ASSERT_EQ(jobs.size(), before + expected);
+        std::vector<std::string> received;
+        for (std::size_t i = before; i < jobs.size(); ++i) {
+            received.push_back(jobs[i].data);
+        }
+        EXPECT_EQ(std::count(received.begin(), received.end(), text(lost)), 1);
+        if (c.announced) {
+            EXPECT_EQ(std::count(received.begin(), received.end(), text(told)), 1);
+        }
+        EXPECT_TRUE(folderNames(environment.spoolRoot()).empty())
+            << testing::PrintToString(folderNames(environment.spoolRoot()));
+    }
 }
 
 TEST_F(JobSenderProgram, TheCommandLineClientListsStopsRestartsAndDeletes) {

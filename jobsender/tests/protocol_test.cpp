@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <functional>
 
 #include "app/app_resources.h"
@@ -12,6 +13,7 @@
 #include "fake_job_sender.h"
 #include "protocol/job_sender_client.h"
 #include "protocol/job_sender_events.h"
+#include "protocol/socket_record.h"
 #include "support/scoped_variable.h"
 #include "support/temporary_folder.h"
 
@@ -210,6 +212,99 @@ TEST(JobSenderClient, OnlyTheAnswerOfThisSpoolFoldersJobSenderCounts) {
         }
         if (c.answer) {
             EXPECT_EQ(meant, own);
+        }
+    }
+}
+
+/// A fake job sender's answer: a reply naming `spoolRoot`'s spool folder.
+std::function<events::Event(const events::Event&)> answeringFor(
+    const std::filesystem::path& spoolRoot) {
+    return [identity = spoolFolderIdentity(spoolRoot)](const events::Event& event) {
+        events::Event reply = events::replyTo(event);
+        putSpoolFolder(reply, identity);
+        return reply;
+    };
+}
+
+// A client finds the job sender where its spool folder records it, whatever socket folder its own
+// environment would choose; a record where nobody listens is one that a job sender that died left
+// behind, and the client goes where its own environment has the socket.
+TEST(JobSenderClient, TheJobSenderIsFoundWhereTheSpoolFolderRecordsIt) {
+    const testsupport::TemporaryFolder folder;
+    const auto spool = folder / "spool";
+    std::filesystem::create_directories(spool);
+    std::filesystem::create_directories(folder / "other");
+    const testsupport::ScopedVariable sockets(events::kSocketFolderVariable, folder.path().c_str());
+    const testsupport::ScopedVariable noProgram(kProgramVariable, "");
+    const FakeJobSender sender(spool, answeringFor(spool));
+    ASSERT_TRUE(recordSocket(spool, *jobSenderSocket(spool).socket));
+    {
+        const testsupport::ScopedVariable otherSession(events::kSocketFolderVariable,
+                                                       (folder / "other").c_str());
+        EXPECT_EQ(sendToJobSender(spool, restartEvent(), nullptr, std::chrono::seconds(1), false),
+                  events::SendStatus::kOk);
+    }
+    ASSERT_TRUE(recordSocket(spool, folder / "other" / "gone.socket"));
+    EXPECT_EQ(sendToJobSender(spool, restartEvent(), nullptr, std::chrono::seconds(1), false),
+              events::SendStatus::kOk);
+    removeSocketRecord(spool);
+    EXPECT_FALSE(std::filesystem::exists(spool / kSocketRecordFile));
+}
+
+// The record is taken only as a job sender writes it: a regular file of the spool folder naming
+// an absolute path that fits a socket's address, in a folder of this user's own that no other
+// user can write. Anything else at its name, or in it, is no record.
+TEST(JobSenderClient, TheRecordedSocketIsTakenOnlyAsAJobSenderWritesIt) {
+    const testsupport::TemporaryFolder folder;
+    const auto spool = folder / "spool";
+    const auto sockets = folder / "sockets";
+    const auto shared = folder / "shared";
+    for (const auto& made : {spool, sockets, shared}) {
+        std::filesystem::create_directories(made);
+    }
+    std::filesystem::permissions(shared, std::filesystem::perms(01777));
+    std::filesystem::create_directory_symlink(sockets, folder / "linked");
+    const auto record = spool / kSocketRecordFile;
+    const auto writeRecord = [](const std::filesystem::path& file, const std::string& text) {
+        std::ofstream(file, std::ios::binary) << text;
+    };
+    const std::string socket = (sockets / "sender.socket").string();
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        bool taken;
+    } cases[] = {
+        {"the socket's path", [&] { writeRecord(record, socket); }, true},
+        {"nothing", [] {}, false},
+        {"a link to a record elsewhere",
+         [&] {
+             writeRecord(folder / "elsewhere", socket);
+             std::filesystem::create_symlink(folder / "elsewhere", record);
+         },
+         false},
+        {"a folder", [&] { std::filesystem::create_directory(record); }, false},
+        {"a relative path", [&] { writeRecord(record, "sockets/sender.socket"); }, false},
+        {"a path with a zero byte", [&] { writeRecord(record, socket + std::string(1, '\0')); },
+         false},
+        {"a path too long for a socket's address",
+         [&] {
+             writeRecord(record,
+                         (sockets / std::string(events::kMaxSocketPathBytes, 's')).string());
+         },
+         false},
+        {"a socket in a folder others can write",
+         [&] { writeRecord(record, (shared / "sender.socket").string()); }, false},
+        {"a socket in a folder that is a link",
+         [&] { writeRecord(record, (folder / "linked" / "sender.socket").string()); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(record);
+        c.make();
+        const auto found = recordedSocket(spool);
+        EXPECT_EQ(found.has_value(), c.taken);
+        if (c.taken && found) {
+            EXPECT_EQ(*found, socket);
         }
     }
 }

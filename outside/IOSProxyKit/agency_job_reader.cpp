@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "IOSProxyKit/ios_agency.h"
+#include "cf/own_folder.h"
 #include "cf/property_list.h"
 #include "cf/value.h"
 #include "protocol/job_sender_events.h"
@@ -53,10 +54,11 @@ IOS_AGENCY_API int32_t IOS_Agency_GetRootSpoolFolder(char* folder) {
         return kIOSAgencyErrParam;
     }
     const std::filesystem::path root = spool::rootSpoolFolder();
-    if (!spool::makeRootFolder(root)) {
-        return kIOSAgencyErrIO;
+    spool::makeRootFolder(root);
+    if (const int32_t copied = copyFolder(root, folder); copied != kIOSAgencyNoErr) {
+        return copied;
     }
-    return copyFolder(root, folder);
+    return cf::whyNotOwnFolder(root).empty() ? kIOSAgencyNoErr : kIOSAgencyErrSpoolFolderRefused;
 }
 
 IOS_AGENCY_API int32_t IOS_Agency_GetSpoolFolder(uint32_t jobID, char* folder) {

@@ -20,6 +20,7 @@
 #include "IOSProxyKit/ios_agency.h"
 #include "bytes/utf8_text.h"
 #include "cf/list_text.h"
+#include "cf/own_folder.h"
 #include "cf/property_list.h"
 #include "cf/value.h"
 #include "protocol/job_sender_client.h"
@@ -144,6 +145,7 @@ int32_t keptJobFailure(const AgencyJob& job, const jobsender::SenderFailure& fai
         case Kind::kOtherUser:
         case Kind::kOtherSpoolFolder:
         case Kind::kUnreachable:
+        case Kind::kSpoolFolderLock:
             code = kIOSAgencyErrSenderUnreachable;
             break;
     }
@@ -206,12 +208,20 @@ bool fillJobFolder(AgencyJob& job, void* printerAddress) {
     return job.data >= 0;
 }
 
-// Makes the job's folder and adds the job to "JobList", under the root folder's lock. A step that
-// fails leaves errno set, or 0 when it does not tell.
+// Makes the job's folder and adds the job to "JobList", under the root folder's lock, in a root
+// folder of this user's own only: one that others can write, or a link, is refused and told on
+// standard error. A step that fails leaves errno set, or 0 when it does not tell.
 int32_t makeSpooledJob(AgencyJob& job, void* printerAddress, const char* documentName,
                        uint16_t copies, const char* comment, uint8_t singleJob) {
     const std::filesystem::path root = spool::rootSpoolFolder();
     spool::makeRootFolder(root);
+    if (const std::string why = cf::whyNotOwnFolder(root); !why.empty()) {
+        std::fprintf(
+            stderr,
+            "IOSProxyKit: the print \"%s\" is not spooled: the spool folder %s is not used: %s.\n",
+            listText(documentName).c_str(), root.c_str(), why.c_str());
+        return kIOSAgencyErrSpoolFolderRefused;
+    }
     const spool::RootLock lock(root);
     if (!lock.locked()) {
         return kIOSAgencyErrIO;

@@ -160,13 +160,21 @@ std::vector<std::uint8_t> encodeJobList(const std::vector<std::uint32_t>& ids) {
     return bytes;
 }
 
-std::vector<std::uint32_t> readJobList(const std::filesystem::path& root) {
+cf::FileReadStatus readJobListFile(const std::filesystem::path& root,
+                                   std::vector<std::uint32_t>& ids) {
     std::vector<std::uint8_t> bytes;
-    if (cf::readRegularFile(root / kJobListFile, kMaxJobListIds * kIdBytes, bytes) !=
-        cf::FileReadStatus::Ok) {
-        return {};
+    const cf::FileReadStatus status =
+        readJobFile(root / kJobListFile, kMaxJobListIds * kIdBytes, bytes);
+    if (status == cf::FileReadStatus::Ok) {
+        ids = parseJobList(bytes);
     }
-    return parseJobList(bytes);
+    return status;
+}
+
+std::vector<std::uint32_t> readJobList(const std::filesystem::path& root) {
+    std::vector<std::uint32_t> ids;
+    readJobListFile(root, ids);
+    return ids;
 }
 
 bool writeJobList(const std::filesystem::path& root, const std::vector<std::uint32_t>& ids) {

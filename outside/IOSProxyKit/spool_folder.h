@@ -7,7 +7,10 @@
 //   "ApplicationState": the job sender's own state (4 bytes), and "StopReason" beside it while
 //       the job sender's queue is stopped for a reason it knows;
 //   "JobSenderLock": empty; the one job sender of the spool folder holds its lock (flock) while it
-//       runs;
+//       runs, and no job sender runs without it;
+//   "JobSenderSocket": the path of the socket where that job sender listens, there while it runs,
+//       so that every process of the user reaches it, whatever socket folder its own environment
+//       would choose;
 //   one folder per job, named by the job's id in decimal, holding
 //     "printerAddress": the device library's printer-address property list,
 //     "JobInfo": an XML property list, a dictionary of "JobID" (integer), "JobName" (string),
@@ -19,8 +22,11 @@
 //         writer removes it once "JobInfo" holds the job's final state, so it is left behind,
 //         unlocked, only by a writer that died (a job without it comes from a writer that keeps
 //         no lock: only the job sender's time-out can tell that its writer died).
-// Whoever makes a job folder or changes "JobList" holds the root folder's lock and replaces
-// "JobList" as a whole (a temporary file renamed over it), so readers never see half a list.
+// The root folder is used only when it is a folder of the user's own that no other user can write,
+// reached without following a link at its name. Whoever makes a job folder or changes "JobList"
+// holds the root folder's lock and replaces "JobList" as a whole (a temporary file renamed over
+// it), so readers never see half a list, and no job is lost between a read of the list and the
+// write of the next.
 // Every file of the spool folder is read only when it is a regular file of a sane size, opened
 // without waiting: anything else at its name counts as unreadable. A link is never followed out
 // of the spool folder: a link at a job folder's name is no job folder, and a link at a job's file
@@ -76,9 +82,10 @@ std::filesystem::path jobFolder(const std::filesystem::path& root, std::uint32_t
 std::optional<std::filesystem::path> existingJobFolder(const std::filesystem::path& root,
                                                        std::uint32_t id);
 
-/// The file at `file` of a job's folder read whole into `out` when it holds at most `largest`
-/// bytes, as cf::readRegularFile reads it, except that a link at the file's name or at its
-/// folder's name is never followed: it is no regular file. `out` is untouched on any failure.
+/// The file at `file` of the root spool folder or of a job's folder read whole into `out` when it
+/// holds at most `largest` bytes, as cf::readRegularFile reads it, except that a link at the
+/// file's name or at its folder's name is never followed: it is no regular file. `out` is
+/// untouched on any failure.
 cf::FileReadStatus readJobFile(const std::filesystem::path& file, std::size_t largest,
                                std::vector<std::uint8_t>& out);
 
@@ -132,8 +139,12 @@ std::vector<std::uint32_t> parseJobList(std::span<const std::uint8_t> bytes);
 /// The bytes of a "JobList" holding `ids`.
 std::vector<std::uint8_t> encodeJobList(const std::vector<std::uint32_t>& ids);
 
-/// The ids of "JobList" (`parseJobList`); empty when the file is missing, no regular file, or
-/// longer than kMaxJobListIds ids.
+/// The ids of "JobList" (`parseJobList`) into `ids`, read as readJobFile reads: a regular file of
+/// kMaxJobListIds ids at most. `ids` is untouched on any failure.
+cf::FileReadStatus readJobListFile(const std::filesystem::path& root,
+                                   std::vector<std::uint32_t>& ids);
+
+/// The ids of "JobList" (readJobListFile); empty when there is none.
 std::vector<std::uint32_t> readJobList(const std::filesystem::path& root);
 
 /// Replaces "JobList" with `ids`; false when it cannot be written.

@@ -10,6 +10,7 @@
 
 #include "DovoCommonLib/ios_library.h"
 #include "IOSProxyKit/ios_agency.h"
+#include "cf/own_folder.h"
 #include "color_modes.h"
 #include "rastercore/result_codes.h"
 
@@ -31,6 +32,15 @@ bool decimal(const std::string& text, double& value) {
     std::istringstream in(text);
     in >> value;
     return !in.fail() && in.eof();
+}
+
+// What a print whose spool folder is not the user's own says: the folder and why.
+std::string spoolFolderRefused() {
+    char folder[kIOSAgencyPathBufferSize] = {};
+    IOS_Agency_GetRootSpoolFolder(folder);
+    const std::string why = cf::whyNotOwnFolder(folder);
+    return std::string("the spool folder ") + folder + " was not used" +
+           (why.empty() ? "" : ", since " + why) + ": the job was not spooled";
 }
 
 // What a print that found no room to spool its job says: the root spool folder, when it can be
@@ -245,6 +255,8 @@ std::string resultMessage(std::uint32_t code) {
             return message("MESS_SPOOLED_SENDER_UNREACHABLE",
                            "the job is kept in the spool folder and not sent yet: no job sender "
                            "of this user and spool folder can be reached");
+        case kPlgSpoolFolderRefused:
+            return message("MESS_SPOOL_FOLDER_REFUSED", spoolFolderRefused());
         case kPlgKeptQueueStopped:
             return message("MESS_SPOOLED_QUEUE_STOPPED",
                            "the job waits in the job sender's stopped queue and is not sent yet: "

@@ -259,6 +259,10 @@ EventListener::~EventListener() {
     ::close(lock_);  // releases the lock
 }
 
+void EventListener::withdraw() {
+    ::unlink(socket_.c_str());
+}
+
 bool EventListener::serveOne(const std::function<Event(const Event&)>& handle,
                              std::chrono::milliseconds timeout) {
     UniqueFd connection(::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));

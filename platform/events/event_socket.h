@@ -60,6 +60,11 @@ class EventListener {
     /// Readable (for poll) while a connection waits.
     int descriptor() const { return listener_; }
 
+    /// Removes the socket's file: no connection reaches the listener any more, while those that
+    /// already wait can still be served. For a listener that is about to end, so that no
+    /// connection made meanwhile is left without its answer.
+    void withdraw();
+
     /// Accepts one waiting connection and serves its event: reads it, waiting at most `timeout`
     /// for its bytes, hands it to `handle` and, when the event wants a reply, writes the event
     /// `handle` returned. A malformed event is dropped with its connection. False when no

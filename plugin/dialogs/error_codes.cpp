@@ -25,6 +25,9 @@ static_assert(kErrKeptSenderNoAnswer ==
 static_assert(kErrKeptSenderUnreachable ==
               static_cast<std::int32_t>(rastercore::kPlgKeptSenderUnreachable));
 static_assert(kErrKeptQueueStopped == static_cast<std::int32_t>(rastercore::kPlgKeptQueueStopped));
+// And this when a background print found a spool folder that is not the user's own.
+static_assert(kErrSpoolFolderRefused ==
+              static_cast<std::int32_t>(rastercore::kPlgSpoolFolderRefused));
 
 constexpr ui::AlertStyle kCritical = ui::AlertStyle::critical;
 constexpr ui::AlertStyle kInformational = ui::AlertStyle::informational;
@@ -68,6 +71,7 @@ constexpr std::array kTable{
     ErrorAlert{kErrKeptSenderNoAnswer, "MESS_SPOOLED_SENDER_NO_ANSWER", kWarning},
     ErrorAlert{kErrKeptSenderUnreachable, "MESS_SPOOLED_SENDER_UNREACHABLE", kWarning},
     ErrorAlert{kErrKeptQueueStopped, "MESS_SPOOLED_QUEUE_STOPPED", kWarning},
+    ErrorAlert{kErrSpoolFolderRefused, "MESS_SPOOL_FOLDER_REFUSED", kCritical},
 };
 
 // What the printer was last reported doing, by the progress status message number.

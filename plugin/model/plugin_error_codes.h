@@ -64,5 +64,8 @@ inline constexpr std::int32_t kErrKeptSenderCannotRun = PlugInErrorCode(78);    
 inline constexpr std::int32_t kErrKeptSenderNoAnswer = PlugInErrorCode(79);     // 0x4F014E
 inline constexpr std::int32_t kErrKeptSenderUnreachable = PlugInErrorCode(80);  // 0x50014F
 inline constexpr std::int32_t kErrKeptQueueStopped = PlugInErrorCode(81);       // 0x510150
+/// The spool folder is not a folder of the user's own that no other user can write: a background
+/// print was not spooled.
+inline constexpr std::int32_t kErrSpoolFolderRefused = PlugInErrorCode(82);  // 0x520151
 
 }  // namespace plugin_error_codes

@@ -41,6 +41,8 @@ std::uint32_t pluginErrorFromResult(std::int32_t result) {
             return kPlgKeptSenderUnreachable;
         case kResultKeptQueueStopped:
             return kPlgKeptQueueStopped;
+        case kResultSpoolFolderRefused:
+            return kPlgSpoolFolderRefused;
         default:
             return kPlgPrintingError;
     }

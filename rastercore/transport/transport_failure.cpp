@@ -30,6 +30,8 @@ std::int32_t spoolFailureOf(std::int32_t status) {
             return rastercore::kResultKeptSenderUnreachable;
         case kIOSAgencyErrSenderStopped:
             return rastercore::kResultKeptQueueStopped;
+        case kIOSAgencyErrSpoolFolderRefused:
+            return rastercore::kResultSpoolFolderRefused;
         default:
             return rastercore::kResultJobNotOpened;
     }

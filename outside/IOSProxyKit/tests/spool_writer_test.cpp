@@ -3,6 +3,7 @@
 // writer's lock on its job, a spool disk without room, and job lists that are no regular files.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -194,10 +195,10 @@ TEST_F(SpoolFolder, FailedOpensLeaveNothingBehind) {
     EXPECT_EQ(job, nullptr);
     EXPECT_FALSE(std::filesystem::exists(root() / spool::kJobListFile));
 
-    // A root that is a file cannot hold jobs.
+    // A root that is a file is no folder to hold jobs.
     std::ofstream(root().string()) << "not a folder";
     job = &job;
-    EXPECT_EQ(IOS_Agency_JobOpen(&job, address_, "a", 1, "b", 0), kIOSAgencyErrIO);
+    EXPECT_EQ(IOS_Agency_JobOpen(&job, address_, "a", 1, "b", 0), kIOSAgencyErrSpoolFolderRefused);
     EXPECT_EQ(job, nullptr);
 
     // An address that cannot be written: the job's folder goes again.
@@ -334,6 +335,72 @@ TEST_F(SpoolFolder, AJobWhoseJobSenderCannotBeStartedIsKeptAndToldApart) {
         }
     }
     EXPECT_EQ(spool::readJobList(root()).size(), id);
+}
+
+// The spool folder is the user's own, or it is not used: a link at its name, a folder others can
+// write (as the shared temporary folder, or a group's) and another user's folder would let others
+// put jobs in, take them out or block the queue. The print is refused, standard error names the
+// folder and why, and nothing is written there.
+TEST_F(SpoolFolder, ASpoolFolderNotOfThisUsersOwnIsRefusedAndTold) {
+    constexpr uid_t kOtherUser = 65534;
+    const std::filesystem::path elsewhere = folder_.path() / "elsewhere";
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        std::string why;
+        bool asRoot;
+    } cases[] = {
+        {"a link to a folder of this user's",
+         [&] {
+             std::filesystem::create_directory(elsewhere);
+             std::filesystem::create_directory_symlink(elsewhere, root());
+         },
+         "it is a link", false},
+        {"a folder everyone can write, as /tmp",
+         [&] {
+             std::filesystem::create_directory(root());
+             std::filesystem::permissions(root(), std::filesystem::perms(01777));
+         },
+         "other users can write in it", false},
+        {"a folder its group can write",
+         [&] {
+             std::filesystem::create_directory(root());
+             std::filesystem::permissions(root(), std::filesystem::perms(0770));
+         },
+         "other users can write in it", false},
+        {"another user's folder",
+         [&] {
+             std::filesystem::create_directory(root());
+             ASSERT_EQ(::chown(root().c_str(), kOtherUser, kOtherUser), 0);
+         },
+         "it belongs to another user (user id " + std::to_string(kOtherUser) + ")", true},
+    };
+    for (const auto& c : cases) {
+        if (c.asRoot && ::geteuid() != 0) {
+            continue;  // only root can give a folder away
+        }
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(root());
+        std::filesystem::remove_all(elsewhere);
+        c.make();
+        void* job = &job;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(IOS_Agency_JobOpen(&job, address_, "photo.tif", 1, "", 0),
+                  kIOSAgencyErrSpoolFolderRefused);
+        const std::string told = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(job, nullptr);
+        EXPECT_NE(told.find("\"photo.tif\" is not spooled: the spool folder " + root().string() +
+                            " is not used: " + c.why),
+                  std::string::npos)
+            << told;
+        std::error_code error;
+        EXPECT_TRUE(std::filesystem::is_empty(elsewhere, error) || error);
+        EXPECT_FALSE(std::filesystem::exists(root() / spool::kJobListFile));
+
+        char folder[kIOSAgencyPathBufferSize] = {};
+        EXPECT_EQ(IOS_Agency_GetRootSpoolFolder(folder), kIOSAgencyErrSpoolFolderRefused);
+        EXPECT_EQ(root().string(), folder);
+    }
 }
 
 // A "JobList" that is a pipe, an endless device or too long to be a list is read as no list,

@@ -52,6 +52,7 @@ constexpr Row kRows[] = {
     {0x4F014E, "MESS_SPOOLED_SENDER_NO_ANSWER", AlertStyle::warning},
     {0x50014F, "MESS_SPOOLED_SENDER_UNREACHABLE", AlertStyle::warning},
     {0x510150, "MESS_SPOOLED_QUEUE_STOPPED", AlertStyle::warning},
+    {0x520151, "MESS_SPOOL_FOLDER_REFUSED", AlertStyle::critical},
 };
 
 TEST(ErrorAlertTable, EveryCodeHasItsKeyAndKind) {

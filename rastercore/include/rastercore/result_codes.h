@@ -21,6 +21,9 @@ inline constexpr std::int32_t kResultKeptSenderCannotRun = -1230;
 inline constexpr std::int32_t kResultKeptSenderNoAnswer = -1231;
 inline constexpr std::int32_t kResultKeptSenderUnreachable = -1232;
 inline constexpr std::int32_t kResultKeptQueueStopped = -1233;
+/// The spool folder is not a folder of the user's own that no other user can write: the job was
+/// not spooled.
+inline constexpr std::int32_t kResultSpoolFolderRefused = -1240;
 inline constexpr std::int32_t kResultNothingToPrint = -1300;  ///< image off the medium: success
 inline constexpr std::int32_t kResultHostImage = -1400;       ///< the host refused an image call
 inline constexpr std::int32_t kResultCancelled = 1100;        ///< the user cancelled
@@ -91,6 +94,9 @@ inline constexpr std::uint32_t kPlgKeptSenderCannotRun = 0x4E014D;
 inline constexpr std::uint32_t kPlgKeptSenderNoAnswer = 0x4F014E;
 inline constexpr std::uint32_t kPlgKeptSenderUnreachable = 0x50014F;
 inline constexpr std::uint32_t kPlgKeptQueueStopped = 0x510150;
+/// The spool folder is not a folder of the user's own that no other user can write: nothing was
+/// spooled.
+inline constexpr std::uint32_t kPlgSpoolFolderRefused = 0x520151;
 /// Preview colour management failed: the dialog shows the image without it.
 inline constexpr std::uint32_t kPlgColorManagement = 0x430142;
 

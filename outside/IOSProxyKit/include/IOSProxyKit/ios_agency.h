@@ -33,11 +33,16 @@
 #define kIOSAgencyErrNoJob ((int32_t)-43)   /* no spool folder or file of that job */
 #define kIOSAgencyErrParam ((int32_t)-50)   /* a missing or unusable argument */
 #define kIOSAgencyErrMemory ((int32_t)-108) /* out of memory */
+/* The root spool folder is not used: it is not a folder of this user's own that no other user can
+ * write (a link at its name, another user's folder, one others can write, or no folder at all).
+ * Nothing is read or written there; make it a folder of the user's own, then try again. */
+#define kIOSAgencyErrSpoolFolderRefused ((int32_t)-54)
 /* A complete job kept whole in the spool folder, but not handed to a job sender, for want of: */
 #define kIOSAgencyErrSenderCannotRun ((int32_t)-610) /* a job sender program that can be run */
 #define kIOSAgencyErrSenderNoAnswer ((int32_t)-611)  /* an answer of the job sender started */
-#define kIOSAgencyErrSenderUnreachable \
-    ((int32_t)-612) /* a job sender of this user and spool folder reachable through its socket */
+/* a job sender of this user and spool folder reachable through its socket, or that can take the
+ * spool folder's lock and run at all */
+#define kIOSAgencyErrSenderUnreachable ((int32_t)-612)
 /* A complete job that the job sender took into its queue, which is stopped: it waits there until
  * the queue is restarted. */
 #define kIOSAgencyErrSenderStopped ((int32_t)-613)
@@ -45,7 +50,9 @@
 /* Copies a job asks for at most: as many as the print dialog lets a person choose. */
 #define kIOSAgencyMaxCopies 99
 
-/* Opens a spooled job for the printer at `printerAddress` (a device-library printer address):
+/* Opens a spooled job for the printer at `printerAddress` (a device-library printer address) in
+ * the root spool folder, which must be a folder of this user's own that no other user can write
+ * (else kIOSAgencyErrSpoolFolderRefused, and standard error names the folder and why):
  * `documentName` and `comment` are shown in the job sender's list (as a person reads them: bytes
  * that are not UTF-8 as U+FFFD, control characters as their pictures; cut back to whole
  * characters where needed), `copies` is the number of times the stream is to be sent (at most
@@ -80,7 +87,9 @@ IOS_AGENCY_API int32_t IOS_Agency_JobClose(void* job, uint8_t cancelled);
 #define kIOSAgencyJobComplete ((uint32_t)1)     /* the job's data is complete */
 /* any other value: the job is to be dropped (its writing was cancelled) */
 
-/* The root spool folder, made (owner only) when missing. */
+/* The root spool folder, made (owner only) when missing. A folder that is not of this user's own
+ * that no other user can write is refused with kIOSAgencyErrSpoolFolderRefused; `folder` then
+ * holds it all the same, so that the caller can name it. */
 IOS_AGENCY_API int32_t IOS_Agency_GetRootSpoolFolder(char* folder);
 
 /* The spool folder of job `jobID`; kIOSAgencyErrNoJob when there is none (a link at its name is

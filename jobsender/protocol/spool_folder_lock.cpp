@@ -1,0 +1,107 @@
+// The spool folder's lock: taken by the job sender, looked at by its clients.
+#include "protocol/spool_folder_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+#include "cf/lock_file.h"
+
+namespace jobsender {
+namespace {
+
+constexpr std::chrono::milliseconds kLockPoll{20};
+
+// Why the lock file `file` could not be opened as a lock of this user's, looked at again.
+std::string whyUnusable(const std::filesystem::path& file) {
+    struct stat named {};
+    if (::lstat(file.c_str(), &named) != 0) {
+        return std::string("it cannot be made (") + std::strerror(errno) + ")";
+    }
+    if (S_ISDIR(named.st_mode)) {
+        return "a folder stands at its name";
+    }
+    if (S_ISLNK(named.st_mode)) {
+        return "a link stands at its name";
+    }
+    if (!S_ISREG(named.st_mode)) {
+        return "it is no regular file";
+    }
+    if (named.st_uid != ::geteuid()) {
+        return "it belongs to another user (user id " + std::to_string(named.st_uid) + ")";
+    }
+    const int probe = ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int error = errno;
+    if (probe >= 0) {
+        ::close(probe);
+        return "it changed while it was opened";
+    }
+    return std::string("it cannot be opened (") + std::strerror(error) + ")";
+}
+
+// A descriptor of the lock file of `root` when it is a regular file of this user's own; else -1
+// with `why` set.
+int openLock(const std::filesystem::path& root, std::string& why) {
+    const std::filesystem::path file = spoolFolderLockFile(root);
+    const int descriptor = cf::openLockFile(file);
+    struct stat info {};
+    if (descriptor >= 0 && ::fstat(descriptor, &info) == 0 && info.st_uid == ::geteuid()) {
+        return descriptor;
+    }
+    if (descriptor >= 0) {
+        ::close(descriptor);
+    }
+    why = whyUnusable(file);
+    return -1;
+}
+
+}  // namespace
+
+SpoolFolderLock::SpoolFolderLock(const std::filesystem::path& root,
+                                 std::chrono::milliseconds wait) {
+    descriptor_ = openLock(root, why_);
+    if (descriptor_ < 0) {
+        return;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (::flock(descriptor_, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        if (error != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
+            status_ = error == EWOULDBLOCK ? Status::kInUse : Status::kUnavailable;
+            if (error != EWOULDBLOCK) {
+                why_ = std::string("it cannot be locked (") + std::strerror(error) + ")";
+            }
+            ::close(descriptor_);
+            descriptor_ = -1;
+            return;
+        }
+        std::this_thread::sleep_for(kLockPoll);
+    }
+    status_ = Status::kHeld;
+}
+
+SpoolFolderLock::~SpoolFolderLock() {
+    if (descriptor_ >= 0) {
+        ::close(descriptor_);  // lets the lock go
+    }
+}
+
+std::filesystem::path spoolFolderLockFile(const std::filesystem::path& root) {
+    return root / kSpoolFolderLockFile;
+}
+
+std::string whyNoSpoolFolderLock(const std::filesystem::path& root) {
+    std::string why;
+    const int descriptor = openLock(root, why);
+    if (descriptor >= 0) {
+        ::close(descriptor);
+    }
+    return why;
+}
+
+}  // namespace jobsender
