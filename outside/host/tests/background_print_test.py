@@ -75,15 +75,19 @@ def spooled_jobs(spool):
     return [name for name in os.listdir(spool) if os.path.isdir(os.path.join(spool, name))]
 
 
+def held(lock_file):
+    """Whether a process holds the lock (flock) of the file `lock_file`."""
+    with open(lock_file) as lock:
+        try:
+            fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        except BlockingIOError:
+            return True
+    return False
+
+
 def sender_ended(events):
     """Whether no job sender listens in `events`: each listener holds its socket's lock."""
-    for path in glob.glob(os.path.join(events, "*.lock")):
-        with open(path) as lock:
-            try:
-                fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
-            except BlockingIOError:
-                return False
-    return True
+    return not any(held(path) for path in glob.glob(os.path.join(events, "*.lock")))
 
 
 def job_sender_environment(chain):

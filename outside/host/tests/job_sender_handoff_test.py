@@ -17,8 +17,20 @@ every job reaches the printer exactly once:
 - a job handed to a stopped queue waits, told with the queue's reason, until jobsender-ctl
   restarts the queue.
 
+The spool folder is where the processes of one user meet its one job sender:
+- four prints from two sessions whose environments would put the job sender's socket in different
+  folders (another TMPDIR; XDG_RUNTIME_DIR set in one session only), the second while the first is
+  being sent, and the fourth after the job sender has quit, each reach the one job sender of the
+  spool folder: none is told kept, the printer gets each job once and whole, and nothing is left;
+- where the spool folder's lock cannot be had (a folder at its name; another user's file, as
+  root), no job sender runs: two sessions printing at once are both kept and told why, and once
+  the lock can be had the next print sends every job once;
+- a spool folder that others can write, in which another user holds his lock (as root), is not
+  used: the print is refused, told with the folder and why.
+
 Usage: job_sender_handoff_test.py BUILD_DIR SOURCE_DIR
 """
+import fcntl
 import os
 import signal
 import socket
@@ -26,11 +38,12 @@ import subprocess
 import sys
 import threading
 import time
+from concurrent.futures import ThreadPoolExecutor
 
-from background_print_test import (JOB_SENDER, SENDER_TIMEOUT, direct_page,
-                                   job_sender_environment, kept_job_problems, pages_problems,
-                                   print_in_background, sent_print_problems, spooled_jobs,
-                                   wait_until)
+from background_print_test import (JOB_SENDER, SENDER_QUIT_TIMEOUT, SENDER_TIMEOUT,
+                                   direct_page, held, job_sender_environment, kept_job_problems,
+                                   pages_problems, print_in_background, sent_print_problems,
+                                   spooled_jobs, wait_until)
 from background_print_test import KEPT
 from whole_print_test import run_cases, stop_printer
 
@@ -290,6 +303,155 @@ def no_socket_folder(chain, image, direct):
                       lambda: None, True)
 
 
+SPOOL_FOLDER_REFUSED = "MESS_SPOOL_FOLDER_REFUSED"
+LOCK_FILE = "JobSenderLock"
+SESSION_PRINTS = 3  # prints while the first session's job sender runs; one more after it quit
+
+
+def two_sessions(env, folder, runtime_in_first):
+    """Two sessions of one user printing to one spool folder, whose environments would put the job
+    sender's socket in different folders: each with temporary and caches folders of its own, and
+    when `runtime_in_first` a runtime folder in the first only."""
+    first = own_folders(env, os.path.join(folder, "a"))
+    second = own_folders(env, os.path.join(folder, "b"))
+    if runtime_in_first:
+        first["XDG_RUNTIME_DIR"] = os.path.join(folder, "run")
+        os.makedirs(first["XDG_RUNTIME_DIR"], mode=0o700)
+    return first, second
+
+
+def spool_folders_sender_ended(spool):
+    """Whether no job sender serves `spool`: one holds the lock of its JobSenderLock."""
+    lock = os.path.join(spool, LOCK_FILE)
+    return not os.path.exists(lock) or not held(lock)
+
+
+def handed_off_problems(host):
+    if host.returncode != 0 or host.stderr:
+        return ["exit %s: %s %s" % (host.returncode, host.stdout.strip(), host.stderr.strip())]
+    return []
+
+
+def sessions_meet(chain, image, direct, runtime_in_first):
+    env, _ = job_sender_environment(chain)
+    first, second = two_sessions(env, chain.folder, runtime_in_first)
+    spool = env["STRATOLINE_SPOOL"]
+    # The print dialog's marker keeps the first session's job sender running until it is gone.
+    dialog_open = os.path.join(first["TMPDIR"], ".PlugInState")
+    open(dialog_open, "w").close()
+    printer, address, out = chain.start_printer()
+    problems = []
+    try:
+        for number in range(SESSION_PRINTS):
+            session = second if number % 2 else first
+            problems += ["print %d: %s" % (number + 1, problem) for problem in
+                         handed_off_problems(print_in_background(chain, session, address, image))]
+        if not wait_until(lambda: not spooled_jobs(spool), SENDER_TIMEOUT):
+            problems.append("the spool folder still holds %s" % spooled_jobs(spool))
+        os.remove(dialog_open)
+        if not wait_until(lambda: spool_folders_sender_ended(spool), SENDER_QUIT_TIMEOUT):
+            problems.append("the job sender did not quit")
+        problems += ["the print after it quit: " + problem
+                     for problem in sent_print_problems(chain, second, address, image)]
+    finally:
+        stop_printer(printer)
+    page, jobs = direct
+    return problems + pages_problems(chain, out, page, jobs * (SESSION_PRINTS + 1))
+
+
+def lock_folder(lock):
+    os.makedirs(lock)
+    return "a folder stands at its name"
+
+
+def another_users_lock_file(lock):
+    with open(lock, "w"):
+        pass
+    os.chmod(lock, 0o600)
+    os.chown(lock, OTHER_USER, OTHER_USER)
+    return "it belongs to another user (user id %d)" % OTHER_USER
+
+
+def unavailable_lock(chain, image, direct, make):
+    env, _ = job_sender_environment(chain)
+    sessions = two_sessions(env, chain.folder, False)
+    spool = env["STRATOLINE_SPOOL"]
+    lock = os.path.join(spool, LOCK_FILE)
+    why = make(lock)
+    printer, address, out = chain.start_printer()
+    problems = []
+    try:
+        with ThreadPoolExecutor(max_workers=len(sessions)) as pool:
+            hosts = list(pool.map(
+                lambda session: print_in_background(chain, session, address, image), sessions))
+        for number, host in enumerate(hosts, 1):
+            last = (host.stdout.strip().splitlines() or [""])[-1]
+            if host.returncode != 1 or UNREACHABLE not in last:
+                problems.append("print %d: exit %s, last line %r" % (number, host.returncode, last))
+            if "%s cannot be had, since %s" % (lock, why) not in host.stderr or KEPT not in host.stderr:
+                problems.append("print %d: standard error %r" % (number, host.stderr))
+        kept = [name for name in spooled_jobs(spool) if name != LOCK_FILE]
+        if len(kept) != len(sessions):
+            problems.append("the spool folder holds %s" % kept)
+        if os.path.isdir(lock):
+            os.rmdir(lock)
+        else:
+            os.remove(lock)
+        problems += ["the next print: " + problem
+                     for problem in sent_print_problems(chain, sessions[0], address, image)]
+    finally:
+        stop_printer(printer)
+    page, jobs = direct
+    return problems + pages_problems(chain, out, page, jobs * (len(sessions) + 1))
+
+
+class LockHolder:
+    """Another user's process holding the lock of a JobSenderLock of his own at `path`."""
+
+    def __init__(self, path):
+        descriptor = os.open(path, os.O_RDWR | os.O_CREAT, 0o600)
+        os.fchown(descriptor, OTHER_USER, OTHER_USER)
+        self.child = os.fork()
+        if self.child == 0:
+            os.setresuid(OTHER_USER, OTHER_USER, OTHER_USER)
+            fcntl.flock(descriptor, fcntl.LOCK_EX)
+            signal.pause()
+            os._exit(0)
+        os.close(descriptor)
+        if not wait_until(lambda: not spool_folders_sender_ended(os.path.dirname(path)),
+                          LISTEN_TIMEOUT):
+            self.close()
+            raise AssertionError("the other user's lock was not taken")
+
+    def close(self):
+        if self.child:
+            os.kill(self.child, signal.SIGKILL)
+            os.waitpid(self.child, 0)
+            self.child = None
+
+
+def shared_spool_folder(chain, image, direct):
+    env, _ = job_sender_environment(chain)
+    spool = env["STRATOLINE_SPOOL"]
+    os.chmod(spool, 0o1777)
+    holder = LockHolder(os.path.join(spool, LOCK_FILE))
+    printer, address, out = chain.start_printer()
+    try:
+        host = print_in_background(chain, env, address, image)
+    finally:
+        stop_printer(printer)
+        holder.close()
+    problems = []
+    last = (host.stdout.strip().splitlines() or [""])[-1]
+    if host.returncode != 1 or SPOOL_FOLDER_REFUSED not in last or spool not in last:
+        problems.append("exit %s, last line %r" % (host.returncode, last))
+    if "the spool folder %s is not used: other users can write in it" % spool not in host.stderr:
+        problems.append("standard error %r" % host.stderr)
+    if spooled_jobs(spool):
+        problems.append("the spool folder holds %s" % spooled_jobs(spool))
+    return problems + pages_problems(chain, out, direct[0], 0)
+
+
 def cases(chain):
     image = chain.images()[1][1]  # the 8-bit RGB TIFF
     direct = direct_page(chain, image)
@@ -317,11 +479,24 @@ def cases(chain):
         ("a stopped queue: waits, sent once restarted",
          lambda: stopped_queue(chain.apart("stopped-queue"), image, direct)),
     ]
+    listed += [
+        ("two sessions of another temporary folder: one job sender, each job once",
+         lambda: sessions_meet(chain.apart("s-tmp"), image, direct, False)),
+        ("two sessions, a runtime folder in one only: one job sender, each job once",
+         lambda: sessions_meet(chain.apart("s-run"), image, direct, True)),
+        ("a folder at the lock's name: two sessions kept, sent once it can be had",
+         lambda: unavailable_lock(chain.apart("l-dir"), image, direct, lock_folder)),
+    ]
     if root:
         listed.append(("another user's listener: kept, sent by the next print",
                        lambda: fake_listener(chain.apart("other-user"), image, direct, False,
                                              OTHER_USER, UNREACHABLE,
                                              "another user (user id %d)" % OTHER_USER)))
+        listed.append(("another user's lock file: two sessions kept, sent once it can be had",
+                       lambda: unavailable_lock(chain.apart("l-other"), image, direct,
+                                                another_users_lock_file)))
+        listed.append(("a spool folder others can write, another user's lock held: refused",
+                       lambda: shared_spool_folder(chain.apart("shared-spool"), image, direct)))
     return listed
 
 
