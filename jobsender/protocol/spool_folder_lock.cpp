@@ -16,12 +16,20 @@ namespace jobsender {
 namespace {
 
 constexpr std::chrono::milliseconds kLockPoll{20};
+/// The mode of a lock file made here, as cf::openLockFile makes it.
+constexpr mode_t kLockFileMode = 0600;
 
 // Why the lock file `file` could not be opened as a lock of this user's, looked at again.
 std::string whyUnusable(const std::filesystem::path& file) {
+    const int probe =
+        ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, kLockFileMode);
+    const int error = errno;
+    if (probe >= 0) {
+        ::close(probe);
+    }
     struct stat named {};
     if (::lstat(file.c_str(), &named) != 0) {
-        return std::string("it cannot be made (") + std::strerror(errno) + ")";
+        return std::string("it cannot be made (") + std::strerror(error) + ")";
     }
     if (S_ISDIR(named.st_mode)) {
         return "a folder stands at its name";
@@ -35,13 +43,8 @@ std::string whyUnusable(const std::filesystem::path& file) {
     if (named.st_uid != ::geteuid()) {
         return "it belongs to another user (user id " + std::to_string(named.st_uid) + ")";
     }
-    const int probe = ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    const int error = errno;
-    if (probe >= 0) {
-        ::close(probe);
-        return "it changed while it was opened";
-    }
-    return std::string("it cannot be opened (") + std::strerror(error) + ")";
+    return probe >= 0 ? std::string("it changed while it was opened")
+                      : std::string("it cannot be opened (") + std::strerror(error) + ")";
 }
 
 // A descriptor of the lock file of `root` when it is a regular file of this user's own; else -1
