@@ -1,12 +1,14 @@
 // Events over real Unix-domain sockets: a listener serving events and replies, one listener per
 // socket, a socket left behind by a dead listener, senders that stall, and the socket folder.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -157,6 +159,31 @@ TEST_F(EventSocket, OneListenerPerSocketAndADeadOnesSocketIsTakenOver) {
     ServedListener served(socket());
     EXPECT_EQ(events::sendEvent(socket(), echoEvent(1, false), nullptr, 1s),
               events::SendStatus::kOk);
+}
+
+// A listener about to end withdraws: nobody reaches it any more, while the event that reached it
+// before is still served and answered.
+TEST_F(EventSocket, AWithdrawnListenerServesOnlyWhatReachedItBefore) {
+    events::EventListener::OpenStatus status{};
+    const auto listener = events::EventListener::open(socket(), status);
+    ASSERT_TRUE(listener);
+    events::Event reply;
+    std::atomic<events::SendStatus> sent{events::SendStatus::kFailed};
+    std::thread sender([&] { sent = events::sendEvent(socket(), echoEvent(5, true), &reply, 5s); });
+    pollfd waiting{listener->descriptor(), POLLIN, 0};
+    ASSERT_EQ(::poll(&waiting, 1, 5000), 1);
+    listener->withdraw();
+    EXPECT_EQ(events::sendEvent(socket(), echoEvent(6, false), nullptr, 1s),
+              events::SendStatus::kNoListener);
+    events::EventDispatcher dispatcher;
+    int handled = 0;
+    dispatcher.installHandler(kTest, kEcho, echo, &handled);
+    const auto serve = [&](const events::Event& event) { return dispatcher.dispatch(event); };
+    EXPECT_TRUE(listener->serveOne(serve, 5s));
+    EXPECT_FALSE(listener->serveOne(serve, 100ms));
+    sender.join();
+    EXPECT_EQ(sent, events::SendStatus::kOk);
+    EXPECT_EQ(handled, 1);
 }
 
 // A sender that stops in the middle of its event costs the listener no more than its wait; a
