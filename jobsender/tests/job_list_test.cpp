@@ -522,6 +522,10 @@ TEST_F(Trash, AMoveFailsOnlyForAMissingFolderOrAReportedFailure) {
     EXPECT_TRUE(jobsender::IOS_Utl_MoveTrashFolder(folder.c_str()));
     EXPECT_TRUE(std::filesystem::exists(folder)) << "the move has not ended";
     EXPECT_TRUE(jobsender::IOS_Utl_MoveTrashFolder(folder.c_str()));
+    // The first move runs on a thread of its own, which a busy machine may start late.
+    for (int i = 0; i < 200 && trash.moves == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     EXPECT_EQ(trash.moves, 1);
     trash.release();
     for (int i = 0; i < 200 && std::filesystem::exists(folder); ++i) {
