@@ -120,12 +120,16 @@ TEST(JobTransportOpen, OfflineUntilCancelledSendsNoData) {
     EXPECT_EQ(progress.statuses, (Statuses{3, 3, 3, 3}));
 }
 
-// A spool disk without room is told apart from any other failure to open.
+// A spool disk without room, and a spool folder that is not the user's own, are told apart from
+// any other failure to open.
 TEST(JobTransportOpen, SpooledOpenShowsSpoolingAndStartsTheMonitorOnlyOnSuccess) {
     const struct {
         std::uint32_t status;
         std::int32_t result;
-    } cases[] = {{0, 0}, {36, -1200}, {static_cast<std::uint32_t>(kIOSAgencyErrDiskFull), -1210}};
+    } cases[] = {{0, 0},
+                 {36, -1200},
+                 {static_cast<std::uint32_t>(kIOSAgencyErrDiskFull), -1210},
+                 {static_cast<std::uint32_t>(kIOSAgencyErrSpoolFolderRefused), -1240}};
     for (const auto& c : cases) {
         const bool fails = c.status != 0;
         ScriptedTransport transport;
