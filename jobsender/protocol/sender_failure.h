@@ -19,6 +19,7 @@ struct SenderFailure {
         kOtherSpoolFolder,  ///< the job sender at its socket serves another spool folder
         kUnreachable,       ///< its socket could not be reached, or gave no job sender's answer
         kJobNotTaken,       ///< it answered, but does not hold the job
+        kBadAnswer,         ///< it answered with an acknowledgement that is none of the job's
     };
     Kind kind = Kind::kNone;
     /// The program, the socket, or the other spool folder, as the kind says.
