@@ -1,8 +1,8 @@
 #include "job_conversion.h"
 
-#include <array>
 #include <initializer_list>
 #include <iterator>
+#include <numeric>
 #include <sstream>
 #include <string>
 
@@ -14,11 +14,9 @@
 
 namespace {
 
-constexpr std::array<std::int16_t, 3> kVersions = {kRegistVersion200, kRegistVersion102,
-                                                   kRegistVersion100};
-
-std::uintmax_t groupSize(std::int16_t version, std::int16_t count) {
-    return kRGroupCountSize + static_cast<std::uintmax_t>(count) * RegistRecSize(version);
+// The bytes of the largest group of `count` records: those of version 200.
+std::size_t largestGroupSize(std::int16_t count) {
+    return kRGroupCountSize + static_cast<std::size_t>(count) * kRegistRecSize;
 }
 
 std::optional<std::int16_t> countOf(std::span<const std::uint8_t> file) {
@@ -79,6 +77,11 @@ std::string numberRuns(const std::vector<int>& numbers) {
     return text;
 }
 
+// "record 7", or "records 7 to 9" and the like, of `numbers` (ascending, not empty).
+std::string recordNumbers(const std::vector<int>& numbers) {
+    return (numbers.size() == 1 ? "record " : "records ") + numberRuns(numbers);
+}
+
 // Which records were set aside as no records; empty when none was.
 std::string recordsSetAsideNote(const OldJobLists& lists) {
     const auto& numbers = lists.recordsSetAside;
@@ -86,9 +89,24 @@ std::string recordsSetAsideNote(const OldJobLists& lists) {
         return {};
     }
     const bool one = numbers.size() == 1;
-    return std::string(one ? "record " : "records ") + numberRuns(numbers) + " of " +
-           kOldJobFileName + (one ? " was set aside: its" : " were set aside: their") +
+    return recordNumbers(numbers) + " of " + kOldJobFileName +
+           (one ? " was set aside: its" : " were set aside: their") +
            " values lie outside what a record of an earlier version holds";
+}
+
+// Where a file cut short ends and which records were set aside for it; empty when it was whole.
+std::string cutShortNote(const OldJobLists& lists) {
+    if (!lists.cut) {
+        return {};
+    }
+    const OldJobFileCut& cut = *lists.cut;
+    std::vector<int> setAside(static_cast<std::size_t>(cut.recordsNamed - cut.recordsWhole));
+    std::iota(setAside.begin(), setAside.end(), cut.recordsWhole + 1);
+    return std::string(kOldJobFileName) + " was cut short " +
+           (cut.endsInsideRecord ? "inside" : "before") + " record " +
+           std::to_string(setAside.front()) + " of the " + std::to_string(cut.recordsNamed) +
+           " it names: " + recordNumbers(setAside) + (setAside.size() == 1 ? " was" : " were") +
+           " set aside";
 }
 
 // The notes that are not empty, joined.
@@ -104,41 +122,25 @@ std::string joinedNotes(std::initializer_list<std::string> notes) {
 
 }  // namespace
 
-std::optional<std::int16_t> oldJobRecordVersion(std::uintmax_t fileSize, std::int16_t count) {
-    if (count < 0) {
-        return std::nullopt;
-    }
-    for (const std::int16_t version : kVersions) {
-        if (fileSize == groupSize(version, count)) {
-            return version;
-        }
-    }
-    for (const std::int16_t version : kVersions) {
-        if (fileSize >= groupSize(version, count)) {
-            return version;
-        }
-    }
-    return std::nullopt;
-}
-
 std::optional<OldJobLists> readOldJobFile(std::span<const std::uint8_t> file) {
     const auto count = countOf(file);
-    const auto version = count ? oldJobRecordVersion(file.size(), *count) : std::nullopt;
-    if (!version) {
-        return std::nullopt;
-    }
-    // Only the chosen version's records go to the reader, which then takes that version.
-    const auto group = ReadOldRegistGroup(file.first(groupSize(*version, *count)));
-    if (!group || group->version != *version) {
+    const auto group = count && *count >= 0 ? ReadOldRegistGroup(file) : std::nullopt;
+    if (!group) {
         return std::nullopt;
     }
     OldJobLists lists;
     const std::int16_t records = Regist_GetCount(group->group);
-    const std::size_t recordSize = RegistRecSize(*version);
+    const std::size_t recordSize = RegistRecSize(group->version);
+    const std::size_t wholeEnd = kRGroupCountSize + static_cast<std::size_t>(records) * recordSize;
+    if (records < group->named) {
+        lists.cut = OldJobFileCut{.recordsNamed = group->named,
+                                  .recordsWhole = records,
+                                  .endsInsideRecord = file.size() > wholeEnd};
+    }
     std::int32_t printerID = 0;
     for (std::int16_t number = 1; number <= records; ++number) {
         const std::size_t at = kRGroupCountSize + static_cast<std::size_t>(number - 1) * recordSize;
-        if (!IsOldRegistRecord(file.subspan(at, recordSize), *version)) {
+        if (!IsOldRegistRecord(file.subspan(at, recordSize), group->version)) {
             lists.recordsSetAside.push_back(number);
             continue;
         }
@@ -179,13 +181,13 @@ ConversionResult convJobAndFavorite(const char* printerName, const PrinterFolder
         return std::nullopt;
     }
     const auto path = *printerFolder / kOldJobFileName;
-    const auto size = cf::regularFileSize(path);
     const auto head = cf::readRegularFileStart(path, kRGroupCountSize);
     const auto count = head ? countOf(*head) : std::nullopt;
-    const auto version = size && count ? oldJobRecordVersion(*size, *count) : std::nullopt;
-    const auto file =
-        version ? cf::readRegularFileStart(path, groupSize(*version, *count)) : std::nullopt;
-    const auto lists = file ? readOldJobFile(*file) : std::nullopt;
+    std::vector<std::uint8_t> file;
+    const bool read =
+        count && *count >= 0 &&
+        cf::readRegularFileHead(path, largestGroupSize(*count), file) == cf::FileReadStatus::Ok;
+    const auto lists = read ? readOldJobFile(file) : std::nullopt;
     if (!lists) {
         return std::nullopt;
     }
@@ -194,7 +196,8 @@ ConversionResult convJobAndFavorite(const char* printerName, const PrinterFolder
                                          productFolder);
     });
     if (written.written()) {
-        written.leftOut = joinedNotes({recordsSetAsideNote(*lists), favoritesLeftOutNote(*lists)});
+        written.leftOut = joinedNotes(
+            {cutShortNote(*lists), recordsSetAsideNote(*lists), favoritesLeftOutNote(*lists)});
     }
     return written;
 }

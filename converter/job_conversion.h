@@ -14,6 +14,13 @@
 #include "conversion_check.h"
 #include "history/print_jobs.h"
 
+/// Where an old history file that was cut short while it was written ends.
+struct OldJobFileCut {
+    int recordsNamed;       ///< the records its count names
+    int recordsWhole;       ///< its first records, those it holds whole
+    bool endsInsideRecord;  ///< whether it holds the start of the record after them
+};
+
 /// The lists of an old history file, as "job3.xml" holds them for its readers.
 struct OldJobLists {
     PrintJobs history;    ///< the newest kMaxHistoryEntries history records, the first ones
@@ -24,20 +31,18 @@ struct OldJobLists {
     /// The numbers (from 1, in file order) of the records set aside as no records: values that a
     /// record of the file's version cannot hold.
     std::vector<int> recordsSetAside;
+    /// Where a file cut short ends, none when it holds every record it names whole: the records
+    /// after its whole ones are set aside.
+    std::optional<OldJobFileCut> cut;
 };
 
-/// The record version of an old history file of `fileSize` bytes starting with `count`: the
-/// version whose records fill the file exactly, else the first of 200, 102 and 100 whose records
-/// the file holds whole. None for a negative count or a file too short for every version.
-std::optional<std::int16_t> oldJobRecordVersion(std::uintmax_t fileSize, std::int16_t count);
-
-/// The history and favourites of an old history file's bytes, in record order. The history's
-/// day count and date come from its first record. None when the count is negative or the file
-/// holds no version's records whole.
+/// The history and favourites of an old history file's bytes, in record order, of the records it
+/// holds whole. The history's day count and date come from its first record. None when the file
+/// holds no count or a negative one.
 std::optional<OldJobLists> readOldJobFile(std::span<const std::uint8_t> file);
 
 /// Converts the printer's "Job.pref" into its "job3.xml" unless a good one is there already,
-/// reading no more of the file than its count's records. Favourites left out are told in the
-/// result's note.
+/// reading no more of the file than its count's records. Records set aside, a file cut short and
+/// favourites left out are told in the result's note.
 ConversionResult convJobAndFavorite(const char* printerName, const PrinterFolder& printerFolder,
                                     const char* productFolder);

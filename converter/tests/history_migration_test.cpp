@@ -166,4 +166,44 @@ TEST_F(HistoryMigration, RecordsOfRandomBytesAreSetAsideAndNamed) {
     EXPECT_NE(told.find("records 1 to 300 of Job.pref were set aside"), std::string::npos) << told;
 }
 
+// A history whose old program stopped while it wrote the last record: every record before it
+// migrates, the cut one is set aside and named, the old file stays as it was, and the next opening
+// finds nothing waiting. The same file whole migrates every record. The two records before the
+// end are favourites too, so that the favourites show how far the records were read.
+TEST_F(HistoryMigration, AHistoryCutShortMigratesItsWholeRecordsAndNamesTheCutOne) {
+    const struct {
+        int records;
+        bool cut;
+    } cases[] = {{50, false}, {50, true}, {3000, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.records) + (c.cut ? " records, the last cut" : " records"));
+        fs::remove_all(folders_.printer());
+        std::vector<std::uint8_t> file =
+            oldHistory(c.records, [&](int record) { return record >= c.records - 2; });
+        if (c.cut) {
+            file.resize(file.size() - kRecordBytes / 2);
+        }
+        placeOldHistory(file);
+        EXPECT_EQ(convertTellingTo(errors()), 0);
+        EXPECT_EQ(check(), 0);
+        EXPECT_EQ(settingstest::fileText(folders_.printer() / "Job.pref"),
+                  std::string(file.begin(), file.end()));
+
+        const int whole = c.cut ? c.records - 1 : c.records;
+        const PrintJobsPtr readHistory = history();
+        const PrintJobsPtr readFavorites = favorites();
+        ASSERT_NE(readHistory, nullptr);
+        ASSERT_NE(readFavorites, nullptr);
+        EXPECT_EQ(entryNames(*readHistory),
+                  recordNames(0, std::min(whole, static_cast<int>(kNewestHistory))));
+        EXPECT_EQ(entryNames(*readFavorites), recordNames(c.records - 2, whole));
+        const std::string told = settingstest::fileText(errors());
+        const std::string last = std::to_string(c.records);
+        const std::string note = "Job.pref was cut short inside record " + last + " of the " +
+                                 last + " it names: record " + last + " was set aside";
+        EXPECT_EQ(told.find(note) != std::string::npos, c.cut) << told;
+        EXPECT_EQ(told.empty(), !c.cut) << told;
+    }
+}
+
 }  // namespace

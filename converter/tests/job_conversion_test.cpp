@@ -1,7 +1,7 @@
-// An old history file as the migration reads it: the record version from the file's size, and the
-// records it keeps or sets aside. A record whose values lie outside what a record of its version
-// can hold is no record (a file of other bytes, or a damaged one): it is set aside and named, and
-// the records around it migrate as they would without it.
+// An old history file as the migration reads it: the records it keeps or sets aside. A record
+// whose values lie outside what a record of its version can hold is no record (a file of other
+// bytes, or a damaged one): it is set aside and named, and the records around it migrate as they
+// would without it. A file cut short keeps the records it holds whole.
 #include "job_conversion.h"
 
 #include <gtest/gtest.h>
@@ -21,28 +21,6 @@
 namespace {
 
 using namespace convertertest;
-
-TEST(OldJobFile, RecordVersionFromTheFileSize) {
-    constexpr std::int16_t kNone = 0;
-    const std::tuple<std::uintmax_t, std::int16_t, std::int16_t> sizes[] = {
-        {2 + 2 * 5634, 2, 200},
-        {2 + 2 * 2052, 2, 102},
-        {2 + 2 * 1280, 2, 100},
-        {2 + 2 * 5634 + 1, 2, 200},
-        {2 + 2 * 2052 + 3000, 2, 102},  // holds two version-102 records, not two of 200
-        {2 + 2 * 1280 - 1, 2, kNone},
-        {2 + 3 * 2052, 3, 102},
-        {2, 0, 200},
-        {500, 0, 200},
-        {1, 0, kNone},
-        {2 + 5634, -1, kNone},
-        {2 + 2 * 1280, 32767, kNone},
-    };
-    for (const auto& [size, count, version] : sizes) {
-        EXPECT_EQ(oldJobRecordVersion(size, count).value_or(kNone), version)
-            << size << " bytes, " << count << " records";
-    }
-}
 
 // Where the values of a record lie, in the file (big-endian), by record version.
 struct RecordLayout {
@@ -182,6 +160,59 @@ TEST(OldJobFile, RecordsAtTheEdgesOfWhatTheyHoldMigrate) {
     }
 }
 
+// The first `size` bytes of `file`.
+std::vector<std::uint8_t> firstBytes(const std::vector<std::uint8_t>& file, std::size_t size) {
+    return {file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size)};
+}
+
+std::vector<std::uint8_t> fixtureBytes(const char* fixture) {
+    const std::string text = settingstest::fileText(fs::path(CONVERTER_DATA) / fixture);
+    return {text.begin(), text.end()};
+}
+
+// A file whose old program stopped writing it: the records it holds whole migrate, the one it
+// ends inside and those after it are set aside, and where it ends is told.
+TEST(OldJobFile, AFileCutShortMigratesTheRecordsItHoldsWhole) {
+    constexpr std::size_t kCount = 2;
+    const Record record = firstRecordOf(kVersion200);
+    const std::vector<std::uint8_t> three = oldFile(kVersion200, {record, record, record});
+    const std::vector<std::uint8_t> v102 = fixtureBytes("Job_v102.pref");
+    const auto recordEnd = [](std::size_t records) { return kCount + records * kVersion200.size; };
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> file;
+        std::vector<std::string> kept;
+        OldJobFileCut cut;
+    } cases[] = {
+        {"inside the last record",
+         firstBytes(three, recordEnd(2) + kVersion200.size / 2),
+         {"Job 1", "Job 2"},
+         {3, 2, true}},
+        // Longer than three records of version 102, but short of three of version 200.
+        {"inside the second record",
+         firstBytes(three, recordEnd(1) + 3000),
+         {"Job 1"},
+         {3, 1, true}},
+        {"after the first record", firstBytes(three, recordEnd(1)), {"Job 1"}, {3, 1, false}},
+        {"inside the first record", firstBytes(three, recordEnd(0) + 100), {}, {3, 0, true}},
+        {"after the count", firstBytes(three, recordEnd(0)), {}, {3, 0, false}},
+        // Only a file that records of an earlier version fill exactly is of that version.
+        {"a version-102 file one byte short", firstBytes(v102, v102.size() - 1), {}, {2, 0, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto lists = readOldJobFile(c.file);
+        ASSERT_TRUE(lists.has_value());
+        EXPECT_EQ(entryNames(lists->history), c.kept);
+        EXPECT_EQ(entryNames(lists->favorites), c.kept);
+        EXPECT_TRUE(lists->recordsSetAside.empty());
+        ASSERT_TRUE(lists->cut.has_value());
+        EXPECT_EQ(lists->cut->recordsNamed, c.cut.recordsNamed);
+        EXPECT_EQ(lists->cut->recordsWhole, c.cut.recordsWhole);
+        EXPECT_EQ(lists->cut->endsInsideRecord, c.cut.endsInsideRecord);
+    }
+}
+
 // The old files of data/ migrate whole: every record is kept in its lists.
 TEST(OldJobFile, TheOldFilesOfEveryVersionKeepEveryRecord) {
     const std::tuple<const char*, std::size_t, std::size_t> files[] = {
@@ -192,13 +223,12 @@ TEST(OldJobFile, TheOldFilesOfEveryVersionKeepEveryRecord) {
     };
     for (const auto& [fixture, history, favorites] : files) {
         SCOPED_TRACE(fixture);
-        const std::string text = settingstest::fileText(fs::path(CONVERTER_DATA) / fixture);
-        const auto lists = readOldJobFile(
-            std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        const auto lists = readOldJobFile(fixtureBytes(fixture));
         ASSERT_TRUE(lists.has_value());
         EXPECT_EQ(lists->history.entries.size(), history);
         EXPECT_EQ(lists->favorites.entries.size(), favorites);
         EXPECT_TRUE(lists->recordsSetAside.empty());
+        EXPECT_FALSE(lists->cut.has_value());
     }
 }
 

@@ -274,14 +274,25 @@ void change_SetDataListFromRegistRec(SetDataList* entry, const RegistRec* record
                                      std::int32_t* printerID,
                                      const char* legacyEncoding = kLegacyTextEncoding);
 
+/// The version of the records of an old file of `fileSize` bytes (its count included) whose count
+/// names `count` records (a negative count none): the first of 200, 102 and 100 whose records fill
+/// the file exactly after its count, else 200. A longer file holds bytes after its group that are
+/// no part of it; a shorter one was cut short while it was written, and holds its first records
+/// whole and the others in part or not at all. A group of version 200 cut anywhere may be shorter
+/// than the whole group of an earlier version, so only an exact fit tells an earlier version.
+std::int16_t OldRegistFileVersion(std::uintmax_t fileSize, std::int16_t count);
+
 /// An old group read from a file's bytes, as a version-200 group in host order.
 struct OldRegistGroup {
-    std::int16_t version = 0;         ///< the version the file's records have
-    std::vector<std::uint8_t> group;  ///< count and version-200 records, host order
+    std::int16_t version = 0;  ///< the version the file's records have
+    std::int16_t named = 0;    ///< the records the file's count names, 0 when it is negative
+    /// Count and version-200 records, host order: the first records of those named, as many as
+    /// the file holds whole.
+    std::vector<std::uint8_t> group;
 };
 
-/// Reads a whole old file: takes the first version, in the order 200, 102, 100, whose records the
-/// file holds in full after its big-endian count, puts the group into host order and upgrades old
-/// records to version 200. None when the file holds less than the count. A negative count gives
-/// an empty group.
+/// Reads a whole old file: the version of its records (OldRegistFileVersion), then the group of
+/// the records it holds whole, in host order, old records upgraded to version 200. A file cut
+/// short gives fewer records than it names. None when the file holds no count. A negative count
+/// gives an empty group.
 std::optional<OldRegistGroup> ReadOldRegistGroup(std::span<const std::uint8_t> fileBytes);

@@ -168,36 +168,44 @@ const RegistRec* Regist_Get(std::span<const std::uint8_t> group, std::int16_t nu
                                               (number - 1) * kRegistRecSize);
 }
 
+std::int16_t OldRegistFileVersion(std::uintmax_t fileSize, std::int16_t count) {
+    const std::uintmax_t records = count > 0 ? static_cast<std::uintmax_t>(count) : 0;
+    for (const std::int16_t version : {kRegistVersion200, kRegistVersion102, kRegistVersion100}) {
+        if (fileSize == kRGroupCountSize + records * RegistRecSize(version)) {
+            return version;
+        }
+    }
+    return kRegistVersion200;
+}
+
 std::optional<OldRegistGroup> ReadOldRegistGroup(std::span<const std::uint8_t> fileBytes) {
     if (fileBytes.size() < kRGroupCountSize) {
         return std::nullopt;
     }
     const auto count = static_cast<std::int16_t>(bytes::loadBE16(fileBytes.data()));
-    const std::size_t records = count > 0 ? static_cast<std::size_t>(count) : 0;
-    for (const std::int16_t version : {kRegistVersion200, kRegistVersion102, kRegistVersion100}) {
-        const std::size_t size = kRGroupCountSize + records * RegistRecSize(version);
-        if (fileBytes.size() < size) {
-            continue;
-        }
-        std::vector<std::uint8_t> old(fileBytes.begin(), fileBytes.begin() + size);
-        OldRegistGroup read{.version = version, .group = {}};
-        switch (version) {
-            case kRegistVersion200:
-                EndianRGroup(old);
-                setCount(old, static_cast<std::int16_t>(records));
-                read.group = std::move(old);
-                return read;
-            case kRegistVersion102:
-                EndianRGroup102(old);
-                break;
-            default:
-                EndianRGroup100(old);
-                break;
-        }
-        read.group.assign(kRGroupCountSize + records * kRegistRecSize, 0);
-        setCount(read.group, static_cast<std::int16_t>(records));
-        Convert10XTo200Regist(old, read.group, version);
-        return read;
+    const std::int16_t version = OldRegistFileVersion(fileBytes.size(), count);
+    const std::size_t recordSize = RegistRecSize(version);
+    const std::int16_t named = std::max<std::int16_t>(count, 0);
+    const auto whole = static_cast<std::int16_t>(std::min<std::size_t>(
+        static_cast<std::size_t>(named), (fileBytes.size() - kRGroupCountSize) / recordSize));
+    std::vector<std::uint8_t> old(fileBytes.begin(),
+                                  fileBytes.begin() + kRGroupCountSize + whole * recordSize);
+    OldRegistGroup read{.version = version, .named = named, .group = {}};
+    switch (version) {
+        case kRegistVersion200:
+            EndianRGroup(old);
+            setCount(old, whole);
+            read.group = std::move(old);
+            return read;
+        case kRegistVersion102:
+            EndianRGroup102(old);
+            break;
+        default:
+            EndianRGroup100(old);
+            break;
     }
-    return std::nullopt;
+    read.group.assign(kRGroupCountSize + whole * kRegistRecSize, 0);
+    setCount(read.group, whole);
+    Convert10XTo200Regist(old, read.group, version);
+    return read;
 }

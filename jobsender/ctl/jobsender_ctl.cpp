@@ -21,9 +21,9 @@
 #include "cf/own_folder.h"
 #include "ctl/queue_listing.h"
 #include "ctl/spool_queue.h"
-#include "ctl/terminal_text.h"
 #include "protocol/job_sender_client.h"
 #include "protocol/job_sender_events.h"
+#include "protocol/terminal_text.h"
 
 namespace {
 

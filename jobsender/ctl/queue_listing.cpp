@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string>
 
-#include "ctl/terminal_text.h"
+#include "protocol/terminal_text.h"
 
 namespace jobsender {
 namespace {

@@ -17,6 +17,7 @@
 #include "protocol/job_sender_events.h"
 #include "protocol/socket_record.h"
 #include "protocol/spool_folder_lock.h"
+#include "protocol/terminal_text.h"
 
 namespace jobsender {
 namespace {
@@ -45,9 +46,10 @@ void tellFoldersPassedOver(const events::SocketPlace& place) {
     static std::set<std::string> told;
     const std::lock_guard guard(mutex);
     for (const std::string& passed : place.passedOver) {
-        const std::string line = std::string(program_invocation_short_name) + ": " + passed +
-                                 ": the job sender is reached through " +
-                                 place.socket->parent_path().string() + " instead\n";
+        const std::string line = std::string(program_invocation_short_name) + ": " +
+                                 terminalTextOf(passed) + ": the job sender is reached through " +
+                                 terminalTextOf(place.socket->parent_path().string()) +
+                                 " instead\n";
         if (told.insert(line).second) {
             // One write, so that the lines of several threads never mix.
             [[maybe_unused]] const ssize_t written =

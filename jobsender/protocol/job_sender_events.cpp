@@ -91,6 +91,15 @@ void putStopReason(Event& reply, std::string_view reason) {
     }
 }
 
+/// The value of a flag byte that holds 1 or 0; nothing for any other value, which no writer of
+/// the record puts.
+std::optional<bool> flagOf(std::uint8_t byte) {
+    if (byte > 1) {
+        return std::nullopt;
+    }
+    return byte == 1;
+}
+
 std::string stopReasonOf(const Event& reply) {
     const auto reason = reply.parameter(kKeyStopReason, kTypeText);
     return reason ? std::string(textBeforeZero(bytesText(*reason))) : std::string();
@@ -195,11 +204,12 @@ std::optional<JobListReply> readJobList(const Event& reply) {
         return std::nullopt;
     }
     const std::uint32_t count = bytes::loadBE32(head->data());
-    if (count > kMaxJobRecords || records->size() != count * sizeof(JobDataRecord)) {
+    const auto stopped = flagOf((*head)[offsetof(JobInfoRecord, stopped)]);
+    if (count > kMaxJobRecords || records->size() != count * sizeof(JobDataRecord) || !stopped) {
         return std::nullopt;
     }
     JobListReply list;
-    list.stopped = (*head)[offsetof(JobInfoRecord, stopped)] == 1;
+    list.stopped = *stopped;
     for (std::uint32_t i = 0; i < count; ++i) {
         JobDataRecord record;
         std::memcpy(&record, records->data() + i * sizeof(JobDataRecord), sizeof(record));
@@ -241,13 +251,24 @@ std::optional<JobAcknowledgement> readJobAcknowledgement(const Event& reply) {
     if (!record || record->size() != sizeof(JobAcknowledgementRecord)) {
         return std::nullopt;
     }
+    const auto stopped = flagOf((*record)[offsetof(JobAcknowledgementRecord, stopped)]);
+    if (!stopped) {
+        return std::nullopt;
+    }
     JobAcknowledgement acknowledgement;
     acknowledgement.jobID = bytes::loadBE32(record->data());
-    acknowledgement.stopped = (*record)[offsetof(JobAcknowledgementRecord, stopped)] == 1;
+    acknowledgement.stopped = *stopped;
     if (acknowledgement.stopped) {
         acknowledgement.stopReason = stopReasonOf(reply);
     }
     return acknowledgement;
+}
+
+bool holdsJobAcknowledgement(const Event& reply) {
+    return std::any_of(reply.parameters.begin(), reply.parameters.end(),
+                       [](const events::Descriptor& parameter) {
+                           return parameter.keyword == kKeyJobAcknowledgement;
+                       });
 }
 
 void fillTextField(char* field, std::size_t size, std::string_view text) {

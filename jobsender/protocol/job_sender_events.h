@@ -170,17 +170,20 @@ std::optional<std::string> spoolFolderOf(const events::Event& event);
 
 /// Puts the acknowledgement of a job into the reply to its 'MATE'.
 void putJobAcknowledgement(events::Event& reply, const JobAcknowledgement& acknowledgement);
-/// The acknowledgement of a reply; nothing when it holds none.
+/// The acknowledgement of a reply; nothing when it holds none, or one that is no acknowledgement:
+/// of another type or size, or whose stopped flag is neither 0 nor 1.
 std::optional<JobAcknowledgement> readJobAcknowledgement(const events::Event& reply);
+/// Whether a reply carries an acknowledgement ('MAJA') at all, one that can be read or not.
+bool holdsJobAcknowledgement(const events::Event& reply);
 
 /// Puts the job list reply into `reply`: 'MAJI' as the direct parameter and the records as the
 /// attribute '----' of type 'MAJD' (no bytes when there are no jobs), with the jobs' reasons in
 /// 'MAJR' and the stop reason, when there is one, in 'MASR'. At most kMaxJobRecords jobs are
 /// put; the records' texts are cut to their fields, the reasons are whole.
 void putJobList(events::Event& reply, const JobListReply& list);
-/// The job list of a reply; nothing when its 'MAJI' or 'MAJD' is missing or their sizes
-/// disagree. Reasons that are missing (a job sender that gives none), or a 'MAJR' that does not
-/// hold one text for each record, read as none.
+/// The job list of a reply; nothing when its 'MAJI' or 'MAJD' is missing, their sizes disagree
+/// or the stopped flag of 'MAJI' is neither 0 nor 1. Reasons that are missing (a job sender that
+/// gives none), or a 'MAJR' that does not hold one text for each record, read as none.
 std::optional<JobListReply> readJobList(const events::Event& reply);
 
 /// Fills the `size` bytes of `field`: at most size - 1 bytes of `text` (a longer text is cut

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "protocol/job_sender_client.h"
+#include "protocol/terminal_text.h"
 
 namespace jobsender {
 namespace {
@@ -14,15 +15,17 @@ std::string reasonOf(int error) {
 
 }  // namespace
 
+// The places named and the folders passed over come from outside: from the environment, or from
+// the answer of whatever listens at the socket.
 std::string describeSenderFailure(const SenderFailure& failure) {
-    const std::string where = failure.where.string();
+    const std::string where = terminalTextOf(failure.where.string());
     using Kind = SenderFailure::Kind;
     switch (failure.kind) {
         case Kind::kNone:
             return "the job sender runs";
         case Kind::kNoEventsFolder:
             return "no folder of this user's own can hold the job sender's socket (" +
-                   failure.reason + ")";
+                   terminalTextOf(failure.reason) + ")";
         case Kind::kCannotRun:
             return "the job sender program " + where + " cannot be run (" +
                    reasonOf(failure.error) + ")";
@@ -47,7 +50,10 @@ std::string describeSenderFailure(const SenderFailure& failure) {
                    " answered that its queue does not hold the job (deleted there, or lost)";
         case Kind::kSpoolFolderLock:
             return "no job sender can serve the spool folder: its lock " + where +
-                   " cannot be had, since " + failure.reason;
+                   " cannot be had, since " + terminalTextOf(failure.reason);
+        case Kind::kBadAnswer:
+            return "the job sender of the spool folder " + where +
+                   " answered with an acknowledgement that cannot be read as one of the job";
     }
     return {};
 }
@@ -64,6 +70,7 @@ std::string whenKeptJobIsSent(const SenderFailure& failure) {
             return "It is sent once that program has left the socket: the next background print "
                    "then starts a job sender of this spool folder.";
         case Kind::kJobNotTaken:
+        case Kind::kBadAnswer:
             return "It is sent when the job sender next starts and finds it in the spool folder.";
         case Kind::kSpoolFolderLock:
             return "It is sent once a job sender can take that lock: the next background print "

@@ -20,6 +20,7 @@ struct SenderFailure {
         kUnreachable,       ///< its socket could not be reached, or gave no job sender's answer
         kJobNotTaken,       ///< it answered, but does not hold the job
         kSpoolFolderLock,   ///< none can run: the spool folder's lock (`where`) cannot be had
+        kBadAnswer,         ///< it answered with an acknowledgement that is none of the job's
     };
     Kind kind = Kind::kNone;
     /// The program, the socket, or the other spool folder, as the kind says.

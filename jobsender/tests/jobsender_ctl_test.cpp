@@ -3,8 +3,10 @@
 // shown as a terminal shows it safely, each job on its own line.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -12,11 +14,11 @@
 #include <vector>
 
 #include "agent_process.h"
-#include "bytes/utf8_text.h"
 #include "cf/property_list.h"
 #include "ctl_run.h"
 #include "fake_job_sender.h"
 #include "sender_fixture.h"
+#include "terminal_check.h"
 
 namespace {
 
@@ -24,6 +26,16 @@ using namespace sendertest;
 
 /// A list waits at most this long for a job sender that does not answer.
 constexpr std::chrono::seconds kListAnswer{1};
+/// A large queue, and the processor time that its list may take beyond the list of an empty
+/// queue: the second promised to a person, in the build a person runs. The sanitizers that the
+/// tests build with make this work about three times as slow: the list of 2,000 jobs of the
+/// largest job information took 0.3 s without them, 0.9 s with them.
+constexpr std::size_t kLargeQueue = 2000;
+constexpr std::chrono::milliseconds kLargeQueueCost{JOBSENDER_TOOLS_SANITIZED ? 3000 : 1000};
+/// The largest "JobInfo" a job sender reads.
+constexpr std::size_t kLargestJobInfo = 64 * 1024;
+/// Bytes of a job's name or comment that the list shows: its 256-byte field, less the terminator.
+constexpr std::size_t kShownText = 255;
 constexpr const char* kColumns = "ID\tSTATE\tPROGRESS\tCOPIES\tNAME\tPRINTER\tCOMMENT";
 constexpr const char* kPrinter = "192.0.2.7";
 
@@ -52,30 +64,45 @@ Bytes bytesOf(std::string_view text) {
     return Bytes(text.begin(), text.end());
 }
 
-/// Whether a terminal shows `output` as it is: well-formed UTF-8 whose only control characters
-/// are the listing's own tabs and line feeds; no escape, carriage return, delete or C1 control
-/// character (U+0080 to U+009F, 0xC2 then 0x80 to 0x9F).
-testing::AssertionResult showsAsItIs(const std::string& output) {
-    constexpr unsigned char kFirstPrintable = 0x20, kDelete = 0x7F, kC1Lead = 0xC2, kAfterC1 = 0xA0;
-    std::string_view rest = output;
-    while (!rest.empty()) {
-        const std::size_t at = output.size() - rest.size();
-        const std::size_t length = bytes::utf8CharacterLength(rest);
-        if (length == 0) {
-            return testing::AssertionFailure()
-                   << "no UTF-8 at byte " << at << ": " << testing::PrintToString(output);
+/// The processor time, user and system, of the children of this process that have ended.
+std::chrono::microseconds childrenProcessorTime() {
+    rusage usage{};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    return std::chrono::seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           std::chrono::microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
+/// jobsender-ctl list: its output, and the processor time it took.
+std::chrono::microseconds listCost(std::string& output) {
+    const auto before = childrenProcessorTime();
+    EXPECT_EQ(control("list", &output), 0) << output.substr(0, 1000);
+    return childrenProcessorTime() - before;
+}
+
+/// Copies the files of job `model` into the folders of `ids`, made when missing, each "JobInfo"
+/// holding its own job's id as the writer writes it, and lists `model` and `ids` in "JobList".
+void copyJob(const std::filesystem::path& root, std::uint32_t model,
+             const std::vector<std::uint32_t>& ids) {
+    const auto from = spool::jobFolder(root, model);
+    const std::string info = text(fileBytes(from / spool::kJobInfoFile));
+    const std::string idKey = std::string("<key>") + spool::kJobIdKey + "</key>";
+    const std::string idOpen = "<integer>";
+    const std::size_t idStart = info.find(idOpen, info.find(idKey)) + idOpen.size();
+    const std::size_t idEnd = info.find("</integer>", idStart);
+    ASSERT_EQ(info.substr(idStart, idEnd - idStart), std::to_string(model)) << info;
+    for (const std::uint32_t id : ids) {
+        const auto to = spool::jobFolder(root, id);
+        std::filesystem::create_directory(to);
+        for (const char* file : {spool::kPrinterAddressFile, spool::kJobDataFile}) {
+            std::filesystem::copy_file(from / file, to / file,
+                                       std::filesystem::copy_options::overwrite_existing);
         }
-        const auto lead = static_cast<unsigned char>(rest[0]);
-        const bool listingControl = lead == '\t' || lead == '\n';
-        const bool c1 =
-            length == 2 && lead == kC1Lead && static_cast<unsigned char>(rest[1]) < kAfterC1;
-        if ((lead < kFirstPrintable && !listingControl) || lead == kDelete || c1) {
-            return testing::AssertionFailure() << "a control character at byte " << at << ": "
-                                               << testing::PrintToString(output);
-        }
-        rest.remove_prefix(length);
+        writeFile(to / spool::kJobInfoFile,
+                  bytesOf(info.substr(0, idStart) + std::to_string(id) + info.substr(idEnd)));
     }
-    return testing::AssertionSuccess();
+    std::vector<std::uint32_t> listed = {model};
+    listed.insert(listed.end(), ids.begin(), ids.end());
+    ASSERT_TRUE(spool::writeJobList(root, listed));
 }
 
 // No job sender answers: none runs, or one is stopped (SIGSTOP), as one that is busy with a
@@ -139,6 +166,56 @@ TEST(QueueTool, WithoutAnAnswerItListsTheSpoolFolderWithinASecond) {
         EXPECT_EQ(lines[0].substr(0, from.size()), from);
         EXPECT_NE(lines[0].find(c.why), std::string::npos) << lines[0];
         EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()), listing);
+    }
+}
+
+// A queue of thousands of jobs, listed with no job sender running, within a second whatever the
+// size of each job's information: the largest that a job sender reads, whose name and comment the
+// list cuts to their fields, as well as a small one. Each job's information is its own, as in any
+// queue. What is measured is the tool's processor time beyond that of the list of an empty queue
+// (the start and the leak check of the sanitized tool): a busy machine does not stretch it, as it
+// stretches the time on the clock.
+TEST(QueueTool, ALargeQueueIsListedWithinASecondWhateverTheSizeOfItsJobs) {
+    const SenderEnvironment environment;
+    std::string output;
+    const auto emptyCost = listCost(output);
+    PrinterAddress printer;
+    const std::uint32_t model = spoolJob(printer, stream({10}), 2, false, "photo.tif", "note");
+    std::vector<std::uint32_t> copies;
+    for (std::uint32_t id = model + 1; copies.size() + 1 < kLargeQueue; ++id) {
+        copies.push_back(id);
+    }
+    const auto info = spool::jobFolder(environment.spoolRoot(), model) / spool::kJobInfoFile;
+    // Name and comment share the largest "JobInfo" but for the room of its other entries.
+    constexpr std::size_t kOtherEntries = 1024;
+    const std::string longText((kLargestJobInfo - kOtherEntries) / 2, 'x');
+
+    struct Case {
+        const char* jobs;
+        std::string text;
+    };
+    for (const Case& c : {Case{"small", ""}, Case{"of the largest job information", longText}}) {
+        SCOPED_TRACE(c.jobs);
+        if (!c.text.empty()) {
+            cf::Value written;
+            ASSERT_EQ(cf::readPropertyListFile(info, written), cf::PlistStatus::Ok);
+            written.set(spool::kJobNameKey, c.text);
+            written.set(spool::kCommentKey, c.text);
+            ASSERT_EQ(cf::writePropertyListFile(info, written, cf::PropertyListFormat::Xml),
+                      cf::PlistStatus::Ok);
+            ASSERT_GT(std::filesystem::file_size(info), kLargestJobInfo - kOtherEntries);
+            ASSERT_LE(std::filesystem::file_size(info), kLargestJobInfo);
+        }
+        copyJob(environment.spoolRoot(), model, copies);
+        const auto cost = listCost(output) - emptyCost;
+        EXPECT_LT(cost, kLargeQueueCost) << "the list of " << kLargeQueue << " jobs took "
+                                         << std::chrono::duration<double>(cost).count() << " s";
+        const std::vector<std::string> lines = linesOf(output);
+        ASSERT_EQ(lines.size(), kLargeQueue + 3) << output.substr(0, 1000);
+        const std::string name = c.text.empty() ? "photo.tif" : c.text.substr(0, kShownText);
+        const std::string comment = c.text.empty() ? "note" : c.text.substr(0, kShownText);
+        EXPECT_EQ(lines.back(), std::to_string(copies.back()) + "\twaiting\t0%\t2\t" + name + "\t" +
+                                    kPrinter + "\t" + comment);
     }
 }
 

@@ -1,21 +1,26 @@
 // The job sender's records and how processes reach it: the byte layouts of the event values,
-// the job list reply read back, texts cut to their fields, the socket of a spool folder, and the
-// program started or not.
+// the job list reply read back, texts cut to their fields, the socket of a spool folder, the
+// program started or not, and what a print tells of the job sender's answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <functional>
 
 #include "app/app_resources.h"
+#include "bytes/byte_order.h"
 #include "cf/folders.h"
 #include "fake_job_sender.h"
 #include "protocol/job_sender_client.h"
 #include "protocol/job_sender_events.h"
 #include "protocol/socket_record.h"
+#include "protocol/terminal_text.h"
+#include "sender_fixture.h"
 #include "support/scoped_variable.h"
 #include "support/temporary_folder.h"
+#include "terminal_check.h"
 
 namespace {
 
@@ -111,6 +116,94 @@ TEST(JobSenderRecords, TheJobListReplyReadsBack) {
     events::Event noRecords = reply;
     noRecords.attributes.clear();
     EXPECT_FALSE(readJobList(noRecords));
+    // So is a stopped flag that is neither 0 nor 1, which no job sender puts.
+    events::Event otherFlag = reply;
+    otherFlag.parameters[0].bytes[offsetof(JobInfoRecord, stopped)] = 2;
+    EXPECT_FALSE(readJobList(otherFlag));
+}
+
+// An acknowledgement is read only as the job sender puts one: 8 bytes of its own type whose
+// stopped flag is 0 or 1, with the queue's reason when stopped. Any other is none, though the reply
+// holds one.
+TEST(JobSenderRecords, AnAcknowledgementHoldsOnlyWhatItsFormatHolds) {
+    const Bytes running = {0, 0, 1, 2, 0, 0, 0, 0};
+    const Bytes stopped = {0, 0, 1, 2, 1, 0, 0, 0};
+    struct Case {
+        const char* acknowledgement;
+        std::optional<Bytes> record;
+        events::FourCharCode type;
+        std::optional<JobAcknowledgement> read;
+    };
+    const Case cases[] = {
+        {"of a running queue", running, kTypeJobAcknowledgement,
+         JobAcknowledgement{258, false, ""}},
+        {"of a stopped queue", stopped, kTypeJobAcknowledgement,
+         JobAcknowledgement{258, true, "paused"}},
+        {"whose stopped flag is 2", Bytes{0, 0, 1, 2, 2, 0, 0, 0}, kTypeJobAcknowledgement, {}},
+        {"whose stopped flag is 255",
+         Bytes{0, 0, 1, 2, 0xFF, 0, 0, 0},
+         kTypeJobAcknowledgement,
+         {}},
+        {"of 7 bytes", Bytes{0, 0, 1, 2, 0, 0, 0}, kTypeJobAcknowledgement, {}},
+        {"of another type", running, events::kTypeLong, {}},
+        {"none", std::nullopt, kTypeJobAcknowledgement, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.acknowledgement);
+        events::Event reply;
+        if (c.record) {
+            reply.putParameter(kKeyJobAcknowledgement, c.type, *c.record);
+        }
+        reply.putParameter(kKeyStopReason, kTypeText, Bytes{'p', 'a', 'u', 's', 'e', 'd'});
+        EXPECT_EQ(holdsJobAcknowledgement(reply), c.record.has_value());
+        const auto read = readJobAcknowledgement(reply);
+        ASSERT_EQ(read.has_value(), c.read.has_value());
+        if (read) {
+            EXPECT_EQ(read->jobID, c.read->jobID);
+            EXPECT_EQ(read->stopped, c.read->stopped);
+            EXPECT_EQ(read->stopReason, c.read->stopReason);
+        }
+    }
+}
+
+// A text longer than a terminal shows is cut after kMaxShownCharacters characters, whatever bytes
+// each takes, and "…" shows where; one that long is shown whole.
+TEST(TerminalText, LongTextsAreCutAfterTheCharactersShown) {
+    constexpr std::size_t kShown = kMaxShownCharacters;
+    const std::string ellipsis = "\xE2\x80\xA6";
+    const std::string face = "\xF0\x9F\x98\x80";  // U+1F600, four bytes
+    const std::string escapePicture = "\xE2\x90\x9B";
+    const std::string replacement = "\xEF\xBF\xBD";
+    const auto times = [](const std::string& text, std::size_t count) {
+        std::string all;
+        for (std::size_t i = 0; i < count; ++i) {
+            all += text;
+        }
+        return all;
+    };
+    struct Case {
+        const char* text;
+        std::string bytes;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"ASCII, as long as is shown", std::string(kShown, 'a'), std::string(kShown, 'a')},
+        {"ASCII, one more", std::string(kShown + 1, 'a'), std::string(kShown, 'a') + ellipsis},
+        {"four-byte characters, as many as are shown", times(face, kShown), times(face, kShown)},
+        {"four-byte characters, one more", times(face, kShown + 1), times(face, kShown) + ellipsis},
+        {"a megabyte of escapes", std::string(1'000'000, '\x1b'),
+         times(escapePicture, kShown) + ellipsis},
+        {"bytes that are not UTF-8 past the end", std::string(kShown, 'a') + "\xFF\xFF",
+         std::string(kShown, 'a') + ellipsis},
+        {"bytes that are not UTF-8 up to the end", std::string(kShown - 1, 'a') + "\xFF",
+         std::string(kShown - 1, 'a') + replacement},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string shown = terminalTextOf(c.bytes);
+        EXPECT_EQ(shown.size(), c.shown.size());
+        EXPECT_TRUE(shown == c.shown);
+    }
 }
 
 TEST(JobSenderRecords, TextFieldsAreCutToWholeCharactersAndZeroFilled) {
@@ -357,6 +450,99 @@ TEST(JobSenderClient, NobodyListensWhenNoJobSenderCanBeStarted) {
             EXPECT_NE(describeSenderFailure(failure).find(tooLong), std::string::npos)
                 << describeSenderFailure(failure);
         }
+    }
+}
+
+// Whatever listens at the job sender's socket answers a print's end of its job, and its answer is
+// outside text: a spool folder that it names, or the reason of its stopped queue, a megabyte long
+// and full of escape sequences, control characters and bytes that are not UTF-8, is told on
+// standard error on one line that a terminal shows as it is, within some kilobytes. An
+// acknowledgement that holds what its format does not is a bad answer: told, and the job is kept
+// whole in the spool folder, never taken as printed.
+TEST(JobSenderHandOff, AnswersAreToldSafelyAndABadAcknowledgementKeepsTheJob) {
+    const sendertest::SenderEnvironment environment;
+    const std::string identity = spoolFolderIdentity(environment.spoolRoot());
+    constexpr std::size_t kHostileBytes = 1'000'000;
+    const std::string hostilePiece = "\x1b[2J\x1b]0;owned\x07\r\n\t\xff\xc3(\x7f\xc2\x9b";
+    std::string hostile;
+    while (hostile.size() + hostilePiece.size() <= kHostileBytes) {
+        hostile += hostilePiece;
+    }
+    // A few texts of at most kMaxShownCharacters characters each, three bytes for a picture.
+    constexpr std::size_t kToldAtMost = 64 * 1024;
+    const auto acknowledgement = [](std::uint32_t id, std::uint8_t stopped, std::size_t size) {
+        Bytes record(sizeof(JobAcknowledgementRecord), 0);
+        bytes::storeBE32(record.data(), id);
+        record[offsetof(JobAcknowledgementRecord, stopped)] = stopped;
+        record.resize(size);
+        return record;
+    };
+    struct Case {
+        const char* answer;
+        std::function<void(events::Event&, std::uint32_t)> answerEnd;
+        std::int32_t closed;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"another spool folder's, named in a megabyte",
+         [&](events::Event& reply, std::uint32_t) { putSpoolFolder(reply, hostile); },
+         kIOSAgencyErrSenderUnreachable, "held by the job sender of another spool folder"},
+        {"a stopped queue's with a reason of a megabyte",
+         [&](events::Event& reply, std::uint32_t id) {
+             putSpoolFolder(reply, identity);
+             putJobAcknowledgement(reply, {id, true, hostile});
+         },
+         kIOSAgencyErrSenderStopped, "waits in the job sender's queue, which is stopped"},
+        {"an acknowledgement whose stopped flag is 2",
+         [&](events::Event& reply, std::uint32_t id) {
+             putSpoolFolder(reply, identity);
+             reply.putParameter(kKeyJobAcknowledgement, kTypeJobAcknowledgement,
+                                acknowledgement(id, 2, sizeof(JobAcknowledgementRecord)));
+         },
+         kIOSAgencyErrSenderUnreachable,
+         "an acknowledgement that cannot be read as one of the job"},
+        {"an acknowledgement of 7 bytes",
+         [&](events::Event& reply, std::uint32_t id) {
+             putSpoolFolder(reply, identity);
+             reply.putParameter(kKeyJobAcknowledgement, kTypeJobAcknowledgement,
+                                acknowledgement(id, 0, sizeof(JobAcknowledgementRecord) - 1));
+         },
+         kIOSAgencyErrSenderUnreachable,
+         "an acknowledgement that cannot be read as one of the job"},
+    };
+    sendertest::PrinterAddress printer;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        const FakeJobSender sender(environment.spoolRoot(), [&](const events::Event& event) {
+            events::Event reply = events::replyTo(event);
+            const auto value = event.parameter(events::kKeyDirectObject, kTypeJobEnd);
+            if (const auto end = value ? readJobEnd(*value) : std::nullopt) {
+                c.answerEnd(reply, end->first);
+            } else {
+                putSpoolFolder(reply, identity);
+            }
+            return reply;
+        });
+        // The name of the print is outside text too: the spooling framework keeps its line breaks.
+        sendertest::SpooledJob job(printer, "\x1b[31mphoto\n.tif\r");
+        job.append(sendertest::stream({10}));
+        testing::internal::CaptureStderr();
+        job.close(false, c.closed);
+        const std::string told = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(sendertest::showsAsItIs(told));
+        EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << "one line";
+        EXPECT_LT(told.size(), kToldAtMost);
+        EXPECT_NE(told.find(c.told), std::string::npos) << told.substr(0, 1000);
+
+        // Kept whole: listed, complete, its data there.
+        const auto folder = spool::jobFolder(environment.spoolRoot(), job.id());
+        const auto listed = spool::readJobList(environment.spoolRoot());
+        EXPECT_NE(std::find(listed.begin(), listed.end(), job.id()), listed.end());
+        std::uint32_t state = kIOSAgencyJobBeingWritten;
+        EXPECT_EQ(IOS_Agency_ReadJobFileState(&state, (folder / spool::kJobInfoFile).c_str()),
+                  kIOSAgencyNoErr);
+        EXPECT_EQ(state, kIOSAgencyJobComplete);
+        EXPECT_EQ(sendertest::fileBytes(folder / spool::kJobDataFile), sendertest::stream({10}));
     }
 }
 

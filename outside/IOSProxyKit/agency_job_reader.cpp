@@ -1,6 +1,8 @@
 // The reader side of the job-spooling framework: the job sender's way to the spool folders, to
 // what a job's "JobInfo" records and to whether the job's writer is still at work.
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "IOSProxyKit/ios_agency.h"
@@ -25,16 +27,33 @@ int32_t copyFolder(const std::filesystem::path& folder, char* buffer) {
     return kIOSAgencyNoErr;
 }
 
+/// The bytes of the "JobInfo" last read, and the dictionary they hold. The job sender reads a
+/// job's "JobInfo" several times in a row (its state, then its texts), and parsing a large one
+/// costs far more than reading it: the same bytes are parsed once.
+struct LastJobInfo {
+    std::mutex mutex;
+    std::vector<std::uint8_t> bytes;
+    std::shared_ptr<const cf::Value> info = std::make_shared<const cf::Value>();
+};
+
 /// The dictionary of a "JobInfo" file, or a null value when it is missing, no regular file (a
 /// link among them), too large or no dictionary.
-cf::Value readJobInfo(const char* jobInfo) {
+std::shared_ptr<const cf::Value> readJobInfo(const char* jobInfo) {
+    static LastJobInfo last;
     std::vector<std::uint8_t> bytes;
-    cf::Value info;
-    if (spool::readJobFile(jobInfo, kMaxJobInfoBytes, bytes) != cf::FileReadStatus::Ok ||
-        cf::readPropertyList(bytes, info) != cf::PlistStatus::Ok || !info.isDictionary()) {
-        return {};
+    if (spool::readJobFile(jobInfo, kMaxJobInfoBytes, bytes) != cf::FileReadStatus::Ok) {
+        return std::make_shared<const cf::Value>();
     }
-    return info;
+    const std::lock_guard lock(last.mutex);
+    if (bytes != last.bytes) {
+        cf::Value info;
+        if (cf::readPropertyList(bytes, info) != cf::PlistStatus::Ok || !info.isDictionary()) {
+            info = {};
+        }
+        last.bytes = std::move(bytes);
+        last.info = std::make_shared<const cf::Value>(std::move(info));
+    }
+    return last.info;
 }
 
 /// An integer entry of the dictionary from 0 to `largest`.
@@ -76,7 +95,7 @@ IOS_AGENCY_API int32_t IOS_Agency_ReadJobFileState(uint32_t* state, const char* 
     if (state == nullptr || jobInfo == nullptr) {
         return kIOSAgencyErrParam;
     }
-    const auto recorded = readCount(readJobInfo(jobInfo), spool::kJobFileStateKey, UINT32_MAX);
+    const auto recorded = readCount(*readJobInfo(jobInfo), spool::kJobFileStateKey, UINT32_MAX);
     if (!recorded) {
         return kIOSAgencyErrIO;
     }
@@ -89,10 +108,10 @@ IOS_AGENCY_API int32_t IOS_Agency_ReadJobInfoFromFile(char* jobName, uint32_t* c
     if (jobName == nullptr || copies == nullptr || comment == nullptr || jobInfo == nullptr) {
         return kIOSAgencyErrParam;
     }
-    const cf::Value info = readJobInfo(jobInfo);
-    const cf::Value* name = info.find(spool::kJobNameKey);
-    const cf::Value* note = info.find(spool::kCommentKey);
-    const auto count = readCount(info, spool::kCopiesKey, kIOSAgencyMaxCopies);
+    const auto info = readJobInfo(jobInfo);
+    const cf::Value* name = info->find(spool::kJobNameKey);
+    const cf::Value* note = info->find(spool::kCommentKey);
+    const auto count = readCount(*info, spool::kCopiesKey, kIOSAgencyMaxCopies);
     if (name == nullptr || !name->string() || note == nullptr || !note->string() || !count) {
         return kIOSAgencyErrIO;
     }
@@ -106,8 +125,8 @@ IOS_AGENCY_API int32_t IOS_Agency_ReadSingleJob(uint32_t* singleJob, const char*
     if (singleJob == nullptr || jobInfo == nullptr) {
         return kIOSAgencyErrParam;
     }
-    const cf::Value info = readJobInfo(jobInfo);
-    const cf::Value* single = info.find(spool::kSingleJobKey);
+    const auto info = readJobInfo(jobInfo);
+    const cf::Value* single = info->find(spool::kSingleJobKey);
     const auto flag = single != nullptr ? single->boolean() : std::nullopt;
     if (!flag) {
         return kIOSAgencyErrIO;

@@ -25,6 +25,7 @@
 #include "cf/value.h"
 #include "protocol/job_sender_client.h"
 #include "protocol/job_sender_events.h"
+#include "protocol/terminal_text.h"
 #include "spool_folder.h"
 
 namespace {
@@ -120,9 +121,11 @@ bool tellJobSender(const std::filesystem::path& root, const events::Event& event
            events::SendStatus::kOk;
 }
 
+/// The job's name as a terminal shows it.
 std::string jobName(const AgencyJob& job) {
     const cf::Value* name = job.info.find(spool::kJobNameKey);
-    return name != nullptr && name->string() != nullptr ? *name->string() : std::string();
+    return jobsender::terminalTextOf(name != nullptr && name->string() != nullptr ? *name->string()
+                                                                                  : "");
 }
 
 /// The close's answer for a complete job that the job sender did not take, told on standard error
@@ -146,13 +149,14 @@ int32_t keptJobFailure(const AgencyJob& job, const jobsender::SenderFailure& fai
         case Kind::kOtherSpoolFolder:
         case Kind::kUnreachable:
         case Kind::kSpoolFolderLock:
+        case Kind::kBadAnswer:
             code = kIOSAgencyErrSenderUnreachable;
             break;
     }
     std::fprintf(stderr,
                  "IOSProxyKit: the print \"%s\" is kept in the spool folder %s and not sent yet: "
                  "%s. %s\n",
-                 jobName(job).c_str(), job.folder.c_str(),
+                 jobName(job).c_str(), jobsender::terminalTextOf(job.folder.string()).c_str(),
                  jobsender::describeSenderFailure(failure).c_str(),
                  jobsender::whenKeptJobIsSent(failure).c_str());
     return code;
@@ -165,7 +169,8 @@ int32_t stoppedQueueWait(const AgencyJob& job, const std::string& reason) {
                  "IOSProxyKit: the print \"%s\" waits in the job sender's queue, which is "
                  "stopped%s%s, and is not sent yet. It is sent once the queue is restarted: "
                  "jobsender-ctl restart.\n",
-                 jobName(job).c_str(), reason.empty() ? "" : ": ", reason.c_str());
+                 jobName(job).c_str(), reason.empty() ? "" : ": ",
+                 jobsender::terminalTextOf(reason).c_str());
     return kIOSAgencyErrSenderStopped;
 }
 
@@ -173,14 +178,17 @@ int32_t stoppedQueueWait(const AgencyJob& job, const std::string& reason) {
 /// its running queue; otherwise the job stays in the spool folder and standard error says why.
 int32_t handOffResult(const AgencyJob& job, bool answered, const events::Event& answer,
                       jobsender::SenderFailure failure) {
+    using Kind = jobsender::SenderFailure::Kind;
     if (answered) {
         const auto taken = jobsender::readJobAcknowledgement(answer);
         if (taken && taken->jobID == job.id) {
             return taken->stopped ? stoppedQueueWait(job, taken->stopReason) : kIOSAgencyNoErr;
         }
-        failure =
-            jobsender::SenderFailure::of(jobsender::SenderFailure::Kind::kJobNotTaken, job.root);
-    } else if (failure.kind == jobsender::SenderFailure::Kind::kNone) {
+        // An acknowledgement that cannot be read, or of another job, takes nothing as printed.
+        failure = jobsender::SenderFailure::of(
+            jobsender::holdsJobAcknowledgement(answer) ? Kind::kBadAnswer : Kind::kJobNotTaken,
+            job.root);
+    } else if (failure.kind == Kind::kNone) {
         // None runs, and none was started now: why the open could not start one.
         failure = job.senderFailure;
     }

@@ -19,6 +19,10 @@ bool isListText(std::string_view text);
 /// character but tab, line feed and carriage return, and neither U+FFFE nor U+FFFF.
 bool holdsOnlyXmlCharacters(std::string_view listText);
 
+/// Whether `text` is list text that holds only characters XML 1.0 can hold: isListText and
+/// holdsOnlyXmlCharacters in one pass, for whole XML documents.
+bool isXmlListText(std::string_view text);
+
 /// `bytes` as text that both list formats hold and read back as it is, as a person reads it:
 /// well-formed UTF-8 stays, each byte that starts no well-formed character becomes U+FFFD (as
 /// GLib's display names and g_utf8_make_valid show such bytes), each control character that XML

@@ -124,13 +124,14 @@ PlistStatus fromPlistScalar(plist_t node, Value& out) {
             return PlistStatus::Ok;
         }
         case PLIST_STRING: {
-            char* raw = nullptr;
-            plist_get_string_val(node, &raw);
-            MallocPtr text(raw);
-            if (text && !isListText(text.get())) {
+            // Read in place, up to its terminator: a string can be long, and a copy would only be
+            // copied again.
+            const char* raw = plist_get_string_ptr(node, nullptr);
+            const std::string_view text = raw != nullptr ? std::string_view(raw) : "";
+            if (!isListText(text)) {
                 return PlistStatus::Malformed;
             }
-            out = Value(std::string(text ? text.get() : ""));
+            out = Value(std::string(text));
             return PlistStatus::Ok;
         }
         case PLIST_DATA: {
@@ -264,8 +265,7 @@ bool isParsableXmlList(std::string_view text) {
         return false;
     }
     const std::string_view document = text.substr(0, end + 1);
-    return document.ends_with(kClosingTag) && isListText(document) &&
-           holdsOnlyXmlCharacters(document) &&
+    return document.ends_with(kClosingTag) && isXmlListText(document) &&
            detail::xmlListWithin(document, detail::kListBudget) &&
            detail::xmlIntegersWithin64Bits(document) && detail::xmlDatesWellFormed(document) &&
            detail::xmlReferencesWellFormed(document);

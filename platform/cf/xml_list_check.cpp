@@ -137,12 +137,12 @@ class XmlTreeWalk {
         if (!element.holdsElements) {
             const std::string_view content =
                 text_.substr(element.contentStart, at - element.contentStart);
-            if (element.role == Role::Key || element.role == Role::String) {
+            if (element.role == Role::Key) {
                 const KeyText text = elementText(content);
                 textBytes_ += text.length();
-                if (element.role == Role::Key) {
-                    open_.back().keys.add(text);
-                }
+                open_.back().keys.add(text);
+            } else if (element.role == Role::String) {
+                textBytes_ += elementTextLength(content);
             } else if (element.role == Role::Data) {
                 textBytes_ += dataLength(content);
             }

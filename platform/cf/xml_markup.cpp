@@ -88,10 +88,47 @@ void forEachTextPart(std::string_view content,
     }
 }
 
+/// Calls `piece` with the text of an element holding no element, `content`, as libplist reads it
+/// (see elementText), piece by piece: the text between references as it stands, in one piece, and
+/// each reference's character in UTF-8, or the '&' of one that names no character.
+template <typename Piece>
+void forEachTextPiece(std::string_view content, Piece piece) {
+    forEachTextPart(content, [&piece](std::string_view part, bool characterData) {
+        while (!part.empty()) {
+            const std::size_t reference = characterData ? kNowhere : part.find('&');
+            piece(part.substr(0, reference));
+            if (reference == kNowhere) {
+                return;
+            }
+            part.remove_prefix(reference);
+            const std::size_t end = part.find(';');
+            const auto character =
+                end == kNowhere ? std::nullopt : referencedCharacter(part.substr(1, end - 1));
+            if (!character) {
+                piece(part.substr(0, 1));
+                part.remove_prefix(1);
+                continue;
+            }
+            std::string bytes;
+            bytes::appendUtf8(bytes, *character);
+            piece(bytes);
+            part.remove_prefix(end + 1);
+        }
+    });
+}
+
 }  // namespace
 
+// The character after '<' tells the tags, which most constructs are, at once.
 Markup markupAt(std::string_view text, std::size_t at) {
     const std::string_view rest = text.substr(at);
+    const char second = rest.size() > 1 ? rest[1] : '\0';
+    if (second == kEndTagOpen[1]) {
+        return {Construct::EndTag, pastTag(text, at + kEndTagOpen.size())};
+    }
+    if (second != kInstructionOpen[1] && second != kDeclarationOpen[1]) {
+        return {Construct::StartTag, pastTag(text, at + 1)};
+    }
     if (rest.starts_with(kCommentOpen)) {
         return {Construct::Comment, pastClose(text, at + kCommentOpen.size(), kCommentClose)};
     }
@@ -103,13 +140,7 @@ Markup markupAt(std::string_view text, std::size_t at) {
         return {Construct::Instruction,
                 pastClose(text, at + kInstructionOpen.size(), kInstructionClose)};
     }
-    if (rest.starts_with(kDeclarationOpen)) {
-        return {Construct::Declaration, pastTag(text, at + kDeclarationOpen.size())};
-    }
-    if (rest.starts_with(kEndTagOpen)) {
-        return {Construct::EndTag, pastTag(text, at + kEndTagOpen.size())};
-    }
-    return {Construct::StartTag, pastTag(text, at + 1)};
+    return {Construct::Declaration, pastTag(text, at + kDeclarationOpen.size())};
 }
 
 std::string_view tagName(std::string_view text, std::size_t at, Construct kind) {
@@ -163,24 +194,14 @@ std::optional<char32_t> referencedCharacter(std::string_view name) {
 
 KeyText elementText(std::string_view content) {
     KeyText text;
-    forEachTextPart(content, [&text](std::string_view part, bool characterData) {
-        for (std::size_t at = 0; at < part.size(); ++at) {
-            const std::size_t end =
-                part[at] == '&' && !characterData ? part.find(';', at) : kNowhere;
-            const auto character = end == kNowhere
-                                       ? std::nullopt
-                                       : referencedCharacter(part.substr(at + 1, end - at - 1));
-            if (!character) {
-                text.append(part[at]);
-                continue;
-            }
-            std::string bytes;
-            bytes::appendUtf8(bytes, *character);
-            text.append(bytes);
-            at = end;
-        }
-    });
+    forEachTextPiece(content, [&text](std::string_view piece) { text.append(piece); });
     return text;
+}
+
+std::uint64_t elementTextLength(std::string_view content) {
+    std::uint64_t length = 0;
+    forEachTextPiece(content, [&length](std::string_view piece) { length += piece.size(); });
+    return length;
 }
 
 std::uint64_t dataLength(std::string_view content) {

@@ -46,6 +46,9 @@ std::optional<char32_t> referencedCharacter(std::string_view name);
 /// characters in UTF-8 (one that names no character kept as it is spelt), nothing else changed.
 KeyText elementText(std::string_view content);
 
+/// The length in bytes of the text of such an element (elementText).
+std::uint64_t elementTextLength(std::string_view content);
+
 /// The bytes that libplist decodes from the content of a data element: three for every four
 /// letters of base64 in it, outside its comments, white space and padding not counted.
 std::uint64_t dataLength(std::string_view content);

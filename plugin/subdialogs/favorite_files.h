@@ -4,7 +4,8 @@
 //
 // A current favourite file is an XML property list with the extension "pjb2". An old favourite
 // file is one record group of the earlier versions (2.00, 1.02 or 1.00, told apart by the file's
-// length); it is recognised by its type 'JOB ' and creator 'Hvlk', which a copy made with its
+// length: one that fits no version exactly is of version 2.00, with bytes after its group or cut
+// short); it is recognised by its type 'JOB ' and creator 'Hvlk', which a copy made with its
 // attributes keeps in its "com.apple.FinderInfo" extended attribute (in the user namespace on
 // Linux). A plain copy without that attribute is read as a current file. An old file must hold
 // exactly one record for this printer; anything else is refused and never adds an empty favourite.
@@ -51,8 +52,8 @@ bool IsOldFavoriteFile(const std::string& path);
 
 /// Reads the old favourite file at `path` into `entry` (which the caller gave empty): 0 with the
 /// printer id of its record in `printerID`; kFavoriteFileNotForPrinter when the file cannot be
-/// read, is shorter than a record of the earliest version, or its group does not hold exactly one
-/// record (`entry` then stays empty).
+/// read, its group does not name exactly one record, or the file, cut short, does not hold that
+/// record whole (`entry` then stays empty).
 std::int32_t ReadOldFavoriteFile(const std::string& path, SetDataList* entry,
                                  std::int32_t* printerID);
 

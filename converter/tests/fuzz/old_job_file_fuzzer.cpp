@@ -1,5 +1,6 @@
 // Old history files from outside: the lists hold at most one entry per record, each with its
-// settings, only records that name a list, the newest history and the favourites a list holds.
+// settings, only records that name a list, the newest history and the favourites a list holds;
+// of a file cut short, only records it holds whole.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -30,5 +31,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     testsupport::fuzzRequire(!lists->history.entries.empty() || !lists->history.jobDate,
                              "an empty history has no date");
+    if (lists->cut) {
+        const OldJobFileCut& cut = *lists->cut;
+        testsupport::fuzzRequire(
+            cut.recordsNamed == count && cut.recordsWhole >= 0 && cut.recordsWhole < count,
+            "a file cut short holds fewer of its records whole than it names");
+        testsupport::fuzzRequire(
+            lists->history.entries.size() <= static_cast<std::size_t>(cut.recordsWhole) &&
+                lists->favorites.entries.size() <= static_cast<std::size_t>(cut.recordsWhole),
+            "only records held whole make entries");
+    }
     return 0;
 }

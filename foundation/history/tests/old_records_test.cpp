@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <tuple>
 
 #include "fixture_profiles.h"
 #include "support/python_oracle.h"
@@ -76,34 +77,77 @@ TEST_F(OldRecords, CheckedInFixturesAreWhatTheWriterMakes) {
     }
 }
 
-TEST_F(OldRecords, FileVersionIsTheFirstWhoseRecordsAreThereInFull) {
+TEST(OldRegistFile, VersionFromTheFileSize) {
+    const std::tuple<std::uintmax_t, std::int16_t, std::int16_t> sizes[] = {
+        {2 + 2 * 5634, 2, 200},
+        {2 + 2 * 2052, 2, 102},
+        {2 + 2 * 1280, 2, 100},
+        {2 + 3 * 2052, 3, 102},
+        {2, 0, 200},
+        // Bytes after a group of version 200 are no part of it.
+        {2 + 2 * 5634 + 1, 2, 200},
+        {500, 0, 200},
+        {2 + 5634, -1, 200},
+        // Short of a group of version 200, a file was cut short while it was written, even where
+        // it holds a whole group of an earlier version or lies between two.
+        {2 + 2 * 2052 + 3000, 2, 200},
+        {2 + 2 * 1280 + 1, 2, 200},
+        {2 + 2 * 1280 - 1, 2, 200},
+        {2 + 2 * 1280, 32767, 200},
+        {2 + 1000, 1, 200},  // shorter than one record of any version
+    };
+    for (const auto& [size, count, version] : sizes) {
+        EXPECT_EQ(OldRegistFileVersion(size, count), version)
+            << size << " bytes, " << count << " records";
+    }
+}
+
+TEST_F(OldRecords, AFileGivesTheRecordsItHoldsWholeOfItsVersion) {
     struct Case {
         const char* name;
         std::vector<std::uint8_t> bytes;
         std::optional<std::int16_t> version;
-        std::int16_t count;
+        std::int16_t named;
+        std::int16_t whole;
     };
-    std::vector<std::uint8_t> v200 = fixture("v200_group.bin");
-    std::vector<std::uint8_t> v100 = fixture("v100_group.bin");
-    std::vector<std::uint8_t> negative = {0xFF, 0xFE, 1, 2, 3};
+    const std::vector<std::uint8_t> v200 = fixture("v200_group.bin");
+    const std::vector<std::uint8_t> v100 = fixture("v100_group.bin");
+    const std::vector<std::uint8_t> negative = {0xFF, 0xFE, 1, 2, 3};
+    const auto first = [](const std::vector<std::uint8_t>& file, std::size_t size) {
+        return std::vector<std::uint8_t>(file.begin(),
+                                         file.begin() + static_cast<std::ptrdiff_t>(size));
+    };
     const Case cases[] = {
-        {"version 200 whole", v200, kRegistVersion200, 3},
-        {"version 200 short of one byte reads as 102",
-         {v200.begin(), v200.end() - 1},
-         kRegistVersion102,
-         3},
-        {"version 100 whole", v100, kRegistVersion100, 3},
-        {"version 100 short of one byte", {v100.begin(), v100.end() - 1}, std::nullopt, 0},
-        {"no count", {0x00}, std::nullopt, 0},
-        {"negative count", negative, kRegistVersion200, 0},
+        {"version 200 whole", v200, kRegistVersion200, 3, 3},
+        {"version 200 short of one byte", first(v200, v200.size() - 1), kRegistVersion200, 3, 2},
+        {"version 200 cut inside its first record", first(v200, 2 + 100), kRegistVersion200, 3, 0},
+        {"version 100 whole", v100, kRegistVersion100, 3, 3},
+        // A cut file is read as version 200, whatever version it holds.
+        {"version 100 short of one byte", first(v100, v100.size() - 1), kRegistVersion200, 3, 0},
+        {"no count", {0x00}, std::nullopt, 0, 0},
+        {"negative count", negative, kRegistVersion200, 0, 0},
     };
+    const auto whole = ReadOldRegistGroup(v200);
+    ASSERT_TRUE(whole);
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         const auto read = ReadOldRegistGroup(c.bytes);
-        ASSERT_EQ(read.has_value(), c.version.has_value()) << c.name;
-        if (read) {
-            EXPECT_EQ(read->version, *c.version) << c.name;
-            EXPECT_EQ(Regist_GetCount(read->group), c.count) << c.name;
-            EXPECT_EQ(read->group.size(), kRGroupCountSize + c.count * kRegistRecSize) << c.name;
+        ASSERT_EQ(read.has_value(), c.version.has_value());
+        if (!read) {
+            continue;
+        }
+        EXPECT_EQ(read->version, *c.version);
+        EXPECT_EQ(read->named, c.named);
+        EXPECT_EQ(Regist_GetCount(read->group), c.whole);
+        EXPECT_EQ(read->group.size(), kRGroupCountSize + c.whole * kRegistRecSize);
+        if (read->version == kRegistVersion200) {
+            // The records held whole are those of the file whole.
+            for (std::int16_t n = 1; n <= c.whole; ++n) {
+                EXPECT_EQ(std::memcmp(Regist_Get(read->group, n), Regist_Get(whole->group, n),
+                                      kRegistRecSize),
+                          0)
+                    << "record " << n;
+            }
         }
     }
 }

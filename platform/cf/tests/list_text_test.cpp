@@ -30,6 +30,30 @@ TEST(ListText, OddTextsBecomeWhatAPersonReads) {
     }
 }
 
+// Long runs of plain ASCII are passed over a word at a time: each odd text reads the same at
+// every place in such a run, before, across and after the bounds of its words, and the run around
+// it stays as it is; the check of a whole XML document agrees with the two checks it makes at once.
+TEST(ListText, OddTextsReadTheSameAnywhereInLongPlainText) {
+    constexpr std::size_t kRun = 24;  // three words
+    for (const OddText& text : oddTexts()) {
+        for (std::size_t place = 0; place <= kRun; ++place) {
+            SCOPED_TRACE(std::string(text.name) + " after " + std::to_string(place) + " bytes");
+            const std::string before(place, 'a');
+            const std::string after(kRun - place, 'z');
+            const std::string bytes = before + text.bytes + after;
+            EXPECT_EQ(cf::listTextOf(bytes), before + text.listText + after);
+            EXPECT_EQ(cf::isListText(bytes), cf::isListText(text.bytes));
+            EXPECT_TRUE(cf::holdsOnlyXmlCharacters(before + text.listText + after));
+            if (cf::isListText(text.bytes)) {
+                EXPECT_EQ(cf::holdsOnlyXmlCharacters(bytes),
+                          cf::holdsOnlyXmlCharacters(text.bytes));
+            }
+            EXPECT_EQ(cf::isXmlListText(bytes),
+                      cf::isListText(text.bytes) && cf::holdsOnlyXmlCharacters(text.bytes));
+        }
+    }
+}
+
 // Both formats write each odd text as a string and read back exactly the list text a person
 // reads; the list around it is written too.
 TEST(ListText, EveryListWritesOddTextsAndReadsBackTheirListText) {

@@ -293,6 +293,8 @@ TEST_F(FavoriteFiles, RefusedFilesAddNothing) {
         {fixture("old_count0.fav"), kJobEntry},
         {fixture("old_count2.fav"), kJobEntry},
         {fixture("old_short.fav"), kJobEntry},
+        {fixture("old_v200_cut.fav"), kJobEntry},
+        {fixture("old_v200_cut_early.fav"), kJobEntry},
         {fixture("old_other_printer.fav"), kJobEntry},
         {unreadable, kJobRead},
         {fixture("no_such_file.pjb2"), kJobRead},
@@ -312,6 +314,19 @@ TEST_F(FavoriteFiles, RefusedFilesAddNothing) {
         EXPECT_EQ(importFile(c.file), std::nullopt);
         EXPECT_EQ(alertMessages(port), std::vector<std::string>{c.alert});
         EXPECT_EQ(favorites(), before);
+    }
+}
+
+// An old file cut short holds no whole record, whatever an earlier version's whole file would
+// fill of it: no record is read from it.
+TEST_F(FavoriteFiles, AnOldFileCutShortGivesNoRecord) {
+    for (const char* cut : {"old_v200_cut.fav", "old_v200_cut_early.fav", "old_short.fav"}) {
+        SCOPED_TRACE(cut);
+        SetDataList entry;
+        std::int32_t printerID = -1;
+        EXPECT_EQ(subdialogs::ReadOldFavoriteFile(fixture(cut), &entry, &printerID),
+                  kFavoriteFileNotForPrinter);
+        EXPECT_TRUE(entry == SetDataList{}) << entry.NameString.value_or("(no name)");
     }
 }
 

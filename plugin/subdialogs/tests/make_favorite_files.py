@@ -116,6 +116,9 @@ def fixtures():
         ("old_count0.fav", struct.pack(">h", 0) + v200[2:], True),
         ("old_count2.fav", struct.pack(">h", 2) + v200[2:] * 2, True),
         ("old_short.fav", v100[:1000], True),
+        # version 2.00 cut short: longer than a whole file of version 1.02, and of version 1.00
+        ("old_v200_cut.fav", v200[:2 + 5634 // 2], True),
+        ("old_v200_cut_early.fav", v200[:1500], True),
         ("old_other_printer.fav",
          group(1, old_record(200, "Old Other", CODE_OF_PRINTER_27)), True),
         ("current.pjb2", current_file(100, 26, "Night Sky"), False),

@@ -1,6 +1,6 @@
 // Old settings record files from outside: whatever their count and bytes, reading stays within
-// the file, the group read has exactly its count of version-200 records, and every record
-// converts into an entry whose texts and curves stay within their fields.
+// the file, the group read has exactly its count of version-200 records, no more than the file
+// names, and every record converts into an entry whose texts and curves stay within their fields.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -47,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int16_t count = Regist_GetCount(read->group);
     testsupport::fuzzRequire(read->group.size() == kRGroupCountSize + count * kRegistRecSize,
                              "the group holds its count of records");
+    testsupport::fuzzRequire(count <= read->named, "the group holds no record the file does not");
     for (std::int16_t n = 1; n <= count; ++n) {
         SetDataList entry;
         std::int32_t printerID = -1;
