@@ -10,6 +10,7 @@
 
 #include "bytes/utf8_text.h"
 #include "cf/bundle.h"
+#include "helpers/log.h"
 #include "rastercore/common_info_table.h"
 #include "settings/settings_folders.h"
 
@@ -20,6 +21,8 @@ constexpr std::size_t kMaxArgumentBytes = 255;
 // The result that starts no conversion; also the child's status when the program cannot be
 // executed.
 constexpr std::int32_t kNothingToConvert = 0;
+// Why no conversion was asked for goes to the system log, out of the host's terminal and output.
+constexpr int kNotAskedLogLevel = 1;
 
 std::optional<std::string> programPath() {
     const auto bundle = cf::Bundle::containing(reinterpret_cast<const void*>(&RunDataConverter));
@@ -55,12 +58,12 @@ std::int32_t waitForChild(pid_t child) {
 std::int32_t RunDataConverter(CommonInfoTable* table, const char* mode) {
     const auto path = table != nullptr ? programPath() : std::nullopt;
     if (!path) {
-        std::fputs("RunDataConverter : getFullPath = NULL\n", stderr);
+        Log(kNotAskedLogLevel, "RunDataConverter : getFullPath = NULL\n");
         return 0;
     }
     const cf::Value* queue = table->printerQueueName;
     if (queue == nullptr || !queue->isString()) {
-        std::fputs("RunDataConverter : PrinterName = NULL\n", stderr);
+        Log(kNotAskedLogLevel, "RunDataConverter : PrinterName = NULL\n");
         return 0;
     }
     const std::string printerName = cutToArgument(*queue->string());

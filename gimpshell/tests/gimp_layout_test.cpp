@@ -473,14 +473,17 @@ TEST_F(GimpLayout, TheDialogOpensWithThePhotosPreviewWithoutAFullCopyOrGimpsExpo
     expectStandInPreviews(previews, inGimp, folder_ / "standin-previews");
 }
 
-// A photo of one layer at 50 % opacity, which GIMP shows washed out onto white, and then, in the
-// same GIMP, the photo with its one layer hidden. The first one's preview is the stand-in host's
-// preview of GIMP's flattened image of it, as the print dialog's is (GimpPrint). The second one
-// shows nothing and GIMP will not flatten it: Canvas Wrap refuses it before its dialog with a
-// warning that says so, and GIMP tells of no failed procedure.
+// A photo of the size the web gives, of one layer at 50 % opacity, which GIMP shows washed out
+// onto white, and then, in the same GIMP, the photo with its one layer hidden. The first one's
+// preview is the stand-in host's preview of GIMP's flattened image of it, as the print dialog's is
+// (GimpPrint): since flattening it changes its pixels, GIMP flattens a copy of the whole photo
+// before the preview's pictures are made of it, where a photo that shows as its pixels stand is
+// copied straight at the preview's size. The second one shows nothing and GIMP will not flatten
+// it: Canvas Wrap refuses it before its dialog with a warning that says so, and GIMP tells of no
+// failed procedure.
 TEST_F(GimpLayout, APhotoShowsAsGimpShowsItAndOneShowingNothingIsRefused) {
     const std::vector<Preview> previews = {{"STR_LAYOUT_SELECT_MIRROR_WRAP", "sharp.png", 0}};
-    usePhoto(kPrintedPhoto);
+    usePhoto(kWebPhoto);
     const std::string hiddenRun =
         "(let* ((hidden (car (gimp-file-load RUN-NONINTERACTIVE \"" + photo_.string() +
         "\" \"photo.png\")))) (gimp-item-set-visible (car (gimp-image-get-active-layer hidden)) "
@@ -493,6 +496,11 @@ TEST_F(GimpLayout, APhotoShowsAsGimpShowsItAndOneShowingNothingIsRefused) {
                   "(gimp-layer-set-opacity (car (gimp-image-get-active-layer image)) 50)");
     EXPECT_EQ(gimp.status, 0) << gimp.output;
     expectLayoutRun(gimp);
+    const std::optional<layoutsteps::LayoutReport> reported = layoutsteps::readReport(report());
+    ASSERT_TRUE(reported.has_value());
+    EXPECT_EQ(reported->largestCopyWidth, static_cast<int>(kWebPhoto.width))
+        << "the preview was made of the photo's layer as its pixels stand";
+    EXPECT_EQ(reported->largestCopyHeight, static_cast<int>(kWebPhoto.height));
     EXPECT_NE(gimp.output.find("photo after: valid 1 dirty 0 images 1"), std::string::npos)
         << gimp.output;
     EXPECT_FALSE(fs::exists(hooktest::runReport(report(), 2))) << "a dialog opened on nothing";

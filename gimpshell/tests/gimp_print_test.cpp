@@ -454,21 +454,36 @@ TEST_F(GimpPrint, ALayeredPhotoShowsAndPrintsAsItsFlattenedImageWithoutACopyAtOp
     }
 }
 
-// The photo as one layer that GIMP shows otherwise than its pixels stand, loaded three times in
-// one GIMP run: at 50 % opacity (washed out onto the background colour) and in a mode other than
-// normal, each shows and prints as GIMP's flattened image, as a layered photo does; hidden, it
-// shows nothing and GIMP will not flatten it: the print refuses it before any dialog with a
-// warning that says so, and GIMP tells of no failed procedure.
+// The photo as one layer that GIMP shows otherwise than its pixels stand, loaded once for each
+// case in one GIMP run: at 50 % opacity (washed out onto the background colour), in a mode other
+// than normal, with an alpha channel and a corner of it cleared, and with a mask that hides all
+// but a corner (the layer without an alpha channel), each shows and prints as GIMP's flattened
+// image, as a layered photo does, the uncovered parts in a background colour other than white;
+// hidden, it shows nothing and GIMP will not flatten it: the print refuses it before any dialog
+// with a warning that says so, and GIMP tells of no failed procedure.
 TEST_F(GimpPrint, APhotoOfOneLayerShowsAndPrintsAsGimpShowsIt) {
     struct Case {
         const char* label;
         std::string before;  ///< Script-Fu on the photo's one layer, `layer`
         bool shows;          ///< GIMP shows something of the photo
     };
+    const std::string corner = "(gimp-image-select-rectangle image CHANNEL-OP-REPLACE 0 0 500 350)";
+    // Cleared pixels keep a colour under their transparency: the background's is set after them.
+    const std::string otherBackground = "(gimp-context-set-background '(200 40 90))";
     const Case cases[] = {
         {"one layer at 50 % opacity", "(gimp-layer-set-opacity layer 50)", true},
         {"one layer in multiply mode", "(gimp-layer-set-mode layer LAYER-MODE-MULTIPLY)", true},
         {"its one layer hidden", "(gimp-item-set-visible layer FALSE)", false},
+        {"one layer with an alpha channel",
+         "(gimp-layer-add-alpha layer) " + corner +
+             " (gimp-drawable-edit-clear layer) (gimp-selection-none image) " + otherBackground,
+         true},
+        {"one layer with a mask",
+         corner +
+             " (gimp-layer-add-mask layer (car (gimp-layer-create-mask layer "
+             "ADD-MASK-SELECTION))) (gimp-selection-none image) " +
+             otherBackground,
+         true},
     };
     // Each image is deleted after its run, so that GIMP holds one image at a time.
     std::string batch = "(begin";

@@ -6,7 +6,9 @@
 // The printer at ADDRESS is installed as a printer of the stand-in's model on a private CUPS
 // scheduler, with the printer driver's folders mirrored (host::InstalledPrinter); PROGRAM runs with
 // CUPS_SERVER naming that scheduler and STRATOLINE_ROOT the mirror, and its exit status is this
-// program's. The printer is taken down when PROGRAM ends.
+// program's. The printer is taken down when PROGRAM ends. When the printer cannot be installed, a
+// line on standard error says why and the exit status is 125 (as env's and timeout's for their own
+// failures), with PROGRAM not started.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +22,7 @@
 namespace {
 
 constexpr int kExitUsage = 2;
+constexpr int kExitNotInstalled = 125;
 constexpr int kExitNotRun = 127;
 
 }  // namespace
@@ -33,8 +36,8 @@ int main(int argc, char** argv) {
     const std::unique_ptr<host::InstalledPrinter> printer =
         host::InstalledPrinter::install(argv[1], host::DialogChoices().model, &error);
     if (printer == nullptr) {
-        std::cerr << "stratoline-gimp-try: " << error << "\n";
-        return kExitUsage;
+        std::cerr << "stratoline-gimp-try: " << argv[2] << " is not started: " << error << "\n";
+        return kExitNotInstalled;
     }
     ::setenv("CUPS_SERVER", printer->schedulerSocket().c_str(), 1);
     const pid_t pid = ::fork();

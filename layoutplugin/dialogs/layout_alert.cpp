@@ -46,9 +46,16 @@ int32_t cAlert::showAlert(ui::Port& port, const ui::Strings& strings, std::strin
 int32_t cAlert::showCostomAlert(ui::Port& port, const ui::Strings& strings,
                                 std::string_view message, ui::AlertStyle viewStyle,
                                 int32_t buttonCount, const std::vector<std::string>& buttonTitles) {
+    return showCostomAlert(port, strings, {}, message, viewStyle, buttonCount, buttonTitles);
+}
+
+int32_t cAlert::showCostomAlert(ui::Port& port, const ui::Strings& strings,
+                                std::string_view summary, std::string_view details,
+                                ui::AlertStyle viewStyle, int32_t buttonCount,
+                                const std::vector<std::string>& buttonTitles) {
     const std::string keyWindow = port.keyWindow();
     ui::Alert alert{
-        viewStyle, std::string(), std::string(message), {}, strings.text(kPlugInNameKey)};
+        viewStyle, std::string(summary), std::string(details), {}, strings.text(kPlugInNameKey)};
     const auto count = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(buttonCount, 0)),
                                                0, buttonTitles.size());
     alert.buttons.assign(buttonTitles.begin(), buttonTitles.begin() + static_cast<long>(count));

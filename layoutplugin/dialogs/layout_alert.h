@@ -1,6 +1,7 @@
 // The layout plug-in's messages: application-modal alerts whose buttons are chosen by a style
-// number. The message is the alert's informative text; its main text stays empty. Every alert is
-// titled with the plug-in's name, as its dialog is.
+// number. The message is the alert's informative text; its main text stays empty (but for an
+// alert that sums up above its details). Every alert is titled with the plug-in's name, as its
+// dialog is.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +37,11 @@ class cAlert {
     static int32_t showCostomAlert(ui::Port& port, const ui::Strings& strings,
                                    std::string_view message, ui::AlertStyle viewStyle,
                                    int32_t buttonCount,
+                                   const std::vector<std::string>& buttonTitles);
+    /// The same with `summary` as the alert's main text and `details` below it.
+    static int32_t showCostomAlert(ui::Port& port, const ui::Strings& strings,
+                                   std::string_view summary, std::string_view details,
+                                   ui::AlertStyle viewStyle, int32_t buttonCount,
                                    const std::vector<std::string>& buttonTitles);
 };
 

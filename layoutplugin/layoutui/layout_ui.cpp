@@ -8,7 +8,6 @@
 #include "actions/document_actions.h"
 #include "actions/host_readers.h"
 #include "builder/layout_tools.h"
-#include "cf/list_text.h"
 #include "dialogs/layout_alert.h"
 #include "dialogs/layout_strings.h"
 #include "dialogs/wait_dialog.h"
@@ -33,11 +32,6 @@ struct RefusedFileMessages {
 constexpr RefusedFileMessages kUnreadableFileMessages{"STR_ERR_UNREADABLE_FILE",
                                                       "STR_ERR_UNREADABLE_FILE_LEFT"};
 constexpr RefusedFileMessages kSizesLeftOutMessages{"STR_ERR_XMLLOAD2", "STR_ERR_XMLLOAD2_LEFT"};
-// The alert of the files that closing could not write: its message, then a line for each file
-// with its name, its folder and why (the system's reason, else kNotWrittenReason).
-constexpr const char* kNotSavedMessage = "STR_ERR_NOT_SAVED";
-constexpr const char* kFileNotSavedLine = "STR_ERR_FILE_NOT_SAVED";
-constexpr const char* kNotWrittenReason = "STR_ERR_FILE_NOT_WRITTEN";
 
 // The unit menu's items are the display units in their order.
 constexpr std::array<uint32_t, 3> kUnits = {kDisplayMillimetres, kDisplayInches, kDisplayPixels};
@@ -177,19 +171,6 @@ void LayoutUI_v200::tellUnreadableFiles() {
         cAlert::showCostomAlert(context.port, context.strings, message, ui::AlertStyle::warning, 0,
                                 {});
     }
-}
-
-void LayoutUI_v200::tellNotSaved(const std::vector<UnsavedFile>& unsaved) {
-    std::string message = context.strings.text(kNotSavedMessage);
-    for (const UnsavedFile& file : unsaved) {
-        const std::string why = file.error != 0 ? cf::systemErrorText(file.error)
-                                                : context.strings.text(kNotWrittenReason);
-        message += '\n' + formatTexts(context.strings.text(kFileNotSavedLine),
-                                      {file.path.filename().string(),
-                                       ui::alertPathText(file.path.parent_path().string()), why});
-    }
-    cAlert::showCostomAlert(context.port, context.strings, message, ui::AlertStyle::critical, 1,
-                            {context.strings.text("STR_MAIN_OK")});
 }
 
 void LayoutUI_v200::show() {

@@ -152,13 +152,6 @@ class LayoutUI_v200 {
     void showError(const char* key);
     // One warning for each of the plug-in's files that could not be read and was set aside.
     void tellUnreadableFiles();
-    // A file that closing could not write, and why (an errno; 0 when none was given).
-    struct UnsavedFile {
-        std::filesystem::path path;
-        int error;
-    };
-    // One alert naming each file of `unsaved` with its folder and why.
-    void tellNotSaved(const std::vector<UnsavedFile>& unsaved);
     // The window at its minimum size, or the last size when that is at least as large.
     void sizeWindow();
     // What a length may be, and what the user is told when it is not (layout_ui_values.cpp).

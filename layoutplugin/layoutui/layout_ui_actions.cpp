@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "customsize/custom_paper_setting.h"
+#include "dialogs/files_not_saved_alert.h"
 #include "dialogs/help_pages.h"
 #include "layoutui/layout_ui.h"
 #include "settings/canvas_list_codes.h"
@@ -119,24 +120,24 @@ void LayoutUI_v200::closeDlg() {
     _WindowSize = {frame.width, frame.height};
     // A refused file held where it is (EEXIST) was told as the dialog opened, with the news that
     // it is not saved over.
-    std::vector<UnsavedFile> unsaved;
-    const auto save = [&unsaved](const std::filesystem::path& path,
+    std::vector<UnsavedLayoutFile> unsaved;
+    const auto save = [&unsaved](const char* holdsKey, const std::filesystem::path& path,
                                  const std::function<bool()>& write) {
         errno = 0;
         if (!write() && errno != EEXIST) {
-            unsaved.push_back({path, errno});
+            unsaved.push_back({holdsKey, path, errno});
         }
     };
-    save(layoutFolder() / kLayoutSettingsFileName, [this] {
+    save(kSavedLayoutSettingsKey, layoutFolder() / kLayoutSettingsFileName, [this] {
         return saveLayoutSettings(LayoutSettingsScope{XMLRT, CurrentDocInfo}, cvuiSet, _WindowSize);
     });
     makeLayoutFolder();
-    save(userCanvasListPath(), [this] {
+    save(kSavedCanvasSizesKey, userCanvasListPath(), [this] {
         return createPaperSizeFromXML(userCanvasListPath(), XMLRT.CustomCanvasData,
                                       XMLRT.CustomCanvasCount) == kCanvasListOk;
     });
     if (!unsaved.empty()) {
-        tellNotSaved(unsaved);
+        tellFilesNotSaved(context.port, context.strings, unsaved);
     }
     delXMLpreffile(XMLRT);
     context.port.closeWindow(kWindow);

@@ -13,7 +13,7 @@
 #include "profiles/color_engine_settings.h"
 #include "settings/connect_printer_file.h"
 #include "settings/settings_folders.h"
-#include "ui/alert_path.h"
+#include "ui/unsaved_files_text.h"
 
 using UIMain = UIMain_ZORVEX_common_V600_PS;
 using Alert = kAlert_ZORVEX_common_V600_PS;
@@ -77,25 +77,21 @@ void UIMain::saveOnClose() {
 
 void UIMain::tellSettingsNotSaved(const std::vector<UnsavedFile>& unsaved) {
     const std::optional<std::filesystem::path> preferences = GetPreferencesFolderURLRef();
-    const auto folderOf = [&](const SettingsFile& file) -> std::string {
+    const auto pathOf = [&](const SettingsFile& file) -> std::filesystem::path {
         if (!preferences) {
-            return {};
+            return file.name;
         }
         const std::filesystem::path folder =
             file.shared ? *preferences / kCommonFolder
                         : *preferences / main_dialog::productFolderOf(m_commonInfo->hostType) /
                               cData->getPrinterShortName().value_or("");
-        return ui::alertPathText(folder.string());
+        return folder / file.name;
     };
-    std::string lines;
+    std::vector<ui::UnsavedFile> files;
     for (const UnsavedFile& entry : unsaved) {
-        if (!lines.empty()) {
-            lines += '\n';
-        }
-        lines += dialogs::FormattedText(
-            m_nsBundle, kFileNotSavedLine,
-            {m_nsBundle.text(entry.file->holdsKey), entry.file->name, folderOf(*entry.file),
-             dialogs::WriteFailureText(m_nsBundle, entry.error)});
+        files.push_back({m_nsBundle.text(entry.file->holdsKey), pathOf(*entry.file),
+                         dialogs::WriteFailureText(m_nsBundle, entry.error)});
     }
-    Alert::showAlert(m_port, "", m_nsBundle, m_nsBundle.text(kSettingsNotSavedMessage), lines, 0);
+    Alert::showAlert(m_port, "", m_nsBundle, m_nsBundle.text(kSettingsNotSavedMessage),
+                     ui::unsavedFilesText(m_nsBundle.text(kFileNotSavedLine), files), 0);
 }

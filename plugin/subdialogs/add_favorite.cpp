@@ -62,6 +62,8 @@ void kAddFavorite::initControls() {
             m_port.setText(sWindow, field, **text);
         }
     }
+    // The name field opens with the print's number selected, so that the name typed replaces it.
+    m_port.selectText(sWindow, kNameField);
 }
 
 void kAddFavorite::refuse(const char* messageKey, const char* field) {

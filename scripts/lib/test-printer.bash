@@ -31,7 +31,7 @@ test_printer_own_host() {
 # the user's own address, else on the next free one; sets test_printer_pid and
 # test_printer_address.
 start_test_printer() {  # <out>
-  local own errors step host output
+  local own errors step host output why
   own=$(test_printer_own_host)
   errors=$(mktemp)
   for ((step = 0; step < test_printer_host_tries; ++step)); do
@@ -50,13 +50,15 @@ start_test_printer() {  # <out>
       return 0
     fi
     exec {output}<&-
+    kill "$test_printer_pid" 2>/dev/null || true
     wait "$test_printer_pid" 2>/dev/null || true
     test_printer_pid=""
     grep -q "in use" "$errors" || break
   done
-  cat "$errors" >&2
+  why=$(grep . "$errors" | tail -n 1 || true)
   rm -f "$errors"
-  echo "the test printer did not start" >&2
+  echo "the test printer did not start: ${why:-it named no address within" \
+    "$test_printer_start_seconds seconds}" >&2
   return 1
 }
 

@@ -11,7 +11,9 @@ the printer received, and the output names that rendering; a print cancelled bet
 ones reaches the printer cut, is named as cut with the rows received, and the jobs after it are
 decoded all the same, the exit status (3) telling that a job was cut; a line tells each job
 before its decoding; all that GIMP writes is kept in a log beside the pages, which the last line
-names, and the terminal shows what the plug-in and the script say without GIMP's chatter.
+names, and the terminal shows what the plug-in and the script say without GIMP's chatter. Under a
+temporary folder too long a path for the sockets of the run's programs (198 characters, no
+runtime folder of the session's), the try still prints.
 
 Usage: try_gimp_plugin_test.py BUILD_DIR
 """
@@ -53,6 +55,9 @@ CUT_STATUS = 3
 GIMP_CHATTER = pathlib.Path(__file__).resolve().parent / "data" / "gimp_chatter.txt"
 # A line of the plug-in's amid GIMP's output.
 PLUG_IN_LINE = "stratoline-print: the print dialog does not open: no printer"
+# A temporary folder's path longer than a socket address holds with the print server's socket
+# below it.
+LONG_TMPDIR_LENGTH = 198
 
 # GIMP's stand-in: the queue's printer from the private scheduler (CUPS_SERVER), printed to
 # through the host stand-in once for each line of PRINTS (the host's options for that print; a
@@ -121,11 +126,12 @@ class TryGimpPlugin(unittest.TestCase):
     def tearDownClass(cls):
         cls.temporary.cleanup()
 
-    def run_try(self, here, prints=("",) * COPIES, status=0, chatter=""):
+    def run_try(self, here, prints=("",) * COPIES, status=0, chatter="", tmpdir=None):
         """Runs the printer part of the script in `here`, as the script runs itself for a user
         who is not root, with GIMP's stand-in printing once for each string of host options in
-        `prints` and writing the lines of the file `chatter`; its output, once its exit status
-        is `status` (its standard error in self.last_errors)."""
+        `prints` and writing the lines of the file `chatter`, under the temporary folder `tmpdir`
+        (none: a folder in `here`) and no runtime folder of the session's; its output, once its
+        exit status is `status` (its standard error in self.last_errors)."""
         prints_file = here / ".prints"
         prints_file.write_text("".join(options + "\n" for options in prints))
         env = dict(os.environ, TRY_GIMP_INSIDE="1", BUILD_DIR=BUILD, GIMP=str(self.stand_in),
@@ -136,6 +142,9 @@ class TryGimpPlugin(unittest.TestCase):
             path = here / ("." + name.lower())
             path.mkdir(exist_ok=True)
             env[name] = str(path)
+        if tmpdir is not None:
+            env["TMPDIR"] = str(tmpdir)
+        env.pop("XDG_RUNTIME_DIR", None)
         run = subprocess.run(
             ["unshare", "--map-root-user", "--net", "bash", "-c",
              'ip link set lo up && exec "$0" "$1"', str(TRY_SCRIPT), str(self.image)],
@@ -154,6 +163,19 @@ class TryGimpPlugin(unittest.TestCase):
                         self.assertTrue((here / name).is_file(), sorted(os.listdir(here)))
                         with Image.open(here / name) as page:
                             self.assertEqual(page.size, IMAGE_SIZE)
+
+    def test_a_temporary_folder_too_long_for_sockets_still_prints(self):
+        with tempfile.TemporaryDirectory() as folder:
+            here = pathlib.Path(folder)
+            long_folder = here / ("t" * (LONG_TMPDIR_LENGTH - len(str(here)) - 1))
+            long_folder.mkdir()
+            self.assertEqual(len(str(long_folder)), LONG_TMPDIR_LENGTH)
+            output = self.run_try(here, tmpdir=long_folder)
+            pages = sorted(path.name for path in here.glob("received-*.png"))
+        self.assertEqual(pages, sorted("received-%d%s.png" % (number, kind)
+                                       for number in range(1, COPIES + 1)
+                                       for kind in ("", "-srgb")), output + self.last_errors)
+        self.assertNotIn("nothing was printed", output)
 
     def test_a_line_tells_each_job_before_its_decoding(self):
         with tempfile.TemporaryDirectory() as folder:

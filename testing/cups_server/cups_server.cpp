@@ -13,7 +13,7 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
-#include <sstream>
+#include <string_view>
 #include <thread>
 
 namespace testsupport {
@@ -27,7 +27,10 @@ constexpr auto kStopTimeout = 5s;
 constexpr auto kPollStep = 20ms;
 // A port taken by someone else between our probe and cupsd's bind makes cupsd exit; try anew.
 constexpr int kStartAttempts = 3;
-constexpr std::size_t kLogTail = 2000;
+// The longest path of a socket: what a socket address holds before its terminating zero.
+constexpr std::size_t kMaxSocketPathBytes = sizeof(sockaddr_un::sun_path) - 1;
+// How cupsd's error log marks an error line.
+constexpr std::string_view kErrorLinePrefix = "E [";
 
 // A port of 127.0.0.1 that nothing listens on right now.
 int freeLoopbackPort() {
@@ -62,12 +65,16 @@ bool acceptsConnections(const fs::path& socketPath) {
     return connected;
 }
 
-std::string tailOf(const fs::path& file) {
+// The last line of `file` that starts with `prefix` (any line for none); empty when there is none.
+std::string lastLineOf(const fs::path& file, std::string_view prefix = {}) {
     std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string all = text.str();
-    return all.size() > kLogTail ? all.substr(all.size() - kLogTail) : all;
+    std::string last;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.starts_with(prefix)) {
+            last = line;
+        }
+    }
+    return last;
 }
 
 }  // namespace
@@ -83,6 +90,12 @@ CupsServer::CupsServer(const std::vector<CupsQueue>& queues) {
     }
     for (const char* folder : {"root/ppd", "bin", "cache", "state", "spool", "tmp", "log"}) {
         fs::create_directories(folder_ / folder);
+    }
+    if (socket().string().size() > kMaxSocketPathBytes) {
+        failure_ = "cupsd cannot listen on " + socket().string() +
+                   ": the path is longer than the " + std::to_string(kMaxSocketPathBytes) +
+                   " bytes a socket address holds";
+        return;
     }
     writeConfiguration(queues);
     for (int attempt = 0; attempt < kStartAttempts && !start(); ++attempt) {
@@ -157,6 +170,8 @@ bool CupsServer::start() {
         return false;
     }
     pid_ = child;
+    std::string ended = "it did not answer on its socket within " +
+                        std::to_string(std::chrono::seconds(kStartTimeout).count()) + " seconds";
     for (auto waited = 0ms; waited < kStartTimeout; waited += kPollStep) {
         if (acceptsConnections(socket())) {
             return true;
@@ -164,12 +179,24 @@ bool CupsServer::start() {
         int status = 0;
         if (::waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;
+            ended = WIFEXITED(status)
+                        ? "it ended with status " + std::to_string(WEXITSTATUS(status))
+                        : "it was ended by signal " + std::to_string(WTERMSIG(status));
             break;
         }
         std::this_thread::sleep_for(kPollStep);
     }
     stop();
-    failure_ = "cupsd did not start:\n" + tailOf(output) + tailOf(folder_ / "log/error_log");
+    // The last error it logged (without its level and time), else the last line it wrote.
+    std::string error = lastLineOf(folder_ / "log/error_log", kErrorLinePrefix);
+    if (const std::size_t timeEnd = error.find("] "); timeEnd != std::string::npos) {
+        error.erase(0, timeEnd + 2);
+    }
+    if (error.empty()) {
+        error = lastLineOf(output);
+    }
+    failure_ =
+        "cupsd did not start: " + ended + (error.empty() ? "" : "; its last error: " + error);
     return false;
 }
 

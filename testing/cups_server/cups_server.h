@@ -38,7 +38,8 @@ class CupsServer {
     CupsServer& operator=(const CupsServer&) = delete;
 
     bool running() const { return pid_ > 0; }
-    /// What went wrong when the server is not running, with the end of its error log.
+    /// What went wrong when the server is not running, in one line: why it cannot listen, or how
+    /// cupsd ended with the last error it logged.
     const std::string& failure() const { return failure_; }
     std::filesystem::path socket() const { return folder_ / "cups.sock"; }
     int port() const { return port_; }

@@ -97,8 +97,11 @@ TEST_F(RunDataConverterTest, LongQueueNameIsCutAtACharacter) {
     EXPECT_EQ(arguments.substr(0, arguments.find('\n')), name.substr(0, 254));
 }
 
+// Without a queue name (as a host that names none opens the dialog) or a program nothing runs,
+// and nothing is written to the host's output.
 TEST_F(RunDataConverterTest, NothingRunsWithoutQueueNameOrProgram) {
     installRecorder("exit 1");
+    testing::internal::CaptureStderr();
     table_.printerQueueName = nullptr;
     EXPECT_EQ(run("check"), 0);
     EXPECT_FALSE(fs::exists(record())) << "the program is not started";
@@ -109,6 +112,7 @@ TEST_F(RunDataConverterTest, NothingRunsWithoutQueueNameOrProgram) {
 
     EXPECT_EQ(RunDataConverter(&table_, "check"), 0) << "this test program is in no bundle";
     EXPECT_EQ(run("check"), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 // The whole road: the plug-in asks, and on 1 converts, through the real program.

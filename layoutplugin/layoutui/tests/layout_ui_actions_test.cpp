@@ -220,9 +220,10 @@ TEST_F(LayoutDialogTest, TheFilesThatCouldNotBeReadAreToldOnceAsTheDialogOpens) 
     EXPECT_TRUE(port.alerts.empty()) << "each file is told once";
 }
 
-// Closing cannot write either file (the layout folder is read-only, to root too): one alert names
-// both with their folder and why, and the earlier files stay as they were. The dialog runs in a
-// child with a mount namespace of its own, in which the folder is mounted read-only.
+// Closing cannot write either file (the layout folder is read-only, to root too): one alert sums
+// up, then lists both below it, each with what it holds, its folder and why, as the print dialog's
+// alert of the same kind; the earlier files stay as they were. The dialog runs in a child with a
+// mount namespace of its own, in which the folder is mounted read-only.
 TEST_F(LayoutDialogTest, FilesTheClosingCannotWriteAreToldInOneAlertAndTheEarlierFilesStay) {
     if (!testsupport::CanMountSmallDisks()) {
         GTEST_SKIP() << "no mount namespace of the test's own can be made here";
@@ -237,11 +238,13 @@ TEST_F(LayoutDialogTest, FilesTheClosingCannotWriteAreToldInOneAlertAndTheEarlie
 
     const std::string folder = layoutFolder().string();
     const std::string why = std::strerror(EROFS);
-    const std::string told =
+    const std::string summary =
         "Settings of this session could not be saved. Each file below keeps what it held before, "
-        "without this session’s changes.\n“mainInfo.plist” in the folder “" +
-        folder + "”: " + why + ".\n“OrvaneLayout_Canvas.xml” in the folder “" + folder +
-        "”: " + why + ".";
+        "without this session’s changes.";
+    const std::string listed =
+        "The canvas layout settings (“mainInfo.plist” in the folder “" + folder + "”): " + why +
+        ".\nYour own canvas sizes (“OrvaneLayout_Canvas.xml” in the folder “" + folder +
+        "”): " + why + ".";
     constexpr std::chrono::seconds kClosingTime{30};
     const auto outcome = testsupport::runBounded(
         [&] {
@@ -254,11 +257,11 @@ TEST_F(LayoutDialogTest, FilesTheClosingCannotWriteAreToldInOneAlertAndTheEarlie
             port.log.clear();
             port.click(Dialog::kWindow, Dialog::kCancelBtn);
             for (const ui::Alert& alert : port.alerts) {
-                std::fprintf(stderr, "told: %s\n",
+                std::fprintf(stderr, "told: %s / %s\n", alert.message.c_str(),
                              testsupport::alertTextAsRead(alert.informative).c_str());
             }
-            return port.alerts.size() == 1 &&
-                   testsupport::alertTextAsRead(port.alerts[0].informative) == told &&
+            return port.alerts.size() == 1 && port.alerts[0].message == summary &&
+                   testsupport::alertTextAsRead(port.alerts[0].informative) == listed &&
                    port.alerts[0].style == ui::AlertStyle::critical &&
                    countLogged(port.log, "stopModal Resource") == 1;
         },

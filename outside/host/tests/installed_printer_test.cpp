@@ -154,6 +154,24 @@ TEST_F(InstalledPrinterTest, AnAddressThatIsNoneIsRefused) {
     EXPECT_EQ(error, "no printer address");
 }
 
+// A temporary folder whose path leaves no room for the scheduler's socket in a socket address:
+// the printer is refused at once, in one line that says so and names the socket's path.
+TEST_F(InstalledPrinterTest, ATemporaryFolderTooLongForTheSchedulersSocketIsToldInOneLine) {
+    constexpr std::size_t kLongFolderBytes = 198;
+    ASSERT_LT(folder_.path().string().size() + 1, kLongFolderBytes);
+    const fs::path longFolder =
+        folder_ / std::string(kLongFolderBytes - folder_.path().string().size() - 1, 'd');
+    fs::create_directories(longFolder);
+    const testsupport::ScopedVariable longTemporary("TMPDIR", longFolder.c_str());
+    std::string error;
+    EXPECT_EQ(host::InstalledPrinter::install("127.0.0.5", kModel, &error), nullptr);
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    EXPECT_NE(error.find(longFolder.string()), std::string::npos) << error;
+    EXPECT_NE(error.find("longer than the 107 bytes a socket address holds"), std::string::npos)
+        << error;
+    EXPECT_TRUE(printerList(kModel).empty());
+}
+
 TEST(DriverMirror, ShowsTheOriginalThroughLinksWithTheAddedFilesItLacks) {
     const testsupport::TemporaryFolder folder;
     const fs::path original = folder / "original";

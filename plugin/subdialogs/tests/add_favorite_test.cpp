@@ -149,7 +149,8 @@ TEST_F(SmallDialogs, NamesTheDialogRefuses) {
         EXPECT_EQ(nameRun(c.name), kAddFavorite::kEndCancelled);
         EXPECT_EQ(alertMessages(), Strings{c.message});
         EXPECT_EQ(port.alerts[0].style, ui::AlertStyle::critical);
-        EXPECT_EQ(control(kAddFavorite::kNameField).selections, selections + 1);
+        // Selected as the dialog opens, and again with the refusal.
+        EXPECT_EQ(control(kAddFavorite::kNameField).selections, selections + 2);
         EXPECT_EQ(print, before);
     }
     // One visible character among blanks is a name, also among ideographic spaces where the

@@ -1,11 +1,14 @@
 // Shows the layout plug-in's wait window (its animation running, then cancelled), printer
-// chooser, about box and a question alert on a private X server and writes each as a PNG into the
-// build folder's screenshots/ (SCREENSHOT_DIR), for a person to look at.
+// chooser, about box, a question alert and the alert of files that closing could not write on a
+// private X server and writes each as a PNG into the build folder's screenshots/
+// (SCREENSHOT_DIR), for a person to look at.
 #include <gtest/gtest.h>
 
 #include <QWidget>
+#include <cerrno>
 #include <filesystem>
 
+#include "dialogs/files_not_saved_alert.h"
 #include "dialogs/layout_alert.h"
 #include "dialogs/select_plugin_panel.h"
 #include "dialogs/version_dialog.h"
@@ -21,7 +24,7 @@ using dialogs_qt_test::expectPicture;
 using dialogs_qt_test::saveWhenUp;
 using qttest::LayoutQtDialogs;
 
-TEST(LayoutScreenshots, WaitWindowPrinterChooserAboutBoxAndAlert) {
+TEST(LayoutScreenshots, WaitWindowPrinterChooserAboutBoxAndAlerts) {
     const dialogs_qt_test::ScreenshotSession session("screenshot_layout_dialogs", SCREENSHOT_DIR);
     if (!session.ready()) {
         GTEST_SKIP() << "Xvfb did not start";
@@ -60,12 +63,22 @@ TEST(LayoutScreenshots, WaitWindowPrinterChooserAboutBoxAndAlert) {
         cAlert::showAlert(d.port, d.strings, "Delete the canvas size “20 x 30 in”?",
                           kAlertQuestion);
         EXPECT_TRUE(saved);
+
+        // The summary above, then each file with what it holds, as the print dialog tells it.
+        const std::filesystem::path layoutFolder = "/home/ada/.config/Stratoline Common/Layout";
+        saved = false;
+        saveWhenUp(folder / "LayoutAlertFilesNotSaved.png", &saved);
+        tellFilesNotSaved(d.port, d.strings,
+                          {{kSavedLayoutSettingsKey, layoutFolder / "mainInfo.plist", EROFS},
+                           {kSavedCanvasSizesKey, layoutFolder / "OrvaneLayout_Canvas.xml", 0}});
+        EXPECT_TRUE(saved);
     }
     expectPicture(folder / "WaiteDialog.png", QSize(300, 90));
     expectPicture(folder / "WaiteDialog-cancelled.png", QSize(300, 90));
     expectPicture(folder / "SelectPlugInPanel.png", QSize(300, 80));
     expectPicture(folder / "VersionDialog.png", QSize(300, 120));
     expectPicture(folder / "LayoutAlertQuestion.png", QSize(200, 80));
+    expectPicture(folder / "LayoutAlertFilesNotSaved.png", QSize(300, 120));
 }
 
 }  // namespace

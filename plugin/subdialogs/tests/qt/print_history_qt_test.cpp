@@ -228,7 +228,9 @@ TEST_F(QtPrintHistory, TheNameDialogByTheKeyboard) {
         EXPECT_EQ(QApplication::focusWidget(), name);
         EXPECT_EQ(child<QLineEdit>(window, kAddFavorite::kFileNameField)->text(),
                   "harbour_dawn.tif");
-        name->selectAll();
+        // The print's number stands in the field, selected: the name typed replaces it.
+        EXPECT_FALSE(name->text().isEmpty());
+        EXPECT_EQ(name->selectedText(), name->text());
         QTest::keyClicks(name, "Harbour matte");
         QTest::keyClick(name, Qt::Key_Tab);
         QLineEdit* comment = child<QLineEdit>(window, kAddFavorite::kCommentField);
