@@ -301,14 +301,14 @@ class GimpPrint : public journey::JourneyTest {
     }
 
     /// The printer's page of job `index` equals the stand-in's page of `file`, which it prints as
-    /// the printer's next job.
+    /// the printer's next job unless the test printed it before with the same settings.
     void expectStandInPage(const fs::path& file, std::size_t index) {
         std::string error;
         const streamdecoder::PageImage printed =
             journey::receivedPage(machine_.printer(), index, &error);
         ASSERT_FALSE(printed.rgb.empty()) << error;
-        const streamdecoder::PageImage direct = journey::directPrint(
-            machine_, host::HostType::ImageEditor, file, machine_.printer().jobs().size(), &error);
+        const streamdecoder::PageImage& direct =
+            standInPrints_.page(machine_, host::HostType::ImageEditor, file, &error);
         ASSERT_FALSE(direct.rgb.empty()) << error;
         EXPECT_EQ(printed.width, direct.width);
         EXPECT_EQ(printed.height, direct.height);
@@ -365,6 +365,7 @@ class GimpPrint : public journey::JourneyTest {
     testsupport::TemporaryFolder folder_;
     std::unique_ptr<host::InstalledPrinter> printer_;
     int runs_ = 0;
+    journey::DirectPrints standInPrints_;
 };
 
 // The 16-bit RGB TIFF with its profile, an 8-bit grey PNG with its profile, the TIFF under a
@@ -398,7 +399,7 @@ TEST_F(GimpPrint, PrintsThePageTheStandInPrintsOfTheSameFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        const std::size_t jobs = machine_.printer().jobs().size();
+        const std::size_t jobs = machine_.printer().jobCount();
         const gimptest::GimpRun gimp = run(printScript(loaded(c.file), c.before));
         EXPECT_EQ(gimp.status, 0) << gimp.output;
         const hooktest::HookReport report = expectDialogRun(gimp);
@@ -444,7 +445,7 @@ TEST_F(GimpPrint, ALayeredPhotoShowsAndPrintsAsItsFlattenedImageWithoutACopyAtOp
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         const fs::path flattened = folder_ / (std::string("flattened-") + c.label + ".tif");
-        const std::size_t jobs = machine_.printer().jobs().size();
+        const std::size_t jobs = machine_.printer().jobCount();
         const gimptest::GimpRun gimp =
             run(printScript(loaded(c.file), c.before + " " + layers, savedFlattened(flattened)));
         EXPECT_EQ(gimp.status, 0) << gimp.output;
@@ -499,11 +500,11 @@ TEST_F(GimpPrint, APhotoOfOneLayerShowsAndPrintsAsGimpShowsIt) {
         dialogs += c.shows ? 1 : 0;
     }
     batch += ")";
-    const std::size_t jobs = machine_.printer().jobs().size();
+    const std::size_t jobs = machine_.printer().jobCount();
     const gimptest::GimpRun gimp = run(batch);
     EXPECT_EQ(gimp.status, 0) << gimp.output;
     EXPECT_EQ(gimp.output.find(gimptest::kProcedureError), std::string::npos) << gimp.output;
-    EXPECT_EQ(machine_.printer().jobs().size(), jobs + dialogs) << gimp.output;
+    EXPECT_EQ(machine_.printer().jobCount(), jobs + dialogs) << gimp.output;
     EXPECT_FALSE(fs::exists(hooktest::runReport(report(), dialogs + 1))) << "a dialog opened";
 
     int dialog = 0;
@@ -544,7 +545,7 @@ TEST_F(GimpPrint, TheReadmesSetUpPrintsInTheBackground) {
         << "building what the set-up builds makes no jobsender-ctl";
 
     const testsupport::ScopedVariable noJobSenderNamed("STRATOLINE_JOBSENDER", nullptr);
-    const std::size_t jobs = machine_.printer().jobs().size();
+    const std::size_t jobs = machine_.printer().jobCount();
     const gimptest::GimpRun gimp =
         runIn(gimpFolder, printScript(loaded(machine_.image()), ""),
               hooktest::kBackgroundPrintSteps, gimptest::Interface::None, {});
@@ -563,7 +564,7 @@ TEST_F(GimpPrint, TheReadmesSetUpPrintsInTheBackground) {
 
 TEST_F(GimpPrint, TheSelectionIsTheHostsSelectionRectangle) {
     constexpr double kLeft = 240, kTop = 120, kWidth = 600, kHeight = 300;
-    const std::size_t jobs = machine_.printer().jobs().size();
+    const std::size_t jobs = machine_.printer().jobCount();
     const gimptest::GimpRun gimp =
         run(printScript(loaded(machine_.image()),
                         "(gimp-image-select-rectangle image CHANNEL-OP-REPLACE 240 120 "
@@ -617,7 +618,7 @@ TEST_F(GimpPrint, WhatCannotBePrintedIsToldAndTheImageIsLeftAlone) {
         EXPECT_NE(gimp.output.find(c.message), std::string::npos) << gimp.output;
         EXPECT_FALSE(fs::exists(report())) << "a dialog opened";
         EXPECT_NE(stateLine(gimp.output).find("dirty 0"), std::string::npos) << gimp.output;
-        EXPECT_TRUE(machine_.printer().jobs().empty());
+        EXPECT_EQ(machine_.printer().jobCount(), 0u);
     }
 }
 
@@ -638,7 +639,7 @@ TEST_F(GimpPrint, ALargeImageIsReadBandByBand) {
     ASSERT_GT(report.peakResidentKb, 0);
     RecordProperty("peak_resident_kb", std::to_string(report.peakResidentKb));
     EXPECT_LT(std::uint64_t(report.peakResidentKb) * 1024, kLargeImageBytes + kMemoryAllowance);
-    EXPECT_EQ(machine_.printer().jobs().size(), 1u);
+    EXPECT_EQ(machine_.printer().jobCount(), 1u);
 }
 
 // GIMP's window with a photo and the print dialog open over it, on a private X server, saved into

@@ -265,8 +265,10 @@ streamdecoder::PageImage receivedPage(testsupport::TestPrinter& printer, std::si
         return {};
     }
     const std::string data = printer.job(index).data;
+    // Copied as bytes of the same type, which is one memmove also in the tests' unoptimised build.
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.data());
     const streamdecoder::DecodedStream stream =
-        modeltest::decodedJob(std::vector<std::uint8_t>(data.begin(), data.end()), error);
+        modeltest::decodedJob(std::vector<std::uint8_t>(bytes, bytes + data.size()), error);
     if (!stream.ok) {
         return {};
     }
@@ -342,6 +344,34 @@ streamdecoder::PageImage directPrint(JourneyMachine& machine, host::HostType typ
     return receivedPage(machine.printer(), index, error);
 }
 
+const streamdecoder::PageImage& DirectPrints::page(JourneyMachine& machine, host::HostType type,
+                                                   const std::filesystem::path& image,
+                                                   std::string* error) {
+    static const streamdecoder::PageImage kNoPage;
+    std::error_code unreadable;
+    const fs::file_time_type written = fs::last_write_time(image, unreadable);
+    if (unreadable) {
+        *error = image.string() + ": " + unreadable.message();
+        return kNoPage;
+    }
+    const std::optional<host::JobChoices> choices = savedJobChoices(machine, type, error);
+    if (!choices) {
+        return kNoPage;
+    }
+    for (const Printed& printed : printed_) {
+        if (printed.type == type && printed.image == image && printed.written == written &&
+            printed.choices == *choices) {
+            return printed.page;
+        }
+    }
+    streamdecoder::PageImage page =
+        directPrint(machine, type, image, machine.printer().jobCount(), error);
+    if (page.rgb.empty()) {
+        return kNoPage;
+    }
+    return printed_.emplace_back(Printed{type, image, written, *choices, std::move(page)}).page;
+}
+
 namespace {
 
 // The title of a shown window, or empty.
@@ -385,7 +415,7 @@ void checkPrintJourney(JourneyMachine& machine, host::HostType type,
     std::string error;
     const std::unique_ptr<host::HostShell> shell = JourneyMachine::hostShell(type, image, &error);
     ASSERT_NE(shell, nullptr) << error;
-    const std::size_t jobsBefore = machine.printer().jobs().size();
+    const std::size_t jobsBefore = machine.printer().jobCount();
     std::string closeQuestion;
     append(choices, {pressPrint(), closeAfter(machine.printer(), jobsBefore + 1),
                      reading(confirmClose(),
