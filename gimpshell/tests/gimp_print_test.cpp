@@ -211,14 +211,30 @@ std::string printScript(const std::string& image, const std::string& before,
            state + " " + after + ")";
 }
 
+constexpr char kStateLine[] = "image after: ";
+
+// Where GIMP's message of the state of the image of the procedure's run `run` (from 1) after it
+// starts in GIMP's output `output`; npos when there is none.
+std::size_t statePosition(const std::string& output, int run) {
+    std::size_t at = output.find(kStateLine);
+    for (int earlier = 1; earlier < run && at != std::string::npos; ++earlier) {
+        at = output.find(kStateLine, at + 1);
+    }
+    return at;
+}
+
 // GIMP's message of the state of the image of the procedure's run `run` (from 1) after it.
 std::string stateLine(const std::string& output, int run = 1) {
-    constexpr char kState[] = "image after: ";
-    std::size_t at = output.find(kState);
-    for (int earlier = 1; earlier < run && at != std::string::npos; ++earlier) {
-        at = output.find(kState, at + 1);
-    }
+    const std::size_t at = statePosition(output, run);
     return at == std::string::npos ? "" : output.substr(at, output.find('\n', at) - at);
+}
+
+// What GIMP wrote during the procedure's run `run` (from 1) of a batch that runs it several times:
+// from the state message of the run before it to its own.
+std::string runOutput(const std::string& output, int run) {
+    const std::size_t begin = run <= 1 ? 0 : statePosition(output, run - 1);
+    return begin == std::string::npos ? ""
+                                      : output.substr(begin, statePosition(output, run) - begin);
 }
 
 // The Script-Fu that saves a flattened copy of `image` as the TIFF `file`: GIMP's flattened image.
@@ -376,6 +392,7 @@ class GimpPrint : public journey::JourneyTest {
 // side), and the image is left as it was. The TIFF turned into 16-bit linear light in GIMP, whose
 // reduction GIMP hands out in linear 8-bit samples, too coarse in the shadows, has its preview
 // reduced from its rows (which lose a little in the turn, so that its page is not the file's).
+// Each is loaded and printed in turn in one GIMP run.
 TEST_F(GimpPrint, PrintsThePageTheStandInPrintsOfTheSameFile) {
     struct Case {
         const char* label;
@@ -397,21 +414,32 @@ TEST_F(GimpPrint, PrintsThePageTheStandInPrintsOfTheSameFile) {
         {"16-bit linear RGB", machine_.image(),
          "(gimp-image-convert-precision image PRECISION-U16-LINEAR)", kRgb16Mode, false, false},
     };
+    // Each image is deleted after its run, so that GIMP holds one image at a time.
+    std::string batch = "(begin";
     for (const Case& c : cases) {
+        batch += " " + printScript(loaded(c.file), c.before, "(gimp-image-delete image)");
+    }
+    batch += ")";
+    const std::size_t jobs = machine_.printer().jobCount();
+    const gimptest::GimpRun gimp = run(batch);
+    EXPECT_EQ(gimp.status, 0) << gimp.output;
+    for (std::size_t run = 0; run < std::size(cases); ++run) {
+        const Case& c = cases[run];
         SCOPED_TRACE(c.label);
-        const std::size_t jobs = machine_.printer().jobCount();
-        const gimptest::GimpRun gimp = run(printScript(loaded(c.file), c.before));
-        EXPECT_EQ(gimp.status, 0) << gimp.output;
-        const hooktest::HookReport report = expectDialogRun(gimp);
+        const int dialog = static_cast<int>(run) + 1;
+        const hooktest::HookReport report = expectDialogRun(gimp, dialog);
         EXPECT_EQ(report.imageMode, c.mode);
         EXPECT_EQ(report.selection[2], 0);
-        EXPECT_EQ(gimp.output.find(gimpshell::kFloatConverted) != std::string::npos, c.converted)
+        EXPECT_EQ(
+            runOutput(gimp.output, dialog).find(gimpshell::kFloatConverted) != std::string::npos,
+            c.converted)
             << gimp.output;
-        EXPECT_NE(stateLine(gimp.output).find("dirty 0"), std::string::npos) << gimp.output;
-        EXPECT_NE(stateLine(gimp.output).find("images 1"), std::string::npos)
-            << "a copy of the image was left: " << stateLine(gimp.output);
+        const std::string state = stateLine(gimp.output, dialog);
+        EXPECT_NE(state.find("dirty 0"), std::string::npos) << gimp.output;
+        EXPECT_NE(state.find("images 1"), std::string::npos)
+            << "a copy of the image was left: " << state;
         if (c.filesPage) {
-            expectStandInPage(c.file, jobs);
+            expectStandInPage(c.file, jobs + run);
         }
         std::string error;
         const std::optional<host::Image> image = host::readImage(c.file, &error);
@@ -425,6 +453,7 @@ TEST_F(GimpPrint, PrintsThePageTheStandInPrintsOfTheSameFile) {
 // of the image (GIMP holds the photo alone while it stands), its preview is the stand-in's preview
 // of the image GIMP flattens of the photo (the background colour in the uncovered corner), and the
 // page is the stand-in's page of that flattened image.
+// Both are loaded and printed in turn in one GIMP run.
 TEST_F(GimpPrint, ALayeredPhotoShowsAndPrintsAsItsFlattenedImageWithoutACopyAtOpening) {
     struct Case {
         const char* label;
@@ -442,16 +471,25 @@ TEST_F(GimpPrint, ALayeredPhotoShowsAndPrintsAsItsFlattenedImageWithoutACopyAtOp
         "(gimp-image-select-rectangle image CHANNEL-OP-REPLACE 0 0 500 350) "
         "(gimp-drawable-edit-clear photo) (gimp-selection-none image) "
         "(gimp-context-set-background '(200 40 90)))";
+    // Each image is deleted after its run, so that GIMP holds one image at a time.
+    std::string batch = "(begin";
+    std::vector<fs::path> flattened;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        const fs::path flattened = folder_ / (std::string("flattened-") + c.label + ".tif");
-        const std::size_t jobs = machine_.printer().jobCount();
-        const gimptest::GimpRun gimp =
-            run(printScript(loaded(c.file), c.before + " " + layers, savedFlattened(flattened)));
-        EXPECT_EQ(gimp.status, 0) << gimp.output;
-        EXPECT_NE(stateLine(gimp.output).find("images 1"), std::string::npos)
-            << "a copy of the image was left: " << stateLine(gimp.output);
-        expectFlattenedImage(gimp, 1, flattened, jobs);
+        flattened.push_back(folder_ / (std::string("flattened-") + c.label + ".tif"));
+        batch += " " + printScript(loaded(c.file), c.before + " " + layers,
+                                   savedFlattened(flattened.back()) + " (gimp-image-delete image)");
+    }
+    batch += ")";
+    const std::size_t jobs = machine_.printer().jobCount();
+    const gimptest::GimpRun gimp = run(batch);
+    EXPECT_EQ(gimp.status, 0) << gimp.output;
+    for (std::size_t run = 0; run < std::size(cases); ++run) {
+        SCOPED_TRACE(cases[run].label);
+        const int dialog = static_cast<int>(run) + 1;
+        const std::string state = stateLine(gimp.output, dialog);
+        EXPECT_NE(state.find("images 1"), std::string::npos)
+            << "a copy of the image was left: " << state;
+        expectFlattenedImage(gimp, dialog, flattened[run], jobs + run);
     }
 }
 
