@@ -264,19 +264,30 @@ streamdecoder::PageImage receivedPage(testsupport::TestPrinter& printer, std::si
         *error = "the printer received no job " + std::to_string(index + 1);
         return {};
     }
-    const std::string data = printer.job(index).data;
-    // Copied as bytes of the same type, which is one memmove also in the tests' unoptimised build.
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.data());
-    const streamdecoder::DecodedStream stream =
-        modeltest::decodedJob(std::vector<std::uint8_t>(bytes, bytes + data.size()), error);
-    if (!stream.ok) {
+    const std::string job = printer.job(index).data;
+    std::optional<std::vector<std::uint8_t>> data = modeltest::printData(
+        {reinterpret_cast<const std::uint8_t*>(job.data()), job.size()}, error);
+    if (!data) {
         return {};
     }
-    streamdecoder::PageImage page = streamdecoder::composePage(stream);
-    if (page.rgb.empty()) {
+    // The page last decoded, with the print data it was decoded from: a journey's pages often come
+    // of the same print data twice (a dialog's print and the direct print with the settings it
+    // saved, one canvas printed twice), which are then decoded once.
+    static std::optional<std::vector<std::uint8_t>> lastData;
+    static streamdecoder::PageImage lastPage;
+    if (data != lastData) {
+        const streamdecoder::DecodedStream stream = streamdecoder::decodeStream(*data);
+        if (!stream.ok) {
+            *error = stream.error;
+            return {};
+        }
+        lastPage = streamdecoder::composePage(stream);
+        lastData = std::move(data);
+    }
+    if (lastPage.rgb.empty()) {
         *error = "job " + std::to_string(index + 1) + " holds no raster";
     }
-    return page;
+    return lastPage;
 }
 
 streamdecoder::PageImage directPrint(JourneyMachine& machine, host::HostType type,

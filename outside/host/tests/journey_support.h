@@ -190,7 +190,8 @@ ScriptedUser::Step reading(ScriptedUser::Step step, std::function<void()> look);
 /// A moment up to `latest` after an event, drawn from the test run's seed: when a user acts.
 std::chrono::milliseconds drawnDelay(std::chrono::milliseconds latest);
 
-/// The page of the printer's job `index` (from 0), decoded; empty with the reason in `*error`.
+/// The page of the printer's job `index` (from 0), decoded; empty with the reason in `*error`. A
+/// job of the same print data as the job decoded before gives the same page without decoding.
 streamdecoder::PageImage receivedPage(testsupport::TestPrinter& printer, std::size_t index,
                                       std::string* error);
 
