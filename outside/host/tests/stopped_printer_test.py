@@ -183,7 +183,7 @@ def cancel_while_stopped(chain, image, host_type, after_offline):
 
 
 def cases(chain):
-    image = chain.images()[1][1]  # the 8-bit RGB TIFF, whose job the buffers hold
+    image = chain.rgb_images()[1]  # the 8-bit RGB TIFF, whose job the buffers hold
     settings = settings_file(chain)
     large = large_image(chain)
     listed = [
