@@ -74,9 +74,12 @@ std::int32_t sendControlFile(CaiolibContext& context, const std::string& host,
 // The data file is announced with a size no job reaches; the data then runs until close.
 std::int32_t sendDataFileAnnouncement(CaiolibContext& context, const std::string& host,
                                       const std::string& jobNumber, std::int32_t timeLimit) {
-    const std::string announcement = std::string(1, kLprReceiveDataFile) +
-                                     std::string(kLprAnnouncedDataSize) + " dfA" + jobNumber +
-                                     host + kLprLineEnd;
+    std::string announcement(1, kLprReceiveDataFile);
+    announcement += kLprAnnouncedDataSize;
+    announcement += " dfA";
+    announcement += jobNumber;
+    announcement += host;
+    announcement += kLprLineEnd;
     return zCommand(context, false, timeLimit, announcement);
 }
 
