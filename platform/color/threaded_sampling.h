@@ -6,7 +6,7 @@
 // same pipeline at the same nodes with the same rounding, spread over threads, so that the table
 // holds the same numbers and the transform converts exactly as the engine's own would. A first
 // stage of curves, which sees only the grid's few input values on each channel, runs once per
-// value instead of once per node.
+// value instead of once per node, and curves that give back their input are passed over.
 #pragma once
 
 #include <cstddef>
