@@ -226,8 +226,9 @@ void EvaluatedPipeline::lookUp(const cmsFloat32Number in[], cmsFloat32Number out
     }
 }
 
-// The tables sampled last, most recent first, each under the identity, layouts and flags it was
-// sampled for.
+// The tables sampled last, most recent first, each under the identity and flags it was sampled
+// for. The row layouts are no part of it: the engine links the pipeline from the profiles, intents
+// and flags alone, so that rows of another depth take the same table.
 struct KeptTable {
     std::vector<std::byte> key;
     std::vector<cmsUInt16Number> entries;
@@ -236,13 +237,10 @@ std::mutex keptMutex;
 std::list<KeptTable> keptTables;
 std::atomic<std::size_t> sampledTables{0};
 
-std::vector<std::byte> tableKey(std::span<const std::byte> identity, cmsUInt32Number inputFormat,
-                                cmsUInt32Number outputFormat, cmsUInt32Number flags) {
+std::vector<std::byte> tableKey(std::span<const std::byte> identity, cmsUInt32Number flags) {
     std::vector<std::byte> key(identity.begin(), identity.end());
-    for (const cmsUInt32Number word : {inputFormat, outputFormat, flags}) {
-        const auto* bytes = reinterpret_cast<const std::byte*>(&word);
-        key.insert(key.end(), bytes, bytes + sizeof word);
-    }
+    const auto* bytes = reinterpret_cast<const std::byte*>(&flags);
+    key.insert(key.end(), bytes, bytes + sizeof flags);
     return key;
 }
 
@@ -323,7 +321,7 @@ cmsBool sampleOnThreads(cmsPipeline** lut, cmsUInt32Number /*intent*/, cmsUInt32
         if (table.entries != nullptr && axisValues(context, gridPointsOf(*flags), table.axis)) {
             std::vector<std::byte> key;
             if (!request.identity.empty()) {
-                key = tableKey(request.identity, *inputFormat, *outputFormat, *flags);
+                key = tableKey(request.identity, *flags);
             }
             if (key.empty() || !takeKept(key, table.entries, data->nEntries)) {
                 sampleNodes(source, table, data->nEntries / table.outputs);

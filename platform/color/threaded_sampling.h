@@ -27,10 +27,11 @@ using EngineMaker = std::function<void*(void* context, std::uint32_t flags)>;
 /// point samples), the transform is made as asked instead.
 void* makeWithThreadedSampling(const EngineMaker& make, std::uint32_t flags);
 
-/// The same, where `identity` holds what besides the flags and the row layouts decides the
-/// transform's pipeline (the profiles' contents and the intents): a table sampled for the same
-/// identity, flags and layouts among the last kKeptTables is taken again instead of being sampled
-/// anew, so that the side of a chain that stays is not made again while the other side changes.
+/// The same, where `identity` holds what besides the flags decides the transform's pipeline (the
+/// profiles' contents and the intents): a table sampled for the same identity and flags among the
+/// last kKeptTables, whatever the row layouts it was made for, is taken again instead of being
+/// sampled anew, so that the side of a chain that stays is not made again while the other side
+/// changes, nor a table again for rows of another depth.
 void* makeWithThreadedSampling(const EngineMaker& make, std::uint32_t flags,
                                std::span<const std::byte> identity);
 

@@ -52,11 +52,23 @@ cmsUInt32Number engineIntent(Intent intent) {
 // Every conversion goes through one sampled table with the whole chain folded in (the engine's
 // shortcut for 8-bit matrix profiles loses up to two steps near black). White is left as the
 // profiles make it. Up to three inputs the table is sampled finely enough to stay within one
-// 8-bit step of the exact chain; four-input tables would grow too large at that density.
+// 8-bit step of the exact chain; four-input tables would grow too large at that density and have
+// the grid that the engine picks itself at high precision for their source's colour channels:
+// 23 points for CMYK, 49 for RGB with alpha. Named here, their tables are sampled on threads and
+// kept like the others.
 constexpr cmsUInt32Number kPrecision =
     cmsFLAGS_FORCE_CLUT | cmsFLAGS_HIGHRESPRECALC | cmsFLAGS_NOWHITEONWHITEFIXUP;
 constexpr std::size_t kFineGridMostInputs = 3;
 constexpr cmsUInt32Number kFineGridPoints = 65;
+constexpr cmsUInt32Number kEngineCmykGridPoints = 23;
+constexpr cmsUInt32Number kEngineRgbGridPoints = 49;
+
+cmsUInt32Number gridPointsFor(Layout source) {
+    if (samplesPerPixel(source) <= kFineGridMostInputs) {
+        return kFineGridPoints;
+    }
+    return source == Layout::Cmyk ? kEngineCmykGridPoints : kEngineRgbGridPoints;
+}
 
 // The lattice reads 16-bit rows as 16-bit numbers; rows at odd addresses go to the engine.
 bool samplesAligned(const void* row) {
@@ -194,10 +206,7 @@ void* Transform::engineTransform(RowForm source, RowForm destination) {
     }
     const cmsUInt32Number input = engineFormat(source.layout, source.depth);
     const cmsUInt32Number output = engineFormat(destination.layout, destination.depth);
-    cmsUInt32Number flags = kPrecision;
-    if (samplesPerPixel(source.layout) <= kFineGridMostInputs) {
-        flags |= cmsFLAGS_GRIDPOINTS(kFineGridPoints);
-    }
+    cmsUInt32Number flags = kPrecision | cmsFLAGS_GRIDPOINTS(gridPointsFor(source.layout));
     if (hasAlpha(source.layout) && hasAlpha(destination.layout)) {
         flags |= cmsFLAGS_COPY_ALPHA;
     }

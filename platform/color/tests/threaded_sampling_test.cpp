@@ -1,7 +1,8 @@
 // A transform whose table is sampled on several threads converts every pixel exactly as the
 // engine's own transform of the same profiles and flags: RGB, grey and CMYK ends, matrix and
 // table profiles, with and without a proof profile, 8- and 16-bit samples and a carried alpha.
-// A table made again for the same profiles and intent is taken from the last ones kept.
+// A table made again for the same profiles and intent is taken from the last ones kept. Sources
+// of four samples are sampled at the grid the engine picks itself.
 #include "color/threaded_sampling.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@ constexpr cmsUInt32Number kRgb8 = TYPE_RGB_8;
 constexpr cmsUInt32Number kAlphaRgb8 = TYPE_ARGB_8;
 constexpr cmsUInt32Number kGrey16 = TYPE_GRAY_16;
 constexpr cmsUInt32Number kCmyk16 = TYPE_CMYK_16;
+constexpr cmsUInt32Number kCmyk8 = TYPE_CMYK_8;
 constexpr int kRandomPixels = 200000;
 constexpr int k8BitStep = 3;
 constexpr unsigned kLargest16 = 0xFFFF;
@@ -287,6 +289,65 @@ TEST_F(ThreadedSampling, TheSameProfilesAndIntentTakeTheTableMadeBefore) {
     const std::vector<std::uint16_t> expected = throughTransform(*first);
     EXPECT_EQ(throughTransform(*again), expected);
     EXPECT_EQ(throughTransform(*firstAgain), expected);
+}
+
+// Converts `pixels` through the transform and through the engine's own transform of the same
+// profiles and intent, made with the colour layer's flags but without a grid, which the engine
+// then picks itself; both give the same bytes.
+void expectTheEnginesOwnGrid(color::Transform& transform, const fs::path& source,
+                             const fs::path& destination, color::RowForm from, color::RowForm to,
+                             cmsUInt32Number in, cmsUInt32Number out, cmsUInt32Number extraFlags) {
+    const EngineProfile sourceProfile(source);
+    const EngineProfile destinationProfile(destination);
+    const Handle engines(cmsCreateTransform(
+        sourceProfile.handle, in, destinationProfile.handle, out, INTENT_PERCEPTUAL,
+        (kTableFlags & ~cmsFLAGS_GRIDPOINTS(0xFF)) | extraFlags));
+    ASSERT_NE(engines.transform, nullptr);
+    const std::vector<std::uint8_t> pixels = inputPixels(in);
+    const std::size_t count = pixels.size() / color::bytesPerPixel(from.layout, from.depth);
+    std::vector<std::uint8_t> converted(count * color::bytesPerPixel(to.layout, to.depth));
+    ASSERT_TRUE(transform.convert(pixels.data(), from, converted.data(), to, count));
+    EXPECT_TRUE(converted == convert(engines.transform, in, out, pixels));
+}
+
+// A transform from a source of four samples, CMYK or RGB with alpha, has its table sampled on
+// threads at the grid the engine picks itself for it and converts as the engine's own; rows of
+// another depth take the table made before instead of sampling it again. The profiles are this
+// test's own: no test that ran before in the process has had a table of them kept.
+TEST_F(ThreadedSampling, FourSampleSourcesTakeTheEnginesOwnGridAndKeptTables) {
+    using color::Depth;
+    using color::Layout;
+    const fs::path cmyk = file("four_samples_cmyk.icc");
+    const fs::path rgb = file("four_samples_rgb.icc");
+    color_test::writeCmykPrinterProfile(cmyk, "Four samples' CMYK printer");
+    color_test::writeRgbPrinterProfile(rgb, "Four samples' RGB printer");
+
+    std::size_t sampled = color::sampledTableCount();
+    const std::unique_ptr<color::Transform> fromCmyk = color::Transform::create(
+        color::Profile::openPath(cmyk), color::Profile::openPath(color_test::kSrgb),
+        color::Intent::Perceptual);
+    ASSERT_NE(fromCmyk, nullptr);
+    ASSERT_TRUE(fromCmyk->prepare(Layout::Cmyk, Layout::Rgb, Depth::Eight));
+    EXPECT_EQ(color::sampledTableCount(), sampled + 1) << "16-bit rows' table taken for 8-bit rows";
+    {
+        SCOPED_TRACE("CMYK");
+        expectTheEnginesOwnGrid(*fromCmyk, cmyk, color_test::kSrgb, {Layout::Cmyk, Depth::Sixteen},
+                                {Layout::Rgb, Depth::Sixteen}, kCmyk16, kRgb16, 0);
+        expectTheEnginesOwnGrid(*fromCmyk, cmyk, color_test::kSrgb, {Layout::Cmyk, Depth::Eight},
+                                {Layout::Rgb, Depth::Eight}, kCmyk8, kRgb8, 0);
+    }
+
+    sampled = color::sampledTableCount();
+    const std::unique_ptr<color::Transform> withAlpha =
+        color::Transform::create(color::Profile::openPath(color_test::kSrgb),
+                                 color::Profile::openPath(rgb), color::Intent::Perceptual);
+    ASSERT_NE(withAlpha, nullptr);
+    ASSERT_TRUE(withAlpha->prepare(Layout::AlphaRgb, Layout::AlphaRgb, Depth::Eight));
+    EXPECT_EQ(color::sampledTableCount(), sampled + 2) << "the RGB lattice's table and alpha's own";
+    SCOPED_TRACE("RGB with alpha");  // alone from here on
+    expectTheEnginesOwnGrid(*withAlpha, color_test::kSrgb, rgb, {Layout::AlphaRgb, Depth::Eight},
+                            {Layout::AlphaRgb, Depth::Eight}, kAlphaRgb8, kAlphaRgb8,
+                            cmsFLAGS_COPY_ALPHA);
 }
 
 }  // namespace
