@@ -97,33 +97,26 @@ bool latticeCanRead(const void* row, RowForm form, std::size_t stride) {
     return form.depth == Depth::Eight || (samplesAligned(row) && stride % 2 == 0);
 }
 
-// Appends a profile's contents, as the engine writes them, after their length.
-void appendContents(std::vector<std::byte>& identity, const Profile& profile) {
-    cmsUInt32Number size = 0;
-    std::vector<std::byte> contents;
-    if (cmsSaveProfileToMem(profile.handle(), nullptr, &size) != 0) {
-        contents.resize(size);
-        if (cmsSaveProfileToMem(profile.handle(), contents.data(), &size) == 0) {
-            contents.clear();
-        }
-    }
-    const std::uint64_t length = contents.size();
-    const auto* lengthBytes = reinterpret_cast<const std::byte*>(&length);
-    identity.insert(identity.end(), lengthBytes, lengthBytes + sizeof length);
-    identity.insert(identity.end(), contents.begin(), contents.end());
-}
-
-// What decides an engine pipeline besides the row forms and flags: the profiles' contents and the
-// intents.
+// What decides an engine pipeline besides the row forms and flags: the profiles' contents, each
+// after its length, and the intents. Empty when a profile's contents cannot be written, so that
+// no table is kept under it.
 std::vector<std::byte> pipelineIdentity(const Profile& source, const Profile* proof,
                                         const Profile& destination, Intent intent,
                                         Intent proofIntent) {
     std::vector<std::byte> identity;
-    appendContents(identity, source);
-    if (proof != nullptr) {
-        appendContents(identity, *proof);
+    for (const Profile* profile : {&source, proof, &destination}) {
+        if (profile == nullptr) {
+            continue;
+        }
+        const std::span<const std::byte> contents = profile->contents();
+        if (contents.empty()) {
+            return {};
+        }
+        const std::uint64_t length = contents.size();
+        const auto* lengthBytes = reinterpret_cast<const std::byte*>(&length);
+        identity.insert(identity.end(), lengthBytes, lengthBytes + sizeof length);
+        identity.insert(identity.end(), contents.begin(), contents.end());
     }
-    appendContents(identity, destination);
     for (const auto value :
          {static_cast<std::uint8_t>(proof != nullptr), static_cast<std::uint8_t>(intent),
           static_cast<std::uint8_t>(proofIntent)}) {
@@ -164,7 +157,8 @@ Transform::Transform(std::shared_ptr<const Profile> source, std::shared_ptr<cons
       proof_(std::move(proof)),
       destination_(std::move(destination)),
       intent_(intent),
-      proofIntent_(proofIntent) {}
+      proofIntent_(proofIntent),
+      identity_(pipelineIdentity(*source_, proof_.get(), *destination_, intent_, proofIntent_)) {}
 
 Transform::~Transform() {
     for (void* engine : engine_) {
@@ -225,9 +219,7 @@ void* Transform::engineTransform(RowForm source, RowForm destination) {
             context, source_->handle(), input, destination_->handle(), output, proof_->handle(),
             engineIntent(intent_), engineIntent(proofIntent_), linkFlags);
     };
-    engine_[slot] = makeWithThreadedSampling(
-        link, flags,
-        pipelineIdentity(*source_, proof_.get(), *destination_, intent_, proofIntent_));
+    engine_[slot] = makeWithThreadedSampling(link, flags, identity_);
     refused_[slot] = engine_[slot] == nullptr;
     return engine_[slot];
 }
