@@ -35,8 +35,10 @@ void* makeWithThreadedSampling(const EngineMaker& make, std::uint32_t flags);
 void* makeWithThreadedSampling(const EngineMaker& make, std::uint32_t flags,
                                std::span<const std::byte> identity);
 
-/// Tables kept for taking again.
-inline constexpr std::size_t kKeptTables = 2;
+/// Tables kept for taking again: as many as the transforms of the longest chain a preview makes
+/// (source into proof, proof into printer, printer into display, and the image into RGB before
+/// them), so that a preview made again, as every redraw makes it, takes its whole chain.
+inline constexpr std::size_t kKeptTables = 4;
 
 /// How many tables this process has sampled by evaluating their pipelines (not taken again).
 std::size_t sampledTableCount();

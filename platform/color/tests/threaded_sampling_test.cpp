@@ -291,6 +291,31 @@ TEST_F(ThreadedSampling, TheSameProfilesAndIntentTakeTheTableMadeBefore) {
     EXPECT_EQ(throughTransform(*firstAgain), expected);
 }
 
+// A chain of four tables, as long as a preview's longest, made again in the same order takes
+// every table made before: a preview made again samples nothing. The printer profile is this
+// test's own.
+TEST_F(ThreadedSampling, AChainOfFourTablesMadeAgainIsTakenWhole) {
+    using color::Intent;
+    const fs::path printer = file("kept_chain_printer.icc");
+    color_test::writeRgbPrinterProfile(printer, "Kept chain's printer");
+    const Intent intents[] = {Intent::Perceptual, Intent::RelativeColorimetric, Intent::Saturation,
+                              Intent::AbsoluteColorimetric};
+    const auto makeChain = [&] {
+        std::vector<std::unique_ptr<color::Transform>> chain;
+        for (const Intent intent : intents) {
+            chain.push_back(color::Transform::create(color::Profile::openPath(color_test::kSrgb),
+                                                     color::Profile::openPath(printer), intent));
+            EXPECT_NE(chain.back(), nullptr);
+        }
+        return chain;
+    };
+    const std::size_t sampled = color::sampledTableCount();
+    makeChain();
+    ASSERT_EQ(color::sampledTableCount(), sampled + std::size(intents));
+    makeChain();
+    EXPECT_EQ(color::sampledTableCount(), sampled + std::size(intents)) << "made again";
+}
+
 // Converts `pixels` through the transform and through the engine's own transform of the same
 // profiles and intent, made with the colour layer's flags but without a grid, which the engine
 // then picks itself; both give the same bytes.
