@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -64,43 +65,58 @@ struct EngineProfile {
 
 // Samples of every input pixel the case converts: for 16-bit inputs every node of a 65-point
 // grid and random pixels between; for 8-bit inputs a cube of every third value.
-std::vector<std::uint8_t> inputPixels(cmsUInt32Number format) {
+std::vector<std::uint8_t> makeInputPixels(cmsUInt32Number format) {
     const std::size_t samples = T_CHANNELS(format) + T_EXTRA(format);
-    std::vector<std::uint8_t> bytes;
+    // Written through a pointer into storage made beforehand: this code is not optimised, and
+    // growing a vector sample by sample costs more than the conversions it feeds.
     if (T_BYTES(format) == 1) {
+        constexpr std::size_t kPerAxis = (255 + k8BitStep) / k8BitStep;
+        std::vector<std::uint8_t> bytes(kPerAxis * kPerAxis * kPerAxis * samples);
+        std::uint8_t* out = bytes.data();
         for (int a = 0; a < 256; a += k8BitStep) {
             for (int b = 0; b < 256; b += k8BitStep) {
                 for (int c = 0; c < 256; c += k8BitStep) {
                     const int values[4] = {a, b, c, (a + c) % 256};
-                    bytes.insert(bytes.end(), values, values + samples);
+                    for (std::size_t s = 0; s < samples; ++s) {
+                        *out++ = static_cast<std::uint8_t>(values[s]);
+                    }
                 }
             }
         }
         return bytes;
     }
-    std::vector<std::uint16_t> words;
     const auto node = [](std::size_t i) {
         return static_cast<std::uint16_t>((i * kLargest16 + 32) / 64);
     };
     const std::size_t nodes = samples == 1 ? 65 : (samples == 3 ? 65 * 65 * 65 : 17 * 17 * 17 * 17);
     const std::size_t perAxis = samples == 4 ? 17 : 65;
+    std::vector<std::uint16_t> words((nodes + kRandomPixels) * samples);
+    std::uint16_t* out = words.data();
     for (std::size_t n = 0; n < nodes; ++n) {
         std::size_t rest = n;
         for (std::size_t s = 0; s < samples; ++s) {
             const std::size_t index = rest % perAxis;
             rest /= perAxis;
-            words.push_back(perAxis == 65 ? node(index) : node(index * 4));
+            *out++ = perAxis == 65 ? node(index) : node(index * 4);
         }
     }
     std::mt19937 random(53);
     std::uniform_int_distribution<unsigned> value(0, kLargest16);
     for (int p = 0; p < kRandomPixels; ++p) {
         for (std::size_t s = 0; s < samples; ++s) {
-            words.push_back(static_cast<std::uint16_t>(value(random)));
+            *out++ = static_cast<std::uint16_t>(value(random));
         }
     }
     const auto* begin = reinterpret_cast<const std::uint8_t*>(words.data());
     return {begin, begin + words.size() * 2};
+}
+
+// The input pixels of a format, made once for every case that converts from it.
+const std::vector<std::uint8_t>& inputPixels(cmsUInt32Number format) {
+    static std::map<cmsUInt32Number, std::vector<std::uint8_t>> made;
+    const auto found = made.find(format);
+    return found != made.end() ? found->second
+                               : made.emplace(format, makeInputPixels(format)).first->second;
 }
 
 std::vector<std::uint8_t> convert(void* transform, cmsUInt32Number in, cmsUInt32Number out,
@@ -229,7 +245,7 @@ TEST_F(ThreadedSampling, ConvertsEveryPixelAsTheEnginesOwnTransform) {
         ASSERT_NE(engines.transform, nullptr);
         ASSERT_NE(threaded.transform, nullptr);
         EXPECT_EQ(cmsGetTransformContextID(threaded.transform) != nullptr, c.threaded);
-        const std::vector<std::uint8_t> pixels = inputPixels(c.in);
+        const std::vector<std::uint8_t>& pixels = inputPixels(c.in);
         EXPECT_TRUE(convert(threaded.transform, c.in, c.out, pixels) ==
                     convert(engines.transform, c.in, c.out, pixels));
     }
@@ -328,7 +344,7 @@ void expectTheEnginesOwnGrid(color::Transform& transform, const fs::path& source
         sourceProfile.handle, in, destinationProfile.handle, out, INTENT_PERCEPTUAL,
         (kTableFlags & ~cmsFLAGS_GRIDPOINTS(0xFF)) | extraFlags));
     ASSERT_NE(engines.transform, nullptr);
-    const std::vector<std::uint8_t> pixels = inputPixels(in);
+    const std::vector<std::uint8_t>& pixels = inputPixels(in);
     const std::size_t count = pixels.size() / color::bytesPerPixel(from.layout, from.depth);
     std::vector<std::uint8_t> converted(count * color::bytesPerPixel(to.layout, to.depth));
     ASSERT_TRUE(transform.convert(pixels.data(), from, converted.data(), to, count));
@@ -344,8 +360,8 @@ TEST_F(ThreadedSampling, FourSampleSourcesTakeTheEnginesOwnGridAndKeptTables) {
     using color::Layout;
     const fs::path cmyk = file("four_samples_cmyk.icc");
     const fs::path rgb = file("four_samples_rgb.icc");
-    color_test::writeCmykPrinterProfile(cmyk, "Four samples' CMYK printer");
-    color_test::writeRgbPrinterProfile(rgb, "Four samples' RGB printer");
+    color_test::writeRenamedCopy(file("cmyk-printer.icc"), cmyk, "Four samples' CMYK printer");
+    color_test::writeRenamedCopy(file("rgb-printer.icc"), rgb, "Four samples' RGB printer");
 
     std::size_t sampled = color::sampledTableCount();
     const std::unique_ptr<color::Transform> fromCmyk = color::Transform::create(
