@@ -13,3 +13,16 @@ function(strato_export_own_headers target scope)
   file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${ARG_NAME} SYMBOLIC)
   target_include_directories(${target} ${scope} ${root})
 endfunction()
+
+# strato_precompile_standard_headers(<target>)
+#
+# The standard headers that most sources of a library include, precompiled once for the target
+# instead of parsed again in each of its compile units: for the libraries whose sources make
+# several units of a unity build, where the parse of these headers took a fifth of each unit's
+# time. A source still includes what it uses; the precompiled header only saves the parse.
+set(STRATO_STANDARD_HEADERS <algorithm> <array> <atomic> <chrono> <cstdint> <cstring> <filesystem>
+                            <fstream> <functional> <memory> <mutex> <optional> <span> <sstream>
+                            <string> <string_view> <thread> <vector>)
+function(strato_precompile_standard_headers target)
+  target_precompile_headers(${target} PRIVATE ${STRATO_STANDARD_HEADERS})
+endfunction()

@@ -77,7 +77,11 @@ endif()
 add_executable(strato_gtest_pch ${CMAKE_CURRENT_LIST_DIR}/gtest_pch.cpp)
 target_link_libraries(strato_gtest_pch PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
 target_compile_options(strato_gtest_pch PRIVATE ${STRATO_TEST_COMPILE_OPTIONS})
-target_precompile_headers(strato_gtest_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+set(STRATO_TEST_STD_HEADERS <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <cstring> <filesystem> <fstream>
+                          <functional> <memory> <optional> <random> <set> <span> <sstream> <string>
+                          <thread> <vector>)
+target_precompile_headers(strato_gtest_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>
+                                                  ${STRATO_TEST_STD_HEADERS})
 
 find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
 add_executable(strato_qt_gtest_pch ${CMAKE_CURRENT_LIST_DIR}/gtest_pch.cpp)
@@ -85,7 +89,7 @@ target_link_libraries(strato_qt_gtest_pch PRIVATE GTest::gtest GTest::gmock GTes
                                                   Qt6::Widgets)
 target_compile_options(strato_qt_gtest_pch PRIVATE ${STRATO_TEST_COMPILE_OPTIONS})
 target_precompile_headers(strato_qt_gtest_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>
-                                                      <QtWidgets>)
+                                                      ${STRATO_TEST_STD_HEADERS} <QtWidgets>)
 
 function(strato_add_gtest name)
   cmake_parse_arguments(ARG "QT;PROCESS_PER_TEST" "TIMEOUT;RESOURCE_LOCK;SHARDS"

@@ -14,6 +14,9 @@ import numpy
 WIDTH, HEIGHT = 3000, 2000
 PIXELS_PER_METRE = 11811  # 300 ppi
 DEFAULT_PROFILE = "/usr/share/color/icc/colord/sRGB.icc"
+# zlib's fastest level: a sixth larger than its default, written in a third of the time, and read
+# back as quickly.
+COMPRESSION_LEVEL = 1
 
 
 def chunk(kind, data):
@@ -31,21 +34,47 @@ def write_png(path, rgb16, profile):
         out.write(chunk(b"IHDR", header))
         out.write(chunk(b"iCCP", b"sRGB\0\0" + zlib.compress(profile, 9)))
         out.write(chunk(b"pHYs", struct.pack(">IIB", PIXELS_PER_METRE, PIXELS_PER_METRE, 1)))
-        out.write(chunk(b"IDAT", zlib.compress(raw.tobytes(), 6)))
+        out.write(chunk(b"IDAT", zlib.compress(raw.tobytes(), COMPRESSION_LEVEL)))
         out.write(chunk(b"IEND", b""))
 
 
-def gradients(image):
+class Canvas:
+    """The picture's pixels at the rows and columns of the full-size picture that a picture of
+    another size samples, 0 ... 1 floats. Every pixel is a function of its place in the full-size
+    picture alone, so each part is drawn only at the sampled places, as the full-size picture
+    holds it there."""
+
+    def __init__(self, rows, columns):
+        self.rows = rows
+        self.columns = columns
+        self.image = numpy.full((len(rows), len(columns), 3), 1.0)
+
+    def window(self, top, bottom, left, right):
+        """The sampled pixels inside the full-size picture's rectangle, as slices of the canvas."""
+        return (slice(*numpy.searchsorted(self.rows, [top, bottom])),
+                slice(*numpy.searchsorted(self.columns, [left, right])))
+
+    def places(self, window, top=0, left=0):
+        """The full-size rows and columns of a window's pixels, less `top` and `left`, as numpy's
+        mgrid gives them over the whole rectangle."""
+        rows, columns = window
+        return numpy.meshgrid(self.rows[rows] - top, self.columns[columns] - left, indexing="ij")
+
+
+def gradients(canvas):
     """Top band: a grey ramp and the three primaries' ramps, each over the full width."""
     ramp = numpy.linspace(0.0, 1.0, WIDTH)
     band = 100
     for i, weights in enumerate([(1, 1, 1), (1, 0, 0), (0, 1, 0), (0, 0, 1)]):
-        image[i * band:(i + 1) * band] = ramp[None, :, None] * numpy.array(weights)[None, None, :]
+        window = canvas.window(i * band, (i + 1) * band, 0, WIDTH)
+        canvas.image[window] = (ramp[canvas.columns[window[1]]][None, :, None] *
+                                numpy.array(weights)[None, None, :])
     # A hue sweep over a lightness ramp.
-    y, x = numpy.mgrid[0:200, 0:WIDTH]
+    window = canvas.window(400, 600, 0, WIDTH)
+    y, x = canvas.places(window, top=400)
     hue = x / WIDTH * 6.0
     light = 1.0 - y / 200.0
-    image[400:600] = hsv(hue, numpy.full_like(hue, 0.9), 0.15 + 0.85 * light)
+    canvas.image[window] = hsv(hue, numpy.full_like(hue, 0.9), 0.15 + 0.85 * light)
 
 
 def hsv(hue, saturation, value):
@@ -63,7 +92,7 @@ def hsv(hue, saturation, value):
     return out
 
 
-def patches(image):
+def patches(canvas):
     """Left of the middle: a grid of 6 x 4 colour patches with a white border."""
     colours = [(0.45, 0.32, 0.26), (0.77, 0.59, 0.51), (0.37, 0.48, 0.61), (0.35, 0.42, 0.26),
                (0.51, 0.5, 0.69), (0.4, 0.74, 0.67), (0.84, 0.49, 0.17), (0.31, 0.36, 0.65),
@@ -76,29 +105,32 @@ def patches(image):
         row, column = divmod(index, 6)
         y = top + row * (size + gap)
         x = left + column * (size + gap)
-        image[y:y + size, x:x + size] = colour
+        canvas.image[canvas.window(y, y + size, x, x + size)] = colour
 
 
-def fine_lines(image):
+def fine_lines(canvas):
     """Right of the patches: one-pixel lines every 2, 3 and 4 pixels, and a fan of lines."""
     top, left = 650, 1120
-    area = image[top:top + 660, left:left + 820]
-    area[:] = 1.0
+    area = canvas.window(top, top + 660, left, left + 820)
+    canvas.image[area] = 1.0
     for i, step in enumerate([2, 3, 4]):
-        block = area[i * 220:i * 220 + 200, :400]
-        block[:, ::step] = 0.0
-        block = area[i * 220:i * 220 + 200, 420:]
-        block[::step, :] = 0.0
-    y, x = numpy.mgrid[0:660, 0:820]
+        block = canvas.window(top + i * 220, top + i * 220 + 200, left, left + 400)
+        _, x = canvas.places(block, left=left)
+        canvas.image[block][x % step == 0] = 0.0
+        block = canvas.window(top + i * 220, top + i * 220 + 200, left + 420, left + 820)
+        y, _ = canvas.places(block, top=top + i * 220)
+        canvas.image[block][y % step == 0] = 0.0
+    y, x = canvas.places(area, top, left)
     angle = numpy.arctan2(y - 660.0, x - 410.0)
     fan = (numpy.abs(numpy.sin(angle * 60.0)) < 0.08) & (y > 620)
-    area[fan] = (0.1, 0.1, 0.6)
+    canvas.image[area][fan] = (0.1, 0.1, 0.6)
 
 
-def photo(image):
+def photo(canvas):
     """The bottom band and the right side: a sky over hills, with a lit sphere."""
     top = 1350
-    y, x = numpy.mgrid[top:HEIGHT, 0:WIDTH].astype(float)
+    window = canvas.window(top, HEIGHT, 0, WIDTH)
+    y, x = (place.astype(float) for place in canvas.places(window))
     sky = numpy.stack([0.35 + 0.3 * (y - top) / 650, 0.55 + 0.25 * (y - top) / 650,
                        numpy.full_like(y, 0.92)], axis=-1)
     ridge = 1650 + 80 * numpy.sin(x / 310.0) + 40 * numpy.sin(x / 97.0 + 1.3)
@@ -113,27 +145,26 @@ def photo(image):
                        0, 1)
     sphere = numpy.stack([0.95 * light, 0.55 * light, 0.2 * light], axis=-1)
     region[inside] = sphere[inside]
-    image[top:] = region
+    canvas.image[window] = region
     # The right column beside the patches: a soft portrait-like vignette.
-    yy, xx = numpy.mgrid[650:1310, 2000:WIDTH].astype(float)
+    window = canvas.window(650, 1310, 2000, WIDTH)
+    yy, xx = (place.astype(float) for place in canvas.places(window))
     r = numpy.hypot((xx - 2500) / 480, (yy - 980) / 330)
     glow = numpy.clip(1.0 - r, 0, 1) ** 0.7
-    image[650:1310, 2000:] = numpy.stack([0.2 + 0.75 * glow, 0.15 + 0.6 * glow,
-                                          0.12 + 0.45 * glow], axis=-1)
+    canvas.image[window] = numpy.stack([0.2 + 0.75 * glow, 0.15 + 0.6 * glow,
+                                        0.12 + 0.45 * glow], axis=-1)
 
 
 def picture(width, height):
-    """The picture at WIDTH x HEIGHT, 0 ... 1 floats, drawn at the full size and sampled."""
-    image = numpy.full((HEIGHT, WIDTH, 3), 1.0)
-    gradients(image)
-    patches(image)
-    fine_lines(image)
-    photo(image)
-    if (width, height) == (WIDTH, HEIGHT):
-        return image
-    rows = (numpy.arange(height) * HEIGHT) // height
-    columns = (numpy.arange(width) * WIDTH) // width
-    return image[rows][:, columns]
+    """The picture at WIDTH x HEIGHT, 0 ... 1 floats, sampled at `width` x `height`: pixel (i, j)
+    is the full-size picture's pixel (i * HEIGHT // height, j * WIDTH // width)."""
+    canvas = Canvas((numpy.arange(height) * HEIGHT) // height,
+                    (numpy.arange(width) * WIDTH) // width)
+    gradients(canvas)
+    patches(canvas)
+    fine_lines(canvas)
+    photo(canvas)
+    return canvas.image
 
 
 def main(args):

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
@@ -77,8 +78,9 @@ class HistoryMigration : public testing::Test {
   protected:
     void placeOldHistory(const std::vector<std::uint8_t>& bytes) {
         fs::create_directories(folders_.printer());
-        settingstest::writeText(folders_.printer() / "Job.pref",
-                                std::string(bytes.begin(), bytes.end()));
+        std::ofstream(folders_.printer() / "Job.pref", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
     }
     PrintJobsPtr history() const { return LoadJobHistory(kPrinter, kProduct); }
     PrintJobsPtr favorites() const { return LoadFavorite(kPrinter, kProduct); }

@@ -537,9 +537,10 @@ TEST_F(GimpLayout, TheCanvasIsPrintedThroughThePrintPlugIn) {
     canvas->resolutionX = canvas->resolutionY = kPixelsPerMetre * kMetresPerInch;
     const fs::path canvasFile = folder_ / "standin-canvas.tif";
     ASSERT_TRUE(host::writeTiff(*canvas, canvasFile, &error)) << error;
+    journey::DirectPrints standInPrints;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        const std::size_t jobsBefore = machine_.printer().jobs().size();
+        const std::size_t jobsBefore = machine_.printer().jobCount();
         const std::string beside = std::string("'") + STRATOLINE_HOST + "' --quiet --printer " +
                                    machine_.printer().address() + " '" + photo_.string() + "'";
         std::vector<std::pair<std::string, std::string>> more;
@@ -558,13 +559,13 @@ TEST_F(GimpLayout, TheCanvasIsPrintedThroughThePrintPlugIn) {
         // Named after the photo's file, as the stand-in host names it, not after GIMP's title.
         EXPECT_EQ(printed->documentName, std::string("photo.png") + layout::kCanvasNameSuffix);
         const std::size_t dialogJob = jobsBefore + (c.printBeside ? 1 : 0);
-        ASSERT_EQ(machine_.printer().jobs().size(), dialogJob + 1) << gimp.output;
+        ASSERT_EQ(machine_.printer().jobCount(), dialogJob + 1) << gimp.output;
 
         const streamdecoder::PageImage page =
             journey::receivedPage(machine_.printer(), dialogJob, &error);
         ASSERT_FALSE(page.rgb.empty()) << error;
-        const streamdecoder::PageImage direct = journey::directPrint(
-            machine_, host::HostType::ImageEditor, canvasFile, dialogJob + 1, &error);
+        const streamdecoder::PageImage& direct =
+            standInPrints.page(machine_, host::HostType::ImageEditor, canvasFile, &error);
         ASSERT_FALSE(direct.rgb.empty()) << error;
         EXPECT_EQ(page.width, direct.width);
         EXPECT_EQ(page.height, direct.height);

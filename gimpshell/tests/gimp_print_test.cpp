@@ -211,14 +211,30 @@ std::string printScript(const std::string& image, const std::string& before,
            state + " " + after + ")";
 }
 
+constexpr char kStateLine[] = "image after: ";
+
+// Where GIMP's message of the state of the image of the procedure's run `run` (from 1) after it
+// starts in GIMP's output `output`; npos when there is none.
+std::size_t statePosition(const std::string& output, int run) {
+    std::size_t at = output.find(kStateLine);
+    for (int earlier = 1; earlier < run && at != std::string::npos; ++earlier) {
+        at = output.find(kStateLine, at + 1);
+    }
+    return at;
+}
+
 // GIMP's message of the state of the image of the procedure's run `run` (from 1) after it.
 std::string stateLine(const std::string& output, int run = 1) {
-    constexpr char kState[] = "image after: ";
-    std::size_t at = output.find(kState);
-    for (int earlier = 1; earlier < run && at != std::string::npos; ++earlier) {
-        at = output.find(kState, at + 1);
-    }
+    const std::size_t at = statePosition(output, run);
     return at == std::string::npos ? "" : output.substr(at, output.find('\n', at) - at);
+}
+
+// What GIMP wrote during the procedure's run `run` (from 1) of a batch that runs it several times:
+// from the state message of the run before it to its own.
+std::string runOutput(const std::string& output, int run) {
+    const std::size_t begin = run <= 1 ? 0 : statePosition(output, run - 1);
+    return begin == std::string::npos ? ""
+                                      : output.substr(begin, statePosition(output, run) - begin);
 }
 
 // The Script-Fu that saves a flattened copy of `image` as the TIFF `file`: GIMP's flattened image.
@@ -301,14 +317,14 @@ class GimpPrint : public journey::JourneyTest {
     }
 
     /// The printer's page of job `index` equals the stand-in's page of `file`, which it prints as
-    /// the printer's next job.
+    /// the printer's next job unless the test printed it before with the same settings.
     void expectStandInPage(const fs::path& file, std::size_t index) {
         std::string error;
         const streamdecoder::PageImage printed =
             journey::receivedPage(machine_.printer(), index, &error);
         ASSERT_FALSE(printed.rgb.empty()) << error;
-        const streamdecoder::PageImage direct = journey::directPrint(
-            machine_, host::HostType::ImageEditor, file, machine_.printer().jobs().size(), &error);
+        const streamdecoder::PageImage& direct =
+            standInPrints_.page(machine_, host::HostType::ImageEditor, file, &error);
         ASSERT_FALSE(direct.rgb.empty()) << error;
         EXPECT_EQ(printed.width, direct.width);
         EXPECT_EQ(printed.height, direct.height);
@@ -365,6 +381,7 @@ class GimpPrint : public journey::JourneyTest {
     testsupport::TemporaryFolder folder_;
     std::unique_ptr<host::InstalledPrinter> printer_;
     int runs_ = 0;
+    journey::DirectPrints standInPrints_;
 };
 
 // The 16-bit RGB TIFF with its profile, an 8-bit grey PNG with its profile, the TIFF under a
@@ -375,6 +392,7 @@ class GimpPrint : public journey::JourneyTest {
 // side), and the image is left as it was. The TIFF turned into 16-bit linear light in GIMP, whose
 // reduction GIMP hands out in linear 8-bit samples, too coarse in the shadows, has its preview
 // reduced from its rows (which lose a little in the turn, so that its page is not the file's).
+// Each is loaded and printed in turn in one GIMP run.
 TEST_F(GimpPrint, PrintsThePageTheStandInPrintsOfTheSameFile) {
     struct Case {
         const char* label;
@@ -396,21 +414,32 @@ TEST_F(GimpPrint, PrintsThePageTheStandInPrintsOfTheSameFile) {
         {"16-bit linear RGB", machine_.image(),
          "(gimp-image-convert-precision image PRECISION-U16-LINEAR)", kRgb16Mode, false, false},
     };
+    // Each image is deleted after its run, so that GIMP holds one image at a time.
+    std::string batch = "(begin";
     for (const Case& c : cases) {
+        batch += " " + printScript(loaded(c.file), c.before, "(gimp-image-delete image)");
+    }
+    batch += ")";
+    const std::size_t jobs = machine_.printer().jobCount();
+    const gimptest::GimpRun gimp = run(batch);
+    EXPECT_EQ(gimp.status, 0) << gimp.output;
+    for (std::size_t run = 0; run < std::size(cases); ++run) {
+        const Case& c = cases[run];
         SCOPED_TRACE(c.label);
-        const std::size_t jobs = machine_.printer().jobs().size();
-        const gimptest::GimpRun gimp = run(printScript(loaded(c.file), c.before));
-        EXPECT_EQ(gimp.status, 0) << gimp.output;
-        const hooktest::HookReport report = expectDialogRun(gimp);
+        const int dialog = static_cast<int>(run) + 1;
+        const hooktest::HookReport report = expectDialogRun(gimp, dialog);
         EXPECT_EQ(report.imageMode, c.mode);
         EXPECT_EQ(report.selection[2], 0);
-        EXPECT_EQ(gimp.output.find(gimpshell::kFloatConverted) != std::string::npos, c.converted)
+        EXPECT_EQ(
+            runOutput(gimp.output, dialog).find(gimpshell::kFloatConverted) != std::string::npos,
+            c.converted)
             << gimp.output;
-        EXPECT_NE(stateLine(gimp.output).find("dirty 0"), std::string::npos) << gimp.output;
-        EXPECT_NE(stateLine(gimp.output).find("images 1"), std::string::npos)
-            << "a copy of the image was left: " << stateLine(gimp.output);
+        const std::string state = stateLine(gimp.output, dialog);
+        EXPECT_NE(state.find("dirty 0"), std::string::npos) << gimp.output;
+        EXPECT_NE(state.find("images 1"), std::string::npos)
+            << "a copy of the image was left: " << state;
         if (c.filesPage) {
-            expectStandInPage(c.file, jobs);
+            expectStandInPage(c.file, jobs + run);
         }
         std::string error;
         const std::optional<host::Image> image = host::readImage(c.file, &error);
@@ -424,6 +453,7 @@ TEST_F(GimpPrint, PrintsThePageTheStandInPrintsOfTheSameFile) {
 // of the image (GIMP holds the photo alone while it stands), its preview is the stand-in's preview
 // of the image GIMP flattens of the photo (the background colour in the uncovered corner), and the
 // page is the stand-in's page of that flattened image.
+// Both are loaded and printed in turn in one GIMP run.
 TEST_F(GimpPrint, ALayeredPhotoShowsAndPrintsAsItsFlattenedImageWithoutACopyAtOpening) {
     struct Case {
         const char* label;
@@ -441,16 +471,25 @@ TEST_F(GimpPrint, ALayeredPhotoShowsAndPrintsAsItsFlattenedImageWithoutACopyAtOp
         "(gimp-image-select-rectangle image CHANNEL-OP-REPLACE 0 0 500 350) "
         "(gimp-drawable-edit-clear photo) (gimp-selection-none image) "
         "(gimp-context-set-background '(200 40 90)))";
+    // Each image is deleted after its run, so that GIMP holds one image at a time.
+    std::string batch = "(begin";
+    std::vector<fs::path> flattened;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        const fs::path flattened = folder_ / (std::string("flattened-") + c.label + ".tif");
-        const std::size_t jobs = machine_.printer().jobs().size();
-        const gimptest::GimpRun gimp =
-            run(printScript(loaded(c.file), c.before + " " + layers, savedFlattened(flattened)));
-        EXPECT_EQ(gimp.status, 0) << gimp.output;
-        EXPECT_NE(stateLine(gimp.output).find("images 1"), std::string::npos)
-            << "a copy of the image was left: " << stateLine(gimp.output);
-        expectFlattenedImage(gimp, 1, flattened, jobs);
+        flattened.push_back(folder_ / (std::string("flattened-") + c.label + ".tif"));
+        batch += " " + printScript(loaded(c.file), c.before + " " + layers,
+                                   savedFlattened(flattened.back()) + " (gimp-image-delete image)");
+    }
+    batch += ")";
+    const std::size_t jobs = machine_.printer().jobCount();
+    const gimptest::GimpRun gimp = run(batch);
+    EXPECT_EQ(gimp.status, 0) << gimp.output;
+    for (std::size_t run = 0; run < std::size(cases); ++run) {
+        SCOPED_TRACE(cases[run].label);
+        const int dialog = static_cast<int>(run) + 1;
+        const std::string state = stateLine(gimp.output, dialog);
+        EXPECT_NE(state.find("images 1"), std::string::npos)
+            << "a copy of the image was left: " << state;
+        expectFlattenedImage(gimp, dialog, flattened[run], jobs + run);
     }
 }
 
@@ -499,11 +538,11 @@ TEST_F(GimpPrint, APhotoOfOneLayerShowsAndPrintsAsGimpShowsIt) {
         dialogs += c.shows ? 1 : 0;
     }
     batch += ")";
-    const std::size_t jobs = machine_.printer().jobs().size();
+    const std::size_t jobs = machine_.printer().jobCount();
     const gimptest::GimpRun gimp = run(batch);
     EXPECT_EQ(gimp.status, 0) << gimp.output;
     EXPECT_EQ(gimp.output.find(gimptest::kProcedureError), std::string::npos) << gimp.output;
-    EXPECT_EQ(machine_.printer().jobs().size(), jobs + dialogs) << gimp.output;
+    EXPECT_EQ(machine_.printer().jobCount(), jobs + dialogs) << gimp.output;
     EXPECT_FALSE(fs::exists(hooktest::runReport(report(), dialogs + 1))) << "a dialog opened";
 
     int dialog = 0;
@@ -544,7 +583,7 @@ TEST_F(GimpPrint, TheReadmesSetUpPrintsInTheBackground) {
         << "building what the set-up builds makes no jobsender-ctl";
 
     const testsupport::ScopedVariable noJobSenderNamed("STRATOLINE_JOBSENDER", nullptr);
-    const std::size_t jobs = machine_.printer().jobs().size();
+    const std::size_t jobs = machine_.printer().jobCount();
     const gimptest::GimpRun gimp =
         runIn(gimpFolder, printScript(loaded(machine_.image()), ""),
               hooktest::kBackgroundPrintSteps, gimptest::Interface::None, {});
@@ -563,7 +602,7 @@ TEST_F(GimpPrint, TheReadmesSetUpPrintsInTheBackground) {
 
 TEST_F(GimpPrint, TheSelectionIsTheHostsSelectionRectangle) {
     constexpr double kLeft = 240, kTop = 120, kWidth = 600, kHeight = 300;
-    const std::size_t jobs = machine_.printer().jobs().size();
+    const std::size_t jobs = machine_.printer().jobCount();
     const gimptest::GimpRun gimp =
         run(printScript(loaded(machine_.image()),
                         "(gimp-image-select-rectangle image CHANNEL-OP-REPLACE 240 120 "
@@ -617,7 +656,7 @@ TEST_F(GimpPrint, WhatCannotBePrintedIsToldAndTheImageIsLeftAlone) {
         EXPECT_NE(gimp.output.find(c.message), std::string::npos) << gimp.output;
         EXPECT_FALSE(fs::exists(report())) << "a dialog opened";
         EXPECT_NE(stateLine(gimp.output).find("dirty 0"), std::string::npos) << gimp.output;
-        EXPECT_TRUE(machine_.printer().jobs().empty());
+        EXPECT_EQ(machine_.printer().jobCount(), 0u);
     }
 }
 
@@ -638,7 +677,7 @@ TEST_F(GimpPrint, ALargeImageIsReadBandByBand) {
     ASSERT_GT(report.peakResidentKb, 0);
     RecordProperty("peak_resident_kb", std::to_string(report.peakResidentKb));
     EXPECT_LT(std::uint64_t(report.peakResidentKb) * 1024, kLargeImageBytes + kMemoryAllowance);
-    EXPECT_EQ(machine_.printer().jobs().size(), 1u);
+    EXPECT_EQ(machine_.printer().jobCount(), 1u);
 }
 
 // GIMP's window with a photo and the print dialog open over it, on a private X server, saved into

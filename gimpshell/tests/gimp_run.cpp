@@ -27,6 +27,10 @@ constexpr const char* kGimpPlugIns[] = {"script-fu", "file-tiff", "file-png", "f
 constexpr const char* kDataFolders[] = {"brushes",  "dynamics", "gradients",    "palettes",
                                         "patterns", "fonts",    "tool-presets", "mypaint-brushes"};
 constexpr std::chrono::milliseconds kPoll{100};
+// The cache folder of a run's GIMP and plug-ins, in its GIMP folder, and the file in it where the
+// colour conversions (babl) keep the path they chose for each conversion.
+constexpr char kCacheFolder[] = "cache";
+constexpr char kConversionPaths[] = "babl/babl-fishes";
 
 // GIMP's folder as its first start leaves it, kept once for every run of the build tree from the
 // first folder the install script made: that start, which takes seconds, makes the same folder
@@ -65,6 +69,42 @@ bool copyFirstStart(const fs::path& folder) {
         return false;
     }
     return true;
+}
+
+// The conversion paths kept for every run of the build tree, beside GIMP's first start.
+fs::path keptConversionPaths() {
+    return std::string(GIMP_FIRST_START_FOLDER) + "-" +
+           fs::path(kConversionPaths).filename().string();
+}
+
+// A run's cache folder `cache` starts with the conversion paths that the runs of the build tree
+// chose before: the colour conversions time the candidate paths of each conversion the first time
+// a cache has none for it, which took a second and more of a test's first GIMP run.
+void startConversionPaths(const fs::path& cache) {
+    std::error_code error;
+    fs::create_directories((cache / kConversionPaths).parent_path(), error);
+    fs::copy_file(keptConversionPaths(), cache / kConversionPaths, error);
+}
+
+// Keeps the conversion paths of the run's cache folder `cache` for the next runs when it holds
+// more than those kept: a run's GIMP writes all it knows as it quits. A copy is complete once it
+// is renamed into place.
+void keepConversionPaths(const fs::path& cache) {
+    const fs::path chosen = cache / kConversionPaths;
+    const fs::path kept = keptConversionPaths();
+    std::error_code error;
+    const std::uintmax_t keptSize = fs::exists(kept, error) ? fs::file_size(kept, error) : 0;
+    if (!fs::exists(chosen, error) || fs::file_size(chosen, error) <= keptSize || error) {
+        return;
+    }
+    const fs::path copy = kept.string() + "." + std::to_string(::getpid());
+    fs::copy_file(chosen, copy, fs::copy_options::overwrite_existing, error);
+    if (!error) {
+        fs::rename(copy, kept, error);
+    }
+    if (error) {
+        fs::remove(copy, error);
+    }
 }
 
 }  // namespace
@@ -106,7 +146,10 @@ bool makeGimpFolder(const fs::path& folder, const std::vector<fs::path>& program
 GimpRun runGimp(Interface face, const fs::path& folder, const std::string& script,
                 const std::vector<std::pair<std::string, std::string>>& variables,
                 std::chrono::seconds limit, const std::vector<fs::path>& files) {
-    std::vector<std::string> environment = {"GIMP2_DIRECTORY=" + folder.string()};
+    const fs::path cache = folder / kCacheFolder;
+    startConversionPaths(cache);
+    std::vector<std::string> environment = {"GIMP2_DIRECTORY=" + folder.string(),
+                                            "XDG_CACHE_HOME=" + cache.string()};
     for (const auto& [name, value] : variables) {
         environment.push_back(name + "=" + value);
     }
@@ -172,6 +215,7 @@ GimpRun runGimp(Interface face, const fs::path& folder, const std::string& scrip
     }
     if (status != -1 && WIFEXITED(status)) {
         run.status = WEXITSTATUS(status);
+        keepConversionPaths(cache);
     }
     std::ifstream output(log);
     run.output.assign(std::istreambuf_iterator<char>(output), {});

@@ -44,10 +44,11 @@ inline bool toldAsWarning(const std::string& output, const std::string& message)
 }
 
 /// Runs GIMP with the folder `folder` on the batch command `script`, then quits; the environment
-/// is the test's with `variables` added. GIMP is ended when it runs past `limit`. With its
-/// interface, GIMP opens `files` from its command line first, each in a window, as a person's
-/// GIMP opens them: imported, named after the file in GIMP's window title; without a script it
-/// runs until the person at its display quits it.
+/// is the test's with `variables` added. GIMP and its plug-ins cache in `folder` too, where the
+/// colour conversions start with the paths that earlier runs of the build tree chose. GIMP is ended
+/// when it runs past `limit`. With its interface, GIMP opens `files` from its command line first,
+/// each in a window, as a person's GIMP opens them: imported, named after the file in GIMP's window
+/// title; without a script it runs until the person at its display quits it.
 GimpRun runGimp(Interface face, const std::filesystem::path& folder, const std::string& script,
                 const std::vector<std::pair<std::string, std::string>>& variables,
                 std::chrono::seconds limit, const std::vector<std::filesystem::path>& files = {});

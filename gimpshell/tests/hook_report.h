@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -105,8 +104,15 @@ inline std::optional<HookReport> readReport(const std::filesystem::path& path) {
             values >> report.previewWidth >> report.previewHeight;
         }
     }
-    std::ifstream preview(previewFile(path), std::ios::binary);
-    report.preview.assign(std::istreambuf_iterator<char>(preview), {});
+    // Read whole at once: through stream iterators a byte at a time, a preview took a fifth of a
+    // second in the tests' unoptimised build.
+    std::ifstream preview(previewFile(path), std::ios::binary | std::ios::ate);
+    if (preview) {
+        report.preview.resize(static_cast<std::size_t>(preview.tellg()));
+        preview.seekg(0);
+        preview.read(reinterpret_cast<char*>(report.preview.data()),
+                     static_cast<std::streamsize>(report.preview.size()));
+    }
     return report;
 }
 

@@ -39,8 +39,11 @@ constexpr int kRemovedNames = 16;
 // cannot be renamed.
 std::optional<std::string> renameOutOfJobs(const cf::OpenFolder& root, const std::string& name) {
     for (int attempt = 1; attempt <= kRemovedNames; ++attempt) {
-        const std::string renamed =
-            name + kRemovedSuffix + (attempt > 1 ? "." + std::to_string(attempt) : "");
+        std::string renamed = name + kRemovedSuffix;
+        if (attempt > 1) {
+            renamed += '.';
+            renamed += std::to_string(attempt);
+        }
         if (::renameat2(root.descriptor(), name.c_str(), root.descriptor(), renamed.c_str(),
                         RENAME_NOREPLACE) == 0) {
             return renamed;

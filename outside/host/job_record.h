@@ -37,6 +37,8 @@ struct JobChoices {
     bool turned = false;
     bool pattern = false;  ///< a test-pattern sheet of the model's pattern settings
     std::string caption;   ///< printed beside the image when not empty
+
+    bool operator==(const JobChoices&) const = default;
 };
 
 /// The first medium of an open media database that a roll can carry, in database order.

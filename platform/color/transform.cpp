@@ -184,13 +184,40 @@ std::unique_ptr<Transform> Transform::createProofing(std::shared_ptr<const Profi
     std::unique_ptr<Transform> transform(new Transform(
         std::move(source), std::move(proof), std::move(destination), intent, proofIntent));
     // Linking the profiles in their own layouts shows at once whether the engine can join them.
-    // The 16-bit transform is the one an RGB lattice is sampled from.
-    const Layout from = naturalLayout(transform->source_->colorSpace());
-    const Layout to = naturalLayout(transform->destination_->colorSpace());
-    if (transform->engineTransform({from, Depth::Sixteen}, {to, Depth::Sixteen}) == nullptr) {
+    // Between RGB profiles the 16-bit transform is the one an RGB lattice is sampled from, and is
+    // kept. Other rows need the transform of their own depths, made when they are prepared: here
+    // the profiles are only linked, without the table that a transform samples.
+    const RowForm from{naturalLayout(transform->source_->colorSpace()), Depth::Sixteen};
+    const RowForm to{naturalLayout(transform->destination_->colorSpace()), Depth::Sixteen};
+    if (isRgb(from) && isRgb(to)) {
+        return transform->engineTransform(from, to) != nullptr ? std::move(transform) : nullptr;
+    }
+    void* linked = transform->link(nullptr, from, to, cmsFLAGS_NOOPTIMIZE | transform->proofFlag());
+    if (linked == nullptr) {
         return nullptr;
     }
+    cmsDeleteTransform(linked);
     return transform;
+}
+
+std::uint32_t Transform::proofFlag() const {
+    return proof_ != nullptr ? cmsFLAGS_SOFTPROOFING : 0;
+}
+
+void* Transform::link(void* context, RowForm source, RowForm destination,
+                      std::uint32_t flags) const {
+    // Without a context of its own, the transform is made in its source profile's.
+    const cmsContext engineContext = context != nullptr ? static_cast<cmsContext>(context)
+                                                        : cmsGetProfileContextID(source_->handle());
+    const cmsUInt32Number input = engineFormat(source.layout, source.depth);
+    const cmsUInt32Number output = engineFormat(destination.layout, destination.depth);
+    if (proof_ == nullptr) {
+        return cmsCreateTransformTHR(engineContext, source_->handle(), input,
+                                     destination_->handle(), output, engineIntent(intent_), flags);
+    }
+    return cmsCreateProofingTransformTHR(engineContext, source_->handle(), input,
+                                         destination_->handle(), output, proof_->handle(),
+                                         engineIntent(intent_), engineIntent(proofIntent_), flags);
 }
 
 void* Transform::engineTransform(RowForm source, RowForm destination) {
@@ -198,28 +225,15 @@ void* Transform::engineTransform(RowForm source, RowForm destination) {
     if (engine_[slot] != nullptr || refused_[slot]) {
         return engine_[slot];
     }
-    const cmsUInt32Number input = engineFormat(source.layout, source.depth);
-    const cmsUInt32Number output = engineFormat(destination.layout, destination.depth);
-    cmsUInt32Number flags = kPrecision | cmsFLAGS_GRIDPOINTS(gridPointsFor(source.layout));
+    cmsUInt32Number flags =
+        kPrecision | proofFlag() | cmsFLAGS_GRIDPOINTS(gridPointsFor(source.layout));
     if (hasAlpha(source.layout) && hasAlpha(destination.layout)) {
         flags |= cmsFLAGS_COPY_ALPHA;
     }
-    if (proof_ != nullptr) {
-        flags |= cmsFLAGS_SOFTPROOFING;
-    }
-    const EngineMaker link = [&](void* given, std::uint32_t linkFlags) -> void* {
-        // Without a context of its own, the transform is made in its source profile's.
-        const cmsContext context = given != nullptr ? static_cast<cmsContext>(given)
-                                                    : cmsGetProfileContextID(source_->handle());
-        if (proof_ == nullptr) {
-            return cmsCreateTransformTHR(context, source_->handle(), input, destination_->handle(),
-                                         output, engineIntent(intent_), linkFlags);
-        }
-        return cmsCreateProofingTransformTHR(
-            context, source_->handle(), input, destination_->handle(), output, proof_->handle(),
-            engineIntent(intent_), engineIntent(proofIntent_), linkFlags);
+    const EngineMaker maker = [&](void* context, std::uint32_t linkFlags) {
+        return link(context, source, destination, linkFlags);
     };
-    engine_[slot] = makeWithThreadedSampling(link, flags, identity_);
+    engine_[slot] = makeWithThreadedSampling(maker, flags, identity_);
     refused_[slot] = engine_[slot] == nullptr;
     return engine_[slot];
 }

@@ -118,6 +118,12 @@ class Transform {
     // The engine's transform for the row forms (made on first use), or null when it cannot be
     // made.
     void* engineTransform(RowForm source, RowForm destination);
+    // A new engine transform between the row forms, made with the lcms2 `flags` in the engine
+    // context `context` (null: the source profile's); null when the engine cannot link the
+    // profiles.
+    void* link(void* context, RowForm source, RowForm destination, std::uint32_t flags) const;
+    // The lcms2 flag that makes the engine go through the proof profile, or 0 without one.
+    std::uint32_t proofFlag() const;
     bool convertThroughLattice(const void* source, Depth sourceDepth, void* destination,
                                Depth destinationDepth, std::size_t pixels, std::size_t rows,
                                std::size_t sourceStride, std::size_t destinationStride);

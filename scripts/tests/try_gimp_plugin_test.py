@@ -111,6 +111,10 @@ def lcms2_as_printed(image, printer_profile):
 
 
 class TryGimpPlugin(unittest.TestCase):
+    # The folder and output of the run with the default prints that the tests which only read what
+    # it left share, once one of them has made it.
+    default_run = None
+
     @classmethod
     def setUpClass(cls):
         cls.temporary = tempfile.TemporaryDirectory()
@@ -153,16 +157,23 @@ class TryGimpPlugin(unittest.TestCase):
         self.last_errors = run.stderr
         return run.stdout
 
+    def run_default_try(self):
+        """The folder and output of a run with the default prints in a folder of its own, made
+        once for the tests that only read what it left: the same run would leave the same."""
+        if TryGimpPlugin.default_run is None:
+            here = self.folder / "default-run"
+            here.mkdir()
+            TryGimpPlugin.default_run = (here, self.run_try(here))
+        return TryGimpPlugin.default_run
+
     def test_every_received_job_is_kept_as_pages_in_the_current_folder(self):
-        with tempfile.TemporaryDirectory() as folder:
-            here = pathlib.Path(folder)
-            self.run_try(here)
-            for number in range(1, COPIES + 1):
-                for name in ("received-%d.png" % number, "received-%d-srgb.png" % number):
-                    with self.subTest(page=name):
-                        self.assertTrue((here / name).is_file(), sorted(os.listdir(here)))
-                        with Image.open(here / name) as page:
-                            self.assertEqual(page.size, IMAGE_SIZE)
+        here, _ = self.run_default_try()
+        for number in range(1, COPIES + 1):
+            for name in ("received-%d.png" % number, "received-%d-srgb.png" % number):
+                with self.subTest(page=name):
+                    self.assertTrue((here / name).is_file(), sorted(os.listdir(here)))
+                    with Image.open(here / name) as page:
+                        self.assertEqual(page.size, IMAGE_SIZE)
 
     def test_a_temporary_folder_too_long_for_sockets_still_prints(self):
         with tempfile.TemporaryDirectory() as folder:
@@ -178,8 +189,7 @@ class TryGimpPlugin(unittest.TestCase):
         self.assertNotIn("nothing was printed", output)
 
     def test_a_line_tells_each_job_before_its_decoding(self):
-        with tempfile.TemporaryDirectory() as folder:
-            output = self.run_try(pathlib.Path(folder))
+        _, output = self.run_default_try()
         lines = output.splitlines()
         told = [index for index, line in enumerate(lines)
                 if re.match(r"try-gimp-plugin: decoding job \d+ of %d \(\S+\) …$" % COPIES,
@@ -241,11 +251,9 @@ class TryGimpPlugin(unittest.TestCase):
         self.assertTrue(uris[0].startswith("lpd://127.0.0.%d/" % own_host), uris[0])
 
     def test_the_page_as_printed_is_the_lcms2_rendering_of_the_image(self):
-        with tempfile.TemporaryDirectory() as folder:
-            here = pathlib.Path(folder)
-            self.run_try(here)
-            with Image.open(here / "received-1-srgb.png") as page:
-                page = numpy.asarray(page.convert("RGB"))
+        here, _ = self.run_default_try()
+        with Image.open(here / "received-1-srgb.png") as page:
+            page = numpy.asarray(page.convert("RGB"))
         expected = lcms2_as_printed(self.image, os.path.join(BUILD, DEFAULT_MEDIUM_PROFILE))
         difference = numpy.abs(page.astype(int) - expected.astype(int))
         self.assertLessEqual(difference.mean(), MEAN_LEVELS)

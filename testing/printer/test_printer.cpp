@@ -342,6 +342,11 @@ std::vector<PrinterJob> TestPrinter::jobs() const {
     return jobs_;
 }
 
+std::size_t TestPrinter::jobCount() const {
+    std::lock_guard lock(mutex_);
+    return jobs_.size();
+}
+
 PrinterJob TestPrinter::job(std::size_t index) const {
     std::lock_guard lock(mutex_);
     return jobs_.at(index);

@@ -102,6 +102,8 @@ class TestPrinter {
     /// Waits until `count` jobs are complete (the client closed); false after `timeout`.
     bool waitForJobs(std::size_t count, std::chrono::milliseconds timeout);
     std::vector<PrinterJob> jobs() const;
+    /// How many complete jobs the printer holds, without copying them.
+    std::size_t jobCount() const;
     /// The complete job `index` alone (jobs are tens of megabytes); index < the count waited for.
     PrinterJob job(std::size_t index) const;
 

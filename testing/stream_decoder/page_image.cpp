@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <span>
+
+#include "stream_decoder/sample_reader.h"
 
 namespace streamdecoder {
 
@@ -36,6 +39,26 @@ std::vector<std::uint8_t> eightBitSamples(int depth) {
         eightBit[value] = static_cast<std::uint8_t>((value * 255 + top8 / 2) / top8);
     }
     return eightBit;
+}
+
+// The channel `channel` of the page's `width` pixels from `pixels`, each the 8-bit value
+// (`eightBit`) of the next sample of `depth` bits in the plane row `row`, MSB first. A row too
+// short for all of them shows none: the channel is at its top all along the row. Read straight
+// into the page: the pages of whole jobs hold hundreds of millions of samples.
+void placePlaneRow(std::span<const std::uint8_t> row, int depth, std::uint32_t width,
+                   const std::vector<std::uint8_t>& eightBit, std::uint8_t* pixels,
+                   std::size_t channel) {
+    std::uint8_t* out = pixels + channel;
+    if (!holdsSamples(row.size(), depth, width)) {
+        for (std::uint32_t x = 0; x < width; ++x, out += 3) {
+            *out = eightBit.back();
+        }
+        return;
+    }
+    readSamples(row.data(), depth, width,
+                [out, eightBit = eightBit.data()](std::uint32_t x, std::uint32_t sample) {
+                    out[std::size_t{x} * 3] = eightBit[sample];
+                });
 }
 
 }  // namespace
@@ -70,25 +93,24 @@ PageImage composePage(const DecodedStream& stream) {
             continue;
         }
         const std::uint32_t width = rasterWidth(raster);
-        const int depth = raster.depths.empty() ? 0 : raster.depths[0];
-        const std::uint32_t top8 = (1u << depth) - 1;
+        const int depth = raster.depths[0];
         const std::vector<std::uint8_t> eightBit = eightBitSamples(depth);
         for (std::size_t r = 0; r < raster.rows.size(); ++r) {
-            const std::int64_t y = raster.y + static_cast<std::int64_t>(r) - top;
-            std::vector<std::vector<std::uint16_t>> planes;
-            for (const auto& plane : raster.rows[r]) {
-                planes.push_back(unpackSamples(plane, depth, width));
-            }
+            const std::vector<Bytes>& planes = raster.rows[r];
             if (planes.size() != raster.depths.size()) {
                 continue;  // a row cut off inside its planes
             }
-            std::uint8_t* row = &page.rgb[(static_cast<std::size_t>(y) * page.width +
-                                           static_cast<std::size_t>(raster.x - left)) *
-                                          3];
-            for (std::size_t k = 0; k < 3; ++k) {
-                const auto& plane = planes[planes.size() == 1 ? 0 : k];
+            const std::int64_t y = raster.y + static_cast<std::int64_t>(r) - top;
+            std::uint8_t* pixels = &page.rgb[(static_cast<std::size_t>(y) * page.width +
+                                              static_cast<std::size_t>(raster.x - left)) *
+                                             3];
+            for (std::size_t k = 0; k < planes.size(); ++k) {
+                placePlaneRow(planes[k], depth, width, eightBit, pixels, k);
+            }
+            if (planes.size() == 1) {  // one plane shows as grey
                 for (std::uint32_t x = 0; x < width; ++x) {
-                    row[std::size_t{x} * 3 + k] = eightBit[x < plane.size() ? plane[x] : top8];
+                    std::uint8_t* pixel = pixels + std::size_t{x} * 3;
+                    pixel[1] = pixel[2] = pixel[0];
                 }
             }
         }

@@ -6,6 +6,7 @@
 
 #include "stream_decoder/escape_parser.h"
 #include "stream_decoder/row_decoding.h"
+#include "stream_decoder/sample_reader.h"
 
 namespace streamdecoder {
 
@@ -264,7 +265,6 @@ class Decoder {
         r.depths = depths_;
         out_.rasters.push_back(std::move(r));
         raster_ = &out_.rasters.back();
-        seeds_.assign(depths_.size(), Bytes{});
         mode_.reset();
         plane_ = 0;
         return true;
@@ -299,6 +299,17 @@ class Decoder {
         return true;
     }
 
+    // The seed row of the next plane: the same plane of the raster's previous row, empty in its
+    // first row. From its second plane on, the current row is the raster's last.
+    std::span<const std::uint8_t> seed() const {
+        const std::size_t back = plane_ == 0 ? 1 : 2;
+        const std::vector<std::vector<Bytes>>& rows = raster_->rows;
+        if (rows.size() < back) {
+            return {};
+        }
+        return rows[rows.size() - back][plane_];
+    }
+
     bool rowData(std::span<const std::uint8_t> bytes, bool lastPlane) {
         if (!raster_ || !mode_) {
             return fail("row data outside a raster or before a compression method");
@@ -319,7 +330,7 @@ class Decoder {
                 row = unpackBits(bytes, &why);
                 break;
             default:
-                row = applyDeltaRow(seeds_[plane_], bytes, &why);
+                row = applyDeltaRow(seed(), bytes, &why);
                 break;
         }
         if (!row) {
@@ -329,7 +340,6 @@ class Decoder {
             raster_->rows.emplace_back();
             raster_->rowModes.emplace_back();
         }
-        seeds_[plane_] = *row;
         raster_->rows.back().push_back(std::move(*row));
         raster_->rowModes.back().push_back(*mode_);
         plane_ = lastPlane ? 0 : plane_ + 1;
@@ -344,7 +354,6 @@ class Decoder {
     Raster* raster_ = nullptr;  // the raster being received
     std::vector<int> depths_;
     std::int32_t colorSpaceId_ = 0;
-    std::vector<Bytes> seeds_;
     std::optional<int> mode_;
     std::size_t plane_ = 0;  // next plane of the current row
     std::int64_t x_ = 0;
@@ -359,29 +368,18 @@ DecodedStream decodeStream(std::span<const std::uint8_t> stream) {
 
 std::vector<std::uint16_t> unpackSamples(std::span<const std::uint8_t> row, int depth,
                                          std::uint32_t width, bool* fillIsOnes) {
-    const std::uint64_t bits = static_cast<std::uint64_t>(width) * static_cast<unsigned>(depth);
-    if (depth <= 0 || depth > 16 || bits > row.size() * std::uint64_t{8}) {
+    if (depth <= 0 || depth > 16 || !holdsSamples(row.size(), depth, width)) {
         return {};
     }
-    // The bits are read a byte at a time into `held`, whose lowest `count` bits are still unread.
-    const std::uint64_t sampleMask = (std::uint64_t{1} << depth) - 1;
-    std::uint64_t held = 0;
-    int count = 0;
-    std::size_t next = 0;
     std::vector<std::uint16_t> samples(width);
-    for (auto& sample : samples) {
-        while (count < depth) {
-            held = (held << 8) | row[next++];
-            count += 8;
-        }
-        count -= depth;
-        sample = static_cast<std::uint16_t>((held >> count) & sampleMask);
-    }
+    const SamplesEnd end = readSamples(
+        row.data(), depth, width, [to = samples.data()](std::uint32_t x, std::uint32_t sample) {
+            to[x] = static_cast<std::uint16_t>(sample);
+        });
     if (fillIsOnes != nullptr) {
-        const std::uint64_t restMask = (std::uint64_t{1} << count) - 1;
-        *fillIsOnes = (held & restMask) == restMask &&
-                      std::all_of(row.begin() + static_cast<std::ptrdiff_t>(next), row.end(),
-                                  [](std::uint8_t byte) { return byte == 0xFF; });
+        *fillIsOnes =
+            end.restOfByteIsOnes && std::all_of(end.unread, row.data() + row.size(),
+                                                [](std::uint8_t byte) { return byte == 0xFF; });
     }
     return samples;
 }

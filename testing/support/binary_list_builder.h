@@ -2,6 +2,7 @@
 // reader makes before parsing and of the readers of files that may hold such lists.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -101,9 +102,18 @@ inline std::vector<std::uint8_t> binaryList(const std::vector<ListObject>& objec
     }
     const std::size_t table = bytes.size();
     bytes.insert(bytes.end(), offsets.begin(), offsets.end());
-    for (std::size_t i = 0; i < repeated.count; ++i) {
-        bytes.insert(bytes.end(), offsets.begin() + repeated.object * kIndexBytes,
-                     offsets.begin() + (repeated.object + 1) * kIndexBytes);
+    // The repeated entries, copied in doubling runs: a table may hold millions of them.
+    const std::size_t repeatedAt = bytes.size();
+    const std::size_t repeatedBytes = repeated.count * kIndexBytes;
+    bytes.resize(repeatedAt + repeatedBytes);
+    if (repeated.count > 0) {
+        std::copy_n(offsets.begin() + static_cast<std::ptrdiff_t>(repeated.object * kIndexBytes),
+                    kIndexBytes, bytes.begin() + static_cast<std::ptrdiff_t>(repeatedAt));
+    }
+    for (std::size_t filled = kIndexBytes; filled < repeatedBytes; filled *= 2) {
+        const auto run = bytes.begin() + static_cast<std::ptrdiff_t>(repeatedAt);
+        std::copy_n(run, std::min(filled, repeatedBytes - filled),
+                    run + static_cast<std::ptrdiff_t>(filled));
     }
     bytes.insert(bytes.end(), kTrailerUnusedBytes, 0);
     bytes.push_back(kIndexBytes);  // offset size

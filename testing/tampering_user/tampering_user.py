@@ -10,18 +10,25 @@ folders it is given, or takes a name first, before the user it means to harm mak
   tampering_user.py folder PATH MODE        a folder at PATH, mode MODE (octal)
   tampering_user.py link PATH TARGET        a symbolic link at PATH to TARGET
   tampering_user.py race PATH SECONDS       a folder at PATH made and removed again, over and
-                                            over, for SECONDS at most or until it is ended
+                                            over, for SECONDS at most or until it is ended;
+                                            while another user holds the name, it waits for
+                                            the name to be given up
 
 It prints one line, "tampered N", with the number of files or names it changed or made, and ends
 with 0; with 1 when it could change nothing at all, which is what the tests expect of a folder
 kept from it; with 2 for a bad command line.
 """
+import ctypes
 import os
 import random
+import select
 import sys
 import time
 
 CHUNK = 1 << 20  # bytes written at once
+IN_MOVED_FROM = 0x40  # inotify: a name of the folder was moved away
+IN_DELETE = 0x200     # inotify: a name of the folder was removed
+LIBC = ctypes.CDLL(None, use_errno=True)
 
 
 def files_in(places):
@@ -95,6 +102,21 @@ def make_link(path, target):
     return 1
 
 
+def wait_until_given_up(path, deadline):
+    """Waits until the name `path` is removed or moved away, or the deadline has passed, without
+    looking again and again: a name that another user holds can be taken only once it is free."""
+    watch = LIBC.inotify_init1(os.O_CLOEXEC)
+    if watch < 0:
+        return
+    try:
+        folder = os.fsencode(os.path.dirname(path) or ".")
+        if LIBC.inotify_add_watch(watch, folder, IN_DELETE | IN_MOVED_FROM) >= 0 and \
+                os.path.lexists(path):
+            select.select([watch], [], [], max(0.0, deadline - time.monotonic()))
+    finally:
+        os.close(watch)
+
+
 def race(path, seconds):
     """Makes and removes the folder `path` as fast as it can: a name that this user holds only now
     and then, taken and given up between another user's look at it and its making."""
@@ -103,6 +125,12 @@ def race(path, seconds):
     while time.monotonic() < deadline:
         try:
             os.mkdir(path, 0o777)
+        except FileExistsError:
+            wait_until_given_up(path, deadline)
+            continue
+        except OSError:
+            continue
+        try:
             os.rmdir(path)
             rounds += 1
         except OSError:

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
+#include <sstream>
 #include <string>
 
 #include "support/scoped_variable.h"
@@ -37,9 +37,13 @@ class PreferencesFolder {
     testsupport::ScopedVariable variable_{"XDG_CONFIG_HOME", preferences().c_str()};
 };
 
+/// The bytes of the file at `path`, read in blocks: the migration tests read files of megabytes.
+/// Empty when it cannot be read.
 inline std::string fileText(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
 }
 
 inline void writeText(const std::filesystem::path& path, const std::string& text) {

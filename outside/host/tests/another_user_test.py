@@ -243,7 +243,7 @@ def describe(row):
 
 
 def cases(chain):
-    image = chain.images()[1][1]  # the 8-bit RGB TIFF
+    image = chain.rgb_images()[1]  # the 8-bit RGB TIFF
     settings = settings_file(chain)
     return [(describe(row), lambda index=index, row=row: print_beside_the_other_user(
         chain.apart("row%d" % index), chain.folder, image, settings, row))

@@ -197,7 +197,7 @@ def direct_page(chain, image):
 
 
 def cases(chain):
-    image = chain.images()[1][1]  # the 8-bit RGB TIFF
+    image = chain.rgb_images()[1]  # the 8-bit RGB TIFF
     direct = direct_page(chain, image)
     return [("background print through the job sender",
              lambda: background_print(chain.apart("sent"), image, *direct))] + [

@@ -269,7 +269,7 @@ def background_print_on_full_disks(chain, image, fill, room):
 
 
 def cases(chain):
-    image = chain.images()[1][1]  # the 8-bit RGB TIFF
+    image = chain.rgb_images()[1]  # the 8-bit RGB TIFF
     return [("the caches folder full", lambda: caches_full(chain.apart("caches"), image)),
             ("the caches folder and the home folder's caches full",
              lambda: caches_and_home_full(chain.apart("both"), image)),

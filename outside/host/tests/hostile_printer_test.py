@@ -244,7 +244,7 @@ def describe(row):
 
 
 def cases(chain):
-    images = {SMALL: chain.images()[1][1], LARGE: large_image(chain)}  # the 8-bit RGB TIFF
+    images = {SMALL: chain.rgb_images()[1], LARGE: large_image(chain)}  # the 8-bit RGB TIFF
     settings = settings_file(chain)
     return [(describe(row), lambda index=index, row=row: print_to_hostile_printer(
         chain.apart("row%d" % index), images[row.image], settings, row))

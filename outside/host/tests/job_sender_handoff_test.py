@@ -453,7 +453,7 @@ def shared_spool_folder(chain, image, direct):
 
 
 def cases(chain):
-    image = chain.images()[1][1]  # the 8-bit RGB TIFF
+    image = chain.rgb_images()[1]  # the 8-bit RGB TIFF
     direct = direct_page(chain, image)
     root = os.geteuid() == 0
     listed = [("%s: passed over" % name,

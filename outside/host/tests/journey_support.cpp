@@ -264,17 +264,30 @@ streamdecoder::PageImage receivedPage(testsupport::TestPrinter& printer, std::si
         *error = "the printer received no job " + std::to_string(index + 1);
         return {};
     }
-    const std::string data = printer.job(index).data;
-    const streamdecoder::DecodedStream stream =
-        modeltest::decodedJob(std::vector<std::uint8_t>(data.begin(), data.end()), error);
-    if (!stream.ok) {
+    const std::string job = printer.job(index).data;
+    std::optional<std::vector<std::uint8_t>> data = modeltest::printData(
+        {reinterpret_cast<const std::uint8_t*>(job.data()), job.size()}, error);
+    if (!data) {
         return {};
     }
-    streamdecoder::PageImage page = streamdecoder::composePage(stream);
-    if (page.rgb.empty()) {
+    // The page last decoded, with the print data it was decoded from: a journey's pages often come
+    // of the same print data twice (a dialog's print and the direct print with the settings it
+    // saved, one canvas printed twice), which are then decoded once.
+    static std::optional<std::vector<std::uint8_t>> lastData;
+    static streamdecoder::PageImage lastPage;
+    if (data != lastData) {
+        const streamdecoder::DecodedStream stream = streamdecoder::decodeStream(*data);
+        if (!stream.ok) {
+            *error = stream.error;
+            return {};
+        }
+        lastPage = streamdecoder::composePage(stream);
+        lastData = std::move(data);
+    }
+    if (lastPage.rgb.empty()) {
         *error = "job " + std::to_string(index + 1) + " holds no raster";
     }
-    return page;
+    return lastPage;
 }
 
 streamdecoder::PageImage directPrint(JourneyMachine& machine, host::HostType type,
@@ -342,6 +355,34 @@ streamdecoder::PageImage directPrint(JourneyMachine& machine, host::HostType typ
     return receivedPage(machine.printer(), index, error);
 }
 
+const streamdecoder::PageImage& DirectPrints::page(JourneyMachine& machine, host::HostType type,
+                                                   const std::filesystem::path& image,
+                                                   std::string* error) {
+    static const streamdecoder::PageImage kNoPage;
+    std::error_code unreadable;
+    const fs::file_time_type written = fs::last_write_time(image, unreadable);
+    if (unreadable) {
+        *error = image.string() + ": " + unreadable.message();
+        return kNoPage;
+    }
+    const std::optional<host::JobChoices> choices = savedJobChoices(machine, type, error);
+    if (!choices) {
+        return kNoPage;
+    }
+    for (const Printed& printed : printed_) {
+        if (printed.type == type && printed.image == image && printed.written == written &&
+            printed.choices == *choices) {
+            return printed.page;
+        }
+    }
+    streamdecoder::PageImage page =
+        directPrint(machine, type, image, machine.printer().jobCount(), error);
+    if (page.rgb.empty()) {
+        return kNoPage;
+    }
+    return printed_.emplace_back(Printed{type, image, written, *choices, std::move(page)}).page;
+}
+
 namespace {
 
 // The title of a shown window, or empty.
@@ -385,7 +426,7 @@ void checkPrintJourney(JourneyMachine& machine, host::HostType type,
     std::string error;
     const std::unique_ptr<host::HostShell> shell = JourneyMachine::hostShell(type, image, &error);
     ASSERT_NE(shell, nullptr) << error;
-    const std::size_t jobsBefore = machine.printer().jobs().size();
+    const std::size_t jobsBefore = machine.printer().jobCount();
     std::string closeQuestion;
     append(choices, {pressPrint(), closeAfter(machine.printer(), jobsBefore + 1),
                      reading(confirmClose(),

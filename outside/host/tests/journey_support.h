@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -189,7 +190,8 @@ ScriptedUser::Step reading(ScriptedUser::Step step, std::function<void()> look);
 /// A moment up to `latest` after an event, drawn from the test run's seed: when a user acts.
 std::chrono::milliseconds drawnDelay(std::chrono::milliseconds latest);
 
-/// The page of the printer's job `index` (from 0), decoded; empty with the reason in `*error`.
+/// The page of the printer's job `index` (from 0), decoded; empty with the reason in `*error`. A
+/// job of the same print data as the job decoded before gives the same page without decoding.
 streamdecoder::PageImage receivedPage(testsupport::TestPrinter& printer, std::size_t index,
                                       std::string* error);
 
@@ -211,6 +213,27 @@ streamdecoder::PageImage directPrint(JourneyMachine& machine, host::HostType typ
 streamdecoder::PageImage directPrint(JourneyMachine& machine, host::HostType type,
                                      const std::filesystem::path& image, std::size_t index,
                                      std::string* error);
+
+/// The pages the host prints directly, as directPrint prints them as the printer's next job, each
+/// printed and decoded once: a test that compares several prints with the direct print of one image
+/// file prints that again only for another host type, saved settings or a file written since.
+class DirectPrints {
+  public:
+    /// The page of `image` printed as `type` with the settings the dialog saved; empty with the
+    /// reason in `*error`. It stays while this object lives.
+    const streamdecoder::PageImage& page(JourneyMachine& machine, host::HostType type,
+                                         const std::filesystem::path& image, std::string* error);
+
+  private:
+    struct Printed {
+        host::HostType type;
+        std::filesystem::path image;
+        std::filesystem::file_time_type written;
+        host::JobChoices choices;
+        streamdecoder::PageImage page;
+    };
+    std::list<Printed> printed_;  // whose pages stay where they are as more are printed
+};
 
 // The journeys, checked with the test framework's expectations.
 

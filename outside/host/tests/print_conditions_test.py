@@ -211,7 +211,7 @@ def color_framework_absent(chain, image):
 
 
 def cases(chain):
-    image = chain.images()[1][1]  # the 8-bit RGB TIFF
+    image = chain.rgb_images()[1]  # the 8-bit RGB TIFF
     return [("offline, image editor", lambda: offline_until_cancelled(chain, image, "1")),
             ("offline, photo application", lambda: offline_until_cancelled(chain, image, "2")),
             ("background print", lambda: background_print_spools(chain, image)),

@@ -37,7 +37,7 @@ AFTER_STOP = 1.0         # seconds the printer stays stopped before it is resume
 CHECK_UNDER_WAY = 3.0    # seconds after the job's data began
 OFFLINE_WAIT = 60        # seconds for the offline status to show
 CANCEL_TIME = 1.0        # the longest a cancel may take to end the print
-LARGE_IMAGE_SIZE = "3000x2000"
+LARGE_IMAGE = "outside/host/tests/large_test_image.png"
 SIDE_BY_SIDE = 3         # cases at once
 
 
@@ -51,10 +51,8 @@ def settings_file(chain):
 
 
 def large_image(chain):
-    path = os.path.join(chain.folder, "large.png")
-    subprocess.run(["/usr/bin/python3", os.path.join(chain.source, "scripts/make_test_image.py"),
-                    "--size", LARGE_IMAGE_SIZE, path], check=True)
-    return path
+    """The test image at its full size, 3000 x 2000, which the build writes once."""
+    return os.path.join(chain.build, LARGE_IMAGE)
 
 
 class StoppingPrinter:
@@ -183,7 +181,7 @@ def cancel_while_stopped(chain, image, host_type, after_offline):
 
 
 def cases(chain):
-    image = chain.images()[1][1]  # the 8-bit RGB TIFF, whose job the buffers hold
+    image = chain.rgb_images()[1]  # the 8-bit RGB TIFF, whose job the buffers hold
     settings = settings_file(chain)
     large = large_image(chain)
     listed = [

@@ -213,18 +213,27 @@ class Chain:
             self.env[name] = path
         self.env["STRATOLINE_DOVO_SHM_PREFIX"] = "WholePrint.%d" % os.getpid()
 
-    def images(self):
-        """(name, path, profile bytes) of every input: 16-bit RGB PNG, 8-bit RGB TIFF, 8- and
-        16-bit grey PNG, 8- and 16-bit CMYK TIFF, all with an embedded profile but the grey ones.
-        The CMYK images are the RGB one separated through the CMYK test profile."""
+    def rgb_images(self):
+        """The paths of the 16-bit RGB PNG and the 8-bit RGB TIFF of its samples, both with
+        sRGB's profile embedded: the first two inputs of images(), which the tests that print one
+        RGB image make alone."""
         png16 = os.path.join(self.folder, "rgb16.png")
         subprocess.run(["/usr/bin/python3", os.path.join(self.source, "scripts/make_test_image.py"),
                         "--size", IMAGE_SIZE, png16], check=True)
         with open(SRGB, "rb") as file:
             srgb = file.read()
-        rgb8 = Image.open(png16).convert("RGB")
         tiff8 = os.path.join(self.folder, "rgb8.tif")
-        rgb8.save(tiff8, icc_profile=srgb, dpi=(300, 300))
+        Image.open(png16).convert("RGB").save(tiff8, icc_profile=srgb, dpi=(300, 300))
+        return png16, tiff8
+
+    def images(self):
+        """(name, path, profile bytes) of every input: 16-bit RGB PNG, 8-bit RGB TIFF, 8- and
+        16-bit grey PNG, 8- and 16-bit CMYK TIFF, all with an embedded profile but the grey ones.
+        The CMYK images are the RGB one separated through the CMYK test profile."""
+        png16, tiff8 = self.rgb_images()
+        with open(SRGB, "rb") as file:
+            srgb = file.read()
+        rgb8 = Image.open(png16).convert("RGB")
         grey = os.path.join(self.folder, "grey8.png")
         rgb8.convert("L").save(grey, dpi=(300, 300))
         # A 16-bit grey ramp across the 8-bit grey, so that the low byte of a sample matters.

@@ -107,9 +107,11 @@ TEST(ByteWords, PlainWordsRunUpToTheWordHoldingAnotherByte) {
         {"short", 0},
         {std::string(8, 'a'), 8},
         {std::string(20, 'a'), 16},
-        {std::string(15, 'a') + "\xC3\xA9", 8},
-        {std::string(16, 'a') + "\xC3\xA9", 16},
-        {"\xFF" + std::string(16, 'a'), 0},
+        {"aaaaaaaaaaaaaaa\xC3\xA9", 8},
+        {"aaaaaaaaaaaaaaaa\xC3\xA9", 16},
+        {"\xFF"
+         "aaaaaaaaaaaaaaaa",
+         0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(bytes::plainWordsLength<allAscii>(c.text), c.run) << c.text;

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,17 +37,27 @@ inline host::Image gradientImage(std::uint32_t width, std::uint32_t height) {
     return image;
 }
 
+/// The command stream inside the QDXA packets a printer received; none when they cannot be read,
+/// with the reason in `*error`.
+inline std::optional<std::vector<std::uint8_t>> printData(std::span<const std::uint8_t> bytes,
+                                                          std::string* error) {
+    const qdxastream::Stream packets = qdxastream::splitPackets(bytes);
+    if (!packets.ok()) {
+        *error = packets.error;
+        return std::nullopt;
+    }
+    return qdxastream::joinedData(packets.packets);
+}
+
 /// The command stream inside the QDXA packets a printer received, decoded; `error` says what
 /// could not be read.
 inline streamdecoder::DecodedStream decodedJob(const std::vector<std::uint8_t>& bytes,
                                                std::string* error) {
-    const qdxastream::Stream packets = qdxastream::splitPackets(bytes);
-    if (!packets.ok()) {
-        *error = packets.error;
+    const std::optional<std::vector<std::uint8_t>> data = printData(bytes, error);
+    if (!data) {
         return {};
     }
-    streamdecoder::DecodedStream stream =
-        streamdecoder::decodeStream(qdxastream::joinedData(packets.packets));
+    streamdecoder::DecodedStream stream = streamdecoder::decodeStream(*data);
     if (!stream.ok) {
         *error = stream.error;
     }

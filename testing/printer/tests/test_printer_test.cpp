@@ -105,6 +105,7 @@ TEST(TestPrinter, ControlFileThatCannotArriveIsNotRecorded) {
                                                      "18446744073709551615 cfA001h\n");
     EXPECT_EQ(acknowledgements.size(), 3u);
     ASSERT_TRUE(printer.waitForJobs(1, 5s));
+    EXPECT_EQ(printer.jobCount(), 1u);
     const testsupport::PrinterJob job = printer.jobs()[0];
     EXPECT_EQ(job.commands.size(), 2u);
     EXPECT_FALSE(job.controlFileTerminated);

@@ -52,6 +52,26 @@ TEST(PageImage, RastersLandAtTheirPositionsOnWhiteInEightBits) {
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
 }
 
+TEST(PageImage, TenBitSamplesSpanBytesAndAPlaneRowTooShortShowsItsChannelAtTheTop) {
+    // Four 10-bit samples in five bytes: 0, 1023, 512 and 100, which are 0, 255, 128 and 25 in
+    // 8 bits; the second row's second plane lacks a byte.
+    const Bytes samples = {0x00, 0x3F, 0xF8, 0x00, 0x64};
+    const Bytes cut = {0x00, 0x3F, 0xF8, 0x00};
+    streamdecoder::DecodedStream stream;
+    stream.rasters.push_back(
+        raster(0, 0, {10, 10, 10}, {{samples, samples, samples}, {samples, cut, samples}}));
+    const streamdecoder::PageImage page = streamdecoder::composePage(stream);
+    ASSERT_EQ(page.width, 4u);
+    ASSERT_EQ(page.height, 2u);
+    const std::uint8_t expected[] = {0, 255, 128, 25};
+    for (std::uint32_t x = 0; x < page.width; ++x) {
+        SCOPED_TRACE(x);
+        const std::uint8_t level = expected[x];
+        EXPECT_EQ(pixel(page, x, 0), (std::array<std::uint8_t, 3>{level, level, level}));
+        EXPECT_EQ(pixel(page, x, 1), (std::array<std::uint8_t, 3>{level, 255, level}));
+    }
+}
+
 TEST(PageImage, WhatItCannotShowIsAnEmptyPageThatIsNotWritten) {
     const std::vector<Raster> cases = {
         raster(0, 0, {8, 8}, {{{1}, {2}}}),              // two planes
