@@ -190,6 +190,20 @@ std::optional<std::vector<std::byte>> Profile::rawTag(Signature tag) const {
     return bytes;
 }
 
+std::span<const std::byte> Profile::contents() const {
+    std::call_once(contentsWritten_, [this] {
+        cmsUInt32Number size = 0;
+        if (cmsSaveProfileToMem(handle_, nullptr, &size) == 0) {
+            return;
+        }
+        contents_.resize(size);
+        if (cmsSaveProfileToMem(handle_, contents_.data(), &size) == 0) {
+            contents_.clear();
+        }
+    });
+    return contents_;
+}
+
 std::string Profile::description() const {
     const cmsUInt32Number size = cmsGetProfileInfoASCII(handle_, cmsInfoDescription, cmsNoLanguage,
                                                         cmsNoCountry, nullptr, 0);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -66,6 +67,11 @@ class Profile {
     /// the profile has no such tag.
     std::optional<std::vector<std::byte>> rawTag(Signature tag) const;
 
+    /// The profile as the engine writes it: the same bytes for profiles of the same contents,
+    /// however they were opened. Written on the first call and kept with the profile; empty when
+    /// the engine cannot write it.
+    std::span<const std::byte> contents() const;
+
     /// The lcms2 handle, for the transforms of this layer.
     void* handle() const { return handle_; }
 
@@ -74,6 +80,8 @@ class Profile {
     static std::shared_ptr<Profile> adopt(void* handle);
 
     void* handle_;
+    mutable std::once_flag contentsWritten_;
+    mutable std::vector<std::byte> contents_;
 };
 
 /// The file path that a "file://" URL names, or "" when it names none.

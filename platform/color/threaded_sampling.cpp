@@ -28,6 +28,12 @@ constexpr cmsFloat32Number kHalf = 0.5F;
 // Grid points on an axis that a remembered first stage can number (in one byte).
 constexpr std::size_t kMostRememberedPoints = 256;
 
+// The engine's parametric curves are defined above kCurveDomainLow up to kCurveDomainHigh and give
+// kCurveDomainLow for any other value; its power curve is its type 1.
+constexpr cmsFloat32Number kCurveDomainLow = -1e22F;
+constexpr cmsFloat32Number kCurveDomainHigh = 1e22F;
+constexpr cmsInt32Number kPowerCurve = 1;
+
 cmsUInt32Number gridPointsOf(cmsUInt32Number flags) {
     return (flags >> 16) & 0xFF;
 }
@@ -92,28 +98,31 @@ void freeStage(cmsStage* stage) {
     }
 }
 
-// A pipeline's first stage when it works on each channel alone (a set of curves), remembered at
-// the grid's input values: every node's inputs are such values, so the stage runs once per value
-// and channel instead of once per node. The pipeline that the nodes are evaluated through holds,
-// in its place, a stage that looks the remembered outputs up; the later stages get the very
-// numbers the first one gives them.
-class RememberedFirstStage {
+// The pipeline the nodes are evaluated through: the stages of the transform's pipeline in their
+// order, each giving the very numbers the original gives, with less work where a stage allows it.
+// A first stage of curves (each channel alone) is remembered at the grid's input values: every
+// node's inputs are such values, so the stage runs once per value and channel instead of once per
+// node. A later set of curves that each give back their input (the power curve of exponent 1 that
+// profiles carry as their identity, which the engine evaluates through pow()) passes its values
+// over.
+class EvaluatedPipeline {
   public:
-    RememberedFirstStage() = default;
-    ~RememberedFirstStage() {
+    EvaluatedPipeline() = default;
+    ~EvaluatedPipeline() {
         if (pipeline_ != nullptr) {
             cmsPipelineFree(pipeline_);
         }
     }
-    RememberedFirstStage(const RememberedFirstStage&) = delete;
-    RememberedFirstStage& operator=(const RememberedFirstStage&) = delete;
+    EvaluatedPipeline(const EvaluatedPipeline&) = delete;
+    EvaluatedPipeline& operator=(const EvaluatedPipeline&) = delete;
 
-    /// The pipeline of `source` with its first stage remembered at `axis`; null when that stage
-    /// is no set of curves or the pipeline cannot be made.
-    const cmsPipeline* remember(const cmsPipeline* source,
-                                const std::vector<cmsUInt16Number>& axis);
+    /// The pipeline of `source`'s stages for the grid `axis`; null when it cannot be made.
+    const cmsPipeline* make(const cmsPipeline* source, const std::vector<cmsUInt16Number>& axis);
 
   private:
+    // Evaluates the curves `first` at the grid's input values; false when `first` is no set of
+    // curves or the grid too long to number.
+    bool remember(const cmsStage* first, const std::vector<cmsUInt16Number>& axis);
     static void lookUp(const cmsFloat32Number in[], cmsFloat32Number out[], const cmsStage* stage);
 
     std::vector<cmsUInt8Number> pointOf_ = std::vector<cmsUInt8Number>(kInputValues);
@@ -123,24 +132,72 @@ class RememberedFirstStage {
     cmsPipeline* pipeline_ = nullptr;
 };
 
-const cmsPipeline* RememberedFirstStage::remember(const cmsPipeline* source,
-                                                  const std::vector<cmsUInt16Number>& axis) {
-    const cmsStage* first = cmsPipelineGetPtrToFirstStage(source);
-    if (first == nullptr || cmsStageType(first) != cmsSigCurveSetElemType ||
-        axis.size() > kMostRememberedPoints) {
+bool givesBackItsInputs(const cmsStage* stage) {
+    if (cmsStageType(stage) != cmsSigCurveSetElemType) {
+        return false;
+    }
+    const auto* curves = static_cast<const _cmsStageToneCurvesData*>(cmsStageData(stage));
+    for (cmsUInt32Number c = 0; c < curves->nCurves; ++c) {
+        const cmsToneCurve* curve = curves->TheCurves[c];
+        if (cmsGetToneCurveParametricType(curve) != kPowerCurve ||
+            cmsGetToneCurveParams(curve)[0] != 1.0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void passOver(const cmsFloat32Number in[], cmsFloat32Number out[], const cmsStage* stage) {
+    for (cmsUInt32Number c = 0; c < cmsStageInputChannels(stage); ++c) {
+        out[c] = in[c] > kCurveDomainLow && in[c] <= kCurveDomainHigh ? in[c] : kCurveDomainLow;
+    }
+}
+
+const cmsPipeline* EvaluatedPipeline::make(const cmsPipeline* source,
+                                           const std::vector<cmsUInt16Number>& axis) {
+    const cmsContext context = cmsGetPipelineContextID(source);
+    pipeline_ = cmsPipelineAlloc(context, cmsPipelineInputChannels(source),
+                                 cmsPipelineOutputChannels(source));
+    if (pipeline_ == nullptr) {
         return nullptr;
     }
-    const cmsContext context = cmsGetPipelineContextID(source);
+    const cmsStage* first = cmsPipelineGetPtrToFirstStage(source);
+    for (const cmsStage* stage = first; stage != nullptr; stage = cmsStageNext(stage)) {
+        const cmsUInt32Number channels = cmsStageInputChannels(stage);
+        cmsStage* evaluated = nullptr;
+        if (stage == first && remember(stage, axis)) {
+            evaluated = _cmsStageAllocPlaceholder(context, cmsSigCurveSetElemType, channels,
+                                                  channels, lookUp, nullptr, nullptr, this);
+        } else if (givesBackItsInputs(stage)) {
+            evaluated = _cmsStageAllocPlaceholder(context, cmsSigCurveSetElemType, channels,
+                                                  channels, passOver, nullptr, nullptr, nullptr);
+        } else {
+            evaluated = cmsStageDup(const_cast<cmsStage*>(stage));
+        }
+        if (evaluated == nullptr || !cmsPipelineInsertStage(pipeline_, cmsAT_END, evaluated)) {
+            freeStage(evaluated);
+            return nullptr;
+        }
+    }
+    return pipeline_;
+}
+
+bool EvaluatedPipeline::remember(const cmsStage* first, const std::vector<cmsUInt16Number>& axis) {
+    if (cmsStageType(first) != cmsSigCurveSetElemType || axis.size() > kMostRememberedPoints) {
+        return false;
+    }
     channels_ = cmsStageInputChannels(first);
     points_ = axis.size();
     // The stage alone, evaluated as the pipeline evaluates it: from the 16-bit inputs scaled
     // into floating point.
-    cmsPipeline* alone = cmsPipelineAlloc(context, channels_, channels_);
+    cmsPipeline* alone = cmsPipelineAlloc(cmsGetStageContextID(first), channels_, channels_);
     cmsStage* copy = cmsStageDup(const_cast<cmsStage*>(first));
     if (alone == nullptr || copy == nullptr || !cmsPipelineInsertStage(alone, cmsAT_END, copy)) {
         freeStage(copy);
-        cmsPipelineFree(alone);
-        return nullptr;
+        if (alone != nullptr) {
+            cmsPipelineFree(alone);
+        }
+        return false;
     }
     outputs_.resize(channels_ * points_);
     cmsFloat32Number in[cmsMAXCHANNELS] = {};
@@ -156,26 +213,12 @@ const cmsPipeline* RememberedFirstStage::remember(const cmsPipeline* source,
         }
     }
     cmsPipelineFree(alone);
-    cmsStage* lookup = _cmsStageAllocPlaceholder(context, cmsSigCurveSetElemType, channels_,
-                                                 channels_, lookUp, nullptr, nullptr, this);
-    pipeline_ = cmsPipelineDup(source);
-    cmsStage* replaced = nullptr;
-    if (lookup == nullptr || pipeline_ == nullptr) {
-        freeStage(lookup);
-        return nullptr;
-    }
-    cmsPipelineUnlinkStage(pipeline_, cmsAT_BEGIN, &replaced);
-    freeStage(replaced);
-    if (!cmsPipelineInsertStage(pipeline_, cmsAT_BEGIN, lookup)) {
-        freeStage(lookup);
-        return nullptr;
-    }
-    return pipeline_;
+    return true;
 }
 
-void RememberedFirstStage::lookUp(const cmsFloat32Number in[], cmsFloat32Number out[],
-                                  const cmsStage* stage) {
-    const auto* remembered = static_cast<const RememberedFirstStage*>(cmsStageData(stage));
+void EvaluatedPipeline::lookUp(const cmsFloat32Number in[], cmsFloat32Number out[],
+                               const cmsStage* stage) {
+    const auto* remembered = static_cast<const EvaluatedPipeline*>(cmsStageData(stage));
     for (cmsUInt32Number c = 0; c < remembered->channels_; ++c) {
         // The input is a grid value over 65535 in floating point: scaled back, it rounds to it.
         const auto value = static_cast<std::size_t>(in[c] * kLargestInput + kHalf);
@@ -183,8 +226,9 @@ void RememberedFirstStage::lookUp(const cmsFloat32Number in[], cmsFloat32Number 
     }
 }
 
-// The tables sampled last, most recent first, each under the identity, layouts and flags it was
-// sampled for.
+// The tables sampled last, most recent first, each under the identity and flags it was sampled
+// for. The row layouts are no part of it: the engine links the pipeline from the profiles, intents
+// and flags alone, so that rows of another depth take the same table.
 struct KeptTable {
     std::vector<std::byte> key;
     std::vector<cmsUInt16Number> entries;
@@ -193,13 +237,10 @@ std::mutex keptMutex;
 std::list<KeptTable> keptTables;
 std::atomic<std::size_t> sampledTables{0};
 
-std::vector<std::byte> tableKey(std::span<const std::byte> identity, cmsUInt32Number inputFormat,
-                                cmsUInt32Number outputFormat, cmsUInt32Number flags) {
+std::vector<std::byte> tableKey(std::span<const std::byte> identity, cmsUInt32Number flags) {
     std::vector<std::byte> key(identity.begin(), identity.end());
-    for (const cmsUInt32Number word : {inputFormat, outputFormat, flags}) {
-        const auto* bytes = reinterpret_cast<const std::byte*>(&word);
-        key.insert(key.end(), bytes, bytes + sizeof word);
-    }
+    const auto* bytes = reinterpret_cast<const std::byte*>(&flags);
+    key.insert(key.end(), bytes, bytes + sizeof flags);
     return key;
 }
 
@@ -228,9 +269,9 @@ void keep(std::vector<std::byte> key, const cmsUInt16Number* entries, std::size_
 
 // Evaluates the pipeline at every node of the table.
 void sampleNodes(const cmsPipeline* source, const Table& table, std::size_t nodes) {
-    RememberedFirstStage start;
-    const cmsPipeline* remembered = start.remember(source, table.axis);
-    const cmsPipeline* evaluated = remembered != nullptr ? remembered : source;
+    EvaluatedPipeline quicker;
+    const cmsPipeline* made = quicker.make(source, table.axis);
+    const cmsPipeline* evaluated = made != nullptr ? made : source;
     forEachRun(nodes, kLeastNodesPerThread, [&](std::size_t first, std::size_t last) {
         evaluateNodes(evaluated, table, first, last);
     });
@@ -280,7 +321,7 @@ cmsBool sampleOnThreads(cmsPipeline** lut, cmsUInt32Number /*intent*/, cmsUInt32
         if (table.entries != nullptr && axisValues(context, gridPointsOf(*flags), table.axis)) {
             std::vector<std::byte> key;
             if (!request.identity.empty()) {
-                key = tableKey(request.identity, *inputFormat, *outputFormat, *flags);
+                key = tableKey(request.identity, *flags);
             }
             if (key.empty() || !takeKept(key, table.entries, data->nEntries)) {
                 sampleNodes(source, table, data->nEntries / table.outputs);

@@ -52,11 +52,23 @@ cmsUInt32Number engineIntent(Intent intent) {
 // Every conversion goes through one sampled table with the whole chain folded in (the engine's
 // shortcut for 8-bit matrix profiles loses up to two steps near black). White is left as the
 // profiles make it. Up to three inputs the table is sampled finely enough to stay within one
-// 8-bit step of the exact chain; four-input tables would grow too large at that density.
+// 8-bit step of the exact chain; four-input tables would grow too large at that density and have
+// the grid that the engine picks itself at high precision for their source's colour channels:
+// 23 points for CMYK, 49 for RGB with alpha. Named here, their tables are sampled on threads and
+// kept like the others.
 constexpr cmsUInt32Number kPrecision =
     cmsFLAGS_FORCE_CLUT | cmsFLAGS_HIGHRESPRECALC | cmsFLAGS_NOWHITEONWHITEFIXUP;
 constexpr std::size_t kFineGridMostInputs = 3;
 constexpr cmsUInt32Number kFineGridPoints = 65;
+constexpr cmsUInt32Number kEngineCmykGridPoints = 23;
+constexpr cmsUInt32Number kEngineRgbGridPoints = 49;
+
+cmsUInt32Number gridPointsFor(Layout source) {
+    if (samplesPerPixel(source) <= kFineGridMostInputs) {
+        return kFineGridPoints;
+    }
+    return source == Layout::Cmyk ? kEngineCmykGridPoints : kEngineRgbGridPoints;
+}
 
 // The lattice reads 16-bit rows as 16-bit numbers; rows at odd addresses go to the engine.
 bool samplesAligned(const void* row) {
@@ -85,33 +97,26 @@ bool latticeCanRead(const void* row, RowForm form, std::size_t stride) {
     return form.depth == Depth::Eight || (samplesAligned(row) && stride % 2 == 0);
 }
 
-// Appends a profile's contents, as the engine writes them, after their length.
-void appendContents(std::vector<std::byte>& identity, const Profile& profile) {
-    cmsUInt32Number size = 0;
-    std::vector<std::byte> contents;
-    if (cmsSaveProfileToMem(profile.handle(), nullptr, &size) != 0) {
-        contents.resize(size);
-        if (cmsSaveProfileToMem(profile.handle(), contents.data(), &size) == 0) {
-            contents.clear();
-        }
-    }
-    const std::uint64_t length = contents.size();
-    const auto* lengthBytes = reinterpret_cast<const std::byte*>(&length);
-    identity.insert(identity.end(), lengthBytes, lengthBytes + sizeof length);
-    identity.insert(identity.end(), contents.begin(), contents.end());
-}
-
-// What decides an engine pipeline besides the row forms and flags: the profiles' contents and the
-// intents.
+// What decides an engine pipeline besides the row forms and flags: the profiles' contents, each
+// after its length, and the intents. Empty when a profile's contents cannot be written, so that
+// no table is kept under it.
 std::vector<std::byte> pipelineIdentity(const Profile& source, const Profile* proof,
                                         const Profile& destination, Intent intent,
                                         Intent proofIntent) {
     std::vector<std::byte> identity;
-    appendContents(identity, source);
-    if (proof != nullptr) {
-        appendContents(identity, *proof);
+    for (const Profile* profile : {&source, proof, &destination}) {
+        if (profile == nullptr) {
+            continue;
+        }
+        const std::span<const std::byte> contents = profile->contents();
+        if (contents.empty()) {
+            return {};
+        }
+        const std::uint64_t length = contents.size();
+        const auto* lengthBytes = reinterpret_cast<const std::byte*>(&length);
+        identity.insert(identity.end(), lengthBytes, lengthBytes + sizeof length);
+        identity.insert(identity.end(), contents.begin(), contents.end());
     }
-    appendContents(identity, destination);
     for (const auto value :
          {static_cast<std::uint8_t>(proof != nullptr), static_cast<std::uint8_t>(intent),
           static_cast<std::uint8_t>(proofIntent)}) {
@@ -152,7 +157,8 @@ Transform::Transform(std::shared_ptr<const Profile> source, std::shared_ptr<cons
       proof_(std::move(proof)),
       destination_(std::move(destination)),
       intent_(intent),
-      proofIntent_(proofIntent) {}
+      proofIntent_(proofIntent),
+      identity_(pipelineIdentity(*source_, proof_.get(), *destination_, intent_, proofIntent_)) {}
 
 Transform::~Transform() {
     for (void* engine : engine_) {
@@ -219,19 +225,15 @@ void* Transform::engineTransform(RowForm source, RowForm destination) {
     if (engine_[slot] != nullptr || refused_[slot]) {
         return engine_[slot];
     }
-    cmsUInt32Number flags = kPrecision | proofFlag();
-    if (samplesPerPixel(source.layout) <= kFineGridMostInputs) {
-        flags |= cmsFLAGS_GRIDPOINTS(kFineGridPoints);
-    }
+    cmsUInt32Number flags =
+        kPrecision | proofFlag() | cmsFLAGS_GRIDPOINTS(gridPointsFor(source.layout));
     if (hasAlpha(source.layout) && hasAlpha(destination.layout)) {
         flags |= cmsFLAGS_COPY_ALPHA;
     }
     const EngineMaker maker = [&](void* context, std::uint32_t linkFlags) {
         return link(context, source, destination, linkFlags);
     };
-    engine_[slot] = makeWithThreadedSampling(
-        maker, flags,
-        pipelineIdentity(*source_, proof_.get(), *destination_, intent_, proofIntent_));
+    engine_[slot] = makeWithThreadedSampling(maker, flags, identity_);
     refused_[slot] = engine_[slot] == nullptr;
     return engine_[slot];
 }

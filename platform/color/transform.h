@@ -135,6 +135,9 @@ class Transform {
     std::shared_ptr<const Profile> destination_;
     Intent intent_;
     Intent proofIntent_;
+    // What besides the row forms and flags decides the engine's pipelines, the key of their kept
+    // tables; empty when no table may be kept.
+    std::vector<std::byte> identity_;
     // Indexed by source layout and depth, destination layout and depth.
     static constexpr std::size_t kSlots = kLayoutCount * kLayoutCount * kDepthCount * kDepthCount;
     std::array<void*, kSlots> engine_{};

@@ -110,6 +110,14 @@ void writeRgbPrinterProfile(const std::filesystem::path& file, const std::string
     save(profile, file);
 }
 
+void writeRenamedCopy(const std::filesystem::path& from, const std::filesystem::path& file,
+                      const std::string& description) {
+    cmsHPROFILE profile = cmsOpenProfileFromFile(from.c_str(), "r");
+    check(profile != nullptr, "profile not opened");
+    describe(profile, description);
+    save(profile, file);
+}
+
 void writeTablelessPrinterProfile(const std::filesystem::path& file,
                                   const std::string& description) {
     cmsHPROFILE profile = cmsCreateProfilePlaceholder(nullptr);

@@ -20,6 +20,11 @@ void writeRgbPrinterProfile(const std::filesystem::path& file, const std::string
 /// A CMYK printer-class profile of sampled tables (a simple ink model with grey replacement).
 void writeCmykPrinterProfile(const std::filesystem::path& file, const std::string& description);
 
+/// A copy of the profile `from` under another description: the same tables in a profile whose
+/// contents are its own.
+void writeRenamedCopy(const std::filesystem::path& from, const std::filesystem::path& file,
+                      const std::string& description);
+
 /// An RGB printer-class profile holding no conversion at all: it opens, but no transform into
 /// or out of it can be made.
 void writeTablelessPrinterProfile(const std::filesystem::path& file,

@@ -1,7 +1,8 @@
 // A transform whose table is sampled on several threads converts every pixel exactly as the
 // engine's own transform of the same profiles and flags: RGB, grey and CMYK ends, matrix and
 // table profiles, with and without a proof profile, 8- and 16-bit samples and a carried alpha.
-// A table made again for the same profiles and intent is taken from the last ones kept.
+// A table made again for the same profiles and intent is taken from the last ones kept. Sources
+// of four samples are sampled at the grid the engine picks itself.
 #include "color/threaded_sampling.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -31,6 +33,7 @@ constexpr cmsUInt32Number kRgb8 = TYPE_RGB_8;
 constexpr cmsUInt32Number kAlphaRgb8 = TYPE_ARGB_8;
 constexpr cmsUInt32Number kGrey16 = TYPE_GRAY_16;
 constexpr cmsUInt32Number kCmyk16 = TYPE_CMYK_16;
+constexpr cmsUInt32Number kCmyk8 = TYPE_CMYK_8;
 constexpr int kRandomPixels = 200000;
 constexpr int k8BitStep = 3;
 constexpr unsigned kLargest16 = 0xFFFF;
@@ -62,43 +65,58 @@ struct EngineProfile {
 
 // Samples of every input pixel the case converts: for 16-bit inputs every node of a 65-point
 // grid and random pixels between; for 8-bit inputs a cube of every third value.
-std::vector<std::uint8_t> inputPixels(cmsUInt32Number format) {
+std::vector<std::uint8_t> makeInputPixels(cmsUInt32Number format) {
     const std::size_t samples = T_CHANNELS(format) + T_EXTRA(format);
-    std::vector<std::uint8_t> bytes;
+    // Written through a pointer into storage made beforehand: this code is not optimised, and
+    // growing a vector sample by sample costs more than the conversions it feeds.
     if (T_BYTES(format) == 1) {
+        constexpr std::size_t kPerAxis = (255 + k8BitStep) / k8BitStep;
+        std::vector<std::uint8_t> bytes(kPerAxis * kPerAxis * kPerAxis * samples);
+        std::uint8_t* out = bytes.data();
         for (int a = 0; a < 256; a += k8BitStep) {
             for (int b = 0; b < 256; b += k8BitStep) {
                 for (int c = 0; c < 256; c += k8BitStep) {
                     const int values[4] = {a, b, c, (a + c) % 256};
-                    bytes.insert(bytes.end(), values, values + samples);
+                    for (std::size_t s = 0; s < samples; ++s) {
+                        *out++ = static_cast<std::uint8_t>(values[s]);
+                    }
                 }
             }
         }
         return bytes;
     }
-    std::vector<std::uint16_t> words;
     const auto node = [](std::size_t i) {
         return static_cast<std::uint16_t>((i * kLargest16 + 32) / 64);
     };
     const std::size_t nodes = samples == 1 ? 65 : (samples == 3 ? 65 * 65 * 65 : 17 * 17 * 17 * 17);
     const std::size_t perAxis = samples == 4 ? 17 : 65;
+    std::vector<std::uint16_t> words((nodes + kRandomPixels) * samples);
+    std::uint16_t* out = words.data();
     for (std::size_t n = 0; n < nodes; ++n) {
         std::size_t rest = n;
         for (std::size_t s = 0; s < samples; ++s) {
             const std::size_t index = rest % perAxis;
             rest /= perAxis;
-            words.push_back(perAxis == 65 ? node(index) : node(index * 4));
+            *out++ = perAxis == 65 ? node(index) : node(index * 4);
         }
     }
     std::mt19937 random(53);
     std::uniform_int_distribution<unsigned> value(0, kLargest16);
     for (int p = 0; p < kRandomPixels; ++p) {
         for (std::size_t s = 0; s < samples; ++s) {
-            words.push_back(static_cast<std::uint16_t>(value(random)));
+            *out++ = static_cast<std::uint16_t>(value(random));
         }
     }
     const auto* begin = reinterpret_cast<const std::uint8_t*>(words.data());
     return {begin, begin + words.size() * 2};
+}
+
+// The input pixels of a format, made once for every case that converts from it.
+const std::vector<std::uint8_t>& inputPixels(cmsUInt32Number format) {
+    static std::map<cmsUInt32Number, std::vector<std::uint8_t>> made;
+    const auto found = made.find(format);
+    return found != made.end() ? found->second
+                               : made.emplace(format, makeInputPixels(format)).first->second;
 }
 
 std::vector<std::uint8_t> convert(void* transform, cmsUInt32Number in, cmsUInt32Number out,
@@ -227,7 +245,7 @@ TEST_F(ThreadedSampling, ConvertsEveryPixelAsTheEnginesOwnTransform) {
         ASSERT_NE(engines.transform, nullptr);
         ASSERT_NE(threaded.transform, nullptr);
         EXPECT_EQ(cmsGetTransformContextID(threaded.transform) != nullptr, c.threaded);
-        const std::vector<std::uint8_t> pixels = inputPixels(c.in);
+        const std::vector<std::uint8_t>& pixels = inputPixels(c.in);
         EXPECT_TRUE(convert(threaded.transform, c.in, c.out, pixels) ==
                     convert(engines.transform, c.in, c.out, pixels));
     }
@@ -287,6 +305,90 @@ TEST_F(ThreadedSampling, TheSameProfilesAndIntentTakeTheTableMadeBefore) {
     const std::vector<std::uint16_t> expected = throughTransform(*first);
     EXPECT_EQ(throughTransform(*again), expected);
     EXPECT_EQ(throughTransform(*firstAgain), expected);
+}
+
+// A chain of four tables, as long as a preview's longest, made again in the same order takes
+// every table made before: a preview made again samples nothing. The printer profile is this
+// test's own.
+TEST_F(ThreadedSampling, AChainOfFourTablesMadeAgainIsTakenWhole) {
+    using color::Intent;
+    const fs::path printer = file("kept_chain_printer.icc");
+    color_test::writeRgbPrinterProfile(printer, "Kept chain's printer");
+    const Intent intents[] = {Intent::Perceptual, Intent::RelativeColorimetric, Intent::Saturation,
+                              Intent::AbsoluteColorimetric};
+    const auto makeChain = [&] {
+        std::vector<std::unique_ptr<color::Transform>> chain;
+        for (const Intent intent : intents) {
+            chain.push_back(color::Transform::create(color::Profile::openPath(color_test::kSrgb),
+                                                     color::Profile::openPath(printer), intent));
+            EXPECT_NE(chain.back(), nullptr);
+        }
+        return chain;
+    };
+    const std::size_t sampled = color::sampledTableCount();
+    makeChain();
+    ASSERT_EQ(color::sampledTableCount(), sampled + std::size(intents));
+    makeChain();
+    EXPECT_EQ(color::sampledTableCount(), sampled + std::size(intents)) << "made again";
+}
+
+// Converts `pixels` through the transform and through the engine's own transform of the same
+// profiles and intent, made with the colour layer's flags but without a grid, which the engine
+// then picks itself; both give the same bytes.
+void expectTheEnginesOwnGrid(color::Transform& transform, const fs::path& source,
+                             const fs::path& destination, color::RowForm from, color::RowForm to,
+                             cmsUInt32Number in, cmsUInt32Number out, cmsUInt32Number extraFlags) {
+    const EngineProfile sourceProfile(source);
+    const EngineProfile destinationProfile(destination);
+    const Handle engines(cmsCreateTransform(
+        sourceProfile.handle, in, destinationProfile.handle, out, INTENT_PERCEPTUAL,
+        (kTableFlags & ~cmsFLAGS_GRIDPOINTS(0xFF)) | extraFlags));
+    ASSERT_NE(engines.transform, nullptr);
+    const std::vector<std::uint8_t>& pixels = inputPixels(in);
+    const std::size_t count = pixels.size() / color::bytesPerPixel(from.layout, from.depth);
+    std::vector<std::uint8_t> converted(count * color::bytesPerPixel(to.layout, to.depth));
+    ASSERT_TRUE(transform.convert(pixels.data(), from, converted.data(), to, count));
+    EXPECT_TRUE(converted == convert(engines.transform, in, out, pixels));
+}
+
+// A transform from a source of four samples, CMYK or RGB with alpha, has its table sampled on
+// threads at the grid the engine picks itself for it and converts as the engine's own; rows of
+// another depth take the table made before instead of sampling it again. The profiles are this
+// test's own: no test that ran before in the process has had a table of them kept.
+TEST_F(ThreadedSampling, FourSampleSourcesTakeTheEnginesOwnGridAndKeptTables) {
+    using color::Depth;
+    using color::Layout;
+    const fs::path cmyk = file("four_samples_cmyk.icc");
+    const fs::path rgb = file("four_samples_rgb.icc");
+    color_test::writeRenamedCopy(file("cmyk-printer.icc"), cmyk, "Four samples' CMYK printer");
+    color_test::writeRenamedCopy(file("rgb-printer.icc"), rgb, "Four samples' RGB printer");
+
+    std::size_t sampled = color::sampledTableCount();
+    const std::unique_ptr<color::Transform> fromCmyk = color::Transform::create(
+        color::Profile::openPath(cmyk), color::Profile::openPath(color_test::kSrgb),
+        color::Intent::Perceptual);
+    ASSERT_NE(fromCmyk, nullptr);
+    ASSERT_TRUE(fromCmyk->prepare(Layout::Cmyk, Layout::Rgb, Depth::Eight));
+    EXPECT_EQ(color::sampledTableCount(), sampled + 1) << "16-bit rows' table taken for 8-bit rows";
+    {
+        SCOPED_TRACE("CMYK");
+        expectTheEnginesOwnGrid(*fromCmyk, cmyk, color_test::kSrgb, {Layout::Cmyk, Depth::Sixteen},
+                                {Layout::Rgb, Depth::Sixteen}, kCmyk16, kRgb16, 0);
+        expectTheEnginesOwnGrid(*fromCmyk, cmyk, color_test::kSrgb, {Layout::Cmyk, Depth::Eight},
+                                {Layout::Rgb, Depth::Eight}, kCmyk8, kRgb8, 0);
+    }
+
+    sampled = color::sampledTableCount();
+    const std::unique_ptr<color::Transform> withAlpha =
+        color::Transform::create(color::Profile::openPath(color_test::kSrgb),
+                                 color::Profile::openPath(rgb), color::Intent::Perceptual);
+    ASSERT_NE(withAlpha, nullptr);
+    ASSERT_TRUE(withAlpha->prepare(Layout::AlphaRgb, Layout::AlphaRgb, Depth::Eight));
+    EXPECT_EQ(color::sampledTableCount(), sampled + 2) << "the RGB lattice's table and alpha's own";
+    SCOPED_TRACE("RGB with alpha");  // alone from here on
+    expectTheEnginesOwnGrid(*withAlpha, color_test::kSrgb, rgb, {Layout::AlphaRgb, Depth::Eight},
+                            {Layout::AlphaRgb, Depth::Eight}, kAlphaRgb8, kAlphaRgb8,
+                            cmsFLAGS_COPY_ALPHA);
 }
 
 }  // namespace

@@ -5,8 +5,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,6 +13,7 @@
 #include "medab2/medab2.h"
 #include "record/color_info.h"
 #include "record/job_context.h"
+#include "support/file_bytes.h"
 #include "util/memory.h"
 
 namespace colortest {
@@ -24,11 +23,6 @@ inline constexpr std::int16_t kErrorDiffusionMedium = 103;  // halftone 1, SL7K_
 
 /// A wide-gamut RGB source profile of the system's ICC folder.
 inline const std::filesystem::path kWideSource = "/usr/share/color/icc/colord/ProPhotoRGB.icc";
-
-inline std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 inline std::filesystem::path driverFrameworks() {
     return cf::Folders::driverRoot() / "Orvane/TARN/Frameworks";
@@ -66,7 +60,7 @@ class ColorJob {
 
     /// The host's embedded profile, borrowed by the record.
     void embedProfile(const std::filesystem::path& path) {
-        sourceProfile = readFile(path);
+        sourceProfile = testsupport::fileBytes(path);
         info->sourceProfileBytes = sourceProfile.data();
         info->sourceProfileSize = static_cast<std::uint32_t>(sourceProfile.size());
     }

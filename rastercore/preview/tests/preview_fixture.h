@@ -12,8 +12,6 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +22,7 @@
 #include "color/profile.h"
 #include "color/standard_profiles.h"
 #include "rastercore/raster_core.h"
+#include "support/file_bytes.h"
 #include "support/scoped_variable.h"
 #include "support/temporary_folder.h"
 #include "test_profiles.h"
@@ -63,11 +62,6 @@ inline const std::vector<int> kCmykPixels = {0,  0,  0,   0,  255, 0,   0,   0, 
 // Colours that the printers of the tests reproduce, away from the edges of their gamuts.
 inline const std::vector<int> kRgbPixels = {128, 128, 128, 200, 170, 150, 90,  110, 140,
                                             180, 190, 120, 140, 90,  100, 100, 150, 110};
-
-inline std::vector<std::uint8_t> readFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 inline std::vector<std::uint8_t> bytesOf(const std::vector<int>& values) {
     return {values.begin(), values.end()};
@@ -125,7 +119,7 @@ struct PreviewRecords {
 
     /// The image's embedded profile, handed over as its bytes.
     void embed(const fs::path& profile) {
-        embedded = readFile(profile);
+        embedded = testsupport::fileBytes(profile);
         host.profile.bytes = embedded.data();
         host.profile.byteCount = static_cast<std::uint32_t>(embedded.size());
     }

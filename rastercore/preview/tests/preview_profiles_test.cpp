@@ -101,7 +101,7 @@ TEST_F(PreviewProfileRules, SourceProfileIsNoneWhenItsFileIsMissing) {
 }
 
 TEST_F(PreviewProfileRules, EmbeddedProfileFromBytesThenUrl) {
-    const std::vector<std::uint8_t> bytes = readFile(root_ / "embedded.icc");
+    const std::vector<std::uint8_t> bytes = testsupport::fileBytes(root_ / "embedded.icc");
     const std::vector<std::uint8_t> garbage(200, 0x41);
     const cf::Value url("file://" + (root_ / "output.icc").string());
     const cf::Value otherScheme("http://example.invalid/output.icc");
