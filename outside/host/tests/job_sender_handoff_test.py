@@ -13,7 +13,8 @@ every job reaches the printer exactly once:
   reading), a listener of another user, and the job sender of another spool folder at the same
   socket name keep the print; the stopped one sends it when it runs again, the others' jobs are
   sent by the next print's own job sender;
-- a job sender that starts listening late sends the job without another print;
+- a job sender that starts listening only once the print was told kept sends the job without
+  another print;
 - a job handed to a stopped queue waits, told with the queue's reason, until jobsender-ctl
   restarts the queue.
 
@@ -50,7 +51,7 @@ from whole_print_test import run_cases, stop_printer
 JOBSENDER_CTL = "jobsender/jobsender-ctl"
 SOCKET_NAME = "handoff.socket"  # one socket name for every spool folder of a case
 OTHER_USER = 65534
-LATE_START = 7      # seconds a late job sender waits before it runs
+LATE_START_LIMIT = 60  # seconds a late job sender waits at most for its turn to run
 CASES_AT_ONCE = 4
 LISTEN_TIMEOUT = 20
 OTHER_USERS_BACKLOG = 16  # room for the probe that sees it listen, and for every print's try
@@ -261,20 +262,25 @@ def another_spool_folders_sender(chain, image, direct):
 
 
 def late_job_sender(chain, image, direct):
+    """A job sender that starts listening only after the print was told that its job is kept:
+    it then sends the job without another print."""
     env, _ = job_sender_environment(chain)
     late = os.path.join(chain.folder, "late-sender")
+    turn = os.path.join(chain.folder, "late-sender-may-run")
     with open(late, "w") as script:
-        script.write("#!/bin/sh\nsleep %d\nexec '%s'\n" % (LATE_START, env["STRATOLINE_JOBSENDER"]))
+        script.write("#!/bin/sh\nwaited=0\n"
+                     "while [ ! -e '%s' ] && [ $waited -lt %d ]; do\n"
+                     "  sleep 1; waited=$((waited + 1))\ndone\n"
+                     "exec '%s'\n" % (turn, LATE_START_LIMIT, env["STRATOLINE_JOBSENDER"]))
     os.chmod(late, 0o755)
     env = dict(env, STRATOLINE_JOBSENDER=late)
     printer, address, out = chain.start_printer()
     try:
         host = print_in_background(chain, env, address, image)
-        problems = []
-        if host.returncode != 0:
-            problems = kept_job_problems(host, NO_ANSWER, env["STRATOLINE_SPOOL"])
-            if "is sent as soon as the job sender answers" not in host.stderr:
-                problems.append("standard error: %r" % host.stderr)
+        problems = kept_job_problems(host, NO_ANSWER, env["STRATOLINE_SPOOL"])
+        if "is sent as soon as the job sender answers" not in host.stderr:
+            problems.append("standard error: %r" % host.stderr)
+        open(turn, "w").close()
         if not wait_until(lambda: not spooled_jobs(env["STRATOLINE_SPOOL"]), SENDER_TIMEOUT):
             problems.append("the late job sender did not send the job")
     finally:
