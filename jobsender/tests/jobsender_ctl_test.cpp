@@ -29,9 +29,11 @@ constexpr std::chrono::seconds kListAnswer{1};
 /// A large queue, and the processor time that its list may take beyond the list of an empty
 /// queue: the second promised to a person, in the build a person runs. The sanitizers that the
 /// tests build with make this work about three times as slow: the list of 2,000 jobs of the
-/// largest job information took 0.3 s without them, 0.9 s with them.
+/// largest job information took 0.3 s without them, 0.9 s with them on one machine; on a slower
+/// virtual machine 1.9 s with them alone, and 3.3 s amid the suite, whose other tests' page faults
+/// and cache misses lengthen the processor time of this one's too.
 constexpr std::size_t kLargeQueue = 2000;
-constexpr std::chrono::milliseconds kLargeQueueCost{JOBSENDER_TOOLS_SANITIZED ? 3000 : 1000};
+constexpr std::chrono::milliseconds kLargeQueueCost{JOBSENDER_TOOLS_SANITIZED ? 5000 : 1000};
 /// The largest "JobInfo" a job sender reads.
 constexpr std::size_t kLargestJobInfo = 64 * 1024;
 /// Bytes of a job's name or comment that the list shows: its 256-byte field, less the terminator.

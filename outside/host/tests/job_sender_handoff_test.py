@@ -32,6 +32,7 @@ The spool folder is where the processes of one user meet its one job sender:
 Usage: job_sender_handoff_test.py BUILD_DIR SOURCE_DIR
 """
 import fcntl
+import glob
 import os
 import signal
 import socket
@@ -332,6 +333,16 @@ def spool_folders_sender_ended(spool):
     return not os.path.exists(lock) or not held(lock)
 
 
+def job_senders_quit(folder):
+    """Waits for every job sender of a spool folder under `folder` to quit, as each does once idle,
+    so that none writes into the folder as it is removed; the problems if one does not."""
+    locks = [lock for lock in glob.glob(os.path.join(folder, "**", LOCK_FILE), recursive=True)
+             if os.path.isfile(lock) and os.access(lock, os.R_OK)]
+    if wait_until(lambda: not any(held(lock) for lock in locks), SENDER_QUIT_TIMEOUT):
+        return []
+    return ["a job sender still runs %d s after the cases ended" % SENDER_QUIT_TIMEOUT]
+
+
 def handed_off_problems(host):
     if host.returncode != 0 or host.stderr:
         return ["exit %s: %s %s" % (host.returncode, host.stdout.strip(), host.stderr.strip())]
@@ -507,4 +518,4 @@ def cases(chain):
 
 
 if __name__ == "__main__":
-    sys.exit(run_cases(sys.argv[1:], __doc__, cases, CASES_AT_ONCE))
+    sys.exit(run_cases(sys.argv[1:], __doc__, cases, CASES_AT_ONCE, job_senders_quit))

@@ -389,10 +389,12 @@ def monochrome_prints(chain):
     return failures
 
 
-def run_cases(args, usage, cases_of, side_by_side=1):
+def run_cases(args, usage, cases_of, side_by_side=1, settled=None):
     """Runs the (name, case) pairs that `cases_of(chain)` gives for a fresh chain in a temporary
-    folder, up to `side_by_side` at once; each case returns its problems. The exit status: 0, 1
-    for any problem, 2 for a bad command line."""
+    folder, up to `side_by_side` at once; each case returns its problems. `settled`, where given,
+    waits for what the cases leave running on their own in that folder (a job sender quitting once
+    idle) before the folder is removed, and returns its problems. The exit status: 0, 1 for any
+    problem, 2 for a bad command line."""
     if len(args) != 2:
         print(usage, file=sys.stderr)
         return 2
@@ -411,6 +413,8 @@ def run_cases(args, usage, cases_of, side_by_side=1):
             for (name, _), problems in zip(named_cases, outcomes):
                 print("%s: %s" % (name, "; ".join(problems) if problems else "ok"), flush=True)
                 failures += ["%s: %s" % (name, problem) for problem in problems]
+        if settled:
+            failures += settled(folder)
     for failure in failures:
         print("FAILED " + failure, file=sys.stderr)
     return 1 if failures else 0
