@@ -28,14 +28,15 @@ using namespace sendertest;
 constexpr std::chrono::seconds kListAnswer{1};
 /// A large queue, and the processor time that its list may take beyond the list of an empty
 /// queue: the second promised to a person, in the build a person runs. The sanitizers that the
-/// tests build with make this work about three times as slow: the list of 2,000 jobs of the
-/// largest job information took 0.3 s without them, 0.9 s with them on one machine; on a slower
-/// virtual machine 1.9 s with them alone, and 3.3 s amid the suite, whose other tests' page faults
-/// and cache misses lengthen the processor time of this one's too.
+/// tests build with make this work about three times as slow: on a slow virtual machine the list
+/// of 2,000 jobs of the largest job information took 0.2 s without them and 0.8 s with them
+/// alone; amid the suite, whose other tests' page faults and cache misses lengthen the processor
+/// time of this one's too, up to three times as long again.
 constexpr std::size_t kLargeQueue = 2000;
 constexpr std::chrono::milliseconds kLargeQueueCost{JOBSENDER_TOOLS_SANITIZED ? 5000 : 1000};
-/// The largest "JobInfo" a job sender reads.
-constexpr std::size_t kLargestJobInfo = 64 * 1024;
+/// The largest "JobInfo" a job sender reads, and one far larger, which it does not read.
+constexpr std::size_t kLargestJobInfo = 8 * 1024;
+constexpr std::size_t kUnreadJobInfo = 64 * 1024;
 /// Bytes of a job's name or comment that the list shows: its 256-byte field, less the terminator.
 constexpr std::size_t kShownText = 255;
 constexpr const char* kColumns = "ID\tSTATE\tPROGRESS\tCOPIES\tNAME\tPRINTER\tCOMMENT";
@@ -172,8 +173,9 @@ TEST(QueueTool, WithoutAnAnswerItListsTheSpoolFolderWithinASecond) {
 }
 
 // A queue of thousands of jobs, listed with no job sender running, within a second whatever the
-// size of each job's information: the largest that a job sender reads, whose name and comment the
-// list cuts to their fields, as well as a small one. Each job's information is its own, as in any
+// size of each job's information: a small one; the largest that a job sender reads, whose name and
+// comment the list cuts to their fields; and one far larger, which no writer makes and which is
+// listed unread, as a job that cannot be sent. Each job's information is its own, as in any
 // queue. What is measured is the tool's processor time beyond that of the list of an empty queue
 // (the start and the leak check of the sanitized tool): a busy machine does not stretch it, as it
 // stretches the time on the clock.
@@ -188,15 +190,23 @@ TEST(QueueTool, ALargeQueueIsListedWithinASecondWhateverTheSizeOfItsJobs) {
         copies.push_back(id);
     }
     const auto info = spool::jobFolder(environment.spoolRoot(), model) / spool::kJobInfoFile;
-    // Name and comment share the largest "JobInfo" but for the room of its other entries.
+    // Name and comment share a "JobInfo" of a given size but for the room of its other entries.
     constexpr std::size_t kOtherEntries = 1024;
-    const std::string longText((kLargestJobInfo - kOtherEntries) / 2, 'x');
+    const auto textFilling = [](std::size_t size) {
+        return std::string((size - kOtherEntries) / 2, 'x');
+    };
+    const std::string unread = "\tcannot be sent: its job information cannot be read\t0%\t0\t\t\t";
 
     struct Case {
         const char* jobs;
+        std::size_t size;
         std::string text;
     };
-    for (const Case& c : {Case{"small", ""}, Case{"of the largest job information", longText}}) {
+    for (const Case& c :
+         {Case{"small", 0, ""},
+          Case{"of the largest job information", kLargestJobInfo, textFilling(kLargestJobInfo)},
+          Case{"of job information too large to read", kUnreadJobInfo,
+               textFilling(kUnreadJobInfo)}}) {
         SCOPED_TRACE(c.jobs);
         if (!c.text.empty()) {
             cf::Value written;
@@ -205,8 +215,8 @@ TEST(QueueTool, ALargeQueueIsListedWithinASecondWhateverTheSizeOfItsJobs) {
             written.set(spool::kCommentKey, c.text);
             ASSERT_EQ(cf::writePropertyListFile(info, written, cf::PropertyListFormat::Xml),
                       cf::PlistStatus::Ok);
-            ASSERT_GT(std::filesystem::file_size(info), kLargestJobInfo - kOtherEntries);
-            ASSERT_LE(std::filesystem::file_size(info), kLargestJobInfo);
+            ASSERT_GT(std::filesystem::file_size(info), c.size - kOtherEntries);
+            ASSERT_LE(std::filesystem::file_size(info), c.size);
         }
         copyJob(environment.spoolRoot(), model, copies);
         const auto cost = listCost(output) - emptyCost;
@@ -216,8 +226,10 @@ TEST(QueueTool, ALargeQueueIsListedWithinASecondWhateverTheSizeOfItsJobs) {
         ASSERT_EQ(lines.size(), kLargeQueue + 3) << output.substr(0, 1000);
         const std::string name = c.text.empty() ? "photo.tif" : c.text.substr(0, kShownText);
         const std::string comment = c.text.empty() ? "note" : c.text.substr(0, kShownText);
-        EXPECT_EQ(lines.back(), std::to_string(copies.back()) + "\twaiting\t0%\t2\t" + name + "\t" +
-                                    kPrinter + "\t" + comment);
+        EXPECT_EQ(lines.back(), std::to_string(copies.back()) +
+                                    (c.size > kLargestJobInfo ? unread
+                                                              : "\twaiting\t0%\t2\t" + name + "\t" +
+                                                                    kPrinter + "\t" + comment));
     }
 }
 

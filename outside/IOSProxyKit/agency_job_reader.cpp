@@ -14,8 +14,11 @@
 
 namespace {
 
-/// A "JobInfo" is a small dictionary; anything larger is not one the writer made.
-constexpr std::size_t kMaxJobInfoBytes = 64 * 1024;
+/// A "JobInfo" is a small dictionary: the largest the writer makes, its name and comment each 255
+/// bytes written as 5-byte references ("&amp;", "&#13;"), is under 3 KiB. Anything larger is not
+/// one the writer made, and is not read: so what a job costs the list is bounded, whatever a file
+/// put in the spool folder holds.
+constexpr std::size_t kMaxJobInfoBytes = 8 * 1024;
 
 int32_t copyFolder(const std::filesystem::path& folder, char* buffer) {
     const std::string& text = folder.native();

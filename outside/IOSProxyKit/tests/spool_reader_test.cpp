@@ -123,6 +123,27 @@ TEST_F(SpoolReader, LongTextsAreCutToWholeCharacters) {
     EXPECT_EQ(std::string(comment), "x" + long2.substr(0, 254));
 }
 
+// The largest "JobInfo" the writer makes, its texts cut to their fields and each character of
+// them one that XML writes as a 5-byte reference, is read back whole.
+TEST_F(SpoolReader, TheLargestJobInfoTheWriterMakesReadsBack) {
+    const std::string ampersands(kIOSAgencyTextBufferSize, '&');
+    const std::string returns(kIOSAgencyTextBufferSize, '\r');
+    void* job = nullptr;
+    ASSERT_EQ(IOS_Agency_JobOpen(&job, address_, ampersands.c_str(), 3, returns.c_str(), 1),
+              kIOSAgencyNoErr);
+    ASSERT_EQ(IOS_Agency_JobClose(job, 0), kIOSAgencyNoErr);
+    std::uint32_t state = 0;
+    ASSERT_EQ(IOS_Agency_ReadJobFileState(&state, jobInfo(1).c_str()), kIOSAgencyNoErr);
+    EXPECT_EQ(state, kIOSAgencyJobComplete);
+    char name[kIOSAgencyTextBufferSize];
+    char comment[kIOSAgencyTextBufferSize];
+    std::uint32_t copies = 0;
+    ASSERT_EQ(IOS_Agency_ReadJobInfoFromFile(name, &copies, comment, jobInfo(1).c_str()),
+              kIOSAgencyNoErr);
+    EXPECT_EQ(std::string(name), ampersands.substr(1));
+    EXPECT_EQ(std::string(comment), returns.substr(1));
+}
+
 TEST_F(SpoolReader, JobInfoThatIsNotWhatTheWriterMakesIsRefused) {
     // Which of the three reads refuses the file.
     enum Refused { kInfo = 1, kState = 2, kSingle = 4, kAll = 7 };
