@@ -221,7 +221,9 @@ class GimpLayout : public journey::JourneyTest {
                 {layoutsteps::kStepsVariable, script},
                 {layoutsteps::kReportVariable, report.string()},
                 {"QT_QPA_PLATFORM", "offscreen"},
-                {"ASAN_OPTIONS", "detect_leaks=0"}};
+                // As in the print tests: a small quarantine lets the plug-in's freed canvas
+                // bands be used again instead of taking fresh pages for each.
+                {"ASAN_OPTIONS", "detect_leaks=0:quarantine_size_mb=8"}};
     }
 
     // GIMP's run of the layout procedure on the photo with the user's `script`. With `printer`

@@ -2,20 +2,17 @@
 #include "protocol/spool_folder_lock.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <thread>
 
 #include "cf/lock_file.h"
 
 namespace jobsender {
 namespace {
 
-constexpr std::chrono::milliseconds kLockPoll{20};
 /// The mode of a lock file made here, as cf::openLockFile makes it.
 constexpr mode_t kLockFileMode = 0600;
 
@@ -71,19 +68,14 @@ SpoolFolderLock::SpoolFolderLock(const std::filesystem::path& root,
     if (descriptor_ < 0) {
         return;
     }
-    const auto deadline = std::chrono::steady_clock::now() + wait;
-    while (::flock(descriptor_, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        if (error != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
-            status_ = error == EWOULDBLOCK ? Status::kInUse : Status::kUnavailable;
-            if (error != EWOULDBLOCK) {
-                why_ = std::string("it cannot be locked (") + std::strerror(error) + ")";
-            }
-            ::close(descriptor_);
-            descriptor_ = -1;
-            return;
+    if (const int error = cf::lockWithin(descriptor_, wait); error != 0) {
+        status_ = error == EWOULDBLOCK ? Status::kInUse : Status::kUnavailable;
+        if (error != EWOULDBLOCK) {
+            why_ = std::string("it cannot be locked (") + std::strerror(error) + ")";
         }
-        std::this_thread::sleep_for(kLockPoll);
+        ::close(descriptor_);
+        descriptor_ = -1;
+        return;
     }
     status_ = Status::kHeld;
 }

@@ -40,6 +40,11 @@ constexpr std::chrono::milliseconds kOpenAnswerWait{2000};
 constexpr std::chrono::milliseconds kCloseAnswerWait{5000};
 /// Free ids tried after the highest one in use before the open gives up.
 constexpr int kIdAttempts = 64;
+/// How long a print waits for the spool folder's lock, which the job sender holds while it reads
+/// and writes "JobList". One that does not let it go (stopped, or hung) does not hold the print:
+/// its job is made unlisted, and the job sender takes it in from the job's announcement, or from
+/// its folder when it next starts or before it quits.
+constexpr std::chrono::seconds kRootLockWait{5};
 
 struct AgencyJob {
     std::filesystem::path root;
@@ -91,7 +96,8 @@ std::uint32_t nextCandidate(const std::filesystem::path& root,
     return highest == UINT32_MAX ? 1 : highest + 1;
 }
 
-/// Makes the folder of a new job under the held lock; its id, or nothing.
+/// Makes the folder of a new job: its id, or nothing. The folder is made only where none stands,
+/// so that two writers never share one, whether or not the spool folder's lock is held.
 std::optional<std::uint32_t> makeJobFolder(const std::filesystem::path& root,
                                            const std::vector<std::uint32_t>& queued) {
     std::uint32_t id = nextCandidate(root, queued);
@@ -112,8 +118,7 @@ std::optional<std::uint32_t> makeJobFolder(const std::filesystem::path& root,
 /// Tells the job sender `event`, starting it when it does not run and `start` is set, and waits at
 /// most `wait` for its answer: true when the job sender of this spool folder answered, its answer
 /// then in `answer`; else `failure` says why (nothing, when none runs and none was to be started).
-/// The job is in "JobList" and its folder whatever comes of this: a job sender started later
-/// finds it there.
+/// The job is in its folder whatever comes of this: a job sender started later finds it there.
 bool tellJobSender(const std::filesystem::path& root, const events::Event& event,
                    events::Event* answer, std::chrono::milliseconds wait, bool start,
                    jobsender::SenderFailure& failure) {
@@ -216,9 +221,10 @@ bool fillJobFolder(AgencyJob& job, void* printerAddress) {
     return job.data >= 0;
 }
 
-// Makes the job's folder and adds the job to "JobList", under the root folder's lock, in a root
-// folder of this user's own only: one that others can write, or a link, is refused and told on
-// standard error. A step that fails leaves errno set, or 0 when it does not tell.
+// Makes the job's folder and adds the job to "JobList", under the root folder's lock where it can
+// be had within kRootLockWait, in a root folder of this user's own only: one that others can
+// write, or a link, is refused and told on standard error. A step that fails leaves errno set, or
+// 0 when it does not tell.
 int32_t makeSpooledJob(AgencyJob& job, void* printerAddress, const char* documentName,
                        uint16_t copies, const char* comment, uint8_t singleJob) {
     const std::filesystem::path root = spool::rootSpoolFolder();
@@ -230,10 +236,7 @@ int32_t makeSpooledJob(AgencyJob& job, void* printerAddress, const char* documen
             listText(documentName).c_str(), root.c_str(), why.c_str());
         return kIOSAgencyErrSpoolFolderRefused;
     }
-    const spool::RootLock lock(root);
-    if (!lock.locked()) {
-        return kIOSAgencyErrIO;
-    }
+    const spool::RootLock lock(root, kRootLockWait);
     std::vector<std::uint32_t> queued = spool::readJobList(root);
     errno = 0;
     const std::optional<std::uint32_t> id = makeJobFolder(root, queued);
@@ -252,7 +255,8 @@ int32_t makeSpooledJob(AgencyJob& job, void* printerAddress, const char* documen
     job.info.set(spool::kJobFileStateKey, static_cast<std::int32_t>(spool::kJobBeingWritten));
     queued.push_back(*id);
     errno = 0;
-    if (!fillJobFolder(job, printerAddress) || !spool::writeJobList(root, queued)) {
+    if (!fillJobFolder(job, printerAddress) ||
+        (lock.locked() && !spool::writeJobList(root, queued))) {
         const int32_t failure = writeFailure(errno);
         std::error_code ignored;
         std::filesystem::remove_all(job.folder, ignored);

@@ -13,6 +13,7 @@
 #include "bytes/byte_order.h"
 #include "cf/file_replace.h"
 #include "cf/folders.h"
+#include "cf/lock_file.h"
 #include "cf/open_folder.h"
 
 namespace spool {
@@ -87,9 +88,24 @@ std::optional<std::uint32_t> jobIdOfFolderName(const std::string& name) {
     return static_cast<std::uint32_t>(value);
 }
 
-RootLock::RootLock(const std::filesystem::path& root) {
-    descriptor_ = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+namespace {
+
+int openRoot(const std::filesystem::path& root) {
+    return ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+}
+
+}  // namespace
+
+RootLock::RootLock(const std::filesystem::path& root) : descriptor_(openRoot(root)) {
     if (descriptor_ >= 0 && ::flock(descriptor_, LOCK_EX) != 0) {
+        ::close(descriptor_);
+        descriptor_ = -1;
+    }
+}
+
+RootLock::RootLock(const std::filesystem::path& root, std::chrono::milliseconds wait)
+    : descriptor_(openRoot(root)) {
+    if (descriptor_ >= 0 && cf::lockWithin(descriptor_, wait) != 0) {
         ::close(descriptor_);
         descriptor_ = -1;
     }

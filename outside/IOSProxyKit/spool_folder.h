@@ -33,6 +33,7 @@
 // is no file.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -95,7 +96,10 @@ std::optional<std::uint32_t> jobIdOfFolderName(const std::string& name);
 /// The root folder's lock: an exclusive lock on the folder itself, held while the object lives.
 class RootLock {
   public:
+    /// Waits for the lock as long as another holds it.
     explicit RootLock(const std::filesystem::path& root);
+    /// Waits for the lock at most `wait`: not locked when another holds it still.
+    RootLock(const std::filesystem::path& root, std::chrono::milliseconds wait);
     ~RootLock();
     RootLock(const RootLock&) = delete;
     RootLock& operator=(const RootLock&) = delete;

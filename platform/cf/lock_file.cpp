@@ -1,13 +1,19 @@
 #include "cf/lock_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <thread>
 
 namespace cf {
 namespace {
 
 constexpr mode_t kOwnerReadWrite = 0600;
+/// How often a lock that another holds is tried again.
+constexpr std::chrono::milliseconds kLockPoll{20};
 
 }  // namespace
 
@@ -21,6 +27,18 @@ int openLockFile(const std::filesystem::path& file) {
         return -1;
     }
     return descriptor;
+}
+
+int lockWithin(int descriptor, std::chrono::milliseconds wait) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        if (error != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
+            return error;
+        }
+        std::this_thread::sleep_for(kLockPoll);
+    }
+    return 0;
 }
 
 }  // namespace cf

@@ -3,6 +3,7 @@
 // last descriptor of the open file, however the process ends.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 
 namespace cf {
@@ -12,5 +13,10 @@ namespace cf {
 /// never hold the lock. -1 when the file cannot be opened or anything but a regular file stands
 /// at the name: a link is never followed and a pipe never waited for.
 int openLockFile(const std::filesystem::path& file);
+
+/// Takes the exclusive lock (flock) of the open `descriptor`, trying again until `wait` has
+/// passed: 0 once it is held, EWOULDBLOCK when another still holds it, else the error that keeps
+/// it from being taken.
+int lockWithin(int descriptor, std::chrono::milliseconds wait);
 
 }  // namespace cf

@@ -1,7 +1,9 @@
 // The writer side of the job-spooling framework: spooled jobs written into a temporary spool
 // folder, read back by an independent Python reader, the opens that must leave nothing, the
 // writer's lock on its job, a spool disk without room, and job lists that are no regular files.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -215,6 +217,32 @@ TEST_F(SpoolFolder, FailedOpensLeaveNothingBehind) {
         EXPECT_TRUE(spool::readJobList(root()).empty());
     }
     IOS_PrinterAddressDispose(unwritable);
+}
+
+// A process that holds the spool folder's lock and never lets it go (a job sender stopped while
+// it writes "JobList") does not hold a print: the job is made and closed whole, unlisted, for the
+// job sender to take in from its announcement or its folder.
+TEST_F(SpoolFolder, APrintIsNotHeldByALockThatIsNeverLetGo) {
+    constexpr std::chrono::seconds kPrintLimit{4};
+    ASSERT_TRUE(spool::makeRootFolder(root()));
+    ASSERT_TRUE(spool::writeJobList(root(), {3}));
+    const int holder = ::open(root().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    const Bytes data = packet(0x16, {});
+    const auto print = [&] {
+        void* job = nullptr;
+        auto length = static_cast<std::uint32_t>(data.size());
+        return IOS_Agency_JobOpen(&job, address_, "photo.tif", 1, "", 0) == kIOSAgencyNoErr &&
+               IOS_Agency_JobSend(job, data.data(), &length) == kIOSAgencyNoErr &&
+               IOS_Agency_JobClose(job, 0) == kIOSAgencyNoErr;
+    };
+    EXPECT_EQ(testsupport::runBounded(print, kPrintLimit), testsupport::BoundedOutcome::kTrue);
+    ::close(holder);
+    EXPECT_EQ(spool::readJobList(root()), std::vector<std::uint32_t>{3});
+    const cf::Value info = jobInfo(4);
+    const cf::Value* state = info.find(spool::kJobFileStateKey);
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->integer(), spool::kJobComplete);
 }
 
 TEST_F(SpoolFolder, SendsRefuseMissingArguments) {

@@ -451,6 +451,10 @@ def windowed_prints(chain, image):
     headless = dict(chain.env)
     chain.env["DISPLAY"] = display
     chain.env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=/nonexistent/session-bus"
+    # Whole allocation stacks, so that the leak check knows Qt's accessibility bridge by name (see
+    # cmake/lsan_suppressions.txt).
+    chain.env["ASAN_OPTIONS"] = ":".join(
+        filter(None, [headless.get("ASAN_OPTIONS"), "fast_unwind_on_malloc=0"]))
     try:
         name, path, profile = image
         for host_type in ["1", "2"]:
