@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "app/stopped_state.h"
 #include "job/spooled_job.h"
@@ -28,7 +29,10 @@ JobListReply queueInSpoolFolder(const std::filesystem::path& root) {
     }
     const double now = secondsSinceEpoch();
     std::unordered_set<std::uint32_t> seen;
-    for (const std::uint32_t id : spool::readJobList(root)) {
+    std::vector<std::uint32_t> ids = spool::readJobList(root);
+    const std::vector<std::uint32_t> unlisted = unlistedJobFolders(root, ids);
+    ids.insert(ids.end(), unlisted.begin(), unlisted.end());
+    for (const std::uint32_t id : ids) {
         if (!seen.insert(id).second) {
             continue;
         }

@@ -1,6 +1,7 @@
 // The queue as the spool folder keeps it, for a list while the job sender does not answer: the
-// jobs of "JobList", head first, read as the job sender reads them when it starts, and the
-// stopped state and its reason that the job sender saved beside them.
+// jobs of "JobList", head first, then those of folders no list names, read as the job sender
+// reads them when it starts, and the stopped state and its reason that the job sender saved
+// beside them.
 #pragma once
 
 #include <filesystem>
@@ -10,7 +11,8 @@
 namespace jobsender {
 
 /// The queue kept in the root spool folder `root`, the spooling framework's: every job of
-/// "JobList" once, but those whose folder holds no job and those whose writing was cancelled,
+/// "JobList" once, then the job folders that no list names, as a job sender takes them in, but
+/// those whose folder holds no job and those whose writing was cancelled,
 /// with its state, and a job that cannot be sent with why as its reason; stopped, with the saved
 /// reason, when "ApplicationState" says so. Nothing in the spool folder is changed.
 JobListReply queueInSpoolFolder(const std::filesystem::path& root);

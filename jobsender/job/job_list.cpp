@@ -1,7 +1,6 @@
 // The job list: the queue, the trash, and "JobList".
 #include "job/job_list.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -10,7 +9,6 @@
 #include "IOSProxyKit/ios_agency.h"
 #include "bytes/byte_order.h"
 #include "cf/file_replace.h"
-#include "cf/open_folder.h"
 #include "cf/regular_file.h"
 #include "job/spooled_job.h"
 
@@ -215,15 +213,7 @@ std::size_t CJobList::takeInLocked(const std::filesystem::path& root,
     if (!folders) {
         return taken;
     }
-    const std::unordered_set<std::uint32_t> named(listed.begin(), listed.end());
-    std::vector<std::uint32_t> unnamed;
-    for (const std::string& name : cf::OpenFolder(root).entryNames()) {
-        if (const auto id = spool::jobIdOfFolderName(name); id && !named.contains(*id)) {
-            unnamed.push_back(*id);
-        }
-    }
-    std::sort(unnamed.begin(), unnamed.end());
-    for (const std::uint32_t id : unnamed) {
+    for (const std::uint32_t id : unlistedJobFolders(root, listed)) {
         taken += takeIn(id, now) ? 1 : 0;
     }
     return taken;

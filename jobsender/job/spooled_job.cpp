@@ -1,10 +1,13 @@
 // Reading a job of "JobList" from its spool folder.
 #include "job/spooled_job.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <unordered_set>
 
 #include "IOSProxyKit/ios_agency.h"
 #include "cf/open_folder.h"
+#include "spool_folder.h"
 
 namespace jobsender {
 
@@ -37,6 +40,19 @@ std::optional<LoadedJob> loadSpooledJob(std::uint32_t id, double now) {
         loaded.cancelled = state != kIOSAgencyJobComplete;
     }
     return loaded;
+}
+
+std::vector<std::uint32_t> unlistedJobFolders(const std::filesystem::path& root,
+                                              const std::vector<std::uint32_t>& listed) {
+    const std::unordered_set<std::uint32_t> named(listed.begin(), listed.end());
+    std::vector<std::uint32_t> unlisted;
+    for (const std::string& name : cf::OpenFolder(root).entryNames()) {
+        if (const auto id = spool::jobIdOfFolderName(name); id && !named.contains(*id)) {
+            unlisted.push_back(*id);
+        }
+    }
+    std::sort(unlisted.begin(), unlisted.end());
+    return unlisted;
 }
 
 }  // namespace jobsender

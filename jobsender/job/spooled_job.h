@@ -1,11 +1,12 @@
-// A job of "JobList" read from its spool folder: as the job sender takes it when it starts, and
-// as jobsender-ctl lists the queue when the job sender does not answer.
+// A job read from its spool folder: as the job sender takes it when it starts, and as
+// jobsender-ctl lists the queue when the job sender does not answer.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "job/local_job.h"
 
@@ -28,5 +29,11 @@ std::optional<std::filesystem::path> jobFolderOf(std::uint32_t id);
 /// no "JobInfo" in it, since a writer records the job in its folder before it lists it. Nothing
 /// in the spool folder is changed.
 std::optional<LoadedJob> loadSpooledJob(std::uint32_t id, double now);
+
+/// The ids of the job folders in the root spool folder `root` that `listed` does not name, lowest
+/// first: the jobs that a job sender takes in from their folders when it starts and before it
+/// quits, such as one a print made while another held the spool folder's lock.
+std::vector<std::uint32_t> unlistedJobFolders(const std::filesystem::path& root,
+                                              const std::vector<std::uint32_t>& listed);
 
 }  // namespace jobsender

@@ -111,7 +111,8 @@ void copyJob(const std::filesystem::path& root, std::uint32_t model,
 // No job sender answers: none runs, or one is stopped (SIGSTOP), as one that is busy with a
 // printer that hangs answers nothing for seconds. The list comes within a second all the same,
 // from the spool folder, and says so and why: each kept job with its state, a job that cannot be
-// sent with why, none that was cancelled, and the queue's stop reason.
+// sent with why, none that was cancelled, a job whose folder no list names after the listed ones,
+// and the queue's stop reason.
 TEST(QueueTool, WithoutAnAnswerItListsTheSpoolFolderWithinASecond) {
     const SenderEnvironment environment;
     const std::string reason = "the printer 192.0.2.7 failed; restart the queue to send the jobs";
@@ -126,6 +127,12 @@ TEST(QueueTool, WithoutAnAnswerItListsTheSpoolFolderWithinASecond) {
               Bytes(300, 0xA7));
     SpooledJob cancelled(printer, "cancelled.tif");
     cancelled.close(true);
+    // A job that a print made while another held the spool folder's lock: in its folder, in no
+    // list, and taken in by the next job sender all the same.
+    const std::uint32_t unlisted = spoolJob(printer, stream({10}), 1, false, "unlisted.tif", "");
+    std::vector<std::uint32_t> listed = spool::readJobList(environment.spoolRoot());
+    std::erase(listed, unlisted);
+    ASSERT_TRUE(spool::writeJobList(environment.spoolRoot(), listed));
     const std::vector<std::string> listing = {
         "queue: stopped: " + reason,
         kColumns,
@@ -133,6 +140,7 @@ TEST(QueueTool, WithoutAnAnswerItListsTheSpoolFolderWithinASecond) {
         std::to_string(writing.id()) + "\tbeing written\t-\t1\twriting.tif\t" + kPrinter + "\t",
         std::to_string(broken) +
             "\tcannot be sent: its printer address cannot be read\t0%\t0\t\t\t",
+        std::to_string(unlisted) + "\twaiting\t0%\t1\tunlisted.tif\t" + kPrinter + "\t",
     };
 
     struct Case {
