@@ -45,6 +45,10 @@ from whole_print_test import HOST_TIMEOUT, run_cases
 OTHER_USER = "nobody"
 SKIPPED = 77           # the exit status CTest takes for a skipped test
 TOOL_TIMEOUT = 30      # seconds for the tampering tool
+# The device library's stall limit for these prints: longer than the tampering may take and the
+# pause after it, so that a busy machine's slow tampering is never taken for a printer that
+# stopped answering while it held the job.
+STALL_LIMIT = TOOL_TIMEOUT + 2 * AFTER_POINT
 SIDE_BY_SIDE = 3       # rows at once
 LINE_POLL = 0.5        # seconds between two looks whether the host has ended
 SHARED_FOLDER = 0o1777  # the caches folder, as /var/tmp
@@ -244,7 +248,7 @@ def describe(row):
 
 def cases(chain):
     image = chain.rgb_images()[1]  # the 8-bit RGB TIFF
-    settings = settings_file(chain)
+    settings = settings_file(chain, STALL_LIMIT)
     return [(describe(row), lambda index=index, row=row: print_beside_the_other_user(
         chain.apart("row%d" % index), chain.folder, image, settings, row))
             for index, row in enumerate(ROWS)] + [

@@ -41,12 +41,13 @@ LARGE_IMAGE = "outside/host/tests/large_test_image.png"
 SIDE_BY_SIDE = 3         # cases at once
 
 
-def settings_file(chain):
-    """The device library's settings file with the short stall limit, made once for all cases."""
+def settings_file(chain, stall_limit=STALL_LIMIT):
+    """The device library's settings file with the stall limit, by default the short one, made
+    once for all cases."""
     path = os.path.join(chain.folder, "Settings.plist")
     with open(path, "w", encoding="utf-8") as file:
         file.write('<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
-                   "<key>JobStallLimit</key><real>%s</real></dict></plist>\n" % STALL_LIMIT)
+                   "<key>JobStallLimit</key><real>%s</real></dict></plist>\n" % stall_limit)
     return path
 
 
