@@ -113,7 +113,7 @@ journey::ScriptedUser::Step afterJobs(testsupport::TestPrinter& printer, std::si
                                       journey::ScriptedUser::Step step) {
     auto ready = step.ready;
     step.ready = [&printer, jobs, ready] {
-        return printer.jobs().size() >= jobs && journey::shownWindow("PLProgress") == nullptr &&
+        return printer.jobCount() >= jobs && journey::shownWindow("PLProgress") == nullptr &&
                journey::shownAlert() == nullptr && ready();
     };
     return step;

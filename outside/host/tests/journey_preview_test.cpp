@@ -213,7 +213,7 @@ journey::ScriptedUser::Step dragRight(int tenths, std::string decimalMark, Drag*
 journey::ScriptedUser::Step waitForJobs(testsupport::TestPrinter& printer, std::size_t jobs) {
     return {"the printer to have " + std::to_string(jobs) + " job(s)",
             [&printer, jobs] {
-                return printer.jobs().size() >= jobs && journey::shownAlert() == nullptr &&
+                return printer.jobCount() >= jobs && journey::shownAlert() == nullptr &&
                        journey::shownButton(kMainWindow, "printButton") != nullptr;
             },
             [] {}};
