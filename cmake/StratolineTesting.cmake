@@ -1,4 +1,4 @@
-# strato_add_gtest(<name> [QT] [PROCESS_PER_TEST] SOURCES <files...> [LINK <targets...>]
+# strato_add_gtest(<name> [QT] [PROCESS_PER_TEST] [LONG] SOURCES <files...> [LINK <targets...>]
 #                  [LABELS <labels...>] [TIMEOUT <s>] [RESOURCE_LOCK <name>] [SHARDS <count>])
 #
 # Builds one GoogleTest program and registers it with CTest, as one test named after the program
@@ -32,7 +32,10 @@
 # Tests that hold the same RESOURCE_LOCK never run at the same time. They are started before the
 # others (STRATO_LOCKED_TEST_COST; CTest starts the costliest tests first when it has not timed
 # them yet), so that their chain, one test after another, runs beside the rest of the suite
-# instead of after it on a machine of few processors.
+# instead of after it on a machine of few processors. The programs and scripts that take most of a
+# minute on their own (LONG; STRATO_LONG_TEST_COST) start right after them, before the many short
+# ones: started in their place among those, one ran alone at the end of the suite while the other
+# processors stood idle.
 #
 # The tests that start an image-editing host or open the print dialog, or count the running hosts,
 # are given RESOURCE_LOCK STRATO_HOST_LOCK, and their programs run through STRATO_OWN_PROCESSES
@@ -60,6 +63,7 @@ set(STRATO_TEST_ENVIRONMENT
     "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan_suppressions.txt:print_suppressions=0:intercept_tls_get_addr=0")
 
 set(STRATO_LOCKED_TEST_COST 1000)
+set(STRATO_LONG_TEST_COST 500)
 set(STRATO_TEST_PROGRAM_TIMEOUT 900)
 
 set(STRATO_HOST_LOCK running_image_editor)
@@ -92,7 +96,7 @@ target_precompile_headers(strato_qt_gtest_pch PRIVATE <gtest/gtest.h> <gmock/gmo
                                                       ${STRATO_TEST_STD_HEADERS} <QtWidgets>)
 
 function(strato_add_gtest name)
-  cmake_parse_arguments(ARG "QT;PROCESS_PER_TEST" "TIMEOUT;RESOURCE_LOCK;SHARDS"
+  cmake_parse_arguments(ARG "QT;PROCESS_PER_TEST;LONG" "TIMEOUT;RESOURCE_LOCK;SHARDS"
                         "SOURCES;LINK;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -118,6 +122,8 @@ function(strato_add_gtest name)
     list(APPEND properties ${STRATO_HOST_TEST_PROPERTIES})
   elseif(ARG_RESOURCE_LOCK)
     list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK} COST ${STRATO_LOCKED_TEST_COST})
+  elseif(ARG_LONG)
+    list(APPEND properties COST ${STRATO_LONG_TEST_COST})
   endif()
   if(NOT ARG_PROCESS_PER_TEST AND NOT ARG_RESOURCE_LOCK)
     set(timeout ${STRATO_TEST_PROGRAM_TIMEOUT})

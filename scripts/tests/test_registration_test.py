@@ -5,15 +5,16 @@ The tests that start an image-editing host or open the print dialog run through 
 namespaces (testing/own_processes) and start first. Where the launcher makes its namespaces they
 run side by side like every other test; only where it cannot do they hold the host lock, one at a
 time. No other test holds a lock: a lock of another name (a property's name read as the lock, say)
-would make its tests run one at a time.
+would make its tests run one at a time. The long tests of the others start next (their cost is
+LONG_TEST_COST, below the host tests'), the rest after them.
 
-Usage: test_registration_test.py BUILD_DIR LAUNCHER HOST_TEST_PROPERTIES"""
+Usage: test_registration_test.py BUILD_DIR LAUNCHER HOST_TEST_PROPERTIES LONG_TEST_COST"""
 import json
 import subprocess
 import sys
 import unittest
 
-ARGUMENTS = sys.argv[1:4] if len(sys.argv) == 4 else None
+ARGUMENTS = sys.argv[1:5] if len(sys.argv) == 5 else None
 
 
 def registered_tests(build):
@@ -32,10 +33,11 @@ def launcher_makes_namespaces(launcher):
 
 class TestRegistration(unittest.TestCase):
     def setUp(self):
-        build, self.launcher, properties = ARGUMENTS
+        build, self.launcher, properties, long_cost = ARGUMENTS
         self.tests = registered_tests(build)
         words = properties.split(";")
         self.host_properties = dict(zip(words[::2], words[1::2]))
+        self.long_cost = float(long_cost)
 
     def test_the_host_tests_start_first_and_hold_the_lock_only_without_namespaces(self):
         self.assertEqual("RESOURCE_LOCK" not in self.host_properties,
@@ -50,12 +52,17 @@ class TestRegistration(unittest.TestCase):
                 lock = self.host_properties.get("RESOURCE_LOCK")
                 self.assertEqual(properties.get("RESOURCE_LOCK"), [lock] if lock else None)
 
-    def test_no_other_test_holds_a_lock_or_starts_first(self):
+    def test_no_other_test_holds_a_lock_or_starts_before_the_host_tests(self):
+        self.assertLess(self.long_cost, float(self.host_properties["COST"]))
+        long_tests = []
         for name, (command, properties) in self.tests.items():
             if command[:1] != [self.launcher]:
                 with self.subTest(name):
                     self.assertNotIn("RESOURCE_LOCK", properties)
-                    self.assertNotIn("COST", properties)
+                    if "COST" in properties:
+                        self.assertEqual(properties["COST"], self.long_cost)
+                        long_tests.append(name)
+        self.assertTrue(long_tests, "no long test starts early")
 
 
 if __name__ == "__main__":
