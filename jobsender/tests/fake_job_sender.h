@@ -16,6 +16,10 @@
 
 namespace sendertest {
 
+/// How long the fake takes to read an event and write its answer: the job sender's own wait, so
+/// that an answer of a megabyte is written whole on a loaded machine as the job sender's would be.
+inline constexpr std::chrono::milliseconds kFakeAnswerWait{2000};
+
 class FakeJobSender {
   public:
     /// Listens at the socket of `spoolRoot`'s job sender and answers each event with what
@@ -29,7 +33,7 @@ class FakeJobSender {
         if (answer) {
             thread_ = std::thread([this, answer] {
                 while (!stop_) {
-                    listener_->serveOne(answer, std::chrono::milliseconds(200));
+                    listener_->serveOne(answer, kFakeAnswerWait);
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 }
             });
