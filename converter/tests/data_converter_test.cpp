@@ -1,6 +1,7 @@
 // The program's command line and passes: what exits with which status, which folders the check
 // makes, which names are refused, that a good new file is never replaced, that a broken one is
 // kept and told before it is, and that one that cannot be written is told.
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "converter_test_support.h"
 #include "data_converter.h"
 #include "support/colliding_keys.h"
+#include "support/processor_time.h"
 
 namespace {
 
@@ -144,8 +146,8 @@ TEST(DataConverterBrokenNewFile, IsKeptBesideTheConvertedFileAndTold) {
 // minute and more to read, and it took them for good settings: such a file is refused at once as
 // unreadable, kept beside the file converted in its place.
 TEST_F(DataConverter, NewFilesOfCollidingKeysAreRefusedAtOnceAndConvertedAnew) {
-    // Far more than the runs take under the sanitizers on a loaded machine, far less than reading
-    // the files took.
+    // Processor time: far more than the runs take under the sanitizers, far less than reading the
+    // files took, whatever else the machine runs.
     constexpr std::chrono::seconds kQuickRuns{20};
     const std::string colliding =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" +
@@ -157,10 +159,10 @@ TEST_F(DataConverter, NewFilesOfCollidingKeysAreRefusedAtOnceAndConvertedAnew) {
         Folders::place(oldName, printer, oldName);
         settingstest::writeText(printer / newName, colliding);
     }
-    const auto started = std::chrono::steady_clock::now();
+    const auto started = testsupport::processorTime(RUSAGE_CHILDREN);
     EXPECT_EQ(check(), 1);
     EXPECT_EQ(convert(), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, kQuickRuns);
+    EXPECT_LT(testsupport::processorTime(RUSAGE_CHILDREN) - started, kQuickRuns);
     EXPECT_EQ(oracle("ui2", printer / "ui3.xml", folders_), 0);
     EXPECT_EQ(oracle("job", printer / "job3.xml", folders_), 0);
     EXPECT_EQ(settingstest::fileText(printer / "ui3.xml.unreadable"), colliding);

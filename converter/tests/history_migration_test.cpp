@@ -15,6 +15,7 @@
 #include "converter_test_support.h"
 #include "history/print_jobs.h"
 #include "job_conversion.h"
+#include "support/processor_time.h"
 
 namespace {
 
@@ -32,8 +33,9 @@ constexpr std::uint32_t kFavorite = 0x20000;
 
 constexpr int kRecords = 4000;
 constexpr std::size_t kNewestHistory = 200;
-// Far more than the runs and reads take under the sanitizers on two loaded cores, far less than
-// the conversions and readings of lists of thousands of entries took.
+// Processor time, the program's and the readers': far more than the runs and reads take under the
+// sanitizers, far less than the conversions and readings of lists of thousands of entries took.
+// (The clock's time grows with the machine's load: four tests to a processor took it past this.)
 constexpr std::chrono::seconds kQuickly{30};
 
 std::string recordName(int record) {
@@ -94,13 +96,13 @@ class HistoryMigration : public testing::Test {
 TEST_F(HistoryMigration, TheNewestHistoryAndEveryFavouriteAreReadOnce) {
     constexpr int kEveryFavorite = 20;
     placeOldHistory(oldHistory(kRecords, [](int record) { return record % kEveryFavorite == 0; }));
-    const auto started = std::chrono::steady_clock::now();
+    const auto started = testsupport::processorTimeWithChildren();
     EXPECT_EQ(check(), 1);
     EXPECT_EQ(convertTellingTo(errors()), 0);
     const PrintJobsPtr readHistory = history();
     const PrintJobsPtr readFavorites = favorites();
     EXPECT_EQ(check(), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, kQuickly);
+    EXPECT_LT(testsupport::processorTimeWithChildren() - started, kQuickly);
 
     ASSERT_NE(readHistory, nullptr);
     ASSERT_NE(readFavorites, nullptr);

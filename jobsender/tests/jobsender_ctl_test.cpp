@@ -18,6 +18,7 @@
 #include "ctl_run.h"
 #include "fake_job_sender.h"
 #include "sender_fixture.h"
+#include "support/processor_time.h"
 #include "terminal_check.h"
 
 namespace {
@@ -67,19 +68,11 @@ Bytes bytesOf(std::string_view text) {
     return Bytes(text.begin(), text.end());
 }
 
-/// The processor time, user and system, of the children of this process that have ended.
-std::chrono::microseconds childrenProcessorTime() {
-    rusage usage{};
-    ::getrusage(RUSAGE_CHILDREN, &usage);
-    return std::chrono::seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           std::chrono::microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
-}
-
 /// jobsender-ctl list: its output, and the processor time it took.
 std::chrono::microseconds listCost(std::string& output) {
-    const auto before = childrenProcessorTime();
+    const auto before = testsupport::processorTime(RUSAGE_CHILDREN);
     EXPECT_EQ(control("list", &output), 0) << output.substr(0, 1000);
-    return childrenProcessorTime() - before;
+    return testsupport::processorTime(RUSAGE_CHILDREN) - before;
 }
 
 /// Copies the files of job `model` into the folders of `ids`, made when missing, each "JobInfo"
