@@ -13,21 +13,36 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "events/event_socket.h"
 #include "protocol/job_sender_client.h"
 #include "protocol/job_sender_events.h"
 #include "spool_folder.h"
+#include "support/processor_wait.h"
 
 namespace sendertest {
 
-/// Waits for `done` to hold, checking every 10 ms, at most `limit`.
-inline bool waitFor(const std::function<bool()>& done,
-                    std::chrono::milliseconds limit = std::chrono::seconds(20)) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+/// How long a test waits for what it awaits, where it does not say.
+inline constexpr std::chrono::seconds kPatience{20};
+
+/// Waits for `done` to hold, checking every 10 ms, at most `limit`; with a `process` that is to
+/// make it hold, longer by the time that process stood ready to run meanwhile while the processors
+/// were busy with other work: a program that a busy machine holds back is not taken for one that
+/// hangs.
+inline bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = kPatience,
+                    pid_t process = 0) {
+    const auto start = std::chrono::steady_clock::now();
+    std::optional<testsupport::ProcessorWaitWatch> heldBack;
+    if (process > 0) {
+        heldBack.emplace(std::to_string(process));
+    }
     while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) {
+        const auto allowed =
+            limit + (heldBack ? heldBack->waitedSinceStart() : std::chrono::nanoseconds{});
+        if (std::chrono::steady_clock::now() - start > allowed) {
             return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -100,7 +115,7 @@ inline int runAgentToEnd(std::chrono::milliseconds limit = std::chrono::seconds(
         ::_exit(127);
     }
     int status = 0;
-    if (!waitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, limit)) {
+    if (!waitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, limit, pid)) {
         ::kill(pid, SIGKILL);
         ::waitpid(pid, &status, 0);
         return -1;
@@ -138,7 +153,7 @@ class AgentProcess {
             ::_exit(127);
         }
         ASSERT_GT(pid_, 0);
-        ASSERT_TRUE(waitFor([] { return agentJobList().has_value(); }))
+        ASSERT_TRUE(waitFor([] { return agentJobList().has_value(); }, kPatience, pid_))
             << "the job sender does not answer";
     }
 

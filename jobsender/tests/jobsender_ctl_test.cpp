@@ -143,7 +143,9 @@ TEST(QueueTool, WithoutAnAnswerItListsTheSpoolFolderWithinASecond) {
     };
     // What a list costs that waits for no job sender: the start and the leak check of the
     // sanitized tool alone take tenths of a second on a busy machine, which a person's build does
-    // not; the list of a job sender that does not answer takes at most a second more.
+    // not; the list of a job sender that does not answer takes at most a second more. Each list's
+    // time is its time on the clock less the time it stood ready to run while the processors were
+    // busy with other tests; its own waits all count.
     std::chrono::steady_clock::duration unheld{};
     for (const Case& c : {Case{"not running", false, "the job sender is not running"},
                           Case{"stopped", true, "does not answer within"}}) {
@@ -155,9 +157,10 @@ TEST(QueueTool, WithoutAnAnswerItListsTheSpoolFolderWithinASecond) {
             stopped.emplace(agent->pid());
         }
         std::string output;
+        std::chrono::nanoseconds processorWait{};
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(control("list", &output), 0) << output;
-        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(control("list", &output, &processorWait), 0) << output;
+        const auto took = std::chrono::steady_clock::now() - start - processorWait;
         if (c.running) {
             EXPECT_LT(took - unheld, kListAnswer) << "the list waited for the job sender";
         } else {
