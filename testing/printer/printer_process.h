@@ -33,6 +33,8 @@ class PrinterProcess {
 
     /// "127.0.0.x"; empty when the program did not start.
     const std::string& address() const { return address_; }
+    /// The program's process id; 0 when it did not start.
+    pid_t pid() const { return pid_; }
 
     /// Kills the process and waits for it; nothing listens on its address afterwards.
     void stop();

@@ -5,9 +5,16 @@
 // check of the silent printer's status takes seconds). At a moment drawn at random after the
 // wait began, the user clicks Cancel in the progress window; the print ends as cancelled within a
 // second of that moment, for both host types. For the image editor the click reaches the window
-// only when the waiting print lets the events through, which is what is measured.
+// only when the waiting print lets the events through, which is what is measured. The time that
+// the test's threads and the printer's process stood ready to run while the processors were busy
+// with other tests does not count: it is the machine's load, not a wait of the print. The print's
+// own waits all count.
+#include <unistd.h>
+
 #include <QProgressBar>
 #include <chrono>
+#include <deque>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,12 +22,15 @@
 
 #include "journey_support.h"
 #include "printer/printer_process.h"
+#include "support/processor_time.h"
+#include "support/processor_wait.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-/// A print whose bar has not moved this long while its printer has the job waits in a send.
+/// A print whose bar has not moved this long while its printer has the job, and that has not worked
+/// meanwhile, waits in a send.
 constexpr std::chrono::milliseconds kStalled{300};
 
 enum class Wait { kSend, kOffline, kStopped };
@@ -54,22 +64,53 @@ int shownPercent() {
     return bar != nullptr ? bar->value() : -1;
 }
 
-/// Notes when the bar last moved.
+/// Notes when the bar last moved, and how much the print has worked of late.
 class BarWatch {
   public:
-    /// Whether the bar shows and has not moved for `still`.
+    /// Whether the bar shows and has not moved for `still`, while the print worked less than a
+    /// share of that time: it waits. On a busy machine a print that works, ready to run for most
+    /// of the time while other tests hold the processors, can leave its bar still as long.
     bool stillFor(std::chrono::milliseconds still) {
+        const Clock::time_point now = Clock::now();
         const int percent = shownPercent();
         if (percent != percent_) {
             percent_ = percent;
-            moved_ = Clock::now();
+            moved_ = now;
         }
-        return percent >= 0 && Clock::now() - moved_ >= still;
+        work_.push_back({now, printWork()});
+        while (work_.size() > 1 && now - work_[1].when >= still) {
+            work_.pop_front();
+        }
+        const bool idle = now - work_.front().when >= still &&
+                          work_.back().work - work_.front().work < still / kMostWorkWhileWaiting;
+        return percent >= 0 && now - moved_ >= still && idle;
     }
 
   private:
+    /// A print that waits works less than this share of the time.
+    static constexpr int kMostWorkWhileWaiting = 4;
+
+    struct Work {
+        Clock::time_point when;
+        std::chrono::nanoseconds work;
+    };
+
+    /// The time that the print's threads, every thread but the dialog's (which the user's looks
+    /// keep busy), have run or stood ready to run since the watch began.
+    std::chrono::nanoseconds printWork() {
+        const auto dialog = testsupport::threadSchedule(kDialogThread).value_or(dialogStart_);
+        return testsupport::processorTime(RUSAGE_SELF) - dialog.running +
+               threads_.waitedSinceStart() - (dialog.waiting - dialogStart_.waiting);
+    }
+
+    inline static const std::filesystem::path kDialogThread =
+        "/proc/self/task/" + std::to_string(::getpid());
     int percent_ = -1;
     Clock::time_point moved_ = Clock::now();
+    testsupport::ThreadSchedule dialogStart_ =
+        testsupport::threadSchedule(kDialogThread).value_or(testsupport::ThreadSchedule{});
+    testsupport::ProcessorWaitWatch threads_;
+    std::deque<Work> work_;
 };
 
 TEST_P(CancelWhileWaiting, ACancelClickEndsThePrintWithinASecond) {
@@ -83,22 +124,47 @@ TEST_P(CancelWhileWaiting, ACancelClickEndsThePrintWithinASecond) {
                 : machine_.hostShell(c.type, &error);
     ASSERT_NE(shell, nullptr) << error;
 
-    // The wait began once the printer has the job and the bar stands still, or when the window
-    // shows the printer offline.
+    // The wait began once the printer has the job and the bar stands still while the print does
+    // not work, or when the window shows the printer offline.
     std::optional<Clock::time_point> waitBegan;
+    std::optional<testsupport::ProcessorWaitWatch> sinceWaitBegan;
+    std::optional<testsupport::ProcessorWaitWatch> printerSinceWaitBegan;
+    std::chrono::nanoseconds processorWait{};
     const std::string offline = text(journey::kOfflineStatus);
     BarWatch bar;
+    // Looked at with each of the user's looks, before the print's thread ends and its count with
+    // it.
+    const auto lookAtThreads = [&] {
+        if (sinceWaitBegan) {
+            sinceWaitBegan->look();
+            printerSinceWaitBegan->look();
+        }
+    };
     const auto waiting = [&] {
         const bool began = sending ? printer.jobDataTime().has_value() && bar.stillFor(kStalled)
                                    : journey::progressStatus() == offline;
         if (began && !waitBegan) {
             waitBegan = Clock::now();
+            sinceWaitBegan.emplace();
+            printerSinceWaitBegan.emplace(std::to_string(printer.pid()));
         }
+        lookAtThreads();
         return waitBegan.has_value();
     };
     const std::chrono::milliseconds delay = journey::drawnDelay(journey::kLatestClick);
     Clock::time_point ended;
     std::string message;
+    journey::ScriptedUser::Step answerAlert = journey::reading(journey::answerAlert(&message), [&] {
+        ended = Clock::now();
+        if (sinceWaitBegan) {
+            processorWait =
+                sinceWaitBegan->waitedSinceStart() + printerSinceWaitBegan->waitedSinceStart();
+        }
+    });
+    answerAlert.ready = [&, alertShown = answerAlert.ready] {
+        lookAtThreads();
+        return alertShown();
+    };
     const journey::ScriptedUser::Step clickCancel = {
         "Cancel while the print waits",
         [&] {
@@ -114,16 +180,18 @@ TEST_P(CancelWhileWaiting, ACancelClickEndsThePrintWithinASecond) {
     choices.printerAddress = printer.address();
     const journey::DialogRun run =
         journey::runDialog(*shell, choices,
-                           {journey::pressPrint(), clickCancel,
-                            journey::noting(journey::answerAlert(&message), &ended),
+                           {journey::pressPrint(), clickCancel, answerAlert,
                             journey::closeAfter(machine_.printer(), 0), journey::confirmClose()});
     EXPECT_EQ(run.error, "");
     EXPECT_TRUE(run.userDone) << "the user waited in vain for " << run.waitingFor;
     EXPECT_TRUE(run.unexpectedAlerts.empty()) << "first alert: " << run.unexpectedAlerts.front();
     EXPECT_EQ(message, text(journey::kCancelledMessage));
     ASSERT_TRUE(waitBegan.has_value());
-    EXPECT_LE(ended - (*waitBegan + delay), journey::kCancelTime)
-        << "the click came " << delay.count() << " ms after the wait began";
+    EXPECT_LE(ended - (*waitBegan + delay) - processorWait, journey::kCancelTime)
+        << "the click came " << delay.count() << " ms after the wait began; since then the "
+        << "test's threads and the printer waited "
+        << std::chrono::duration_cast<std::chrono::milliseconds>(processorWait).count()
+        << " ms for a processor";
 }
 
 INSTANTIATE_TEST_SUITE_P(
