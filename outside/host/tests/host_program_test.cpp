@@ -28,6 +28,7 @@
 #include "printer/printer_process.h"
 #include "qt/window_search.h"
 #include "qt/xvfb_display.h"
+#include "support/processor_wait.h"
 #include "support/scoped_variable.h"
 #include "support/temporary_folder.h"
 
@@ -420,10 +421,14 @@ class DialogMachine {
     std::filesystem::path image() const { return folder_ / "image.tif"; }
 
     /// True once a print dialog is open (while the plug-in's marker file exists), within
-    /// kLongestRun.
-    bool dialogOpens() const {
-        const auto deadline = std::chrono::steady_clock::now() + kLongestRun;
-        while (!std::filesystem::exists(marker()) && std::chrono::steady_clock::now() < deadline) {
+    /// kLongestRun of the time that the program `host`, which opens it, could run: the time it
+    /// stood ready to run while the processors were busy with other tests is waited for as well.
+    bool dialogOpens(pid_t host) const {
+        const auto start = std::chrono::steady_clock::now();
+        testsupport::ProcessorWaitWatch heldBack(std::to_string(host));
+        while (!std::filesystem::exists(marker()) &&
+               std::chrono::steady_clock::now() - start <
+                   kLongestRun + heldBack.waitedSinceStart()) {
             std::this_thread::sleep_for(kPollStep);
         }
         return std::filesystem::exists(marker());
@@ -542,7 +547,7 @@ TEST(HostProgram, EndsOnASignalDuringADialogWithThePrinterTakenDown) {
         GTEST_SKIP() << machine.missing();
     }
     HostProcess dialog(machine, {"--dialog", "--printer", "127.0.0.1"});
-    const bool opened = machine.dialogOpens();
+    const bool opened = machine.dialogOpens(dialog.pid());
     const int status = dialog.end(SIGTERM);
     ASSERT_TRUE(opened) << "the dialog did not open: " << dialog.errors();
     EXPECT_EQ(status, 128 + SIGTERM);
@@ -572,7 +577,8 @@ TEST(HostProgram, TheDialogOpensWhileAPrintWithoutItRuns) {
     HostProcess printing(machine, {"--quiet", "--printer", printer.address()});
     ASSERT_TRUE(printer.waitForJobData(kLongestRun)) << printing.errors();
     HostProcess dialog(machine, {"--dialog", "--printer", "127.0.0.1"});
-    EXPECT_TRUE(machine.dialogOpens()) << "the dialog did not open: " << dialog.errors();
+    EXPECT_TRUE(machine.dialogOpens(dialog.pid()))
+        << "the dialog did not open: " << dialog.errors();
     EXPECT_EQ(dialog.end(SIGTERM), 128 + SIGTERM);
     printer.stop();
 }
@@ -638,7 +644,7 @@ TEST(HostProgram, ADialogRefusedSaysWhyAndEndsWithAFailure) {
         GTEST_SKIP() << machine.missing();
     }
     HostProcess first(machine, {"--dialog", "--printer", "127.0.0.1"});
-    ASSERT_TRUE(machine.dialogOpens()) << first.errors();
+    ASSERT_TRUE(machine.dialogOpens(first.pid())) << first.errors();
     HostProcess second(machine, {"--dialog", "--printer", "127.0.0.1"});
     EXPECT_TRUE(
         second.says("Stratoline Print Plug-In: the print dialog does not open: The print dialog "

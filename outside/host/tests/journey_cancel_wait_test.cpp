@@ -154,17 +154,16 @@ TEST_P(CancelWhileWaiting, ACancelClickEndsThePrintWithinASecond) {
     const std::chrono::milliseconds delay = journey::drawnDelay(journey::kLatestClick);
     Clock::time_point ended;
     std::string message;
-    journey::ScriptedUser::Step answerAlert = journey::reading(journey::answerAlert(&message), [&] {
-        ended = Clock::now();
-        if (sinceWaitBegan) {
-            processorWait =
-                sinceWaitBegan->waitedSinceStart() + printerSinceWaitBegan->waitedSinceStart();
-        }
-    });
-    answerAlert.ready = [&, alertShown = answerAlert.ready] {
-        lookAtThreads();
-        return alertShown();
-    };
+    const journey::ScriptedUser::Step answerAlert = journey::watching(
+        journey::reading(journey::answerAlert(&message),
+                         [&] {
+                             ended = Clock::now();
+                             if (sinceWaitBegan) {
+                                 processorWait = sinceWaitBegan->waitedSinceStart() +
+                                                 printerSinceWaitBegan->waitedSinceStart();
+                             }
+                         }),
+        lookAtThreads);
     const journey::ScriptedUser::Step clickCancel = {
         "Cancel while the print waits",
         [&] {

@@ -4,6 +4,9 @@
 // connection to the printer was lost, or that the job could not be opened, within a few seconds
 // of the printer's going and enters the print into the history as not finished, for both host
 // types; a click on Cancel soon after a killed printer went away ends the print within a second.
+// The time that the test's threads stood ready to run, from the click on Print on, while the
+// processors were busy with other tests does not count against these limits: it is the machine's
+// load, not a wait of the print. The print's own waits all count.
 #include <signal.h>
 
 #include <gtest/gtest.h>
@@ -12,6 +15,7 @@
 #include "journey_support.h"
 #include "printer/printer_process.h"
 #include "settings/settings_folders.h"
+#include "support/processor_wait.h"
 
 namespace {
 
@@ -62,10 +66,24 @@ class LostPrinterJourney : public journey::JourneyTest,
         host::DialogChoices choices;
         choices.model = journey::kModel;
         choices.printerAddress = address_;
-        steps.insert(steps.begin(), journey::noting(journey::pressPrint(), &pressed_));
-        journey::append(steps,
-                        {journey::noting(journey::answerAlert(&message_), &alerted_),
-                         journey::closeAfter(machine_.printer(), 0), journey::confirmClose()});
+        steps.insert(steps.begin(),
+                     journey::reading(journey::noting(journey::pressPrint(), &pressed_),
+                                      [this] { sincePressed_.emplace(); }));
+        const auto lookAtThreads = [this] {
+            if (sincePressed_) {
+                sincePressed_->look();
+            }
+        };
+        for (journey::ScriptedUser::Step& step : steps) {
+            step = journey::watching(std::move(step), lookAtThreads);
+        }
+        journey::append(
+            steps,
+            {journey::watching(
+                 journey::reading(journey::noting(journey::answerAlert(&message_), &alerted_),
+                                  [this] { processorWait_ = sincePressed_->waitedSinceStart(); }),
+                 lookAtThreads),
+             journey::closeAfter(machine_.printer(), 0), journey::confirmClose()});
         return journey::runDialog(*shell, choices, std::move(steps));
     }
 
@@ -82,8 +100,15 @@ class LostPrinterJourney : public journey::JourneyTest,
     std::string address_;
     Clock::time_point pressed_;
     Clock::time_point alerted_;
+    std::optional<testsupport::ProcessorWaitWatch> sincePressed_;
+    /// How long the test's threads stood ready to run between the click on Print and the alert.
+    std::chrono::nanoseconds processorWait_{};
     std::string message_;
 };
+
+long long milliseconds(std::chrono::nanoseconds time) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(time).count();
+}
 
 void expectRunDone(const journey::DialogRun& run) {
     EXPECT_EQ(run.error, "");
@@ -102,7 +127,9 @@ TEST_P(LostPrinterJourney, TheDialogTellsTheErrorSoonAndTheHistorySaysNotFinishe
     const std::optional<Clock::time_point> gone = goneAt();
     ASSERT_TRUE(gone.has_value());
     if (lost.noticedSoon) {
-        EXPECT_LE(alerted_ - *gone, kNoticeTime);
+        EXPECT_LE(alerted_ - *gone - processorWait_, kNoticeTime)
+            << "the test's threads waited " << milliseconds(processorWait_)
+            << " ms for a processor";
     }
 
     const PrintJobsPtr history = LoadJobHistory(
@@ -156,8 +183,9 @@ TEST_P(CancelAfterLostPrinter, ACancelClickEndsThePrintWithinASecond) {
         << message_;
     const std::optional<Clock::time_point> gone = goneAt();
     ASSERT_TRUE(gone.has_value());
-    EXPECT_LE(alerted_ - (*gone + delay), journey::kCancelTime)
-        << "the click came " << delay.count() << " ms after the printer went away";
+    EXPECT_LE(alerted_ - (*gone + delay) - processorWait_, journey::kCancelTime)
+        << "the click came " << delay.count() << " ms after the printer went away; the test's "
+        << "threads waited " << milliseconds(processorWait_) << " ms for a processor";
 }
 
 INSTANTIATE_TEST_SUITE_P(
