@@ -7,6 +7,9 @@
 // its progress window telling the printer offline well before that (a stopped printer answers
 // no status question either), and the history says not finished; a printer resumed (SIGCONT) a
 // moment later takes the job, the print ends without an alert and the history says finished.
+// The time that the test's threads stood ready to run, from the click on Print on, while the
+// processors were busy with other tests does not count against the time the offline state takes
+// to show: it is the machine's load, not a wait of the print.
 #include <signal.h>
 
 #include <chrono>
@@ -21,6 +24,7 @@
 #include "journey_support.h"
 #include "printer/printer_process.h"
 #include "settings/settings_folders.h"
+#include "support/processor_wait.h"
 #include "support/scoped_variable.h"
 #include "support/temporary_folder.h"
 
@@ -82,7 +86,10 @@ TEST_P(StoppedPrinterJourney, OnlyAJobThePrinterTookIsPrinted) {
     const auto shell = host::HostShell::create(smallPhoto(), c.type, "small.tif", &error);
     ASSERT_NE(shell, nullptr) << error;
 
-    std::vector<journey::ScriptedUser::Step> steps = {journey::pressPrint()};
+    std::optional<testsupport::ProcessorWaitWatch> sincePressed;
+    std::chrono::nanoseconds processorWait{};
+    std::vector<journey::ScriptedUser::Step> steps = {
+        journey::reading(journey::pressPrint(), [&] { sincePressed.emplace(); })};
     std::string message;
     std::optional<Clock::duration> offlineTold;
     if (c.resumed) {
@@ -95,12 +102,21 @@ TEST_P(StoppedPrinterJourney, OnlyAJobThePrinterTookIsPrinted) {
     } else {
         // Once the printer has stopped, the person reads that it is offline, long before the
         // print is given up.
-        steps.push_back({"the progress window telling the stopped printer offline",
-                         [&] {
-                             return printer_.jobDataTime().has_value() &&
-                                    journey::progressStatus() == text(journey::kOfflineStatus);
-                         },
-                         [&] { offlineTold = Clock::now() - *printer_.jobDataTime(); }});
+        steps.push_back(journey::watching(
+            {"the progress window telling the stopped printer offline",
+             [&] {
+                 return printer_.jobDataTime().has_value() &&
+                        journey::progressStatus() == text(journey::kOfflineStatus);
+             },
+             [&] {
+                 offlineTold = Clock::now() - *printer_.jobDataTime();
+                 processorWait = sincePressed->waitedSinceStart();
+             }},
+            [&] {
+                if (sincePressed) {
+                    sincePressed->look();
+                }
+            }));
         steps.push_back(journey::answerAlert(&message));
     }
     journey::append(steps, {journey::closeAfter(machine_.printer(), 0), journey::confirmClose()});
@@ -114,7 +130,10 @@ TEST_P(StoppedPrinterJourney, OnlyAJobThePrinterTookIsPrinted) {
     if (!c.resumed) {
         EXPECT_EQ(message, text("MESS_PRINTING_ERROR_NO_ANSWER"));
         ASSERT_TRUE(offlineTold.has_value());
-        EXPECT_LE(*offlineTold, kOfflineToldWithin);
+        EXPECT_LE(*offlineTold - processorWait, kOfflineToldWithin)
+            << "the test's threads waited "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(processorWait).count()
+            << " ms for a processor";
     }
 
     const PrintJobsPtr history = LoadJobHistory(
