@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -19,6 +20,7 @@
 #include "fake_job_sender.h"
 #include "sender_fixture.h"
 #include "support/processor_time.h"
+#include "support/scoped_variable.h"
 #include "terminal_check.h"
 
 namespace {
@@ -28,11 +30,11 @@ using namespace sendertest;
 /// A list waits at most this long for a job sender that does not answer.
 constexpr std::chrono::seconds kListAnswer{1};
 /// A large queue, and the processor time that its list may take beyond the list of an empty
-/// queue: the second promised to a person, in the build a person runs. The sanitizers that the
-/// tests build with make this work about three times as slow: on a slow virtual machine the list
-/// of 2,000 jobs of the largest job information took 0.2 s without them and 0.8 s with them
-/// alone; amid the suite, whose other tests' page faults and cache misses lengthen the processor
-/// time of this one's too, up to three times as long again.
+/// queue: the second promised to a person, in the build a person runs. The sanitized debug build
+/// that the tests run makes this work about three times as slow: the list of 2,000 jobs of the
+/// largest job information takes 0.2 s without the sanitizers and 0.6 s with them, less their
+/// quarantine (see listCost), on an idle desktop machine; a continuous-integration run's loaded
+/// virtual machine gave the same list five times that processor time.
 constexpr std::size_t kLargeQueue = 2000;
 constexpr std::chrono::milliseconds kLargeQueueCost{JOBSENDER_TOOLS_SANITIZED ? 5000 : 1000};
 /// The largest "JobInfo" a job sender reads, and one far larger, which it does not read.
@@ -68,8 +70,15 @@ Bytes bytesOf(std::string_view text) {
     return Bytes(text.begin(), text.end());
 }
 
-/// jobsender-ctl list: its output, and the processor time it took.
+/// jobsender-ctl list: its output, and the processor time it took. The address sanitizer's
+/// quarantine, which keeps each freed block from use again, is off for that list: with it, each
+/// block the list allocates takes fresh pages from the kernel, half of the list's processor time
+/// in the sanitized build and the part that a loaded virtual machine lengthened most.
 std::chrono::microseconds listCost(std::string& output) {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    const std::string withoutQuarantine =
+        (options != nullptr ? std::string(options) + ":" : std::string()) + "quarantine_size_mb=0";
+    const testsupport::ScopedVariable sanitizer("ASAN_OPTIONS", withoutQuarantine.c_str());
     const auto before = testsupport::processorTime(RUSAGE_CHILDREN);
     EXPECT_EQ(control("list", &output), 0) << output.substr(0, 1000);
     return testsupport::processorTime(RUSAGE_CHILDREN) - before;
@@ -181,8 +190,8 @@ TEST(QueueTool, WithoutAnAnswerItListsTheSpoolFolderWithinASecond) {
 // comment the list cuts to their fields; and one far larger, which no writer makes and which is
 // listed unread, as a job that cannot be sent. Each job's information is its own, as in any
 // queue. What is measured is the tool's processor time beyond that of the list of an empty queue
-// (the start and the leak check of the sanitized tool): a busy machine does not stretch it, as it
-// stretches the time on the clock.
+// (the start and the leak check of the sanitized tool): a busy machine stretches it far less than
+// the time on the clock.
 TEST(QueueTool, ALargeQueueIsListedWithinASecondWhateverTheSizeOfItsJobs) {
     const SenderEnvironment environment;
     std::string output;
