@@ -88,9 +88,9 @@ std::int32_t CAppMain::Restart(const Event&, Event&, void* reference) {
     return 0;
 }
 
-std::int32_t CAppMain::Delete(const Event& event, Event&, void* reference) {
+std::int32_t CAppMain::Delete(const Event& event, Event& reply, void* reference) {
     if (reference != nullptr) {
-        appOf(reference)->handleDelete(event);
+        appOf(reference)->handleDelete(event, reply);
     }
     return 0;
 }
@@ -144,22 +144,32 @@ void CAppMain::handleJobEnd(const Event& event, Event& reply) {
 }
 
 // The job being sent is only stopped; a second delete, once the sender released it, removes it.
-void CAppMain::handleDelete(const Event& event) {
+// The answer tells which job that was, or that the queue holds none of that id (a job in the
+// trash has left it already).
+void CAppMain::handleDelete(const Event& event, Event& reply) {
     const auto value = directObject(event, kTypeDeleteJob);
     const auto id = value ? readJobId(*value) : std::nullopt;
-    CLocalJob* job = id ? jobList_->GetObjectFromID(*id) : nullptr;
-    if (job == nullptr) {
+    if (!id) {
         return;
     }
-    if (job->GetIsJobSend() == 1) {
-        stopQueue(
-            formatted("stopped to delete job %u \"%s\", which was being sent: delete it "
-                      "again to remove it, then restart the queue",
-                      job->GetJobID(), job->GetJobName()));
-    } else {
-        jobList_->DeleteJob(*id);
-        jobList_->SaveJobList(services_.now());
+    CLocalJob* job = jobList_->GetObjectFromID(*id);
+    DeleteAnswer answer;
+    answer.jobID = *id;
+    if (job != nullptr && jobList_->IsQueued(*job)) {
+        answer.jobName = fieldText(job->GetJobName(), kTextFieldBytes);
+        if (job->GetIsJobSend() == 1) {
+            answer.outcome = DeleteOutcome::kStoppedToDelete;
+            stopQueue(
+                formatted("stopped to delete job %u \"%s\", which was being sent: delete it "
+                          "again to remove it, then restart the queue",
+                          job->GetJobID(), job->GetJobName()));
+        } else {
+            answer.outcome = DeleteOutcome::kDeleted;
+            jobList_->DeleteJob(*id);
+            jobList_->SaveJobList(services_.now());
+        }
     }
+    putDeleteAnswer(reply, answer);
 }
 
 // The first jobs of the queue, head (the job being sent) first. Polling the list keeps the

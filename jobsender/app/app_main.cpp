@@ -10,6 +10,8 @@
 
 #include "IOSProxyKit/ios_agency.h"
 #include "cf/folders.h"
+#include "job/removed_folders.h"
+#include "job/sending_record.h"
 #include "job/tell.h"
 
 namespace jobsender {
@@ -50,17 +52,27 @@ CAppMain::CAppMain(events::EventDispatcher& dispatcher, AppServices& services)
     installHandlers(dispatcher);
     jobList_ = std::make_unique<CJobList>();
     qdxaSender_ = std::make_unique<CJobSendQDXA>();
+    qdxaSender_->SetCopyOpened(
+        [this](CLocalJob& job, std::uint32_t copy) { return recordSending(job, copy); });
     sender_ = qdxaSender_.get();
     const double now = services_.now();
     jobList_->LoadJobList(now);
+    removeLeftRemovedFolders();
     endAbandonedWritings();
     LoadApplicationState();
+    stopForInterruptedSending();
     lastActive_ = now;
     lastTimeOutScan_ = now;
 }
 
+// The sender closes an open device job as cancelled: the job is no longer being sent.
 CAppMain::~CAppMain() {
     qdxaSender_.reset();
+    if (sendingRecorded_ && !spoolFolderLeft_) {
+        if (const auto root = rootSpoolFolder()) {
+            clearSendingJob(*root);
+        }
+    }
     jobList_.reset();
 }
 
@@ -82,12 +94,15 @@ std::chrono::milliseconds CAppMain::JobProcessing() {
     if (job != nullptr && job->GetIsJobFinish() == 1 && job->GetIsJobSend() == 0) {
         jobList_->DeleteJob(job->GetJobID());
         if (!jobList_->SaveJobList(services_.now())) {
+            // The record of its sending stays: a next start finds the job still listed.
+            sendingRecorded_ = false;
             stopQueue(tell(
                 "job %u \"%s\" is done, but the spool folder %s cannot be written to record it: "
                 "the queue is stopped, so that no job is sent twice",
                 job->GetJobID(), job->GetJobName(), spoolFolderName().c_str()));
         }
     }
+    forgetSendingOnceReleased();
     const double now = services_.now();
     jobList_->UpdateTrashJob(now);
     checkIdleQuit();
@@ -119,6 +134,63 @@ CLocalJob* CAppMain::takeNextJob() {
     }
     sender_->SetSendingJob(job);
     return job;
+}
+
+bool CAppMain::recordSending(CLocalJob& job, std::uint32_t copy) {
+    const auto root = rootSpoolFolder();
+    if (root && recordSendingJob(*root, {.jobID = job.GetJobID(), .copy = copy})) {
+        sendingRecorded_ = true;
+        return true;
+    }
+    stopQueue(
+        tell("job %u \"%s\" is not sent: the spool folder %s cannot be written to record "
+             "that it is being sent, and a job sender that ended in the middle of it would "
+             "send it again; the queue is stopped",
+             job.GetJobID(), job.GetJobName(), spoolFolderName().c_str()));
+    return false;
+}
+
+// Tried again at every cycle while the record cannot be removed.
+void CAppMain::forgetSendingOnceReleased() {
+    if (!sendingRecorded_ || sender_->GetSendingJob() != nullptr) {
+        return;
+    }
+    const auto root = rootSpoolFolder();
+    sendingRecorded_ = !root || !clearSendingJob(*root);
+}
+
+// The record goes once the stop is saved: until then, each start finds it again. One that is no
+// record goes at once.
+void CAppMain::stopForInterruptedSending() {
+    const auto root = rootSpoolFolder();
+    if (!root) {
+        return;
+    }
+    const auto recorded = recordedSendingJob(*root);
+    if (!recorded) {
+        clearSendingJob(*root);
+        return;
+    }
+    CLocalJob* job = jobList_->GetObjectFromID(recorded->jobID);
+    if (job != nullptr && jobList_->IsQueued(*job)) {
+        const std::string printer(fieldText(job->GetPrinterName(), kTextFieldBytes));
+        std::uint32_t single = 0;
+        job->ReadSingleJobFlagFromInfo(&single);
+        const bool copyKnown =
+            single == 0 && recorded->copy >= 1 && recorded->copy <= job->GetCopies();
+        const std::string copy =
+            copyKnown && job->GetCopies() > 1
+                ? formatted(" (copy %u of %u)", recorded->copy, job->GetCopies())
+                : std::string();
+        if (!stopQueue(tell("job %u \"%s\" was being sent to %s when the job sender ended%s: the "
+                            "printer may have printed it; delete it if it did, or restart the "
+                            "queue to send it again",
+                            job->GetJobID(), job->GetJobName(),
+                            printer.empty() ? "its printer" : printer.c_str(), copy.c_str()))) {
+            return;
+        }
+    }
+    clearSendingJob(*root);
 }
 
 void CAppMain::endJobWriting(CLocalJob& job, bool cancelled) {
@@ -177,13 +249,20 @@ bool CAppMain::shouldQuit() {
 }
 
 bool CAppMain::takeInUnheldJobs() {
+    removeLeftRemovedFolders();
     return jobList_->TakeInUnheldJobs(services_.now());
 }
 
-void CAppMain::stopQueue(std::string reason) {
+void CAppMain::removeLeftRemovedFolders() {
+    if (const auto root = rootSpoolFolder()) {
+        jobsender::removeLeftRemovedFolders(*root);
+    }
+}
+
+bool CAppMain::stopQueue(std::string reason) {
     sender_->StopCurrentJob();
     stopReason_ = std::move(reason);
-    SaveApplicationState();
+    return SaveApplicationState();
 }
 
 void CAppMain::restartQueue() {

@@ -50,8 +50,13 @@ class CAppMain {
     /// True when the application may terminate: the queue is empty, or the user confirmed.
     bool shouldQuit();
     /// Takes in, before the program quits, the jobs of the spool folder that it does not hold
-    /// (CJobList::TakeInUnheldJobs); true when it took in any, and so is not to quit.
+    /// (CJobList::TakeInUnheldJobs); true when it took in any, and so is not to quit. What is
+    /// left of removed job folders goes first.
     bool takeInUnheldJobs();
+
+    /// From now on the spool folder is left as it is, also when the object is destroyed: it is
+    /// no longer the one this program serves.
+    void leaveSpoolFolderAlone() { spoolFolderLeft_ = true; }
 
     CJobList& jobList() { return *jobList_; }
     CJobSend& sender() { return *sender_; }
@@ -69,17 +74,29 @@ class CAppMain {
     /// Hands the sender the next job to send, when its end can be recorded in "JobList";
     /// otherwise stops the queue and tells why. The job handed, or null.
     CLocalJob* takeNextJob();
-    /// Stops the queue for `reason`, which the job list shows until it runs again, and saves it.
-    void stopQueue(std::string reason);
+    /// Stops the queue for `reason`, which the job list shows until it runs again, and saves it;
+    /// false when it could not be saved.
+    bool stopQueue(std::string reason);
     /// Lets the queue run again, and saves it.
     void restartQueue();
     void installHandlers(events::EventDispatcher& dispatcher);
     void handleOpenApplication(const events::Event& event);
     void handleNewJob(const events::Event& event);
     void handleJobEnd(const events::Event& event, events::Event& reply);
-    void handleDelete(const events::Event& event);
+    void handleDelete(const events::Event& event, events::Event& reply);
     void replyJobInformation(events::Event& reply);
     void checkIdleQuit();
+    /// Removes what a job sender that ended left of removed job folders (removed_folders.h).
+    void removeLeftRemovedFolders();
+    /// Records in the spool folder that copy `copy` of `job` is being sent, before its first byte
+    /// goes; where that cannot be recorded, stops the queue and tells why, and gives false.
+    bool recordSending(CLocalJob& job, std::uint32_t copy);
+    /// Removes the record of the job being sent once the sender has let the job go: its end is
+    /// recorded, or its device job closed unfinished.
+    void forgetSendingOnceReleased();
+    /// At start: a job that the spool folder records as being sent, when the program before ended
+    /// without warning, stops the queue with why, so that it is not sent again unasked.
+    void stopForInterruptedSending();
     /// The end of a job's writing: the job is complete, or else thrown away (its device job, when
     /// it is being sent, closed as cancelled).
     void endJobWriting(CLocalJob& job, bool cancelled);
@@ -99,6 +116,9 @@ class CAppMain {
     double lastActive_ = 0;
     double lastTimeOutScan_ = 0;
     std::string stopReason_;
+    /// The spool folder records a job as being sent by this program.
+    bool sendingRecorded_ = false;
+    bool spoolFolderLeft_ = false;
     std::unique_ptr<CJobSendQDXA> qdxaSender_;
 };
 

@@ -78,9 +78,11 @@ class AppDelegate final : public AppServices {
 
     // The one loop: events between cycles, cycles when due, and a requested termination once
     // the application object agrees and no job of the spool folder is left that it does not hold.
-    // A signal ends the loop at once.
-    void run(events::EventListener& listener, const events::EventDispatcher& dispatcher,
-             const std::filesystem::path& spoolRoot, int signals) {
+    // A signal ends the loop at once. So does a spool folder whose lock is no longer the file at
+    // its path (removed, or made again, where another job sender may serve it): nothing is then
+    // served, written or removed there, and the loop gives false.
+    bool run(events::EventListener& listener, const events::EventDispatcher& dispatcher,
+             const std::filesystem::path& spoolRoot, const SpoolFolderLock& lock, int signals) {
         const std::string spoolFolder = spoolFolderIdentity(spoolRoot);
         const auto handle = [&](const events::Event& event) {
             return answerFor(event, spoolFolder, dispatcher);
@@ -90,9 +92,19 @@ class AppDelegate final : public AppServices {
             const auto wait =
                 std::chrono::duration_cast<std::chrono::milliseconds>(nextCycle - Clock::now());
             pollfd ready[] = {{listener.descriptor(), POLLIN, 0}, {signals, POLLIN, 0}};
-            if (::poll(ready, 2, static_cast<int>(std::max<std::int64_t>(wait.count(), 0))) > 0) {
+            const int woken =
+                ::poll(ready, 2, static_cast<int>(std::max<std::int64_t>(wait.count(), 0)));
+            if (!lock.isAtItsPath()) {
+                tell(
+                    "the spool folder %s was removed or replaced while this job sender served it: "
+                    "the job sender ends and leaves whatever stands at that path alone",
+                    spoolRoot.c_str());
+                appMain_->leaveSpoolFolderAlone();
+                return false;
+            }
+            if (woken > 0) {
                 if (ready[1].revents != 0) {
-                    return;
+                    return true;
                 }
                 while (listener.serveOne(handle, kEventReadWait)) {
                 }
@@ -104,7 +116,7 @@ class AppDelegate final : public AppServices {
                 terminationRequested_ = false;
                 if (applicationShouldTerminate() && !appMain_->takeInUnheldJobs()) {
                     leave(listener, handle, spoolRoot);
-                    return;
+                    return true;
                 }
             }
         }
@@ -185,11 +197,13 @@ int runApplication(const QuitAlert& quitAlert) {
     // Other sessions, whose environments may choose other socket folders, find it by its record;
     // the record goes before the lock does.
     recordSocket(spoolRoot, *socket);
-    delegate.run(*listener, dispatcher, spoolRoot, signals);
-    removeSocketRecord(spoolRoot);
+    const bool served = delegate.run(*listener, dispatcher, spoolRoot, lock, signals);
+    if (served) {
+        removeSocketRecord(spoolRoot);
+    }
     delegate.applicationWillTerminate();
     ::close(signals);
-    return kExitDone;
+    return served ? kExitDone : kExitFolderGone;
 }
 
 }  // namespace jobsender

@@ -10,10 +10,11 @@
 namespace jobsender {
 
 /// Exit statuses of the program.
-inline constexpr int kExitDone = 0;      ///< terminated, or another job sender serves the folder
-inline constexpr int kExitNoSocket = 1;  ///< no socket to listen on
-inline constexpr int kExitNoSpool = 2;   ///< no root spool folder, or one of another's
-inline constexpr int kExitNoLock = 3;    ///< the spool folder's lock cannot be had
+inline constexpr int kExitDone = 0;        ///< terminated, or another job sender serves the folder
+inline constexpr int kExitNoSocket = 1;    ///< no socket to listen on
+inline constexpr int kExitNoSpool = 2;     ///< no root spool folder, or one of another's
+inline constexpr int kExitNoLock = 3;      ///< the spool folder's lock cannot be had
+inline constexpr int kExitFolderGone = 4;  ///< the spool folder served was removed or replaced
 
 /// The quit confirmation alert: message, first button (quit), second button (keep running); true
 /// when the first was chosen.

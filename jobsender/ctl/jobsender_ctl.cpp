@@ -2,20 +2,24 @@
 //
 // jobsender-ctl list
 //     the queue, head first (the job being sent first): whether it is stopped and why, and each
-//     job's state, or what it waits for. When the job sender does not answer at once (it does
-//     not run, is busy with a printer, or is stopped), the queue as the spool folder keeps it,
-//     after a line that says so and why
+//     job's state, or what it waits for. The job sender's answer holds the first jobs of a long
+//     queue; the rest are listed after them as the spool folder keeps them. When the job sender
+//     does not answer at once (it does not run, is busy with a printer, or is stopped), the queue
+//     as the spool folder keeps it, after a line that says so and why
 // jobsender-ctl stop
 //     stops the queue (starting the job sender stopped if it is not running)
 // jobsender-ctl restart
 //     restarts the queue (starting the job sender if it is not running)
 // jobsender-ctl delete ID
-//     deletes a job; the job being sent is stopped first, and a second delete removes it
+//     deletes a job and says which; the job being sent is stopped first, and a second delete
+//     removes it. No job of that id: says so, status 1
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
+#include <vector>
 
 #include "IOSProxyKit/ios_agency.h"
 #include "cf/own_folder.h"
@@ -31,6 +35,7 @@ using namespace jobsender;
 
 constexpr int kExitOk = 0;
 constexpr int kExitUsage = 1;
+constexpr int kExitNoSuchJob = 1;
 constexpr int kExitUnreachable = 2;
 constexpr int kExitNotRunning = 3;
 constexpr std::chrono::milliseconds kReplyWait{10000};
@@ -79,8 +84,16 @@ int list(const std::filesystem::path& root) {
     events::Event reply;
     SenderFailure failure;
     const auto status = sendToJobSender(root, getInfoEvent(), &reply, kListWait, false, &failure);
-    const auto answered = status == events::SendStatus::kOk ? readJobList(reply) : std::nullopt;
+    auto answered = status == events::SendStatus::kOk ? readJobList(reply) : std::nullopt;
     if (answered) {
+        if (answered->jobs.size() == kMaxJobRecords) {
+            std::unordered_set<std::uint32_t> listed;
+            for (const JobEntry& job : answered->jobs) {
+                listed.insert(job.jobID);
+            }
+            const std::vector<JobEntry> rest = jobsInSpoolFolder(root, listed);
+            answered->jobs.insert(answered->jobs.end(), rest.begin(), rest.end());
+        }
         printQueue(stdout, *answered);
         return kExitOk;
     }
@@ -109,9 +122,36 @@ int remove(const std::filesystem::path& root, std::string_view idText) {
         return usage();
     }
     SenderFailure why;
+    events::Event reply;
     const auto status = sendToJobSender(root, deleteJobEvent(static_cast<std::uint32_t>(id)),
-                                        nullptr, kReplyWait, true, &why);
-    return status == events::SendStatus::kOk ? kExitOk : failure(status, why);
+                                        &reply, kReplyWait, true, &why);
+    if (status != events::SendStatus::kOk) {
+        return failure(status, why);
+    }
+    const auto answer = readDeleteAnswer(reply);
+    if (!answer || answer->jobID != id) {
+        std::fprintf(stderr,
+                     "jobsender-ctl: the job sender took the delete of job %llu, but its answer "
+                     "does not say what became of the job\n",
+                     id);
+        return kExitUnreachable;
+    }
+    const std::string name = terminalTextOf(answer->jobName);
+    switch (answer->outcome) {
+        case DeleteOutcome::kDeleted:
+            std::printf("deleted job %u \"%s\"\n", answer->jobID, name.c_str());
+            return kExitOk;
+        case DeleteOutcome::kStoppedToDelete:
+            std::printf(
+                "job %u \"%s\" is being sent: the queue was stopped to delete it; delete "
+                "it again to remove it, then restart the queue\n",
+                answer->jobID, name.c_str());
+            return kExitOk;
+        case DeleteOutcome::kNoSuchJob:
+            break;
+    }
+    std::fprintf(stderr, "jobsender-ctl: no job of the queue has the id %u\n", answer->jobID);
+    return kExitNoSuchJob;
 }
 
 }  // namespace

@@ -27,8 +27,15 @@ JobListReply queueInSpoolFolder(const std::filesystem::path& root) {
         queue.stopped = state->stopped;
         queue.stopReason = state->reason;
     }
+    queue.jobs = jobsInSpoolFolder(root, {});
+    return queue;
+}
+
+std::vector<JobEntry> jobsInSpoolFolder(const std::filesystem::path& root,
+                                        const std::unordered_set<std::uint32_t>& listed) {
+    std::vector<JobEntry> jobs;
     const double now = secondsSinceEpoch();
-    std::unordered_set<std::uint32_t> seen;
+    std::unordered_set<std::uint32_t> seen = listed;
     std::vector<std::uint32_t> ids = spool::readJobList(root);
     const std::vector<std::uint32_t> unlisted = unlistedJobFolders(root, ids);
     ids.insert(ids.end(), unlisted.begin(), unlisted.end());
@@ -44,9 +51,9 @@ JobListReply queueInSpoolFolder(const std::filesystem::path& root) {
         if (const JobProblem problem = loaded->job->GetProblem(); problem != JobProblem::kNone) {
             entry.reason = std::string("cannot be sent: ") + jobProblemText(problem);
         }
-        queue.jobs.push_back(std::move(entry));
+        jobs.push_back(std::move(entry));
     }
-    return queue;
+    return jobs;
 }
 
 }  // namespace jobsender

@@ -4,7 +4,10 @@
 // beside them.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <unordered_set>
+#include <vector>
 
 #include "protocol/job_sender_events.h"
 
@@ -16,5 +19,10 @@ namespace jobsender {
 /// with its state, and a job that cannot be sent with why as its reason; stopped, with the saved
 /// reason, when "ApplicationState" says so. Nothing in the spool folder is changed.
 JobListReply queueInSpoolFolder(const std::filesystem::path& root);
+
+/// The jobs of that queue, as queueInSpoolFolder lists them, but those of `listed`, which are not
+/// read at all: the rest of a queue of which a job sender's answer listed the first.
+std::vector<JobEntry> jobsInSpoolFolder(const std::filesystem::path& root,
+                                        const std::unordered_set<std::uint32_t>& listed);
 
 }  // namespace jobsender

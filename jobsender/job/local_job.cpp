@@ -14,7 +14,7 @@
 #include "DovoCommonLib/ios_printer_address.h"
 #include "IOSProxyKit/ios_agency.h"
 #include "cf/open_folder.h"
-#include "job/folder_trash.h"
+#include "job/removed_folders.h"
 #include "job/tell.h"
 
 namespace jobsender {
@@ -24,36 +24,6 @@ constexpr const char* kPrinterAddressFile = "printerAddress";
 constexpr float kPercent = 100.0f;
 /// What ReadJobStateFromInfo gives when there is no "JobInfo": neither being written nor complete.
 constexpr std::uint32_t kNoJobInfoState = 2;
-
-/// The file system refuses a removal for a lock or a permission: the folder goes to the trash.
-bool isLockingError(const std::error_code& error) {
-    return error == std::errc::operation_not_permitted || error == std::errc::permission_denied;
-}
-
-/// A job folder leaving the spool folder is first named "<id>.removed" (then ".removed.2" and on,
-/// while those are taken): no job id, so that whatever of it stays is never taken for a job.
-constexpr const char* kRemovedSuffix = ".removed";
-constexpr int kRemovedNames = 16;
-
-// The new name of the folder `name` of `root`, renamed out of the names of jobs; none when it
-// cannot be renamed.
-std::optional<std::string> renameOutOfJobs(const cf::OpenFolder& root, const std::string& name) {
-    for (int attempt = 1; attempt <= kRemovedNames; ++attempt) {
-        std::string renamed = name + kRemovedSuffix;
-        if (attempt > 1) {
-            renamed += '.';
-            renamed += std::to_string(attempt);
-        }
-        if (::renameat2(root.descriptor(), name.c_str(), root.descriptor(), renamed.c_str(),
-                        RENAME_NOREPLACE) == 0) {
-            return renamed;
-        }
-        if (errno != EEXIST) {
-            return std::nullopt;
-        }
-    }
-    return std::nullopt;
-}
 
 }  // namespace
 
@@ -199,11 +169,7 @@ bool CLocalJob::DeleteSpoolFolder() {
             spoolFolder_ = folder.string();
         }
     }
-    const std::error_code error = root.remove(folder.filename());
-    if (error && isLockingError(error)) {
-        IOS_Utl_MoveTrashFolder(spoolFolder_.c_str());
-    }
-    return !root.entry(folder.filename());
+    return removeJobFolder(root, folder.parent_path(), folder.filename());
 }
 
 std::uint32_t CLocalJob::GetJobType() {

@@ -15,6 +15,7 @@
 #include "cf/folders.h"
 #include "events/process_launch.h"
 #include "protocol/job_sender_events.h"
+#include "protocol/lock_holder.h"
 #include "protocol/socket_record.h"
 #include "protocol/spool_folder_lock.h"
 #include "protocol/terminal_text.h"
@@ -142,7 +143,7 @@ events::SendStatus startAndSend(const std::filesystem::path& spoolRoot,
         return status;
     }
     if (SpoolFolderLock(spoolRoot, {}).status() == SpoolFolderLock::Status::kInUse) {
-        return lockProblem(kLockHeldElsewhere);
+        return lockProblem(describeLockHolder(spoolFolderLockFile(spoolRoot)));
     }
     report(failure, SenderFailure::of(SenderFailure::Kind::kNoAnswer, program));
     return status;

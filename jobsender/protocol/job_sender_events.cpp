@@ -271,6 +271,32 @@ bool holdsJobAcknowledgement(const Event& reply) {
                        });
 }
 
+void putDeleteAnswer(Event& reply, const DeleteAnswer& answer) {
+    DeleteAnswerRecord record{};
+    bytes::storeBE32(record.jobID, answer.jobID);
+    record.outcome = static_cast<std::uint8_t>(answer.outcome);
+    reply.putParameter(kKeyDeleteAnswer, kTypeDeleteAnswer, bytesOf(record));
+    reply.putParameter(kKeyJobName, kTypeText, textBytes(textBeforeZero(answer.jobName)));
+}
+
+std::optional<DeleteAnswer> readDeleteAnswer(const Event& reply) {
+    const auto record = reply.parameter(kKeyDeleteAnswer, kTypeDeleteAnswer);
+    if (!record || record->size() != sizeof(DeleteAnswerRecord)) {
+        return std::nullopt;
+    }
+    const std::uint8_t outcome = (*record)[offsetof(DeleteAnswerRecord, outcome)];
+    if (outcome > static_cast<std::uint8_t>(DeleteOutcome::kStoppedToDelete)) {
+        return std::nullopt;
+    }
+    DeleteAnswer answer;
+    answer.jobID = bytes::loadBE32(record->data());
+    answer.outcome = static_cast<DeleteOutcome>(outcome);
+    if (const auto name = reply.parameter(kKeyJobName, kTypeText)) {
+        answer.jobName = textBeforeZero(bytesText(*name));
+    }
+    return answer;
+}
+
 void fillTextField(char* field, std::size_t size, std::string_view text) {
     if (size == 0) {
         return;

@@ -15,7 +15,9 @@
 // every reply names the job sender's: a job sender takes no event meant for another spool folder,
 // and a client takes no answer of one. The reply to the end of a job's writing ('MATE') carries,
 // when the job sender holds the job complete, its acknowledgement 'MAJA' (job id, and whether the
-// queue is stopped) and, when stopped, the queue's reason in 'MASR'.
+// queue is stopped) and, when stopped, the queue's reason in 'MASR'. The reply to a delete
+// ('MADE') tells what became of the job: 'MADA' (job id, and whether it was deleted, stopped to be
+// deleted or none of the queue) with the job's name in 'MANM' of type 'utf8'.
 #pragma once
 
 #include <cstddef>
@@ -57,6 +59,9 @@ inline constexpr events::FourCharCode kTypeText = fourCharCode("utf8");
 inline constexpr events::FourCharCode kKeySpoolFolder = fourCharCode("MASF");
 inline constexpr events::FourCharCode kKeyJobAcknowledgement = fourCharCode("MAJA");
 inline constexpr events::FourCharCode kTypeJobAcknowledgement = fourCharCode("MAJA");
+inline constexpr events::FourCharCode kKeyDeleteAnswer = fourCharCode("MADA");
+inline constexpr events::FourCharCode kTypeDeleteAnswer = fourCharCode("MADA");
+inline constexpr events::FourCharCode kKeyJobName = fourCharCode("MANM");
 /// The error number of the reply to an event meant for another spool folder.
 inline constexpr std::int32_t kErrOtherSpoolFolder = -1751;
 
@@ -91,6 +96,12 @@ struct JobAcknowledgementRecord {
     std::uint8_t stopped;  ///< 1 when the job waits in the stopped queue until it is restarted
     std::uint8_t reserved[3];
 };
+/// 'MADA': what became of the job that a delete named.
+struct DeleteAnswerRecord {
+    std::uint8_t jobID[4];
+    std::uint8_t outcome;  ///< a DeleteOutcome
+    std::uint8_t reserved[3];
+};
 /// 'MAJD': one job of the job list reply.
 struct JobDataRecord {
     std::uint8_t jobID[4];
@@ -109,6 +120,8 @@ static_assert(sizeof(JobInfoRecord) == 8);
 static_assert(offsetof(JobInfoRecord, stopped) == 4);
 static_assert(sizeof(JobAcknowledgementRecord) == 8);
 static_assert(offsetof(JobAcknowledgementRecord, stopped) == 4);
+static_assert(sizeof(DeleteAnswerRecord) == 8);
+static_assert(offsetof(DeleteAnswerRecord, outcome) == 4);
 static_assert(sizeof(JobDataRecord) == 784);
 static_assert(offsetof(JobDataRecord, printerName) == 260);
 static_assert(offsetof(JobDataRecord, copies) == 516);
@@ -145,6 +158,20 @@ struct JobAcknowledgement {
     std::string stopReason;
 };
 
+/// What became of the job that a delete named.
+enum class DeleteOutcome : std::uint8_t {
+    kNoSuchJob = 0,        ///< no job of the queue has that id
+    kDeleted = 1,          ///< the job left the queue
+    kStoppedToDelete = 2,  ///< the job is being sent: the queue was stopped so that it can be
+};
+
+/// The job sender's answer to a delete: the job's id and name, and what became of it.
+struct DeleteAnswer {
+    std::uint32_t jobID = 0;
+    DeleteOutcome outcome = DeleteOutcome::kNoSuchJob;
+    std::string jobName;
+};
+
 /// The events that processes send to the job sender.
 events::Event newJobEvent(std::uint32_t jobID);
 events::Event jobEndEvent(std::uint32_t jobID, bool cancelled);
@@ -175,6 +202,12 @@ void putJobAcknowledgement(events::Event& reply, const JobAcknowledgement& ackno
 std::optional<JobAcknowledgement> readJobAcknowledgement(const events::Event& reply);
 /// Whether a reply carries an acknowledgement ('MAJA') at all, one that can be read or not.
 bool holdsJobAcknowledgement(const events::Event& reply);
+
+/// Puts the answer to a delete into its reply.
+void putDeleteAnswer(events::Event& reply, const DeleteAnswer& answer);
+/// The answer of a delete's reply; nothing when it holds none, or one of another size or with an
+/// outcome that no job sender puts.
+std::optional<DeleteAnswer> readDeleteAnswer(const events::Event& reply);
 
 /// Puts the job list reply into `reply`: 'MAJI' as the direct parameter and the records as the
 /// attribute '----' of type 'MAJD' (no bytes when there are no jobs), with the jobs' reasons in

@@ -29,12 +29,14 @@ void removeSocketRecord(const std::filesystem::path& root) {
     }
 }
 
+// A record of another user's is none: whoever could put it there could lead this user's
+// programs to a socket of their choosing.
 std::optional<std::filesystem::path> recordedSocket(const std::filesystem::path& root) {
     const cf::OpenFolder folder(root);
+    const cf::RegularFile record(folder.descriptor(), kSocketRecordFile);
     std::vector<std::uint8_t> bytes;
-    if (!folder.isOpen() ||
-        cf::readRegularFile(folder.descriptor(), kSocketRecordFile, events::kMaxSocketPathBytes,
-                            bytes) != cf::FileReadStatus::Ok) {
+    if (!folder.isOpen() || !record.isOpen() || record.owner() != ::geteuid() ||
+        cf::readRegularFile(record, events::kMaxSocketPathBytes, bytes) != cf::FileReadStatus::Ok) {
         return std::nullopt;
     }
     const std::string text(bytes.begin(), bytes.end());

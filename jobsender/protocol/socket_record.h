@@ -21,9 +21,10 @@ bool recordSocket(const std::filesystem::path& root, const std::filesystem::path
 /// Removes the record of `root`, never anything else at its name.
 void removeSocketRecord(const std::filesystem::path& root);
 
-/// The socket that `root` records. Only a regular file of the folder is read (a link at its name
-/// or at the folder's is none), and only an absolute path that fits a socket's address, in a
-/// folder of this user's own that no other user can write, is taken; none otherwise.
+/// The socket that `root` records. Only a regular file of the folder that is this user's own is
+/// read (a link at its name or at the folder's is none), and only an absolute path that fits a
+/// socket's address, in a folder of this user's own that no other user can write, is taken; none
+/// otherwise.
 std::optional<std::filesystem::path> recordedSocket(const std::filesystem::path& root);
 
 }  // namespace jobsender

@@ -62,8 +62,8 @@ int openLock(const std::filesystem::path& root, std::string& why) {
 
 }  // namespace
 
-SpoolFolderLock::SpoolFolderLock(const std::filesystem::path& root,
-                                 std::chrono::milliseconds wait) {
+SpoolFolderLock::SpoolFolderLock(const std::filesystem::path& root, std::chrono::milliseconds wait)
+    : file_(spoolFolderLockFile(root)) {
     descriptor_ = openLock(root, why_);
     if (descriptor_ < 0) {
         return;
@@ -84,6 +84,14 @@ SpoolFolderLock::~SpoolFolderLock() {
     if (descriptor_ >= 0) {
         ::close(descriptor_);  // lets the lock go
     }
+}
+
+bool SpoolFolderLock::isAtItsPath() const {
+    struct stat held {};
+    struct stat named {};
+    return descriptor_ >= 0 && ::fstat(descriptor_, &held) == 0 &&
+           ::lstat(file_.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
 }
 
 std::filesystem::path spoolFolderLockFile(const std::filesystem::path& root) {

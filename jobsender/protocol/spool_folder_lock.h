@@ -15,8 +15,6 @@ inline constexpr const char* kSpoolFolderLockFile = "JobSenderLock";
 /// How long a starting job sender waits for the lock while another holds it: one that is quitting
 /// lets it go within this time, while clients reach one that keeps running through its record.
 inline constexpr std::chrono::milliseconds kSpoolFolderLockWait{2000};
-/// Why the lock is not had when another process holds it, as a clause after the lock's name.
-inline constexpr const char* kLockHeldElsewhere = "a job sender that cannot be reached holds it";
 
 class SpoolFolderLock {
   public:
@@ -35,11 +33,16 @@ class SpoolFolderLock {
     SpoolFolderLock& operator=(const SpoolFolderLock&) = delete;
 
     Status status() const { return status_; }
+    /// True while the lock held is the file at its name in the spool folder's path: false once
+    /// the folder, or the file, was removed or replaced (a spool folder made again at the path is
+    /// another's to serve).
+    bool isAtItsPath() const;
     /// Why the lock cannot be had, as a clause a person reads ("a folder stands at its name", "it
     /// belongs to another user (user id 0)", …); empty unless kUnavailable.
     const std::string& why() const { return why_; }
 
   private:
+    std::filesystem::path file_;
     int descriptor_ = -1;
     Status status_ = Status::kUnavailable;
     std::string why_;

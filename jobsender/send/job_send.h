@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 namespace jobsender {
 
@@ -10,6 +12,12 @@ class CLocalJob;
 
 class CJobSend {
   public:
+    /// Asked once the device job of a copy is open, before the copy's first byte goes (`copy`
+    /// from 1): true lets the copy go; false keeps it from the printer: the queue is stopped and
+    /// the device job closed as cancelled in the next step, the one asked telling why.
+    using CopyOpened = std::function<bool(CLocalJob& job, std::uint32_t copy)>;
+
+    void SetCopyOpened(CopyOpened check) { copyOpened_ = std::move(check); }
     std::uint8_t GetStopFlag() const { return stopFlag_; }
     void SetStopFlag(std::uint8_t flag) { stopFlag_ = flag; }
     /// 1 when the last step was put off (the printer offline or busy, or no data yet): the next
@@ -33,8 +41,12 @@ class CJobSend {
     CJobSend& operator=(const CJobSend&) = delete;
 
     void SetWaitFlag(std::uint8_t flag) { waitFlag_ = flag; }
+    bool CopyMayBeSent(CLocalJob& job, std::uint32_t copy) const {
+        return !copyOpened_ || copyOpened_(job, copy);
+    }
 
   private:
+    CopyOpened copyOpened_;
     std::uint8_t stopFlag_ = 0;
     std::uint8_t waitFlag_ = 0;
 };

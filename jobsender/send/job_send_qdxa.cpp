@@ -97,11 +97,22 @@ std::int32_t CJobSendQDXA::SendData() {
             return 0;
         }
     }
-    const std::int32_t result = opened_ == 1 ? sendBlock() : openDeviceJob();
+    if (opened_ == 1) {
+        const std::int32_t result = sendBlock();
+        if (result != 0) {
+            StopCurrentJob();
+        }
+        return result;
+    }
+    const std::int32_t result = openDeviceJob();
     if (result != 0) {
         StopCurrentJob();
+        return result;
     }
-    return result;
+    if (opened_ == 1 && !CopyMayBeSent(*job_, job_->GetOutputNum() + 1)) {
+        StopCurrentJob();  // the device job is closed as cancelled in the next step
+    }
+    return 0;
 }
 
 // W is where the next bytes go and R the end of the last whole packet. A header whose payload

@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <fstream>
@@ -19,12 +20,26 @@ extern char** environ;
 
 namespace sendertest {
 
+/// How one run of the tool spent its time on the clock.
+struct ToolTime {
+    std::chrono::nanoseconds clock{};    ///< from its start to its end
+    std::chrono::nanoseconds running{};  ///< on a processor, as the kernel counts its thread
+    /// ready to run while the processors were busy with other work
+    std::chrono::nanoseconds readyWait{};
+
+    /// What the tool waited for itself (a sleep, a lock, an answer, a disk): its time on the clock
+    /// that was neither its own on a processor nor lost to others waiting for one. The tool has one
+    /// thread, so what it lost never exceeds its time on the clock.
+    std::chrono::nanoseconds ownWaits() const { return clock - running - readyWait; }
+    /// Its time on the clock less what other work took from it.
+    std::chrono::nanoseconds clockLessLost() const { return clock - readyWait; }
+};
+
 /// Runs jobsender-ctl with `arguments` (words parted by spaces); its exit status, -1 where it did
-/// not exit, and what it wrote on standard output and standard error in `output`. In
-/// `processorWait`, how long the tool stood ready to run while the processors were busy with
-/// other work: its time on the clock less that is its own.
+/// not exit, and what it wrote on standard output and standard error in `output`; how it spent
+/// its time in `time`.
 inline int control(const std::string& arguments, std::string* output = nullptr,
-                   std::chrono::nanoseconds* processorWait = nullptr) {
+                   ToolTime* time = nullptr) {
     const testsupport::TemporaryFolder folder;
     const auto file = folder / "output";
     std::vector<std::string> words{JOBSENDER_CTL};
@@ -43,6 +58,7 @@ inline int control(const std::string& arguments, std::string* output = nullptr,
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     pid_t pid = 0;
+    const auto start = std::chrono::steady_clock::now();
     const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
@@ -53,8 +69,13 @@ inline int control(const std::string& arguments, std::string* output = nullptr,
     while (::waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOWAIT) != 0 &&
            errno == EINTR) {
     }
-    if (processorWait != nullptr) {
-        *processorWait = testsupport::processorWait(std::to_string(pid));
+    if (time != nullptr) {
+        time->clock = std::chrono::steady_clock::now() - start;
+        const auto schedule =
+            testsupport::threadSchedule(std::filesystem::path("/proc") / std::to_string(pid));
+        time->running = schedule ? schedule->running : std::chrono::nanoseconds{};
+        time->readyWait = std::min(schedule ? schedule->waiting : std::chrono::nanoseconds{},
+                                   time->clock - time->running);
     }
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {

@@ -163,8 +163,9 @@ TEST_F(JobSenderProgram, WithoutADisplayAQuitWithJobsKeepsItRunning) {
     }
 }
 
-// Killed in the middle of a job, the job sender finds the same queue when it starts again and
-// sends the job from its start.
+// Killed in the middle of a job, the job sender finds the same queue when it starts again,
+// stopped since the printer may have printed what it had, and sends the job from its start once
+// the queue is restarted.
 TEST_F(JobSenderProgram, TheQueueSurvivesAKillMidJob) {
     qdxa_test::ModelPrinter model;
     ASSERT_TRUE(model.printer->start()) << model.printer->error();
@@ -193,9 +194,16 @@ TEST_F(JobSenderProgram, TheQueueSurvivesAKillMidJob) {
     EXPECT_EQ(after->jobs[0].jobID, before->jobs[0].jobID);
     EXPECT_EQ(after->jobs[0].jobName, "kill.tif");
     EXPECT_EQ(after->jobs[0].comment, "again");
+    EXPECT_TRUE(after->stopped);
+    EXPECT_EQ(after->stopReason.find("job " + std::to_string(after->jobs[0].jobID) +
+                                     " \"kill.tif\" was being sent to " + model.printer->address() +
+                                     " when the job sender ended"),
+              0u)
+        << after->stopReason;
 
     job.append(Bytes(data.begin() + half, data.end()));
-    job.close();  // the spooling framework tells the running job sender
+    job.close(false, kIOSAgencyErrSenderStopped);  // the spooling framework tells the job sender
+    ASSERT_TRUE(tellAgent(jobsender::restartEvent()));
     ASSERT_TRUE(waitFor([&] {
         const auto jobs = model.printer->jobs();
         return !jobs.empty() && jobs.back().data == text(data);
@@ -760,6 +768,30 @@ TEST_F(JobSenderProgram, NoJobInTheSpoolFolderIsLost) {
         EXPECT_TRUE(folderNames(environment.spoolRoot()).empty())
             << testing::PrintToString(folderNames(environment.spoolRoot()));
     }
+}
+
+// A job that another process listed in "JobList" while the job sender runs stays listed when the
+// job sender saves the list for a job announced after it: the saved list is the union of the
+// queue and what the file names, seen in the file and in the job sender's queue while it runs
+// (its queue stopped, so that nothing leaves by being sent).
+TEST_F(JobSenderProgram, AJobListedWhileItRunsStaysListedWhenItSaves) {
+    writeFile(environment_.spoolRoot() / "ApplicationState", {0, 0, 0, 1});
+    PrinterAddress printer;
+    AgentProcess agent;
+    constexpr std::uint32_t kPlanted = 500;
+    plantJob(environment_.spoolRoot(), kPlanted, printer, stream({100}), true);
+    SpooledJob announced(printer, "announced.tif");
+    announced.append(stream({10}));
+    announced.close(false, kIOSAgencyErrSenderStopped);
+    const auto listed = spool::readJobList(environment_.spoolRoot());
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), kPlanted), 1)
+        << testing::PrintToString(listed);
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), announced.id()), 1)
+        << testing::PrintToString(listed);
+    const auto queue = agentJobList();
+    ASSERT_TRUE(queue);
+    EXPECT_TRUE(std::any_of(queue->jobs.begin(), queue->jobs.end(),
+                            [](const auto& job) { return job.jobID == kPlanted; }));
 }
 
 TEST_F(JobSenderProgram, TheCommandLineClientListsStopsRestartsAndDeletes) {

@@ -29,12 +29,14 @@ using namespace sendertest;
 
 /// A list waits at most this long for a job sender that does not answer.
 constexpr std::chrono::seconds kListAnswer{1};
-/// A large queue, and the processor time that its list may take beyond the list of an empty
-/// queue: the second promised to a person, in the build a person runs. The sanitized debug build
-/// that the tests run makes this work about three times as slow: the list of 2,000 jobs of the
-/// largest job information takes 0.2 s without the sanitizers and 0.6 s with them, less their
-/// quarantine (see listCost), on an idle desktop machine; a continuous-integration run's loaded
-/// virtual machine gave the same list five times that processor time.
+/// A large queue, and the time that its list may take beyond the list of an empty queue, on a
+/// processor and on the clock less what other work took from it: the second promised to a person,
+/// in the build a person runs. The sanitized debug build that the tests run makes this work about
+/// three times as slow: the list of 2,000 jobs of the largest job information takes 0.2 s without
+/// the sanitizers and 0.6 s with them, less their quarantine (see listCost), on an idle desktop
+/// machine; a continuous-integration run's loaded virtual machine gave the same list five times
+/// that processor time. So the sanitized build's allowance is five seconds; what the list waits
+/// for itself, which no processor speeds up, has the second alone in every build.
 constexpr std::size_t kLargeQueue = 2000;
 constexpr std::chrono::milliseconds kLargeQueueCost{JOBSENDER_TOOLS_SANITIZED ? 5000 : 1000};
 /// The largest "JobInfo" a job sender reads, and one far larger, which it does not read.
@@ -70,18 +72,31 @@ Bytes bytesOf(std::string_view text) {
     return Bytes(text.begin(), text.end());
 }
 
-/// jobsender-ctl list: its output, and the processor time it took. The address sanitizer's
-/// quarantine, which keeps each freed block from use again, is off for that list: with it, each
-/// block the list allocates takes fresh pages from the kernel, half of the list's processor time
-/// in the sanitized build and the part that a loaded virtual machine lengthened most.
-std::chrono::microseconds listCost(std::string& output) {
+/// What one list cost: the processor time of the tool and of what it waited for (the leak check's
+/// helper among them), and how it spent its time on the clock.
+struct ListCost {
+    std::chrono::microseconds processor{};
+    ToolTime time;
+};
+
+/// jobsender-ctl list: its output, and what it cost. The address sanitizer's quarantine, which
+/// keeps each freed block from use again, is off for that list: with it, each block the list
+/// allocates takes fresh pages from the kernel, half of the list's processor time in the sanitized
+/// build and the part that a loaded virtual machine lengthened most.
+ListCost listCost(std::string& output) {
     const char* options = std::getenv("ASAN_OPTIONS");
     const std::string withoutQuarantine =
         (options != nullptr ? std::string(options) + ":" : std::string()) + "quarantine_size_mb=0";
     const testsupport::ScopedVariable sanitizer("ASAN_OPTIONS", withoutQuarantine.c_str());
+    ListCost cost;
     const auto before = testsupport::processorTime(RUSAGE_CHILDREN);
-    EXPECT_EQ(control("list", &output), 0) << output.substr(0, 1000);
-    return testsupport::processorTime(RUSAGE_CHILDREN) - before;
+    EXPECT_EQ(control("list", &output, &cost.time), 0) << output.substr(0, 1000);
+    cost.processor = testsupport::processorTime(RUSAGE_CHILDREN) - before;
+    return cost;
+}
+
+double seconds(std::chrono::nanoseconds duration) {
+    return std::chrono::duration<double>(duration).count();
 }
 
 /// Copies the files of job `model` into the folders of `ids`, made when missing, each "JobInfo"
@@ -154,8 +169,8 @@ TEST(QueueTool, WithoutAnAnswerItListsTheSpoolFolderWithinASecond) {
     // sanitized tool alone take tenths of a second on a busy machine, which a person's build does
     // not; the list of a job sender that does not answer takes at most a second more. Each list's
     // time is its time on the clock less the time it stood ready to run while the processors were
-    // busy with other tests; its own waits all count.
-    std::chrono::steady_clock::duration unheld{};
+    // busy with other tests; its own waits all count, and never come to a second.
+    std::chrono::nanoseconds unheld{};
     for (const Case& c : {Case{"not running", false, "the job sender is not running"},
                           Case{"stopped", true, "does not answer within"}}) {
         SCOPED_TRACE(c.jobSender);
@@ -166,10 +181,11 @@ TEST(QueueTool, WithoutAnAnswerItListsTheSpoolFolderWithinASecond) {
             stopped.emplace(agent->pid());
         }
         std::string output;
-        std::chrono::nanoseconds processorWait{};
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(control("list", &output, &processorWait), 0) << output;
-        const auto took = std::chrono::steady_clock::now() - start - processorWait;
+        ToolTime time;
+        EXPECT_EQ(control("list", &output, &time), 0) << output;
+        EXPECT_LT(time.ownWaits(), kListAnswer)
+            << "the list waited " << seconds(time.ownWaits()) << " s";
+        const auto took = time.clockLessLost();
         if (c.running) {
             EXPECT_LT(took - unheld, kListAnswer) << "the list waited for the job sender";
         } else {
@@ -185,17 +201,21 @@ TEST(QueueTool, WithoutAnAnswerItListsTheSpoolFolderWithinASecond) {
     }
 }
 
-// A queue of thousands of jobs, listed with no job sender running, within a second whatever the
-// size of each job's information: a small one; the largest that a job sender reads, whose name and
-// comment the list cuts to their fields; and one far larger, which no writer makes and which is
-// listed unread, as a job that cannot be sent. Each job's information is its own, as in any
-// queue. What is measured is the tool's processor time beyond that of the list of an empty queue
-// (the start and the leak check of the sanitized tool): a busy machine stretches it far less than
-// the time on the clock.
+// A queue of thousands of jobs, listed within a second whatever the size of each job's
+// information: a small one; the largest that a job sender reads, whose name and comment the list
+// cuts to their fields; and one far larger, which no writer makes and which is listed unread, as a
+// job that cannot be sent. Each job's information is its own, as in any queue. The queue is listed
+// with no job sender running and, for the small jobs, with one that answers (its queue stopped):
+// its answer holds the first jobs, and the list holds every job all the same, in the queue's
+// order. What is bounded is each part of the list's time beyond that of the list of an empty
+// queue (the start and the leak check of the sanitized tool): what it waited for itself (a sleep,
+// a lock, an answer) never comes to a second; its processor time, which a busy machine stretches
+// far less than the time on the clock, and its time on the clock less what other work took from
+// it stay within the allowance.
 TEST(QueueTool, ALargeQueueIsListedWithinASecondWhateverTheSizeOfItsJobs) {
     const SenderEnvironment environment;
     std::string output;
-    const auto emptyCost = listCost(output);
+    const ListCost empty = listCost(output);
     PrinterAddress printer;
     const std::uint32_t model = spoolJob(printer, stream({10}), 2, false, "photo.tif", "note");
     std::vector<std::uint32_t> copies;
@@ -214,12 +234,14 @@ TEST(QueueTool, ALargeQueueIsListedWithinASecondWhateverTheSizeOfItsJobs) {
         const char* jobs;
         std::size_t size;
         std::string text;
+        bool jobSender;
     };
     for (const Case& c :
-         {Case{"small", 0, ""},
-          Case{"of the largest job information", kLargestJobInfo, textFilling(kLargestJobInfo)},
-          Case{"of job information too large to read", kUnreadJobInfo,
-               textFilling(kUnreadJobInfo)}}) {
+         {Case{"small", 0, "", false}, Case{"small, the job sender answering", 0, "", true},
+          Case{"of the largest job information", kLargestJobInfo, textFilling(kLargestJobInfo),
+               false},
+          Case{"of job information too large to read", kUnreadJobInfo, textFilling(kUnreadJobInfo),
+               false}}) {
         SCOPED_TRACE(c.jobs);
         if (!c.text.empty()) {
             cf::Value written;
@@ -232,17 +254,45 @@ TEST(QueueTool, ALargeQueueIsListedWithinASecondWhateverTheSizeOfItsJobs) {
             ASSERT_LE(std::filesystem::file_size(info), c.size);
         }
         copyJob(environment.spoolRoot(), model, copies);
-        const auto cost = listCost(output) - emptyCost;
-        EXPECT_LT(cost, kLargeQueueCost) << "the list of " << kLargeQueue << " jobs took "
-                                         << std::chrono::duration<double>(cost).count() << " s";
+        std::optional<AgentProcess> agent;
+        if (c.jobSender) {
+            writeFile(environment.spoolRoot() / "ApplicationState", {0, 0, 0, 1});
+            agent.emplace();
+        }
+        const ListCost list = listCost(output);
+        const auto processor = list.processor - empty.processor;
+        const auto clock = list.time.clockLessLost() - empty.time.clockLessLost();
+        EXPECT_LT(list.time.ownWaits(), kListAnswer)
+            << "the list of " << kLargeQueue << " jobs waited " << seconds(list.time.ownWaits())
+            << " s";
+        EXPECT_LT(processor, kLargeQueueCost) << "the list of " << kLargeQueue << " jobs took "
+                                              << seconds(processor) << " s of processor time";
+        EXPECT_LT(clock, kLargeQueueCost)
+            << "the list of " << kLargeQueue << " jobs took " << seconds(clock) << " s";
         const std::vector<std::string> lines = linesOf(output);
-        ASSERT_EQ(lines.size(), kLargeQueue + 3) << output.substr(0, 1000);
+        // The spool folder's list says first where it comes from.
+        const std::size_t headLines = c.jobSender ? 2 : 3;
+        ASSERT_EQ(lines.size(), kLargeQueue + headLines) << output.substr(0, 1000);
+        EXPECT_EQ(lines[0], c.jobSender ? "queue: stopped"
+                                        : "listed from the spool folder " +
+                                              environment.spoolRoot().string() +
+                                              ": the job sender is not running")
+            << output.substr(0, 1000);
         const std::string name = c.text.empty() ? "photo.tif" : c.text.substr(0, kShownText);
         const std::string comment = c.text.empty() ? "note" : c.text.substr(0, kShownText);
-        EXPECT_EQ(lines.back(), std::to_string(copies.back()) +
-                                    (c.size > kLargestJobInfo ? unread
-                                                              : "\twaiting\t0%\t2\t" + name + "\t" +
-                                                                    kPrinter + "\t" + comment));
+        const std::string shown = c.size > kLargestJobInfo ? unread
+                                                           : "\twaiting\t0%\t2\t" + name + "\t" +
+                                                                 kPrinter + "\t" + comment;
+        const std::size_t firstJob = headLines;
+        EXPECT_EQ(lines[firstJob], std::to_string(model) + shown);
+        for (std::size_t i = 0; i < copies.size(); ++i) {
+            ASSERT_EQ(lines[firstJob + 1 + i], std::to_string(copies[i]) + shown)
+                << "job " << i + 1;
+        }
+        if (agent) {
+            EXPECT_EQ(agent->terminate(), jobsender::kExitDone);
+            std::filesystem::remove(environment.spoolRoot() / "ApplicationState");
+        }
     }
 }
 

@@ -1,7 +1,13 @@
 // The job sender's records and how processes reach it: the byte layouts of the event values,
 // the job list reply read back, texts cut to their fields, the socket of a spool folder, the
 // program started or not, and what a print tells of the job sender's answers.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -15,6 +21,7 @@
 #include "fake_job_sender.h"
 #include "protocol/job_sender_client.h"
 #include "protocol/job_sender_events.h"
+#include "protocol/lock_holder.h"
 #include "protocol/socket_record.h"
 #include "protocol/terminal_text.h"
 #include "sender_fixture.h"
@@ -344,9 +351,9 @@ TEST(JobSenderClient, TheJobSenderIsFoundWhereTheSpoolFolderRecordsIt) {
     EXPECT_FALSE(std::filesystem::exists(spool / kSocketRecordFile));
 }
 
-// The record is taken only as a job sender writes it: a regular file of the spool folder naming
-// an absolute path that fits a socket's address, in a folder of this user's own that no other
-// user can write. Anything else at its name, or in it, is no record.
+// The record is taken only as a job sender writes it: a regular file of this user's own in the
+// spool folder, naming an absolute path that fits a socket's address, in a folder of this user's
+// own that no other user can write. Anything else at its name, or in it, is no record.
 TEST(JobSenderClient, TheRecordedSocketIsTakenOnlyAsAJobSenderWritesIt) {
     const testsupport::TemporaryFolder folder;
     const auto spool = folder / "spool";
@@ -357,6 +364,12 @@ TEST(JobSenderClient, TheRecordedSocketIsTakenOnlyAsAJobSenderWritesIt) {
     }
     std::filesystem::permissions(shared, std::filesystem::perms(01777));
     std::filesystem::create_directory_symlink(sockets, folder / "linked");
+    constexpr uid_t kOtherUser = 65534;
+    const auto othersSockets = folder / "others";
+    std::filesystem::create_directory(othersSockets);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(othersSockets.c_str(), kOtherUser, kOtherUser), 0);
+    }
     const auto record = spool / kSocketRecordFile;
     const auto writeRecord = [](const std::filesystem::path& file, const std::string& text) {
         std::ofstream(file, std::ios::binary) << text;
@@ -366,6 +379,7 @@ TEST(JobSenderClient, TheRecordedSocketIsTakenOnlyAsAJobSenderWritesIt) {
         const char* what;
         std::function<void()> make;
         bool taken;
+        bool asRoot = false;
     } cases[] = {
         {"the socket's path", [&] { writeRecord(record, socket); }, true},
         {"nothing", [] {}, false},
@@ -389,8 +403,19 @@ TEST(JobSenderClient, TheRecordedSocketIsTakenOnlyAsAJobSenderWritesIt) {
          [&] { writeRecord(record, (shared / "sender.socket").string()); }, false},
         {"a socket in a folder that is a link",
          [&] { writeRecord(record, (folder / "linked" / "sender.socket").string()); }, false},
+        {"a socket in another user's folder",
+         [&] { writeRecord(record, (othersSockets / "sender.socket").string()); }, false, true},
+        {"a record of another user's",
+         [&] {
+             writeRecord(record, socket);
+             ASSERT_EQ(::chown(record.c_str(), kOtherUser, kOtherUser), 0);
+         },
+         false, true},
     };
     for (const auto& c : cases) {
+        if (c.asRoot && ::geteuid() != 0) {
+            continue;  // only root can give a file away
+        }
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(record);
         c.make();
@@ -400,6 +425,46 @@ TEST(JobSenderClient, TheRecordedSocketIsTakenOnlyAsAJobSenderWritesIt) {
             EXPECT_EQ(*found, socket);
         }
     }
+}
+
+// Whoever holds the spool folder's lock is told as what it is: a job sender that cannot be
+// reached, or another program of the user's, each with its process; nobody, once it has gone.
+TEST(JobSenderClient, TheLockHolderIsToldAsWhatItIs) {
+    const testsupport::TemporaryFolder folder;
+    const auto lock = folder / "JobSenderLock";
+    const struct {
+        const char* program;
+        std::string told;
+    } holders[] = {
+        {"JobSenderAgent", "a job sender that cannot be reached holds it (process "},
+        {"editor", "the program editor (process "},
+    };
+    for (const auto& holder : holders) {
+        SCOPED_TRACE(holder.program);
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int file = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            const bool held = file >= 0 && ::flock(file, LOCK_EX) == 0 &&
+                              ::prctl(PR_SET_NAME, holder.program) == 0;
+            if (::write(ready[1], held ? "y" : "n", 1) == 1) {
+                ::pause();
+            }
+            ::_exit(0);
+        }
+        ASSERT_GT(child, 0);
+        char held = 0;
+        EXPECT_EQ(::read(ready[0], &held, 1), 1);
+        EXPECT_EQ(held, 'y');
+        const std::string told = describeLockHolder(lock);
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        EXPECT_EQ(told.find(holder.told + std::to_string(child) + ")"), 0u) << told;
+    }
+    EXPECT_EQ(describeLockHolder(lock), "another process holds it");
 }
 
 TEST(JobSenderClient, TheProgramComesFromTheEnvironmentOrTheDriverRoot) {

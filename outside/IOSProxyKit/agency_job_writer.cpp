@@ -23,6 +23,7 @@
 #include "cf/own_folder.h"
 #include "cf/property_list.h"
 #include "cf/value.h"
+#include "cf/writable_folder.h"
 #include "protocol/job_sender_client.h"
 #include "protocol/job_sender_events.h"
 #include "protocol/terminal_text.h"
@@ -63,11 +64,17 @@ struct AgencyJob {
     }
 };
 
-/// The code of a write that failed with `error`: a disk without room is told apart, so that the
-/// user learns why the job could not be spooled.
+/// The code of a write that failed with `error`: a disk without room, and a spool folder that
+/// cannot be written at all (a read-only file system, a folder this user may not write in), are
+/// told apart, so that the user learns why the job could not be spooled.
 int32_t writeFailure(int error) {
-    return error == ENOSPC || error == EDQUOT || error == EFBIG ? kIOSAgencyErrDiskFull
-                                                                : kIOSAgencyErrIO;
+    if (error == ENOSPC || error == EDQUOT || error == EFBIG) {
+        return kIOSAgencyErrDiskFull;
+    }
+    if (error == EROFS || error == EACCES || error == EPERM) {
+        return kIOSAgencyErrSpoolFolderRefused;
+    }
+    return kIOSAgencyErrIO;
 }
 
 /// `text` as a person reads it (cf::listTextOf: a Latin-1 file name's byte as U+FFFD), cut to at
@@ -82,11 +89,14 @@ std::string listText(const char* text) {
     return kept;
 }
 
-/// The id after the highest one in use (in the job list or as a folder), wrapping past the
-/// largest id to 1.
+/// The id after the highest one ever given or in use (in the job list or as a folder), wrapping
+/// past the largest id to 1: a job's id is never given to another while ids last.
 std::uint32_t nextCandidate(const std::filesystem::path& root,
                             const std::vector<std::uint32_t>& queued) {
-    std::uint32_t highest = queued.empty() ? 0 : *std::max_element(queued.begin(), queued.end());
+    std::uint32_t highest = spool::lastGivenJobId(root);
+    if (!queued.empty()) {
+        highest = std::max(highest, *std::max_element(queued.begin(), queued.end()));
+    }
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(root, error)) {
         if (const auto id = spool::jobIdOfFolderName(entry.path().filename().string())) {
@@ -221,6 +231,22 @@ bool fillJobFolder(AgencyJob& job, void* printerAddress) {
     return job.data >= 0;
 }
 
+// The code of a job that could not be spooled in `root` for `error` (0 when the failing step did
+// not tell), told on standard error with the spool folder and, where the file system says it,
+// why: the print then says what kept it from the printer, not that the printer failed.
+int32_t spoolingFailure(const char* documentName, const std::filesystem::path& root, int error) {
+    std::string why = cf::whyNotWritableFolder(root);
+    if (why.empty() && error != 0) {
+        why = std::strerror(error);
+    }
+    std::fprintf(stderr,
+                 "IOSProxyKit: the print \"%s\" is not spooled: the spool folder %s cannot be "
+                 "written%s%s.\n",
+                 listText(documentName).c_str(), jobsender::terminalTextOf(root.string()).c_str(),
+                 why.empty() ? "" : ": ", why.c_str());
+    return writeFailure(error);
+}
+
 // Makes the job's folder and adds the job to "JobList", under the root folder's lock where it can
 // be had within kRootLockWait, in a root folder of this user's own only: one that others can
 // write, or a link, is refused and told on standard error. A step that fails leaves errno set, or
@@ -241,7 +267,7 @@ int32_t makeSpooledJob(AgencyJob& job, void* printerAddress, const char* documen
     errno = 0;
     const std::optional<std::uint32_t> id = makeJobFolder(root, queued);
     if (!id) {
-        return writeFailure(errno);
+        return spoolingFailure(documentName, root, errno);
     }
     job.root = root;
     job.id = *id;
@@ -255,12 +281,13 @@ int32_t makeSpooledJob(AgencyJob& job, void* printerAddress, const char* documen
     job.info.set(spool::kJobFileStateKey, static_cast<std::int32_t>(spool::kJobBeingWritten));
     queued.push_back(*id);
     errno = 0;
-    if (!fillJobFolder(job, printerAddress) ||
+    // The id is recorded as given once its job is whole: an open that fails gives none away.
+    if (!fillJobFolder(job, printerAddress) || !spool::recordGivenJobId(root, *id) ||
         (lock.locked() && !spool::writeJobList(root, queued))) {
-        const int32_t failure = writeFailure(errno);
+        const int error = errno;
         std::error_code ignored;
         std::filesystem::remove_all(job.folder, ignored);
-        return failure;
+        return spoolingFailure(documentName, root, error);
     }
     return kIOSAgencyNoErr;
 }

@@ -197,4 +197,19 @@ bool writeJobList(const std::filesystem::path& root, const std::vector<std::uint
     return cf::replaceFile(root / kJobListFile, encodeJobList(ids));
 }
 
+std::uint32_t lastGivenJobId(const std::filesystem::path& root) {
+    std::vector<std::uint8_t> bytes;
+    if (readJobFile(root / kLastJobIdFile, kIdBytes, bytes) != cf::FileReadStatus::Ok ||
+        bytes.size() != kIdBytes) {
+        return 0;
+    }
+    return bytes::loadBE32(bytes.data());
+}
+
+bool recordGivenJobId(const std::filesystem::path& root, std::uint32_t id) {
+    std::uint8_t bytes[kIdBytes];
+    bytes::storeBE32(bytes, id);
+    return cf::replaceFile(root / kLastJobIdFile, bytes);
+}
+
 }  // namespace spool

@@ -11,6 +11,9 @@
 //   "JobSenderSocket": the path of the socket where that job sender listens, there while it runs,
 //       so that every process of the user reaches it, whatever socket folder its own environment
 //       would choose;
+//   "LastJobID": the highest id ever given to a job of the folder (4 bytes, big-endian), so that
+//       each new job has an id that no job of the folder had before, and an id read from a list
+//       names that job or none;
 //   one folder per job, named by the job's id in decimal, holding
 //     "printerAddress": the device library's printer-address property list,
 //     "JobInfo": an XML property list, a dictionary of "JobID" (integer), "JobName" (string),
@@ -51,6 +54,7 @@ inline constexpr const char* kPrinterAddressFile = "printerAddress";
 inline constexpr const char* kJobInfoFile = "JobInfo";
 inline constexpr const char* kJobDataFile = "JobData";
 inline constexpr const char* kJobWriterLockFile = "JobWriterLock";
+inline constexpr const char* kLastJobIdFile = "LastJobID";
 
 /// Ids a "JobList" holds at most; a longer file is no list a writer or the job sender made.
 inline constexpr std::size_t kMaxJobListIds = 65536;
@@ -153,5 +157,13 @@ std::vector<std::uint32_t> readJobList(const std::filesystem::path& root);
 
 /// Replaces "JobList" with `ids`; false when it cannot be written.
 bool writeJobList(const std::filesystem::path& root, const std::vector<std::uint32_t>& ids);
+
+/// The highest id given to a job of `root`, as "LastJobID" records it (read as readJobFile
+/// reads); 0 when none is recorded.
+std::uint32_t lastGivenJobId(const std::filesystem::path& root);
+
+/// Records `id` in "LastJobID" of `root` as the highest id given; false when it cannot be
+/// written.
+bool recordGivenJobId(const std::filesystem::path& root, std::uint32_t id);
 
 }  // namespace spool

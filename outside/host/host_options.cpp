@@ -11,6 +11,7 @@
 #include "DovoCommonLib/ios_library.h"
 #include "IOSProxyKit/ios_agency.h"
 #include "cf/own_folder.h"
+#include "cf/writable_folder.h"
 #include "color_modes.h"
 #include "rastercore/result_codes.h"
 
@@ -34,11 +35,15 @@ bool decimal(const std::string& text, double& value) {
     return !in.fail() && in.eof();
 }
 
-// What a print whose spool folder is not the user's own says: the folder and why.
+// What a print whose spool folder cannot be used says: the folder and why (not the user's own,
+// or not to be written).
 std::string spoolFolderRefused() {
     char folder[kIOSAgencyPathBufferSize] = {};
     IOS_Agency_GetRootSpoolFolder(folder);
-    const std::string why = cf::whyNotOwnFolder(folder);
+    std::string why = cf::whyNotOwnFolder(folder);
+    if (why.empty()) {
+        why = cf::whyNotWritableFolder(folder);
+    }
     return std::string("the spool folder ") + folder + " was not used" +
            (why.empty() ? "" : ", since " + why) + ": the job was not spooled";
 }

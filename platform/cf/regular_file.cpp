@@ -68,6 +68,7 @@ void RegularFile::adopt(int descriptor) {
     status_ = FileReadStatus::Ok;
     size_ = static_cast<std::uintmax_t>(info.st_size);
     nameCount_ = static_cast<std::uintmax_t>(info.st_nlink);
+    owner_ = info.st_uid;
 }
 
 RegularFile::~RegularFile() {

@@ -3,6 +3,8 @@
 // can never hold the reader, and nothing is allocated before the file is known to hold it.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -42,6 +44,8 @@ class RegularFile {
     std::uintmax_t size() const { return size_; }
     /// How many names the file had when it was opened (its hard links).
     std::uintmax_t nameCount() const { return nameCount_; }
+    /// The user id of the file's owner.
+    uid_t owner() const { return owner_; }
 
     /// Reads exactly `count` bytes from the current position; false when fewer can be read.
     bool readExactly(std::uint8_t* out, std::size_t count) const;
@@ -57,6 +61,7 @@ class RegularFile {
     FileReadStatus status_ = FileReadStatus::Missing;
     std::uintmax_t size_ = 0;
     std::uintmax_t nameCount_ = 0;
+    uid_t owner_ = 0;
 };
 
 /// The size of the regular file at `path`; none when it is missing, no regular file or cannot be

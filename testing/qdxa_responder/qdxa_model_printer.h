@@ -12,9 +12,9 @@ namespace qdxa_test {
 
 class ModelPrinter {
   public:
-    ModelPrinter() {
+    /// The printer of `options`, its control ports answered by the model.
+    explicit ModelPrinter(testsupport::TestPrinterOptions options = {}) {
         setPrinterState(responder, PrinterState::Idle);
-        testsupport::TestPrinterOptions options;
         options.responder = hook.controlResponder();
         printer = std::make_unique<testsupport::TestPrinter>(std::move(options));
     }

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "support/file_size_limit.h"
 #include "support/python_oracle.h"
 #include "support/scoped_variable.h"
+#include "support/small_disk.h"
 #include "support/temporary_folder.h"
 #include "writer_process.h"
 
@@ -429,6 +432,68 @@ TEST_F(SpoolFolder, ASpoolFolderNotOfThisUsersOwnIsRefusedAndTold) {
         EXPECT_EQ(IOS_Agency_GetRootSpoolFolder(folder), kIOSAgencyErrSpoolFolderRefused);
         EXPECT_EQ(root().string(), folder);
     }
+}
+
+// A job's id is never given to another job of the spool folder while ids last: once a job was
+// sent and its folder and entry removed, the next job takes the next id, so that an id read from
+// a list names that job or none.
+TEST_F(SpoolFolder, AnIdIsNeverGivenToAnotherJob) {
+    for (std::uint32_t expected = 1; expected <= 3; ++expected) {
+        spool("a", 1, "", false, packet(0x16, {}), false);
+        EXPECT_EQ(spool::readJobList(root()), std::vector<std::uint32_t>{expected});
+        // Sent: the job sender removes its folder and its entry.
+        std::filesystem::remove_all(spool::jobFolder(root(), expected));
+        ASSERT_TRUE(spool::writeJobList(root(), {}));
+    }
+    EXPECT_EQ(spool::lastGivenJobId(root()), 3u);
+}
+
+// A spool folder on a read-only file system: the job is not spooled, refused as a spool folder
+// that cannot be used, never as a printer that cannot be opened, and standard error names the
+// folder and why. The writer runs in a mount namespace of its own, where the folder is read-only.
+TEST_F(SpoolFolder, AReadOnlySpoolFolderIsToldAsSuch) {
+    if (!testsupport::CanMountSmallDisks()) {
+        GTEST_SKIP() << "no mount namespace with folders of its own can be made here";
+    }
+    ASSERT_TRUE(spool::makeRootFolder(root()));
+    const auto address = folder_ / "address";
+    const auto data = folder_ / "data";
+    const auto told = folder_ / "told";
+    const auto written = folder_ / "written";
+    ASSERT_EQ(IOS_WritePrinterAddressToFile(address_, address.c_str()), kIOS_NoErr);
+    std::ofstream(data, std::ios::binary) << "data";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int error = ::open(told.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int output = ::open(written.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int input = ::open("/dev/null", O_RDONLY);
+        if (error < 0 || output < 0 || input < 0 || ::dup2(error, STDERR_FILENO) < 0 ||
+            ::dup2(output, STDOUT_FILENO) < 0 || ::dup2(input, STDIN_FILENO) < 0 ||
+            !testsupport::EnterOwnMountNamespace() || !testsupport::MountReadOnly(root())) {
+            ::_exit(126);
+        }
+        ::execl(SPOOL_JOB_WRITER, SPOOL_JOB_WRITER, address.c_str(), data.c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    std::ifstream toldFile(told);
+    const std::string stderrText{std::istreambuf_iterator<char>(toldFile),
+                                 std::istreambuf_iterator<char>()};
+    EXPECT_NE(stderrText.find("IOSProxyKit: the print \"dies.tif\" is not spooled: the spool "
+                              "folder " +
+                              root().string() +
+                              " cannot be written: it is on a read-only file system.\n"),
+              std::string::npos)
+        << stderrText;
+    EXPECT_NE(stderrText.find("(status " + std::to_string(kIOSAgencyErrSpoolFolderRefused) + ")"),
+              std::string::npos)
+        << stderrText;
+    EXPECT_EQ(std::filesystem::file_size(written), sizeof(std::uint32_t));
+    EXPECT_TRUE(std::filesystem::is_empty(root()));
 }
 
 // A "JobList" that is a pipe, an endless device or too long to be a list is read as no list,

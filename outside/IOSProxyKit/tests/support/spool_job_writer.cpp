@@ -1,12 +1,13 @@
 // The writer that WriterProcess starts: opens a spooled job for the printer address stored in
 // ADDRESS_FILE, appends the bytes of DATA_FILE, writes the job's id (four bytes, 0 when the job
-// could not be opened and written) to its standard output, and then waits, its job open, until
-// its standard input closes or it is killed.
+// could not be opened and written, its status then told on standard error) to its standard
+// output, and then waits, its job open, until its standard input closes or it is killed.
 // Usage: spool_job_writer ADDRESS_FILE DATA_FILE
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -24,8 +25,12 @@ constexpr int kUsage = 2;
 std::uint32_t writeJob(void* address, const std::vector<char>& data) {
     void* job = nullptr;
     auto length = static_cast<std::uint32_t>(data.size());
-    if (IOS_Agency_JobOpen(&job, address, "dies.tif", 1, "", 0) != kIOSAgencyNoErr ||
-        IOS_Agency_JobSend(job, data.data(), &length) != kIOSAgencyNoErr) {
+    std::int32_t status = IOS_Agency_JobOpen(&job, address, "dies.tif", 1, "", 0);
+    if (status == kIOSAgencyNoErr) {
+        status = IOS_Agency_JobSend(job, data.data(), &length);
+    }
+    if (status != kIOSAgencyNoErr) {
+        std::fprintf(stderr, "spool_job_writer: the job was not written (status %d)\n", status);
         return 0;
     }
     const auto ids = spool::readJobList(spool::rootSpoolFolder());

@@ -1,0 +1,77 @@
+// Renaming and removing job folders that leave the spool folder.
+#include "job/removed_folders.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string_view>
+#include <system_error>
+
+#include "job/folder_trash.h"
+#include "spool_folder.h"
+
+namespace jobsender {
+namespace {
+
+constexpr std::string_view kRemovedSuffix = ".removed";
+constexpr int kRemovedNames = 16;
+
+/// The file system refuses a removal for a lock or a permission: the folder goes to the trash.
+bool isLockingError(const std::error_code& error) {
+    return error == std::errc::operation_not_permitted || error == std::errc::permission_denied;
+}
+
+/// True for a name that renameOutOfJobs gives: a job id, then the suffix, then "" or "." and the
+/// number of a later name.
+bool isRemovedFolderName(std::string_view name) {
+    const std::size_t suffix = name.find(kRemovedSuffix);
+    if (suffix == std::string_view::npos ||
+        !spool::jobIdOfFolderName(std::string(name.substr(0, suffix)))) {
+        return false;
+    }
+    const std::string_view after = name.substr(suffix + kRemovedSuffix.size());
+    return after.empty() || (after.size() > 1 && after[0] == '.' &&
+                             after.find_first_not_of("0123456789", 1) == std::string_view::npos);
+}
+
+}  // namespace
+
+std::optional<std::string> renameOutOfJobs(const cf::OpenFolder& root, const std::string& name) {
+    for (int attempt = 1; attempt <= kRemovedNames; ++attempt) {
+        std::string renamed = name + std::string(kRemovedSuffix);
+        if (attempt > 1) {
+            renamed += '.';
+            renamed += std::to_string(attempt);
+        }
+        if (::renameat2(root.descriptor(), name.c_str(), root.descriptor(), renamed.c_str(),
+                        RENAME_NOREPLACE) == 0) {
+            return renamed;
+        }
+        if (errno != EEXIST) {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+bool removeJobFolder(const cf::OpenFolder& root, const std::filesystem::path& rootPath,
+                     const std::string& name) {
+    const std::error_code error = root.remove(name);
+    if (error && isLockingError(error)) {
+        IOS_Utl_MoveTrashFolder((rootPath / name).c_str());
+    }
+    return !root.entry(name);
+}
+
+void removeLeftRemovedFolders(const std::filesystem::path& root) {
+    const cf::OpenFolder folder(root);
+    for (const std::string& name : folder.entryNames()) {
+        const auto entry = folder.entry(name);
+        if (entry && S_ISDIR(entry->st_mode) && isRemovedFolderName(name)) {
+            removeJobFolder(folder, root, name);
+        }
+    }
+}
+
+}  // namespace jobsender

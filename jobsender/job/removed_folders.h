@@ -1,0 +1,30 @@
+// Job folders on their way out of the spool folder. A job folder that leaves is first renamed
+// out of the names of jobs ("<id>.removed", then ".removed.2" and on while those are taken), so
+// that whatever of it stays is never taken for a job again, then removed with what is in it; one
+// that the file system keeps for a lock or a permission goes to the trash. A program that ended
+// between the rename and the removal leaves the renamed folder behind, with the job's data in
+// it: the next job sender removes it when it starts, and before it quits.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "cf/open_folder.h"
+
+namespace jobsender {
+
+/// Renames the folder `name` of the spool folder `root` out of the names of jobs; its new name,
+/// none when it cannot be renamed.
+std::optional<std::string> renameOutOfJobs(const cf::OpenFolder& root, const std::string& name);
+
+/// Removes the folder `name` of the spool folder open as `root` at `rootPath` with what is in it,
+/// never following a link; one that the file system keeps for a lock or a permission is moved to
+/// the trash. True when nothing is left at its name.
+bool removeJobFolder(const cf::OpenFolder& root, const std::filesystem::path& rootPath,
+                     const std::string& name);
+
+/// Removes every renamed folder that a removal left in the spool folder `root`.
+void removeLeftRemovedFolders(const std::filesystem::path& root);
+
+}  // namespace jobsender

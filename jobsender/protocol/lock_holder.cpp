@@ -1,0 +1,74 @@
+// Finding the holder of a lock in the kernel's list of locks.
+#include "protocol/lock_holder.h"
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/types.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "protocol/terminal_text.h"
+
+namespace jobsender {
+namespace {
+
+constexpr const char* kKernelLocks = "/proc/locks";
+
+/// The process that holds the flock of the file `named`; none when the kernel lists none that it
+/// names (one of another process namespace shows no process of this one).
+std::optional<long> flockHolder(const struct stat& named) {
+    std::ifstream locks(kKernelLocks);
+    // "1: FLOCK  ADVISORY  WRITE 812 00:2f:1234 0 EOF", the device's numbers in hexadecimal; a
+    // waiter's line has "->" after the number.
+    for (std::string line; std::getline(locks, line);) {
+        std::istringstream words(line);
+        std::string number, kind, advisory, access, process, file;
+        words >> number >> kind;
+        if (kind != "FLOCK") {
+            continue;
+        }
+        words >> advisory >> access >> process >> file;
+        unsigned deviceMajor = 0, deviceMinor = 0;
+        unsigned long long inode = 0;
+        if (std::sscanf(file.c_str(), "%x:%x:%llu", &deviceMajor, &deviceMinor, &inode) == 3 &&
+            deviceMajor == major(named.st_dev) && deviceMinor == minor(named.st_dev) &&
+            inode == named.st_ino) {
+            const long pid = std::strtol(process.c_str(), nullptr, 10);
+            return pid > 0 ? std::optional(pid) : std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string programName(long pid) {
+    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name;
+}
+
+}  // namespace
+
+std::string describeLockHolder(const std::filesystem::path& file) {
+    struct stat named {};
+    const auto pid = ::stat(file.c_str(), &named) == 0 ? flockHolder(named) : std::nullopt;
+    if (!pid) {
+        return "another process holds it";
+    }
+    const std::string process = "(process " + std::to_string(*pid) + ")";
+    const std::string name = programName(*pid);
+    if (name == kJobSenderProgramName) {
+        return "a job sender that cannot be reached holds it " + process;
+    }
+    if (name.empty()) {
+        return "another process holds it " + process;
+    }
+    return "the program " + terminalTextOf(name) + " " + process +
+           ", which is no job sender, holds it";
+}
+
+}  // namespace jobsender
