@@ -172,23 +172,9 @@ void CAppMain::stopForInterruptedSending() {
         return;
     }
     CLocalJob* job = jobList_->GetObjectFromID(recorded->jobID);
-    if (job != nullptr && jobList_->IsQueued(*job)) {
-        const std::string printer(fieldText(job->GetPrinterName(), kTextFieldBytes));
-        std::uint32_t single = 0;
-        job->ReadSingleJobFlagFromInfo(&single);
-        const bool copyKnown =
-            single == 0 && recorded->copy >= 1 && recorded->copy <= job->GetCopies();
-        const std::string copy =
-            copyKnown && job->GetCopies() > 1
-                ? formatted(" (copy %u of %u)", recorded->copy, job->GetCopies())
-                : std::string();
-        if (!stopQueue(tell("job %u \"%s\" was being sent to %s when the job sender ended%s: the "
-                            "printer may have printed it; delete it if it did, or restart the "
-                            "queue to send it again",
-                            job->GetJobID(), job->GetJobName(),
-                            printer.empty() ? "its printer" : printer.c_str(), copy.c_str()))) {
-            return;
-        }
+    if (job != nullptr && jobList_->IsQueued(*job) &&
+        !stopQueue(tell("%s", interruptedSendingReason(*job, *recorded).c_str()))) {
+        return;
     }
     clearSendingJob(*root);
 }

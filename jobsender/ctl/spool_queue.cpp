@@ -1,6 +1,7 @@
 // Reading the queue from the spool folder.
 #include "ctl/spool_queue.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "app/stopped_state.h"
+#include "job/sending_record.h"
 #include "job/spooled_job.h"
 #include "spool_folder.h"
 
@@ -21,6 +23,8 @@ double secondsSinceEpoch() {
 
 }  // namespace
 
+// A job that a job sender left in the middle of its sending stops the queue when the next one
+// starts: the list says so already.
 JobListReply queueInSpoolFolder(const std::filesystem::path& root) {
     JobListReply queue;
     if (const auto state = loadStoppedState(root)) {
@@ -28,6 +32,16 @@ JobListReply queueInSpoolFolder(const std::filesystem::path& root) {
         queue.stopReason = state->reason;
     }
     queue.jobs = jobsInSpoolFolder(root, {});
+    const auto sending = recordedSendingJob(root);
+    const bool listed =
+        sending && std::any_of(queue.jobs.begin(), queue.jobs.end(),
+                               [&](const JobEntry& job) { return job.jobID == sending->jobID; });
+    if (listed) {
+        if (auto loaded = loadSpooledJob(sending->jobID, secondsSinceEpoch())) {
+            queue.stopped = true;
+            queue.stopReason = interruptedSendingReason(*loaded->job, *sending);
+        }
+    }
     return queue;
 }
 

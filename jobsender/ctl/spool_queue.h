@@ -17,7 +17,9 @@ namespace jobsender {
 /// "JobList" once, then the job folders that no list names, as a job sender takes them in, but
 /// those whose folder holds no job and those whose writing was cancelled,
 /// with its state, and a job that cannot be sent with why as its reason; stopped, with the saved
-/// reason, when "ApplicationState" says so. Nothing in the spool folder is changed.
+/// reason, when "ApplicationState" says so, or with why when a job sender ended in the middle of
+/// sending a job of the queue ("SendingJob"), as the next job sender stops it. Nothing in the
+/// spool folder is changed.
 JobListReply queueInSpoolFolder(const std::filesystem::path& root);
 
 /// The jobs of that queue, as queueInSpoolFolder lists them, but those of `listed`, which are not

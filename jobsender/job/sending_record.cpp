@@ -12,6 +12,8 @@
 #include "cf/file_replace.h"
 #include "cf/open_folder.h"
 #include "cf/regular_file.h"
+#include "job/local_job.h"
+#include "job/tell.h"
 #include "spool_folder.h"
 
 namespace jobsender {
@@ -56,6 +58,22 @@ bool clearSendingJob(const std::filesystem::path& root) {
     }
     ::fsync(folder.descriptor());
     return true;
+}
+
+std::string interruptedSendingReason(CLocalJob& job, const SendingJob& sending) {
+    const std::string printer(fieldText(job.GetPrinterName(), kTextFieldBytes));
+    std::uint32_t single = 0;
+    job.ReadSingleJobFlagFromInfo(&single);
+    const bool copyKnown =
+        single == 0 && job.GetCopies() > 1 && sending.copy >= 1 && sending.copy <= job.GetCopies();
+    const std::string copy =
+        copyKnown ? formatted(" (copy %u of %u)", sending.copy, job.GetCopies()) : std::string();
+    return formatted(
+        "job %u \"%s\" was being sent to %s when the job sender ended%s: the printer "
+        "may have printed it; delete it if it did, or restart the queue to send it "
+        "again",
+        job.GetJobID(), job.GetJobName(), printer.empty() ? "its printer" : printer.c_str(),
+        copy.c_str());
 }
 
 }  // namespace jobsender

@@ -10,8 +10,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace jobsender {
+
+class CLocalJob;
 
 inline constexpr const char* kSendingJobFile = "SendingJob";
 
@@ -30,5 +33,10 @@ std::optional<SendingJob> recordedSendingJob(const std::filesystem::path& root);
 
 /// Removes the record of `root` under the spool folder's lock, durably; true when none is left.
 bool clearSendingJob(const std::filesystem::path& root);
+
+/// Why the queue is stopped for `job`, which the record `sending` holds: a job sender ended in the
+/// middle of its sending, and the printer may have printed it. The copy is told when the job has
+/// several, sent one by one, and the record's copy is one of them.
+std::string interruptedSendingReason(CLocalJob& job, const SendingJob& sending);
 
 }  // namespace jobsender

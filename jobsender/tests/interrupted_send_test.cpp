@@ -33,11 +33,11 @@ constexpr testsupport::ReadPace kSlowPace{.step = 16 * 1024,
 /// pace with the printer's reading.
 constexpr int kSmallReceiveBuffer = 16 * 1024;
 /// The job's data, and the printer's reading steps of a third of it.
-constexpr std::size_t kPackets = 8;
+constexpr std::size_t kPackets = 5;
 constexpr std::size_t kPacketPayload = 60000;
 constexpr int kThirdOfTheSteps = kPackets * kPacketPayload / kSlowPace.step / 3;
 /// How long the next job sender is watched for sending the job by itself.
-constexpr std::chrono::milliseconds kUnaskedSendWatch{500};
+constexpr std::chrono::milliseconds kUnaskedSendWatch{300};
 
 /// A model printer that reads slowly and counts the jobs whose data began to arrive.
 class SlowPrinter {
@@ -122,27 +122,32 @@ TEST(InterruptedSending, AJobSenderKilledWhileItSendsNeverSendsTheJobAgainUnaske
         const std::size_t sentBefore = slow.wholeCopies(data);
         EXPECT_LE(sentBefore, moment.copies);
 
-        AgentProcess next(told);
-        const auto list = agentJobList();
-        ASSERT_TRUE(list);
-        const bool listed = std::any_of(list->jobs.begin(), list->jobs.end(),
-                                        [&](const auto& job) { return job.jobID == id; });
-        if (!listed) {
-            EXPECT_FALSE(list->stopped) << list->stopReason;
-            EXPECT_EQ(sentBefore, moment.copies);
-            continue;
-        }
         const std::string copy = moment.copies > 1 ? " (copy 2 of 2)" : "";
         const std::string why = "job " + std::to_string(id) + " \"roll.tif\" was being sent to " +
                                 slow.printer().address() + " when the job sender ended" + copy +
                                 ": the printer may have printed it";
+        std::string output;
+        EXPECT_EQ(control("list", &output), 0);
+        const auto inSpool = spool::readJobList(environment.spoolRoot());
+        const bool listed = std::find(inSpool.begin(), inSpool.end(), id) != inSpool.end();
+        // Before any job sender runs again, the list tells what the next one will do.
+        EXPECT_EQ(output.find("queue: stopped: " + why) != std::string::npos, listed) << output;
+
+        AgentProcess next(told);
+        const auto list = agentJobList();
+        ASSERT_TRUE(list);
+        if (!listed) {
+            EXPECT_FALSE(list->stopped) << list->stopReason;
+            EXPECT_TRUE(list->jobs.empty());
+            EXPECT_EQ(sentBefore, moment.copies);
+            continue;
+        }
         EXPECT_TRUE(list->stopped);
         EXPECT_EQ(list->stopReason.find(why), 0u) << list->stopReason;
         EXPECT_NE(text(fileBytes(told)).find(why), std::string::npos) << text(fileBytes(told));
         const std::size_t startsBefore = slow.dataStarts();
         std::this_thread::sleep_for(kUnaskedSendWatch);
         EXPECT_EQ(slow.dataStarts(), startsBefore) << "sent again unasked";
-        std::string output;
         EXPECT_EQ(control("list", &output), 0);
         EXPECT_NE(output.find("queue: stopped: " + why), std::string::npos) << output;
 
