@@ -97,22 +97,14 @@ std::int32_t CJobSendQDXA::SendData() {
             return 0;
         }
     }
-    if (opened_ == 1) {
-        const std::int32_t result = sendBlock();
-        if (result != 0) {
-            StopCurrentJob();
-        }
-        return result;
-    }
-    const std::int32_t result = openDeviceJob();
+    const bool opening = opened_ == 0;
+    const std::int32_t result = opening ? openDeviceJob() : sendBlock();
     if (result != 0) {
         StopCurrentJob();
-        return result;
-    }
-    if (opened_ == 1 && !CopyMayBeSent(*job_, job_->GetOutputNum() + 1)) {
+    } else if (opening && opened_ == 1 && !CopyMayBeSent(*job_, job_->GetOutputNum() + 1)) {
         StopCurrentJob();  // the device job is closed as cancelled in the next step
     }
-    return 0;
+    return result;
 }
 
 // W is where the next bytes go and R the end of the last whole packet. A header whose payload
