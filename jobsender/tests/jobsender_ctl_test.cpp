@@ -72,22 +72,37 @@ Bytes bytesOf(std::string_view text) {
     return Bytes(text.begin(), text.end());
 }
 
-/// What one list cost: the processor time of the tool and of what it waited for (the leak check's
-/// helper among them), and how it spent its time on the clock.
+/// What one list cost: the processor time of the tool and of any process it waited for, and how
+/// it spent its time on the clock.
 struct ListCost {
     std::chrono::microseconds processor{};
     ToolTime time;
 };
 
-/// jobsender-ctl list: its output, and what it cost. The address sanitizer's quarantine, which
-/// keeps each freed block from use again, is off for that list: with it, each block the list
-/// allocates takes fresh pages from the kernel, half of the list's processor time in the sanitized
-/// build and the part that a loaded virtual machine lengthened most.
+/// The address sanitizer's options for a list whose time is measured, added to the environment's:
+/// its quarantine, which keeps each freed block from use again, is off, since with it each block
+/// the list allocates takes fresh pages from the kernel, half of the list's processor time in the
+/// sanitized build and the part that a loaded virtual machine lengthened most; and so is its leak
+/// check at the end, whose helper task scans the memory while the tool waits for it, time that
+/// would count as the tool's own wait, and lengthens most on a busy machine. Every other run of
+/// the tool keeps both.
+class MeasuredSanitizer {
+  public:
+    MeasuredSanitizer() : options_("ASAN_OPTIONS", measured().c_str()) {}
+
+  private:
+    static std::string measured() {
+        const char* options = std::getenv("ASAN_OPTIONS");
+        return (options != nullptr ? std::string(options) + ":" : std::string()) +
+               "quarantine_size_mb=0:detect_leaks=0";
+    }
+
+    testsupport::ScopedVariable options_;
+};
+
+/// jobsender-ctl list, measured: its output, and what it cost.
 ListCost listCost(std::string& output) {
-    const char* options = std::getenv("ASAN_OPTIONS");
-    const std::string withoutQuarantine =
-        (options != nullptr ? std::string(options) + ":" : std::string()) + "quarantine_size_mb=0";
-    const testsupport::ScopedVariable sanitizer("ASAN_OPTIONS", withoutQuarantine.c_str());
+    const MeasuredSanitizer sanitizer;
     ListCost cost;
     const auto before = testsupport::processorTime(RUSAGE_CHILDREN);
     EXPECT_EQ(control("list", &output, &cost.time), 0) << output.substr(0, 1000);
@@ -182,7 +197,10 @@ TEST(QueueTool, WithoutAnAnswerItListsTheSpoolFolderWithinASecond) {
         }
         std::string output;
         ToolTime time;
-        EXPECT_EQ(control("list", &output, &time), 0) << output;
+        {
+            const MeasuredSanitizer sanitizer;
+            EXPECT_EQ(control("list", &output, &time), 0) << output;
+        }
         EXPECT_LT(time.ownWaits(), kListAnswer)
             << "the list waited " << seconds(time.ownWaits()) << " s";
         const auto took = time.clockLessLost();
