@@ -11,6 +11,8 @@
 #include "app/stopped_state.h"
 #include "job/sending_record.h"
 #include "job/spooled_job.h"
+#include "protocol/lock_holder.h"
+#include "protocol/spool_folder_lock.h"
 #include "spool_folder.h"
 
 namespace jobsender {
@@ -24,7 +26,8 @@ double secondsSinceEpoch() {
 }  // namespace
 
 // A job that a job sender left in the middle of its sending stops the queue when the next one
-// starts: the list says so already.
+// starts: the list says so already. While a job sender holds the spool folder's lock, the record
+// is its own, of the job it is sending.
 JobListReply queueInSpoolFolder(const std::filesystem::path& root) {
     JobListReply queue;
     if (const auto state = loadStoppedState(root)) {
@@ -32,7 +35,8 @@ JobListReply queueInSpoolFolder(const std::filesystem::path& root) {
         queue.stopReason = state->reason;
     }
     queue.jobs = jobsInSpoolFolder(root, {});
-    const auto sending = recordedSendingJob(root);
+    const auto sending =
+        isLockHeld(spoolFolderLockFile(root)) ? std::nullopt : recordedSendingJob(root);
     const bool listed =
         sending && std::any_of(queue.jobs.begin(), queue.jobs.end(),
                                [&](const JobEntry& job) { return job.jobID == sending->jobID; });

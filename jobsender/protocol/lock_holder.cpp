@@ -5,6 +5,7 @@
 #include <sys/sysmacros.h>
 #include <sys/types.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -18,9 +19,13 @@ namespace {
 
 constexpr const char* kKernelLocks = "/proc/locks";
 
-/// The process that holds the flock of the file `named`; none when the kernel lists none that it
-/// names (one of another process namespace shows no process of this one).
-std::optional<long> flockHolder(const struct stat& named) {
+/// The flock held on a file, as the kernel lists it.
+struct HeldLock {
+    long pid = 0;  ///< its holder; 0 when it is of another process namespace than this one
+};
+
+/// The flock held on the file `named`; none when the kernel lists none.
+std::optional<HeldLock> heldFlock(const struct stat& named) {
     std::ifstream locks(kKernelLocks);
     // "1: FLOCK  ADVISORY  WRITE 812 00:2f:1234 0 EOF", the device's numbers in hexadecimal; a
     // waiter's line has "->" after the number.
@@ -37,11 +42,15 @@ std::optional<long> flockHolder(const struct stat& named) {
         if (std::sscanf(file.c_str(), "%x:%x:%llu", &deviceMajor, &deviceMinor, &inode) == 3 &&
             deviceMajor == major(named.st_dev) && deviceMinor == minor(named.st_dev) &&
             inode == named.st_ino) {
-            const long pid = std::strtol(process.c_str(), nullptr, 10);
-            return pid > 0 ? std::optional(pid) : std::nullopt;
+            return HeldLock{.pid = std::max(std::strtol(process.c_str(), nullptr, 10), 0L)};
         }
     }
     return std::nullopt;
+}
+
+std::optional<HeldLock> heldFlock(const std::filesystem::path& file) {
+    struct stat named {};
+    return ::stat(file.c_str(), &named) == 0 ? heldFlock(named) : std::nullopt;
 }
 
 std::string programName(long pid) {
@@ -53,14 +62,17 @@ std::string programName(long pid) {
 
 }  // namespace
 
+bool isLockHeld(const std::filesystem::path& file) {
+    return heldFlock(file).has_value();
+}
+
 std::string describeLockHolder(const std::filesystem::path& file) {
-    struct stat named {};
-    const auto pid = ::stat(file.c_str(), &named) == 0 ? flockHolder(named) : std::nullopt;
-    if (!pid) {
+    const auto held = heldFlock(file);
+    if (!held || held->pid == 0) {
         return "another process holds it";
     }
-    const std::string process = "(process " + std::to_string(*pid) + ")";
-    const std::string name = programName(*pid);
+    const std::string process = "(process " + std::to_string(held->pid) + ")";
+    const std::string name = programName(held->pid);
     if (name == kJobSenderProgramName) {
         return "a job sender that cannot be reached holds it " + process;
     }

@@ -4,6 +4,7 @@
 // it again or deletes it. And a job sender whose spool folder is removed or made again under it
 // ends, leaving the new folder to the job sender that serves it.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <atomic>
@@ -153,6 +154,13 @@ TEST(InterruptedSending, AJobSenderKilledWhileItSendsNeverSendsTheJobAgainUnaske
 
         if (moment.restart) {
             EXPECT_EQ(control("restart"), 0);
+            // The running job sender's own record of what it sends stops nothing: listed from the
+            // spool folder while the job sender is held, the queue runs.
+            ASSERT_TRUE(dataBegan(slow, startsBefore + 1));
+            ::kill(next.pid(), SIGSTOP);
+            EXPECT_EQ(control("list", &output), 0);
+            ::kill(next.pid(), SIGCONT);
+            EXPECT_NE(output.find("\nqueue: running\n"), std::string::npos) << output;
             EXPECT_TRUE(waitFor([&] {
                 return slow.wholeCopies(data) == sentBefore + moment.copies;
             })) << slow.wholeCopies(data)
