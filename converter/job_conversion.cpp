@@ -94,6 +94,18 @@ std::string recordsSetAsideNote(const OldJobLists& lists) {
            " values lie outside what a record of an earlier version holds";
 }
 
+// Which records belong to no list, and so to neither list of the new file; empty when none does.
+std::string recordsOfNoListNote(const OldJobLists& lists) {
+    const auto& numbers = lists.recordsOfNoList;
+    if (numbers.empty()) {
+        return {};
+    }
+    const bool one = numbers.size() == 1;
+    return recordNumbers(numbers) + " of " + kOldJobFileName + (one ? " was" : " were") +
+           " left out: " + (one ? "it belongs" : "they belong") +
+           " to neither the history nor the favourites";
+}
+
 // Where a file cut short ends and which records were set aside for it; empty when it was whole.
 std::string cutShortNote(const OldJobLists& lists) {
     if (!lists.cut) {
@@ -146,6 +158,10 @@ std::optional<OldJobLists> readOldJobFile(std::span<const std::uint8_t> file) {
         }
         const RegistRec* record = Regist_Get(group->group, number);
         const std::uint32_t listFlags = listsOf(*record);
+        if (listFlags == 0) {
+            lists.recordsOfNoList.push_back(number);
+            continue;
+        }
         const bool newestHistory = (listFlags & kRegistListHistory) != 0 &&
                                    lists.history.entries.size() < kMaxHistoryEntries;
         if (!newestHistory && (listFlags & kRegistListFavorites) == 0) {
@@ -196,8 +212,8 @@ ConversionResult convJobAndFavorite(const char* printerName, const PrinterFolder
                                          productFolder);
     });
     if (written.written()) {
-        written.leftOut = joinedNotes(
-            {cutShortNote(*lists), recordsSetAsideNote(*lists), favoritesLeftOutNote(*lists)});
+        written.leftOut = joinedNotes({cutShortNote(*lists), recordsSetAsideNote(*lists),
+                                       recordsOfNoListNote(*lists), favoritesLeftOutNote(*lists)});
     }
     return written;
 }

@@ -31,6 +31,8 @@ struct OldJobLists {
     /// The numbers (from 1, in file order) of the records set aside as no records: values that a
     /// record of the file's version cannot hold.
     std::vector<int> recordsSetAside;
+    /// The numbers of the records that belong to neither the history nor the favourites.
+    std::vector<int> recordsOfNoList;
     /// Where a file cut short ends, none when it holds every record it names whole: the records
     /// after its whole ones are set aside.
     std::optional<OldJobFileCut> cut;
@@ -42,7 +44,7 @@ struct OldJobLists {
 std::optional<OldJobLists> readOldJobFile(std::span<const std::uint8_t> file);
 
 /// Converts the printer's "Job.pref" into its "job3.xml" unless a good one is there already,
-/// reading no more of the file than its count's records. Records set aside, a file cut short and
-/// favourites left out are told in the result's note.
+/// reading no more of the file than its count's records. Records set aside, records of no list, a
+/// file cut short and favourites left out are told in the result's note.
 ConversionResult convJobAndFavorite(const char* printerName, const PrinterFolder& printerFolder,
                                     const char* productFolder);

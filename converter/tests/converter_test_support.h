@@ -29,6 +29,9 @@ namespace fs = std::filesystem;
 inline constexpr const char* kPrinter = "SL-7440";
 inline constexpr const char* kProduct = "Stratoline Print Plug-In";
 
+/// The bytes of the big-endian record count that starts an old history file.
+inline constexpr std::size_t kCountBytes = 2;
+
 /// Far longer than a run takes under the sanitizers; a run still going then waits for good.
 inline constexpr std::chrono::seconds kRunLimit{60};
 

@@ -21,9 +21,9 @@ namespace {
 
 using namespace convertertest;
 
-// The old file's layout: a 16-bit count, then records of 5634 bytes holding a length-prefixed
-// text of 64 bytes at 260 and the 32-bit flags at 5118, whose high half tells the lists.
-constexpr std::size_t kCountBytes = 2;
+// The old file's layout: a 16-bit count (kCountBytes), then records of 5634 bytes holding a
+// length-prefixed text of 64 bytes at 260 and the 32-bit flags at 5118, whose high half tells the
+// lists.
 constexpr std::size_t kRecordBytes = 5634;
 constexpr std::size_t kNameAt = 260;
 constexpr std::size_t kNameField = 64;
@@ -168,6 +168,45 @@ TEST_F(HistoryMigration, RecordsOfRandomBytesAreSetAsideAndNamed) {
     EXPECT_EQ(readFavorites->count(), 0);
     const std::string told = settingstest::fileText(errors());
     EXPECT_NE(told.find("records 1 to 300 of Job.pref were set aside"), std::string::npos) << told;
+}
+
+// Three records cut at 6,158 bytes, where three records of version 102 would end: read as such a
+// file, its records migrated none and nothing was said. Its one whole record migrates, and the
+// note says where the file ends.
+TEST_F(HistoryMigration, AHistoryCutWhereAnEarlierVersionsFileWouldEndMigratesItsWholeRecord) {
+    constexpr std::size_t kVersion102RecordBytes = 2052;
+    std::vector<std::uint8_t> file = oldHistory(3, [](int) { return false; });
+    file.resize(kCountBytes + 3 * kVersion102RecordBytes);
+    placeOldHistory(file);
+    EXPECT_EQ(convertTellingTo(errors()), 0);
+    EXPECT_EQ(check(), 0);
+    const PrintJobsPtr readHistory = history();
+    ASSERT_NE(readHistory, nullptr);
+    EXPECT_EQ(entryNames(*readHistory), recordNames(0, 1));
+    const std::string told = settingstest::fileText(errors());
+    EXPECT_NE(told.find("Job.pref was cut short inside record 2 of the 3 it names: records 2 and 3 "
+                        "were set aside"),
+              std::string::npos)
+        << told;
+}
+
+// Records in neither list have no place in the new file: they are left out, and told.
+TEST_F(HistoryMigration, RecordsOfNoListAreLeftOutAndTold) {
+    std::vector<std::uint8_t> file = oldHistory(3, [](int) { return false; });
+    for (const int unlisted : {0, 2}) {
+        storeBE(file, kCountBytes + static_cast<std::size_t>(unlisted) * kRecordBytes + kFlagsAt, 0,
+                4);
+    }
+    placeOldHistory(file);
+    EXPECT_EQ(convertTellingTo(errors()), 0);
+    const PrintJobsPtr readHistory = history();
+    ASSERT_NE(readHistory, nullptr);
+    EXPECT_EQ(entryNames(*readHistory), recordNames(1, 2));
+    const std::string told = settingstest::fileText(errors());
+    EXPECT_NE(told.find("records 1 and 3 of Job.pref were left out: they belong to neither the "
+                        "history nor the favourites"),
+              std::string::npos)
+        << told;
 }
 
 // A history whose old program stopped while it wrote the last record: every record before it

@@ -26,10 +26,11 @@ using namespace convertertest;
 struct RecordLayout {
     const char* fixture;  ///< a file of data/ whose first record the cases change
     std::size_t size;
-    std::size_t name, date, colorSet, printerName, flags;
+    std::size_t name, date, colorSet, printerName, copies, flags;
 };
-constexpr RecordLayout kVersion200{"Job.pref", 5634, 260, 580, 612, 676, 5118};
-constexpr RecordLayout kVersion100{"Job_v100.pref", 1280, 260, 580, 612, 644, 1272};
+constexpr RecordLayout kVersion200{"Job.pref", 5634, 260, 580, 612, 676, 1752, 5118};
+constexpr RecordLayout kVersion100{"Job_v100.pref", 1280, 260, 580, 612, 644, 1204, 1272};
+constexpr std::size_t kVersion102Size = 2052;
 constexpr std::size_t kCurveCountsAt = 3120;  // version 200: five 32-bit point counts
 constexpr std::size_t kScaleAt = 2018;        // version 200: a 64-bit float
 constexpr std::uint32_t kInHistory = 0x10000;
@@ -85,6 +86,8 @@ const RecordCase kNoRecords[] = {
      [](const RecordLayout& l, Record& r) { r[l.colorSet] = 64; }},
     {"a printer name longer than its field", &kVersion200,
      [](const RecordLayout& l, Record& r) { r[l.printerName] = 255; }},
+    {"no copy", &kVersion200,
+     [](const RecordLayout& l, Record& r) { bytes::storeBE16(&r[l.copies], 0); }},
     {"a curve of 17 points", &kVersion200,
      [](const RecordLayout&, Record& r) { bytes::storeBE32(&r[kCurveCountsAt + 8], 17); }},
     {"a curve of -1 points", &kVersion200,
@@ -105,6 +108,8 @@ const RecordCase kNoRecords[] = {
      [](const RecordLayout& l, Record& r) { r[l.printerName] = 40; }},
     {"version 100: a list that is neither history nor favourites", &kVersion100,
      [](const RecordLayout& l, Record& r) { bytes::storeBE32(&r[l.flags], 0x10010000); }},
+    {"version 100: no copy", &kVersion100,
+     [](const RecordLayout& l, Record& r) { bytes::storeBE16(&r[l.copies], 0); }},
 };
 
 TEST(OldJobFile, ARecordWhoseValuesNoRecordHoldsIsSetAsideAndTheOthersKept) {
@@ -173,11 +178,12 @@ std::vector<std::uint8_t> fixtureBytes(const char* fixture) {
 // A file whose old program stopped writing it: the records it holds whole migrate, the one it
 // ends inside and those after it are set aside, and where it ends is told.
 TEST(OldJobFile, AFileCutShortMigratesTheRecordsItHoldsWhole) {
-    constexpr std::size_t kCount = 2;
     const Record record = firstRecordOf(kVersion200);
     const std::vector<std::uint8_t> three = oldFile(kVersion200, {record, record, record});
     const std::vector<std::uint8_t> v102 = fixtureBytes("Job_v102.pref");
-    const auto recordEnd = [](std::size_t records) { return kCount + records * kVersion200.size; };
+    const auto recordEnd = [](std::size_t records) {
+        return kCountBytes + records * kVersion200.size;
+    };
     const struct {
         const char* what;
         std::vector<std::uint8_t> file;
@@ -196,6 +202,16 @@ TEST(OldJobFile, AFileCutShortMigratesTheRecordsItHoldsWhole) {
         {"after the first record", firstBytes(three, recordEnd(1)), {"Job 1"}, {3, 1, false}},
         {"inside the first record", firstBytes(three, recordEnd(0) + 100), {}, {3, 0, true}},
         {"after the count", firstBytes(three, recordEnd(0)), {}, {3, 0, false}},
+        // Where three records of version 102 or 100 end: the size of an earlier version's whole
+        // file, whose records that version's do not hold.
+        {"where three records of version 102 end",
+         firstBytes(three, kCountBytes + 3 * kVersion102Size),
+         {"Job 1"},
+         {3, 1, true}},
+        {"where three records of version 100 end",
+         firstBytes(three, kCountBytes + 3 * kVersion100.size),
+         {},
+         {3, 0, true}},
         // Only a file that records of an earlier version fill exactly is of that version.
         {"a version-102 file one byte short", firstBytes(v102, v102.size() - 1), {}, {2, 0, true}},
     };
@@ -211,6 +227,41 @@ TEST(OldJobFile, AFileCutShortMigratesTheRecordsItHoldsWhole) {
         EXPECT_EQ(lists->cut->recordsWhole, c.cut.recordsWhole);
         EXPECT_EQ(lists->cut->endsInsideRecord, c.cut.endsInsideRecord);
     }
+}
+
+// A history of version 200 cut at any length: the records it holds whole are read, no more and
+// no fewer, and the cut is told. Cut where records of an earlier version would end (2 + N x 2052
+// or 2 + N x 1280 bytes), it has the size of an earlier version's whole file, and was read as
+// one: three records cut at 6,158 bytes, one of them whole, migrated none, and nothing was said.
+// (The records belong to no list, so that each reading stops short of the conversion into an
+// entry, which the cases above make; each record read is named among those of no list.)
+TEST(OldJobFile, AHistoryCutAtAnyLengthReadsTheRecordsItHoldsWhole) {
+    Record record = firstRecordOf(kVersion200);
+    bytes::storeBE32(&record[kVersion200.flags], 0);
+    const std::vector<std::uint8_t> whole = oldFile(kVersion200, {record, record, record});
+    const std::vector<int> numbers = {1, 2, 3};
+    for (std::size_t size = kCountBytes; size < whole.size(); ++size) {
+        const auto held = static_cast<std::ptrdiff_t>((size - kCountBytes) / kVersion200.size);
+        const auto lists = readOldJobFile(std::span(whole).first(size));
+        ASSERT_TRUE(lists.has_value()) << size << " bytes";
+        ASSERT_EQ(lists->recordsOfNoList, std::vector<int>(numbers.begin(), numbers.begin() + held))
+            << size << " bytes";
+        ASSERT_TRUE(lists->recordsSetAside.empty()) << size << " bytes";
+        ASSERT_TRUE(lists->cut.has_value()) << size << " bytes";
+        ASSERT_EQ(lists->cut->recordsWhole, held) << size << " bytes";
+    }
+}
+
+// A record in neither list has no place in the new file: it is left out, and told.
+TEST(OldJobFile, ARecordOfNoListIsLeftOutAndTold) {
+    const Record listed = firstRecordOf(kVersion200);
+    Record unlisted = listed;
+    bytes::storeBE32(&unlisted[kVersion200.flags], 0);
+    const auto lists = readOldJobFile(oldFile(kVersion200, {unlisted, listed, unlisted}));
+    ASSERT_TRUE(lists.has_value());
+    EXPECT_EQ(entryNames(lists->history), std::vector<std::string>{"Job 2"});
+    EXPECT_EQ(lists->recordsOfNoList, (std::vector<int>{1, 3}));
+    EXPECT_TRUE(lists->recordsSetAside.empty());
 }
 
 // The old files of data/ migrate whole: every record is kept in its lists.

@@ -46,6 +46,12 @@ bool textsFit(std::span<const std::uint8_t> record, std::span<const TextField> f
     return true;
 }
 
+// A record is of a print, which made at least one copy. Read at the place of an earlier version's
+// copies, the first bytes of a record of version 200 hold the zeros of its unused block there.
+bool someCopies(std::span<const std::uint8_t> record, std::size_t copiesAt) {
+    return bytes::loadBE16(&record[copiesAt]) != 0;
+}
+
 bool listsKnown(std::span<const std::uint8_t> record, std::size_t flagsAt) {
     const std::uint32_t lists = bytes::loadBE32(&record[flagsAt]) >> kRegistListFlagsShift;
     return (lists & ~kKnownLists) == 0;
@@ -82,8 +88,10 @@ bool IsOldRegistRecord(std::span<const std::uint8_t> record, std::int16_t versio
         return false;
     }
     if (version == kRegistVersion200) {
-        return textsFit(record, kTexts200) && listsKnown(record, offsetof(RegistRec, flags)) &&
-               curvesFit(record) && scaleFits(record);
+        return textsFit(record, kTexts200) && someCopies(record, offsetof(RegistRec, copies)) &&
+               listsKnown(record, offsetof(RegistRec, flags)) && curvesFit(record) &&
+               scaleFits(record);
     }
-    return textsFit(record, kTexts100) && listsKnown(record, offsetof(RegistRec100, flags));
+    return textsFit(record, kTexts100) && someCopies(record, offsetof(RegistRec100, copies)) &&
+           listsKnown(record, offsetof(RegistRec100, flags));
 }

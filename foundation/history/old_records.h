@@ -182,7 +182,7 @@ static_assert(sizeof(RegistRec102) == kRegistRec102Size);
 static_assert(offsetof(RegistRec, listNumber) == 256 && offsetof(RegistRec, name) == 260);
 static_assert(offsetof(RegistRec, comment) == 708 && offsetof(RegistRec, printerType) == 1220);
 static_assert(offsetof(RegistRec, mediaTypeName) == 1228 && offsetof(RegistRec, colorMode) == 1486);
-static_assert(offsetof(RegistRec, matchingMethod) == 1744 &&
+static_assert(offsetof(RegistRec, matchingMethod) == 1744 && offsetof(RegistRec, copies) == 1752 &&
               offsetof(RegistRec, printMode) == 1772);
 static_assert(offsetof(RegistRec, borderlessPrinting) == 2012 &&
               offsetof(RegistRec, scale) == 2018);
@@ -202,7 +202,8 @@ static_assert(offsetof(RegistRec, proofProfileText) == 5122 &&
 static_assert(offsetof(RegistRec, unusedTail) == 5386);
 static_assert(offsetof(RegistRec100, comment) == 676 && offsetof(RegistRec100, printerType) == 932);
 static_assert(offsetof(RegistRec100, outputProfile) == 940 &&
-              offsetof(RegistRec100, matchingMethod) == 1196);
+              offsetof(RegistRec100, matchingMethod) == 1196 &&
+              offsetof(RegistRec100, copies) == 1204);
 static_assert(offsetof(RegistRec100, borderlessPrinting) == 1208 &&
               offsetof(RegistRec100, scale) == 1214);
 static_assert(offsetof(RegistRec100, fromTopMargin) == 1222 &&
@@ -248,9 +249,9 @@ const RegistRec* Regist_Get(std::span<const std::uint8_t> group, std::int16_t nu
 
 /// Whether one record of `version` (100, 102 or 200), as a file holds it (big-endian, `record` its
 /// bytes, at least the version's record size), holds only values that such a record can: texts
-/// no longer than their fields, curves of at most their 16 points, a scale that is a number whose
-/// percentage fits 32 bits, and lists among the history and the favourites. False for another
-/// version or too few bytes.
+/// no longer than their fields, at least one copy, curves of at most their 16 points, a scale that
+/// is a number whose percentage fits 32 bits, and lists among the history and the favourites.
+/// False for another version or too few bytes.
 bool IsOldRegistRecord(std::span<const std::uint8_t> record, std::int16_t version);
 
 /// Upgrades the first record of the old group (version 100 or 102, host order) into the first
@@ -274,12 +275,14 @@ void change_SetDataListFromRegistRec(SetDataList* entry, const RegistRec* record
                                      std::int32_t* printerID,
                                      const char* legacyEncoding = kLegacyTextEncoding);
 
-/// The version of the records of an old file of `fileSize` bytes (its count included) whose count
-/// names `count` records (a negative count none): the first of 200, 102 and 100 whose records fill
-/// the file exactly after its count, else 200. A longer file holds bytes after its group that are
-/// no part of it; a shorter one was cut short while it was written, and holds its first records
-/// whole and the others in part or not at all. A group of version 200 cut anywhere may be shorter
-/// than the whole group of an earlier version, so only an exact fit tells an earlier version.
+/// The version that the size of an old file of `fileSize` bytes (its count included) whose count
+/// names `count` records (a negative count none) gives its records: the first of 200, 102 and 100
+/// whose records fill the file exactly after its count, else 200. A longer file holds bytes after
+/// its group that are no part of it; a shorter one was cut short while it was written, and holds
+/// its first records whole and the others in part or not at all. A group of version 200 cut
+/// anywhere may be shorter than the whole group of an earlier version, so only an exact fit tells
+/// an earlier version; and one cut where N records of an earlier version would end has that exact
+/// fit too, which its records then tell apart (ReadOldRegistGroup).
 std::int16_t OldRegistFileVersion(std::uintmax_t fileSize, std::int16_t count);
 
 /// An old group read from a file's bytes, as a version-200 group in host order.
@@ -291,8 +294,11 @@ struct OldRegistGroup {
     std::vector<std::uint8_t> group;
 };
 
-/// Reads a whole old file: the version of its records (OldRegistFileVersion), then the group of
-/// the records it holds whole, in host order, old records upgraded to version 200. A file cut
-/// short gives fewer records than it names. None when the file holds no count. A negative count
-/// gives an empty group.
+/// Reads a whole old file: the version of its records, then the group of the records it holds
+/// whole, in host order, old records upgraded to version 200. The version is the one its size
+/// gives (OldRegistFileVersion); but a file whose size an earlier version's records fill exactly
+/// while some of them are no records of that version (IsOldRegistRecord) is of version 200, cut
+/// short, when as many or more of the records it holds whole then are records. A file cut short
+/// gives fewer records than it names. None when the file holds no count. A negative count gives
+/// an empty group.
 std::optional<OldRegistGroup> ReadOldRegistGroup(std::span<const std::uint8_t> fileBytes);

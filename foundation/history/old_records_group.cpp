@@ -124,6 +124,45 @@ void setCount(std::span<std::uint8_t> group, std::int16_t count) {
     std::memcpy(group.data(), &count, sizeof count);
 }
 
+// The first of the `named` records that a file holds whole at `recordSize` bytes each.
+std::int16_t wholeRecords(std::span<const std::uint8_t> file, std::int16_t named,
+                          std::size_t recordSize) {
+    return static_cast<std::int16_t>(std::min<std::size_t>(
+        static_cast<std::size_t>(named), (file.size() - kRGroupCountSize) / recordSize));
+}
+
+// How many of the file's first `whole` records are records of `version`.
+std::int16_t recordsOf(std::span<const std::uint8_t> file, std::int16_t whole,
+                       std::int16_t version) {
+    const std::size_t recordSize = RegistRecSize(version);
+    std::int16_t records = 0;
+    for (std::int16_t n = 0; n < whole; ++n) {
+        const std::size_t at = kRGroupCountSize + static_cast<std::size_t>(n) * recordSize;
+        records += IsOldRegistRecord(file.subspan(at, recordSize), version) ? 1 : 0;
+    }
+    return records;
+}
+
+// The version of the records of a file whose count names `named` records: the one its size gives
+// (OldRegistFileVersion), unless that is an earlier one. A file of version 200 cut where N records
+// of an earlier version would end has that version's size, and its bytes read as N records of it
+// hold values that such records mostly can, but not all: where a record of version 100 or 102
+// holds its copies, the first bytes of one of version 200 hold the zeros of its unused block. It
+// is read as version 200 cut short when some of its records are none of the earlier version while
+// as many or more of those it holds whole as version 200 are records. A file of the earlier
+// version with a damaged record keeps its version: read as version 200, it holds fewer records.
+std::int16_t recordVersion(std::span<const std::uint8_t> file, std::int16_t named) {
+    const std::int16_t sized = OldRegistFileVersion(file.size(), named);
+    if (sized == kRegistVersion200) {
+        return sized;
+    }
+    const std::int16_t whole = wholeRecords(file, named, RegistRecSize(sized));
+    const std::int16_t records = recordsOf(file, whole, sized);
+    const std::int16_t asCut =
+        recordsOf(file, wholeRecords(file, named, kRegistRecSize), kRegistVersion200);
+    return records < whole && asCut >= records ? kRegistVersion200 : sized;
+}
+
 }  // namespace
 
 std::size_t RegistRecSize(std::int16_t version) {
@@ -183,11 +222,10 @@ std::optional<OldRegistGroup> ReadOldRegistGroup(std::span<const std::uint8_t> f
         return std::nullopt;
     }
     const auto count = static_cast<std::int16_t>(bytes::loadBE16(fileBytes.data()));
-    const std::int16_t version = OldRegistFileVersion(fileBytes.size(), count);
-    const std::size_t recordSize = RegistRecSize(version);
     const std::int16_t named = std::max<std::int16_t>(count, 0);
-    const auto whole = static_cast<std::int16_t>(std::min<std::size_t>(
-        static_cast<std::size_t>(named), (fileBytes.size() - kRGroupCountSize) / recordSize));
+    const std::int16_t version = recordVersion(fileBytes, named);
+    const std::size_t recordSize = RegistRecSize(version);
+    const std::int16_t whole = wholeRecords(fileBytes, named, recordSize);
     std::vector<std::uint8_t> old(fileBytes.begin(),
                                   fileBytes.begin() + kRGroupCountSize + whole * recordSize);
     OldRegistGroup read{.version = version, .named = named, .group = {}};

@@ -177,15 +177,26 @@ int32_t keptJobFailure(const AgencyJob& job, const jobsender::SenderFailure& fai
     return code;
 }
 
+/// Why the job sender stopped its queue, in its own words, as a sentence of its own after the
+/// sentences around it (a blank first); empty when it gave no reason. Its words are a clause of
+/// their own, which may hold a semicolon or a colon and name what to do: set amid another sentence
+/// they read as a part of it.
+std::string stopReasonSentence(const std::string& reason) {
+    if (reason.empty()) {
+        return {};
+    }
+    const std::string words = jobsender::terminalTextOf(reason);
+    return " The job sender says why: " + words + (words.ends_with('.') ? "" : ".");
+}
+
 /// The close's answer for a complete job that the job sender took into its stopped queue, told on
 /// standard error with the queue's reason and how to restart it.
 int32_t stoppedQueueWait(const AgencyJob& job, const std::string& reason) {
     std::fprintf(stderr,
                  "IOSProxyKit: the print \"%s\" waits in the job sender's queue, which is "
-                 "stopped%s%s, and is not sent yet. It is sent once the queue is restarted: "
+                 "stopped, and is not sent yet.%s The print is sent once the queue is restarted: "
                  "jobsender-ctl restart.\n",
-                 jobName(job).c_str(), reason.empty() ? "" : ": ",
-                 jobsender::terminalTextOf(reason).c_str());
+                 jobName(job).c_str(), stopReasonSentence(reason).c_str());
     return kIOSAgencyErrSenderStopped;
 }
 

@@ -13,6 +13,7 @@
 #include "rastercore/raster_core.h"
 #include "ui/qt_port.h"
 #include "ui/thread_pool_end.h"
+#include "ui/toolkit_messages.h"
 
 namespace host {
 namespace {
@@ -71,6 +72,7 @@ std::unique_ptr<PrintWindow> PrintWindow::open() {
         ::setenv("QT_QPA_PLATFORM", kPlatforms, 1);
     }
     auto parts = std::make_unique<Parts>();
+    ui::sendToolkitMessagesToTheLog();
     parts->application = std::make_unique<QApplication>(parts->argc, parts->argv);
     if (QGuiApplication::platformName() == kOffscreen) {
         return nullptr;

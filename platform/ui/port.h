@@ -89,10 +89,14 @@ class Port {
                            std::string_view container) = 0;
 
     // Window frames, in screen coordinates: the origin at the lower-left corner of the primary
-    // screen, y upward. A window not loaded answers the zero rectangle and size.
+    // screen, y upward. A window's frame is its own rectangle, without the title bar and borders
+    // that the window manager puts around it once it is shown: a frame read from a shown window
+    // gives a window not yet shown the same size. A window not loaded answers the zero rectangle
+    // and size.
     virtual Rect windowFrame(std::string_view window) const = 0;
-    /// The part of the window's screen that windows may take (without the desktop's panels); the
-    /// zero rectangle when the window has no screen.
+    /// The part of the window's screen that the window may take (without the desktop's panels,
+    /// and without the room its title bar and borders take once it is framed); the zero rectangle
+    /// when the window has no screen.
     virtual Rect screenVisibleFrame(std::string_view window) const = 0;
     /// Whether the user may resize the window.
     virtual bool isResizable(std::string_view window) const = 0;

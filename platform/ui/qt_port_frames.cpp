@@ -1,7 +1,14 @@
 // The Qt port's window frames and opacity. Qt's screen coordinates run downward from the top of the
 // primary screen; the port's run upward from its bottom, so every rectangle is mirrored about the
 // primary screen's height on the way in and out.
+//
+// A window's frame here is the window's own rectangle, what its contents fill: the title bar and
+// borders around it are the window manager's, which puts them there only once the window is on the
+// screen and says only then how large they are. A frame that counted them was larger once the
+// window had been shown than the same window was given before: a size kept when a dialog closed
+// opened the next one that much larger, 25 pixels taller each time under a common title bar.
 #include <QGuiApplication>
+#include <QMargins>
 #include <QScreen>
 #include <QWidget>
 
@@ -22,9 +29,13 @@ Rect portRect(const QRect& rect) {
             static_cast<double>(rect.width()), static_cast<double>(rect.height())};
 }
 
-/// The width and height that the window system's frame adds around the window's contents.
-QSize decoration(const QWidget* widget) {
-    return widget->frameGeometry().size() - widget->geometry().size();
+/// What the window manager's title bar and borders take on each side of the window; none before
+/// the window manager has framed it.
+QMargins decoration(const QWidget* widget) {
+    const QRect frame = widget->frameGeometry();
+    const QRect own = widget->geometry();
+    return {own.left() - frame.left(), own.top() - frame.top(), frame.right() - own.right(),
+            frame.bottom() - own.bottom()};
 }
 
 }  // namespace
@@ -32,14 +43,17 @@ QSize decoration(const QWidget* widget) {
 Rect QtPort::windowFrame(std::string_view window) const {
     requireGuiThread("windowFrame");
     const QWidget* widget = windowWidget(window);
-    return widget == nullptr ? Rect{} : portRect(widget->frameGeometry());
+    return widget == nullptr ? Rect{} : portRect(widget->geometry());
 }
 
 Rect QtPort::screenVisibleFrame(std::string_view window) const {
     requireGuiThread("screenVisibleFrame");
     const QWidget* widget = windowWidget(window);
     const QScreen* screen = widget == nullptr ? nullptr : widget->screen();
-    return screen == nullptr ? Rect{} : portRect(screen->availableGeometry());
+    // What the window itself may take there, so that its title bar and borders fit too.
+    return screen == nullptr
+               ? Rect{}
+               : portRect(screen->availableGeometry().marginsRemoved(decoration(widget)));
 }
 
 bool QtPort::isResizable(std::string_view window) const {
@@ -54,8 +68,7 @@ Size QtPort::minimumSize(std::string_view window) const {
     if (widget == nullptr) {
         return {};
     }
-    const QSize smallest =
-        widget->minimumSize().expandedTo(widget->minimumSizeHint()) + decoration(widget);
+    const QSize smallest = widget->minimumSize().expandedTo(widget->minimumSizeHint());
     return {static_cast<double>(smallest.width()), static_cast<double>(smallest.height())};
 }
 
@@ -65,12 +78,9 @@ void QtPort::setWindowFrame(std::string_view window, Rect frame) {
     if (widget == nullptr) {
         return;
     }
-    const int width = qRound(frame.width);
     const int height = qRound(frame.height);
-    const QSize contents = QSize(width, height) - decoration(widget);
-    widget->resize(contents);
-    // move() places the frame's top-left corner.
-    widget->move(qRound(frame.x), primaryBottom() - (qRound(frame.y) + height));
+    widget->setGeometry(qRound(frame.x), primaryBottom() - (qRound(frame.y) + height),
+                        qRound(frame.width), height);
 }
 
 void QtPort::setAlphaValue(std::string_view window, double alpha) {

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <string>
 
+#include "ui/toolkit_messages.h"
+
 namespace ui {
 namespace {
 
@@ -27,6 +29,7 @@ bool haveWidgetApplication(const char* programName) {
     static std::string name(programName);
     static char* arguments[] = {name.data(), nullptr};
     keepThisLibraryLoaded();
+    sendToolkitMessagesToTheLog();
     new QApplication(argumentCount, arguments);  // the process's own from now on
     return true;
 }

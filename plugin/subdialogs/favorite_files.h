@@ -5,10 +5,12 @@
 // A current favourite file is an XML property list with the extension "pjb2". An old favourite
 // file is one record group of the earlier versions (2.00, 1.02 or 1.00, told apart by the file's
 // length: one that fits no version exactly is of version 2.00, with bytes after its group or cut
-// short); it is recognised by its type 'JOB ' and creator 'Hvlk', which a copy made with its
-// attributes keeps in its "com.apple.FinderInfo" extended attribute (in the user namespace on
-// Linux). A plain copy without that attribute is read as a current file. An old file must hold
-// exactly one record for this printer; anything else is refused and never adds an empty favourite.
+// short, and so is one that fits an earlier version exactly but whose record is none of that
+// version, cut where that version's record would end); it is recognised by its type 'JOB ' and
+// creator 'Hvlk', which a copy made with its attributes keeps in its "com.apple.FinderInfo"
+// extended attribute (in the user namespace on Linux). A plain copy without that attribute is read
+// as a current file. An old file must hold exactly one record for this printer; anything else is
+// refused and never adds an empty favourite.
 //
 // Both operations run inside the dialog's modal run and hand a new favourites list to the
 // settings model at once; the dialog then rebuilds its rows.

@@ -44,7 +44,7 @@ start_test_printer() {  # <out>
       exec {output}<&-
       rm -f "$errors"
       if [ "$step" -ne 0 ]; then
-        echo "the test printer's own address 127.0.0.$own is taken;" \
+        echo "${0##*/}: the test printer's own address 127.0.0.$own is taken;" \
           "it serves on $test_printer_address for this run" >&2
       fi
       return 0
@@ -57,7 +57,7 @@ start_test_printer() {  # <out>
   done
   why=$(grep . "$errors" | tail -n 1 || true)
   rm -f "$errors"
-  echo "the test printer did not start: ${why:-it named no address within" \
+  echo "${0##*/}: the test printer did not start: ${why:-it named no address within" \
     "$test_printer_start_seconds seconds}" >&2
   return 1
 }

@@ -2,19 +2,17 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "qt/test_server_process.h"
+
 namespace qt_test {
 namespace {
 
 constexpr int kStartTimeoutMs = 10000;
-constexpr int kExecFailed = 127;  // the server's exit status when it could not be started
 
 }  // namespace
 
@@ -23,30 +21,14 @@ XvfbDisplay::XvfbDisplay(const char* screen) {
     if (::pipe(pipeFds) != 0) {
         return;
     }
-    const pid_t parent = ::getpid();
-    pid_ = ::fork();
-    if (pid_ == 0) {
-        ::close(pipeFds[0]);
-        // The server ends with the test, however the test ends, and holds none of its output: a
-        // server left over would keep the test runner reading the output of a test that crashed
-        // until the test's time-out.
-        if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != parent) {
-            ::_exit(kExecFailed);
-        }
-        const int nothing = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-        if (nothing < 0 || ::dup2(nothing, STDOUT_FILENO) < 0 ||
-            ::dup2(nothing, STDERR_FILENO) < 0) {
-            ::_exit(kExecFailed);
-        }
-        const std::string fd = std::to_string(pipeFds[1]);
-        // -displayfd: the server picks a free display and writes its number to the pipe.
-        // -noreset: by default the server starts afresh each time its last client leaves, and
-        // drops a client that connects meanwhile; a test's clients come and go (a window search
-        // polling for a program that is still connecting), so it keeps running as it is.
-        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", screen,
-                 "-nolisten", "tcp", static_cast<char*>(nullptr));
-        ::_exit(kExecFailed);
-    }
+    // The server holds the writing end alone.
+    ::fcntl(pipeFds[0], F_SETFD, FD_CLOEXEC);
+    // -displayfd: the server picks a free display and writes its number to the pipe.
+    // -noreset: by default the server starts afresh each time its last client leaves, and
+    // drops a client that connects meanwhile; a test's clients come and go (a window search
+    // polling for a program that is still connecting), so it keeps running as it is.
+    pid_ = startTestServer({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-noreset", "-screen",
+                            "0", screen, "-nolisten", "tcp"});
     ::close(pipeFds[1]);
     if (pid_ < 0) {
         ::close(pipeFds[0]);
@@ -65,11 +47,7 @@ XvfbDisplay::XvfbDisplay(const char* screen) {
 }
 
 XvfbDisplay::~XvfbDisplay() {
-    if (pid_ > 0) {
-        ::kill(pid_, SIGTERM);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-    }
+    stopTestServer(pid_);
 }
 
 void useAsTheProcessDisplay(const XvfbDisplay& display) {

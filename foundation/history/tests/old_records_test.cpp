@@ -117,11 +117,23 @@ TEST_F(OldRecords, AFileGivesTheRecordsItHoldsWholeOfItsVersion) {
         return std::vector<std::uint8_t>(file.begin(),
                                          file.begin() + static_cast<std::ptrdiff_t>(size));
     };
+    // The second record of version 100 made no copy: no record, among two that are.
+    std::vector<std::uint8_t> v100NoCopy = v100;
+    const std::size_t secondCopies =
+        kRGroupCountSize + kRegistRec100Size + offsetof(RegistRec100, copies);
+    v100NoCopy[secondCopies] = v100NoCopy[secondCopies + 1] = 0;
     const Case cases[] = {
         {"version 200 whole", v200, kRegistVersion200, 3, 3},
         {"version 200 short of one byte", first(v200, v200.size() - 1), kRegistVersion200, 3, 2},
         {"version 200 cut inside its first record", first(v200, 2 + 100), kRegistVersion200, 3, 0},
         {"version 100 whole", v100, kRegistVersion100, 3, 3},
+        {"version 100 with a record that is none", v100NoCopy, kRegistVersion100, 3, 3},
+        // Cut where three records of an earlier version would end, and read as such, the records
+        // were no records of it; read as version 200 cut short they are what it holds whole.
+        {"version 200 cut where three of version 102 end", first(v200, 2 + 3 * 2052),
+         kRegistVersion200, 3, 1},
+        {"version 200 cut where three of version 100 end", first(v200, 2 + 3 * 1280),
+         kRegistVersion200, 3, 0},
         // A cut file is read as version 200, whatever version it holds.
         {"version 100 short of one byte", first(v100, v100.size() - 1), kRegistVersion200, 3, 0},
         {"no count", {0x00}, std::nullopt, 0, 0},

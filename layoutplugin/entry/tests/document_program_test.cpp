@@ -2,15 +2,19 @@
 // of the executing host, with our print plug-in in the host's menus and a test printer installed
 // for the print. The preloaded scripted user presses OK in the layout dialog, so that the canvas
 // document is built and handed to our print plug-in, whose dialog opens on it; the user closes it
-// and then the layout dialog.
+// and then the layout dialog. On a desktop's display, whose window manager frames the dialog, the
+// dialog closed with Cancel opens again at the size it had.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "cups_server/cups_server.h"
 #include "image_file.h"
 #include "layout_host_run.h"
 #include "printer/test_printer.h"
+#include "qt/window_manager.h"
+#include "qt/xvfb_display.h"
 #include "support/temporary_folder.h"
 
 namespace {
@@ -88,6 +92,44 @@ TEST(LayoutHostDocument, TheCanvasOfTheDocumentIsHandedToOurPrintPlugIn) {
     EXPECT_GT(height, kPhotoHeight);
     EXPECT_EQ(run.output.substr(handedOver.size() + static_cast<std::size_t>(toldLength)),
               " pixels, went to the print plug-in\n");
+}
+
+// The window manager puts a title bar above each window once it is on the screen. The size the
+// dialog keeps when Cancel closes it was its frame's, title bar included, and the next opening
+// gave the window itself that size: on a desktop the dialog opened 25 pixels taller each time.
+TEST(LayoutHostDocument, TheDialogOpensAgainAtTheSizeItClosedWith) {
+    if (!qt_test::WindowManager::installed()) {
+        GTEST_SKIP() << qt_test::WindowManager::kProgram << " is not installed";
+    }
+    // A machine too busy to start them within their limits has no desktop to try.
+    const qt_test::XvfbDisplay display;
+    if (display.name().empty()) {
+        GTEST_SKIP() << "Xvfb did not start";
+    }
+    const qt_test::WindowManager windowManager(display.name());
+    if (!windowManager.running()) {
+        GTEST_SKIP() << "the window manager did not start";
+    }
+    const testsupport::TemporaryFolder folder;
+    const fs::path photo = writePhoto(folder);
+    // Every opening keeps the dialog's settings in the same preferences.
+    const fs::path preferences = folder / "preferences";
+    fs::create_directory(preferences);
+    const std::string environment = runEnvironment(folder) + " XDG_CONFIG_HOME='" +
+                                    preferences.string() + "' QT_QPA_PLATFORM=xcb DISPLAY='" +
+                                    display.name() +
+                                    "' DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/session-bus";
+    constexpr int kOpenings = 3;
+    std::vector<std::string> shown;
+    for (int opening = 1; opening <= kOpenings; ++opening) {
+        const layouttest::ProgramRun run =
+            layouttest::runLayoutHost("--document '" + photo.string() + "' '" + LAYOUT_PLUGIN + "'",
+                                      environment, "framed Resource;press Resource _CancelBtn");
+        ASSERT_EQ(run.status, 0) << "opening " << opening << ": " << run.output;
+        ASSERT_TRUE(run.user.ends_with("\npressed Resource _CancelBtn\n")) << run.user;
+        shown.push_back(run.user.substr(0, run.user.find('\n')));
+    }
+    EXPECT_EQ(shown, std::vector<std::string>(kOpenings, shown.front()));
 }
 
 TEST(LayoutHostDocument, AnImageThatCannotBeReadOpensNoDialog) {

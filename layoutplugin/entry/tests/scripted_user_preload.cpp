@@ -2,12 +2,16 @@
 // it starts when the process's application object is made (by the program or by the plug-in) and
 // takes the steps that STRATOLINE_SCRIPTED_USER names, separated by ";":
 //   press <window> <button>   presses the button once the window shows it
+//   framed <window>           waits until the window manager has framed the shown window (its
+//                             frame is larger than the window itself) and notes its size
 //   alert                     reads the alert that comes up and presses its default button
 // Each step taken, with each alert's message, is appended as a line to the file that
-// STRATOLINE_SCRIPTED_USER_REPORT names ("pressed <window> <button>", "alert <message>").
+// STRATOLINE_SCRIPTED_USER_REPORT names ("pressed <window> <button>", "framed <window> <width> x
+// <height>", "alert <message>").
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWidget>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -30,6 +34,12 @@ void report(const std::string& line) {
     }
 }
 
+// The shown window `window` once the window manager has put its frame around it, else null.
+QWidget* framedWindow(const std::string& window) {
+    QWidget* shown = journey::shownWindow(window.c_str());
+    return shown != nullptr && shown->frameGeometry() != shown->geometry() ? shown : nullptr;
+}
+
 ScriptedUser::Step stepOf(const std::string& words) {
     std::istringstream in(words);
     std::string verb;
@@ -48,6 +58,14 @@ ScriptedUser::Step stepOf(const std::string& words) {
                     journey::clickLater(
                         journey::shownButton(names->first.c_str(), names->second.c_str()));
                     report("pressed " + names->first + " " + names->second);
+                }};
+    }
+    if (verb == "framed") {
+        return {words, [window] { return framedWindow(window) != nullptr; },
+                [window] {
+                    const QSize size = framedWindow(window)->size();
+                    report("framed " + window + " " + std::to_string(size.width()) + " x " +
+                           std::to_string(size.height()));
                 }};
     }
     return {words, [] { return journey::shownAlert() != nullptr; },

@@ -564,6 +564,23 @@ TEST(HostProgram, EndsOnASignalDuringADialogWithThePrinterTakenDown) {
     }
 }
 
+// A print with its progress window on a desktop's display, from a terminal of a session without a
+// runtime folder (XDG_RUNTIME_DIR: a login through su, a container): the toolkit makes a folder of
+// its own, and its line that says so, which the person cannot act on, stays off the terminal.
+// Standard error holds what the program says, here nothing.
+TEST(HostProgram, APrintWithItsWindowSaysNothingOfTheToolkitOnTheTerminal) {
+    const DialogMachine machine;
+    if (!machine.missing().empty()) {
+        GTEST_SKIP() << machine.missing();
+    }
+    const testsupport::ScopedVariable noRuntimeFolder("XDG_RUNTIME_DIR", nullptr);
+    const testsupport::PrinterProcess printer;
+    ASSERT_FALSE(printer.address().empty()) << "the test printer did not start";
+    HostProcess printing(machine, {"--quiet", "--printer", printer.address()});
+    EXPECT_EQ(printing.end(), 0) << printing.errors();
+    EXPECT_EQ(printing.errors(), "");
+}
+
 // A print without the dialog (the program printing to a printer that has stopped at its data)
 // is no image editor beside the dialog: the dialog opens all the same.
 TEST(HostProgram, TheDialogOpensWhileAPrintWithoutItRuns) {

@@ -297,8 +297,12 @@ def stopped_queue(chain, image, direct):
         reason.write(STOP_REASON)
     ctl = os.path.join(chain.build, JOBSENDER_CTL)
     restart = lambda: subprocess.run([ctl, "restart"], env=env, check=True, timeout=LISTEN_TIMEOUT)
+    # The job sender's reason is a sentence of its own: set amid the sentence of the wait, its
+    # semicolon and its "restart it" read as a part of that sentence.
     return kept_until(chain, image, direct, env, QUEUE_STOPPED, "jobsender-ctl restart", restart,
-                      False, "waits in the job sender's queue, which is stopped: %s" % STOP_REASON)
+                      False, "waits in the job sender's queue, which is stopped, and is not sent "
+                      "yet. The job sender says why: %s. The print is sent once the queue is "
+                      "restarted: jobsender-ctl restart.\n" % STOP_REASON)
 
 
 def no_socket_folder(chain, image, direct):

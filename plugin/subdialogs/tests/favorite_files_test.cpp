@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -328,6 +329,34 @@ TEST_F(FavoriteFiles, AnOldFileCutShortGivesNoRecord) {
                   kFavoriteFileNotForPrinter);
         EXPECT_TRUE(entry == SetDataList{}) << entry.NameString.value_or("(no name)");
     }
+}
+
+// An old file of version 2.00 cut at any length gives no record; whole, it gives its record. Cut
+// at 1,282 or 2,054 bytes, it has the size of a whole file of version 1.00 or 1.02, and was read
+// as one: a record with other settings, for no printer.
+TEST_F(FavoriteFiles, AnOldFileCutAtAnyLengthGivesNoRecord) {
+    constexpr std::size_t kWholeFile = 2 + 5634;
+    std::ifstream longer(fixture("old_v200_long.fav"), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(longer), {}};
+    ASSERT_GT(bytes.size(), kWholeFile);
+    const std::string file = (home_ / "cut.fav").string();
+    // The record of the file's first `size` bytes, and the code of the read.
+    const auto read = [&](std::size_t size, SetDataList* entry, std::int32_t* printerID) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc)
+            .write(bytes.data(), static_cast<std::streamsize>(size));
+        return subdialogs::ReadOldFavoriteFile(file, entry, printerID);
+    };
+    for (std::size_t size = 0; size < kWholeFile; ++size) {
+        SetDataList entry;
+        std::int32_t printerID = -1;
+        ASSERT_EQ(read(size, &entry, &printerID), kFavoriteFileNotForPrinter) << size << " bytes";
+        ASSERT_TRUE(entry == SetDataList{}) << size << " bytes";
+    }
+    SetDataList whole;
+    std::int32_t printerID = -1;
+    ASSERT_EQ(read(kWholeFile, &whole, &printerID), 0);
+    EXPECT_EQ(whole.NameString, "Old Matte");
+    EXPECT_EQ(printerID, kPrinterID);
 }
 
 TEST_F(FavoriteFiles, APipeADeviceOrAFolderChosenIsRefusedAtOnceAsUnreadable) {
