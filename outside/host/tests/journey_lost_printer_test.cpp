@@ -4,9 +4,9 @@
 // connection to the printer was lost, or that the job could not be opened, within a few seconds
 // of the printer's going and enters the print into the history as not finished, for both host
 // types; a click on Cancel soon after a killed printer went away ends the print within a second.
-// The time that the test's threads stood ready to run, from the click on Print on, while the
-// processors were busy with other tests does not count against these limits: it is the machine's
-// load, not a wait of the print. The print's own waits all count.
+// The time that the test's threads stood ready to run while the processors were busy with other
+// tests does not count against these limits, as the rule of support/processor_wait.h takes it:
+// it is the machine's load, not a wait of the print. The print's own waits all count.
 #include <signal.h>
 
 #include <gtest/gtest.h>
@@ -66,25 +66,21 @@ class LostPrinterJourney : public journey::JourneyTest,
         host::DialogChoices choices;
         choices.model = journey::kModel;
         choices.printerAddress = address_;
-        steps.insert(steps.begin(),
-                     journey::reading(journey::noting(journey::pressPrint(), &pressed_),
-                                      [this] { sincePressed_.emplace(); }));
-        const auto lookAtThreads = [this] {
-            if (sincePressed_) {
-                sincePressed_->look();
-            }
-        };
-        for (journey::ScriptedUser::Step& step : steps) {
-            step = journey::watching(std::move(step), lookAtThreads);
-        }
-        journey::append(
-            steps,
-            {journey::watching(
-                 journey::reading(journey::noting(journey::answerAlert(&message_), &alerted_),
-                                  [this] { processorWait_ = sincePressed_->waitedSinceStart(); }),
-                 lookAtThreads),
-             journey::closeAfter(machine_.printer(), 0), journey::confirmClose()});
+        steps.insert(steps.begin(), journey::noting(journey::pressPrint(), &pressed_));
+        journey::append(steps,
+                        {journey::noting(journey::answerAlert(&message_), &alerted_),
+                         journey::closeAfter(machine_.printer(), 0), journey::confirmClose()});
         return journey::runDialog(*shell, choices, std::move(steps));
+    }
+
+    /// The time from `from` to the alert, less what the test's threads lost meanwhile to the
+    /// other tests on the processors; the failure's words tell both.
+    Clock::duration timeToAlert(Clock::time_point from, std::string* told) {
+        const std::chrono::nanoseconds heldBack = threads_.heldBack(from, alerted_);
+        *told = "the alert came " + std::to_string(milliseconds(alerted_ - from)) +
+                " ms after it, of which the test's threads waited " +
+                std::to_string(milliseconds(heldBack)) + " ms for a processor";
+        return alerted_ - from - heldBack;
     }
 
     /// When the printer went away: its signal was sent, or Print was pressed with nothing
@@ -96,19 +92,17 @@ class LostPrinterJourney : public journey::JourneyTest,
         return printer_.jobDataTime();
     }
 
+    static long long milliseconds(Clock::duration time) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(time).count();
+    }
+
+    testsupport::ProcessorWaitRecorder threads_;
     testsupport::PrinterProcess printer_;
     std::string address_;
     Clock::time_point pressed_;
     Clock::time_point alerted_;
-    std::optional<testsupport::ProcessorWaitWatch> sincePressed_;
-    /// How long the test's threads stood ready to run between the click on Print and the alert.
-    std::chrono::nanoseconds processorWait_{};
     std::string message_;
 };
-
-long long milliseconds(std::chrono::nanoseconds time) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(time).count();
-}
 
 void expectRunDone(const journey::DialogRun& run) {
     EXPECT_EQ(run.error, "");
@@ -127,9 +121,8 @@ TEST_P(LostPrinterJourney, TheDialogTellsTheErrorSoonAndTheHistorySaysNotFinishe
     const std::optional<Clock::time_point> gone = goneAt();
     ASSERT_TRUE(gone.has_value());
     if (lost.noticedSoon) {
-        EXPECT_LE(alerted_ - *gone - processorWait_, kNoticeTime)
-            << "the test's threads waited " << milliseconds(processorWait_)
-            << " ms for a processor";
+        std::string told;
+        EXPECT_LE(timeToAlert(*gone, &told), kNoticeTime) << "the printer went away, and " << told;
     }
 
     const PrintJobsPtr history = LoadJobHistory(
@@ -183,9 +176,9 @@ TEST_P(CancelAfterLostPrinter, ACancelClickEndsThePrintWithinASecond) {
         << message_;
     const std::optional<Clock::time_point> gone = goneAt();
     ASSERT_TRUE(gone.has_value());
-    EXPECT_LE(alerted_ - (*gone + delay) - processorWait_, journey::kCancelTime)
-        << "the click came " << delay.count() << " ms after the printer went away; the test's "
-        << "threads waited " << milliseconds(processorWait_) << " ms for a processor";
+    std::string told;
+    EXPECT_LE(timeToAlert(*gone + delay, &told), journey::kCancelTime)
+        << "the click came " << delay.count() << " ms after the printer went away, and " << told;
 }
 
 INSTANTIATE_TEST_SUITE_P(

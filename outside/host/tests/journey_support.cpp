@@ -241,14 +241,6 @@ ScriptedUser::Step reading(ScriptedUser::Step step, std::function<void()> look) 
     return step;
 }
 
-ScriptedUser::Step watching(ScriptedUser::Step step, std::function<void()> watch) {
-    step.ready = [watch = std::move(watch), ready = std::move(step.ready)] {
-        watch();
-        return ready();
-    };
-    return step;
-}
-
 std::chrono::milliseconds drawnDelay(std::chrono::milliseconds latest) {
     std::mt19937 draw(testing::UnitTest::GetInstance()->random_seed());
     return std::chrono::milliseconds(
