@@ -11,6 +11,7 @@
 #include "image_file.h"
 #include "layout_host_run.h"
 #include "printer/test_printer.h"
+#include "support/missing_environment.h"
 #include "support/temporary_folder.h"
 
 namespace {
@@ -59,7 +60,7 @@ fs::path writePhoto(const testsupport::TemporaryFolder& folder) {
 
 TEST(LayoutHostDocument, TheCanvasOfTheDocumentIsHandedToOurPrintPlugIn) {
     if (!testsupport::CupsServer::installed()) {
-        GTEST_SKIP() << testsupport::CupsServer::kCupsd << " is not installed";
+        SKIP_OR_FAIL_IN_CI() << testsupport::CupsServer::kCupsd << " is not installed";
     }
     testsupport::TestPrinter printer;
     ASSERT_TRUE(printer.start()) << printer.error();

@@ -26,6 +26,7 @@
 #include "printed_gradient.h"
 #include "rastercore/result_codes.h"
 #include "settings/ui_setting.h"
+#include "support/missing_environment.h"
 
 namespace journey {
 
@@ -458,7 +459,7 @@ JourneyTest::JourneyTest()
 
 void JourneyTest::SetUp() {
     if (!machine_.missing().empty()) {
-        GTEST_SKIP() << machine_.missing();
+        SKIP_OR_FAIL_IN_CI() << machine_.missing();
     }
 }
 

@@ -133,8 +133,8 @@ class JourneyMachine {
     std::string missing_;
 };
 
-/// A journey's test: skipped on a machine where journeys cannot be made, with the interface's
-/// texts of the built plug-in at hand.
+/// A journey's test: skipped (failed in CI) on a machine where journeys cannot be made, with the
+/// interface's texts of the built plug-in at hand.
 class JourneyTest : public testing::Test {
   protected:
     JourneyTest();
