@@ -37,6 +37,7 @@
 #include "settings/layout_folders.h"
 #include "settings/layout_settings_file.h"
 #include "shell_messages.h"
+#include "support/missing_environment.h"
 #include "support/temporary_folder.h"
 #include "test_hook.h"
 
@@ -187,11 +188,11 @@ class GimpLayout : public journey::JourneyTest {
   protected:
     void SetUp() override {
         JourneyTest::SetUp();
-        if (IsSkipped()) {
+        if (IsSkipped() || HasFatalFailure()) {
             return;
         }
         if (!fs::exists(gimptest::kGimpConsole)) {
-            GTEST_SKIP() << gimptest::kGimpConsole << " is not installed";
+            SKIP_OR_FAIL_IN_CI() << gimptest::kGimpConsole << " is not installed";
         }
         usePhoto(kLargePhoto);
     }
@@ -453,7 +454,7 @@ TEST_F(GimpLayout, TheDialogOpensWithThePhotosPreviewWithoutAFullCopyOrGimpsExpo
         {"STR_LAYOUT_SELECT_MIRROR_WRAP", "sharp.png", 0},
         {"STR_LAYOUT_SELECT_MIRROR_WRAP_BLUR", "blurred.png", kBlurredPreviewLevels}};
     const qt_test::XvfbDisplay display(kScreenshotScreen);
-    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    ASSERT_FALSE(display.name().empty()) << display.failure();
     usePhoto(kWebPhoto);
     const fs::path inGimp = folder_ / "gimp-previews";
     forgetSettings();
@@ -619,7 +620,7 @@ TEST_F(GimpLayout, CancelAndAFailedBuildLeaveNothingBehind) {
 // the print of it in the print dialog's history.
 TEST_F(GimpLayout, TheCanvasIsNamedAfterThePhotosFile) {
     const qt_test::XvfbDisplay display(kScreenshotScreen);
-    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    ASSERT_FALSE(display.name().empty()) << display.failure();
     usePhoto(kPrintedPhoto);
     const gimptest::GimpRun gimp =
         runInGimp(wrapScript("STR_LAYOUT_SELECT_MIRROR_WRAP"), nullptr, gimptest::Interface::Shown,
@@ -698,7 +699,7 @@ bool wrapFromTheMenuAsAPerson(const std::string& display, const fs::path& before
 // the preview's files itself, not through GIMP's export plug-in, which showed its progress).
 TEST_F(GimpLayout, TheImageEditorsProgressEndsWithEachStep) {
     const qt_test::XvfbDisplay display(kScreenshotScreen);
-    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    ASSERT_FALSE(display.name().empty()) << display.failure();
     usePhoto(kPrintedPhoto);
     const fs::path shots(SCREENSHOT_DIR);
     fs::create_directories(shots);
@@ -757,7 +758,7 @@ TEST_F(GimpLayout, TheImageEditorsProgressEndsWithEachStep) {
 // screenshots/.
 TEST_F(GimpLayout, ScreenshotsOfTheDialogAndTheCanvas) {
     const qt_test::XvfbDisplay display(kScreenshotScreen);
-    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    ASSERT_FALSE(display.name().empty()) << display.failure();
     usePhoto(kPrintedPhoto);
     const fs::path shots(SCREENSHOT_DIR);
     fs::create_directories(shots);

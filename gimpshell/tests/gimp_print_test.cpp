@@ -30,6 +30,7 @@
 #include "preview_image.h"
 #include "qt/xvfb_display.h"
 #include "shell_messages.h"
+#include "support/missing_environment.h"
 #include "support/scoped_variable.h"
 #include "support/temporary_folder.h"
 #include "test_hook.h"
@@ -249,12 +250,12 @@ class GimpPrint : public journey::JourneyTest {
   protected:
     void SetUp() override {
         JourneyTest::SetUp();
-        if (IsSkipped()) {
+        if (IsSkipped() || HasFatalFailure()) {
             return;
         }
         for (const char* gimp : {gimptest::kGimpConsole, gimptest::kGimp}) {
             if (!fs::exists(gimp)) {
-                GTEST_SKIP() << gimp << " is not installed";
+                SKIP_OR_FAIL_IN_CI() << gimp << " is not installed";
             }
         }
         std::string error;
@@ -686,7 +687,7 @@ TEST_F(GimpPrint, ALargeImageIsReadBandByBand) {
 // and closes again.
 TEST_F(GimpPrint, ScreenshotOfTheDialogOverThePhoto) {
     const qt_test::XvfbDisplay display(kScreenshotScreen);
-    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    ASSERT_FALSE(display.name().empty()) << display.failure();
     const fs::path shot = fs::path(SCREENSHOT_DIR) / "gimpshell_print_dialog.png";
     fs::create_directories(shot.parent_path());
     fs::remove(shot);

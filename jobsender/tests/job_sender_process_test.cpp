@@ -24,6 +24,7 @@
 #include "qdxa_stream/qdxa_stream.h"
 #include "send/set_up_wait.h"
 #include "sender_fixture.h"
+#include "support/missing_environment.h"
 #include "support/python_oracle.h"
 #include "support/small_disk.h"
 #include "unserved_display.h"
@@ -354,7 +355,7 @@ TEST_F(JobSenderProgram, AJobThatCannotBeSentIsSetAsideAndTheQueueGoesOn) {
 // once and whole without a restart.
 TEST_F(JobSenderProgram, AJobWaitsForRoomForThePrinterRegistryAndThenGoesOut) {
     if (!testsupport::CanMountSmallDisks()) {
-        GTEST_SKIP() << "no mount namespace with small disks of its own can be made here";
+        SKIP_OR_FAIL_IN_CI() << "no mount namespace with small disks of its own can be made here";
     }
     qdxa_test::ModelPrinter model;
     ASSERT_TRUE(model.printer->start()) << model.printer->error();

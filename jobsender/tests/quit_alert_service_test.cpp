@@ -9,6 +9,7 @@
 #include "alert/quit_alert.h"
 #include "alert_answer.h"
 #include "qt/xvfb_display.h"
+#include "support/missing_environment.h"
 #include "support/scoped_variable.h"
 #include "unserved_display.h"
 
@@ -60,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(QuitAlertService, OpensTheDisplayOnceAndAsksOnIt) {
     qt_test::XvfbDisplay server;
     if (server.name().empty()) {
-        GTEST_SKIP() << "Xvfb did not start";
+        SKIP_OR_FAIL_IN_CI() << server.failure();
     }
     ScopedVariable display("DISPLAY", server.name().c_str());
     ScopedVariable wayland("WAYLAND_DISPLAY", nullptr);

@@ -90,7 +90,7 @@ class LayoutJourneyTest : public journey::JourneyTest {
   protected:
     void SetUp() override {
         JourneyTest::SetUp();
-        if (IsSkipped()) {
+        if (IsSkipped() || HasFatalFailure()) {
             return;
         }
         const fs::path photoFile = fs::path(std::getenv("TMPDIR")) / "photo.png";

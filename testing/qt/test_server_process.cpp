@@ -9,14 +9,10 @@
 #include <cstdlib>
 
 namespace qt_test {
-namespace {
-
-constexpr int kExecFailed = 127;  // the child's exit status when the program could not be started
-
-}  // namespace
 
 pid_t startTestServer(const std::vector<std::string>& command,
-                      const std::vector<std::pair<std::string, std::string>>& environment) {
+                      const std::vector<std::pair<std::string, std::string>>& environment,
+                      int errorOutput) {
     std::vector<char*> arguments;
     for (const std::string& word : command) {
         arguments.push_back(const_cast<char*>(word.c_str()));
@@ -29,14 +25,15 @@ pid_t startTestServer(const std::vector<std::string>& command,
     }
     const int nothing = ::open("/dev/null", O_RDWR | O_CLOEXEC);
     if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != parent || nothing < 0 ||
-        ::dup2(nothing, STDOUT_FILENO) < 0 || ::dup2(nothing, STDERR_FILENO) < 0) {
-        ::_exit(kExecFailed);
+        ::dup2(nothing, STDOUT_FILENO) < 0 ||
+        ::dup2(errorOutput >= 0 ? errorOutput : nothing, STDERR_FILENO) < 0) {
+        ::_exit(kServerNotRun);
     }
     for (const auto& [name, value] : environment) {
         ::setenv(name.c_str(), value.c_str(), 1);
     }
     ::execvp(arguments.front(), arguments.data());
-    ::_exit(kExecFailed);
+    ::_exit(kServerNotRun);
 }
 
 void stopTestServer(pid_t pid) {

@@ -7,25 +7,39 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <functional>
+#include <string>
 #include <thread>
+
+#include "support/processor_wait.h"
 
 namespace testsupport {
 
 enum class BoundedOutcome { kTrue, kFalse, kTimedOut };
 
+/// What a bounded call took: its time on the clock, from the fork until it was seen to end, and
+/// of that the time it stood ready to run while every processor was busy with others, which a
+/// test of a promise told on the clock takes off (see processor_wait.h).
+struct BoundedTimes {
+    std::chrono::nanoseconds clock{};
+    std::chrono::nanoseconds processorWait{};
+};
+
 /// Runs `call` in a forked child and gives what it returned, or kTimedOut when the child had used
 /// more than `limit` of processor time, or had not ended after kWallTimePerLimit times `limit` (a
 /// child that waits for what never comes); it is then killed. The bound is the child's processor
 /// time so that a call's cost is judged alike on an idle machine and on one busy with other tests.
-/// Only for tests that run no other thread.
-inline BoundedOutcome runBounded(const std::function<bool()>& call,
-                                 std::chrono::milliseconds limit) {
+/// The times of a call that ended go to `times` when given. Only for tests that run no other
+/// thread.
+inline BoundedOutcome runBounded(const std::function<bool()>& call, std::chrono::milliseconds limit,
+                                 BoundedTimes* times = nullptr) {
     constexpr int kTrueStatus = 0;
     constexpr int kFalseStatus = 1;
     constexpr int kWallTimePerLimit = 5;
     constexpr std::chrono::milliseconds kPoll{10};
+    const auto started = std::chrono::steady_clock::now();
     const pid_t child = ::fork();
     if (child == 0) {
         ::_exit(call() ? kTrueStatus : kFalseStatus);
@@ -42,15 +56,32 @@ inline BoundedOutcome runBounded(const std::function<bool()>& call,
         }
         return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
     };
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + kWallTimePerLimit * limit;
-    while (::waitpid(child, &status, WNOHANG) == 0) {
+    const auto deadline = started + kWallTimePerLimit * limit;
+    // Looked at without reaping it, so that the ended child's counts stay readable.
+    const auto ended = [child] {
+        siginfo_t state{};
+        while (::waitid(P_PID, static_cast<id_t>(child), &state, WEXITED | WNOHANG | WNOWAIT) !=
+               0) {
+            if (errno != EINTR) {
+                return true;
+            }
+        }
+        return state.si_pid != 0;
+    };
+    while (!ended()) {
         if (processorTimeUsed() > limit || std::chrono::steady_clock::now() > deadline) {
             ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
+            ::waitpid(child, nullptr, 0);
             return BoundedOutcome::kTimedOut;
         }
         std::this_thread::sleep_for(kPoll);
+    }
+    if (times != nullptr) {
+        times->clock = std::chrono::steady_clock::now() - started;
+        times->processorWait = processorWait(std::to_string(child));
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == kTrueStatus ? BoundedOutcome::kTrue
                                                                    : BoundedOutcome::kFalse;

@@ -1,21 +1,48 @@
-// The time a process's threads stood ready to run while every processor was busy with others, as
-// the kernel counts it (/proc/<process>/task/<thread>/schedstat). A test of a promise told in
-// seconds on the clock ("ends within a second") takes it off the time it measures: on a machine
-// busy with other tests the clock runs on while the work waits for a processor, but a wait of the
-// program's own (a sleep, a poll, a lock) never counts here, so such a wait is still measured
-// whole.
+// The time that threads stood ready to run while every processor was busy with others, as the
+// kernel counts it (/proc/<process>/task/<thread>/schedstat), and how much of a span measured on
+// the clock a test may put down to a busy machine.
+//
+// A test of a promise told in seconds on the clock ("the alert comes within two seconds") takes
+// that time off what it measured: on a machine busy with other tests the clock runs on while the
+// work waits for a processor. A wait of the program's own (a sleep, a poll, a lock, a printer's
+// silence) is no wait for a processor, so it is still measured whole.
+//
+// The rule. The work that a test times runs on one thread at a time: a print hands it from the
+// dialog's thread to the print's, to the thread of a device call and back, each waiting for the
+// one before, so at any moment the work is held back by one thread's wait for a processor at
+// most. Threads that stand ready to run side by side wait at the same time, and their waits added
+// up can be several times the time that passed. So a watch looks at every thread's count now and
+// then and, of each stretch between two looks, takes the largest wait that any one thread had in
+// it, never more than the stretch lasted; a span is held back by what its stretches took, so
+// never by more than the span itself. A watch that looks every few milliseconds follows the work
+// from thread to thread. A sleep of seconds put into the work counts whole: the thread that
+// sleeps does not wait, and the threads that look beside it (the dialog's timers, a test's
+// polls) lose only a moment at each of their looks.
+// What the rule cannot tell is whether the thread that waited most in a stretch held the work up:
+// a thread that works hard beside the timed work, not for it, would be taken for it. The timed
+// spans of the tests that use it have no such thread, and the watch leaves out its own.
 #pragma once
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/types.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
-#include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace testsupport {
 
@@ -26,74 +53,263 @@ struct ThreadSchedule {
     std::chrono::nanoseconds waiting{};
 };
 
-/// The counts of the thread at `thread` (/proc/<process>/task/<thread>); none when it has gone.
-inline std::optional<ThreadSchedule> threadSchedule(const std::filesystem::path& thread) {
-    // "<time running> <time waiting for a processor> <time slices>", in nanoseconds.
-    std::ifstream schedstat(thread / "schedstat");
+/// The counts in the schedstat file `path`; none when the thread has gone. Reads without
+/// allocating, so that a watch that looks often costs its process little.
+inline std::optional<ThreadSchedule> readSchedule(const char* path) {
+    // "<time running> <time waiting for a processor> <time slices>\n", in nanoseconds.
+    constexpr std::size_t kLineBytes = 96;
+    std::array<char, kLineBytes> line{};
+    const int file = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (file < 0) {
+        return std::nullopt;
+    }
+    const ssize_t length = ::read(file, line.data(), line.size());
+    ::close(file);
+    if (length <= 0) {
+        return std::nullopt;
+    }
+    const char* end = line.data() + length;
     long long running = 0;
     long long waiting = 0;
-    if (!(schedstat >> running >> waiting)) {
+    const auto first = std::from_chars(line.data(), end, running);
+    if (first.ec != std::errc() || first.ptr == end) {
+        return std::nullopt;
+    }
+    if (std::from_chars(first.ptr + 1, end, waiting).ec != std::errc()) {
         return std::nullopt;
     }
     return ThreadSchedule{std::chrono::nanoseconds(running), std::chrono::nanoseconds(waiting)};
 }
 
-/// How long each thread of `process` ("self" for this one, else a process id) has waited for a
-/// processor, by thread id. A process that has ended but was not yet waited for (see waitid's
-/// WNOWAIT) still shows its main thread's.
-inline std::map<std::string, std::chrono::nanoseconds> processorWaits(
-    const std::string& process = "self") {
-    std::map<std::string, std::chrono::nanoseconds> waits;
+/// The counts of the thread at `thread` (/proc/<process>/task/<thread>); none when it has gone.
+inline std::optional<ThreadSchedule> threadSchedule(const std::filesystem::path& thread) {
+    return readSchedule((thread / "schedstat").c_str());
+}
+
+/// The counts of each thread of `process` ("self" for this one, else a process id), by thread id.
+/// A process that has ended but was not yet waited for (see waitid's WNOWAIT) still shows its
+/// main thread's.
+inline std::map<std::string, ThreadSchedule> threadSchedules(const std::string& process = "self") {
+    std::map<std::string, ThreadSchedule> schedules;
     std::error_code error;
     for (const auto& thread :
          std::filesystem::directory_iterator("/proc/" + process + "/task", error)) {
         if (const auto schedule = threadSchedule(thread.path())) {
-            waits[thread.path().filename().string()] = schedule->waiting;
+            schedules[thread.path().filename().string()] = *schedule;
         }
     }
-    return waits;
+    return schedules;
 }
 
-/// The time that the threads of `process` have waited for a processor, added over them.
+/// What `process` lost to a busy machine over its whole life, by the rule above without looks
+/// along the way: the largest wait of any one of its threads (all of it for a program of one
+/// thread), which is never more than the time the process lived.
 inline std::chrono::nanoseconds processorWait(const std::string& process) {
-    std::chrono::nanoseconds waited{};
-    for (const auto& [thread, wait] : processorWaits(process)) {
-        waited += wait;
+    std::chrono::nanoseconds largest{};
+    for (const auto& [thread, schedule] : threadSchedules(process)) {
+        largest = std::max(largest, schedule.waiting);
     }
-    return waited;
+    return largest;
 }
 
-/// The processor wait of a span of a process's life, added over its threads: of each thread that
-/// lived at the span's start, its wait since then; of each thread started since, all its wait. A
-/// thread that has ended counts up to the last look at it: a watcher that looks now and then while
-/// threads come and go loses little of theirs.
+/// The waits of the threads of some processes followed over time, and what a span of that time
+/// lost to a busy machine by the rule above. Looks are made by the caller (look), or every few
+/// milliseconds by a ProcessorWaitRecorder.
 class ProcessorWaitWatch {
   public:
-    explicit ProcessorWaitWatch(std::string process = "self")
-        : process_(std::move(process)), start_(processorWaits(process_)), last_(start_) {}
+    using Clock = std::chrono::steady_clock;
 
-    /// Notes the wait of each thread that lives now.
-    void look() {
-        for (const auto& [thread, wait] : processorWaits(process_)) {
-            last_[thread] = wait;
+    /// Watches the threads of `processes` ("self" for this one, else process ids) from now on.
+    explicit ProcessorWaitWatch(std::vector<std::string> processes = {"self"})
+        : processes_(std::move(processes)) {
+        for (const std::string& process : processes_) {
+            taskFolders_.push_back("/proc/" + process + "/task");
         }
+        readWaits(previous_);
+        looks_.push_back({Clock::now(), {}});
+    }
+    explicit ProcessorWaitWatch(std::string process)
+        : ProcessorWaitWatch(std::vector<std::string>{std::move(process)}) {}
+
+    /// Leaves the thread `thread` of this process out of the looks from now on: a thread of the
+    /// test's own that looks.
+    void leaveOut(pid_t thread) { leftOut_ = thread; }
+
+    /// Ends the stretch since the last look: notes the largest wait any one thread had in it (a
+    /// thread started meanwhile with all of its wait), never more than the stretch lasted. A
+    /// thread that ended meanwhile loses what it waited since the look before.
+    void look() {
+        readWaits(current_);
+        const Clock::time_point now = Clock::now();
+        std::chrono::nanoseconds largest{};
+        for (const ThreadWait& thread : current_) {
+            const auto before = std::lower_bound(previous_.begin(), previous_.end(), thread);
+            const bool seen = before != previous_.end() && before->key() == thread.key() &&
+                              before->waiting <= thread.waiting;
+            largest = std::max(largest, seen ? thread.waiting - before->waiting : thread.waiting);
+        }
+        const Look& last = looks_.back();
+        looks_.push_back(
+            {now, last.heldBack + std::min<Clock::duration>(largest, now - last.when)});
+        std::swap(previous_, current_);
     }
 
-    /// The span's wait so far; looks first.
+    /// What the span from `from` to `to` lost to a busy machine, of what the looks have seen: the
+    /// stretches inside it whole, the two it cuts each in the share of its time that falls in the
+    /// span. Nothing is known before the watch began nor after its last look: a span that ends now
+    /// is looked at first.
+    std::chrono::nanoseconds heldBack(Clock::time_point from, Clock::time_point to) const {
+        return to > from ? heldBackUntil(to) - heldBackUntil(from) : std::chrono::nanoseconds{};
+    }
+
+    /// What the time since the watch began lost to a busy machine; looks first.
     std::chrono::nanoseconds waitedSinceStart() {
         look();
-        std::chrono::nanoseconds waited{};
-        for (const auto& [thread, wait] : last_) {
-            const auto before = start_.find(thread);
-            waited += before != start_.end() ? wait - before->second : wait;
-        }
-        return waited;
+        return looks_.back().heldBack;
     }
 
   private:
-    std::string process_;
-    std::map<std::string, std::chrono::nanoseconds> start_;
-    std::map<std::string, std::chrono::nanoseconds> last_;
+    struct ThreadWait {
+        std::size_t process;  // index into processes_
+        long thread;
+        std::chrono::nanoseconds waiting;
+
+        std::pair<std::size_t, long> key() const { return {process, thread}; }
+        bool operator<(const ThreadWait& other) const { return key() < other.key(); }
+    };
+
+    struct Look {
+        Clock::time_point when;
+        std::chrono::nanoseconds heldBack;  // since the watch began
+    };
+
+    /// The wait of every thread of the watched processes, sorted by process and thread, into
+    /// `waits` (whose room is kept from look to look). The thread folders are listed and their
+    /// files named in buffers of the stack: a look allocates nothing.
+    void readWaits(std::vector<ThreadWait>& waits) const {
+        constexpr std::size_t kListingBytes = 4096;
+        constexpr std::size_t kPathBytes = 64;  // "/proc/<process>/task/<thread>/schedstat"
+        waits.clear();
+        for (std::size_t process = 0; process < processes_.size(); ++process) {
+            const std::string& folder = taskFolders_[process];
+            const int tasks = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (tasks < 0) {
+                continue;
+            }
+            const bool self = processes_[process] == "self";
+            alignas(dirent64) std::array<char, kListingBytes> listing;
+            ssize_t length = 0;
+            while ((length = ::getdents64(tasks, listing.data(), listing.size())) > 0) {
+                for (ssize_t at = 0; at < length;) {
+                    const auto* entry = reinterpret_cast<const dirent64*>(listing.data() + at);
+                    at += entry->d_reclen;
+                    long thread = 0;
+                    const char* name = entry->d_name;
+                    const char* end = name + std::char_traits<char>::length(name);
+                    if (std::from_chars(name, end, thread).ec != std::errc() ||
+                        (self && thread == leftOut_)) {
+                        continue;
+                    }
+                    std::array<char, kPathBytes> path{};
+                    std::snprintf(path.data(), path.size(), "%s/%ld/schedstat", folder.c_str(),
+                                  thread);
+                    if (const auto schedule = readSchedule(path.data())) {
+                        waits.push_back({process, thread, schedule->waiting});
+                    }
+                }
+            }
+            ::close(tasks);
+        }
+        std::sort(waits.begin(), waits.end());
+    }
+
+    /// The watch's held-back time from its start up to `when`, spread evenly over each stretch.
+    std::chrono::nanoseconds heldBackUntil(Clock::time_point when) const {
+        const auto after = std::upper_bound(
+            looks_.begin(), looks_.end(), when,
+            [](Clock::time_point time, const Look& look) { return time < look.when; });
+        if (after == looks_.begin()) {
+            return {};
+        }
+        if (after == looks_.end()) {
+            return looks_.back().heldBack;
+        }
+        const Look& before = *(after - 1);
+        const auto stretch = after->heldBack - before.heldBack;
+        const double share = std::chrono::duration<double>(when - before.when) /
+                             std::chrono::duration<double>(after->when - before.when);
+        return before.heldBack + std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                     std::chrono::duration<double, std::nano>(
+                                         share * static_cast<double>(stretch.count())));
+    }
+
+    std::vector<std::string> processes_;
+    std::vector<std::string> taskFolders_;  // of each process, "/proc/<process>/task"
+    pid_t leftOut_ = 0;
+    std::vector<ThreadWait> previous_;
+    std::vector<ThreadWait> current_;
+    std::vector<Look> looks_;
+};
+
+/// A ProcessorWaitWatch that looks every kLookEvery on a thread of its own, which it leaves out,
+/// from its making until it goes.
+class ProcessorWaitRecorder {
+  public:
+    using Clock = ProcessorWaitWatch::Clock;
+
+    /// Often enough that a span of a second is cut into many stretches, seldom enough that the
+    /// looks cost little of a processor.
+    static constexpr std::chrono::milliseconds kLookEvery{10};
+
+    /// Starts looking at the threads of `processes`; returns once the looking thread runs.
+    explicit ProcessorWaitRecorder(std::vector<std::string> processes = {"self"})
+        : watch_(std::move(processes)), looker_([this] { lookUntilStopped(); }) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return lookingThread_ != 0; });
+    }
+    ~ProcessorWaitRecorder() {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        looker_.join();
+    }
+    ProcessorWaitRecorder(const ProcessorWaitRecorder&) = delete;
+    ProcessorWaitRecorder& operator=(const ProcessorWaitRecorder&) = delete;
+
+    /// What the span from `from` to `to` lost to a busy machine (ProcessorWaitWatch::heldBack),
+    /// looked at first.
+    std::chrono::nanoseconds heldBack(Clock::time_point from, Clock::time_point to) {
+        const std::lock_guard lock(mutex_);
+        watch_.look();
+        return watch_.heldBack(from, to);
+    }
+
+    /// The id of the thread that looks, which a test that adds up its own threads' work leaves
+    /// out as the watch does.
+    pid_t lookingThread() {
+        const std::lock_guard lock(mutex_);
+        return lookingThread_;
+    }
+
+  private:
+    void lookUntilStopped() {
+        std::unique_lock lock(mutex_);
+        lookingThread_ = ::gettid();
+        watch_.leaveOut(lookingThread_);
+        changed_.notify_all();
+        while (!changed_.wait_for(lock, kLookEvery, [this] { return stopping_; })) {
+            watch_.look();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;  // the looking thread started, or is to stop
+    bool stopping_ = false;
+    pid_t lookingThread_ = 0;
+    ProcessorWaitWatch watch_;
+    std::thread looker_;  // last: it starts looking once everything above is made
 };
 
 }  // namespace testsupport

@@ -18,6 +18,7 @@
 #include "echo_crowd.h"
 #include "private_network.h"
 #include "qdxa_protocol/codes.h"
+#include "support/missing_environment.h"
 #include "support/scoped_variable.h"
 #include "umockdev_usb_bed.h"
 
@@ -52,7 +53,7 @@ class NetworkDiscovery : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!network.entered()) {
-            GTEST_SKIP() << network.error();
+            SKIP_OR_FAIL_IN_CI() << network.error();
         }
     }
 

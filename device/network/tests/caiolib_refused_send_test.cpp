@@ -11,6 +11,7 @@
 #include <cstddef>
 
 #include "network_fixture.h"
+#include "support/missing_environment.h"
 
 namespace networktest {
 namespace {
@@ -130,7 +131,7 @@ TEST_F(RefusedSend, FailsTheWriteWithoutEndingTheProcess) {
         SCOPED_TRACE("mode " + std::to_string(modes[index]));
         const int exitStatus = writers[index].run(printer().address());
         if (exitStatus == kChildCannotFilter) {
-            GTEST_SKIP() << "this system lets no process filter its own system calls";
+            SKIP_OR_FAIL_IN_CI() << "this system lets no process filter its own system calls";
         }
         EXPECT_EQ(exitStatus, kChildPassed);
     }

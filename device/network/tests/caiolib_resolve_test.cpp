@@ -9,6 +9,7 @@
 
 #include "network/caiolib_internal.h"
 #include "network_fixture.h"
+#include "support/missing_environment.h"
 
 namespace networktest {
 namespace {
@@ -91,7 +92,7 @@ TEST(Resolve, RawJobReachesAnIPv6Literal) {
     socklen_t length = sizeof address;
     if (bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0) {
         close(listener);
-        GTEST_SKIP() << "this machine has no IPv6 loopback";
+        SKIP_OR_FAIL_IN_CI() << "this machine has no IPv6 loopback";
     }
     ASSERT_EQ(listen(listener, 1), 0);
     ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);

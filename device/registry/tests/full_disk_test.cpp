@@ -18,6 +18,7 @@
 #include "registry/lib_shared_info.h"
 #include "registry/tests/registry_test_support.h"
 #include "registry/work_directory.h"
+#include "support/missing_environment.h"
 #include "support/small_disk.h"
 
 namespace {
@@ -113,7 +114,7 @@ class ChildOnSmallDisks {
 
     /// Runs `body` with its checks in the child, the caches folder on a disk mounted with
     /// `cachesDisk` and the home folder on one mounted with `homeDisk` (on none when null); the
-    /// test is skipped where no such disks can be made.
+    /// test cannot run (skipped, failed in CI) where no such disks can be made.
     template <class Body>
     void run(const char* cachesDisk, const char* homeDisk, Body body) const {
         const pid_t child = runChild([&] {
@@ -129,7 +130,8 @@ class ChildOnSmallDisks {
         });
         const std::string end = childEnd(child);
         if (end == "exit " + std::to_string(kNoMountNamespace)) {
-            GTEST_SKIP() << "no mount namespace with file systems of its own can be made here";
+            SKIP_OR_FAIL_IN_CI()
+                << "no mount namespace with file systems of its own can be made here";
         }
         EXPECT_EQ(end, "exit 0") << told();
     }

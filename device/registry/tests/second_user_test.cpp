@@ -22,6 +22,7 @@
 #include "registry/lib_shared_info.h"
 #include "registry/tests/registry_test_support.h"
 #include "registry/work_directory.h"
+#include "support/missing_environment.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ class SecondUser : public ::testing::Test {
         if (::geteuid() != 0) {
             // A second user needs a second user identifier: only root can become another user
             // (a user namespace maps this user's identifier alone). CI runs the tests as root.
-            GTEST_SKIP() << "a second local user needs root to become " << kOtherUser;
+            SKIP_OR_FAIL_IN_CI() << "a second local user needs root to become " << kOtherUser;
         }
         const passwd* other = ::getpwnam(kOtherUser);
         ASSERT_NE(other, nullptr) << "no user " << kOtherUser;

@@ -10,6 +10,7 @@
 
 #include "cf/property_list.h"
 #include "ppd_fixtures.h"
+#include "support/missing_environment.h"
 #include "support/scoped_variable.h"
 #include "support/temporary_folder.h"
 
@@ -101,7 +102,7 @@ TEST_F(DriverCheck, DriverNeedsBoth) {
 
 TEST(ProjectPpds, PassTheConformanceTest) {
     if (::access("/usr/bin/cupstestppd", X_OK) != 0) {
-        GTEST_SKIP() << "cupstestppd is not installed (Debian package cups-client)";
+        SKIP_OR_FAIL_IN_CI() << "cupstestppd is not installed (Debian package cups-client)";
     }
     for (const auto& entry : fs::directory_iterator(kPpds)) {
         const std::string command = "cupstestppd -q '" + entry.path().string() + "'";

@@ -9,6 +9,7 @@
 #include "loaders/interface_bundle_id.h"
 #include "ppd_fixtures.h"
 #include "printers/make_printer_list.h"
+#include "support/missing_environment.h"
 #include "support/model_atlas_host.h"
 #include "support/scoped_variable.h"
 #include "support/temporary_folder.h"
@@ -39,8 +40,8 @@ class PrinterList : public testing::Test {
   protected:
     void SetUp() override {
         if (!testsupport::CupsServer::installed()) {
-            GTEST_SKIP() << testsupport::CupsServer::kCupsd
-                         << " is not installed (Debian package cups-daemon)";
+            SKIP_OR_FAIL_IN_CI() << testsupport::CupsServer::kCupsd
+                                 << " is not installed (Debian package cups-daemon)";
         }
         ASSERT_TRUE(host_.ready());
 

@@ -12,6 +12,7 @@
 #include "settings/file_attributes.h"
 #include "settings/settings_codes.h"
 #include "settings_test_support.h"
+#include "support/missing_environment.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ TEST(CheckPermission, ReadsTheFileSystemsImmutableFlag) {
     EXPECT_EQ(CheckPermission(&file, 1), 0);
     ImmutableFlag flag(file);
     if (!flag.set())
-        GTEST_SKIP() << "this process may not set the immutable flag here";
+        SKIP_OR_FAIL_IN_CI() << "this process may not set the immutable flag here";
     EXPECT_EQ(CheckPermission(&file, 1), 1010);
     EXPECT_EQ(CheckPermission(&file, 0), 0);
 }

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "support/missing_environment.h"
 #include "support/python_oracle.h"
 #include "support/temporary_folder.h"
 #include "tone_curve_fixture.h"
@@ -89,7 +90,7 @@ TEST_P(ToneCurveScipy, RandomPointsGiveTheNaturalSplineRoundedAndClamped) {
     int status = 0;
     const auto oracle = scipyValues(sets, status);
     if (status == kScipyMissing) {
-        GTEST_SKIP() << "python3-scipy is not installed for /usr/bin/python3";
+        SKIP_OR_FAIL_IN_CI() << "python3-scipy is not installed for /usr/bin/python3";
     }
     ASSERT_EQ(status, 0);
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "support/missing_environment.h"
 #include "support/python_oracle.h"
 #include "support/temporary_folder.h"
 #include "zoom_test_image.h"
@@ -44,7 +45,7 @@ TEST_P(ScipyOracle, BilinearEnlargementAgreesWithinOne) {
                              std::to_string(c.sourceWidth), std::to_string(source.channels()),
                              std::to_string(c.height), std::to_string(c.width), output.string()});
     if (status == kScipyMissing) {
-        GTEST_SKIP() << "Debian's python3-scipy is missing (scripts/setup installs it)";
+        SKIP_OR_FAIL_IN_CI() << "Debian's python3-scipy is missing (scripts/setup installs it)";
     }
     ASSERT_EQ(status, 0);
     std::ifstream in(output, std::ios::binary);

@@ -6,6 +6,7 @@
 
 #include "dialogs/number_text.h"
 #include "settings_test_support.h"
+#include "support/missing_environment.h"
 
 namespace layout {
 namespace {
@@ -93,7 +94,7 @@ TEST(NumberText, ValueWithoutAResultOrBeyondADoubleIsRefused) {
 TEST(NumberText, ValuesDoNotFollowTheNumericLocale) {
     const layouttest::CommaNumericLocale comma;
     if (!comma.active()) {
-        GTEST_SKIP() << "localedef could not compile de_DE.UTF-8";
+        SKIP_OR_FAIL_IN_CI() << "localedef could not compile de_DE.UTF-8";
     }
     double value = 0;
     EXPECT_TRUE(numberText::rtnDoubleValue(&value, "1.5", ".", 0));

@@ -15,6 +15,7 @@
 #include "printer/test_printer.h"
 #include "qt/window_manager.h"
 #include "qt/xvfb_display.h"
+#include "support/missing_environment.h"
 #include "support/temporary_folder.h"
 
 namespace {
@@ -63,7 +64,7 @@ fs::path writePhoto(const testsupport::TemporaryFolder& folder) {
 
 TEST(LayoutHostDocument, TheCanvasOfTheDocumentIsHandedToOurPrintPlugIn) {
     if (!testsupport::CupsServer::installed()) {
-        GTEST_SKIP() << testsupport::CupsServer::kCupsd << " is not installed";
+        SKIP_OR_FAIL_IN_CI() << testsupport::CupsServer::kCupsd << " is not installed";
     }
     testsupport::TestPrinter printer;
     ASSERT_TRUE(printer.start()) << printer.error();
@@ -99,16 +100,15 @@ TEST(LayoutHostDocument, TheCanvasOfTheDocumentIsHandedToOurPrintPlugIn) {
 // gave the window itself that size: on a desktop the dialog opened 25 pixels taller each time.
 TEST(LayoutHostDocument, TheDialogOpensAgainAtTheSizeItClosedWith) {
     if (!qt_test::WindowManager::installed()) {
-        GTEST_SKIP() << qt_test::WindowManager::kProgram << " is not installed";
+        SKIP_OR_FAIL_IN_CI() << qt_test::WindowManager::kProgram << " is not installed";
     }
-    // A machine too busy to start them within their limits has no desktop to try.
     const qt_test::XvfbDisplay display;
     if (display.name().empty()) {
-        GTEST_SKIP() << "Xvfb did not start";
+        SKIP_OR_FAIL_IN_CI() << display.failure();
     }
     const qt_test::WindowManager windowManager(display.name());
     if (!windowManager.running()) {
-        GTEST_SKIP() << "the window manager did not start";
+        SKIP_OR_FAIL_IN_CI() << "the window manager did not start on " << display.name();
     }
     const testsupport::TemporaryFolder folder;
     const fs::path photo = writePhoto(folder);

@@ -3,6 +3,7 @@
 #include "layoutui/display_text.h"
 
 #include "settings_test_support.h"
+#include "support/missing_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ TEST(DisplayText, NumbersIgnoreTheProcesssNumericLocale) {
     // Whatever locale the host runs in, the dialog writes "." and then the table's mark.
     const layouttest::CommaNumericLocale comma;
     if (!comma.active()) {
-        GTEST_SKIP() << "no locale with a decimal comma could be made";
+        SKIP_OR_FAIL_IN_CI() << "no locale with a decimal comma could be made";
     }
     EXPECT_EQ(formatNumber("%.2f", 1.25), "1.25");
     EXPECT_EQ(formatNumber("%g", 0.5), "0.5");

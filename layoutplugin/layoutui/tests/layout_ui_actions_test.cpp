@@ -22,6 +22,7 @@
 #include "settings/unreadable_layout_files.h"
 #include "support/alert_text.h"
 #include "support/bounded_call.h"
+#include "support/missing_environment.h"
 #include "support/small_disk.h"
 
 namespace layout::uitest {
@@ -226,7 +227,7 @@ TEST_F(LayoutDialogTest, TheFilesThatCouldNotBeReadAreToldOnceAsTheDialogOpens) 
 // mount namespace of its own, in which the folder is mounted read-only.
 TEST_F(LayoutDialogTest, FilesTheClosingCannotWriteAreToldInOneAlertAndTheEarlierFilesStay) {
     if (!testsupport::CanMountSmallDisks()) {
-        GTEST_SKIP() << "no mount namespace of the test's own can be made here";
+        SKIP_OR_FAIL_IN_CI() << "no mount namespace of the test's own can be made here";
     }
     open({userSize("Gallery", 300, 400)});
     port.click(Dialog::kWindow, Dialog::kCancelBtn);

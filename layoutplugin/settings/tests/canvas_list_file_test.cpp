@@ -16,6 +16,7 @@
 #include "settings_test_support.h"
 #include "support/bounded_call.h"
 #include "support/file_size_limit.h"
+#include "support/missing_environment.h"
 #include "support/temporary_folder.h"
 
 namespace layout {
@@ -435,7 +436,7 @@ TEST_F(CanvasListFileTest, UserListReadsTellWhatTheyLeaveOut) {
 TEST_F(CanvasListFileTest, NumbersKeepTheirPointUnderACommaLocale) {
     const layouttest::CommaNumericLocale comma;
     if (!comma.active()) {
-        GTEST_SKIP() << "localedef could not compile de_DE.UTF-8";
+        SKIP_OR_FAIL_IN_CI() << "localedef could not compile de_DE.UTF-8";
     }
     EXPECT_EQ(roundTrip(kThreeSizes), kThreeSizes);
     EXPECT_EQ(xpath("string(/OrvaneLayoutPlugIn/PaperSize/Paper[1]/Horizontal)"), "254.00000");

@@ -20,6 +20,7 @@
 #include "settings_test_support.h"
 #include "support/damaged_file.h"
 #include "support/file_size_limit.h"
+#include "support/missing_environment.h"
 #include "support/python_oracle.h"
 #include "support/scoped_variable.h"
 #include "support/temporary_folder.h"
@@ -484,7 +485,7 @@ TEST_F(LayoutSettingsFileTest, NothingIsMadeWithoutTheSharedFolder) {
 TEST_F(LayoutSettingsFileTest, RealsKeepTheirPointUnderACommaLocale) {
     const layouttest::CommaNumericLocale comma;
     if (!comma.active()) {
-        GTEST_SKIP() << "localedef could not compile de_DE.UTF-8";
+        SKIP_OR_FAIL_IN_CI() << "localedef could not compile de_DE.UTF-8";
     }
     UICanvasSettingsStr record = load();
     record.BACKGColorR = 0.25;

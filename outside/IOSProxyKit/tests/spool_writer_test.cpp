@@ -22,6 +22,7 @@
 #include "spool_folder.h"
 #include "support/bounded_call.h"
 #include "support/file_size_limit.h"
+#include "support/missing_environment.h"
 #include "support/python_oracle.h"
 #include "support/scoped_variable.h"
 #include "support/small_disk.h"
@@ -223,9 +224,17 @@ TEST_F(SpoolFolder, FailedOpensLeaveNothingBehind) {
 }
 
 // A process that holds the spool folder's lock and never lets it go (a job sender stopped while
-// it writes "JobList") does not hold a print: the job is made and closed whole, unlisted, for the
-// job sender to take in from its announcement or its folder.
+// it writes "JobList") does not hold a print for more than the lock's wait of five seconds: the
+// job is made and closed whole, unlisted, for the job sender to take in from its announcement or
+// its folder. What the print stood ready to run while other tests held the processors does not
+// count against the wait.
 TEST_F(SpoolFolder, APrintIsNotHeldByALockThatIsNeverLetGo) {
+    // The longest a print waits for the lock.
+    constexpr std::chrono::seconds kLockWait{5};
+    // The print's own work besides the wait: the fork that runs it, the job's few files and the
+    // announcement that no job sender answers, under two tenths of a second on a test machine.
+    constexpr std::chrono::seconds kPrintWork{1};
+    // Of processor time: a print that spins instead of waiting is stopped after this.
     constexpr std::chrono::seconds kPrintLimit{4};
     ASSERT_TRUE(spool::makeRootFolder(root()));
     ASSERT_TRUE(spool::writeJobList(root(), {3}));
@@ -239,8 +248,16 @@ TEST_F(SpoolFolder, APrintIsNotHeldByALockThatIsNeverLetGo) {
                IOS_Agency_JobSend(job, data.data(), &length) == kIOSAgencyNoErr &&
                IOS_Agency_JobClose(job, 0) == kIOSAgencyNoErr;
     };
-    EXPECT_EQ(testsupport::runBounded(print, kPrintLimit), testsupport::BoundedOutcome::kTrue);
+    testsupport::BoundedTimes took;
+    EXPECT_EQ(testsupport::runBounded(print, kPrintLimit, &took),
+              testsupport::BoundedOutcome::kTrue);
     ::close(holder);
+    EXPECT_LE(took.clock - took.processorWait, kLockWait + kPrintWork)
+        << "the print took "
+        << std::chrono::duration_cast<std::chrono::milliseconds>(took.clock).count()
+        << " ms, of which it waited "
+        << std::chrono::duration_cast<std::chrono::milliseconds>(took.processorWait).count()
+        << " ms for a processor";
     EXPECT_EQ(spool::readJobList(root()), std::vector<std::uint32_t>{3});
     const cf::Value info = jobInfo(4);
     const cf::Value* state = info.find(spool::kJobFileStateKey);
@@ -453,7 +470,7 @@ TEST_F(SpoolFolder, AnIdIsNeverGivenToAnotherJob) {
 // folder and why. The writer runs in a mount namespace of its own, where the folder is read-only.
 TEST_F(SpoolFolder, AReadOnlySpoolFolderIsToldAsSuch) {
     if (!testsupport::CanMountSmallDisks()) {
-        GTEST_SKIP() << "no mount namespace with folders of its own can be made here";
+        SKIP_OR_FAIL_IN_CI() << "no mount namespace with folders of its own can be made here";
     }
     ASSERT_TRUE(spool::makeRootFolder(root()));
     const auto address = folder_ / "address";

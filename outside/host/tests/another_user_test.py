@@ -1,8 +1,8 @@
 """Prints while another local user tampers with what users of the machine may share, through the
 real chain (the host stand-in, the print core, the device library over LPR) to the hostile
 printer (testing/hostile_printer). The other user is "nobody", running the tampering tool
-(testing/tampering_user) on a row's cue; this test runs as root, as CI does, and is skipped
-otherwise (only root can become another user).
+(testing/tampering_user) on a row's cue; this test runs as root, as CI does (only root can become
+another user): run by any other user it is skipped, and fails in CI.
 
 Before the print, the other user takes first a name that the device library uses or might use:
 its registry block or holders ledger in /dev/shm with a mode or size of its choice, the folder in
@@ -42,8 +42,11 @@ from hostile_printer_test import (AFTER_POINT, DATA, MODEL, POINT_WAIT, PRINTED,
 from stopped_printer_test import settings_file
 from whole_print_test import HOST_TIMEOUT, run_cases
 
+sys.path.append(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                             "testing", "support"))
+from missing_environment import cannot_run_here  # noqa: E402 (found on the path just made)
+
 OTHER_USER = "nobody"
-SKIPPED = 77           # the exit status CTest takes for a skipped test
 TOOL_TIMEOUT = 30      # seconds for the tampering tool
 # The device library's stall limit for these prints: longer than the tampering may take and the
 # pause after it, so that a busy machine's slow tampering is never taken for a printer that
@@ -262,6 +265,6 @@ def cases(chain):
 
 if __name__ == "__main__":
     if os.geteuid() != 0:
-        print("skipped: only root can become another user (%s) beside this one" % OTHER_USER)
-        sys.exit(SKIPPED)
+        sys.exit(cannot_run_here("only root can become another user (%s) beside this one"
+                                 % OTHER_USER))
     sys.exit(run_cases(sys.argv[1:], __doc__, cases, SIDE_BY_SIDE))

@@ -1,8 +1,8 @@
 """Prints while the disks of the caches folders are full, through the real chain (the host stand-in,
 the print core, the device library over LPR) to the test printer. A row's caches folder, and in
 some rows the home folder's caches too, is a small file system of the test's own mount namespace
-(the test runs itself again in one; it is skipped where none can be made), filled to its last byte,
-as another user may fill /var/tmp:
+(the test runs itself again in one; where none can be made it is skipped, and fails in CI),
+filled to its last byte, as another user may fill /var/tmp:
 
 - the caches folder full: the host prints, its registry in the home folder's caches, and standard
   error names the full folder;
@@ -32,7 +32,10 @@ from held_registry_lock_test import registry_files
 from hostile_printer_test import MODEL, PRINTED
 from whole_print_test import HOST_TIMEOUT, printer_jobs, run_cases, stop_printer
 
-SKIPPED = 77             # the exit status CTest takes for a skipped test
+sys.path.append(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                             "testing", "support"))
+from missing_environment import cannot_run_here  # noqa: E402 (found on the path just made)
+
 DISK = "size=1m"         # far less room than the registry takes, once filled
 NO_INODES = "size=64m,nr_inodes=64"  # room for the registry's data, none for many files
 FILL_CHUNK = 1 << 16     # bytes written at once while filling
@@ -286,12 +289,11 @@ def cases(chain):
 
 def in_own_mount_namespace():
     """Runs this test again in a mount namespace of its own, whose mounts nothing else sees; its
-    exit status, or SKIPPED when none can be made."""
+    exit status, or that of a test that cannot run here when none can be made."""
     probe = subprocess.run(["unshare", "--mount", "--propagation", "private", "true"],
                            capture_output=True)
     if probe.returncode != 0:
-        print("skipped: no mount namespace of the test's own can be made here")
-        return SKIPPED
+        return cannot_run_here("no mount namespace of the test's own can be made here")
     return subprocess.run(["unshare", "--mount", "--propagation", "private", sys.executable,
                            __file__] + sys.argv[1:], env=dict(os.environ, **{OWN_NAMESPACE: "1"})
                           ).returncode

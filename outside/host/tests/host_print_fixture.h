@@ -26,6 +26,7 @@
 #include "qdxa_responder.h"
 #include "rastercore/result_codes.h"
 #include "stream_decoder/page_image.h"
+#include "support/missing_environment.h"
 
 namespace hostprint {
 
@@ -43,7 +44,7 @@ class HostPrintTest : public testing::Test {
         options.responder = hook_.controlResponder();
         printer_ = std::make_unique<testsupport::TestPrinter>(options);
         if (!printer_->start()) {
-            GTEST_SKIP() << "the test printer cannot listen: " << printer_->error();
+            SKIP_OR_FAIL_IN_CI() << "the test printer cannot listen: " << printer_->error();
         }
     }
 

@@ -28,6 +28,7 @@
 #include "printer/printer_process.h"
 #include "qt/window_search.h"
 #include "qt/xvfb_display.h"
+#include "support/missing_environment.h"
 #include "support/processor_wait.h"
 #include "support/scoped_variable.h"
 #include "support/temporary_folder.h"
@@ -412,7 +413,7 @@ class DialogMachine {
     /// Why no dialog can be opened here, or empty.
     std::string missing() const {
         if (display_.name().empty()) {
-            return "Xvfb did not start";
+            return display_.failure();
         }
         return imageWritten_ ? "" : "the image cannot be written";
     }
@@ -544,7 +545,7 @@ TEST(HostProgram, EndsOnASignalDuringADialogWithThePrinterTakenDown) {
     expectNoOtherHost();
     const DialogMachine machine;
     if (!machine.missing().empty()) {
-        GTEST_SKIP() << machine.missing();
+        SKIP_OR_FAIL_IN_CI() << machine.missing();
     }
     HostProcess dialog(machine, {"--dialog", "--printer", "127.0.0.1"});
     const bool opened = machine.dialogOpens(dialog.pid());
@@ -571,7 +572,7 @@ TEST(HostProgram, EndsOnASignalDuringADialogWithThePrinterTakenDown) {
 TEST(HostProgram, APrintWithItsWindowSaysNothingOfTheToolkitOnTheTerminal) {
     const DialogMachine machine;
     if (!machine.missing().empty()) {
-        GTEST_SKIP() << machine.missing();
+        SKIP_OR_FAIL_IN_CI() << machine.missing();
     }
     const testsupport::ScopedVariable noRuntimeFolder("XDG_RUNTIME_DIR", nullptr);
     const testsupport::PrinterProcess printer;
@@ -587,7 +588,7 @@ TEST(HostProgram, TheDialogOpensWhileAPrintWithoutItRuns) {
     expectNoOtherHost();
     const DialogMachine machine;
     if (!machine.missing().empty()) {
-        GTEST_SKIP() << machine.missing();
+        SKIP_OR_FAIL_IN_CI() << machine.missing();
     }
     testsupport::PrinterProcess printer({"--stop-at-data"});
     ASSERT_FALSE(printer.address().empty()) << "the test printer did not start";
@@ -658,7 +659,7 @@ TEST(HostProgram, ADialogRefusedSaysWhyAndEndsWithAFailure) {
     expectNoOtherHost();
     const DialogMachine machine;
     if (!machine.missing().empty()) {
-        GTEST_SKIP() << machine.missing();
+        SKIP_OR_FAIL_IN_CI() << machine.missing();
     }
     HostProcess first(machine, {"--dialog", "--printer", "127.0.0.1"});
     ASSERT_TRUE(machine.dialogOpens(first.pid())) << first.errors();

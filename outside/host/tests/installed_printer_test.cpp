@@ -19,6 +19,7 @@
 #include "printers/driver_check.h"
 #include "printers/make_printer_list.h"
 #include "printers/printer_list.h"
+#include "support/missing_environment.h"
 #include "support/scoped_variable.h"
 #include "support/temporary_folder.h"
 
@@ -74,8 +75,8 @@ class InstalledPrinterTest : public testing::Test {
   protected:
     void SetUp() override {
         if (!testsupport::CupsServer::installed()) {
-            GTEST_SKIP() << testsupport::CupsServer::kCupsd
-                         << " is not installed (Debian package cups-daemon)";
+            SKIP_OR_FAIL_IN_CI() << testsupport::CupsServer::kCupsd
+                                 << " is not installed (Debian package cups-daemon)";
         }
         ASSERT_TRUE(shell_.ready());
     }

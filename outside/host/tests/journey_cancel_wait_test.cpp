@@ -7,14 +7,16 @@
 // second of that moment, for both host types. For the image editor the click reaches the window
 // only when the waiting print lets the events through, which is what is measured. The time that
 // the test's threads and the printer's process stood ready to run while the processors were busy
-// with other tests does not count: it is the machine's load, not a wait of the print. The print's
-// own waits all count.
+// with other tests, as the rule of support/processor_wait.h takes it, does not count: it is the
+// machine's load, not a wait of the print. The print's own waits all count.
 #include <unistd.h>
 
 #include <QProgressBar>
 #include <chrono>
 #include <deque>
-#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,7 +24,6 @@
 
 #include "journey_support.h"
 #include "printer/printer_process.h"
-#include "support/processor_time.h"
 #include "support/processor_wait.h"
 
 namespace {
@@ -67,6 +68,10 @@ int shownPercent() {
 /// Notes when the bar last moved, and how much the print has worked of late.
 class BarWatch {
   public:
+    /// Leaves the thread `looker`, the test's watch of the processor waits, out of the print's
+    /// work, as the dialog's thread.
+    explicit BarWatch(pid_t looker) : notPrinting_{kDialogThread, std::to_string(looker)} {}
+
     /// Whether the bar shows and has not moved for `still`, while the print worked less than a
     /// share of that time: it waits. On a busy machine a print that works, ready to run for most
     /// of the time while other tests hold the processors, can leave its bar still as long.
@@ -96,20 +101,37 @@ class BarWatch {
     };
 
     /// The time that the print's threads, every thread but the dialog's (which the user's looks
-    /// keep busy), have run or stood ready to run since the watch began.
+    /// keep busy) and the test's looker, have run or stood ready to run since the watch began,
+    /// each thread's up to the last look at it.
     std::chrono::nanoseconds printWork() {
-        const auto dialog = testsupport::threadSchedule(kDialogThread).value_or(dialogStart_);
-        return testsupport::processorTime(RUSAGE_SELF) - dialog.running +
-               threads_.waitedSinceStart() - (dialog.waiting - dialogStart_.waiting);
+        for (const auto& [thread, schedule] : testsupport::threadSchedules()) {
+            if (!notPrinting_.contains(thread)) {
+                lastSeen_[thread] = schedule.running + schedule.waiting;
+            }
+        }
+        std::chrono::nanoseconds work{};
+        for (const auto& [thread, time] : lastSeen_) {
+            const auto before = start_.find(thread);
+            work += before != start_.end() ? time - before->second : time;
+        }
+        return work;
     }
 
-    inline static const std::filesystem::path kDialogThread =
-        "/proc/self/task/" + std::to_string(::getpid());
+    /// The threads' run and wait when the watch began, by thread id.
+    static std::map<std::string, std::chrono::nanoseconds> printThreadTimes() {
+        std::map<std::string, std::chrono::nanoseconds> times;
+        for (const auto& [thread, schedule] : testsupport::threadSchedules()) {
+            times[thread] = schedule.running + schedule.waiting;
+        }
+        return times;
+    }
+
+    inline static const std::string kDialogThread = std::to_string(::getpid());
+    const std::set<std::string> notPrinting_;
     int percent_ = -1;
     Clock::time_point moved_ = Clock::now();
-    testsupport::ThreadSchedule dialogStart_ =
-        testsupport::threadSchedule(kDialogThread).value_or(testsupport::ThreadSchedule{});
-    testsupport::ProcessorWaitWatch threads_;
+    std::map<std::string, std::chrono::nanoseconds> start_ = printThreadTimes();
+    std::map<std::string, std::chrono::nanoseconds> lastSeen_;
     std::deque<Work> work_;
 };
 
@@ -126,44 +148,21 @@ TEST_P(CancelWhileWaiting, ACancelClickEndsThePrintWithinASecond) {
 
     // The wait began once the printer has the job and the bar stands still while the print does
     // not work, or when the window shows the printer offline.
+    testsupport::ProcessorWaitRecorder threads({"self", std::to_string(printer.pid())});
     std::optional<Clock::time_point> waitBegan;
-    std::optional<testsupport::ProcessorWaitWatch> sinceWaitBegan;
-    std::optional<testsupport::ProcessorWaitWatch> printerSinceWaitBegan;
-    std::chrono::nanoseconds processorWait{};
     const std::string offline = text(journey::kOfflineStatus);
-    BarWatch bar;
-    // Looked at with each of the user's looks, before the print's thread ends and its count with
-    // it.
-    const auto lookAtThreads = [&] {
-        if (sinceWaitBegan) {
-            sinceWaitBegan->look();
-            printerSinceWaitBegan->look();
-        }
-    };
+    BarWatch bar(threads.lookingThread());
     const auto waiting = [&] {
         const bool began = sending ? printer.jobDataTime().has_value() && bar.stillFor(kStalled)
                                    : journey::progressStatus() == offline;
         if (began && !waitBegan) {
             waitBegan = Clock::now();
-            sinceWaitBegan.emplace();
-            printerSinceWaitBegan.emplace(std::to_string(printer.pid()));
         }
-        lookAtThreads();
         return waitBegan.has_value();
     };
     const std::chrono::milliseconds delay = journey::drawnDelay(journey::kLatestClick);
     Clock::time_point ended;
     std::string message;
-    const journey::ScriptedUser::Step answerAlert = journey::watching(
-        journey::reading(journey::answerAlert(&message),
-                         [&] {
-                             ended = Clock::now();
-                             if (sinceWaitBegan) {
-                                 processorWait = sinceWaitBegan->waitedSinceStart() +
-                                                 printerSinceWaitBegan->waitedSinceStart();
-                             }
-                         }),
-        lookAtThreads);
     const journey::ScriptedUser::Step clickCancel = {
         "Cancel while the print waits",
         [&] {
@@ -179,17 +178,21 @@ TEST_P(CancelWhileWaiting, ACancelClickEndsThePrintWithinASecond) {
     choices.printerAddress = printer.address();
     const journey::DialogRun run =
         journey::runDialog(*shell, choices,
-                           {journey::pressPrint(), clickCancel, answerAlert,
+                           {journey::pressPrint(), clickCancel,
+                            journey::noting(journey::answerAlert(&message), &ended),
                             journey::closeAfter(machine_.printer(), 0), journey::confirmClose()});
     EXPECT_EQ(run.error, "");
     EXPECT_TRUE(run.userDone) << "the user waited in vain for " << run.waitingFor;
     EXPECT_TRUE(run.unexpectedAlerts.empty()) << "first alert: " << run.unexpectedAlerts.front();
     EXPECT_EQ(message, text(journey::kCancelledMessage));
     ASSERT_TRUE(waitBegan.has_value());
-    EXPECT_LE(ended - (*waitBegan + delay) - processorWait, journey::kCancelTime)
-        << "the click came " << delay.count() << " ms after the wait began; since then the "
-        << "test's threads and the printer waited "
-        << std::chrono::duration_cast<std::chrono::milliseconds>(processorWait).count()
+    const Clock::time_point clicked = *waitBegan + delay;
+    const std::chrono::nanoseconds heldBack = threads.heldBack(clicked, ended);
+    EXPECT_LE(ended - clicked - heldBack, journey::kCancelTime)
+        << "the click came " << delay.count() << " ms after the wait began and the print ended "
+        << std::chrono::duration_cast<std::chrono::milliseconds>(ended - clicked).count()
+        << " ms after the click, of which the test's threads and the printer waited "
+        << std::chrono::duration_cast<std::chrono::milliseconds>(heldBack).count()
         << " ms for a processor";
 }
 

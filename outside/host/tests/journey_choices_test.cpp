@@ -21,6 +21,7 @@
 #include "printed_gradient.h"
 #include "qdxa_stream/qdxa_stream.h"
 #include "stream_decoder/stream_decoder.h"
+#include "support/missing_environment.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ class JourneyChoices : public testing::Test {
   protected:
     void SetUp() override {
         if (!machine_.missing().empty()) {
-            GTEST_SKIP() << machine_.missing();
+            SKIP_OR_FAIL_IN_CI() << machine_.missing();
         }
         ASSERT_TRUE(firstPrinter_.start()) << firstPrinter_.error();
         std::string error;

@@ -1,12 +1,17 @@
 // A print whose printer goes away, through the real dialog on the offscreen platform: the test
-// printer's process is killed or stopped once the first bytes of the job's data have arrived, or
-// nothing listens on the printer's address when Print is pressed. The dialog tells that the
-// connection to the printer was lost, or that the job could not be opened, within a few seconds
+// printer's process is killed, stopped or silenced once the first bytes of the job's data have
+// arrived, or nothing listens on the printer's address when Print is pressed. The dialog tells that
+// the connection to the printer was lost, or that the job could not be opened, within a few seconds
 // of the printer's going and enters the print into the history as not finished, for both host
-// types; a click on Cancel soon after a killed printer went away ends the print within a second.
-// The time that the test's threads stood ready to run, from the click on Print on, while the
-// processors were busy with other tests does not count against these limits: it is the machine's
-// load, not a wait of the print. The print's own waits all count.
+// types. A click on Cancel soon after the printer went away ends the print within a second: after
+// a killed printer, the print has mostly ended by itself before the click; a silenced printer
+// (its process stopped, SIGSTOP, as a printer cut off from the network: nothing answers and no
+// connection is reset), whose connections hold few bytes unread, keeps the print waiting in its
+// send, so that the click lands while it waits and the cancel has to give up the print's
+// exchanges with a printer that never answers.
+// The time that the test's threads stood ready to run while the processors were busy with other
+// tests does not count against these limits, as the rule of support/processor_wait.h takes it:
+// it is the machine's load, not a wait of the print. The print's own waits all count.
 #include <signal.h>
 
 #include <gtest/gtest.h>
@@ -36,7 +41,18 @@ struct LostPrinter {
     /// The alert comes within kNoticeTime; not so for a printer that takes its time to stop and
     /// keeps its control port a while without answering.
     bool noticedSoon;
+    /// The printer's connections hold few bytes unread, so that the print waits in its send soon
+    /// after the printer stops reading.
+    bool smallReceiveBuffer = false;
 };
+
+/// The test printer's options for `lost`.
+std::vector<std::string> printerOptions(const LostPrinter& lost) {
+    if (lost.smallReceiveBuffer) {
+        return {"--receive-buffer", "4096"};
+    }
+    return {};
+}
 
 class LostPrinterJourney : public journey::JourneyTest,
                            public testing::WithParamInterface<LostPrinter> {
@@ -66,25 +82,21 @@ class LostPrinterJourney : public journey::JourneyTest,
         host::DialogChoices choices;
         choices.model = journey::kModel;
         choices.printerAddress = address_;
-        steps.insert(steps.begin(),
-                     journey::reading(journey::noting(journey::pressPrint(), &pressed_),
-                                      [this] { sincePressed_.emplace(); }));
-        const auto lookAtThreads = [this] {
-            if (sincePressed_) {
-                sincePressed_->look();
-            }
-        };
-        for (journey::ScriptedUser::Step& step : steps) {
-            step = journey::watching(std::move(step), lookAtThreads);
-        }
-        journey::append(
-            steps,
-            {journey::watching(
-                 journey::reading(journey::noting(journey::answerAlert(&message_), &alerted_),
-                                  [this] { processorWait_ = sincePressed_->waitedSinceStart(); }),
-                 lookAtThreads),
-             journey::closeAfter(machine_.printer(), 0), journey::confirmClose()});
+        steps.insert(steps.begin(), journey::noting(journey::pressPrint(), &pressed_));
+        journey::append(steps,
+                        {journey::noting(journey::answerAlert(&message_), &alerted_),
+                         journey::closeAfter(machine_.printer(), 0), journey::confirmClose()});
         return journey::runDialog(*shell, choices, std::move(steps));
+    }
+
+    /// The time from `from` to the alert, less what the test's threads lost meanwhile to the
+    /// other tests on the processors; the failure's words tell both.
+    Clock::duration timeToAlert(Clock::time_point from, std::string* told) {
+        const std::chrono::nanoseconds heldBack = threads_.heldBack(from, alerted_);
+        *told = "the alert came " + std::to_string(milliseconds(alerted_ - from)) +
+                " ms after it, of which the test's threads waited " +
+                std::to_string(milliseconds(heldBack)) + " ms for a processor";
+        return alerted_ - from - heldBack;
     }
 
     /// When the printer went away: its signal was sent, or Print was pressed with nothing
@@ -96,19 +108,17 @@ class LostPrinterJourney : public journey::JourneyTest,
         return printer_.jobDataTime();
     }
 
-    testsupport::PrinterProcess printer_;
+    static long long milliseconds(Clock::duration time) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(time).count();
+    }
+
+    testsupport::ProcessorWaitRecorder threads_;
+    testsupport::PrinterProcess printer_{printerOptions(GetParam())};
     std::string address_;
     Clock::time_point pressed_;
     Clock::time_point alerted_;
-    std::optional<testsupport::ProcessorWaitWatch> sincePressed_;
-    /// How long the test's threads stood ready to run between the click on Print and the alert.
-    std::chrono::nanoseconds processorWait_{};
     std::string message_;
 };
-
-long long milliseconds(std::chrono::nanoseconds time) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(time).count();
-}
 
 void expectRunDone(const journey::DialogRun& run) {
     EXPECT_EQ(run.error, "");
@@ -127,9 +137,8 @@ TEST_P(LostPrinterJourney, TheDialogTellsTheErrorSoonAndTheHistorySaysNotFinishe
     const std::optional<Clock::time_point> gone = goneAt();
     ASSERT_TRUE(gone.has_value());
     if (lost.noticedSoon) {
-        EXPECT_LE(alerted_ - *gone - processorWait_, kNoticeTime)
-            << "the test's threads waited " << milliseconds(processorWait_)
-            << " ms for a processor";
+        std::string told;
+        EXPECT_LE(timeToAlert(*gone, &told), kNoticeTime) << "the printer went away, and " << told;
     }
 
     const PrintJobsPtr history = LoadJobHistory(
@@ -154,9 +163,10 @@ INSTANTIATE_TEST_SUITE_P(
                                 kNothingListens, "MESS_CHECKPRINTER_ALERT", true}),
     [](const testing::TestParamInfo<LostPrinter>& info) { return std::string(info.param.what); });
 
-// At a moment drawn after the printer's process was killed, the user clicks Cancel in the
-// progress window; the print ends within a second of that moment, as cancelled or with the
-// error. A print that ended with its alert before the moment leaves nothing to click.
+// At a moment drawn after the printer went away, the user clicks Cancel in the progress window;
+// the print ends within a second of that moment, as cancelled or, after a killed printer, with its
+// error. A print that ended with its alert before the moment leaves nothing to click; a silenced
+// printer keeps the print waiting, so the click always comes and the print ends as cancelled.
 class CancelAfterLostPrinter : public LostPrinterJourney {};
 
 TEST_P(CancelAfterLostPrinter, ACancelClickEndsThePrintWithinASecond) {
@@ -164,6 +174,7 @@ TEST_P(CancelAfterLostPrinter, ACancelClickEndsThePrintWithinASecond) {
     const auto cancelButton = [] {
         return journey::shownButton(journey::kProgressWindow, "cancelButton");
     };
+    bool clicked = false;
     const journey::ScriptedUser::Step clickCancel = {
         "Cancel after the printer went away",
         [&] {
@@ -174,26 +185,34 @@ TEST_P(CancelAfterLostPrinter, ACancelClickEndsThePrintWithinASecond) {
         [&] {
             if (QAbstractButton* cancel = cancelButton()) {
                 journey::clickLater(cancel);
+                clicked = true;
             }
         }};
     const journey::DialogRun run = print({clickCancel});
     expectRunDone(run);
-    EXPECT_TRUE(message_ == text(journey::kCancelledMessage) ||
-                message_ == text(GetParam().message))
+    const LostPrinter& lost = GetParam();
+    if (lost.signal == SIGSTOP) {
+        EXPECT_TRUE(clicked) << "the print ended before the click, with: " << message_;
+    }
+    EXPECT_TRUE(message_ == text(journey::kCancelledMessage) || message_ == text(lost.message))
         << message_;
     const std::optional<Clock::time_point> gone = goneAt();
     ASSERT_TRUE(gone.has_value());
-    EXPECT_LE(alerted_ - (*gone + delay) - processorWait_, journey::kCancelTime)
-        << "the click came " << delay.count() << " ms after the printer went away; the test's "
-        << "threads waited " << milliseconds(processorWait_) << " ms for a processor";
+    std::string told;
+    EXPECT_LE(timeToAlert(*gone + delay, &told), journey::kCancelTime)
+        << "the click came " << delay.count() << " ms after the printer went away, and " << told;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Prints, CancelAfterLostPrinter,
+    // A silenced printer would keep the print waiting for the device library's stall limit, a
+    // minute, far longer than the click takes to come: only a cancelled print ends sooner.
     testing::Values(LostPrinter{"KilledImageEditor", host::HostType::ImageEditor, SIGKILL,
                                 kConnectionLost, true},
-                    LostPrinter{"KilledPhotoApplication", host::HostType::PhotoApplication, SIGKILL,
-                                kConnectionLost, true}),
+                    LostPrinter{"SilencedImageEditor", host::HostType::ImageEditor, SIGSTOP,
+                                journey::kCancelledMessage, false, true},
+                    LostPrinter{"SilencedPhotoApplication", host::HostType::PhotoApplication,
+                                SIGSTOP, journey::kCancelledMessage, false, true}),
     [](const testing::TestParamInfo<LostPrinter>& info) { return std::string(info.param.what); });
 
 }  // namespace

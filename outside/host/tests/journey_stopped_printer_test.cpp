@@ -7,9 +7,9 @@
 // its progress window telling the printer offline well before that (a stopped printer answers
 // no status question either), and the history says not finished; a printer resumed (SIGCONT) a
 // moment later takes the job, the print ends without an alert and the history says finished.
-// The time that the test's threads stood ready to run, from the click on Print on, while the
-// processors were busy with other tests does not count against the time the offline state takes
-// to show: it is the machine's load, not a wait of the print.
+// The time that the test's threads stood ready to run while the processors were busy with other
+// tests, as the rule of support/processor_wait.h takes it, does not count against the time the
+// offline state takes to show: it is the machine's load, not a wait of the print.
 #include <signal.h>
 
 #include <chrono>
@@ -66,6 +66,10 @@ host::Image smallPhoto() {
     return photo;
 }
 
+long long milliseconds(Clock::duration time) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(time).count();
+}
+
 struct StoppedPrinter {
     const char* what;
     host::HostType type;
@@ -86,12 +90,10 @@ TEST_P(StoppedPrinterJourney, OnlyAJobThePrinterTookIsPrinted) {
     const auto shell = host::HostShell::create(smallPhoto(), c.type, "small.tif", &error);
     ASSERT_NE(shell, nullptr) << error;
 
-    std::optional<testsupport::ProcessorWaitWatch> sincePressed;
-    std::chrono::nanoseconds processorWait{};
-    std::vector<journey::ScriptedUser::Step> steps = {
-        journey::reading(journey::pressPrint(), [&] { sincePressed.emplace(); })};
+    testsupport::ProcessorWaitRecorder threads;
+    std::vector<journey::ScriptedUser::Step> steps = {journey::pressPrint()};
     std::string message;
-    std::optional<Clock::duration> offlineTold;
+    std::optional<Clock::time_point> offlineTold;
     if (c.resumed) {
         steps.push_back({"Resume the printer",
                          [&] {
@@ -102,21 +104,12 @@ TEST_P(StoppedPrinterJourney, OnlyAJobThePrinterTookIsPrinted) {
     } else {
         // Once the printer has stopped, the person reads that it is offline, long before the
         // print is given up.
-        steps.push_back(journey::watching(
-            {"the progress window telling the stopped printer offline",
-             [&] {
-                 return printer_.jobDataTime().has_value() &&
-                        journey::progressStatus() == text(journey::kOfflineStatus);
-             },
-             [&] {
-                 offlineTold = Clock::now() - *printer_.jobDataTime();
-                 processorWait = sincePressed->waitedSinceStart();
-             }},
-            [&] {
-                if (sincePressed) {
-                    sincePressed->look();
-                }
-            }));
+        steps.push_back({"the progress window telling the stopped printer offline",
+                         [&] {
+                             return printer_.jobDataTime().has_value() &&
+                                    journey::progressStatus() == text(journey::kOfflineStatus);
+                         },
+                         [&] { offlineTold = Clock::now(); }});
         steps.push_back(journey::answerAlert(&message));
     }
     journey::append(steps, {journey::closeAfter(machine_.printer(), 0), journey::confirmClose()});
@@ -130,10 +123,12 @@ TEST_P(StoppedPrinterJourney, OnlyAJobThePrinterTookIsPrinted) {
     if (!c.resumed) {
         EXPECT_EQ(message, text("MESS_PRINTING_ERROR_NO_ANSWER"));
         ASSERT_TRUE(offlineTold.has_value());
-        EXPECT_LE(*offlineTold - processorWait, kOfflineToldWithin)
-            << "the test's threads waited "
-            << std::chrono::duration_cast<std::chrono::milliseconds>(processorWait).count()
-            << " ms for a processor";
+        const Clock::time_point stopped = *printer_.jobDataTime();
+        const std::chrono::nanoseconds heldBack = threads.heldBack(stopped, *offlineTold);
+        EXPECT_LE(*offlineTold - stopped - heldBack, kOfflineToldWithin)
+            << "told " << milliseconds(*offlineTold - stopped)
+            << " ms after the printer stopped, of which the test's threads waited "
+            << milliseconds(heldBack) << " ms for a processor";
     }
 
     const PrintJobsPtr history = LoadJobHistory(

@@ -26,6 +26,7 @@
 #include "printed_gradient.h"
 #include "rastercore/result_codes.h"
 #include "settings/ui_setting.h"
+#include "support/missing_environment.h"
 
 namespace journey {
 
@@ -237,14 +238,6 @@ ScriptedUser::Step reading(ScriptedUser::Step step, std::function<void()> look) 
     step.act = [look = std::move(look), act = std::move(step.act)] {
         look();
         act();
-    };
-    return step;
-}
-
-ScriptedUser::Step watching(ScriptedUser::Step step, std::function<void()> watch) {
-    step.ready = [watch = std::move(watch), ready = std::move(step.ready)] {
-        watch();
-        return ready();
     };
     return step;
 }
@@ -466,7 +459,7 @@ JourneyTest::JourneyTest()
 
 void JourneyTest::SetUp() {
     if (!machine_.missing().empty()) {
-        GTEST_SKIP() << machine_.missing();
+        SKIP_OR_FAIL_IN_CI() << machine_.missing();
     }
 }
 

@@ -133,8 +133,8 @@ class JourneyMachine {
     std::string missing_;
 };
 
-/// A journey's test: skipped on a machine where journeys cannot be made, with the interface's
-/// texts of the built plug-in at hand.
+/// A journey's test: skipped (failed in CI) on a machine where journeys cannot be made, with the
+/// interface's texts of the built plug-in at hand.
 class JourneyTest : public testing::Test {
   protected:
     JourneyTest();
@@ -186,8 +186,6 @@ ScriptedUser::Step confirmClose();
 ScriptedUser::Step noting(ScriptedUser::Step step, std::chrono::steady_clock::time_point* when);
 /// `step`, with `look` run just before the person acts: what they read on the screen then.
 ScriptedUser::Step reading(ScriptedUser::Step step, std::function<void()> look);
-/// `step`, with `watch` run before each look of the person's at whether it can be taken.
-ScriptedUser::Step watching(ScriptedUser::Step step, std::function<void()> watch);
 
 /// A moment up to `latest` after an event, drawn from the test run's seed: when a user acts.
 std::chrono::milliseconds drawnDelay(std::chrono::milliseconds latest);

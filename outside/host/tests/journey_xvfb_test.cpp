@@ -6,6 +6,7 @@
 
 #include "journey_support.h"
 #include "qt/xvfb_display.h"
+#include "support/missing_environment.h"
 #include "support/scoped_variable.h"
 #include "ui/thread_pool_end.h"
 
@@ -14,11 +15,11 @@ namespace {
 TEST(JourneyOnADisplay, PrintFromTheDialogComesOutAsTheDirectPrint) {
     const qt_test::XvfbDisplay display;
     if (display.name().empty()) {
-        GTEST_SKIP() << "Xvfb did not start";
+        SKIP_OR_FAIL_IN_CI() << display.failure();
     }
     journey::JourneyMachine machine;
     if (!machine.missing().empty()) {
-        GTEST_SKIP() << machine.missing();
+        SKIP_OR_FAIL_IN_CI() << machine.missing();
     }
     const testsupport::ScopedVariable displayVariable("DISPLAY", display.name().c_str());
     const testsupport::ScopedVariable platform("QT_QPA_PLATFORM", "xcb");

@@ -7,6 +7,7 @@
 
 #include <fstream>
 
+#include "support/missing_environment.h"
 #include "support/temporary_folder.h"
 
 namespace {
@@ -55,7 +56,7 @@ TEST(PrivateFolder, NameTakenByAFileOrALinkIsRefused) {
 
 TEST(PrivateFolder, FolderOfAnotherUserIsRefused) {
     if (::geteuid() != 0) {
-        GTEST_SKIP() << "only root can give a folder to another user";
+        SKIP_OR_FAIL_IN_CI() << "only root can give a folder to another user";
     }
     testsupport::TemporaryFolder shared;
     const fs::path folder = shared / "taken";

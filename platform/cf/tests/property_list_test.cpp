@@ -17,6 +17,7 @@
 #include "support/binary_list_builder.h"
 #include "support/colliding_keys.h"
 #include "support/comma_numeric_locale.h"
+#include "support/missing_environment.h"
 #include "support/python_oracle.h"
 #include "support/temporary_folder.h"
 
@@ -163,7 +164,7 @@ TEST(PropertyList, ThirtyOneDictionariesOf16384SpreadKeysRead) {
 TEST_P(PropertyListFormats, RealsKeepTheirPointUnderACommaLocale) {
     const testsupport::CommaNumericLocale comma;
     if (!comma.active()) {
-        GTEST_SKIP() << "localedef could not compile de_DE.UTF-8";
+        SKIP_OR_FAIL_IN_CI() << "localedef could not compile de_DE.UTF-8";
     }
     TemporaryFolder folder;
     const auto path = folder / "comma.plist";

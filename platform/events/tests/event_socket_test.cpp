@@ -18,6 +18,7 @@
 #include "events/event_dispatcher.h"
 #include "events/event_socket.h"
 #include "events/socket_folder.h"
+#include "support/missing_environment.h"
 #include "support/scoped_variable.h"
 #include "support/temporary_folder.h"
 
@@ -219,7 +220,7 @@ TEST_F(EventSocket, StalledPeersAreWaitedForABoundedTime) {
 // another user).
 TEST(EventSocketUsers, NeitherSideTalksToAnotherUser) {
     if (::geteuid() != 0) {
-        GTEST_SKIP() << "only root can act as another user";
+        SKIP_OR_FAIL_IN_CI() << "only root can act as another user";
     }
     // A folder the other user can reach, whatever the test's temporary folder is.
     std::string pattern = "/tmp/strato-peer-XXXXXX";
@@ -374,7 +375,7 @@ TEST(EventSocketFolder, TheFirstFolderOfTheUsersOwnThatHoldsTheSocket) {
 // owner (as root, who can give a folder away).
 TEST(EventSocketFolder, AnotherUsersFolderIsPassedOver) {
     if (::geteuid() != 0) {
-        GTEST_SKIP() << "only root can give a folder to another user";
+        SKIP_OR_FAIL_IN_CI() << "only root can give a folder to another user";
     }
     const testsupport::TemporaryFolder folder;
     const std::filesystem::path taken = folder / ("stratoline-" + std::to_string(::geteuid()));

@@ -11,6 +11,7 @@
 
 #include "attributes_ppd.h"
 #include "support/bounded_call.h"
+#include "support/missing_environment.h"
 #include "support/temporary_folder.h"
 
 namespace {
@@ -67,7 +68,7 @@ TEST(Ppd, OnlyRegularFilesAreOpenedAndNothingIsWaitedOn) {
 
 TEST(Ppd, TestFilesPassTheConformanceTest) {
     if (::access("/usr/bin/cupstestppd", X_OK) != 0) {
-        GTEST_SKIP() << "cupstestppd is not installed (Debian package cups-client)";
+        SKIP_OR_FAIL_IN_CI() << "cupstestppd is not installed (Debian package cups-client)";
     }
     for (const auto& entry : fs::directory_iterator(PRINTING_TEST_DATA_DIR)) {
         const std::string command = "cupstestppd -q '" + entry.path().string() + "'";

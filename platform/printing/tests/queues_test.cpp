@@ -7,6 +7,7 @@
 #include "attributes_ppd.h"
 #include "cups_server/cups_server.h"
 #include "printing/ppd.h"
+#include "support/missing_environment.h"
 #include "support/scoped_variable.h"
 
 namespace {
@@ -19,8 +20,8 @@ class Queues : public testing::Test {
   protected:
     void SetUp() override {
         if (!testsupport::CupsServer::installed()) {
-            GTEST_SKIP() << testsupport::CupsServer::kCupsd
-                         << " is not installed (Debian package cups-daemon)";
+            SKIP_OR_FAIL_IN_CI() << testsupport::CupsServer::kCupsd
+                                 << " is not installed (Debian package cups-daemon)";
         }
         server_ = std::make_unique<testsupport::CupsServer>(std::vector<testsupport::CupsQueue>{
             {"beta", "lpd://%5bfe80::1%5d/queue", kAttributes},

@@ -22,6 +22,7 @@
 #include "subdialogs/sub_dialog_base.h"
 #include "support/alert_text.h"
 #include "support/bounded_call.h"
+#include "support/missing_environment.h"
 #include "support/small_disk.h"
 
 namespace main_dialog_test {
@@ -160,8 +161,8 @@ class MainDialogPrinterChoice : public MainDialogTest {
   protected:
     void serve(int queues) {
         if (!testsupport::CupsServer::installed()) {
-            GTEST_SKIP() << testsupport::CupsServer::kCupsd
-                         << " is not installed (Debian package cups-daemon)";
+            SKIP_OR_FAIL_IN_CI() << testsupport::CupsServer::kCupsd
+                                 << " is not installed (Debian package cups-daemon)";
         }
         std::vector<testsupport::CupsQueue> list;
         for (int queue = 1; queue <= queues; ++queue) {
@@ -179,7 +180,7 @@ class MainDialogPrinterChoice : public MainDialogTest {
 
 TEST_F(MainDialogPrinterChoice, OneInstalledPrinterIsTakenWithoutAsking) {
     serve(1);
-    if (IsSkipped()) {
+    if (IsSkipped() || HasFatalFailure()) {
         return;
     }
     PreviewHost host(kHostTypeImageEditor, 2);
@@ -202,7 +203,7 @@ TEST_F(MainDialogPrinterChoice, OneInstalledPrinterIsTakenWithoutAsking) {
 
 TEST_F(MainDialogPrinterChoice, SeveralInstalledPrintersAreOfferedAndCancelOpensNothing) {
     serve(2);
-    if (IsSkipped()) {
+    if (IsSkipped() || HasFatalFailure()) {
         return;
     }
     {
@@ -230,7 +231,7 @@ TEST_F(MainDialogPrinterChoice, SeveralInstalledPrintersAreOfferedAndCancelOpens
 
 TEST_F(MainDialogPrinterChoice, NoInstalledPrinterOfTheModelAsksForOne) {
     serve(0);
-    if (IsSkipped()) {
+    if (IsSkipped() || HasFatalFailure()) {
         return;
     }
     PreviewHost host(kHostTypeImageEditor, 2);
@@ -418,7 +419,7 @@ TEST_F(MainDialogOpen, AnUnreadableSettingsFileWithNoFreeNameIsToldAndNotSavedOv
 // read-only.
 TEST_F(MainDialogOpen, SettingsTheClosingCannotSaveAreToldInOneAlertAndTheEarlierFilesStay) {
     if (!testsupport::CanMountSmallDisks()) {
-        GTEST_SKIP() << "no mount namespace of the test's own can be made here";
+        SKIP_OR_FAIL_IN_CI() << "no mount namespace of the test's own can be made here";
     }
     strings = dialogs_test::TableStrings{{"MESS_ERR_SETTINGS_NOT_SAVED", "not saved"},
                                          {"MESS_ERR_SETTINGS_FILE_NOT_SAVED", "%@ | %@ | %@ | %@"}};

@@ -21,6 +21,7 @@
 #include "stream_decoder/stream_decoder.h"
 #include "subdialogs/check_dialogs.h"
 #include "support/alert_text.h"
+#include "support/missing_environment.h"
 
 namespace main_dialog_test {
 namespace {
@@ -318,7 +319,7 @@ class MainDialogRealPrint : public MainDialogPrint {
         options.responder = hook_.controlResponder();
         printer_ = std::make_unique<testsupport::TestPrinter>(options);
         if (!printer_->start()) {
-            GTEST_SKIP() << "the test printer cannot listen: " << printer_->error();
+            SKIP_OR_FAIL_IN_CI() << "the test printer cannot listen: " << printer_->error();
         }
     }
 

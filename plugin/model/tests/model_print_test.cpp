@@ -14,6 +14,7 @@
 #include "qdxa_printer_hook.h"
 #include "qdxa_responder.h"
 #include "rastercore/raster_core.h"
+#include "support/missing_environment.h"
 #include "support/quiet_progress.h"
 
 namespace {
@@ -59,7 +60,7 @@ TEST_F(ModelPrint, TheCorePrintsTheRecordOfEachShippedModel) {
         options.responder = hook.controlResponder();
         testsupport::TestPrinter printer(options);
         if (!printer.start()) {
-            GTEST_SKIP() << "the test printer cannot listen: " << printer.error();
+            SKIP_OR_FAIL_IN_CI() << "the test printer cannot listen: " << printer.error();
         }
         std::string error;
         const auto shell =

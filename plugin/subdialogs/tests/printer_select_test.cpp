@@ -10,6 +10,7 @@
 #include "cups_server/cups_server.h"
 #include "printers/make_printer_list.h"
 #include "scripted_port.h"
+#include "support/missing_environment.h"
 #include "support/model_atlas_host.h"
 #include "support/scoped_variable.h"
 #include "support/temporary_folder.h"
@@ -304,8 +305,8 @@ class MachinePrinters : public PrinterSelect {
   protected:
     void SetUp() override {
         if (!testsupport::CupsServer::installed()) {
-            GTEST_SKIP() << testsupport::CupsServer::kCupsd
-                         << " is not installed (Debian package cups-daemon)";
+            SKIP_OR_FAIL_IN_CI() << testsupport::CupsServer::kCupsd
+                                 << " is not installed (Debian package cups-daemon)";
         }
         ASSERT_TRUE(atlas_.ready());
     }

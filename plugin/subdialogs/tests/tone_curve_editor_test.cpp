@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "imaging/spline/spline_errors.h"
+#include "support/missing_environment.h"
 #include "support/python_oracle.h"
 #include "support/temporary_folder.h"
 #include "tone_curve_fixture.h"
@@ -112,7 +113,7 @@ TEST(ToneCurveEditor, TablesOfRandomPointsAreTheNaturalSplineRoundedAndClamped) 
     int status = 0;
     const auto tables = scipyTables(sets, status);
     if (status == kScipyMissing) {
-        GTEST_SKIP() << "python3-scipy is not installed for /usr/bin/python3";
+        SKIP_OR_FAIL_IN_CI() << "python3-scipy is not installed for /usr/bin/python3";
     }
     ASSERT_EQ(status, 0);
 

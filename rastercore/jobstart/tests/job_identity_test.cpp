@@ -12,6 +12,7 @@
 
 #include "jobstart/job_start_services.h"
 #include "record/job_context.h"
+#include "support/missing_environment.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ TEST(Owner, TheCoresOwnConversionGivesTheAccountNameInTheModelsEncoding) {
     ASSERT_EQ(PLG_Make_Owner(&info), 0);
     const std::string name = accountFullName();
     if (std::any_of(name.begin(), name.end(), [](char c) { return (c & 0x80) != 0; })) {
-        GTEST_SKIP() << "the account's name is not ASCII, so its encoded form differs";
+        SKIP_OR_FAIL_IN_CI() << "the account's name is not ASCII, so its encoded form differs";
     }
     EXPECT_EQ(std::string(info.ownerText), name);
     EXPECT_EQ(info.ownerUnicodeBytes, name.size());

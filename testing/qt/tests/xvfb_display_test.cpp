@@ -1,14 +1,21 @@
-// The private X server as the tests' programs and scripted people use it.
+// The private X server as the tests' programs and scripted people use it, and the words that tell
+// why one did not start.
 #include "qt/xvfb_display.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <xcb/xcb.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <thread>
+
+#include "support/scoped_variable.h"
+#include "support/temporary_folder.h"
 
 namespace {
 
@@ -45,7 +52,8 @@ xcb_atom_t markAtom(xcb_connection_t* connection, bool make) {
 // left: it did not start afresh.
 TEST(XvfbDisplay, TheServerKeepsRunningWhenItsOnlyClientLeaves) {
     const qt_test::XvfbDisplay display;
-    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    ASSERT_FALSE(display.name().empty()) << display.failure();
+    EXPECT_EQ(display.failure(), "");
 
     xcb_atom_t made = XCB_ATOM_NONE;
     {
@@ -60,3 +68,41 @@ TEST(XvfbDisplay, TheServerKeepsRunningWhenItsOnlyClientLeaves) {
     ASSERT_EQ(xcb_connection_has_error(next.get()), 0) << "the next client was refused";
     EXPECT_EQ(markAtom(next.get(), false), made) << "the server started afresh";
 }
+
+// A server that cannot start is told in words that name it and its screen, and say why: a test
+// that needs the display skips with them, or fails with them in CI. The program found on the path
+// as Xvfb stands for a server that is missing or ends at once.
+struct BrokenServer {
+    const char* what;
+    const char* program;  ///< the shell script found as Xvfb; none when nothing is found
+    const char* told;     ///< the words after the server's name and screen
+};
+
+class XvfbDisplayThatCannotStart : public testing::TestWithParam<BrokenServer> {};
+
+TEST_P(XvfbDisplayThatCannotStart, SaysWhichServerDidNotStartAndWhy) {
+    const BrokenServer& broken = GetParam();
+    const testsupport::TemporaryFolder path;
+    if (broken.program != nullptr) {
+        const std::string script = (path / "Xvfb").string();
+        std::ofstream(script) << "#!/bin/sh\n" << broken.program << "\n";
+        ASSERT_EQ(::chmod(script.c_str(), 0700), 0);
+    }
+    const testsupport::ScopedVariable onlyThat("PATH", path.path().c_str());
+    const qt_test::XvfbDisplay display("640x480x24");
+    EXPECT_EQ(display.name(), "");
+    EXPECT_EQ(display.failure(),
+              std::string("the private X display did not start: Xvfb -screen 0 640x480x24 ") +
+                  broken.told);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, XvfbDisplayThatCannotStart,
+    testing::Values(
+        BrokenServer{"Missing", nullptr, "could not be run (the Debian package xvfb installs it)"},
+        BrokenServer{"EndingAtOnce",
+                     "echo 'Fatal server error:' >&2; echo 'no screens found' >&2; exit 1",
+                     "ended with status 1 before it told its display, saying: no screens found"},
+        BrokenServer{"Killed", "kill -9 $$",
+                     "was ended by signal Killed before it told its display"}),
+    [](const testing::TestParamInfo<BrokenServer>& info) { return std::string(info.param.what); });

@@ -10,6 +10,7 @@
 #include "custom_sizes_qt_fixture.h"
 #include "screenshot_pictures.h"
 #include "screenshot_session.h"
+#include "support/missing_environment.h"
 
 namespace layout {
 namespace {
@@ -19,7 +20,7 @@ constexpr double kSmallImagePixels = 512;
 TEST(LayoutScreenshots, CustomCanvasSizes) {
     const dialogs_qt_test::ScreenshotSession session("screenshot_custom_sizes", SCREENSHOT_DIR);
     if (!session.ready()) {
-        GTEST_SKIP() << "Xvfb did not start";
+        SKIP_OR_FAIL_IN_CI() << session.failure();
     }
     const std::filesystem::path file = session.folder() / "CustomPaperSetting.png";
     bool saved = false;
@@ -44,7 +45,7 @@ TEST(LayoutScreenshots, CustomCanvasSizesWithASmallImage) {
     const dialogs_qt_test::ScreenshotSession session("screenshot_custom_sizes_small_image",
                                                      SCREENSHOT_DIR);
     if (!session.ready()) {
-        GTEST_SKIP() << "Xvfb did not start";
+        SKIP_OR_FAIL_IN_CI() << session.failure();
     }
     const std::filesystem::path file = session.folder() / "CustomPaperSetting-small-image.png";
     bool saved = false;

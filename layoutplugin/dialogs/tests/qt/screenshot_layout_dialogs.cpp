@@ -16,6 +16,7 @@
 #include "layout_qt_fixture.h"
 #include "screenshot_pictures.h"
 #include "screenshot_session.h"
+#include "support/missing_environment.h"
 
 namespace layout {
 namespace {
@@ -27,7 +28,7 @@ using qttest::LayoutQtDialogs;
 TEST(LayoutScreenshots, WaitWindowPrinterChooserAboutBoxAndAlerts) {
     const dialogs_qt_test::ScreenshotSession session("screenshot_layout_dialogs", SCREENSHOT_DIR);
     if (!session.ready()) {
-        GTEST_SKIP() << "Xvfb did not start";
+        SKIP_OR_FAIL_IN_CI() << session.failure();
     }
     const std::filesystem::path& folder = session.folder();
     {

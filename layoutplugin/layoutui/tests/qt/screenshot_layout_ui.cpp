@@ -15,6 +15,7 @@
 #include "screenshot_pictures.h"
 #include "screenshot_session.h"
 #include "shipped_canvas_menu.h"
+#include "support/missing_environment.h"
 
 namespace layout {
 namespace {
@@ -38,7 +39,7 @@ void typeInto(QWidget* window, const char* name, const char* text) {
 TEST(LayoutDialogScreenshots, ThreeEdgeTypesWithTheirPreview) {
     const dialogs_qt_test::ScreenshotSession session("screenshot_layout_ui", SCREENSHOT_DIR);
     if (!session.ready()) {
-        GTEST_SKIP() << "Xvfb did not start";
+        SKIP_OR_FAIL_IN_CI() << session.failure();
     }
     const std::filesystem::path& folder = session.folder();
     struct Shot {
@@ -77,7 +78,7 @@ TEST(LayoutDialogScreenshots, ThreeEdgeTypesWithTheirPreview) {
 TEST(LayoutDialogScreenshots, LengthsTypedOnALowResolutionPhotograph) {
     const dialogs_qt_test::ScreenshotSession session("screenshot_layout_ui_72ppi", SCREENSHOT_DIR);
     if (!session.ready()) {
-        GTEST_SKIP() << "Xvfb did not start";
+        SKIP_OR_FAIL_IN_CI() << session.failure();
     }
     const std::filesystem::path file = session.folder() / "LayoutDialog-72ppi-typed.png";
     {

@@ -20,8 +20,10 @@ class ScreenshotSession {
     ScreenshotSession(const ScreenshotSession&) = delete;
     ScreenshotSession& operator=(const ScreenshotSession&) = delete;
 
-    /// False when the X server did not start: the test skips.
+    /// False when the X server did not start: the test cannot run here.
     bool ready() const { return application_ != nullptr; }
+    /// Why the X server did not start; empty when it runs.
+    const std::string& failure() const { return display_.failure(); }
     const std::filesystem::path& folder() const { return folder_; }
 
   private:

@@ -20,6 +20,7 @@
 #include "rastercore/progress.h"
 #include "screenshot_pictures.h"
 #include "screenshot_session.h"
+#include "support/missing_environment.h"
 #include "ui/popup_button.h"
 
 namespace {
@@ -156,7 +157,7 @@ void shootSampleLists(QtDialogs& d, const std::filesystem::path& folder) {
 TEST(Screenshots, OnePngPerWindow) {
     const dialogs_qt_test::ScreenshotSession session("screenshot_test", SCREENSHOT_DIR);
     if (!session.ready()) {
-        GTEST_SKIP() << "Xvfb did not start";
+        SKIP_OR_FAIL_IN_CI() << session.failure();
     }
     const std::filesystem::path& folder = session.folder();
     {

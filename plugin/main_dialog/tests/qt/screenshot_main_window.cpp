@@ -28,6 +28,7 @@
 #include "rastercore/progress.h"
 #include "screenshot_pictures.h"
 #include "screenshot_session.h"
+#include "support/missing_environment.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ void closeWindowFromTheCorner(QWidget* window, QtDialogs& d, const std::filesyst
 TEST(Screenshots, MainWindowAndTheProgressOfAPrintAboveIt) {
     const dialogs_qt_test::ScreenshotSession session("screenshot_main_window", SCREENSHOT_DIR);
     if (!session.ready()) {
-        GTEST_SKIP() << "Xvfb did not start";
+        SKIP_OR_FAIL_IN_CI() << session.failure();
     }
     const std::filesystem::path& folder = session.folder();
     plugin_windows::registerPlugInWindows();

@@ -13,6 +13,7 @@
 #include "basic_setup_qt_fixture.h"
 #include "main_window_shot.h"
 #include "screenshot_session.h"
+#include "support/missing_environment.h"
 #include "ui/popup_button.h"
 
 namespace basic_setup_qt_test {
@@ -24,7 +25,7 @@ using dialogs_qt_test::savePicture;
 TEST(Screenshots, BasicSetupPanelAndItsMediaMenu) {
     const dialogs_qt_test::ScreenshotSession session("screenshot_basic_setup", SCREENSHOT_DIR);
     if (!session.ready()) {
-        GTEST_SKIP() << "Xvfb did not start";
+        SKIP_OR_FAIL_IN_CI() << session.failure();
     }
     const std::filesystem::path panelFile = session.folder() / "PLBasicSetup.png";
     const std::filesystem::path menuFile = session.folder() / "PLBasicSetup_media_menu.png";

@@ -14,6 +14,7 @@
 #include "color_setup_qt_fixture.h"
 #include "main_window_shot.h"
 #include "screenshot_session.h"
+#include "support/missing_environment.h"
 
 namespace color_setup_qt_test {
 namespace {
@@ -40,7 +41,7 @@ void shoot(const dialogs_qt_test::ScreenshotSession& session, const char* name, 
 TEST(Screenshots, ColourTabWithTheColourAndTheMonochromePanel) {
     const dialogs_qt_test::ScreenshotSession session("screenshot_color_setup", SCREENSHOT_DIR);
     if (!session.ready()) {
-        GTEST_SKIP() << "Xvfb did not start";
+        SKIP_OR_FAIL_IN_CI() << session.failure();
     }
     using Model = kCommonDataClass_ZORVEX_common_V600_PS;
     shoot<panels::kColorSetupControl>(

@@ -11,6 +11,7 @@
 #include "history_setup_qt_fixture.h"
 #include "main_window_shot.h"
 #include "screenshot_session.h"
+#include "support/missing_environment.h"
 
 namespace history_setup_qt_test {
 namespace {
@@ -23,7 +24,7 @@ constexpr int kGalleryRow = 1;
 TEST(Screenshots, HistoryTab) {
     const dialogs_qt_test::ScreenshotSession session("screenshot_history_setup", SCREENSHOT_DIR);
     if (!session.ready()) {
-        GTEST_SKIP() << "Xvfb did not start";
+        SKIP_OR_FAIL_IN_CI() << session.failure();
     }
     const std::filesystem::path file = session.folder() / "PLHistorySetup.png";
     {

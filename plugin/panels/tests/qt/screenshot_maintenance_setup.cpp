@@ -10,6 +10,7 @@
 #include "panels/maintenance_setup_panel.h"
 #include "plugin_windows.h"
 #include "screenshot_session.h"
+#include "support/missing_environment.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ TEST(Screenshots, MaintenanceTab) {
     const dialogs_qt_test::ScreenshotSession session("screenshot_maintenance_setup",
                                                      SCREENSHOT_DIR);
     if (!session.ready()) {
-        GTEST_SKIP() << "Xvfb did not start";
+        SKIP_OR_FAIL_IN_CI() << session.failure();
     }
     const std::filesystem::path file = session.folder() / "PLMaintenanceSetup.png";
     plugin_windows::registerPlugInWindows();

@@ -12,6 +12,7 @@
 #include "page_setup_qt_fixture.h"
 #include "popup_title_ink.h"
 #include "screenshot_session.h"
+#include "support/missing_environment.h"
 #include "ui/popup_button.h"
 
 namespace page_setup_qt_test {
@@ -23,7 +24,7 @@ using panels_qt_test::kMainWindowWidth;
 TEST(Screenshots, PageSetupTabInMillimetresAndInches) {
     const dialogs_qt_test::ScreenshotSession session("screenshot_page_setup", SCREENSHOT_DIR);
     if (!session.ready()) {
-        GTEST_SKIP() << "Xvfb did not start";
+        SKIP_OR_FAIL_IN_CI() << session.failure();
     }
     struct Shot {
         std::uint16_t unit;
@@ -71,7 +72,7 @@ TEST(Screenshots, PageSetupTabKeepsItsWidthOnALongCustomPaperName) {
     const dialogs_qt_test::ScreenshotSession session("screenshot_page_setup_long_paper",
                                                      SCREENSHOT_DIR);
     if (!session.ready()) {
-        GTEST_SKIP() << "Xvfb did not start";
+        SKIP_OR_FAIL_IN_CI() << session.failure();
     }
     constexpr std::uint16_t kMillimetres = 2;
     const std::filesystem::path file = session.folder() / "PLPageSetup_long_paper.png";

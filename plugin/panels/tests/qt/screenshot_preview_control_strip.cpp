@@ -12,6 +12,7 @@
 #include "paper/paper_source.h"
 #include "plugin_windows.h"
 #include "screenshot_session.h"
+#include "support/missing_environment.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ TEST(Screenshots, PreviewControlStripUnderThePreview) {
     const dialogs_qt_test::ScreenshotSession session("screenshot_preview_control_strip",
                                                      SCREENSHOT_DIR);
     if (!session.ready()) {
-        GTEST_SKIP() << "Xvfb did not start";
+        SKIP_OR_FAIL_IN_CI() << session.failure();
     }
     const std::filesystem::path file = session.folder() / "PLPreviewControl.png";
     plugin_windows::registerPlugInWindows();

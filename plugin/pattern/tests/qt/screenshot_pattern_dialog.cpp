@@ -28,6 +28,7 @@
 #include "qt_fixture.h"
 #include "screenshot_pictures.h"
 #include "screenshot_session.h"
+#include "support/missing_environment.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ struct AlertShot {
 TEST(Screenshots, PatternDialogWithAPhotoItsPartSelectionItsNoticeAndTheFullSizeAlerts) {
     const dialogs_qt_test::ScreenshotSession session("screenshot_pattern_dialog", SCREENSHOT_DIR);
     if (!session.ready()) {
-        GTEST_SKIP() << "Xvfb did not start";
+        SKIP_OR_FAIL_IN_CI() << session.failure();
     }
     const QImage photo(PHOTO_PREVIEW);
     ASSERT_FALSE(photo.isNull()) << PHOTO_PREVIEW;
@@ -208,7 +209,7 @@ TEST(Screenshots, PatternDialogKeepsItsWidthOnALongCustomPaperName) {
     const dialogs_qt_test::ScreenshotSession session("screenshot_pattern_dialog_long_paper",
                                                      SCREENSHOT_DIR);
     if (!session.ready()) {
-        GTEST_SKIP() << "Xvfb did not start";
+        SKIP_OR_FAIL_IN_CI() << session.failure();
     }
     const QImage photo(PHOTO_PREVIEW);
     ASSERT_FALSE(photo.isNull()) << PHOTO_PREVIEW;

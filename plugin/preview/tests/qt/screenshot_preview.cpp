@@ -18,6 +18,7 @@
 #include "photo_dialog.h"
 #include "screenshot_pictures.h"
 #include "screenshot_session.h"
+#include "support/missing_environment.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ QPoint inWindow(QWidget* view, QWidget* window, QPoint point) {
 TEST(Screenshots, ThePreviewOfARealPhotograph) {
     const dialogs_qt_test::ScreenshotSession session("screenshot_preview", SCREENSHOT_DIR);
     if (!session.ready()) {
-        GTEST_SKIP() << "Xvfb did not start";
+        SKIP_OR_FAIL_IN_CI() << session.failure();
     }
     const QImage photo(PHOTO_PREVIEW);
     ASSERT_FALSE(photo.isNull()) << PHOTO_PREVIEW;

@@ -15,6 +15,7 @@
 #include "screenshot_session.h"
 #include "settings/custom_paper_file.h"
 #include "subdialogs/custom_paper_setting.h"
+#include "support/missing_environment.h"
 #include "support/model_atlas_host.h"
 #include "support/scoped_variable.h"
 #include "support/temporary_folder.h"
@@ -28,7 +29,7 @@ using Dialog = subdialogs::kCustomPaperSetting;
 TEST(Screenshots, CustomPaperSetting) {
     const dialogs_qt_test::ScreenshotSession session("screenshot_custom_paper", SCREENSHOT_DIR);
     if (!session.ready()) {
-        GTEST_SKIP() << "Xvfb did not start";
+        SKIP_OR_FAIL_IN_CI() << session.failure();
     }
     const testsupport::ModelAtlasHost atlas(ATLAS_SHIPPED_SHELL);
     testsupport::TemporaryFolder preferences;

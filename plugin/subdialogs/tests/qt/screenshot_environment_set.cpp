@@ -14,6 +14,7 @@
 #include "qt_fixture.h"
 #include "screenshot_session.h"
 #include "subdialogs/environment_set.h"
+#include "support/missing_environment.h"
 #include "support/model_atlas_host.h"
 
 namespace {
@@ -35,7 +36,7 @@ void saveWhenUp(const std::filesystem::path& file, QSize* shown) {
 TEST(Screenshots, EnvironmentSettings) {
     const dialogs_qt_test::ScreenshotSession session("screenshot_environment_set", SCREENSHOT_DIR);
     if (!session.ready()) {
-        GTEST_SKIP() << "Xvfb did not start";
+        SKIP_OR_FAIL_IN_CI() << session.failure();
     }
     const std::filesystem::path& folder = session.folder();
     plugin_windows::registerPlugInWindows();

@@ -13,6 +13,7 @@
 #include "qt_fixture.h"
 #include "screenshot_session.h"
 #include "subdialogs/icc_option.h"
+#include "support/missing_environment.h"
 #include "support/model_atlas_host.h"
 #include "support/scoped_variable.h"
 
@@ -21,7 +22,7 @@ namespace {
 TEST(Screenshots, ColourMatchingOptions) {
     const dialogs_qt_test::ScreenshotSession session("screenshot_icc_option", SCREENSHOT_DIR);
     if (!session.ready()) {
-        GTEST_SKIP() << "Xvfb did not start";
+        SKIP_OR_FAIL_IN_CI() << session.failure();
     }
     const std::filesystem::path file = session.folder() / "PLICCOption.png";
     plugin_windows::registerPlugInWindows();

@@ -14,6 +14,7 @@
 #include "screenshot_session.h"
 #include "subdialogs/ink_select.h"
 #include "subdialogs/media_select.h"
+#include "support/missing_environment.h"
 #include "support/model_atlas_host.h"
 #include "support/scoped_variable.h"
 #include "test_printers.h"
@@ -30,7 +31,7 @@ constexpr std::int32_t kRegionEnglish = 0;
 TEST(Screenshots, InkAndBorderlessMediumDialogs) {
     const dialogs_qt_test::ScreenshotSession session("screenshot_ink_media_select", SCREENSHOT_DIR);
     if (!session.ready()) {
-        GTEST_SKIP() << "Xvfb did not start";
+        SKIP_OR_FAIL_IN_CI() << session.failure();
     }
     const std::filesystem::path& folder = session.folder();
     testsupport::ScopedVariable root("STRATOLINE_ROOT", MEDIA_DRIVER_ROOT);

@@ -19,6 +19,7 @@
 #include "screenshot_pictures.h"
 #include "screenshot_session.h"
 #include "subdialogs/media_detail.h"
+#include "support/missing_environment.h"
 #include "support/model_atlas_host.h"
 #include "support/scoped_variable.h"
 
@@ -34,7 +35,7 @@ constexpr std::int32_t kFineQuality = 8;
 TEST(Screenshots, MediaDetailLayouts) {
     const dialogs_qt_test::ScreenshotSession session("screenshot_media_detail", SCREENSHOT_DIR);
     if (!session.ready()) {
-        GTEST_SKIP() << "Xvfb did not start";
+        SKIP_OR_FAIL_IN_CI() << session.failure();
     }
     const std::filesystem::path& folder = session.folder();
     testsupport::ScopedVariable root("STRATOLINE_ROOT", MEDIA_DRIVER_ROOT);

@@ -21,6 +21,7 @@
 #include "subdialogs/add_favorite.h"
 #include "subdialogs/comment_edit.h"
 #include "subdialogs/print_history_dialog.h"
+#include "support/missing_environment.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ std::uint8_t showHistory(QtDialogs& d, modeltest::Model& model, std::int32_t fav
 TEST(Screenshots, PrintHistoryAndItsSmallDialogs) {
     const dialogs_qt_test::ScreenshotSession session("screenshot_print_history", SCREENSHOT_DIR);
     if (!session.ready()) {
-        GTEST_SKIP() << "Xvfb did not start";
+        SKIP_OR_FAIL_IN_CI() << session.failure();
     }
     const std::filesystem::path& folder = session.folder();
     modeltest::ModelEnvironment env;
@@ -113,7 +114,7 @@ TEST(Screenshots, PrintHistoryListsInOneFontWithEveryDateWhole) {
     const dialogs_qt_test::ScreenshotSession session("screenshot_print_history_lists",
                                                      SCREENSHOT_DIR);
     if (!session.ready()) {
-        GTEST_SKIP() << "Xvfb did not start";
+        SKIP_OR_FAIL_IN_CI() << session.failure();
     }
     constexpr ModelDate kWidestDate{2026, 12, 12, 21, 45};
     // "market_street.psd": the second print, and the file of the favourite "Poster 44in"; both

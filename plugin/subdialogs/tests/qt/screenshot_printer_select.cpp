@@ -17,6 +17,7 @@
 #include "screenshot_session.h"
 #include "subdialogs/input_image_info.h"
 #include "subdialogs/printer_select.h"
+#include "support/missing_environment.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ std::vector<std::uint8_t> landscape(int width, int height) {
 TEST(Screenshots, PrinterSelectAndImageInformation) {
     const dialogs_qt_test::ScreenshotSession session("screenshot_printer_select", SCREENSHOT_DIR);
     if (!session.ready()) {
-        GTEST_SKIP() << "Xvfb did not start";
+        SKIP_OR_FAIL_IN_CI() << session.failure();
     }
     const std::filesystem::path& folder = session.folder();
     plugin_windows::registerPlugInWindows();

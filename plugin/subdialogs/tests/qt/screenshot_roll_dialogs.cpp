@@ -12,6 +12,7 @@
 #include "screenshot_pictures.h"
 #include "screenshot_session.h"
 #include "subdialogs/roll_dialogs.h"
+#include "support/missing_environment.h"
 #include "support/model_atlas_host.h"
 #include "test_printers.h"
 
@@ -25,7 +26,7 @@ using subdialogs_test::kShippedPrinter;
 TEST(Screenshots, RollDialogs) {
     const dialogs_qt_test::ScreenshotSession session("screenshot_roll_dialogs", SCREENSHOT_DIR);
     if (!session.ready()) {
-        GTEST_SKIP() << "Xvfb did not start";
+        SKIP_OR_FAIL_IN_CI() << session.failure();
     }
     const std::filesystem::path& folder = session.folder();
     testsupport::ModelAtlasHost atlas(ATLAS_SHIPPED_SHELL);

@@ -17,6 +17,7 @@
 #include "shipped_database.h"
 #include "subdialogs/check_dialogs.h"
 #include "subdialogs/version_dialog.h"
+#include "support/missing_environment.h"
 #include "support/scoped_variable.h"
 #include "support/temporary_folder.h"
 
@@ -40,7 +41,7 @@ std::unique_ptr<cf::Bundle> plugInBundle(const std::filesystem::path& folder) {
 TEST(Screenshots, VersionAndConfirmations) {
     const dialogs_qt_test::ScreenshotSession session("screenshot_small_dialogs", SCREENSHOT_DIR);
     if (!session.ready()) {
-        GTEST_SKIP() << "Xvfb did not start";
+        SKIP_OR_FAIL_IN_CI() << session.failure();
     }
     const std::filesystem::path& folder = session.folder();
     testsupport::ScopedVariable root("STRATOLINE_ROOT", MEDIA_DRIVER_ROOT);

@@ -14,13 +14,14 @@
 #include "qt_fixture.h"
 #include "screenshot_session.h"
 #include "subdialogs/tone_curve_dialog.h"
+#include "support/missing_environment.h"
 
 namespace {
 
 TEST(Screenshots, ToneCurve) {
     const dialogs_qt_test::ScreenshotSession session("screenshot_tone_curve", SCREENSHOT_DIR);
     if (!session.ready()) {
-        GTEST_SKIP() << "Xvfb did not start";
+        SKIP_OR_FAIL_IN_CI() << session.failure();
     }
     const std::filesystem::path file = session.folder() / "PLToneCurve.png";
     plugin_windows::registerPlugInWindows();
