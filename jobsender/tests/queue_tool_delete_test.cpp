@@ -81,7 +81,7 @@ TEST(QueueToolDelete, TheJobBeingSentIsStoppedFirstAndToldSo) {
                           "delete it again to remove it, then restart the queue\n");
     ASSERT_TRUE(waitFor([id] {
         const auto list = agentJobList();
-        return list && list->stopped && !list->jobs.empty() &&
+        return list && list->stopped && !list->jobs.empty() && list->jobs[0].jobID == id &&
                list->jobs[0].state == jobsender::kStateWaiting;
     }));
     EXPECT_EQ(control("delete " + std::to_string(id), &output), 0);
