@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """A hostile printer for tests: a line printer daemon (RFC 1179) on port 515 and, when asked, a raw
 printer on another port, on a loopback address of its own, that misbehaves as the behaviour named
 on its command line says (hostile_behaviours.py): it refuses a command or the data file, answers
