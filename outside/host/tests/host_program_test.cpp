@@ -398,6 +398,9 @@ class DialogMachine {
             {"DISPLAY", display_.name()},
             {"QT_QPA_PLATFORM", "xcb"},
             {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/session-bus"},
+            // Whole stacks, so that the leak Qt's accessibility bridge can leave at the end of a
+            // program with windows is known by the name cmake/lsan_suppressions.txt gives it.
+            {"ASAN_OPTIONS", "fast_unwind_on_malloc=0"},
         };
         for (const auto& [name, value] : variables) {
             scoped_.push_back(std::make_unique<testsupport::ScopedVariable>(name, value.c_str()));
