@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +23,8 @@
 #include "support/scoped_variable.h"
 #include "support/temporary_folder.h"
 
+extern char** environ;
+
 namespace convertertest {
 
 namespace fs = std::filesystem;
@@ -37,25 +40,25 @@ inline constexpr std::chrono::seconds kRunLimit{60};
 
 /// Runs the program with `arguments` (after the program's own name), its standard error written
 /// to the file `errors` when one is given; its exit status, or -1 when it did not exit normally
-/// (it aborted, or was stopped after kRunLimit).
+/// (it aborted, or was stopped after kRunLimit). The program is spawned, not forked: a fork of
+/// this process copies the page tables of all the memory the sanitizers hold, which over the few
+/// hundred runs took a tenth of the tests' processor time.
 inline int runConverter(const std::vector<std::string>& arguments, const fs::path& errors = {}) {
     std::vector<char*> argv{const_cast<char*>(DATA_CONVERTER)};
     for (const auto& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (!errors.empty()) {
-            const int file = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-            if (file < 0 || ::dup2(file, STDERR_FILENO) < 0) {
-                ::_exit(127);
-            }
-        }
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!errors.empty()) {
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
     }
-    if (child < 0) {
+    pid_t child = 0;
+    const int spawned = ::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
         return -1;
     }
     // The child's process descriptor becomes readable when it exits.
