@@ -389,6 +389,13 @@ class DialogMachine {
   public:
     DialogMachine() {
         std::filesystem::create_directories(temporary());
+        // Whole stacks, so that the leak Qt's accessibility bridge can leave at the end of a
+        // program with windows is known by the name cmake/lsan_suppressions.txt gives it; the
+        // sanitizer options the tests were run with are kept.
+        const char* runOptions = std::getenv("ASAN_OPTIONS");
+        const std::string sanitizerOptions =
+            (runOptions != nullptr && *runOptions != '\0' ? std::string(runOptions) + ":" : "") +
+            "fast_unwind_on_malloc=0";
         const std::pair<const char*, std::string> variables[] = {
             {"TMPDIR", temporary()},
             {"HOME", folder_.path()},
@@ -398,9 +405,7 @@ class DialogMachine {
             {"DISPLAY", display_.name()},
             {"QT_QPA_PLATFORM", "xcb"},
             {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/session-bus"},
-            // Whole stacks, so that the leak Qt's accessibility bridge can leave at the end of a
-            // program with windows is known by the name cmake/lsan_suppressions.txt gives it.
-            {"ASAN_OPTIONS", "fast_unwind_on_malloc=0"},
+            {"ASAN_OPTIONS", sanitizerOptions},
         };
         for (const auto& [name, value] : variables) {
             scoped_.push_back(std::make_unique<testsupport::ScopedVariable>(name, value.c_str()));
