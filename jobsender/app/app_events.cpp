@@ -5,6 +5,8 @@
 #include "app/event_handler_upp.h"
 #include "job/tell.h"
 #include "protocol/job_sender_events.h"
+#include "spool_folder.h"
+#include "spool_write_failure.h"
 
 namespace jobsender {
 namespace {
@@ -128,7 +130,7 @@ void CAppMain::handleNewJob(const Event& event) {
 
 // A job that ends complete is acknowledged to its writer, with whether it waits in a stopped
 // queue: the writer tells its user that the job is handed off only then. A job deleted while it
-// was written is acknowledged too: its user deleted it.
+// was written (it is in the trash) is acknowledged as deleted: its writer tells its user so.
 void CAppMain::handleJobEnd(const Event& event, Event& reply) {
     const auto value = directObject(event, kTypeJobEnd);
     const auto end = value ? readJobEnd(*value) : std::nullopt;
@@ -136,16 +138,22 @@ void CAppMain::handleJobEnd(const Event& event, Event& reply) {
     if (job == nullptr) {
         return;
     }
+    const bool deleted = !jobList_->IsQueued(*job);
     endJobWriting(*job, end->second);
     if (!end->second) {
-        const bool waits = sender_->GetStopFlag() == 1 && jobList_->IsQueued(*job);
-        putJobAcknowledgement(reply, {end->first, waits, waits ? stopReason_ : std::string()});
+        const bool waits = !deleted && sender_->GetStopFlag() == 1;
+        putJobAcknowledgement(reply, {.jobID = end->first,
+                                      .stopped = waits,
+                                      .stopReason = waits ? stopReason_ : std::string(),
+                                      .deleted = deleted});
     }
 }
 
 // The job being sent is only stopped; a second delete, once the sender released it, removes it.
-// The answer tells which job that was, or that the queue holds none of that id (a job in the
-// trash has left it already).
+// A job leaves the names of jobs in the spool folder before it leaves the queue, also while its
+// writer still writes it: from then on it never comes back, whatever becomes of this program or
+// the writer. The answer tells which job that was, that the spool folder cannot record the delete
+// and why, or that the queue holds none of that id (a job in the trash has left it already).
 void CAppMain::handleDelete(const Event& event, Event& reply) {
     const auto value = directObject(event, kTypeDeleteJob);
     const auto id = value ? readJobId(*value) : std::nullopt;
@@ -159,14 +167,19 @@ void CAppMain::handleDelete(const Event& event, Event& reply) {
         answer.jobName = fieldText(job->GetJobName(), kTextFieldBytes);
         if (job->GetIsJobSend() == 1) {
             answer.outcome = DeleteOutcome::kStoppedToDelete;
-            stopQueue(
-                formatted("stopped to delete job %u \"%s\", which was being sent: delete it "
-                          "again to remove it, then restart the queue",
-                          job->GetJobID(), job->GetJobName()));
+            stopQueue(formatted("stopped to delete job %u \"%s\", which was being sent: delete it "
+                                "again to remove it, then restart the queue",
+                                job->GetJobID(), job->GetJobName()),
+                      job->GetJobID());
+        } else if (const int error = job->LeaveJobNames(); error != 0) {
+            answer.outcome = DeleteOutcome::kNotDeleted;
+            answer.notDeletedReason =
+                spool::whyNotWritten(spool::rootSpoolFolder(), std::to_string(*id), error);
         } else {
             answer.outcome = DeleteOutcome::kDeleted;
             jobList_->DeleteJob(*id);
             jobList_->SaveJobList(services_.now());
+            jobLeftQueue(*job);
         }
     }
     putDeleteAnswer(reply, answer);

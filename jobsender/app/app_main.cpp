@@ -2,17 +2,21 @@
 // and the stopped state.
 #include "app/app_main.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "IOSProxyKit/ios_agency.h"
 #include "cf/folders.h"
 #include "job/removed_folders.h"
 #include "job/sending_record.h"
 #include "job/tell.h"
+#include "spool_write_failure.h"
 
 namespace jobsender {
 namespace {
@@ -23,11 +27,6 @@ std::optional<std::filesystem::path> rootSpoolFolder() {
         return std::nullopt;
     }
     return std::filesystem::path(fieldText(root, sizeof(root)));
-}
-
-/// The root spool folder as a message names it.
-std::string spoolFolderName() {
-    return rootSpoolFolder().value_or("(none)").string();
 }
 
 // kIdleQuitSeconds, or the shorter time that kIdleQuitVariable gives.
@@ -52,12 +51,17 @@ CAppMain::CAppMain(events::EventDispatcher& dispatcher, AppServices& services)
     installHandlers(dispatcher);
     jobList_ = std::make_unique<CJobList>();
     qdxaSender_ = std::make_unique<CJobSendQDXA>();
-    qdxaSender_->SetCopyOpened(
-        [this](CLocalJob& job, std::uint32_t copy) { return recordSending(job, copy); });
+    qdxaSender_->SetCopyStaged([this](CLocalJob& job, std::uint32_t copy, CopyStage stage) {
+        return recordSending(job, copy, stage);
+    });
     sender_ = qdxaSender_.get();
     const double now = services_.now();
-    jobList_->LoadJobList(now);
-    removeLeftRemovedFolders();
+    std::vector<std::uint32_t> unlisted;
+    jobList_->LoadJobList(now, &unlisted);
+    if (const auto root = rootSpoolFolder()) {
+        startWork_ = StartWork(*root, std::move(unlisted));
+        startWork_.Step(*jobList_, now);
+    }
     endAbandonedWritings();
     LoadApplicationState();
     stopForInterruptedSending();
@@ -77,6 +81,9 @@ CAppMain::~CAppMain() {
 }
 
 std::chrono::milliseconds CAppMain::JobProcessing() {
+    if (startWork_.Pending()) {
+        startWork_.Step(*jobList_, services_.now());
+    }
     CLocalJob* job = sender_->GetSendingJob();
     if (sender_->GetStopFlag() == 0 && job == nullptr) {
         job = takeNextJob();
@@ -85,22 +92,16 @@ std::chrono::milliseconds CAppMain::JobProcessing() {
         stopQueue(
             tell("job %u \"%s\" could not be sent, its printer failed (status %d): the queue is "
                  "stopped; restart it to send the job again",
-                 job->GetJobID(), job->GetJobName(), failure));
+                 job->GetJobID(), job->GetJobName(), failure),
+            job->GetJobID());
     }
     // The job's data is awaited: a writer that died would keep it waiting for good.
     if (job != nullptr && job->GetIsJobSend() == 1 && sender_->GetWaitFlag() == 1) {
         endWritingWhenWriterGone(*job);
     }
-    if (job != nullptr && job->GetIsJobFinish() == 1 && job->GetIsJobSend() == 0) {
-        jobList_->DeleteJob(job->GetJobID());
-        if (!jobList_->SaveJobList(services_.now())) {
-            // The record of its sending stays: a next start finds the job still listed.
-            sendingRecorded_ = false;
-            stopQueue(tell(
-                "job %u \"%s\" is done, but the spool folder %s cannot be written to record it: "
-                "the queue is stopped, so that no job is sent twice",
-                job->GetJobID(), job->GetJobName(), spoolFolderName().c_str()));
-        }
+    if (job != nullptr && job->GetIsJobFinish() == 1 && job->GetIsJobSend() == 0 &&
+        jobList_->IsQueued(*job)) {
+        retireFinishedJob(*job);
     }
     forgetSendingOnceReleased();
     const double now = services_.now();
@@ -111,22 +112,25 @@ std::chrono::milliseconds CAppMain::JobProcessing() {
         jobList_->ForEachQueuedJob([now](CLocalJob& queued) { queued.JobTimeOutCheck(now); });
         lastTimeOutScan_ = now;
     }
-    const bool atOnce = job != nullptr && sender_->GetWaitFlag() == 0;
+    const bool atOnce = (job != nullptr && sender_->GetWaitFlag() == 0) || startWork_.Pending();
     return atOnce ? std::chrono::milliseconds{0} : kIdleCycle;
 }
 
-// A job is sent only when its end can be recorded: one sent but still in "JobList" would be sent
-// again by the next start of the program.
+// A job is sent only when the spool folder can record what becomes of it: one sent but not
+// recorded as sent would be sent again by the next start of the program.
 CLocalJob* CAppMain::takeNextJob() {
     CLocalJob* job = jobList_->NextJobToSend();
     if (job == nullptr) {
         return nullptr;
     }
+    errno = 0;
     if (!jobList_->SaveJobList(services_.now())) {
-        stopQueue(tell(
-            "the spool folder %s cannot be written: a job sent now could not be recorded as sent "
-            "and would be sent again, so the queue is stopped",
-            spoolFolderName().c_str()));
+        const int error = errno;
+        stopQueue(
+            tell("%s: a job sent now could not be recorded as sent and would be sent again, "
+                 "so the queue is stopped",
+                 spool::whyNotWritten(rootSpoolFolder().value_or(""), spool::kJobListFile, error)
+                     .c_str()));
         return nullptr;
     }
     if (job->GetJobType() != sender_->GetJobType()) {
@@ -136,17 +140,43 @@ CLocalJob* CAppMain::takeNextJob() {
     return job;
 }
 
-bool CAppMain::recordSending(CLocalJob& job, std::uint32_t copy) {
+// The job leaves the names of jobs before "JobList" forgets it: from then on no start of the
+// program finds it, whatever happens. Once it has, a "JobList" that cannot be written only keeps
+// an id whose job is gone, which the next start drops. Where it cannot leave, the record of its
+// sending stays, so that a next start stops the queue for it; its folder's removal is tried again
+// from the trash.
+void CAppMain::retireFinishedJob(CLocalJob& job) {
+    const int error = job.LeaveJobNames();
+    jobList_->DeleteJob(job.GetJobID());
+    if (error != 0) {
+        sendingRecorded_ = false;
+        stopQueue(
+            tell("job %u \"%s\" is done, but it cannot be recorded as done, since %s: the "
+                 "queue is stopped, so that no job is sent twice; restart it once the spool "
+                 "folder can be written",
+                 job.GetJobID(), job.GetJobName(),
+                 spool::whyNotWritten(rootSpoolFolder().value_or(""),
+                                      std::to_string(job.GetJobID()), error)
+                     .c_str()));
+        return;
+    }
+    jobList_->SaveJobList(services_.now());
+    jobLeftQueue(job);
+}
+
+bool CAppMain::recordSending(CLocalJob& job, std::uint32_t copy, CopyStage stage) {
     const auto root = rootSpoolFolder();
-    if (root && recordSendingJob(*root, {.jobID = job.GetJobID(), .copy = copy})) {
+    errno = 0;
+    if (root && recordSendingJob(*root, {.jobID = job.GetJobID(), .copy = copy, .stage = stage})) {
         sendingRecorded_ = true;
         return true;
     }
-    stopQueue(
-        tell("job %u \"%s\" is not sent: the spool folder %s cannot be written to record "
-             "that it is being sent, and a job sender that ended in the middle of it would "
-             "send it again; the queue is stopped",
-             job.GetJobID(), job.GetJobName(), spoolFolderName().c_str()));
+    const int error = errno;
+    stopQueue(tell("job %u \"%s\" is not sent: %s, and a job sender that ended in the middle of "
+                   "the job could not tell how far it had come; the queue is stopped",
+                   job.GetJobID(), job.GetJobName(),
+                   spool::whyNotWritten(root.value_or(""), kSendingJobFile, error).c_str()),
+              job.GetJobID());
     return false;
 }
 
@@ -171,9 +201,13 @@ void CAppMain::stopForInterruptedSending() {
         clearSendingJob(*root);
         return;
     }
+    // A job of a folder that no list names is taken in now, not later with the others.
+    jobList_->TakeInFolders(std::span(&recorded->jobID, 1), services_.now());
     CLocalJob* job = jobList_->GetObjectFromID(recorded->jobID);
-    if (job != nullptr && jobList_->IsQueued(*job) &&
-        !stopQueue(tell("%s", interruptedSendingReason(*job, *recorded).c_str()))) {
+    if (job != nullptr && jobList_->IsQueued(*job) && job->GetProblem() == JobProblem::kNone &&
+        mayHavePrinted(*recorded) &&
+        !stopQueue(tell("%s", interruptedSendingReason(*job, *recorded).c_str()),
+                   job->GetJobID())) {
         return;
     }
     clearSendingJob(*root);
@@ -187,18 +221,30 @@ void CAppMain::endJobWriting(CLocalJob& job, bool cancelled) {
     }
     if (job.GetIsJobSend() == 1) {
         sender_->DeleteCurrentJob();
-    } else {
+    } else if (jobList_->IsQueued(job)) {
+        // Its "JobInfo" says it is cancelled: where its folder cannot leave the names of jobs,
+        // a next start drops it all the same.
+        job.LeaveJobNames();
         jobList_->DeleteJob(job.GetJobID());
         jobList_->SaveJobList(services_.now());
+        jobLeftQueue(job);
     }
 }
 
+// A job whose "JobInfo" still says that it is being written was left unfinished by its writer: it
+// stays listed as not whole until the person deletes it.
 void CAppMain::endWritingWhenWriterGone(CLocalJob& job) {
     if (!job.IsWriterGone()) {
         return;
     }
     std::uint32_t state = 0;
     job.ReadJobStateFromInfo(&state);
+    if (state == kIOSAgencyJobBeingWritten) {
+        job.SetIsJobMake(0);
+        job.CalculationFileSize();
+        job.SetAside(JobProblem::kNotWhole);
+        return;
+    }
     endJobWriting(job, state != kIOSAgencyJobComplete);
 }
 
@@ -212,7 +258,7 @@ void CAppMain::endAbandonedWritings() {
 // The program has no windows, so only the idle time decides.
 void CAppMain::checkIdleQuit() {
     const double now = services_.now();
-    if (jobList_->IsNecessityWait()) {
+    if (jobList_->IsNecessityWait() || startWork_.Pending()) {
         lastActive_ = now;
         return;
     }
@@ -245,22 +291,35 @@ void CAppMain::removeLeftRemovedFolders() {
     }
 }
 
-bool CAppMain::stopQueue(std::string reason) {
+bool CAppMain::stopQueue(std::string reason, std::uint32_t jobID) {
     sender_->StopCurrentJob();
     stopReason_ = std::move(reason);
+    stopJobID_ = jobID;
     return SaveApplicationState();
 }
 
 void CAppMain::restartQueue() {
     sender_->RestertJob();
     stopReason_.clear();
+    stopJobID_ = 0;
     SaveApplicationState();
+}
+
+void CAppMain::jobLeftQueue(const CLocalJob& job) {
+    if (sender_->GetStopFlag() == 0 || stopJobID_ == 0 || stopJobID_ != job.GetJobID()) {
+        return;
+    }
+    stopQueue(
+        formatted("job %u \"%s\", for which the queue was stopped, was deleted; restart the "
+                  "queue to send the jobs",
+                  job.GetJobID(), job.GetJobName()));
 }
 
 bool CAppMain::SaveApplicationState() {
     const auto root = rootSpoolFolder();
-    return root &&
-           saveStoppedState(*root, {.stopped = sender_->GetStopFlag() == 1, .reason = stopReason_});
+    return root && saveStoppedState(*root, {.stopped = sender_->GetStopFlag() == 1,
+                                            .reason = stopReason_,
+                                            .jobID = stopJobID_});
 }
 
 void CAppMain::LoadApplicationState() {
@@ -272,6 +331,7 @@ void CAppMain::LoadApplicationState() {
     if (state->stopped) {
         sender_->StopCurrentJob();
         stopReason_ = state->reason;
+        stopJobID_ = state->jobID;
     } else {
         sender_->RestertJob();
     }

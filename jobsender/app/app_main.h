@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/app_services.h"
+#include "app/start_work.h"
 #include "app/stopped_state.h"
 #include "events/event_dispatcher.h"
 #include "job/job_list.h"
@@ -45,7 +46,8 @@ class CAppMain {
     CAppMain(const CAppMain&) = delete;
     CAppMain& operator=(const CAppMain&) = delete;
 
-    /// One cycle of the processing loop; the time until the next.
+    /// One cycle of the processing loop, with a slice of the work left from the start; the time
+    /// until the next.
     std::chrono::milliseconds JobProcessing();
     /// True when the application may terminate: the queue is empty, or the user confirmed.
     bool shouldQuit();
@@ -75,8 +77,15 @@ class CAppMain {
     /// otherwise stops the queue and tells why. The job handed, or null.
     CLocalJob* takeNextJob();
     /// Stops the queue for `reason`, which the job list shows until it runs again, and saves it;
-    /// false when it could not be saved.
-    bool stopQueue(std::string reason);
+    /// false when it could not be saved. `jobID`, when not 0, is the job that the reason is about.
+    bool stopQueue(std::string reason, std::uint32_t jobID = 0);
+    /// A job that has left the queue for good: when the queue is stopped for it, the reason says
+    /// so from now on.
+    void jobLeftQueue(const CLocalJob& job);
+    /// Lets a job that is done (sent whole, or cancelled while it was sent) leave for good: its
+    /// folder leaves the names of jobs, then "JobList" forgets it. Where the folder cannot leave,
+    /// the queue stops with why.
+    void retireFinishedJob(CLocalJob& job);
     /// Lets the queue run again, and saves it.
     void restartQueue();
     void installHandlers(events::EventDispatcher& dispatcher);
@@ -88,14 +97,15 @@ class CAppMain {
     void checkIdleQuit();
     /// Removes what a job sender that ended left of removed job folders (removed_folders.h).
     void removeLeftRemovedFolders();
-    /// Records in the spool folder that copy `copy` of `job` is being sent, before its first byte
-    /// goes; where that cannot be recorded, stops the queue and tells why, and gives false.
-    bool recordSending(CLocalJob& job, std::uint32_t copy);
+    /// Records in the spool folder that copy `copy` of `job` has reached `stage`; where that cannot
+    /// be recorded, stops the queue and tells why, and gives false.
+    bool recordSending(CLocalJob& job, std::uint32_t copy, CopyStage stage);
     /// Removes the record of the job being sent once the sender has let the job go: its end is
     /// recorded, or its device job closed unfinished.
     void forgetSendingOnceReleased();
     /// At start: a job that the spool folder records as being sent, when the program before ended
-    /// without warning, stops the queue with why, so that it is not sent again unasked.
+    /// without warning and the printer may have printed some of it, stops the queue with why, so
+    /// that it is not sent again unasked. A job set aside is never sent again: it stops nothing.
     void stopForInterruptedSending();
     /// The end of a job's writing: the job is complete, or else thrown away (its device job, when
     /// it is being sent, closed as cancelled).
@@ -116,10 +126,14 @@ class CAppMain {
     double lastActive_ = 0;
     double lastTimeOutScan_ = 0;
     std::string stopReason_;
+    /// The job that the stop reason is about; 0 when none.
+    std::uint32_t stopJobID_ = 0;
     /// The spool folder records a job as being sent by this program.
     bool sendingRecorded_ = false;
     bool spoolFolderLeft_ = false;
     std::unique_ptr<CJobSendQDXA> qdxaSender_;
+    /// What is left of the work at start, done a slice in each cycle.
+    StartWork startWork_;
 };
 
 }  // namespace jobsender

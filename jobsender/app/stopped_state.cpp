@@ -25,12 +25,19 @@ std::span<const std::uint8_t> bytesOf(const std::string& text) {
 }  // namespace
 
 bool saveStoppedState(const std::filesystem::path& root, const StoppedState& state) {
-    const auto reasonFile = root / kStopReasonFile;
-    if (state.stopped && !state.reason.empty()) {
-        cf::replaceFile(reasonFile, bytesOf(state.reason));
+    const bool reasoned = state.stopped && !state.reason.empty();
+    std::error_code error;
+    if (reasoned) {
+        cf::replaceFile(root / kStopReasonFile, bytesOf(state.reason));
     } else {
-        std::error_code error;
-        std::filesystem::remove(reasonFile, error);
+        std::filesystem::remove(root / kStopReasonFile, error);
+    }
+    if (reasoned && state.jobID != 0) {
+        std::uint8_t job[kStateBytes];
+        bytes::storeBE32(job, state.jobID);
+        cf::replaceFile(root / kStopReasonJobFile, job);
+    } else {
+        std::filesystem::remove(root / kStopReasonJobFile, error);
     }
     std::uint8_t bytes[kStateBytes];
     bytes::storeBE32(bytes, state.stopped ? kStateStopped : kStateRunning);
@@ -54,6 +61,13 @@ std::optional<StoppedState> loadStoppedState(const std::filesystem::path& root) 
         cf::readRegularFile(folder.descriptor(), kStopReasonFile, kMaxStopReasonBytes, reason) ==
             cf::FileReadStatus::Ok) {
         state.reason.assign(reason.begin(), reason.end());
+    }
+    std::vector<std::uint8_t> job;
+    if (!state.reason.empty() &&
+        cf::readRegularFile(folder.descriptor(), kStopReasonJobFile, kStateBytes, job) ==
+            cf::FileReadStatus::Ok &&
+        job.size() == kStateBytes) {
+        state.jobID = bytes::loadBE32(job.data());
     }
     return state;
 }

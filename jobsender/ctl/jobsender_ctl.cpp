@@ -12,7 +12,8 @@
 //     restarts the queue (starting the job sender if it is not running)
 // jobsender-ctl delete ID
 //     deletes a job and says which; the job being sent is stopped first, and a second delete
-//     removes it. No job of that id: says so, status 1
+//     removes it. No job of that id, or a spool folder that cannot record the delete: says so,
+//     status 1
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -36,6 +37,7 @@ using namespace jobsender;
 constexpr int kExitOk = 0;
 constexpr int kExitUsage = 1;
 constexpr int kExitNoSuchJob = 1;
+constexpr int kExitNotDeleted = 1;
 constexpr int kExitUnreachable = 2;
 constexpr int kExitNotRunning = 3;
 constexpr std::chrono::milliseconds kReplyWait{10000};
@@ -147,6 +149,11 @@ int remove(const std::filesystem::path& root, std::string_view idText) {
                 "it again to remove it, then restart the queue\n",
                 answer->jobID, name.c_str());
             return kExitOk;
+        case DeleteOutcome::kNotDeleted:
+            std::fprintf(stderr, "jobsender-ctl: job %u \"%s\" cannot be deleted: %s\n",
+                         answer->jobID, name.c_str(),
+                         terminalTextOf(answer->notDeletedReason).c_str());
+            return kExitNotDeleted;
         case DeleteOutcome::kNoSuchJob:
             break;
     }

@@ -37,11 +37,13 @@ JobListReply queueInSpoolFolder(const std::filesystem::path& root) {
     queue.jobs = jobsInSpoolFolder(root, {});
     const auto sending =
         isLockHeld(spoolFolderLockFile(root)) ? std::nullopt : recordedSendingJob(root);
-    const bool listed =
-        sending && std::any_of(queue.jobs.begin(), queue.jobs.end(),
-                               [&](const JobEntry& job) { return job.jobID == sending->jobID; });
+    const bool listed = sending && mayHavePrinted(*sending) &&
+                        std::any_of(queue.jobs.begin(), queue.jobs.end(), [&](const JobEntry& job) {
+                            return job.jobID == sending->jobID;
+                        });
     if (listed) {
-        if (auto loaded = loadSpooledJob(sending->jobID, secondsSinceEpoch())) {
+        if (auto loaded = loadSpooledJob(sending->jobID, secondsSinceEpoch());
+            loaded && loaded->job->GetProblem() == JobProblem::kNone) {
             queue.stopped = true;
             queue.stopReason = interruptedSendingReason(*loaded->job, *sending);
         }
@@ -65,11 +67,7 @@ std::vector<JobEntry> jobsInSpoolFolder(const std::filesystem::path& root,
         if (!loaded || loaded->cancelled) {
             continue;
         }
-        JobEntry entry = listEntryOf(*loaded->job);
-        if (const JobProblem problem = loaded->job->GetProblem(); problem != JobProblem::kNone) {
-            entry.reason = std::string("cannot be sent: ") + jobProblemText(problem);
-        }
-        jobs.push_back(std::move(entry));
+        jobs.push_back(listEntryOf(*loaded->job));
     }
     return jobs;
 }

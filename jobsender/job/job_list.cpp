@@ -141,25 +141,42 @@ bool CJobList::SaveJobList(double now) {
     }
     std::vector<std::uint32_t> listed;
     if (spool::readJobListFile(*root, listed) == cf::FileReadStatus::Ok) {
-        takeInLocked(*root, listed, false, now);
+        takeInLocked(listed, now);
     }
     return writeLocked(*root);
 }
 
-bool CJobList::LoadJobList(double now) {
-    const auto taken = takeInUnheld(now);
+bool CJobList::LoadJobList(double now, std::vector<std::uint32_t>* unlisted) {
+    const auto taken = takeInUnheld(now, unlisted);
     return taken && taken->listRead;
 }
 
 bool CJobList::TakeInUnheldJobs(double now) {
-    const auto taken = takeInUnheld(now);
+    const auto taken = takeInUnheld(now, nullptr);
     return taken && taken->jobs > 0;
+}
+
+std::size_t CJobList::TakeInFolders(std::span<const std::uint32_t> ids, double now) {
+    const auto root = rootFolder();
+    if (!root) {
+        return 0;
+    }
+    const spool::RootLock lock(*root);
+    if (!lock.locked()) {
+        return 0;
+    }
+    const std::size_t taken = takeInLocked(ids, now);
+    if (taken > 0) {
+        writeLocked(*root);
+    }
+    return taken;
 }
 
 // A "JobList" that is no regular file of a sane size is read as none: nothing is loaded and
 // nothing written, so that a pipe or a device at its name never holds the program, and the job
 // folders of a list too long to read are not taken for folders that no list names.
-std::optional<CJobList::TakenIn> CJobList::takeInUnheld(double now) {
+std::optional<CJobList::TakenIn> CJobList::takeInUnheld(double now,
+                                                        std::vector<std::uint32_t>* unlisted) {
     const auto root = rootFolder();
     if (!root) {
         return std::nullopt;
@@ -170,8 +187,13 @@ std::optional<CJobList::TakenIn> CJobList::takeInUnheld(double now) {
     if (!lock.locked() || (read != cf::FileReadStatus::Ok && read != cf::FileReadStatus::Missing)) {
         return std::nullopt;
     }
-    const TakenIn taken{.listRead = read == cf::FileReadStatus::Ok,
-                        .jobs = takeInLocked(*root, listed, true, now)};
+    std::vector<std::uint32_t> folders = unlistedJobFolders(*root, listed);
+    TakenIn taken{.listRead = read == cf::FileReadStatus::Ok, .jobs = takeInLocked(listed, now)};
+    if (unlisted != nullptr) {
+        *unlisted = std::move(folders);
+    } else {
+        taken.jobs += takeInLocked(folders, now);
+    }
     if (taken.listRead || taken.jobs > 0) {
         writeLocked(*root);
     }
@@ -203,17 +225,9 @@ bool CJobList::takeIn(std::uint32_t id, double now) {
     return true;
 }
 
-std::size_t CJobList::takeInLocked(const std::filesystem::path& root,
-                                   const std::vector<std::uint32_t>& listed, bool folders,
-                                   double now) {
+std::size_t CJobList::takeInLocked(std::span<const std::uint32_t> ids, double now) {
     std::size_t taken = 0;
-    for (const std::uint32_t id : listed) {
-        taken += takeIn(id, now) ? 1 : 0;
-    }
-    if (!folders) {
-        return taken;
-    }
-    for (const std::uint32_t id : unlistedJobFolders(root, listed)) {
+    for (const std::uint32_t id : ids) {
         taken += takeIn(id, now) ? 1 : 0;
     }
     return taken;

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -70,12 +71,16 @@ class CJobList {
     bool SaveJobList(double now);
     /// Loads the jobs of "JobList" once at start (`now` for the time-out of jobs being written),
     /// then the jobs of the spool folders that no list names, and saves the list, under the spool
-    /// folder's lock. Skipped: an id seen before, and an id without a job in its spool folder (no
-    /// folder, or no "JobInfo" in it), so that loading costs only what the jobs that exist cost;
-    /// a job whose "JobInfo" cannot be read is kept, set aside; a job whose writing was cancelled
-    /// goes to the trash. False when there is no root spool folder or no "JobList" that can be
-    /// read: a regular file of kMaxLoadedJobs ids at most.
-    bool LoadJobList(double now);
+    /// folder's lock. With `unlisted`, those folders are not loaded: their ids go there, lowest
+    /// first, for TakeInFolders to take in a few at a time. Skipped: an id seen before, and an id
+    /// without a job in its spool folder (no folder, or no "JobInfo" in it), so that loading costs
+    /// only what the jobs that exist cost; a job whose "JobInfo" cannot be read is kept, set aside;
+    /// a job whose writing was cancelled goes to the trash. False when there is no root spool
+    /// folder or no "JobList" that can be read: a regular file of kMaxLoadedJobs ids at most.
+    bool LoadJobList(double now, std::vector<std::uint32_t>* unlisted = nullptr);
+    /// Takes in, under the spool folder's lock, the jobs of the folders `ids` that neither list
+    /// holds, as LoadJobList does, and saves the list when it took any; how many it took.
+    std::size_t TakeInFolders(std::span<const std::uint32_t> ids, double now);
     /// Loads, as LoadJobList, the jobs of "JobList" and of the spool folders that neither list
     /// holds, for a program about to quit, and saves the list. True when it took in any: the
     /// program then has jobs to send.
@@ -97,18 +102,15 @@ class CJobList {
 
     void append(CLocalJob* job);
     /// LoadJobList's work: under the spool folder's lock, takes in the jobs of "JobList" and of
-    /// the job folders it does not name, then saves the list when it was read or a job was taken
-    /// in. None when there is no root spool folder, its lock cannot be had, or "JobList" is there
-    /// but no list.
-    std::optional<TakenIn> takeInUnheld(double now);
+    /// the job folders it does not name (or gives those in `unlisted`), then saves the list when
+    /// it was read or a job was taken in. None when there is no root spool folder, its lock cannot
+    /// be had, or "JobList" is there but no list.
+    std::optional<TakenIn> takeInUnheld(double now, std::vector<std::uint32_t>* unlisted);
     /// Takes in job `id` as its spool folder holds it, unless a list holds it or its folder is
     /// one of a job that left; true when it did.
     bool takeIn(std::uint32_t id, double now);
-    /// Under the spool folder `root`'s lock: takes in the jobs of `listed` (the ids of
-    /// "JobList"), then, when `folders` is set, those of the job folders of `root` that `listed`
-    /// does not name, lowest id first; how many it took in.
-    std::size_t takeInLocked(const std::filesystem::path& root,
-                             const std::vector<std::uint32_t>& listed, bool folders, double now);
+    /// Takes in the jobs of `ids`, under the spool folder's lock; how many it took in.
+    std::size_t takeInLocked(std::span<const std::uint32_t> ids, double now);
     /// Replaces "JobList" in `root` with the queue's ids, under the spool folder's lock.
     bool writeLocked(const std::filesystem::path& root) const;
 

@@ -45,6 +45,8 @@ const char* jobProblemText(JobProblem problem) {
             return "its data ends in the middle of a packet";
         case JobProblem::kAbandoned:
             return "the print that wrote it left it unfinished";
+        case JobProblem::kNotWhole:
+            return "the print that wrote it ended before the job was whole";
     }
     return "it cannot be read";
 }
@@ -57,7 +59,9 @@ JobEntry listEntryOf(CLocalJob& job) {
             .comment = std::string(fieldText(job.GetComment(), kTextFieldBytes)),
             .state = job.GetState(),
             .progress = job.GetProgress(),
-            .reason = job.GetWaitReason()};
+            .reason = job.GetProblem() != JobProblem::kNone
+                          ? std::string("cannot be sent: ") + jobProblemText(job.GetProblem())
+                          : job.GetWaitReason()};
 }
 
 CLocalJob::CLocalJob(std::uint32_t jobID) : jobID_(jobID) {
@@ -102,7 +106,7 @@ bool CLocalJob::ReadPrinterAddress() {
 }
 
 void CLocalJob::SetAside(JobProblem problem) {
-    if (problem_ != JobProblem::kNone) {
+    if (problem_ != JobProblem::kNone && problem != JobProblem::kNotWhole) {
         return;
     }
     problem_ = problem;
@@ -158,18 +162,27 @@ bool CLocalJob::DeleteSpoolFolder() {
     if (spoolFolder_.empty()) {
         return true;
     }
-    std::filesystem::path folder(spoolFolder_);
+    LeaveJobNames();
+    const std::filesystem::path folder(spoolFolder_);
     const cf::OpenFolder root(folder.parent_path());
-    if (!root.isOpen()) {
-        return false;
+    return root.isOpen() && removeJobFolder(root, folder.parent_path(), folder.filename());
+}
+
+// A folder that is gone already has left the names of jobs.
+int CLocalJob::LeaveJobNames() {
+    std::filesystem::path folder(spoolFolder_);
+    if (spoolFolder_.empty() || folder.filename() != std::to_string(jobID_)) {
+        return 0;
     }
-    if (folder.filename() == std::to_string(jobID_)) {
-        if (const auto renamed = renameOutOfJobs(root, folder.filename())) {
-            folder.replace_filename(*renamed);
-            spoolFolder_ = folder.string();
-        }
+    const cf::OpenFolder root(folder.parent_path());
+    errno = 0;
+    const auto renamed = root.isOpen() ? renameOutOfJobs(root, folder.filename()) : std::nullopt;
+    if (!renamed) {
+        return errno == ENOENT ? 0 : (errno != 0 ? errno : EIO);
     }
-    return removeJobFolder(root, folder.parent_path(), folder.filename());
+    folder.replace_filename(*renamed);
+    spoolFolder_ = folder.string();
+    return 0;
 }
 
 std::uint32_t CLocalJob::GetJobType() {

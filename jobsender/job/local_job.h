@@ -38,6 +38,7 @@ enum class JobProblem {
     kNoPacket,          ///< its data holds something other than a packet
     kCutPacket,         ///< its data ends in the middle of a packet
     kAbandoned,         ///< its writer stopped writing it long ago
+    kNotWhole,          ///< its writer ended before the job was whole
 };
 
 /// A short English phrase for `problem`, for the message that tells it.
@@ -74,6 +75,13 @@ class CLocalJob {
     /// a job again; true when the folder is gone afterwards. Nothing is removed through a link: a
     /// link at the folder's name is removed as a link, and so are links inside it.
     virtual bool DeleteSpoolFolder();
+    /// Renames the job's spool folder out of the names of jobs, durably (removed_folders.h): from
+    /// then on the job is gone for whoever reads the spool folder, whatever becomes of this
+    /// program, and only the removal of its folder is left. 0 when the folder has left the names
+    /// of jobs (now or before, or there was none); else the error that keeps it there.
+    int LeaveJobNames();
+    /// The job's spool folder as it is named now; empty when it has none.
+    const std::string& GetSpoolFolder() const { return spoolFolder_; }
     virtual std::uint32_t GetJobType();
 
     /// Opens "JobData" for reading; true when it is open. Only a regular file of the job's folder
@@ -116,7 +124,8 @@ class CLocalJob {
     void SetOutputNum(std::uint32_t number) { outputNum_ = number; }
     std::uint8_t GetJobFileState() const { return jobFileState_; }
     /// Sets the job aside for `problem`: its file state becomes kJobFileBroken. A job set aside
-    /// keeps its first problem.
+    /// keeps its first problem, but a job that its writer left not whole is told as such: that is
+    /// what explains the rest.
     void SetAside(JobProblem problem);
     JobProblem GetProblem() const { return problem_; }
     /// Tells, once, that the job is set aside and why; nothing when it is not set aside.
@@ -178,7 +187,8 @@ class CLocalJob {
     bool problemTold_ = false;
 };
 
-/// The job as the job list shows it: its texts, copies, state, progress and what it waits for.
+/// The job as the job list shows it: its texts, copies, state, progress and what it waits for, or
+/// why it cannot be sent when it is set aside.
 JobEntry listEntryOf(CLocalJob& job);
 
 }  // namespace jobsender

@@ -2,6 +2,7 @@
 #include "job/removed_folders.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -22,8 +23,9 @@ bool isLockingError(const std::error_code& error) {
     return error == std::errc::operation_not_permitted || error == std::errc::permission_denied;
 }
 
-/// True for a name that renameOutOfJobs gives: a job id, then the suffix, then "" or "." and the
-/// number of a later name.
+}  // namespace
+
+// A job id, then the suffix, then "" or "." and the number of a later name.
 bool isRemovedFolderName(std::string_view name) {
     const std::size_t suffix = name.find(kRemovedSuffix);
     if (suffix == std::string_view::npos ||
@@ -35,8 +37,6 @@ bool isRemovedFolderName(std::string_view name) {
                              after.find_first_not_of("0123456789", 1) == std::string_view::npos);
 }
 
-}  // namespace
-
 std::optional<std::string> renameOutOfJobs(const cf::OpenFolder& root, const std::string& name) {
     for (int attempt = 1; attempt <= kRemovedNames; ++attempt) {
         std::string renamed = name + std::string(kRemovedSuffix);
@@ -46,6 +46,7 @@ std::optional<std::string> renameOutOfJobs(const cf::OpenFolder& root, const std
         }
         if (::renameat2(root.descriptor(), name.c_str(), root.descriptor(), renamed.c_str(),
                         RENAME_NOREPLACE) == 0) {
+            ::fsync(root.descriptor());
             return renamed;
         }
         if (errno != EEXIST) {
@@ -64,13 +65,23 @@ bool removeJobFolder(const cf::OpenFolder& root, const std::filesystem::path& ro
     return !root.entry(name);
 }
 
+std::vector<std::string> leftRemovedFolders(const std::filesystem::path& root) {
+    const cf::OpenFolder folder(root);
+    std::vector<std::string> names = folder.entryNames();
+    std::erase_if(names, [&](const std::string& name) {
+        if (!isRemovedFolderName(name)) {
+            return true;
+        }
+        const auto entry = folder.entry(name);
+        return !entry || !S_ISDIR(entry->st_mode);
+    });
+    return names;
+}
+
 void removeLeftRemovedFolders(const std::filesystem::path& root) {
     const cf::OpenFolder folder(root);
-    for (const std::string& name : folder.entryNames()) {
-        const auto entry = folder.entry(name);
-        if (entry && S_ISDIR(entry->st_mode) && isRemovedFolderName(name)) {
-            removeJobFolder(folder, root, name);
-        }
+    for (const std::string& name : leftRemovedFolders(root)) {
+        removeJobFolder(folder, root, name);
     }
 }
 

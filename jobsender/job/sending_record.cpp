@@ -19,8 +19,21 @@
 namespace jobsender {
 namespace {
 
-constexpr std::size_t kRecordBytes = 8;
+/// A record without its stage, as earlier job senders wrote it, and one with it.
+constexpr std::size_t kRecordWithoutStageBytes = 8;
+constexpr std::size_t kRecordBytes = 12;
 constexpr std::size_t kCopyAt = 4;
+constexpr std::size_t kStageAt = 8;
+
+/// The copies that went whole before copy `copy`, as a clause.
+std::string copiesPrintedWhole(std::uint32_t copy) {
+    const std::uint32_t whole = copy - 1;
+    if (whole == 0) {
+        return "no copy printed whole yet";
+    }
+    return whole == 1 ? std::string("copy 1 printed whole")
+                      : formatted("copies 1 to %u printed whole", whole);
+}
 
 }  // namespace
 
@@ -32,17 +45,29 @@ bool recordSendingJob(const std::filesystem::path& root, const SendingJob& sendi
     std::uint8_t bytes[kRecordBytes];
     bytes::storeBE32(bytes, sending.jobID);
     bytes::storeBE32(bytes + kCopyAt, sending.copy);
+    bytes::storeBE32(bytes + kStageAt, static_cast<std::uint32_t>(sending.stage));
     return cf::replaceFile(root / kSendingJobFile, bytes);
 }
 
 std::optional<SendingJob> recordedSendingJob(const std::filesystem::path& root) {
     std::vector<std::uint8_t> bytes;
     if (spool::readJobFile(root / kSendingJobFile, kRecordBytes, bytes) != cf::FileReadStatus::Ok ||
-        bytes.size() != kRecordBytes) {
+        (bytes.size() != kRecordBytes && bytes.size() != kRecordWithoutStageBytes)) {
         return std::nullopt;
     }
-    return SendingJob{.jobID = bytes::loadBE32(bytes.data()),
-                      .copy = bytes::loadBE32(bytes.data() + kCopyAt)};
+    SendingJob sending{.jobID = bytes::loadBE32(bytes.data()),
+                       .copy = bytes::loadBE32(bytes.data() + kCopyAt)};
+    if (bytes.size() == kRecordBytes) {
+        const std::uint32_t stage = bytes::loadBE32(bytes.data() + kStageAt);
+        if (stage > static_cast<std::uint32_t>(CopyStage::kSending)) {
+            return std::nullopt;
+        }
+        sending.stage = static_cast<CopyStage>(stage);
+    }
+    if (sending.copy == 0) {
+        return std::nullopt;
+    }
+    return sending;
 }
 
 // The removal is made durable as the record was: a record that came back after a crash of the
@@ -60,20 +85,38 @@ bool clearSendingJob(const std::filesystem::path& root) {
     return true;
 }
 
+bool mayHavePrinted(const SendingJob& sending) {
+    return sending.stage == CopyStage::kSending || sending.copy > 1;
+}
+
+// A job sent as one stream, whatever its copies, has no copies to tell apart.
 std::string interruptedSendingReason(CLocalJob& job, const SendingJob& sending) {
     const std::string printer(fieldText(job.GetPrinterName(), kTextFieldBytes));
     std::uint32_t single = 0;
     job.ReadSingleJobFlagFromInfo(&single);
-    const bool copyKnown =
-        single == 0 && job.GetCopies() > 1 && sending.copy >= 1 && sending.copy <= job.GetCopies();
-    const std::string copy =
-        copyKnown ? formatted(" (copy %u of %u)", sending.copy, job.GetCopies()) : std::string();
-    return formatted(
-        "job %u \"%s\" was being sent to %s when the job sender ended%s: the printer "
-        "may have printed it; delete it if it did, or restart the queue to send it "
-        "again",
-        job.GetJobID(), job.GetJobName(), printer.empty() ? "its printer" : printer.c_str(),
-        copy.c_str());
+    const std::uint32_t copies = job.GetCopies();
+    const std::string ended =
+        formatted("job %u \"%s\" was being sent to %s when the job sender ended", job.GetJobID(),
+                  job.GetJobName(), printer.empty() ? "its printer" : printer.c_str());
+    if (single != 0 || copies <= 1 || sending.copy > copies) {
+        return ended +
+               ": the printer may have printed it; delete it if it did, or restart the queue to "
+               "send it again";
+    }
+    const std::string restart = formatted("restart sends all %u copies again", copies);
+    if (sending.stage == CopyStage::kAboutToOpen) {
+        return ended + formatted(
+                           ", before copy %u of %u (%s, copy %u not begun): delete the job "
+                           "if those copies are enough, or restart the queue: %s",
+                           sending.copy, copies, copiesPrintedWhole(sending.copy).c_str(),
+                           sending.copy, restart.c_str());
+    }
+    return ended + formatted(
+                       ", in copy %u of %u (%s): the printer may have printed copy %u in part "
+                       "or whole; delete the job if what was printed is enough, or restart "
+                       "the queue: %s",
+                       sending.copy, copies, copiesPrintedWhole(sending.copy).c_str(), sending.copy,
+                       restart.c_str());
 }
 
 }  // namespace jobsender

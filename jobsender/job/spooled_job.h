@@ -23,11 +23,16 @@ struct LoadedJob {
 /// of that job (a link at its name is none).
 std::optional<std::filesystem::path> jobFolderOf(std::uint32_t id);
 
+/// A folder that holds neither "JobInfo" nor a writer's lock is taken for a job left unmade only
+/// once it is older than this, in seconds: a writer locks its job at once after making its folder.
+inline constexpr double kFolderMakingSeconds = 60;
+
 /// Job `id` as its spool folder holds it (`now`, in seconds since the Unix epoch, for the time-out
 /// of a job being written): being written, complete with its file size measured, set aside when
-/// its "JobInfo" records no state, or cancelled. None when its folder holds no job: no folder, or
-/// no "JobInfo" in it, since a writer records the job in its folder before it lists it. Nothing
-/// in the spool folder is changed.
+/// its "JobInfo" records no state, cancelled, or set aside as not whole when its writer ended
+/// before it was (its "JobInfo" still says it is being written, or its folder holds none). None
+/// when its folder holds no job: no folder, or one whose writer is still making it. Nothing in
+/// the spool folder is changed.
 std::optional<LoadedJob> loadSpooledJob(std::uint32_t id, double now);
 
 /// The ids of the job folders in the root spool folder `root` that `listed` does not name, lowest

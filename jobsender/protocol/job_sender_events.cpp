@@ -240,6 +240,7 @@ void putJobAcknowledgement(Event& reply, const JobAcknowledgement& acknowledgeme
     JobAcknowledgementRecord record{};
     bytes::storeBE32(record.jobID, acknowledgement.jobID);
     record.stopped = acknowledgement.stopped ? 1 : 0;
+    record.deleted = acknowledgement.deleted ? 1 : 0;
     reply.putParameter(kKeyJobAcknowledgement, kTypeJobAcknowledgement, bytesOf(record));
     if (acknowledgement.stopped) {
         putStopReason(reply, acknowledgement.stopReason);
@@ -252,12 +253,14 @@ std::optional<JobAcknowledgement> readJobAcknowledgement(const Event& reply) {
         return std::nullopt;
     }
     const auto stopped = flagOf((*record)[offsetof(JobAcknowledgementRecord, stopped)]);
-    if (!stopped) {
+    const auto deleted = flagOf((*record)[offsetof(JobAcknowledgementRecord, deleted)]);
+    if (!stopped || !deleted) {
         return std::nullopt;
     }
     JobAcknowledgement acknowledgement;
     acknowledgement.jobID = bytes::loadBE32(record->data());
     acknowledgement.stopped = *stopped;
+    acknowledgement.deleted = *deleted;
     if (acknowledgement.stopped) {
         acknowledgement.stopReason = stopReasonOf(reply);
     }
@@ -277,6 +280,10 @@ void putDeleteAnswer(Event& reply, const DeleteAnswer& answer) {
     record.outcome = static_cast<std::uint8_t>(answer.outcome);
     reply.putParameter(kKeyDeleteAnswer, kTypeDeleteAnswer, bytesOf(record));
     reply.putParameter(kKeyJobName, kTypeText, textBytes(textBeforeZero(answer.jobName)));
+    if (answer.outcome == DeleteOutcome::kNotDeleted) {
+        reply.putParameter(kKeyNotDeletedReason, kTypeText,
+                           textBytes(textBeforeZero(answer.notDeletedReason)));
+    }
 }
 
 std::optional<DeleteAnswer> readDeleteAnswer(const Event& reply) {
@@ -285,7 +292,7 @@ std::optional<DeleteAnswer> readDeleteAnswer(const Event& reply) {
         return std::nullopt;
     }
     const std::uint8_t outcome = (*record)[offsetof(DeleteAnswerRecord, outcome)];
-    if (outcome > static_cast<std::uint8_t>(DeleteOutcome::kStoppedToDelete)) {
+    if (outcome > static_cast<std::uint8_t>(DeleteOutcome::kNotDeleted)) {
         return std::nullopt;
     }
     DeleteAnswer answer;
@@ -293,6 +300,9 @@ std::optional<DeleteAnswer> readDeleteAnswer(const Event& reply) {
     answer.outcome = static_cast<DeleteOutcome>(outcome);
     if (const auto name = reply.parameter(kKeyJobName, kTypeText)) {
         answer.jobName = textBeforeZero(bytesText(*name));
+    }
+    if (const auto why = reply.parameter(kKeyNotDeletedReason, kTypeText)) {
+        answer.notDeletedReason = textBeforeZero(bytesText(*why));
     }
     return answer;
 }

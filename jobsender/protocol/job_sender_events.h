@@ -62,6 +62,7 @@ inline constexpr events::FourCharCode kTypeJobAcknowledgement = fourCharCode("MA
 inline constexpr events::FourCharCode kKeyDeleteAnswer = fourCharCode("MADA");
 inline constexpr events::FourCharCode kTypeDeleteAnswer = fourCharCode("MADA");
 inline constexpr events::FourCharCode kKeyJobName = fourCharCode("MANM");
+inline constexpr events::FourCharCode kKeyNotDeletedReason = fourCharCode("MADR");
 /// The error number of the reply to an event meant for another spool folder.
 inline constexpr std::int32_t kErrOtherSpoolFolder = -1751;
 
@@ -90,11 +91,12 @@ struct JobInfoRecord {
     std::uint8_t stopped;   ///< 1 when the queue is stopped
     std::uint8_t reserved[3];
 };
-/// 'MAJA': the job sender took the job whose writing ended, complete (or its user deleted it).
+/// 'MAJA': the job sender took the job whose writing ended, complete, or its user deleted it.
 struct JobAcknowledgementRecord {
     std::uint8_t jobID[4];
     std::uint8_t stopped;  ///< 1 when the job waits in the stopped queue until it is restarted
-    std::uint8_t reserved[3];
+    std::uint8_t deleted;  ///< 1 when the job was deleted while it was written: it is not sent
+    std::uint8_t reserved[2];
 };
 /// 'MADA': what became of the job that a delete named.
 struct DeleteAnswerRecord {
@@ -120,6 +122,7 @@ static_assert(sizeof(JobInfoRecord) == 8);
 static_assert(offsetof(JobInfoRecord, stopped) == 4);
 static_assert(sizeof(JobAcknowledgementRecord) == 8);
 static_assert(offsetof(JobAcknowledgementRecord, stopped) == 4);
+static_assert(offsetof(JobAcknowledgementRecord, deleted) == 5);
 static_assert(sizeof(DeleteAnswerRecord) == 8);
 static_assert(offsetof(DeleteAnswerRecord, outcome) == 4);
 static_assert(sizeof(JobDataRecord) == 784);
@@ -151,11 +154,13 @@ struct JobListReply {
     std::vector<JobEntry> jobs;
 };
 
-/// What the job sender answers when it takes a job: the queue is stopped, and why when known.
+/// What the job sender answers when a job's writing ends complete: the job was deleted while it was
+/// written (and is not sent), or it is queued, in a queue that is stopped, and why when known.
 struct JobAcknowledgement {
     std::uint32_t jobID = 0;
     bool stopped = false;
     std::string stopReason;
+    bool deleted = false;
 };
 
 /// What became of the job that a delete named.
@@ -163,13 +168,16 @@ enum class DeleteOutcome : std::uint8_t {
     kNoSuchJob = 0,        ///< no job of the queue has that id
     kDeleted = 1,          ///< the job left the queue
     kStoppedToDelete = 2,  ///< the job is being sent: the queue was stopped so that it can be
+    kNotDeleted = 3,       ///< the spool folder cannot record the delete: the job stays queued
 };
 
-/// The job sender's answer to a delete: the job's id and name, and what became of it.
+/// The job sender's answer to a delete: the job's id and name, what became of it, and why a job
+/// that stays queued could not be deleted.
 struct DeleteAnswer {
     std::uint32_t jobID = 0;
     DeleteOutcome outcome = DeleteOutcome::kNoSuchJob;
     std::string jobName;
+    std::string notDeletedReason;
 };
 
 /// The events that processes send to the job sender.
@@ -198,7 +206,7 @@ std::optional<std::string> spoolFolderOf(const events::Event& event);
 /// Puts the acknowledgement of a job into the reply to its 'MATE'.
 void putJobAcknowledgement(events::Event& reply, const JobAcknowledgement& acknowledgement);
 /// The acknowledgement of a reply; nothing when it holds none, or one that is no acknowledgement:
-/// of another type or size, or whose stopped flag is neither 0 nor 1.
+/// of another type or size, or whose stopped or deleted flag is neither 0 nor 1.
 std::optional<JobAcknowledgement> readJobAcknowledgement(const events::Event& reply);
 /// Whether a reply carries an acknowledgement ('MAJA') at all, one that can be read or not.
 bool holdsJobAcknowledgement(const events::Event& reply);

@@ -6,18 +6,22 @@
 #include <functional>
 #include <utility>
 
+#include "job/sending_record.h"
+
 namespace jobsender {
 
 class CLocalJob;
 
 class CJobSend {
   public:
-    /// Asked once the device job of a copy is open, before the copy's first byte goes (`copy`
-    /// from 1): true lets the copy go; false keeps it from the printer: the queue is stopped and
-    /// the device job closed as cancelled in the next step, the one asked telling why.
-    using CopyOpened = std::function<bool(CLocalJob& job, std::uint32_t copy)>;
+    /// Asked as each copy reaches a stage (`copy` from 1): about to open, before the printer is
+    /// asked for the copy's device job (the first copy) or as soon as the copy before it closed
+    /// (the others); sending, once its device job is open, before its first byte goes. True lets
+    /// the copy go on; false keeps it from the printer: the queue is stopped (a device job open is
+    /// closed as cancelled in the next step), the one asked telling why.
+    using CopyStaged = std::function<bool(CLocalJob& job, std::uint32_t copy, CopyStage stage)>;
 
-    void SetCopyOpened(CopyOpened check) { copyOpened_ = std::move(check); }
+    void SetCopyStaged(CopyStaged check) { copyStaged_ = std::move(check); }
     std::uint8_t GetStopFlag() const { return stopFlag_; }
     void SetStopFlag(std::uint8_t flag) { stopFlag_ = flag; }
     /// 1 when the last step was put off (the printer offline or busy, or no data yet): the next
@@ -41,12 +45,12 @@ class CJobSend {
     CJobSend& operator=(const CJobSend&) = delete;
 
     void SetWaitFlag(std::uint8_t flag) { waitFlag_ = flag; }
-    bool CopyMayBeSent(CLocalJob& job, std::uint32_t copy) const {
-        return !copyOpened_ || copyOpened_(job, copy);
+    bool CopyMayGoOn(CLocalJob& job, std::uint32_t copy, CopyStage stage) const {
+        return !copyStaged_ || copyStaged_(job, copy, stage);
     }
 
   private:
-    CopyOpened copyOpened_;
+    CopyStaged copyStaged_;
     std::uint8_t stopFlag_ = 0;
     std::uint8_t waitFlag_ = 0;
 };

@@ -98,13 +98,29 @@ std::int32_t CJobSendQDXA::SendData() {
         }
     }
     const bool opening = opened_ == 0;
+    const std::uint32_t copy = job_->GetOutputNum() + 1;
+    if (opening && !tellCopyAboutToOpen(copy)) {
+        return 0;
+    }
     const std::int32_t result = opening ? openDeviceJob() : sendBlock();
     if (result != 0) {
         StopCurrentJob();
-    } else if (opening && opened_ == 1 && !CopyMayBeSent(*job_, job_->GetOutputNum() + 1)) {
+    } else if (opening && opened_ == 1 && !CopyMayGoOn(*job_, copy, CopyStage::kSending)) {
         StopCurrentJob();  // the device job is closed as cancelled in the next step
     }
     return result;
+}
+
+bool CJobSendQDXA::tellCopyAboutToOpen(std::uint32_t copy) {
+    if (copyAboutToOpen_ == copy) {
+        return true;
+    }
+    if (!CopyMayGoOn(*job_, copy, CopyStage::kAboutToOpen)) {
+        StopCurrentJob();
+        return false;
+    }
+    copyAboutToOpen_ = copy;
+    return true;
 }
 
 // W is where the next bytes go and R the end of the last whole packet. A header whose payload
@@ -299,6 +315,8 @@ void CJobSendQDXA::UpdateCurrentJob() {
     job_->CloseFile();
     job_->OpenFile();
     endOfData_ = 0;
+    // The copy that went whole is told at once, before the next is read or opened.
+    tellCopyAboutToOpen(number + 1);
 }
 
 void CJobSendQDXA::ClearSendingJob() {
@@ -315,6 +333,7 @@ void CJobSendQDXA::ClearSendingJob() {
     sendPointer_ = 0;
     sendLength_ = 0;
     remaining_ = 0;
+    copyAboutToOpen_ = 0;
     setUpWait_.Reset();
 }
 

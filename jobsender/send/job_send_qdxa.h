@@ -47,6 +47,9 @@ class CJobSendQDXA final : public CJobSend {
     JobProblem ReadPacketData();
     JobProblem endOfReadable(bool insidePacket);
     std::int32_t openDeviceJob();
+    /// Tells, once for each copy, that the current copy is about to be opened; false when it may
+    /// not be (the queue is then stopped).
+    bool tellCopyAboutToOpen(std::uint32_t copy);
     /// The job waits for `reason` before its open is tried again.
     void waitFor(std::string reason);
     std::int32_t sendBlock();
@@ -66,6 +69,8 @@ class CJobSendQDXA final : public CJobSend {
     std::uint8_t headerPending_ = 0;
     std::uint8_t endOfData_ = 0;
     int cancelCloses_ = 0;
+    /// The copy whose coming open has been told (CopyStage::kAboutToOpen); 0 when none.
+    std::uint32_t copyAboutToOpen_ = 0;
     SetUpWait setUpWait_;
 };
 

@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <optional>
 
 #include "app/event_handler_upp.h"
 #include "app_harness.h"
+#include "bytes/byte_order.h"
 #include "cf/property_list.h"
 #include "job/folder_trash.h"
 #include "support/bounded_call.h"
@@ -439,9 +441,10 @@ TEST_F(AppMain, TheTimeOutScanRunsOnceAMinute) {
 
 // A writer that died in the middle of its job (killed, or stopped by a full disk or a file-size
 // limit) leaves its job saying it is being written. The job sender knows at once that its writer
-// is gone and ends the job as its "JobInfo" says: thrown away when it is still being written (a
-// device job already opened for it closed as cancelled), sent when it was recorded complete. The
-// job behind it never waits for it; a job whose writer keeps no lock is left to the time-out.
+// is gone and ends the job as its "JobInfo" says: set aside as not whole when it is still being
+// written (a device job already opened for it closed as cancelled), listed so until the person
+// deletes it, and sent when it was recorded complete. The job behind it never waits for it; a job
+// whose writer keeps no lock is left to the time-out.
 struct DeadWriterCase {
     const char* what;
     bool diesWhileSent;     ///< else it died before the job sender started
@@ -499,18 +502,147 @@ TEST_F(AppMain, AJobWhoseWriterDiedNeverHoldsTheQueue) {
             EXPECT_EQ(list.jobs[0].state, jobsender::kStateSendingWritten);
             continue;
         }
-        ASSERT_TRUE(app->runToEmpty(20));
         const std::vector<Bytes> expected =
             c.diesWhileSent ? std::vector<Bytes>{Bytes(whole.begin(), whole.begin() + 320), behind}
             : c.recordedComplete ? std::vector<Bytes>{whole, behind}
                                  : std::vector<Bytes>{behind};
+        ASSERT_TRUE(app->runUntil([&] { return device.count("close") == 1; }, 20));
+        app->runUntil([&] { return !app->jobs().IsNecessityWait(); }, 20);
         EXPECT_EQ(device.jobs, expected);
         if (c.diesWhileSent) {
             EXPECT_EQ(device.log.at(2), "close(cancel)");
         }
         EXPECT_EQ(device.count("close"), static_cast<int>(expected.size()) - c.diesWhileSent);
-        EXPECT_FALSE(app->list().stopped);
+        const JobListReply list = app->list();
+        EXPECT_FALSE(list.stopped);
+        if (!c.recordedComplete) {
+            ASSERT_EQ(list.jobs.size(), 1u);
+            EXPECT_EQ(list.jobs[0].jobID, writer.id());
+            EXPECT_EQ(list.jobs[0].state, jobsender::kStateError);
+            app->send(jobsender::deleteJobEvent(writer.id()));
+            ASSERT_TRUE(app->runToEmpty(20));
+        }
         EXPECT_FALSE(std::filesystem::exists(folder));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+/// A record of `id` in its `copy`, being sent, as the job sender writes it.
+Bytes sendingRecord(std::uint32_t id, std::uint32_t copy) {
+    Bytes bytes(12, 0);
+    bytes::storeBE32(bytes.data(), id);
+    bytes::storeBE32(bytes.data() + 4, copy);
+    bytes::storeBE32(bytes.data() + 8, 1);
+    return bytes;
+}
+
+// The stop reason names a job: once that job is deleted, the reason says so, in this job sender
+// and in the next (the reason's job is kept beside it), and the queue stays stopped until the
+// person restarts it.
+TEST_F(AppMain, AStopReasonSaysWhenItsJobWasDeleted) {
+    for (const bool deleteWhileSent : {false, true}) {
+        SCOPED_TRACE(deleteWhileSent ? "the job was being sent when a delete came"
+                                     : "a job sender ended while it sent the job");
+        const SenderEnvironment environment;
+        ScriptedDevice device;
+        const std::uint32_t id = spoolJob(printer_, stream({10}), 1, false, "gone.tif", "");
+        const std::uint32_t behind = spoolJob(printer_, stream({20}), 1, false, "behind.tif", "");
+        if (!deleteWhileSent) {
+            writeFile(environment.spoolRoot() / jobsender::kSendingJobFile, sendingRecord(id, 1));
+        }
+        auto app = std::make_unique<AppHarness>();
+        if (deleteWhileSent) {
+            device.sendAnswers = {{0, 0, 0}};
+            ASSERT_TRUE(app->runUntil([&] { return device.count("send") > 0; }, 10));
+            app->send(jobsender::deleteJobEvent(id));
+            ASSERT_TRUE(app->runUntil([&] { return device.count("close(cancel)") > 0; }, 10));
+            app->cycle();
+        }
+        ASSERT_TRUE(app->list().stopped);
+        EXPECT_NE(app->list().stopReason.find("job " + std::to_string(id)), std::string::npos);
+        app = std::make_unique<AppHarness>();  // the reason's job outlives the program
+        app->send(jobsender::deleteJobEvent(id));
+        const std::string deleted = "job " + std::to_string(id) +
+                                    " \"gone.tif\", for which the queue was stopped, was deleted; "
+                                    "restart the queue to send the jobs";
+        EXPECT_TRUE(app->list().stopped);
+        EXPECT_EQ(app->list().stopReason, deleted);
+        app = std::make_unique<AppHarness>();
+        EXPECT_EQ(app->list().stopReason, deleted);
+        ASSERT_EQ(app->list().jobs.size(), 1u);
+        EXPECT_EQ(app->list().jobs[0].jobID, behind);
+        device.sendAnswers = {{}};
+        app->send(jobsender::restartEvent());
+        EXPECT_TRUE(app->runToEmpty());
+    }
+}
+
+// A job deleted while its print writes it is told to the print as deleted when the print ends its
+// writing: it is not sent, and nothing of it is queued.
+TEST_F(AppMain, TheEndOfAJobDeletedWhileWrittenIsAnsweredAsDeleted) {
+    SpooledJob job(printer_, "written.tif", 1, "");
+    AppHarness app;
+    app.send(jobsender::stopEvent());
+    app.send(jobsender::newJobEvent(job.id()));
+    const auto answer = jobsender::readDeleteAnswer(app.send(jobsender::deleteJobEvent(job.id())));
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->outcome, jobsender::DeleteOutcome::kDeleted);
+    EXPECT_FALSE(std::filesystem::exists(job.folder()));
+    const auto taken =
+        jobsender::readJobAcknowledgement(app.send(jobsender::jobEndEvent(job.id(), false)));
+    ASSERT_TRUE(taken);
+    EXPECT_TRUE(taken->deleted);
+    EXPECT_FALSE(taken->stopped);
+    EXPECT_TRUE(app.runToEmpty(10));
+}
+
+// A job folder without "JobInfo" is a job that its print left unmade when it was killed making
+// it, unless its writer still holds it, or it was made an instant ago by a writer that has not
+// locked it yet: the job is listed as not whole, set aside, until the person deletes it.
+TEST_F(AppMain, AJobFolderLeftUnmadeIsListedAsNotWholeUntilDeleted) {
+    const struct {
+        const char* what;
+        bool lockFile;
+        bool lockHeld;
+        std::chrono::seconds age;
+        bool listed;
+    } cases[] = {
+        {"its writer's lock left free", true, false, std::chrono::seconds(0), true},
+        {"no lock, made long ago", false, false, std::chrono::seconds(120), true},
+        {"no lock, made an instant ago", false, false, std::chrono::seconds(0), false},
+        {"its writer still at work", true, true, std::chrono::seconds(120), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SenderEnvironment environment;
+        const auto folder = spool::jobFolder(environment.spoolRoot(), 7);
+        std::filesystem::create_directory(folder);
+        std::optional<spool::JobWriterLock> lock;
+        if (c.lockFile) {
+            lock.emplace(folder);
+            if (!c.lockHeld) {
+                lock.reset();
+            }
+        }
+        const auto made = std::filesystem::last_write_time(folder) - c.age;
+        std::filesystem::last_write_time(folder, made);
+        AppHarness app;
+        const JobListReply list = app.list();
+        ASSERT_EQ(list.jobs.size(), c.listed ? 1u : 0u);
+        if (c.listed) {
+            EXPECT_EQ(list.jobs[0].jobID, 7u);
+            EXPECT_EQ(list.jobs[0].state, jobsender::kStateError);
+            for (int i = 0; i < 5; ++i) {
+                app.cycle();
+            }
+            EXPECT_TRUE(device_.log.empty());
+            app.send(jobsender::deleteJobEvent(7));
+            EXPECT_TRUE(app.runToEmpty(10));
+            EXPECT_FALSE(std::filesystem::exists(folder));
+        }
     }
 }
 

@@ -17,10 +17,11 @@
 
 #include "agent_process.h"
 #include "app/application.h"
+#include "counting_printer.h"
 #include "ctl_run.h"
 #include "job/sending_record.h"
-#include "qdxa_model_printer.h"
 #include "sender_fixture.h"
+#include "writer_process.h"
 
 namespace {
 
@@ -40,34 +41,10 @@ constexpr int kThirdOfTheSteps = kPackets * kPacketPayload / kSlowPace.step / 3;
 /// How long the next job sender is watched for sending the job by itself.
 constexpr std::chrono::milliseconds kUnaskedSendWatch{300};
 
-/// A model printer that reads slowly and counts the jobs whose data began to arrive.
-class SlowPrinter {
+/// A model printer that reads slowly.
+class SlowPrinter : public CountingPrinter {
   public:
-    SlowPrinter() : model_(options(dataStarts_)) {
-        EXPECT_TRUE(model_.printer->start()) << model_.printer->error();
-    }
-
-    testsupport::TestPrinter& printer() { return *model_.printer; }
-    std::size_t dataStarts() const { return dataStarts_; }
-
-    /// How many of the jobs received hold `data` whole.
-    std::size_t wholeCopies(const Bytes& data) const {
-        const auto jobs = model_.printer->jobs();
-        return static_cast<std::size_t>(std::count_if(
-            jobs.begin(), jobs.end(), [&](const auto& job) { return job.data == text(data); }));
-    }
-
-  private:
-    static testsupport::TestPrinterOptions options(std::atomic<std::size_t>& starts) {
-        testsupport::TestPrinterOptions options;
-        options.dataPace = kSlowPace;
-        options.receiveBuffer = kSmallReceiveBuffer;
-        options.onJobData = [&starts] { ++starts; };
-        return options;
-    }
-
-    std::atomic<std::size_t> dataStarts_{0};
-    qdxa_test::ModelPrinter model_;
+    SlowPrinter() : CountingPrinter(kSlowPace, kSmallReceiveBuffer) {}
 };
 
 /// When the job sender is killed, counted from the moment the printer's first data began.
@@ -123,10 +100,12 @@ TEST(InterruptedSending, AJobSenderKilledWhileItSendsNeverSendsTheJobAgainUnaske
         const std::size_t sentBefore = slow.wholeCopies(data);
         EXPECT_LE(sentBefore, moment.copies);
 
-        const std::string copy = moment.copies > 1 ? " (copy 2 of 2)" : "";
+        const std::string copy = moment.copies > 1
+                                     ? ", in copy 2 of 2 (copy 1 printed whole): the printer may "
+                                       "have printed copy 2"
+                                     : ": the printer may have printed it";
         const std::string why = "job " + std::to_string(id) + " \"roll.tif\" was being sent to " +
-                                slow.printer().address() + " when the job sender ended" + copy +
-                                ": the printer may have printed it";
+                                slow.printer().address() + " when the job sender ended" + copy;
         std::string output;
         EXPECT_EQ(control("list", &output), 0);
         const auto inSpool = spool::readJobList(environment.spoolRoot());
@@ -209,6 +188,46 @@ TEST(InterruptedSending, AJobSenderWhoseSpoolFolderIsMadeAgainEnds) {
         return list && list->jobs.empty();
     }));
     EXPECT_EQ(model.printer->jobs().size(), 1u);
+}
+
+// The print and the job sender killed together while the job is written and its first part sent
+// (as when every process of the user is killed at once): the next job sender lists the job as not
+// whole, never sends it, and sends the job behind it; the job stays listed until the person
+// deletes it, and then its folder goes.
+TEST(InterruptedSending, AJobLeftNotWholeByItsPrintStaysListedUntilDeleted) {
+    const SenderEnvironment environment;
+    CountingPrinter printer;
+    const PrinterAddress address(printer.printer().address().c_str());
+    const Bytes data = stream({3000, 40});
+    spooltest::WriterProcess writer(address.get(), Bytes(data.begin(), data.begin() + 3030));
+    ASSERT_NE(writer.id(), 0u);
+    const auto told = environment.folder() / "told";
+    auto agent = std::make_unique<AgentProcess>(told);
+    tellAgent(jobsender::newJobEvent(writer.id()));
+    ASSERT_TRUE(waitFor([&] { return printer.dataStarts() > 0; }));
+    writer.kill();
+    agent->kill();
+    agent.reset();
+    const Bytes behind = stream({20});
+    spoolJob(address, behind, 1, false, "behind.tif", "");
+
+    AgentProcess next(told);
+    ASSERT_TRUE(waitFor([&] { return printer.wholeCopies(behind) == 1; }));
+    std::string output;
+    EXPECT_EQ(control("list", &output), 0);
+    EXPECT_NE(output.find("\n" + std::to_string(writer.id()) +
+                          "\tcannot be sent: the print that wrote it ended before the job was "
+                          "whole\t"),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find("queue: running"), std::string::npos) << output;
+    EXPECT_EQ(control("delete " + std::to_string(writer.id()), &output), 0) << output;
+    EXPECT_TRUE(waitFor([&] {
+        const auto list = agentJobList();
+        return list && list->jobs.empty() &&
+               !std::filesystem::exists(spool::jobFolder(environment.spoolRoot(), writer.id()));
+    }));
+    EXPECT_EQ(printer.wholeCopies(data), 0u);
 }
 
 }  // namespace

@@ -70,11 +70,11 @@ TEST_F(JobSenderProgram, TheJobListAsAnIndependentClientReadsIt) {
          "copies": 1, "comment": "", "state": 0, "progress": -1, "reason": ""}]})"),
               0);
 
-    // Deleted, both jobs leave; the writing one once its writer is done.
+    // Deleted, both jobs leave; the writing one once its writer is done, which is told that its
+    // job was deleted.
     ASSERT_TRUE(tellAgent(jobsender::deleteJobEvent(first)));
     ASSERT_TRUE(tellAgent(jobsender::deleteJobEvent(second.id())));
-    second.close();
-    ASSERT_TRUE(tellAgent(jobsender::jobEndEvent(second.id(), false)));
+    second.close(false, kIOSAgencyErrJobDeleted);
     EXPECT_EQ(clientSees(R"({"stopped": true, "stop_reason": ")" + reason + R"(", "jobs": []})"),
               0);
     EXPECT_TRUE(waitFor([&] { return !std::filesystem::exists(second.folder()); }));
@@ -224,7 +224,8 @@ TEST_F(JobSenderProgram, TheQueueSurvivesAKillMidJob) {
 }
 
 // A print that died while it wrote its job left a fragment marked as being written. The job
-// sender started later never sends it, and the complete job behind it goes out at once.
+// sender started later never sends it, lists it as not whole until it is deleted, and the
+// complete job behind it goes out at once.
 TEST_F(JobSenderProgram, AJobWhoseWriterDiedNeverReachesThePrinter) {
     qdxa_test::ModelPrinter model;
     ASSERT_TRUE(model.printer->start()) << model.printer->error();
@@ -240,14 +241,20 @@ TEST_F(JobSenderProgram, AJobWhoseWriterDiedNeverReachesThePrinter) {
 
     AgentProcess agent;
     ASSERT_TRUE(model.printer->waitForJobs(1, std::chrono::seconds(20)));
-    EXPECT_TRUE(waitFor([] {
+    EXPECT_TRUE(waitFor([&] {
         const auto list = agentJobList();
-        return list && list->jobs.empty();
+        return list && list->jobs.size() == 1 && list->jobs[0].jobID == dead &&
+               list->jobs[0].state == jobsender::kStateError;
     }));
     const auto jobs = model.printer->jobs();
     ASSERT_EQ(jobs.size(), 1u);
     EXPECT_EQ(jobs[0].data, text(data));
-    EXPECT_FALSE(std::filesystem::exists(spool::jobFolder(environment_.spoolRoot(), dead)));
+    ASSERT_TRUE(tellAgent(jobsender::deleteJobEvent(dead)));
+    EXPECT_TRUE(waitFor([&] {
+        const auto list = agentJobList();
+        return list && list->jobs.empty() &&
+               !std::filesystem::exists(spool::jobFolder(environment_.spoolRoot(), dead));
+    }));
 }
 
 /// What the job sender told, kept in `file`.

@@ -157,8 +157,13 @@ class SpooledJob {
     }
     /// Closes the job, whose close is to answer `expected`.
     void close(bool cancelled = false, std::int32_t expected = kIOSAgencyNoErr) {
-        EXPECT_EQ(IOS_Agency_JobClose(job_, cancelled ? 1 : 0), expected);
+        EXPECT_EQ(closeAnswer(cancelled), expected);
+    }
+    /// Closes the job; what the close answers.
+    std::int32_t closeAnswer(bool cancelled = false) {
+        const std::int32_t answer = IOS_Agency_JobClose(job_, cancelled ? 1 : 0);
         job_ = nullptr;
+        return answer;
     }
 
   private:

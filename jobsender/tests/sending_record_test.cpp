@@ -1,11 +1,13 @@
-// The record of the job being sent in the spool folder: there from the opening of a copy's device
-// job, before its first byte goes, until the job's end is recorded or its device job is closed
-// unfinished; read at start, where it stops the queue for a job that a job sender left in the
-// middle of its sending. And what a job sender that ended leaves of removed job folders.
+// The record of the job being sent in the spool folder: there from before the first copy's device
+// job is asked for, following each copy from its opening to its close, until the job's end is
+// recorded or its device job is closed unfinished; read at start, where it stops the queue for a
+// job that a job sender left in the middle of its sending and says how far it had come. And what a
+// job sender that ended leaves of removed job folders.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "app_harness.h"
@@ -19,13 +21,19 @@ using namespace sendertest;
 using jobsender::JobListReply;
 using jobsender::SendingJob;
 
-/// A record of `id` and `copy` as the job sender writes it.
-std::string recordBytes(std::uint32_t id, std::uint32_t copy) {
-    std::uint8_t bytes[8];
+/// A record of `id`, `copy` and `stage` as the job sender writes it; without a stage, as earlier
+/// job senders wrote it.
+std::string recordBytes(std::uint32_t id, std::uint32_t copy,
+                        std::optional<std::uint32_t> stage = std::nullopt) {
+    std::uint8_t bytes[12];
     bytes::storeBE32(bytes, id);
     bytes::storeBE32(bytes + 4, copy);
-    return std::string(bytes, bytes + sizeof bytes);
+    bytes::storeBE32(bytes + 8, stage.value_or(0));
+    return std::string(bytes, bytes + (stage ? 12 : 8));
 }
+
+constexpr std::uint32_t kAboutToOpen = 0;
+constexpr std::uint32_t kSending = 1;
 
 class SendingRecord : public ::testing::Test {
   protected:
@@ -41,27 +49,45 @@ class SendingRecord : public ::testing::Test {
     ScriptedDevice device_;
 };
 
-bool sameJob(const std::optional<SendingJob>& record, std::uint32_t id, std::uint32_t copy) {
-    return record && record->jobID == id && record->copy == copy;
+bool sameJob(const std::optional<SendingJob>& record, std::uint32_t id, std::uint32_t copy,
+             jobsender::CopyStage stage) {
+    return record && record->jobID == id && record->copy == copy && record->stage == stage;
 }
 
-// Each copy is recorded once its device job is open and before its first byte goes; the record
-// goes once the job's end is in "JobList", and stays away while the next job waits for data.
+// The first copy is recorded as about to open before the printer is asked for anything, each
+// copy as being sent once its device job is open and before its first byte goes, and the next
+// copy as about to open as soon as the one before closed; the record goes once the job's end is
+// recorded, and stays away while the next job waits for data.
 TEST_F(SendingRecord, EachCopyIsRecordedFromItsOpenToTheJobsEnd) {
     const std::uint32_t id = spoolJob(printer_, stream({10}), 2);
     AppHarness app;
+    bool seenBeforeEachOpen = true;
     bool seenBeforeEachSend = true;
+    bool seenAfterEachClose = true;
     device_.sendAnswers = {{}};
+    device_.openAnswers = {offline(), {}};
     int sends = 0;
+    int closes = 0;
+    app.cycle();
+    ASSERT_EQ(device_.count("open"), 1);
+    seenBeforeEachOpen = sameJob(recorded(), id, 1, jobsender::CopyStage::kAboutToOpen);
     ASSERT_TRUE(app.runUntil([&] {
         if (device_.count("send") > sends) {
             sends = device_.count("send");
-            const std::uint32_t copy = static_cast<std::uint32_t>(device_.count("open"));
-            seenBeforeEachSend = seenBeforeEachSend && sameJob(recorded(), id, copy);
+            const std::uint32_t copy = static_cast<std::uint32_t>(device_.count("open") - 1);
+            seenBeforeEachSend =
+                seenBeforeEachSend && sameJob(recorded(), id, copy, jobsender::CopyStage::kSending);
+        }
+        if (device_.count("close") > closes && device_.count("close") < 2) {
+            closes = device_.count("close");
+            seenAfterEachClose = seenAfterEachClose && sameJob(recorded(), id, closes + 1,
+                                                               jobsender::CopyStage::kAboutToOpen);
         }
         return device_.count("close") == 2;
     }));
+    EXPECT_TRUE(seenBeforeEachOpen);
     EXPECT_TRUE(seenBeforeEachSend);
+    EXPECT_TRUE(seenAfterEachClose);
     ASSERT_TRUE(app.runToEmpty());
     EXPECT_FALSE(std::filesystem::exists(recordFile()));
     EXPECT_TRUE(spool::readJobList(environment_.spoolRoot()).empty());
@@ -90,58 +116,83 @@ TEST_F(SendingRecord, ADeviceJobClosedUnfinishedLeavesNoRecord) {
     EXPECT_FALSE(next.list().stopped);
 }
 
-// A start finds a record: of a job still listed, the queue stops with why and nothing is opened,
-// until the person restarts it; of a job no longer listed (its end was recorded), or one that is
-// no record, nothing stops. The record is gone once the start has read it.
+// A start finds a record: of a job still listed that the printer may have printed some of, the
+// queue stops with why, naming the copies printed whole and the one being sent, and nothing is
+// opened until the person restarts it; of a job whose first copy was only about to open, of a job
+// no longer listed (its end was recorded), or one that is no record, nothing stops. The record is
+// gone once the start has read it.
 TEST_F(SendingRecord, AJobLeftInTheMiddleOfItsSendingStopsTheQueueAtStart) {
     const std::uint32_t id = spoolJob(printer_, stream({10}), 3, false, "left.tif", "");
+    const std::string ended = "job " + std::to_string(id) +
+                              " \"left.tif\" was being sent to 192.0.2.7 when the job sender ended";
+    const std::string restart = "restart the queue: restart sends all 3 copies again";
     const struct {
         const char* what;
         std::string bytes;
-        bool stops;
+        std::string reason;  ///< none: the queue runs
     } cases[] = {
-        {"the job, in its second copy", recordBytes(id, 2), true},
-        {"a job no longer listed", recordBytes(id + 1, 1), false},
-        {"cut short", recordBytes(id, 2).substr(0, 5), false},
+        {"in its first copy", recordBytes(id, 1, kSending),
+         ended +
+             ", in copy 1 of 3 (no copy printed whole yet): the printer may have printed copy 1 "
+             "in part or whole; delete the job if what was printed is enough, or " +
+             restart},
+        {"in its third copy, as an earlier job sender wrote it", recordBytes(id, 3),
+         ended +
+             ", in copy 3 of 3 (copies 1 to 2 printed whole): the printer may have printed "
+             "copy 3 in part or whole; delete the job if what was printed is enough, or " +
+             restart},
+        {"between its first and second copies", recordBytes(id, 2, kAboutToOpen),
+         ended +
+             ", before copy 2 of 3 (copy 1 printed whole, copy 2 not begun): delete the job "
+             "if those copies are enough, or " +
+             restart},
+        {"before its first copy opened", recordBytes(id, 1, kAboutToOpen), ""},
+        {"a job no longer listed", recordBytes(id + 1, 1, kSending), ""},
+        {"cut short", recordBytes(id, 2, kSending).substr(0, 10), ""},
+        {"of a stage no job sender writes", recordBytes(id, 2, 7), ""},
     };
+    device_.openAnswers = {offline()};  // the job stays, whatever a case lets the queue do
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::ofstream(recordFile(), std::ios::binary) << c.bytes;
         AppHarness app;
         const JobListReply list = app.list();
-        EXPECT_EQ(list.stopped, c.stops);
-        if (c.stops) {
-            EXPECT_EQ(list.stopReason,
-                      "job " + std::to_string(id) +
-                          " \"left.tif\" was being sent to 192.0.2.7 when the job sender ended "
-                          "(copy 2 of 3): the printer may have printed it; delete it if it did, "
-                          "or restart the queue to send it again");
-            for (int i = 0; i < 5; ++i) {
-                app.cycle();
-            }
-            EXPECT_EQ(device_.count("open"), 0);
-            app.send(jobsender::restartEvent());
+        EXPECT_EQ(list.stopped, !c.reason.empty());
+        EXPECT_FALSE(std::filesystem::exists(recordFile()) && !c.reason.empty());
+        const int opens = device_.count("open");
+        for (int i = 0; i < 5; ++i) {
+            app.cycle();
         }
-        EXPECT_FALSE(std::filesystem::exists(recordFile()));
+        if (!c.reason.empty()) {
+            EXPECT_EQ(list.stopReason, c.reason);
+            EXPECT_EQ(device_.count("open"), opens);
+            app.send(jobsender::restartEvent());
+        } else {
+            EXPECT_GT(device_.count("open"), opens);
+        }
     }
 }
 
 // The record cannot be written when a job is about to be sent (a folder stands at its name): the
-// job is not sent, since a job sender that ended in the middle of it would send it again unasked.
-// The queue stops and says why; the device job opened for it is closed as cancelled without a
-// byte.
+// job is not sent, since a job sender that ended in the middle of it could not tell how far it had
+// come. The queue stops and says which file of the spool folder and why, before the printer is
+// asked for anything.
 TEST_F(SendingRecord, AJobWhoseSendingCannotBeRecordedIsNotSent) {
     const std::uint32_t id = spoolJob(printer_, stream({10}), 1, false, "unrecorded.tif", "");
     std::filesystem::create_directory(recordFile());
     AppHarness app;
     ASSERT_TRUE(app.runUntil([&] { return app.list().stopped; }, 10));
-    EXPECT_EQ(app.list().stopReason.find("job " + std::to_string(id) +
-                                         " \"unrecorded.tif\" is not sent: the spool folder " +
-                                         environment_.spoolRoot().string() + " cannot be written"),
-              0u)
+    EXPECT_EQ(
+        app.list().stopReason.find("job " + std::to_string(id) +
+                                   " \"unrecorded.tif\" is not sent: the spool folder's "
+                                   "file " +
+                                   recordFile().string() + " cannot be written: is a directory"),
+        0u)
         << app.list().stopReason;
-    ASSERT_TRUE(app.runUntil([&] { return device_.count("close(cancel)") == 1; }, 10));
-    EXPECT_EQ(device_.count("send"), 0);
+    for (int i = 0; i < 5; ++i) {
+        app.cycle();
+    }
+    EXPECT_TRUE(device_.log.empty());
 }
 
 // A job sender that ended between renaming a job folder out of the names of jobs and removing it

@@ -23,11 +23,11 @@
 #include "cf/own_folder.h"
 #include "cf/property_list.h"
 #include "cf/value.h"
-#include "cf/writable_folder.h"
 #include "protocol/job_sender_client.h"
 #include "protocol/job_sender_events.h"
 #include "protocol/terminal_text.h"
 #include "spool_folder.h"
+#include "spool_write_failure.h"
 
 namespace {
 
@@ -51,6 +51,9 @@ struct AgencyJob {
     std::filesystem::path root;
     std::uint32_t id = 0;
     std::filesystem::path folder;
+    /// The folder as it was made: a job deleted while it is written leaves the names of jobs (it
+    /// is renamed, or removed), and its writer finds another folder, or none, at its name.
+    struct stat made {};
     cf::Value info;
     std::optional<spool::JobWriterLock> writer;
     int data = -1;
@@ -63,6 +66,13 @@ struct AgencyJob {
         }
     }
 };
+
+/// True while the job's folder stands at its name: it has not been deleted.
+bool isStillListed(const AgencyJob& job) {
+    struct stat now {};
+    return ::lstat(job.folder.c_str(), &now) == 0 && S_ISDIR(now.st_mode) &&
+           now.st_dev == job.made.st_dev && now.st_ino == job.made.st_ino;
+}
 
 /// The code of a write that failed with `error`: a disk without room, and a spool folder that
 /// cannot be written at all (a read-only file system, a folder this user may not write in), are
@@ -200,14 +210,40 @@ int32_t stoppedQueueWait(const AgencyJob& job, const std::string& reason) {
     return kIOSAgencyErrSenderStopped;
 }
 
+/// The close's answer for a job deleted while it was written, told on standard error: nothing of
+/// it is sent.
+int32_t deletedJob(const AgencyJob& job) {
+    std::fprintf(stderr,
+                 "IOSProxyKit: the print \"%s\" was deleted from the job sender's queue while it "
+                 "was written, and is not sent to the printer.\n",
+                 jobName(job).c_str());
+    return kIOSAgencyErrJobDeleted;
+}
+
+/// The close of a job deleted while it was written, found gone from the names of jobs before its
+/// end was recorded: nothing more is written for it, and a job sender that runs is told to drop
+/// it. 0 for a print that was cancelled all the same, else kIOSAgencyErrJobDeleted.
+int32_t closeDeletedJob(const AgencyJob& job, bool cancelled) {
+    jobsender::SenderFailure ignored;
+    tellJobSender(job.root, jobsender::jobEndEvent(job.id, true), nullptr, kOpenAnswerWait, false,
+                  ignored);
+    return cancelled ? kIOSAgencyNoErr : deletedJob(job);
+}
+
 /// The close's answer for a complete job: 0 when the job sender answered that it holds the job in
-/// its running queue; otherwise the job stays in the spool folder and standard error says why.
+/// its running queue; kIOSAgencyErrJobDeleted when it answered that the job was deleted; otherwise
+/// the job stays in the spool folder and standard error says why. A job that has left the names of
+/// jobs once its end was recorded may have been sent as well as deleted: only the job sender's
+/// answer tells.
 int32_t handOffResult(const AgencyJob& job, bool answered, const events::Event& answer,
                       jobsender::SenderFailure failure) {
     using Kind = jobsender::SenderFailure::Kind;
     if (answered) {
         const auto taken = jobsender::readJobAcknowledgement(answer);
         if (taken && taken->jobID == job.id) {
+            if (taken->deleted) {
+                return deletedJob(job);
+            }
             return taken->stopped ? stoppedQueueWait(job, taken->stopReason) : kIOSAgencyNoErr;
         }
         // An acknowledgement that cannot be read, or of another job, takes nothing as printed.
@@ -227,34 +263,33 @@ bool writeJobInfo(const AgencyJob& job) {
 }
 
 // Fills the new job's folder: the writer's lock, printer address, job information, an empty data
-// file. The lock comes first, so that the job is never seen without it.
-bool fillJobFolder(AgencyJob& job, void* printerAddress) {
-    if (!job.writer.emplace(job.folder).locked()) {
-        return false;
+// file. The lock comes first, so that the job is never seen without it. The name, in the job's
+// folder, of what could not be made, or empty.
+std::string fillJobFolder(AgencyJob& job, void* printerAddress) {
+    if (::lstat(job.folder.c_str(), &job.made) != 0 || !job.writer.emplace(job.folder).locked()) {
+        return spool::kJobWriterLockFile;
     }
     const std::string address = (job.folder / spool::kPrinterAddressFile).string();
-    if (IOS_WritePrinterAddressToFile(printerAddress, address.c_str()) != kIOS_NoErr ||
-        !writeJobInfo(job)) {
-        return false;
+    if (IOS_WritePrinterAddressToFile(printerAddress, address.c_str()) != kIOS_NoErr) {
+        return spool::kPrinterAddressFile;
+    }
+    if (!writeJobInfo(job)) {
+        return spool::kJobInfoFile;
     }
     job.data = ::open((job.folder / spool::kJobDataFile).c_str(),
                       O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kPrivateFile);
-    return job.data >= 0;
+    return job.data >= 0 ? std::string() : spool::kJobDataFile;
 }
 
-// The code of a job that could not be spooled in `root` for `error` (0 when the failing step did
-// not tell), told on standard error with the spool folder and, where the file system says it,
-// why: the print then says what kept it from the printer, not that the printer failed.
-int32_t spoolingFailure(const char* documentName, const std::filesystem::path& root, int error) {
-    std::string why = cf::whyNotWritableFolder(root);
-    if (why.empty() && error != 0) {
-        why = std::strerror(error);
-    }
-    std::fprintf(stderr,
-                 "IOSProxyKit: the print \"%s\" is not spooled: the spool folder %s cannot be "
-                 "written%s%s.\n",
-                 listText(documentName).c_str(), jobsender::terminalTextOf(root.string()).c_str(),
-                 why.empty() ? "" : ": ", why.c_str());
+// The code of a job that could not be spooled in `root` because `file` of it could not be written
+// for `error` (0 when the failing step did not tell), told on standard error with that file and,
+// where the file system says it, why: the print then says what kept it from the printer, not that
+// the printer failed.
+int32_t spoolingFailure(const char* documentName, const std::filesystem::path& root,
+                        const std::string& file, int error) {
+    std::fprintf(stderr, "IOSProxyKit: the print \"%s\" is not spooled: %s.\n",
+                 listText(documentName).c_str(),
+                 jobsender::terminalTextOf(spool::whyNotWritten(root, file, error)).c_str());
     return writeFailure(error);
 }
 
@@ -278,7 +313,7 @@ int32_t makeSpooledJob(AgencyJob& job, void* printerAddress, const char* documen
     errno = 0;
     const std::optional<std::uint32_t> id = makeJobFolder(root, queued);
     if (!id) {
-        return spoolingFailure(documentName, root, errno);
+        return spoolingFailure(documentName, root, "", errno);
     }
     job.root = root;
     job.id = *id;
@@ -293,12 +328,19 @@ int32_t makeSpooledJob(AgencyJob& job, void* printerAddress, const char* documen
     queued.push_back(*id);
     errno = 0;
     // The id is recorded as given once its job is whole: an open that fails gives none away.
-    if (!fillJobFolder(job, printerAddress) || !spool::recordGivenJobId(root, *id) ||
-        (lock.locked() && !spool::writeJobList(root, queued))) {
+    std::string failed = fillJobFolder(job, printerAddress);
+    if (!failed.empty()) {
+        failed = (std::filesystem::path(std::to_string(*id)) / failed).string();
+    } else if (!spool::recordGivenJobId(root, *id)) {
+        failed = spool::kLastJobIdFile;
+    } else if (lock.locked() && !spool::writeJobList(root, queued)) {
+        failed = spool::kJobListFile;
+    }
+    if (!failed.empty()) {
         const int error = errno;
         std::error_code ignored;
         std::filesystem::remove_all(job.folder, ignored);
-        return spoolingFailure(documentName, root, error);
+        return spoolingFailure(documentName, root, failed, error);
     }
     return kIOSAgencyNoErr;
 }
@@ -366,12 +408,19 @@ IOS_AGENCY_API int32_t IOS_Agency_JobClose(void* job, uint8_t cancelled) {
     const int32_t dataFailure = dataWhole ? kIOSAgencyNoErr : writeFailure(errno);
     closing->data = -1;
     const bool complete = cancelled == 0 && dataWhole;
+    // A job deleted while it was written has left the names of jobs: its end is never recorded.
+    if (!isStillListed(*closing)) {
+        return closeDeletedJob(*closing, cancelled != 0);
+    }
     closing->info.set(
         spool::kJobFileStateKey,
         static_cast<std::int32_t>(complete ? spool::kJobComplete : spool::kJobCancelled));
     errno = 0;
     const bool recorded = writeJobInfo(*closing);
     const int32_t infoFailure = recorded ? kIOSAgencyNoErr : writeFailure(errno);
+    if (!recorded && !isStillListed(*closing)) {
+        return closeDeletedJob(*closing, cancelled != 0);
+    }
     // A job sender that did not answer at the open is not started again: the person learns why
     // at once, not after a second wait for a start.
     const bool start = closing->senderFailure.kind == jobsender::SenderFailure::Kind::kNone;

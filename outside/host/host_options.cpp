@@ -262,6 +262,13 @@ std::string resultMessage(std::uint32_t code) {
                            "of this user and spool folder can be reached");
         case kPlgSpoolFolderRefused:
             return message("MESS_SPOOL_FOLDER_REFUSED", spoolFolderRefused());
+        case kPlgSpoolFileFailed:
+            return message("MESS_SPOOL_FILE_FAILED",
+                           "a file of the spool folder cannot be written: the job was not spooled");
+        case kPlgSpooledJobDeleted:
+            return message("MESS_SPOOLED_JOB_DELETED",
+                           "the job was deleted from the job sender's queue while it was written, "
+                           "and is not sent");
         case kPlgKeptQueueStopped:
             return message("MESS_SPOOLED_QUEUE_STOPPED",
                            "the job waits in the job sender's stopped queue and is not sent yet: "

@@ -25,9 +25,13 @@ static_assert(kErrKeptSenderNoAnswer ==
 static_assert(kErrKeptSenderUnreachable ==
               static_cast<std::int32_t>(rastercore::kPlgKeptSenderUnreachable));
 static_assert(kErrKeptQueueStopped == static_cast<std::int32_t>(rastercore::kPlgKeptQueueStopped));
-// And this when a background print found a spool folder that is not the user's own.
+// And these when a background print found a spool folder that is not the user's own, or a file of
+// it that cannot be written, or was deleted from the queue while it was written.
 static_assert(kErrSpoolFolderRefused ==
               static_cast<std::int32_t>(rastercore::kPlgSpoolFolderRefused));
+static_assert(kErrSpoolFileFailed == static_cast<std::int32_t>(rastercore::kPlgSpoolFileFailed));
+static_assert(kErrSpooledJobDeleted ==
+              static_cast<std::int32_t>(rastercore::kPlgSpooledJobDeleted));
 
 constexpr ui::AlertStyle kCritical = ui::AlertStyle::critical;
 constexpr ui::AlertStyle kInformational = ui::AlertStyle::informational;
@@ -72,6 +76,8 @@ constexpr std::array kTable{
     ErrorAlert{kErrKeptSenderUnreachable, "MESS_SPOOLED_SENDER_UNREACHABLE", kWarning},
     ErrorAlert{kErrKeptQueueStopped, "MESS_SPOOLED_QUEUE_STOPPED", kWarning},
     ErrorAlert{kErrSpoolFolderRefused, "MESS_SPOOL_FOLDER_REFUSED", kCritical},
+    ErrorAlert{kErrSpoolFileFailed, "MESS_SPOOL_FILE_FAILED", kCritical},
+    ErrorAlert{kErrSpooledJobDeleted, "MESS_SPOOLED_JOB_DELETED", kInformational},
 };
 
 // What the printer was last reported doing, by the progress status message number.

@@ -67,5 +67,9 @@ inline constexpr std::int32_t kErrKeptQueueStopped = PlugInErrorCode(81);       
 /// The spool folder is not a folder of the user's own that no other user can write: a background
 /// print was not spooled.
 inline constexpr std::int32_t kErrSpoolFolderRefused = PlugInErrorCode(82);  // 0x520151
+/// A background print deleted from the job sender's queue while it was written: it is not sent.
+inline constexpr std::int32_t kErrSpooledJobDeleted = PlugInErrorCode(83);  // 0x530152
+/// A file of the spool folder could not be read or written: a background print was not spooled.
+inline constexpr std::int32_t kErrSpoolFileFailed = PlugInErrorCode(84);  // 0x540153
 
 }  // namespace plugin_error_codes

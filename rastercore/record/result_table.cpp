@@ -43,6 +43,10 @@ std::uint32_t pluginErrorFromResult(std::int32_t result) {
             return kPlgKeptQueueStopped;
         case kResultSpoolFolderRefused:
             return kPlgSpoolFolderRefused;
+        case kResultSpoolFileFailed:
+            return kPlgSpoolFileFailed;
+        case kResultSpooledJobDeleted:
+            return kPlgSpooledJobDeleted;
         default:
             return kPlgPrintingError;
     }

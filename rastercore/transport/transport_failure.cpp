@@ -32,6 +32,10 @@ std::int32_t spoolFailureOf(std::int32_t status) {
             return rastercore::kResultKeptQueueStopped;
         case kIOSAgencyErrSpoolFolderRefused:
             return rastercore::kResultSpoolFolderRefused;
+        case kIOSAgencyErrIO:
+            return rastercore::kResultSpoolFileFailed;
+        case kIOSAgencyErrJobDeleted:
+            return rastercore::kResultSpooledJobDeleted;
         default:
             return rastercore::kResultJobNotOpened;
     }

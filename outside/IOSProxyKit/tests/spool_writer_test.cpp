@@ -553,6 +553,28 @@ TEST_F(SpoolFolder, AJobListThatIsNoRegularFileIsReadAsNone) {
     }
 }
 
+// A file of the spool folder that cannot be written (a folder stands at its name) keeps the print
+// from being spooled: the open answers that a spool file failed, never that the printer did, and
+// says which file and why; nothing of the job is left behind.
+TEST_F(SpoolFolder, ASpoolFileThatCannotBeWrittenIsNamedWithWhy) {
+    for (const char* file : {spool::kLastJobIdFile, spool::kJobListFile}) {
+        SCOPED_TRACE(file);
+        std::filesystem::remove_all(root());
+        ASSERT_TRUE(spool::makeRootFolder(root()));
+        std::filesystem::create_directory(root() / file);
+        void* job = &job;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(IOS_Agency_JobOpen(&job, address_, "blocked.tif", 1, "", 0), kIOSAgencyErrIO);
+        const std::string told = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(job, nullptr);
+        EXPECT_EQ(told,
+                  "IOSProxyKit: the print \"blocked.tif\" is not spooled: the spool folder's "
+                  "file " +
+                      (root() / file).string() + " cannot be written: is a directory.\n");
+        EXPECT_FALSE(std::filesystem::exists(spool::jobFolder(root(), 1)));
+    }
+}
+
 TEST(JobList, WholeWordsOnlyAndBackAgain) {
     const Bytes nine = {0, 0, 0, 1, 0xFF, 0xFF, 0xFF, 0xFE, 9};
     const std::vector<std::uint32_t> ids = spool::parseJobList(nine);

@@ -53,6 +53,8 @@ constexpr Row kRows[] = {
     {0x50014F, "MESS_SPOOLED_SENDER_UNREACHABLE", AlertStyle::warning},
     {0x510150, "MESS_SPOOLED_QUEUE_STOPPED", AlertStyle::warning},
     {0x520151, "MESS_SPOOL_FOLDER_REFUSED", AlertStyle::critical},
+    {0x530152, "MESS_SPOOLED_JOB_DELETED", AlertStyle::informational},
+    {0x540153, "MESS_SPOOL_FILE_FAILED", AlertStyle::critical},
 };
 
 TEST(ErrorAlertTable, EveryCodeHasItsKeyAndKind) {

@@ -24,6 +24,10 @@ inline constexpr std::int32_t kResultKeptQueueStopped = -1233;
 /// The spool folder is not a folder of the user's own that no other user can write: the job was
 /// not spooled.
 inline constexpr std::int32_t kResultSpoolFolderRefused = -1240;
+/// A file of the spool folder could not be read or written: the job was not spooled, or not whole.
+inline constexpr std::int32_t kResultSpoolFileFailed = -1241;
+/// The spooled job was deleted from the job sender's queue while it was written: it is not sent.
+inline constexpr std::int32_t kResultSpooledJobDeleted = -1242;
 inline constexpr std::int32_t kResultNothingToPrint = -1300;  ///< image off the medium: success
 inline constexpr std::int32_t kResultHostImage = -1400;       ///< the host refused an image call
 inline constexpr std::int32_t kResultCancelled = 1100;        ///< the user cancelled
@@ -97,6 +101,10 @@ inline constexpr std::uint32_t kPlgKeptQueueStopped = 0x510150;
 /// The spool folder is not a folder of the user's own that no other user can write: nothing was
 /// spooled.
 inline constexpr std::uint32_t kPlgSpoolFolderRefused = 0x520151;
+/// The background print was deleted from the job sender's queue while it was written.
+inline constexpr std::uint32_t kPlgSpooledJobDeleted = 0x530152;
+/// A file of the spool folder could not be read or written: the background print was not spooled.
+inline constexpr std::uint32_t kPlgSpoolFileFailed = 0x540153;
 /// Preview colour management failed: the dialog shows the image without it.
 inline constexpr std::uint32_t kPlgColorManagement = 0x430142;
 

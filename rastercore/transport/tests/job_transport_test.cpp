@@ -120,8 +120,9 @@ TEST(JobTransportOpen, OfflineUntilCancelledSendsNoData) {
     EXPECT_EQ(progress.statuses, (Statuses{3, 3, 3, 3}));
 }
 
-// A spool disk without room, and a spool folder that is not the user's own, are told apart from
-// any other failure to open.
+// A spool disk without room, a spool folder that is not the user's own, and a file of the spool
+// folder that cannot be written, are told apart from any other failure to open: none of them is
+// the printer's.
 TEST(JobTransportOpen, SpooledOpenShowsSpoolingAndStartsTheMonitorOnlyOnSuccess) {
     const struct {
         std::uint32_t status;
@@ -129,7 +130,8 @@ TEST(JobTransportOpen, SpooledOpenShowsSpoolingAndStartsTheMonitorOnlyOnSuccess)
     } cases[] = {{0, 0},
                  {36, -1200},
                  {static_cast<std::uint32_t>(kIOSAgencyErrDiskFull), -1210},
-                 {static_cast<std::uint32_t>(kIOSAgencyErrSpoolFolderRefused), -1240}};
+                 {static_cast<std::uint32_t>(kIOSAgencyErrSpoolFolderRefused), -1240},
+                 {static_cast<std::uint32_t>(kIOSAgencyErrIO), -1241}};
     for (const auto& c : cases) {
         const bool fails = c.status != 0;
         ScriptedTransport transport;

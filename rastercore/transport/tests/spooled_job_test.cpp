@@ -1,10 +1,13 @@
 // A spooled job through the core's transport and the real spooling framework: the spool folder
 // holds what the job sent, as an independent reader finds it, the status monitor is started
-// through the injected launcher, and no printer is reached; a spool disk without room is told.
+// through the injected launcher, and no printer is reached; a spool disk without room, and a job
+// deleted while it is written, are told.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "cf/property_list.h"
 #include "model_printer.h"
@@ -38,6 +41,22 @@ class RecordingLauncher {
   private:
     PrintMonitorLauncher launcher_ = printMonitorLauncher().production();
     seam::ScopedOverride<PrintMonitorLauncher> override_{printMonitorLauncher(), launcher_};
+};
+
+/// A job opened through the spooling framework for a printer that is never reached.
+struct OpenedSpooledJob {
+    OpenedSpooledJob() {
+        EXPECT_EQ(PLG_Get_PrinterAddress("WQS_LPR", "192.0.2.7", nullptr, &info.printerAddress), 0);
+        EXPECT_EQ(PLG_IOS_JobOpen(&info), 0);
+    }
+    ~OpenedSpooledJob() { PLG_Dispose_PrinterAddress(info.printerAddress); }
+    OpenedSpooledJob(const OpenedSpooledJob&) = delete;
+    OpenedSpooledJob& operator=(const OpenedSpooledJob&) = delete;
+
+    DeviceEnvironment environment;
+    RecordingLauncher launcher;
+    RecordingProgress progress;
+    QDXA_Info info = transportRecord(progress, true);
 };
 
 TEST(SpooledJob, TheSpoolFolderHoldsTheJobAsTheJobSenderWillReadIt) {
@@ -91,12 +110,8 @@ TEST(SpooledJob, TheSpoolFolderHoldsTheJobAsTheJobSenderWillReadIt) {
 // The spool disk fills up while the job is written (here: the file-size limit that a full disk
 // acts like): the send says so, and the job is closed as cancelled.
 TEST(SpooledJob, ASpoolDiskWithoutRoomIsToldApart) {
-    DeviceEnvironment environment;
-    RecordingLauncher launcher;
-    RecordingProgress progress;
-    QDXA_Info info = transportRecord(progress, true);
-    ASSERT_EQ(PLG_Get_PrinterAddress("WQS_LPR", "192.0.2.7", nullptr, &info.printerAddress), 0);
-    ASSERT_EQ(PLG_IOS_JobOpen(&info), 0);
+    OpenedSpooledJob job;
+    QDXA_Info& info = job.info;
     const std::string data(4096, 'x');
     std::uint32_t length = static_cast<std::uint32_t>(data.size());
     {
@@ -107,37 +122,53 @@ TEST(SpooledJob, ASpoolDiskWithoutRoomIsToldApart) {
     }
     PLG_IOS_JobClose(&info, true);
     cf::Value jobInfo;
-    ASSERT_EQ(cf::readPropertyListFile(environment.spoolRoot() / "1/JobInfo", jobInfo),
+    ASSERT_EQ(cf::readPropertyListFile(job.environment.spoolRoot() / "1/JobInfo", jobInfo),
               cf::PlistStatus::Ok);
     EXPECT_EQ(jobInfo.find("JobFileState")->integer(), 2);  // cancelled
-    PLG_Dispose_PrinterAddress(info.printerAddress);
 }
 
 // The job's data finds room on the spool disk but its final record does not (here: a file-size
-// limit above the data's size and below the record's): the close says so, so that the print is
-// not told as spooled, and the record still says the job is being written.
-TEST(SpooledJob, ARecordWithoutRoomFailsTheClose) {
-    DeviceEnvironment environment;
-    RecordingLauncher launcher;
-    RecordingProgress progress;
-    QDXA_Info info = transportRecord(progress, true);
-    ASSERT_EQ(PLG_Get_PrinterAddress("WQS_LPR", "192.0.2.7", nullptr, &info.printerAddress), 0);
-    ASSERT_EQ(PLG_IOS_JobOpen(&info), 0);
+// limit above the data's size and below the record's), or the job is deleted from the job
+// sender's queue while the print writes it (its folder renamed out of the names of jobs, as the
+// job sender deletes it): the close says so, so that the print is not told as spooled, and the
+// record still says the job is being written.
+TEST(SpooledJob, ACloseThatCannotRecordTheJobCompleteSaysWhy) {
     const std::string data(64, 'x');
-    std::uint32_t length = static_cast<std::uint32_t>(data.size());
-    ASSERT_EQ(
-        PLG_IOS_JobSend(&info, reinterpret_cast<const std::uint8_t*>(data.data()), &length, false),
-        0);
-    {
-        const testsupport::FileSizeLimit full(data.size());
-        EXPECT_EQ(PLG_IOS_JobClose(&info, false), rastercore::kResultSpoolDiskFull);
+    const struct {
+        const char* what;
+        std::function<std::int32_t(QDXA_Info&, const std::filesystem::path&)> close;
+        std::int32_t result;
+        const char* folder;
+    } cases[] = {
+        {"no room for the record",
+         [&](QDXA_Info& info, const std::filesystem::path&) {
+             const testsupport::FileSizeLimit full(data.size());
+             return PLG_IOS_JobClose(&info, false);
+         },
+         rastercore::kResultSpoolDiskFull, "1"},
+        {"deleted while written",
+         [](QDXA_Info& info, const std::filesystem::path& root) {
+             std::filesystem::rename(root / "1", root / "1.removed");
+             return PLG_IOS_JobClose(&info, false);
+         },
+         rastercore::kResultSpooledJobDeleted, "1.removed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenedSpooledJob job;
+        QDXA_Info& info = job.info;
+        std::uint32_t length = static_cast<std::uint32_t>(data.size());
+        ASSERT_EQ(PLG_IOS_JobSend(&info, reinterpret_cast<const std::uint8_t*>(data.data()),
+                                  &length, false),
+                  0);
+        const auto root = job.environment.spoolRoot();
+        EXPECT_EQ(c.close(info, root), c.result);
+        EXPECT_EQ(info.jobHandle, nullptr);
+        cf::Value jobInfo;
+        ASSERT_EQ(cf::readPropertyListFile(root / c.folder / "JobInfo", jobInfo),
+                  cf::PlistStatus::Ok);
+        EXPECT_EQ(jobInfo.find("JobFileState")->integer(), 0);  // being written
     }
-    EXPECT_EQ(info.jobHandle, nullptr);
-    cf::Value jobInfo;
-    ASSERT_EQ(cf::readPropertyListFile(environment.spoolRoot() / "1/JobInfo", jobInfo),
-              cf::PlistStatus::Ok);
-    EXPECT_EQ(jobInfo.find("JobFileState")->integer(), 0);  // being written
-    PLG_Dispose_PrinterAddress(info.printerAddress);
 }
 
 }  // namespace

@@ -46,6 +46,9 @@
 /* A complete job that the job sender took into its queue, which is stopped: it waits there until
  * the queue is restarted. */
 #define kIOSAgencyErrSenderStopped ((int32_t)-613)
+/* A complete job that its user deleted from the job sender's queue while it was written: it is not
+ * sent. */
+#define kIOSAgencyErrJobDeleted ((int32_t)-614)
 
 /* Copies a job asks for at most: as many as the print dialog lets a person choose. */
 #define kIOSAgencyMaxCopies 99
@@ -74,7 +77,9 @@ IOS_AGENCY_API int32_t IOS_Agency_JobSend(void* job, const void* data, uint32_t*
  * spool folder, running as this user, answers within a few seconds that it holds the job in its
  * running queue. Otherwise the job stays whole in the spool folder, where the job sender sends it
  * once it answers, or the next job sender that runs finds it: the close answers one of the
- * kIOSAgencyErrSender codes, and standard error says why and when the job is sent. */
+ * kIOSAgencyErrSender codes, and standard error says why and when the job is sent. A job that was
+ * deleted from the queue while it was written is never sent: its close answers
+ * kIOSAgencyErrJobDeleted (0 for a cancelled job). */
 IOS_AGENCY_API int32_t IOS_Agency_JobClose(void* job, uint8_t cancelled);
 
 /* Bytes of a caller's folder buffer, the terminating zero included. */
