@@ -157,7 +157,8 @@ class ProcessorWaitWatch {
     using Clock = std::chrono::steady_clock;
 
     /// Watches the threads that do the timed work from now on.
-    explicit ProcessorWaitWatch(std::vector<WatchedThreads> watched) : watched_(std::move(watched)) {
+    explicit ProcessorWaitWatch(std::vector<WatchedThreads> watched)
+        : watched_(std::move(watched)) {
         for (const WatchedThreads& process : watched_) {
             taskFolders_.push_back("/proc/" + process.process + "/task");
         }
@@ -242,8 +243,7 @@ class ProcessorWaitWatch {
     /// Adds the wait of every thread of the process, but the left-out one, to `waits`.
     void readProcessWaits(std::size_t process, std::vector<ThreadWait>& waits) const {
         constexpr std::size_t kListingBytes = 4096;
-        const int tasks =
-            ::open(taskFolders_[process].c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int tasks = ::open(taskFolders_[process].c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (tasks < 0) {
             return;
         }
