@@ -1,6 +1,6 @@
 // The job sender answers while it sends, whatever the printer does: a printer that takes its data
-// a little at a time, and one that stopped (SIGSTOP) in the middle of the job, each the test
-// printer's program as a person runs it. Every list is the job sender's own, showing the job being
+// a little at a time, one that stopped (SIGSTOP) in the middle of the job, and one that never reads
+// the job's data, each the test printer's program as a person runs it. Every list is the job sender's own, showing the job being
 // sent with its progress; a second print is handed off and told that it is queued behind the job
 // being sent, to its printer; and the delete of the job being sent stops it within a second, a
 // second delete removing it. The time that the threads doing the work stood ready to run while
@@ -75,6 +75,7 @@ TEST(AnswersWhileSending, EveryEventIsAnsweredWhateverThePrinterDoes) {
     const PrinterCase cases[] = {
         {"a printer that takes its data slowly", {"--trickle", "16384", "--trickle-pause", "300"}},
         {"a printer stopped in the middle of the job", {"--stop-at-data"}},
+        {"a printer that never reads the job's data", {"--never-read"}},
     };
     const Bytes data = stream(std::vector<std::size_t>(kLargePackets, kLargestPayload));
     for (const PrinterCase& c : cases) {
