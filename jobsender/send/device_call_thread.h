@@ -2,7 +2,8 @@
 // for seconds: a write waits for room up to its limit, the status question to a printer that
 // stopped answering waits out its exchange, a close waits for the last bytes to be taken. A step
 // starts its call and waits for it only a moment; a call that takes longer is left to come back
-// while the processing loop serves events, and a later step takes its status. One call runs at a
+// while the processing loop serves events, and the step that its coming back wakes takes its
+// status. One call runs at a
 // time and the library's job functions are called through this thread alone, so the library's
 // one-thread-at-a-time rule holds; IOS_JobCancel, which may come from another thread, gives the
 // call under way up.
@@ -22,7 +23,7 @@ namespace jobsender {
 
 /// How long a step waits for the call it started before it leaves the call to a later step: a
 /// printer that takes its data at once answers within it, and no event waits longer for a step.
-inline constexpr std::chrono::milliseconds kDeviceCallStepWait{20};
+inline constexpr std::chrono::milliseconds kDeviceCallStepWait{5};
 /// The name of the thread, as the system shows it.
 inline constexpr const char* kDeviceCallThreadName = "device calls";
 

@@ -71,11 +71,12 @@ std::int32_t CJobSendQDXA::SendData() {
     if (job_ == nullptr) {
         return 0;
     }
+    // A call still under way has had its wait: its coming back wakes the loop.
     if (calls_.UnderWay()) {
         if (Stopping()) {
             GiveUpCall();
         }
-        return FinishCall(deviceCallTiming().current().stepWait);
+        return FinishCall(std::chrono::milliseconds{0});
     }
     // A stopped, finished or set-aside job takes one step to close its device job and one to be
     // released.

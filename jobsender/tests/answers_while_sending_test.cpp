@@ -1,11 +1,11 @@
 // The job sender answers while it sends, whatever the printer does: a printer that takes its data
 // a little at a time, one that stopped (SIGSTOP) in the middle of the job, and one that never reads
-// the job's data, each the test printer's program as a person runs it. Every list is the job sender's own, showing the job being
-// sent with its progress; a second print is handed off and told that it is queued behind the job
-// being sent, to its printer; and the delete of the job being sent stops it within a second, a
-// second delete removing it. The time that the threads doing the work stood ready to run while
-// the processors were busy with other tests does not count against the bounds
-// (support/processor_wait.h): it is the machine's load, not a wait of the job sender.
+// the job's data, each the test printer's program as a person runs it. Every list is the job
+// sender's own, showing the job being sent with its progress; a second print is handed off and told
+// that it is queued behind the job being sent, to its printer; and the delete of the job being sent
+// stops it within a second, a second delete removing it. The time that the threads doing the work
+// stood ready to run while the processors were busy with other tests does not count against the
+// bounds (support/processor_wait.h): it is the machine's load, not a wait of the job sender.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
