@@ -115,6 +115,15 @@ std::chrono::milliseconds CAppMain::JobProcessing() {
     return atOnce ? std::chrono::milliseconds{0} : kIdleCycle;
 }
 
+bool CAppMain::endSendingCycle() {
+    qdxaSender_->EndSending();
+    if (!qdxaSender_->IsCallUnderWay()) {
+        return false;
+    }
+    JobProcessing();
+    return qdxaSender_->IsCallUnderWay();
+}
+
 // A job is sent only when its end can be recorded: one sent but still in "JobList" would be sent
 // again by the next start of the program.
 CLocalJob* CAppMain::takeNextJob() {

@@ -62,6 +62,10 @@ class CAppMain {
     /// A descriptor that polls readable once the sender's device call under way has come back:
     /// the next cycle is due then. -1 when there is none.
     int deviceCallDescriptor() const { return qdxaSender_->GetCallDescriptor(); }
+    /// Before the program ends while it serves the spool folder: the sender gives its device call
+    /// under way up, and a cycle takes what the call answers, so that a copy whose close went
+    /// through meanwhile is recorded as sent. True while the call has not come back.
+    bool endSendingCycle();
 
     CJobList& jobList() { return *jobList_; }
     CJobSend& sender() { return *sender_; }

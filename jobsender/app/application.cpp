@@ -108,6 +108,7 @@ class AppDelegate final : public AppServices {
             }
             if (woken > 0) {
                 if (ready[1].revents != 0) {
+                    endSending();
                     return true;
                 }
                 while (listener.serveOne(handle, kEventReadWait)) {
@@ -122,6 +123,7 @@ class AppDelegate final : public AppServices {
             if (terminationRequested_) {
                 terminationRequested_ = false;
                 if (applicationShouldTerminate() && !appMain_->takeInUnheldJobs()) {
+                    endSending();
                     leave(listener, handle, spoolRoot);
                     return true;
                 }
@@ -130,6 +132,14 @@ class AppDelegate final : public AppServices {
     }
 
   private:
+    // The device call under way is given up, and what it answers taken in cycles of its own.
+    void endSending() {
+        while (appMain_->endSendingCycle()) {
+            pollfd back{appMain_->deviceCallDescriptor(), POLLIN, 0};
+            ::poll(&back, 1, static_cast<int>(kIdleCycle.count()));
+        }
+    }
+
     // Leaving, the program is no longer to be found, and every event that reached it before is
     // answered: a client that finds nobody starts the next job sender, which takes the spool
     // folder's lock once this one has let it go.

@@ -54,6 +54,10 @@ class CJobSendQDXA final : public CJobSend {
     /// A descriptor that polls readable once a device call under way has come back, so that the
     /// loop runs the step that takes its status at once; -1 when there is none.
     int GetCallDescriptor() const { return calls_.Descriptor(); }
+    bool IsCallUnderWay() const { return calls_.UnderWay(); }
+    /// The program ends: from now on each step gives up the device call under way, and closes an
+    /// open device job as cancelled.
+    void EndSending() { ending_ = true; }
 
   private:
     enum class DeviceCall { kOpen, kSend, kClose, kCancelledClose };

@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "app_harness.h"
+#include "job/sending_record.h"
 #include "qdxa_stream/qdxa_stream.h"
 #include "send/job_send_qdxa.h"
 #include "send/set_up_wait.h"
@@ -360,7 +361,7 @@ TEST_F(JobStream, AStoppedJobIsSentAgainFromItsFirstCopy) {
 }
 
 enum class HeldCall { kOpen, kSend, kClose };
-enum class WhileHeld { kLetGo, kStopped, kDeleted, kEnded };
+enum class WhileHeld { kLetGo, kStopped, kDeleted, kEnded, kLetGoAsItEnds };
 
 struct HeldCallCase {
     const char* what;
@@ -373,7 +374,8 @@ struct HeldCallCase {
 // a later step takes what the call answers. A stop, a delete or the job sender's end while the call
 // waits gives it up through the job's cancel: the device job is closed as cancelled (an open given
 // up leaves none, a close given up has let its job go), no failure of the printer is told, and the
-// job stays at the head of the stopped queue until a second delete removes it.
+// job stays at the head of the stopped queue until a second delete removes it. A close that the
+// printer answered before the cancel reached it records the job as sent, also at the end.
 TEST_F(JobStream, ACallThatThePrinterKeepsWaitingNeverHoldsTheLoop) {
     const seam::ScopedOverride<jobsender::DeviceCallTiming> productionWait(
         jobsender::deviceCallTiming(), jobsender::deviceCallTiming().production());
@@ -388,6 +390,7 @@ TEST_F(JobStream, ACallThatThePrinterKeepsWaitingNeverHoldsTheLoop) {
         {"a close, deleted", HeldCall::kClose, WhileHeld::kDeleted},
         {"an open, ended", HeldCall::kOpen, WhileHeld::kEnded},
         {"a send, ended", HeldCall::kSend, WhileHeld::kEnded},
+        {"a close, let go as the job sender ends", HeldCall::kClose, WhileHeld::kLetGoAsItEnds},
     };
     const Bytes data = stream({100, 200});
     for (const HeldCallCase& c : cases) {
@@ -434,6 +437,18 @@ TEST_F(JobStream, ACallThatThePrinterKeepsWaitingNeverHoldsTheLoop) {
                 app.destroy();
                 EXPECT_GT(device_.cancels(), cancelsBefore);
                 EXPECT_EQ(device_.count("close(cancel)"), c.call == HeldCall::kSend ? 1 : 0);
+                break;
+            case WhileHeld::kLetGoAsItEnds:
+                // The printer took the job's end before the cancel reached the close: the job
+                // is recorded as sent, never to be sent again by the next job sender.
+                device_.release();
+                app.destroy();
+                EXPECT_EQ(device_.count("close(cancel)"), 0);
+                EXPECT_TRUE(spool::readJobList(environment.spoolRoot()).empty());
+                EXPECT_FALSE(
+                    std::filesystem::exists(spool::jobFolder(environment.spoolRoot(), id)));
+                EXPECT_FALSE(
+                    std::filesystem::exists(environment.spoolRoot() / jobsender::kSendingJobFile));
                 break;
         }
         EXPECT_EQ(device_.openJobs, 0);

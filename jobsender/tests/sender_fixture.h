@@ -289,10 +289,11 @@ class ScriptedDevice {
         std::unique_lock lock(holding_);
         return released_.wait_for(lock, limit, [this] { return holds_; });
     }
-    /// Lets the call that holds go with its answer.
+    /// Lets the call that holds go with its answer: a cancel no longer reaches it.
     void release() {
         const std::lock_guard lock(holding_);
         ++releases_;
+        holds_ = false;
         released_.notify_all();
     }
     /// The cancels of jobs the sender asked for, reached or not.
