@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "IOSProxyKit/ios_agency.h"
@@ -111,18 +112,23 @@ void answersWhileSending(benchmark::State& state, Printer kind, Answered answere
     state.counters["max_ms"] = times.back() / kMillisecond;
 }
 
-BENCHMARK_CAPTURE(answersWhileSending, list_trickling, Printer::kTrickling, Answered::kList)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(answersWhileSending, hand_off_trickling, Printer::kTrickling, Answered::kHandOff)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(answersWhileSending, list_stopped, Printer::kStopped, Answered::kList)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(answersWhileSending, hand_off_stopped, Printer::kStopped, Answered::kHandOff)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+// Each event kind to each printer, one run of kEvents events.
+const bool kRegistered = [] {
+    const std::pair<Printer, const char*> printers[] = {{Printer::kTrickling, "trickling"},
+                                                        {Printer::kStopped, "stopped"}};
+    const std::pair<Answered, const char*> events[] = {{Answered::kList, "list"},
+                                                       {Answered::kHandOff, "hand_off"}};
+    for (const auto& [printer, printerName] : printers) {
+        for (const auto& [answered, eventName] : events) {
+            const std::string name =
+                std::string("answersWhileSending/") + eventName + "_" + printerName;
+            benchmark::RegisterBenchmark(name.c_str(), answersWhileSending, printer, answered)
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    return true;
+}();
 
 }  // namespace
 
