@@ -129,8 +129,9 @@ void CAppMain::handleNewJob(const Event& event) {
 }
 
 // A job that ends complete is acknowledged to its writer, with whether it waits in a stopped
-// queue: the writer tells its user that the job is handed off only then. A job deleted while it
-// was written (it is in the trash) is acknowledged as deleted: its writer tells its user so.
+// queue, or behind the job being sent in a running one: the writer tells its user that the job is
+// handed off only then. A job deleted while it was written (it is in the trash) is acknowledged
+// as deleted: its writer tells its user so.
 void CAppMain::handleJobEnd(const Event& event, Event& reply) {
     const auto value = directObject(event, kTypeJobEnd);
     const auto end = value ? readJobEnd(*value) : std::nullopt;
@@ -145,8 +146,26 @@ void CAppMain::handleJobEnd(const Event& event, Event& reply) {
         putJobAcknowledgement(reply, {.jobID = end->first,
                                       .stopped = waits,
                                       .stopReason = waits ? stopReason_ : std::string(),
-                                      .deleted = deleted});
+                                      .deleted = deleted,
+                                      .behind = waits ? std::nullopt : queuedBehind(*job)});
     }
+}
+
+std::optional<QueuedBehind> CAppMain::queuedBehind(const CLocalJob& job) const {
+    CLocalJob* sending = sender_->GetSendingJob();
+    if (sending == nullptr || sending == &job || !jobList_->IsQueued(job)) {
+        return std::nullopt;
+    }
+    QueuedBehind behind{
+        .jobID = sending->GetJobID(),
+        .jobName = std::string(fieldText(sending->GetJobName(), kTextFieldBytes)),
+        .printerName = std::string(fieldText(sending->GetPrinterName(), kTextFieldBytes))};
+    bool reached = false;
+    jobList_->ForEachQueuedJob([&](CLocalJob& queued) {
+        reached = reached || &queued == &job;
+        behind.jobsAhead += reached ? 0 : 1;
+    });
+    return behind;
 }
 
 // The job being sent is only stopped; a second delete, once the sender released it, removes it.

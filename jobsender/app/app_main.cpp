@@ -116,6 +116,15 @@ std::chrono::milliseconds CAppMain::JobProcessing() {
     return atOnce ? std::chrono::milliseconds{0} : kIdleCycle;
 }
 
+bool CAppMain::endSendingCycle() {
+    qdxaSender_->EndSending();
+    if (!qdxaSender_->IsCallUnderWay()) {
+        return false;
+    }
+    JobProcessing();
+    return qdxaSender_->IsCallUnderWay();
+}
+
 // A job is sent only when the spool folder can record what becomes of it: one sent but not
 // recorded as sent would be sent again by the next start of the program.
 CLocalJob* CAppMain::takeNextJob() {

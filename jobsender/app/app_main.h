@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/app_services.h"
@@ -60,6 +61,14 @@ class CAppMain {
     /// no longer the one this program serves.
     void leaveSpoolFolderAlone() { spoolFolderLeft_ = true; }
 
+    /// A descriptor that polls readable once the sender's device call under way has come back:
+    /// the next cycle is due then. -1 when there is none.
+    int deviceCallDescriptor() const { return qdxaSender_->GetCallDescriptor(); }
+    /// Before the program ends while it serves the spool folder: the sender gives its device call
+    /// under way up, and a cycle takes what the call answers, so that a copy whose close went
+    /// through meanwhile is recorded as sent. True while the call has not come back.
+    bool endSendingCycle();
+
     CJobList& jobList() { return *jobList_; }
     CJobSend& sender() { return *sender_; }
 
@@ -92,6 +101,9 @@ class CAppMain {
     void handleOpenApplication(const events::Event& event);
     void handleNewJob(const events::Event& event);
     void handleJobEnd(const events::Event& event, events::Event& reply);
+    /// The job being sent that `job`, handed off, waits behind in the queue; none when no other
+    /// job is being sent, or `job` is not queued.
+    std::optional<QueuedBehind> queuedBehind(const CLocalJob& job) const;
     void handleDelete(const events::Event& event, events::Event& reply);
     void replyJobInformation(events::Event& reply);
     void checkIdleQuit();

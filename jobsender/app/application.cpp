@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 #include "DovoCommonLib/ios_library.h"
@@ -76,11 +77,12 @@ class AppDelegate final : public AppServices {
         return quitAlert_(message, firstButton, secondButton);
     }
 
-    // The one loop: events between cycles, cycles when due, and a requested termination once
-    // the application object agrees and no job of the spool folder is left that it does not hold.
-    // A signal ends the loop at once. So does a spool folder whose lock is no longer the file at
-    // its path (removed, or made again, where another job sender may serve it): nothing is then
-    // served, written or removed there, and the loop gives false.
+    // The one loop: events between cycles, cycles when due (at once when the sender's device call
+    // came back), and a requested termination once the application object agrees and no job of
+    // the spool folder is left that it does not hold. A signal ends the loop at once. So does a
+    // spool folder whose lock is no longer the file at its path (removed, or made again, where
+    // another job sender may serve it): nothing is then served, written or removed there, and the
+    // loop gives false.
     bool run(events::EventListener& listener, const events::EventDispatcher& dispatcher,
              const std::filesystem::path& spoolRoot, const SpoolFolderLock& lock, int signals) {
         const std::string spoolFolder = spoolFolderIdentity(spoolRoot);
@@ -91,9 +93,11 @@ class AppDelegate final : public AppServices {
         for (;;) {
             const auto wait =
                 std::chrono::duration_cast<std::chrono::milliseconds>(nextCycle - Clock::now());
-            pollfd ready[] = {{listener.descriptor(), POLLIN, 0}, {signals, POLLIN, 0}};
-            const int woken =
-                ::poll(ready, 2, static_cast<int>(std::max<std::int64_t>(wait.count(), 0)));
+            pollfd ready[] = {{listener.descriptor(), POLLIN, 0},
+                              {signals, POLLIN, 0},
+                              {appMain_->deviceCallDescriptor(), POLLIN, 0}};
+            const int woken = ::poll(ready, std::size(ready),
+                                     static_cast<int>(std::max<std::int64_t>(wait.count(), 0)));
             if (!lock.isAtItsPath()) {
                 tell(
                     "the spool folder %s was removed or replaced while this job sender served it: "
@@ -104,9 +108,13 @@ class AppDelegate final : public AppServices {
             }
             if (woken > 0) {
                 if (ready[1].revents != 0) {
+                    endSending();
                     return true;
                 }
                 while (listener.serveOne(handle, kEventReadWait)) {
+                }
+                if (ready[2].revents != 0) {
+                    nextCycle = Clock::now();  // the device call came back: the sender goes on
                 }
             }
             if (Clock::now() >= nextCycle) {
@@ -115,6 +123,7 @@ class AppDelegate final : public AppServices {
             if (terminationRequested_) {
                 terminationRequested_ = false;
                 if (applicationShouldTerminate() && !appMain_->takeInUnheldJobs()) {
+                    endSending();
                     leave(listener, handle, spoolRoot);
                     return true;
                 }
@@ -123,6 +132,14 @@ class AppDelegate final : public AppServices {
     }
 
   private:
+    // The device call under way is given up, and what it answers taken in cycles of its own.
+    void endSending() {
+        while (appMain_->endSendingCycle()) {
+            pollfd back{appMain_->deviceCallDescriptor(), POLLIN, 0};
+            ::poll(&back, 1, static_cast<int>(kIdleCycle.count()));
+        }
+    }
+
     // Leaving, the program is no longer to be found, and every event that reached it before is
     // answered: a client that finds nobody starts the next job sender, which takes the spool
     // folder's lock once this one has let it go.

@@ -4,8 +4,8 @@
 //     the queue, head first (the job being sent first): whether it is stopped and why, and each
 //     job's state, or what it waits for. The job sender's answer holds the first jobs of a long
 //     queue; the rest are listed after them as the spool folder keeps them. When the job sender
-//     does not answer at once (it does not run, is busy with a printer, or is stopped), the queue
-//     as the spool folder keeps it, after a line that says so and why
+//     does not answer at once (it does not run, or is stopped), the queue as the spool folder
+//     keeps it, after a line that says so and why
 // jobsender-ctl stop
 //     stops the queue (starting the job sender stopped if it is not running)
 // jobsender-ctl restart
@@ -73,7 +73,7 @@ std::string whyNotAnswered(events::SendStatus status, const SenderFailure& failu
             return "the job sender is not running";
         case events::SendStatus::kTimedOut:
             return describeSenderFailure(failure) + " within " + std::to_string(kListWait.count()) +
-                   " ms (it is busy with a printer, or stopped)";
+                   " ms (it is stopped, or the machine keeps it from running)";
         default:
             return failure.kind == SenderFailure::Kind::kNone ? "the job sender cannot be reached"
                                                               : describeSenderFailure(failure);

@@ -100,6 +100,28 @@ std::optional<bool> flagOf(std::uint8_t byte) {
     return byte == 1;
 }
 
+void putQueuedBehind(Event& reply, const QueuedBehind& behind) {
+    QueuedBehindRecord record{};
+    bytes::storeBE32(record.jobID, behind.jobID);
+    bytes::storeBE32(record.jobsAhead, behind.jobsAhead);
+    fillTextField(record.jobName, kTextFieldBytes, behind.jobName);
+    fillTextField(record.printerName, kTextFieldBytes, behind.printerName);
+    reply.putParameter(kKeyQueuedBehind, kTypeQueuedBehind, bytesOf(record));
+}
+
+std::optional<QueuedBehind> queuedBehindOf(const Event& reply) {
+    const auto bytes = reply.parameter(kKeyQueuedBehind, kTypeQueuedBehind);
+    if (!bytes || bytes->size() != sizeof(QueuedBehindRecord)) {
+        return std::nullopt;
+    }
+    QueuedBehindRecord record;
+    std::memcpy(&record, bytes->data(), sizeof(record));
+    return QueuedBehind{.jobID = bytes::loadBE32(record.jobID),
+                        .jobsAhead = bytes::loadBE32(record.jobsAhead),
+                        .jobName = std::string(fieldText(record.jobName, kTextFieldBytes)),
+                        .printerName = std::string(fieldText(record.printerName, kTextFieldBytes))};
+}
+
 std::string stopReasonOf(const Event& reply) {
     const auto reason = reply.parameter(kKeyStopReason, kTypeText);
     return reason ? std::string(textBeforeZero(bytesText(*reason))) : std::string();
@@ -244,6 +266,8 @@ void putJobAcknowledgement(Event& reply, const JobAcknowledgement& acknowledgeme
     reply.putParameter(kKeyJobAcknowledgement, kTypeJobAcknowledgement, bytesOf(record));
     if (acknowledgement.stopped) {
         putStopReason(reply, acknowledgement.stopReason);
+    } else if (acknowledgement.behind) {
+        putQueuedBehind(reply, *acknowledgement.behind);
     }
 }
 
@@ -263,6 +287,8 @@ std::optional<JobAcknowledgement> readJobAcknowledgement(const Event& reply) {
     acknowledgement.deleted = *deleted;
     if (acknowledgement.stopped) {
         acknowledgement.stopReason = stopReasonOf(reply);
+    } else {
+        acknowledgement.behind = queuedBehindOf(reply);
     }
     return acknowledgement;
 }

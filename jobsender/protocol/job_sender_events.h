@@ -15,7 +15,9 @@
 // every reply names the job sender's: a job sender takes no event meant for another spool folder,
 // and a client takes no answer of one. The reply to the end of a job's writing ('MATE') carries,
 // when the job sender holds the job complete, its acknowledgement 'MAJA' (job id, and whether the
-// queue is stopped) and, when stopped, the queue's reason in 'MASR'. The reply to a delete
+// queue is stopped) and, when stopped, the queue's reason in 'MASR'; when the queue runs and
+// another job is being sent, the job waits behind that one, told in 'MAQB' (the job being sent,
+// its name and printer, and how many jobs are ahead of the one acknowledged). The reply to a delete
 // ('MADE') tells what became of the job: 'MADA' (job id, and whether it was deleted, stopped to be
 // deleted or none of the queue) with the job's name in 'MANM' of type 'utf8'.
 #pragma once
@@ -59,6 +61,8 @@ inline constexpr events::FourCharCode kTypeText = fourCharCode("utf8");
 inline constexpr events::FourCharCode kKeySpoolFolder = fourCharCode("MASF");
 inline constexpr events::FourCharCode kKeyJobAcknowledgement = fourCharCode("MAJA");
 inline constexpr events::FourCharCode kTypeJobAcknowledgement = fourCharCode("MAJA");
+inline constexpr events::FourCharCode kKeyQueuedBehind = fourCharCode("MAQB");
+inline constexpr events::FourCharCode kTypeQueuedBehind = fourCharCode("MAQB");
 inline constexpr events::FourCharCode kKeyDeleteAnswer = fourCharCode("MADA");
 inline constexpr events::FourCharCode kTypeDeleteAnswer = fourCharCode("MADA");
 inline constexpr events::FourCharCode kKeyJobName = fourCharCode("MANM");
@@ -98,6 +102,13 @@ struct JobAcknowledgementRecord {
     std::uint8_t deleted;  ///< 1 when the job was deleted while it was written: it is not sent
     std::uint8_t reserved[2];
 };
+/// 'MAQB': the job being sent that an acknowledged job waits behind in the running queue.
+struct QueuedBehindRecord {
+    std::uint8_t jobID[4];      ///< the job being sent
+    std::uint8_t jobsAhead[4];  ///< jobs before the acknowledged one, the job being sent among them
+    char jobName[kTextFieldBytes];
+    char printerName[kTextFieldBytes];  ///< where the job is being sent
+};
 /// 'MADA': what became of the job that a delete named.
 struct DeleteAnswerRecord {
     std::uint8_t jobID[4];
@@ -123,6 +134,8 @@ static_assert(offsetof(JobInfoRecord, stopped) == 4);
 static_assert(sizeof(JobAcknowledgementRecord) == 8);
 static_assert(offsetof(JobAcknowledgementRecord, stopped) == 4);
 static_assert(offsetof(JobAcknowledgementRecord, deleted) == 5);
+static_assert(sizeof(QueuedBehindRecord) == 520);
+static_assert(offsetof(QueuedBehindRecord, printerName) == 264);
 static_assert(sizeof(DeleteAnswerRecord) == 8);
 static_assert(offsetof(DeleteAnswerRecord, outcome) == 4);
 static_assert(sizeof(JobDataRecord) == 784);
@@ -154,13 +167,27 @@ struct JobListReply {
     std::vector<JobEntry> jobs;
 };
 
+/// The job being sent that a job handed off waits behind.
+struct QueuedBehind {
+    std::uint32_t jobID = 0;
+    std::uint32_t jobsAhead = 0;
+    std::string jobName;
+    std::string printerName;
+
+    bool operator==(const QueuedBehind&) const = default;
+};
+
 /// What the job sender answers when a job's writing ends complete: the job was deleted while it was
-/// written (and is not sent), or it is queued, in a queue that is stopped, and why when known.
+/// written (and is not sent), or it is queued, in a queue that is stopped, and why when known, or
+/// behind the job being sent.
 struct JobAcknowledgement {
     std::uint32_t jobID = 0;
     bool stopped = false;
     std::string stopReason;
     bool deleted = false;
+    /// In a running queue, the job being sent that this one waits behind; none when no other job
+    /// is being sent.
+    std::optional<QueuedBehind> behind;
 };
 
 /// What became of the job that a delete named.
@@ -203,10 +230,12 @@ void putSpoolFolder(events::Event& event, std::string_view spoolFolder);
 /// The spool folder that `event` or a reply names; nothing when it names none.
 std::optional<std::string> spoolFolderOf(const events::Event& event);
 
-/// Puts the acknowledgement of a job into the reply to its 'MATE'.
+/// Puts the acknowledgement of a job into the reply to its 'MATE': the job it waits behind only
+/// in a running queue, its texts cut to their fields.
 void putJobAcknowledgement(events::Event& reply, const JobAcknowledgement& acknowledgement);
 /// The acknowledgement of a reply; nothing when it holds none, or one that is no acknowledgement:
-/// of another type or size, or whose stopped or deleted flag is neither 0 nor 1.
+/// of another type or size, or whose stopped or deleted flag is neither 0 nor 1. The job it waits
+/// behind is read in a running queue only, from a 'MAQB' of its size; any other reads as none.
 std::optional<JobAcknowledgement> readJobAcknowledgement(const events::Event& reply);
 /// Whether a reply carries an acknowledgement ('MAJA') at all, one that can be read or not.
 bool holdsJobAcknowledgement(const events::Event& reply);

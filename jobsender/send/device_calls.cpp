@@ -10,6 +10,7 @@ seam::Seam<SenderDeviceCalls>& senderDeviceCalls() {
         .jobOpen = IOS_JobOpen,
         .jobSend = IOS_JobSend,
         .jobClose = IOS_JobClose,
+        .jobCancel = IOS_JobCancel,
         .workDirectoryWithoutRoom = IOS_GetWorkDirectoryWithoutRoom,
     };
     static seam::Seam<SenderDeviceCalls> seam(production);

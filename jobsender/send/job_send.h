@@ -24,8 +24,8 @@ class CJobSend {
     void SetCopyStaged(CopyStaged check) { copyStaged_ = std::move(check); }
     std::uint8_t GetStopFlag() const { return stopFlag_; }
     void SetStopFlag(std::uint8_t flag) { stopFlag_ = flag; }
-    /// 1 when the last step was put off (the printer offline or busy, or no data yet): the next
-    /// step need not follow at once.
+    /// 1 when the last step was put off (the printer offline or busy, its device call still
+    /// under way, or no data yet): the next step need not follow at once.
     std::uint8_t GetWaitFlag() const { return waitFlag_; }
 
     virtual CLocalJob* GetSendingJob() = 0;

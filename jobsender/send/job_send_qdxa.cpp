@@ -26,11 +26,20 @@ constexpr std::chrono::milliseconds kFinalClosePause{100};
 
 CJobSendQDXA::CJobSendQDXA() : buffer_(new std::uint8_t[kPacketBufferBytes]()) {}
 
+// The call under way is given up, and a device job it opened is closed with the rest.
 CJobSendQDXA::~CJobSendQDXA() {
-    while (opened_ == 1) {
-        closeCancelledDeviceJob();
-        if (opened_ == 1) {
-            std::this_thread::sleep_for(kFinalClosePause);
+    ending_ = true;
+    for (;;) {
+        if (calls_.UnderWay()) {
+            GiveUpCall();
+            FinishCall(kFinalClosePause);
+        } else if (opened_ == 1) {
+            closeCancelledDeviceJob();
+            if (opened_ == 1 && !calls_.UnderWay()) {
+                std::this_thread::sleep_for(kFinalClosePause);
+            }
+        } else {
+            return;
         }
     }
 }
@@ -52,15 +61,26 @@ std::uint32_t CJobSendQDXA::GetJobType() {
     return kJobTypeQDXA;
 }
 
+bool CJobSendQDXA::Stopping() const {
+    return ending_ || GetStopFlag() == 1 || job_->GetIsJobFinish() == 1 ||
+           job_->GetProblem() != JobProblem::kNone;
+}
+
 std::int32_t CJobSendQDXA::SendData() {
     SetWaitFlag(0);
     if (job_ == nullptr) {
         return 0;
     }
+    // A call still under way has had its wait: its coming back wakes the loop.
+    if (calls_.UnderWay()) {
+        if (Stopping()) {
+            GiveUpCall();
+        }
+        return FinishCall(std::chrono::milliseconds{0});
+    }
     // A stopped, finished or set-aside job takes one step to close its device job and one to be
     // released.
-    if (GetStopFlag() == 1 || job_->GetIsJobFinish() == 1 ||
-        job_->GetProblem() != JobProblem::kNone) {
+    if (Stopping()) {
         if (opened_ == 1) {
             closeCancelledDeviceJob();
         } else {
@@ -83,32 +103,16 @@ std::int32_t CJobSendQDXA::SendData() {
             }
             // An empty stream never opened a device job: there is nothing to close.
             if (opened_ == 1) {
-                const std::int32_t closed = closeDeviceJob();
-                if (closed != 0) {
-                    StopCurrentJob();
-                    return closed;
-                }
-                if (opened_ == 1) {
-                    SetWaitFlag(1);
-                    return 0;
-                }
+                return closeDeviceJob();
             }
             UpdateCurrentJob();
             return 0;
         }
     }
-    const bool opening = opened_ == 0;
-    const std::uint32_t copy = job_->GetOutputNum() + 1;
-    if (opening && !tellCopyAboutToOpen(copy)) {
-        return 0;
+    if (opened_ == 1) {
+        return sendBlock();
     }
-    const std::int32_t result = opening ? openDeviceJob() : sendBlock();
-    if (result != 0) {
-        StopCurrentJob();
-    } else if (opening && opened_ == 1 && !CopyMayGoOn(*job_, copy, CopyStage::kSending)) {
-        StopCurrentJob();  // the device job is closed as cancelled in the next step
-    }
-    return result;
+    return tellCopyAboutToOpen(job_->GetOutputNum() + 1) ? openDeviceJob() : 0;
 }
 
 bool CJobSendQDXA::tellCopyAboutToOpen(std::uint32_t copy) {
@@ -121,6 +125,51 @@ bool CJobSendQDXA::tellCopyAboutToOpen(std::uint32_t copy) {
     }
     copyAboutToOpen_ = copy;
     return true;
+}
+
+std::int32_t CJobSendQDXA::StartCall(DeviceCall kind, DeviceCallThread::Call call) {
+    call_ = kind;
+    givenUp_ = false;
+    subCode_ = 0;
+    calls_.Start(std::move(call));
+    return FinishCall(deviceCallTiming().current().stepWait);
+}
+
+std::int32_t CJobSendQDXA::FinishCall(std::optional<std::chrono::milliseconds> wait) {
+    const std::optional<std::uint32_t> status = calls_.Take(wait);
+    if (!status) {
+        SetWaitFlag(1);  // the printer keeps the call waiting
+        return 0;
+    }
+    std::int32_t result = 0;
+    switch (call_) {
+        case DeviceCall::kOpen:
+            result = Opened(*status);
+            break;
+        case DeviceCall::kSend:
+            result = Sent(*status);
+            break;
+        case DeviceCall::kClose:
+            result = Closed(*status);
+            break;
+        case DeviceCall::kCancelledClose:
+            CancelClosed(*status);
+            break;
+    }
+    if (result != 0) {
+        StopCurrentJob();
+    }
+    return result;
+}
+
+// Tried again at each step until the library takes it: an open is known to it only once under
+// way. A cancelled close gives nothing up: it waits for nothing but the library's own work.
+void CJobSendQDXA::GiveUpCall() {
+    if (givenUp_ || call_ == DeviceCall::kCancelledClose) {
+        return;
+    }
+    void** job = call_ == DeviceCall::kOpen ? &opening_ : &handle_;
+    givenUp_ = senderDeviceCalls().current().jobCancel(job) == kIOS_NoErr;
 }
 
 // W is where the next bytes go and R the end of the last whole packet. A header whose payload
@@ -199,36 +248,51 @@ JobProblem CJobSendQDXA::endOfReadable(bool insidePacket) {
 }
 
 std::int32_t CJobSendQDXA::openDeviceJob() {
-    const auto now = SetUpWait::Clock::now();
-    if (!setUpWait_.Due(now)) {
+    if (!setUpWait_.Due(SetUpWait::Clock::now())) {
         SetWaitFlag(1);
         return 0;
     }
-    void* handle = nullptr;
-    std::uint32_t subCode = 0;
-    const std::uint32_t status = senderDeviceCalls().current().jobOpen(
-        &handle, job_->GetPrinterAddress(), nullptr, &subCode);
+    opening_ = nullptr;
+    void* address = job_->GetPrinterAddress();
+    return StartCall(DeviceCall::kOpen, [this, address] {
+        return senderDeviceCalls().current().jobOpen(&opening_, address, nullptr, &subCode_);
+    });
+}
+
+// A job opened for a job that is stopping meanwhile is kept to be closed as cancelled; an open
+// that such a job gave up, or that failed, leaves no job and is no failure of the printer.
+std::int32_t CJobSendQDXA::Opened(std::uint32_t status) {
     if (IOS_IsSetUpFailure(status)) {
-        setUpWait_.Failed(now);
+        setUpWait_.Failed(SetUpWait::Clock::now());
         waitFor(SetUpWait::WaitReason(status));
         SetWaitFlag(1);
         return 0;
     }
     setUpWait_.Reset();
     job_->SetWaitReason({});
-    if (status == kIOS_NoErr && handle != nullptr) {
+    if (status == kIOS_NoErr && opening_ != nullptr) {
         job_->SetStatusCode(0);
-        handle_ = handle;
+        handle_ = std::exchange(opening_, nullptr);
         opened_ = 1;
         cancelCloses_ = 0;
+        if (!Stopping() && !CopyMayGoOn(*job_, job_->GetOutputNum() + 1, CopyStage::kSending)) {
+            StopCurrentJob();  // the device job is closed as cancelled in the next step
+        }
+        return 0;
+    }
+    if (Stopping()) {
         return 0;
     }
     if (IOS_IsPutOff(status)) {
-        job_->SetStatusCode(status == kIOS_ErrOffline ? static_cast<std::int32_t>(subCode) : 0);
+        ShowPutOff(status);
         SetWaitFlag(1);
         return 0;
     }
     return static_cast<std::int32_t>(status == kIOS_NoErr ? kIOS_ErrInternal : status);
+}
+
+void CJobSendQDXA::ShowPutOff(std::uint32_t status) {
+    job_->SetStatusCode(status == kIOS_ErrOffline ? static_cast<std::int32_t>(subCode_) : 0);
 }
 
 // The reason is told when the wait begins and whenever it changes (another folder has no room),
@@ -243,37 +307,50 @@ void CJobSendQDXA::waitFor(std::string reason) {
 }
 
 std::int32_t CJobSendQDXA::sendBlock() {
-    std::uint32_t length = sendLength_;
-    std::uint32_t subCode = 0;
-    const std::uint32_t status = senderDeviceCalls().current().jobSend(
-        handle_, buffer_.get() + sendPointer_, &length, endOfData_, &subCode);
-    length = std::min(length, remaining_);
+    taken_ = sendLength_;
+    const std::uint8_t* block = buffer_.get() + sendPointer_;
+    return StartCall(DeviceCall::kSend, [this, handle = handle_, block, last = endOfData_] {
+        return senderDeviceCalls().current().jobSend(handle, block, &taken_, last, &subCode_);
+    });
+}
+
+// What the printer took counts whatever the status; a send that a stopping job gave up is no
+// failure: the device job is closed as cancelled next.
+std::int32_t CJobSendQDXA::Sent(std::uint32_t status) {
+    const std::uint32_t length = std::min(taken_, remaining_);
     sendPointer_ += length;
     remaining_ -= length;
     sendLength_ = remaining_;
     if (status == kIOS_NoErr || IOS_IsPutOff(status)) {
-        job_->SetStatusCode(status == kIOS_ErrOffline ? static_cast<std::int32_t>(subCode) : 0);
+        ShowPutOff(status);
         SetWaitFlag(length == 0 ? 1 : 0);
         return 0;
     }
-    return static_cast<std::int32_t>(status);
+    return Stopping() ? 0 : static_cast<std::int32_t>(status);
+}
+
+std::int32_t CJobSendQDXA::closeDeviceJob() {
+    return StartCall(DeviceCall::kClose, [this, handle = handle_] {
+        return senderDeviceCalls().current().jobClose(handle, 0, &subCode_);
+    });
 }
 
 // Offline and busy keep the device job open, to be closed again later. Any other status has
-// released it in the device library, so its handle is never used again.
-std::int32_t CJobSendQDXA::closeDeviceJob() {
-    std::uint32_t subCode = 0;
-    const std::uint32_t status = senderDeviceCalls().current().jobClose(handle_, 0, &subCode);
+// released it in the device library, so its handle is never used again. A copy whose close went
+// through has reached the printer, also when its job is stopping meanwhile.
+std::int32_t CJobSendQDXA::Closed(std::uint32_t status) {
     if (IOS_IsPutOff(status)) {
-        job_->SetStatusCode(status == kIOS_ErrOffline ? static_cast<std::int32_t>(subCode) : 0);
+        ShowPutOff(status);
+        SetWaitFlag(1);
         return 0;
     }
     handle_ = nullptr;
     opened_ = 0;
     if (status != kIOS_NoErr) {
-        return static_cast<std::int32_t>(status);
+        return Stopping() ? 0 : static_cast<std::int32_t>(status);
     }
     job_->SetStatusCode(0);
+    UpdateCurrentJob();
     return 0;
 }
 
@@ -284,8 +361,12 @@ std::int32_t CJobSendQDXA::closeDeviceJob() {
 // connection and a USB printer's queue held by this program, so that no later job could open
 // the printer.
 void CJobSendQDXA::closeCancelledDeviceJob() {
-    std::uint32_t subCode = 0;
-    const std::uint32_t status = senderDeviceCalls().current().jobClose(handle_, 1, &subCode);
+    StartCall(DeviceCall::kCancelledClose, [this, handle = handle_] {
+        return senderDeviceCalls().current().jobClose(handle, 1, &subCode_);
+    });
+}
+
+void CJobSendQDXA::CancelClosed(std::uint32_t status) {
     if (IOS_IsPutOff(status) && ++cancelCloses_ < kCancelCloseAttempts) {
         SetWaitFlag(1);
         return;

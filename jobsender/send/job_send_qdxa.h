@@ -10,14 +10,23 @@
 // with the next job. While the printer is offline or busy the same operation is tried again in
 // the next step; so is the open while the device library cannot be set up (send/set_up_wait.h),
 // which the job shows and which is told once. Any other failure of the printer stops the queue.
+//
+// The device calls run on a thread of their own (send/device_call_thread.h): a step waits for its
+// call only a moment, and a call that the printer keeps waiting comes back to a later step, the
+// events being served meanwhile. A job stopped, deleted or set aside while its call is under way
+// gives the call up (IOS_JobCancel), so that its device job is closed as cancelled at once,
+// whatever the printer does; what the given-up call answers is no failure of the printer.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "job/local_job.h"
+#include "send/device_call_thread.h"
 #include "send/job_send.h"
 #include "send/set_up_wait.h"
 
@@ -31,7 +40,7 @@ inline constexpr int kCancelCloseAttempts = 50;
 class CJobSendQDXA final : public CJobSend {
   public:
     CJobSendQDXA();
-    /// Closes an open device job as cancelled.
+    /// Gives up the device call under way, and closes an open device job as cancelled.
     ~CJobSendQDXA();
 
     CLocalJob* GetSendingJob() override { return job_; }
@@ -42,7 +51,32 @@ class CJobSendQDXA final : public CJobSend {
     void RestertJob() override { SetStopFlag(0); }
     std::uint32_t GetJobType() override;
 
+    /// A descriptor that polls readable once a device call under way has come back, so that the
+    /// loop runs the step that takes its status at once; -1 when there is none.
+    int GetCallDescriptor() const { return calls_.Descriptor(); }
+    bool IsCallUnderWay() const { return calls_.UnderWay(); }
+    /// The program ends: from now on each step gives up the device call under way, and closes an
+    /// open device job as cancelled.
+    void EndSending() { ending_ = true; }
+
   private:
+    enum class DeviceCall { kOpen, kSend, kClose, kCancelledClose };
+
+    /// The job is stopped, deleted or set aside, or the sender ends: its device job is to be
+    /// closed as cancelled, and the call under way is given up.
+    bool Stopping() const;
+    /// Starts `call` of `kind` on the call thread and finishes it if it comes back in time.
+    std::int32_t StartCall(DeviceCall kind, DeviceCallThread::Call call);
+    /// Takes the status of the call under way when it has come back within the step's wait, and
+    /// goes on from it; otherwise the step is put off. 0, or the printer's error.
+    std::int32_t FinishCall(std::optional<std::chrono::milliseconds> wait);
+    /// Cancels the device job of the call under way, so that the call gives up its waits.
+    void GiveUpCall();
+    std::int32_t Opened(std::uint32_t status);
+    std::int32_t Sent(std::uint32_t status);
+    std::int32_t Closed(std::uint32_t status);
+    void CancelClosed(std::uint32_t status);
+
     /// Reads whole packets into the buffer; what keeps the job from being sent, if anything.
     JobProblem ReadPacketData();
     JobProblem endOfReadable(bool insidePacket);
@@ -55,6 +89,8 @@ class CJobSendQDXA final : public CJobSend {
     std::int32_t sendBlock();
     std::int32_t closeDeviceJob();
     void closeCancelledDeviceJob();
+    /// The job's status code after a call that was put off with `status` and `subCode_`.
+    void ShowPutOff(std::uint32_t status);
     void UpdateCurrentJob();
     void ClearSendingJob();
 
@@ -72,6 +108,16 @@ class CJobSendQDXA final : public CJobSend {
     /// The copy whose coming open has been told (CopyStage::kAboutToOpen); 0 when none.
     std::uint32_t copyAboutToOpen_ = 0;
     SetUpWait setUpWait_;
+    /// The call under way, the variable its open fills, and what its send took and its sub-code;
+    /// written by the call thread while the call runs, read once its status has been taken.
+    DeviceCall call_ = DeviceCall::kOpen;
+    void* opening_ = nullptr;
+    std::uint32_t taken_ = 0;
+    std::uint32_t subCode_ = 0;
+    /// The device job of the call under way has been cancelled.
+    bool givenUp_ = false;
+    bool ending_ = false;
+    DeviceCallThread calls_;  // last: its thread is ended, after its call, before the rest goes
 };
 
 }  // namespace jobsender

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "app/app_main.h"
 #include "events/event_dispatcher.h"
@@ -51,8 +53,14 @@ class AppHarness {
         return runUntil([this] { return !jobs().IsNecessityWait(); }, limit);
     }
 
-    /// Ends the application object (as the program does when it terminates).
-    void destroy() { app_.reset(); }
+    /// Ends the application object as the program does when it terminates: the sender's device
+    /// call under way given up and what it answers taken first.
+    void destroy() {
+        while (app_->endSendingCycle()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        app_.reset();
+    }
 
   private:
     events::EventDispatcher dispatcher_;

@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "app_harness.h"
+#include "job/sending_record.h"
 #include "qdxa_stream/qdxa_stream.h"
 #include "send/job_send_qdxa.h"
 #include "send/set_up_wait.h"
@@ -357,6 +358,105 @@ TEST_F(JobStream, AStoppedJobIsSentAgainFromItsFirstCopy) {
     ASSERT_EQ(device_.jobs.size(), 3u);
     EXPECT_EQ(device_.jobs[1], data);
     EXPECT_EQ(device_.jobs[2], data);
+}
+
+enum class HeldCall { kOpen, kSend, kClose };
+enum class WhileHeld { kLetGo, kStopped, kDeleted, kEnded, kLetGoAsItEnds };
+
+struct HeldCallCase {
+    const char* what;
+    HeldCall call;
+    WhileHeld then;
+};
+
+// A printer that keeps a device call waiting never holds the loop: the step that started the call
+// comes back while the call waits, events are answered meanwhile, the job shown as being sent, and
+// a later step takes what the call answers. A stop, a delete or the job sender's end while the call
+// waits gives it up through the job's cancel: the device job is closed as cancelled (an open given
+// up leaves none, a close given up has let its job go), no failure of the printer is told, and the
+// job stays at the head of the stopped queue until a second delete removes it. A close that the
+// printer answered before the cancel reached it records the job as sent, also at the end.
+TEST_F(JobStream, ACallThatThePrinterKeepsWaitingNeverHoldsTheLoop) {
+    const seam::ScopedOverride<jobsender::DeviceCallTiming> productionWait(
+        jobsender::deviceCallTiming(), jobsender::deviceCallTiming().production());
+    const HeldCallCase cases[] = {
+        {"an open, let go", HeldCall::kOpen, WhileHeld::kLetGo},
+        {"a send, let go", HeldCall::kSend, WhileHeld::kLetGo},
+        {"a close, let go", HeldCall::kClose, WhileHeld::kLetGo},
+        {"an open, stopped", HeldCall::kOpen, WhileHeld::kStopped},
+        {"a send, stopped", HeldCall::kSend, WhileHeld::kStopped},
+        {"a close, stopped", HeldCall::kClose, WhileHeld::kStopped},
+        {"a send, deleted", HeldCall::kSend, WhileHeld::kDeleted},
+        {"a close, deleted", HeldCall::kClose, WhileHeld::kDeleted},
+        {"an open, ended", HeldCall::kOpen, WhileHeld::kEnded},
+        {"a send, ended", HeldCall::kSend, WhileHeld::kEnded},
+        {"a close, let go as the job sender ends", HeldCall::kClose, WhileHeld::kLetGoAsItEnds},
+    };
+    const Bytes data = stream({100, 200});
+    for (const HeldCallCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SenderEnvironment environment;  // each case starts with a running queue
+        device_.log.clear();
+        device_.jobs.clear();
+        device_.openAnswers =
+            c.call == HeldCall::kOpen ? std::deque{held(), Answer{}} : std::deque{Answer{}};
+        device_.sendAnswers =
+            c.call == HeldCall::kSend ? std::deque{held(), Answer{}} : std::deque{Answer{}};
+        device_.closeAnswers =
+            c.call == HeldCall::kClose ? std::deque{held(), Answer{}} : std::deque{Answer{}};
+        const std::uint32_t id = spoolJob(printer_, data);
+        AppHarness app;
+        ASSERT_TRUE(
+            app.runUntil([&] { return device_.waitUntilHeld(std::chrono::milliseconds(0)); }, 50));
+        EXPECT_EQ(app.cycle(), jobsender::kIdleCycle) << "a step waited for the call";
+        JobListReply list = app.list();
+        ASSERT_EQ(list.jobs.size(), 1u);
+        EXPECT_EQ(list.jobs[0].state, jobsender::kStateSending);
+        const int cancelsBefore = device_.cancels();
+        switch (c.then) {
+            case WhileHeld::kLetGo:
+                device_.release();
+                ASSERT_TRUE(app.runToEmpty());
+                EXPECT_EQ(device_.jobs, std::vector<Bytes>{data});
+                EXPECT_EQ(device_.cancels(), cancelsBefore);
+                break;
+            case WhileHeld::kStopped:
+            case WhileHeld::kDeleted:
+                app.send(c.then == WhileHeld::kStopped ? jobsender::stopEvent()
+                                                       : jobsender::deleteJobEvent(id));
+                ASSERT_TRUE(app.runUntil(
+                    [&] { return app.list().jobs.at(0).state == jobsender::kStateWaiting; }, 50));
+                list = app.list();
+                EXPECT_TRUE(list.stopped);
+                EXPECT_EQ(list.stopReason.find("could not be sent"), std::string::npos)
+                    << list.stopReason;
+                EXPECT_GT(device_.cancels(), cancelsBefore);
+                EXPECT_EQ(device_.count("close(cancel)"), c.call == HeldCall::kSend ? 1 : 0);
+                break;
+            case WhileHeld::kEnded:
+                app.destroy();
+                EXPECT_GT(device_.cancels(), cancelsBefore);
+                EXPECT_EQ(device_.count("close(cancel)"), c.call == HeldCall::kSend ? 1 : 0);
+                break;
+            case WhileHeld::kLetGoAsItEnds:
+                // The printer took the job's end before the cancel reached the close: the job
+                // is recorded as sent, never to be sent again by the next job sender.
+                device_.release();
+                app.destroy();
+                EXPECT_EQ(device_.count("close(cancel)"), 0);
+                EXPECT_TRUE(spool::readJobList(environment.spoolRoot()).empty());
+                EXPECT_FALSE(
+                    std::filesystem::exists(spool::jobFolder(environment.spoolRoot(), id)));
+                EXPECT_FALSE(
+                    std::filesystem::exists(environment.spoolRoot() / jobsender::kSendingJobFile));
+                break;
+        }
+        EXPECT_EQ(device_.openJobs, 0);
+        if (c.then == WhileHeld::kDeleted) {
+            app.send(jobsender::deleteJobEvent(id));
+            EXPECT_TRUE(app.runToEmpty(20));
+        }
+    }
 }
 
 }  // namespace

@@ -140,11 +140,10 @@ void copyJob(const std::filesystem::path& root, std::uint32_t model,
     ASSERT_TRUE(spool::writeJobList(root, listed));
 }
 
-// No job sender answers: none runs, or one is stopped (SIGSTOP), as one that is busy with a
-// printer that hangs answers nothing for seconds. The list comes within a second all the same,
-// from the spool folder, and says so and why: each kept job with its state, a job that cannot be
-// sent with why, none that was cancelled, a job whose folder no list names after the listed ones,
-// and the queue's stop reason.
+// No job sender answers: none runs, or one is stopped (SIGSTOP) and answers nothing for seconds.
+// The list comes within a second all the same, from the spool folder, and says so and why: each
+// kept job with its state, a job that cannot be sent with why, none that was cancelled, a job whose
+// folder no list names after the listed ones, and the queue's stop reason.
 TEST(QueueTool, WithoutAnAnswerItListsTheSpoolFolderWithinASecond) {
     const SenderEnvironment environment;
     const std::string reason = "the printer 192.0.2.7 failed; restart the queue to send the jobs";

@@ -130,36 +130,55 @@ TEST(JobSenderRecords, TheJobListReplyReadsBack) {
 }
 
 // An acknowledgement is read only as the job sender puts one: 8 bytes of its own type whose
-// stopped flag is 0 or 1, with the queue's reason when stopped. Any other is none, though the reply
-// holds one.
+// stopped and deleted flags are 0 or 1, with the queue's reason when stopped, and in a running
+// queue the job it waits behind, from a record of that job's size. Any other is none, though the
+// reply holds one.
 TEST(JobSenderRecords, AnAcknowledgementHoldsOnlyWhatItsFormatHolds) {
     const Bytes running = {0, 0, 1, 2, 0, 0, 0, 0};
     const Bytes stopped = {0, 0, 1, 2, 1, 0, 0, 0};
+    const QueuedBehind sending{7, 2, "a", "p"};
+    events::Event putBehind;
+    putJobAcknowledgement(putBehind, {258, false, "", false, sending});
+    const Bytes behind(putBehind.parameter(kKeyQueuedBehind, kTypeQueuedBehind).value().begin(),
+                       putBehind.parameter(kKeyQueuedBehind, kTypeQueuedBehind).value().end());
+    Bytes behindCut = behind;
+    behindCut.pop_back();
     struct Case {
         const char* acknowledgement;
         std::optional<Bytes> record;
         events::FourCharCode type;
         std::optional<JobAcknowledgement> read;
+        std::optional<Bytes> queuedBehind = std::nullopt;
     };
     const Case cases[] = {
         {"of a running queue", running, kTypeJobAcknowledgement,
-         JobAcknowledgement{258, false, ""}},
+         JobAcknowledgement{258, false, "", false, std::nullopt}},
+        {"of a running queue, behind the job being sent", running, kTypeJobAcknowledgement,
+         JobAcknowledgement{258, false, "", false, sending}, behind},
+        {"of a running queue, behind a record a byte short", running, kTypeJobAcknowledgement,
+         JobAcknowledgement{258, false, "", false, std::nullopt}, behindCut},
         {"of a stopped queue", stopped, kTypeJobAcknowledgement,
-         JobAcknowledgement{258, true, "paused"}},
+         JobAcknowledgement{258, true, "paused", false, std::nullopt}, behind},
+        {"of a job deleted while it was written", Bytes{0, 0, 1, 2, 0, 1, 0, 0},
+         kTypeJobAcknowledgement, JobAcknowledgement{258, false, "", true, std::nullopt}},
         {"whose stopped flag is 2", Bytes{0, 0, 1, 2, 2, 0, 0, 0}, kTypeJobAcknowledgement, {}},
+        {"whose deleted flag is 2", Bytes{0, 0, 1, 2, 0, 2, 0, 0}, kTypeJobAcknowledgement, {}},
         {"whose stopped flag is 255",
          Bytes{0, 0, 1, 2, 0xFF, 0, 0, 0},
          kTypeJobAcknowledgement,
          {}},
         {"of 7 bytes", Bytes{0, 0, 1, 2, 0, 0, 0}, kTypeJobAcknowledgement, {}},
         {"of another type", running, events::kTypeLong, {}},
-        {"none", std::nullopt, kTypeJobAcknowledgement, {}},
+        {"none", std::nullopt, kTypeJobAcknowledgement, {}, behind},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.acknowledgement);
         events::Event reply;
         if (c.record) {
             reply.putParameter(kKeyJobAcknowledgement, c.type, *c.record);
+        }
+        if (c.queuedBehind) {
+            reply.putParameter(kKeyQueuedBehind, kTypeQueuedBehind, *c.queuedBehind);
         }
         reply.putParameter(kKeyStopReason, kTypeText, Bytes{'p', 'a', 'u', 's', 'e', 'd'});
         EXPECT_EQ(holdsJobAcknowledgement(reply), c.record.has_value());
@@ -169,6 +188,8 @@ TEST(JobSenderRecords, AnAcknowledgementHoldsOnlyWhatItsFormatHolds) {
             EXPECT_EQ(read->jobID, c.read->jobID);
             EXPECT_EQ(read->stopped, c.read->stopped);
             EXPECT_EQ(read->stopReason, c.read->stopReason);
+            EXPECT_EQ(read->deleted, c.read->deleted);
+            EXPECT_EQ(read->behind, c.read->behind);
         }
     }
 }
@@ -555,9 +576,16 @@ TEST(JobSenderHandOff, AnswersAreToldSafelyAndABadAcknowledgementKeepsTheJob) {
         {"a stopped queue's with a reason of a megabyte",
          [&](events::Event& reply, std::uint32_t id) {
              putSpoolFolder(reply, identity);
-             putJobAcknowledgement(reply, {id, true, hostile});
+             putJobAcknowledgement(reply, {id, true, hostile, false, std::nullopt});
          },
          kIOSAgencyErrSenderStopped, "waits in the job sender's queue, which is stopped"},
+        {"a running queue's, behind a job named in a megabyte",
+         [&](events::Event& reply, std::uint32_t id) {
+             putSpoolFolder(reply, identity);
+             putJobAcknowledgement(
+                 reply, {id, false, "", false, QueuedBehind{id - 1, 3, hostile, hostile}});
+         },
+         kIOSAgencyNoErr, "is handed to the job sender and queued behind job "},
         {"an acknowledgement whose stopped flag is 2",
          [&](events::Event& reply, std::uint32_t id) {
              putSpoolFolder(reply, identity);

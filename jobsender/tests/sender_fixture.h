@@ -13,16 +13,20 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DovoCommonLib/ios_printer_address.h"
 #include "IOSProxyKit/ios_agency.h"
 #include "app/app_services.h"
+#include "send/device_call_thread.h"
 #include "send/device_calls.h"
 #include "spool_folder.h"
 #include "support/folder_without_room.h"
@@ -182,11 +186,14 @@ inline std::uint32_t spoolJob(const PrinterAddress& printer, const Bytes& data,
 }
 
 /// One answer of a scripted device call: its status, the sub-code it reports and, for a send,
-/// how many of the offered bytes it takes (all unless told).
+/// how many of the offered bytes it takes (all unless told). A call that holds waits, as for a
+/// printer that keeps it waiting, until the test lets it go or its job is cancelled: it then
+/// answers that the job was aborted, having taken nothing.
 struct Answer {
     std::uint32_t status = 0;
     std::uint32_t subCode = 0;
     std::int64_t taken = -1;
+    bool holds = false;
 };
 inline Answer offline(std::uint32_t subCode = 1001) {
     return {10501, subCode, 0};
@@ -194,17 +201,24 @@ inline Answer offline(std::uint32_t subCode = 1001) {
 inline Answer busy() {
     return {10502, 0, 0};
 }
+inline Answer held() {
+    return {.holds = true};
+}
+/// What a call given up by the cancel of its job answers.
+inline constexpr std::uint32_t kJobAborted = 10550;
 
 /// The device library's job calls answered from scripts (each call takes the next answer; the
 /// last one repeats; an empty script answers 0), and the folder without room that it names when
-/// told one. Records every call, every block sent, and the bytes of each device job.
+/// told one. Records every call, every block sent, and the bytes of each device job. Each step
+/// waits for its call to come back, unless the test puts the production wait in place.
 class ScriptedDevice {
   public:
     ScriptedDevice() {
         calls_.jobOpen = [this](void** job, void* address, void*, std::uint32_t* subCode) {
             log.push_back("open");
             addresses.push_back(address);
-            const Answer answer = next(openAnswers);
+            Answer answer = next(openAnswers);
+            hold(answer);
             *subCode = answer.subCode;
             *job = answer.status == 0 ? &token_ : nullptr;
             if (answer.status == 0) {
@@ -217,7 +231,8 @@ class ScriptedDevice {
                                 std::uint32_t* subCode) {
             EXPECT_EQ(job, &token_);
             log.push_back("send");
-            const Answer answer = next(sendAnswers);
+            Answer answer = next(sendAnswers);
+            hold(answer);
             if (answer.taken >= 0 && answer.taken < *length) {
                 *length = static_cast<std::uint32_t>(answer.taken);
             }
@@ -232,12 +247,25 @@ class ScriptedDevice {
         calls_.jobClose = [this](void* job, std::uint8_t cancel, std::uint32_t* subCode) {
             EXPECT_EQ(job, &token_);
             log.push_back(cancel != 0 ? "close(cancel)" : "close");
-            const Answer answer = next(closeAnswers);
+            Answer answer = next(closeAnswers);
+            hold(answer);
             *subCode = answer.subCode;
             if (answer.status != 10501 && answer.status != 10502) {
                 --openJobs;
             }
             return answer.status;
+        };
+        // Only a call that holds is given up; any other, as an open not yet under way in the
+        // library, is not reached, and the sender tries again.
+        calls_.jobCancel = [this](void**) {
+            const std::lock_guard lock(holding_);
+            ++cancels_;
+            if (!holds_) {
+                return kNotReached;
+            }
+            givenUp_ = true;
+            released_.notify_all();
+            return std::uint32_t{0};
         };
         calls_.workDirectoryWithoutRoom = [this](char* folder, std::uint32_t size) {
             return testsupport::answerFolderWithoutRoom(folderWithoutRoom, folder, size);
@@ -261,7 +289,43 @@ class ScriptedDevice {
         return static_cast<int>(std::count(log.begin(), log.end(), call));
     }
 
+    /// Waits until a call holds; false after `limit`.
+    bool waitUntilHeld(std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+        std::unique_lock lock(holding_);
+        return released_.wait_for(lock, limit, [this] { return holds_; });
+    }
+    /// Lets the call that holds go with its answer: a cancel no longer reaches it.
+    void release() {
+        const std::lock_guard lock(holding_);
+        ++releases_;
+        holds_ = false;
+        released_.notify_all();
+    }
+    /// The cancels of jobs the sender asked for, reached or not.
+    int cancels() {
+        const std::lock_guard lock(holding_);
+        return cancels_;
+    }
+
   private:
+    // Waits while `answer` holds, until the test lets it go or a cancel comes.
+    void hold(Answer& answer) {
+        if (!answer.holds) {
+            return;
+        }
+        std::unique_lock lock(holding_);
+        const int releases = releases_;
+        holds_ = true;
+        released_.notify_all();
+        released_.wait(lock, [&] { return releases_ != releases || givenUp_; });
+        holds_ = false;
+        if (std::exchange(givenUp_, false)) {
+            answer = {kJobAborted, 0, 0};
+        }
+    }
+
+    static constexpr std::uint32_t kNotReached = 10553;
+
     static Answer next(std::deque<Answer>& script) {
         if (script.empty()) {
             return {};
@@ -274,9 +338,18 @@ class ScriptedDevice {
     }
 
     char token_ = 0;
+    std::mutex holding_;
+    std::condition_variable released_;  // a call holds, or is let go
+    bool holds_ = false;
+    bool givenUp_ = false;
+    int releases_ = 0;
+    int cancels_ = 0;
     jobsender::SenderDeviceCalls calls_ = jobsender::senderDeviceCalls().production();
     seam::ScopedOverride<jobsender::SenderDeviceCalls> override_{jobsender::senderDeviceCalls(),
                                                                  calls_};
+    const jobsender::DeviceCallTiming untilBack_{.stepWait = std::nullopt};
+    seam::ScopedOverride<jobsender::DeviceCallTiming> timing_{jobsender::deviceCallTiming(),
+                                                              untilBack_};
 };
 
 /// The application around the application object: a clock the test moves, termination

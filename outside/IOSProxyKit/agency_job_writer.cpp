@@ -230,11 +230,26 @@ int32_t closeDeletedJob(const AgencyJob& job, bool cancelled) {
     return cancelled ? kIOSAgencyNoErr : deletedJob(job);
 }
 
+/// Tells on standard error that a complete job was handed to the job sender's running queue behind
+/// the job it is sending: which job, to which printer, and how many more wait before it.
+void tellQueuedBehind(const AgencyJob& job, const jobsender::QueuedBehind& behind) {
+    const std::uint32_t others = behind.jobsAhead > 1 ? behind.jobsAhead - 1 : 0;
+    const std::string more = others == 0 ? std::string("; it is sent once that job is done")
+                                         : ", and behind " + std::to_string(others) +
+                                               " more; it is sent once they are done";
+    std::fprintf(stderr,
+                 "IOSProxyKit: the print \"%s\" is handed to the job sender and queued behind job "
+                 "%u \"%s\", which it is sending to %s%s.\n",
+                 jobName(job).c_str(), behind.jobID,
+                 jobsender::terminalTextOf(behind.jobName).c_str(),
+                 jobsender::terminalTextOf(behind.printerName).c_str(), more.c_str());
+}
+
 /// The close's answer for a complete job: 0 when the job sender answered that it holds the job in
-/// its running queue; kIOSAgencyErrJobDeleted when it answered that the job was deleted; otherwise
-/// the job stays in the spool folder and standard error says why. A job that has left the names of
-/// jobs once its end was recorded may have been sent as well as deleted: only the job sender's
-/// answer tells.
+/// its running queue (told when it waits behind another job); kIOSAgencyErrJobDeleted when it
+/// answered that the job was deleted; otherwise the job stays in the spool folder and standard
+/// error says why. A job that has left the names of jobs once its end was recorded may have been
+/// sent as well as deleted: only the job sender's answer tells.
 int32_t handOffResult(const AgencyJob& job, bool answered, const events::Event& answer,
                       jobsender::SenderFailure failure) {
     using Kind = jobsender::SenderFailure::Kind;
@@ -244,7 +259,13 @@ int32_t handOffResult(const AgencyJob& job, bool answered, const events::Event& 
             if (taken->deleted) {
                 return deletedJob(job);
             }
-            return taken->stopped ? stoppedQueueWait(job, taken->stopReason) : kIOSAgencyNoErr;
+            if (taken->stopped) {
+                return stoppedQueueWait(job, taken->stopReason);
+            }
+            if (taken->behind) {
+                tellQueuedBehind(job, *taken->behind);
+            }
+            return kIOSAgencyNoErr;
         }
         // An acknowledgement that cannot be read, or of another job, takes nothing as printed.
         failure = jobsender::SenderFailure::of(

@@ -19,8 +19,11 @@
 // sleeps does not wait, and the threads that look beside it (the dialog's timers, a test's
 // polls) lose only a moment at each of their looks.
 // What the rule cannot tell is whether the thread that waited most in a stretch held the work up:
-// a thread that works hard beside the timed work, not for it, would be taken for it. The timed
-// spans of the tests that use it have no such thread, and the watch leaves out its own.
+// a thread that works hard beside the timed work, not for it (a test printer's, a spinning loop),
+// would be taken for it, and its waits taken off a sleep of the work. So a watch counts only the
+// threads it is told do the timed work (WatchedThreads: the ids of those threads of a process);
+// told a whole process, it counts every thread of it, which suits only a process all of whose
+// threads work for what is timed. It always leaves out its own looking thread.
 #pragma once
 
 #include <dirent.h>
@@ -36,6 +39,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -52,6 +56,22 @@ struct ThreadSchedule {
     std::chrono::nanoseconds running{};
     std::chrono::nanoseconds waiting{};
 };
+
+/// The threads of one process whose waits a watch counts: those of `threads`, or every thread of
+/// the process when it names none.
+struct WatchedThreads {
+    std::string process;        ///< "self" for this one, else a process id
+    std::vector<long> threads;  ///< thread ids; none: the whole process
+};
+
+/// Every thread of each of `processes`.
+inline std::vector<WatchedThreads> wholeProcesses(const std::vector<std::string>& processes) {
+    std::vector<WatchedThreads> watched;
+    for (const std::string& process : processes) {
+        watched.push_back({process, {}});
+    }
+    return watched;
+}
 
 /// The counts in the schedstat file `path`; none when the thread has gone. Reads without
 /// allocating, so that a watch that looks often costs its process little.
@@ -101,6 +121,23 @@ inline std::map<std::string, ThreadSchedule> threadSchedules(const std::string& 
     return schedules;
 }
 
+/// The ids of the threads of `process` ("self", else a process id) whose name (as the kernel keeps
+/// it, cut to 15 bytes) is `name`.
+inline std::vector<long> threadsNamed(const std::string& process, const std::string& name) {
+    std::vector<long> threads;
+    std::error_code error;
+    for (const auto& thread :
+         std::filesystem::directory_iterator("/proc/" + process + "/task", error)) {
+        std::ifstream file(thread.path() / "comm");
+        std::string comm;
+        std::getline(file, comm);
+        if (comm == name) {
+            threads.push_back(std::stol(thread.path().filename().string()));
+        }
+    }
+    return threads;
+}
+
 /// What `process` lost to a busy machine over its whole life, by the rule above without looks
 /// along the way: the largest wait of any one of its threads (all of it for a program of one
 /// thread), which is never more than the time the process lived.
@@ -119,15 +156,18 @@ class ProcessorWaitWatch {
   public:
     using Clock = std::chrono::steady_clock;
 
-    /// Watches the threads of `processes` ("self" for this one, else process ids) from now on.
-    explicit ProcessorWaitWatch(std::vector<std::string> processes = {"self"})
-        : processes_(std::move(processes)) {
-        for (const std::string& process : processes_) {
-            taskFolders_.push_back("/proc/" + process + "/task");
+    /// Watches the threads that do the timed work from now on.
+    explicit ProcessorWaitWatch(std::vector<WatchedThreads> watched)
+        : watched_(std::move(watched)) {
+        for (const WatchedThreads& process : watched_) {
+            taskFolders_.push_back("/proc/" + process.process + "/task");
         }
         readWaits(previous_);
         looks_.push_back({Clock::now(), {}});
     }
+    /// Watches every thread of `processes` ("self" for this one, else process ids) from now on.
+    explicit ProcessorWaitWatch(const std::vector<std::string>& processes = {"self"})
+        : ProcessorWaitWatch(wholeProcesses(processes)) {}
     explicit ProcessorWaitWatch(std::string process)
         : ProcessorWaitWatch(std::vector<std::string>{std::move(process)}) {}
 
@@ -170,7 +210,7 @@ class ProcessorWaitWatch {
 
   private:
     struct ThreadWait {
-        std::size_t process;  // index into processes_
+        std::size_t process;  // index into watched_
         long thread;
         std::chrono::nanoseconds waiting;
 
@@ -183,44 +223,58 @@ class ProcessorWaitWatch {
         std::chrono::nanoseconds heldBack;  // since the watch began
     };
 
-    /// The wait of every thread of the watched processes, sorted by process and thread, into
-    /// `waits` (whose room is kept from look to look). The thread folders are listed and their
-    /// files named in buffers of the stack: a look allocates nothing.
+    /// The wait of every watched thread, sorted by process and thread, into `waits` (whose room is
+    /// kept from look to look). The thread folders are listed and their files named in buffers of
+    /// the stack: a look allocates nothing.
     void readWaits(std::vector<ThreadWait>& waits) const {
-        constexpr std::size_t kListingBytes = 4096;
-        constexpr std::size_t kPathBytes = 64;  // "/proc/<process>/task/<thread>/schedstat"
         waits.clear();
-        for (std::size_t process = 0; process < processes_.size(); ++process) {
-            const std::string& folder = taskFolders_[process];
-            const int tasks = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            if (tasks < 0) {
-                continue;
+        for (std::size_t process = 0; process < watched_.size(); ++process) {
+            const std::vector<long>& threads = watched_[process].threads;
+            if (threads.empty()) {
+                readProcessWaits(process, waits);
             }
-            const bool self = processes_[process] == "self";
-            alignas(dirent64) std::array<char, kListingBytes> listing;
-            ssize_t length = 0;
-            while ((length = ::getdents64(tasks, listing.data(), listing.size())) > 0) {
-                for (ssize_t at = 0; at < length;) {
-                    const auto* entry = reinterpret_cast<const dirent64*>(listing.data() + at);
-                    at += entry->d_reclen;
-                    long thread = 0;
-                    const char* name = entry->d_name;
-                    const char* end = name + std::char_traits<char>::length(name);
-                    if (std::from_chars(name, end, thread).ec != std::errc() ||
-                        (self && thread == leftOut_)) {
-                        continue;
-                    }
-                    std::array<char, kPathBytes> path{};
-                    std::snprintf(path.data(), path.size(), "%s/%ld/schedstat", folder.c_str(),
-                                  thread);
-                    if (const auto schedule = readSchedule(path.data())) {
-                        waits.push_back({process, thread, schedule->waiting});
-                    }
-                }
+            for (const long thread : threads) {
+                readThreadWait(process, thread, waits);
             }
-            ::close(tasks);
         }
         std::sort(waits.begin(), waits.end());
+    }
+
+    /// Adds the wait of every thread of the process, but the left-out one, to `waits`.
+    void readProcessWaits(std::size_t process, std::vector<ThreadWait>& waits) const {
+        constexpr std::size_t kListingBytes = 4096;
+        const int tasks = ::open(taskFolders_[process].c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (tasks < 0) {
+            return;
+        }
+        const bool self = watched_[process].process == "self";
+        alignas(dirent64) std::array<char, kListingBytes> listing;
+        ssize_t length = 0;
+        while ((length = ::getdents64(tasks, listing.data(), listing.size())) > 0) {
+            for (ssize_t at = 0; at < length;) {
+                const auto* entry = reinterpret_cast<const dirent64*>(listing.data() + at);
+                at += entry->d_reclen;
+                long thread = 0;
+                const char* name = entry->d_name;
+                const char* end = name + std::char_traits<char>::length(name);
+                if (std::from_chars(name, end, thread).ec == std::errc() &&
+                    !(self && thread == leftOut_)) {
+                    readThreadWait(process, thread, waits);
+                }
+            }
+        }
+        ::close(tasks);
+    }
+
+    /// Adds the wait of `thread` of the process to `waits`, unless the thread has gone.
+    void readThreadWait(std::size_t process, long thread, std::vector<ThreadWait>& waits) const {
+        constexpr std::size_t kPathBytes = 64;  // "/proc/<process>/task/<thread>/schedstat"
+        std::array<char, kPathBytes> path{};
+        std::snprintf(path.data(), path.size(), "%s/%ld/schedstat", taskFolders_[process].c_str(),
+                      thread);
+        if (const auto schedule = readSchedule(path.data())) {
+            waits.push_back({process, thread, schedule->waiting});
+        }
     }
 
     /// The watch's held-back time from its start up to `when`, spread evenly over each stretch.
@@ -243,7 +297,7 @@ class ProcessorWaitWatch {
                                          share * static_cast<double>(stretch.count())));
     }
 
-    std::vector<std::string> processes_;
+    std::vector<WatchedThreads> watched_;
     std::vector<std::string> taskFolders_;  // of each process, "/proc/<process>/task"
     pid_t leftOut_ = 0;
     std::vector<ThreadWait> previous_;
@@ -261,12 +315,15 @@ class ProcessorWaitRecorder {
     /// looks cost little of a processor.
     static constexpr std::chrono::milliseconds kLookEvery{10};
 
-    /// Starts looking at the threads of `processes`; returns once the looking thread runs.
-    explicit ProcessorWaitRecorder(std::vector<std::string> processes = {"self"})
-        : watch_(std::move(processes)), looker_([this] { lookUntilStopped(); }) {
+    /// Starts looking at the threads that do the timed work; returns once the looking thread runs.
+    explicit ProcessorWaitRecorder(std::vector<WatchedThreads> watched)
+        : watch_(std::move(watched)), looker_([this] { lookUntilStopped(); }) {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [this] { return lookingThread_ != 0; });
     }
+    /// Starts looking at every thread of `processes`.
+    explicit ProcessorWaitRecorder(const std::vector<std::string>& processes = {"self"})
+        : ProcessorWaitRecorder(wholeProcesses(processes)) {}
     ~ProcessorWaitRecorder() {
         {
             const std::lock_guard lock(mutex_);

@@ -38,6 +38,14 @@ bool sameFields(const events::Event& read, const events::Event& put, events::Fou
                       again->begin());
 }
 
+/// Whether two jobs that an acknowledged job waits behind are the same, or both none. Their texts
+/// may be cut when put again: a field read whole without its terminator.
+bool samePlace(const std::optional<jobsender::QueuedBehind>& one,
+               const std::optional<jobsender::QueuedBehind>& other) {
+    return one.has_value() == other.has_value() &&
+           (!one || (one->jobID == other->jobID && one->jobsAhead == other->jobsAhead));
+}
+
 // The acknowledgement of a job's end and the spool folder named, put into a reply again, read
 // back the same.
 void checkAcknowledgementAndFolder(const events::Event& reply) {
@@ -50,7 +58,9 @@ void checkAcknowledgementAndFolder(const events::Event& reply) {
         const auto again = jobsender::readJobAcknowledgement(rewritten);
         testsupport::fuzzRequire(again.has_value() && again->jobID == acknowledgement->jobID &&
                                      again->stopped == acknowledgement->stopped &&
-                                     again->stopReason == acknowledgement->stopReason,
+                                     again->deleted == acknowledgement->deleted &&
+                                     again->stopReason == acknowledgement->stopReason &&
+                                     samePlace(again->behind, acknowledgement->behind),
                                  "the acknowledgement put into a reply reads back");
         testsupport::fuzzRequire(
             sameFields(reply, rewritten, jobsender::kKeyJobAcknowledgement,

@@ -142,4 +142,33 @@ TEST(ProcessorWaitWatch, WorkHandedOnIsFollowedAndASleepCountsWhole) {
     EXPECT_LE(heldBack, waited + kAllowance);
 }
 
+// The timed work sleeps beside a thread of the same process that spins, not for the work, on a
+// processor that a busy program holds half the time: the spinning thread waits for the processor
+// through much of the sleep. A watch of the whole process takes that wait for the work's and off
+// the sleep; a watch of the thread that does the work takes nothing off.
+TEST(ProcessorWaitWatch, OnlyTheThreadsThatDoTheWorkCount) {
+    constexpr std::chrono::milliseconds kSleep{600};
+    // The wake-ups of the sleeping thread.
+    constexpr std::chrono::milliseconds kAllowance{30};
+    const BusyProgram busy;
+    ASSERT_TRUE(busy.running());
+    std::atomic<bool> spinning{true};
+    std::thread spinner([&spinning] {
+        pinToSharedProcessor(0);
+        while (spinning) {
+        }
+    });
+    testsupport::ProcessorWaitRecorder wholeProcess;
+    testsupport::ProcessorWaitRecorder working(
+        std::vector<testsupport::WatchedThreads>{{"self", {::gettid()}}});
+    const Clock::time_point start = Clock::now();
+    std::this_thread::sleep_for(kSleep);
+    const Clock::time_point end = Clock::now();
+    spinning = false;
+    spinner.join();
+    EXPECT_GT(wholeProcess.heldBack(start, end), kSleep / 4)
+        << "the spinning thread did not wait for the busy program";
+    EXPECT_LE(working.heldBack(start, end), kAllowance);
+}
+
 }  // namespace

@@ -75,8 +75,9 @@ IOS_AGENCY_API int32_t IOS_Agency_JobSend(void* job, const void* data, uint32_t*
 /* Ends the job's writing: complete, or cancelled (the job sender then drops it). The job is
  * released whatever the result. A complete job is handed off only when the job sender of this
  * spool folder, running as this user, answers within a few seconds that it holds the job in its
- * running queue. Otherwise the job stays whole in the spool folder, where the job sender sends it
- * once it answers, or the next job sender that runs finds it: the close answers one of the
+ * running queue; one queued behind the job being sent is told so on standard error, naming that
+ * job and its printer. Otherwise the job stays whole in the spool folder, where the job sender
+ * sends it once it answers, or the next job sender that runs finds it: the close answers one of the
  * kIOSAgencyErrSender codes, and standard error says why and when the job is sent. A job that was
  * deleted from the queue while it was written is never sent: its close answers
  * kIOSAgencyErrJobDeleted (0 for a cancelled job). */
