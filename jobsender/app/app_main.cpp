@@ -69,10 +69,14 @@ CAppMain::CAppMain(events::EventDispatcher& dispatcher, AppServices& services)
     lastTimeOutScan_ = now;
 }
 
-// The sender closes an open device job as cancelled: the job is no longer being sent.
+// The sender closes an open device job as cancelled: the job is no longer being sent. A job whose
+// copies went whole in part keeps its record, so that the next start stops the queue for it and
+// says how far it had come, where it would send every copy again unasked.
 CAppMain::~CAppMain() {
+    const CLocalJob* sending = qdxaSender_->GetSendingJob();
+    const bool copiesWentWhole = sending != nullptr && sending->GetOutputNum() > 0;
     qdxaSender_.reset();
-    if (sendingRecorded_ && !spoolFolderLeft_) {
+    if (sendingRecorded_ && !spoolFolderLeft_ && !copiesWentWhole) {
         if (const auto root = rootSpoolFolder()) {
             clearSendingJob(*root);
         }

@@ -116,6 +116,27 @@ TEST_F(SendingRecord, ADeviceJobClosedUnfinishedLeavesNoRecord) {
     EXPECT_FALSE(next.list().stopped);
 }
 
+// A job sender that ends cleanly (as at a logout) in the middle of a job of several copies, its
+// first copy printed whole: the record stays, and the next start stops the queue for the job,
+// saying how far it had come, where it would have sent every copy again unasked.
+TEST_F(SendingRecord, AJobSenderEndingBetweenCopiesLeavesItsRecord) {
+    device_.sendAnswers = {{}};
+    const std::uint32_t id = spoolJob(printer_, stream({10}), 3, false, "copies.tif", "");
+    {
+        AppHarness app;
+        ASSERT_TRUE(app.runUntil([&] { return device_.count("close") == 1; }, 20));
+        device_.sendAnswers = {{0, 0, 0}};  // the second copy stalls
+        ASSERT_TRUE(app.runUntil([&] { return device_.count("send") > 1; }, 20));
+        app.destroy();
+    }
+    EXPECT_TRUE(sameJob(recorded(), id, 2, jobsender::CopyStage::kSending));
+    AppHarness next;
+    EXPECT_TRUE(next.list().stopped);
+    EXPECT_NE(next.list().stopReason.find("in copy 2 of 3 (copy 1 printed whole)"),
+              std::string::npos)
+        << next.list().stopReason;
+}
+
 // A start finds a record: of a job still listed that the printer may have printed some of, the
 // queue stops with why, naming the copies printed whole and the one being sent, and nothing is
 // opened until the person restarts it; of a job whose first copy was only about to open, of a job
