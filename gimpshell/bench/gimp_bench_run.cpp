@@ -9,8 +9,6 @@
 #include <future>
 #include <iterator>
 
-#include "qt/xvfb_display.h"
-
 namespace gimpbench {
 
 namespace {
@@ -25,10 +23,6 @@ constexpr char kCallMark[] = "bench: calling the procedure";
 // How long GIMP shows the photo in its window before the procedure is chosen: long enough for
 // GIMP to have drawn the largest photo.
 constexpr int kShowingSeconds = 25;
-
-std::int64_t nanoseconds(Clock::time_point time) {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
-}
 
 // A layer above the first covers this share of the photo's width and height, set off from the
 // corner by a step of the share left over for each layer, at this opacity.
@@ -75,6 +69,17 @@ std::string photoScript(std::int64_t width, std::int64_t height, std::int64_t la
     return script + "(gimp-image-set-resolution image " + ppi + " " + ppi +
            ") (gimp-image-set-color-profile-from-file image \"file://" + profile.string() +
            "\") image)";
+}
+
+std::string savingScript(const std::string& photo, const fs::path& file) {
+    const std::string name = std::string(1, '"').append(file.string()).append(1, '"');
+    const std::string drawable = "(car (gimp-image-get-active-drawable image))";
+    const std::string save =
+        file.extension() == ".xcf"
+            ? "(gimp-xcf-save 0 image " + drawable + " " + name + " " + name + ")"
+            : "(file-tiff-save RUN-NONINTERACTIVE image " + drawable + " " + name + " " + name +
+                  " 0)";
+    return "(let* ((image " + photo + ")) " + save + " (gimp-image-delete image))";
 }
 
 std::string openingScript(const std::string& photo, bool shown, const std::string& procedure,
@@ -139,12 +144,22 @@ std::vector<std::int64_t> runWatchingCalls(
     return moments;
 }
 
+std::int64_t nanoseconds(Clock::time_point time) {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
+}
+
 double secondsAfter(std::int64_t from, std::int64_t to) {
     return static_cast<double>(to - from) / kNanosecondsPerSecond;
 }
 
-int runOnDisplay(int argc, char** argv) {
-    const qt_test::XvfbDisplay display;
+double loadAverage() {
+    double load = 0.0;
+    std::ifstream("/proc/loadavg") >> load;
+    return load;
+}
+
+int runOnDisplay(int argc, char** argv, const char* screen) {
+    const qt_test::XvfbDisplay display(screen);
     qt_test::useAsTheProcessDisplay(display);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -28,7 +28,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -59,13 +58,6 @@ struct PhotoSize {
 };
 constexpr PhotoSize kPhotos[] = {{600, 400}, {6000, 4000}, {12250, 8165}};
 
-// The machine's load average over the last minute.
-double loadAverage() {
-    double load = 0.0;
-    std::ifstream("/proc/loadavg") >> load;
-    return load;
-}
-
 // The openings of the dialog with the layout plug-in program `layoutProgram` on the photo of the
 // state's width and height.
 void openOverThePhoto(benchmark::State& state, const fs::path& layoutProgram) {
@@ -78,7 +70,7 @@ void openOverThePhoto(benchmark::State& state, const fs::path& layoutProgram) {
         const fs::path gimpFolder = folder.path() / "gimp";
         fs::remove_all(gimpFolder);
         fs::remove(report);
-        state.counters["load"] = loadAverage();
+        state.counters["load"] = gimpbench::loadAverage();
         if (!gimptest::makeGimpFolder(gimpFolder, {layoutProgram, STRATOLINE_GIMP_PLUGIN})) {
             state.SkipWithError("the plug-ins cannot be installed");
             return;
@@ -99,17 +91,17 @@ void openOverThePhoto(benchmark::State& state, const fs::path& layoutProgram) {
             state.SkipWithError("the layout dialog did not open twice");
             return;
         }
-        for (int opening = 0; opening < kOpenings; ++opening) {
-            const gimpbench::LayoutOpeningTimes& times = openings[opening];
-            const std::int64_t call = std::min(calls[opening], times.processStart);
-            const std::string prefix = opening == 0 ? "" : "later_";
-            state.counters[prefix + "process_s"] = secondsAfter(call, times.processStart);
-            state.counters[prefix + "layout_call_s"] = secondsAfter(call, times.layoutCall);
-            state.counters[prefix + "dialog_s"] = secondsAfter(call, times.dialogShown);
-            state.counters[prefix + "peak_MB"] = static_cast<double>(times.peakKb) / kMegabyte;
-            state.counters[prefix + "gimp_peak_MB"] =
-                static_cast<double>(times.gimpPeakKb) / kMegabyte;
-        }
+        gimpbench::countEachOpening(
+            calls, openings,
+            [&](const std::string& prefix, std::int64_t call,
+                const gimpbench::LayoutOpeningTimes& times) {
+                state.counters[prefix + "process_s"] = secondsAfter(call, times.processStart);
+                state.counters[prefix + "layout_call_s"] = secondsAfter(call, times.layoutCall);
+                state.counters[prefix + "dialog_s"] = secondsAfter(call, times.dialogShown);
+                state.counters[prefix + "peak_MB"] = static_cast<double>(times.peakKb) / kMegabyte;
+                state.counters[prefix + "gimp_peak_MB"] =
+                    static_cast<double>(times.gimpPeakKb) / kMegabyte;
+            });
     }
 }
 

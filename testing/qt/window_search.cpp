@@ -1,6 +1,7 @@
 #include "qt/window_search.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 namespace qt_test {
@@ -8,8 +9,8 @@ namespace {
 
 constexpr std::chrono::milliseconds kSearchPause{100};
 
-// The first line a search prints, or empty when it fails or finds nothing.
-std::string firstWindow(const std::string& command) {
+// The first line `command` prints, or empty when it fails or prints nothing.
+std::string firstLine(const std::string& command) {
     FILE* output = ::popen(command.c_str(), "r");
     if (output == nullptr) {
         return {};
@@ -32,12 +33,18 @@ std::string findVisibleWindow(const std::string& display, const std::string& cri
         "DISPLAY='" + display + "' xdotool search --onlyvisible " + criteria + " 2>/dev/null";
     const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
-        std::string window = firstWindow(command);
+        std::string window = firstLine(command);
         if (!window.empty() || std::chrono::steady_clock::now() >= deadline) {
             return window;
         }
         std::this_thread::sleep_for(kSearchPause);
     }
+}
+
+int windowProcess(const std::string& display, const std::string& window) {
+    const std::string line =
+        firstLine("DISPLAY='" + display + "' xdotool getwindowpid " + window + " 2>/dev/null");
+    return line.empty() ? 0 : std::atoi(line.c_str());
 }
 
 }  // namespace qt_test

@@ -14,4 +14,8 @@ namespace qt_test {
 std::string findVisibleWindow(const std::string& display, const std::string& criteria,
                               std::chrono::seconds limit);
 
+/// The id of the process that shows `window` on `display`, as the window tells it (its
+/// _NET_WM_PID); 0 when the window does not tell it or is gone.
+int windowProcess(const std::string& display, const std::string& window);
+
 }  // namespace qt_test
