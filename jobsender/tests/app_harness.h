@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -48,6 +49,20 @@ class AppHarness {
         return done();
     }
 
+    /// Runs cycles until `done` holds, pausing between them as the program's loop does (at most a
+    /// tenth of a second), for at most `limit` on the clock: for what another thread does, such
+    /// as a device call that the sender waits for; false when it never held.
+    bool runUntilWithin(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::min(cycle(), kMostPause));
+        }
+        return true;
+    }
+
     /// Runs cycles until the queue and the trash are empty.
     bool runToEmpty(int limit = 1000) {
         return runUntil([this] { return !jobs().IsNecessityWait(); }, limit);
@@ -63,6 +78,8 @@ class AppHarness {
     }
 
   private:
+    static constexpr std::chrono::milliseconds kMostPause{10};
+
     events::EventDispatcher dispatcher_;
     std::unique_ptr<jobsender::CAppMain> app_;
 };

@@ -360,6 +360,9 @@ TEST_F(JobStream, AStoppedJobIsSentAgainFromItsFirstCopy) {
     EXPECT_EQ(device_.jobs[2], data);
 }
 
+/// How long a device call's thread may take to answer, or to give its call up, on a busy machine.
+constexpr std::chrono::seconds kCallPatience{20};
+
 enum class HeldCall { kOpen, kSend, kClose };
 enum class WhileHeld { kLetGo, kStopped, kDeleted, kEnded, kLetGoAsItEnds };
 
@@ -406,8 +409,8 @@ TEST_F(JobStream, ACallThatThePrinterKeepsWaitingNeverHoldsTheLoop) {
             c.call == HeldCall::kClose ? std::deque{held(), Answer{}} : std::deque{Answer{}};
         const std::uint32_t id = spoolJob(printer_, data);
         AppHarness app;
-        ASSERT_TRUE(
-            app.runUntil([&] { return device_.waitUntilHeld(std::chrono::milliseconds(0)); }, 50));
+        ASSERT_TRUE(app.runUntilWithin(
+            [&] { return device_.waitUntilHeld(std::chrono::milliseconds(0)); }, kCallPatience));
         EXPECT_EQ(app.cycle(), jobsender::kIdleCycle) << "a step waited for the call";
         JobListReply list = app.list();
         ASSERT_EQ(list.jobs.size(), 1u);
@@ -424,8 +427,9 @@ TEST_F(JobStream, ACallThatThePrinterKeepsWaitingNeverHoldsTheLoop) {
             case WhileHeld::kDeleted:
                 app.send(c.then == WhileHeld::kStopped ? jobsender::stopEvent()
                                                        : jobsender::deleteJobEvent(id));
-                ASSERT_TRUE(app.runUntil(
-                    [&] { return app.list().jobs.at(0).state == jobsender::kStateWaiting; }, 50));
+                ASSERT_TRUE(app.runUntilWithin(
+                    [&] { return app.list().jobs.at(0).state == jobsender::kStateWaiting; },
+                    kCallPatience));
                 list = app.list();
                 EXPECT_TRUE(list.stopped);
                 EXPECT_EQ(list.stopReason.find("could not be sent"), std::string::npos)
