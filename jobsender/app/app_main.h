@@ -77,7 +77,7 @@ class CAppMain {
     /// Stops the queue for `reason`, which the job list shows until it runs again, and saves it;
     /// false when it could not be saved.
     bool stopQueue(std::string reason);
-    /// Lets the queue run again, and saves it.
+    /// Lets the queue run again, saves it, and hands the sender the next job when it has none.
     void restartQueue();
     void installHandlers(events::EventDispatcher& dispatcher);
     void handleOpenApplication(const events::Event& event);
