@@ -100,4 +100,13 @@ inline constexpr std::uint32_t kPlgSpoolFolderRefused = 0x520151;
 /// Preview colour management failed: the dialog shows the image without it.
 inline constexpr std::uint32_t kPlgColorManagement = 0x430142;
 
+/// Whether `code` is a result that only a background print gives, from the spooling framework's
+/// answer: the spool folder not used, not written or without room, the job kept in it. The
+/// framework tells the person why on standard error as it answers (IOS_Agency_GetLastNotice).
+constexpr bool IsSpoolingResult(std::int64_t code) {
+    return code == kPlgWriteFile || code == kPlgKeptSenderCannotRun ||
+           code == kPlgKeptSenderNoAnswer || code == kPlgKeptSenderUnreachable ||
+           code == kPlgKeptQueueStopped || code == kPlgSpoolFolderRefused;
+}
+
 }  // namespace rastercore
