@@ -344,7 +344,7 @@ streamdecoder::PageImage directPrint(JourneyMachine& machine, host::HostType typ
     host::ProgressDisplay display(terminal, std::nullopt, host::ProgressLines::none);
     const std::uint32_t result = host::runPrint(type, *job->record(), display);
     if (result != rastercore::kPlgSuccess) {
-        *error = host::resultMessage(result);
+        *error = host::resultMessage(result, true);
         return {};
     }
     return receivedPage(machine.printer(), index, error);
