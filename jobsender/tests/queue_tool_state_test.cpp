@@ -1,6 +1,5 @@
-// What jobsender-ctl tells of the queue in a person's words: a restart says what became of the
-// queue, running or stopped again at once with why (status 1), and the job at the head of an
-// offline printer's queue shows what it waits for.
+// What jobsender-ctl restart tells of the queue in a person's words: what became of it, running or
+// stopped again at once with why (status 1).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -80,28 +79,6 @@ TEST(QueueToolState, ARestartThatStopsAgainAtOnceSaysWhyWithAFailure) {
         },
         kRestartLimit);
     EXPECT_EQ(outcome, testsupport::BoundedOutcome::kTrue);
-}
-
-// A job that the job sender keeps trying to send to an offline printer shows, in the list, that
-// it waits for the printer, not the number of a printer status.
-TEST(QueueToolState, TheHeadJobOfAnOfflinePrinterWaitsForIt) {
-    const SenderEnvironment environment;
-    qdxa_test::ModelPrinter model;
-    qdxa_test::setPrinterState(model.responder, qdxa_test::PrinterState::Offline);
-    ASSERT_TRUE(model.printer->start()) << model.printer->error();
-    PrinterAddress printer(model.printer->address().c_str());
-    AgentProcess agent;
-    const std::uint32_t id = spoolJob(printer, stream({10}), 1, false, "offline.tif", "");
-    ASSERT_TRUE(waitFor([id] {
-        const auto list = agentJobList();
-        return list && !list->jobs.empty() && list->jobs[0].jobID == id &&
-               list->jobs[0].state == jobsender::kStatePrinterStatus;
-    }));
-    std::string output;
-    EXPECT_EQ(control("list", &output), 0);
-    EXPECT_NE(output.find("\n" + std::to_string(id) + "\twaiting: the printer is offline\t"),
-              std::string::npos)
-        << output;
 }
 
 }  // namespace

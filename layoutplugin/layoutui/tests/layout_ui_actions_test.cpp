@@ -40,6 +40,16 @@ std::string contentOf(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The user's sizes as the closing saved them.
+std::vector<PaperSizeDataStr> savedUserSizes() {
+    std::vector<PaperSizeDataStr> user;
+    int32_t count = 0;
+    EXPECT_EQ(loadPaperSizeFromXML(userCanvasListPath(), user, count, kUserCanvasCapacity, false),
+              0);
+    user.resize(static_cast<std::size_t>(std::max(count, 0)));
+    return user;
+}
+
 int countLogged(const std::vector<std::string>& log, const std::string& entry) {
     return static_cast<int>(std::count(log.begin(), log.end(), entry));
 }
@@ -67,11 +77,8 @@ TEST_F(LayoutDialogTest, CloseWritesTheSettingsAndTheUserSizesOnlyWhenEveryValue
     UICanvasSettingsStr settings{};
     LayoutWindowSize windowSize{};
     XMLFileDataInfoStr lists;
-    std::vector<PaperSizeDataStr> user;
-    int32_t userCount = 0;
-    ASSERT_EQ(
-        loadPaperSizeFromXML(userCanvasListPath(), user, userCount, kUserCanvasCapacity, false), 0);
-    ASSERT_EQ(userCount, 1);
+    const std::vector<PaperSizeDataStr> user = savedUserSizes();
+    ASSERT_EQ(user.size(), 1u);
     EXPECT_EQ(textFieldView(user[0].Name), "Gallery & Co <A>");
     EXPECT_DOUBLE_EQ(user[0].Vertical, 400);
     SLInitDlgData(kSettingsLoad, LayoutSettingsScope{lists, d.CurrentDocInfo}, settings,
@@ -247,27 +254,13 @@ TEST_F(LayoutDialogTest, FilesTheClosingCannotWriteAreToldInOneAlertAndTheEarlie
         "The canvas layout settings (“mainInfo.plist” in the folder “" + folder + "”): " + why +
         ".\nYour own canvas sizes (“OrvaneLayout_Canvas.xml” in the folder “" + folder +
         "”): " + why + ".";
-    constexpr std::chrono::seconds kClosingTime{30};
-    const auto outcome = testsupport::runBounded(
-        [&] {
-            if (!testsupport::EnterOwnMountNamespace() ||
-                !testsupport::MountReadOnly(layoutFolder())) {
-                std::fprintf(stderr, "the folder could not be made read-only\n");
-                return false;
-            }
-            open({userSize("Gallery", 300, 400), userSize("Studio", 500, 700)});
-            port.log.clear();
-            port.click(Dialog::kWindow, Dialog::kCancelBtn);
-            for (const ui::Alert& alert : port.alerts) {
-                std::fprintf(stderr, "told: %s / %s\n", alert.message.c_str(),
-                             testsupport::alertTextAsRead(alert.informative).c_str());
-            }
+    const auto outcome = closedWithReadOnlyFolder(
+        layoutFolder(), {userSize("Gallery", 300, 400), userSize("Studio", 500, 700)}, [&] {
             return port.alerts.size() == 1 && port.alerts[0].message == summary &&
                    testsupport::alertTextAsRead(port.alerts[0].informative) == listed &&
                    port.alerts[0].style == ui::AlertStyle::critical &&
                    countLogged(port.log, "stopModal Resource") == 1;
-        },
-        kClosingTime);
+        });
     EXPECT_EQ(outcome, testsupport::BoundedOutcome::kTrue);
     EXPECT_EQ(contentOf(settingsFile()), earlierSettings);
     EXPECT_EQ(contentOf(userCanvasListPath()), earlierSizes);
@@ -290,24 +283,11 @@ TEST_F(LayoutDialogTest, FilesWhoseFolderCannotBeMadeNameTheFolderThatCannotBeWr
         "The canvas layout settings (“mainInfo.plist” in the folder “" + folder + "”): " + why +
         "\nYour own canvas sizes (“OrvaneLayout_Canvas.xml” in the folder “" + folder +
         "”): " + why;
-    constexpr std::chrono::seconds kClosingTime{30};
-    const auto outcome = testsupport::runBounded(
-        [&] {
-            if (!testsupport::EnterOwnMountNamespace() ||
-                !testsupport::MountReadOnly(layoutSharedFolder())) {
-                std::fprintf(stderr, "the folder could not be made read-only\n");
-                return false;
-            }
-            open({userSize("Gallery", 300, 400)});
-            port.click(Dialog::kWindow, Dialog::kCancelBtn);
-            for (const ui::Alert& alert : port.alerts) {
-                std::fprintf(stderr, "told: %s / %s\n", alert.message.c_str(),
-                             testsupport::alertTextAsRead(alert.informative).c_str());
-            }
+    const auto outcome =
+        closedWithReadOnlyFolder(layoutSharedFolder(), {userSize("Gallery", 300, 400)}, [&] {
             return port.alerts.size() == 1 &&
                    testsupport::alertTextAsRead(port.alerts[0].informative) == listed;
-        },
-        kClosingTime);
+        });
     EXPECT_EQ(outcome, testsupport::BoundedOutcome::kTrue);
     EXPECT_FALSE(std::filesystem::exists(layoutFolder()));
 }
@@ -323,11 +303,8 @@ TEST_F(LayoutDialogTest, ClosingMakesAPreferencesFolderThatDoesNotExistYet) {
     EXPECT_TRUE(port.alerts.empty()) << port.alerts.front().message;
     EXPECT_EQ(layoutFolder(), preferences / "Stratoline Common" / "Layout");
     EXPECT_TRUE(std::filesystem::is_regular_file(settingsFile()));
-    std::vector<PaperSizeDataStr> user;
-    int32_t userCount = 0;
-    ASSERT_EQ(
-        loadPaperSizeFromXML(userCanvasListPath(), user, userCount, kUserCanvasCapacity, false), 0);
-    ASSERT_EQ(userCount, 1);
+    const std::vector<PaperSizeDataStr> user = savedUserSizes();
+    ASSERT_EQ(user.size(), 1u);
     EXPECT_EQ(textFieldView(user[0].Name), "Gallery");
 }
 
