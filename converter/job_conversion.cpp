@@ -1,10 +1,12 @@
 #include "job_conversion.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <iterator>
 #include <numeric>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "bytes/byte_order.h"
 #include "cf/regular_file.h"
@@ -82,16 +84,62 @@ std::string recordNumbers(const std::vector<int>& numbers) {
     return (numbers.size() == 1 ? "record " : "records ") + numberRuns(numbers);
 }
 
-// Which records were set aside as no records; empty when none was.
+// What a record set aside holds that no record of its version can, as a person calls it.
+const char* faultText(OldRecordFault fault) {
+    switch (fault) {
+        case OldRecordFault::kNameTooLong:
+            return "a name longer than its field";
+        case OldRecordFault::kDateTooLong:
+            return "a date longer than its field";
+        case OldRecordFault::kColorSetTooLong:
+            return "colour settings longer than their field";
+        case OldRecordFault::kPrinterNameTooLong:
+            return "a printer name longer than its field";
+        case OldRecordFault::kNoCopies:
+            return "no copies";
+        case OldRecordFault::kUnknownLists:
+            return "lists other than the history and the favourites";
+        case OldRecordFault::kCurveTooLong:
+            return "a tone curve of more than its 16 points, or of fewer than none";
+        case OldRecordFault::kScaleOutOfRange:
+            return "a scale that is no number, or past what the settings hold";
+        case OldRecordFault::kNone:
+        case OldRecordFault::kNotARecord:
+            break;
+    }
+    return "values that no record of its version holds";
+}
+
+// Which records were set aside as no records and what each holds that a record cannot, the
+// records of each such value named after it when they differ; empty when none was.
 std::string recordsSetAsideNote(const OldJobLists& lists) {
-    const auto& numbers = lists.recordsSetAside;
-    if (numbers.empty()) {
+    const auto& records = lists.recordsSetAside;
+    if (records.empty()) {
         return {};
     }
+    std::vector<int> numbers;
+    std::vector<std::pair<OldRecordFault, std::vector<int>>> byFault;
+    for (const SetAsideRecord& record : records) {
+        numbers.push_back(record.number);
+        const auto group =
+            std::find_if(byFault.begin(), byFault.end(),
+                         [&record](const auto& entry) { return entry.first == record.fault; });
+        if (group == byFault.end()) {
+            byFault.push_back({record.fault, {record.number}});
+        } else {
+            group->second.push_back(record.number);
+        }
+    }
     const bool one = numbers.size() == 1;
-    return recordNumbers(numbers) + " of " + kOldJobFileName +
-           (one ? " was set aside: its" : " were set aside: their") +
-           " values lie outside what a record of an earlier version holds";
+    std::string note = recordNumbers(numbers) + " of " + kOldJobFileName +
+                       (one ? " was set aside: it holds " : " were set aside: they hold ");
+    for (std::size_t i = 0; i < byFault.size(); ++i) {
+        note += (i == 0 ? "" : ", ") + std::string(faultText(byFault[i].first));
+        if (byFault.size() > 1) {
+            note += " (" + recordNumbers(byFault[i].second) + ")";
+        }
+    }
+    return note;
 }
 
 // Which records belong to no list, and so to neither list of the new file; empty when none does.
@@ -152,8 +200,10 @@ std::optional<OldJobLists> readOldJobFile(std::span<const std::uint8_t> file) {
     std::int32_t printerID = 0;
     for (std::int16_t number = 1; number <= records; ++number) {
         const std::size_t at = kRGroupCountSize + static_cast<std::size_t>(number - 1) * recordSize;
-        if (!IsOldRegistRecord(file.subspan(at, recordSize), group->version)) {
-            lists.recordsSetAside.push_back(number);
+        if (const OldRecordFault fault =
+                OldRegistRecordFault(file.subspan(at, recordSize), group->version);
+            fault != OldRecordFault::kNone) {
+            lists.recordsSetAside.push_back({number, fault});
             continue;
         }
         const RegistRec* record = Regist_Get(group->group, number);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "conversion_check.h"
+#include "history/old_records.h"
 #include "history/print_jobs.h"
 
 /// Where an old history file that was cut short while it was written ends.
@@ -21,6 +22,14 @@ struct OldJobFileCut {
     bool endsInsideRecord;  ///< whether it holds the start of the record after them
 };
 
+/// A record set aside as no record: its number (from 1, in file order), and the first value it
+/// holds that a record of the file's version cannot.
+struct SetAsideRecord {
+    int number;
+    OldRecordFault fault;
+    bool operator==(const SetAsideRecord&) const = default;
+};
+
 /// The lists of an old history file, as "job3.xml" holds them for its readers.
 struct OldJobLists {
     PrintJobs history;    ///< the newest kMaxHistoryEntries history records, the first ones
@@ -28,9 +37,8 @@ struct OldJobLists {
     /// The favourite records after those, which would make "job3.xml" larger than its readers
     /// read.
     std::vector<SetDataList> favoritesLeftOut;
-    /// The numbers (from 1, in file order) of the records set aside as no records: values that a
-    /// record of the file's version cannot hold.
-    std::vector<int> recordsSetAside;
+    /// The records set aside as no records, in file order.
+    std::vector<SetAsideRecord> recordsSetAside;
     /// The numbers of the records that belong to neither the history nor the favourites.
     std::vector<int> recordsOfNoList;
     /// Where a file cut short ends, none when it holds every record it names whole: the records

@@ -170,6 +170,51 @@ TEST_F(HistoryMigration, RecordsOfRandomBytesAreSetAsideAndNamed) {
     EXPECT_NE(told.find("records 1 to 300 of Job.pref were set aside"), std::string::npos) << told;
 }
 
+// Records that no record of their version could be are set aside, and the note names what each
+// holds that a record cannot: a record of no copies "no copies", as the one line of a single such
+// record, and beside it, when several values are at fault, each with its records.
+TEST_F(HistoryMigration, RecordsSetAsideAreToldWithWhatEachHoldsThatNoRecordCan) {
+    constexpr std::size_t kCopiesAt = 1752;
+    const auto withoutCopies = [&](std::vector<std::uint8_t>& file, int record) {
+        storeBE(file, kCountBytes + static_cast<std::size_t>(record) * kRecordBytes + kCopiesAt, 0,
+                2);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<std::uint8_t>&)> spoil;
+        std::vector<std::string> kept;
+        std::string told;
+    };
+    const Case cases[] = {
+        {"a record of no copies",
+         [&](auto& file) { withoutCopies(file, 1); },
+         {"Job 0", "Job 2", "Job 3"},
+         "record 2 of Job.pref was set aside: it holds no copies"},
+        {"records of no copies and one with too long a name",
+         [&](auto& file) {
+             withoutCopies(file, 0);
+             withoutCopies(file, 2);
+             file[kCountBytes + kRecordBytes + kNameAt] = kNameField;
+         },
+         {"Job 3"},
+         "records 1 to 3 of Job.pref were set aside: they hold no copies (records 1 and 3), a "
+         "name longer than its field (record 2)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint8_t> file = oldHistory(4, [](int) { return false; });
+        c.spoil(file);
+        fs::remove(folders_.printer() / "job3.xml");
+        placeOldHistory(file);
+        EXPECT_EQ(convertTellingTo(errors()), 0);
+        const PrintJobsPtr readHistory = history();
+        ASSERT_NE(readHistory, nullptr);
+        EXPECT_EQ(entryNames(*readHistory), c.kept);
+        const std::string told = settingstest::fileText(errors());
+        EXPECT_NE(told.find(c.told), std::string::npos) << told;
+    }
+}
+
 // Three records cut at 6,158 bytes, where three records of version 102 would end: read as such a
 // file, its records migrated none and nothing was said. Its one whole record migrates, and the
 // note says where the file ends.

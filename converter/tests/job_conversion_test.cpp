@@ -74,42 +74,54 @@ struct RecordCase {
     const char* what;
     const RecordLayout* layout;
     std::function<void(const RecordLayout&, Record&)> change;
+    OldRecordFault fault = OldRecordFault::kNone;  ///< what the change makes of the record
 };
 
 // One value a record of its version cannot hold, in the second of three records.
 const RecordCase kNoRecords[] = {
     {"a name longer than its field", &kVersion200,
-     [](const RecordLayout& l, Record& r) { r[l.name] = 64; }},
+     [](const RecordLayout& l, Record& r) { r[l.name] = 64; }, OldRecordFault::kNameTooLong},
     {"a date longer than its field", &kVersion200,
-     [](const RecordLayout& l, Record& r) { r[l.date] = 32; }},
+     [](const RecordLayout& l, Record& r) { r[l.date] = 32; }, OldRecordFault::kDateTooLong},
     {"colour settings longer than their field", &kVersion200,
-     [](const RecordLayout& l, Record& r) { r[l.colorSet] = 64; }},
+     [](const RecordLayout& l, Record& r) { r[l.colorSet] = 64; },
+     OldRecordFault::kColorSetTooLong},
     {"a printer name longer than its field", &kVersion200,
-     [](const RecordLayout& l, Record& r) { r[l.printerName] = 255; }},
+     [](const RecordLayout& l, Record& r) { r[l.printerName] = 255; },
+     OldRecordFault::kPrinterNameTooLong},
     {"no copy", &kVersion200,
-     [](const RecordLayout& l, Record& r) { bytes::storeBE16(&r[l.copies], 0); }},
+     [](const RecordLayout& l, Record& r) { bytes::storeBE16(&r[l.copies], 0); },
+     OldRecordFault::kNoCopies},
     {"a curve of 17 points", &kVersion200,
-     [](const RecordLayout&, Record& r) { bytes::storeBE32(&r[kCurveCountsAt + 8], 17); }},
+     [](const RecordLayout&, Record& r) { bytes::storeBE32(&r[kCurveCountsAt + 8], 17); },
+     OldRecordFault::kCurveTooLong},
     {"a curve of -1 points", &kVersion200,
-     [](const RecordLayout&, Record& r) { bytes::storeBE32(&r[kCurveCountsAt + 16], 0xFFFFFFFF); }},
+     [](const RecordLayout&, Record& r) { bytes::storeBE32(&r[kCurveCountsAt + 16], 0xFFFFFFFF); },
+     OldRecordFault::kCurveTooLong},
     {"a scale that is no number", &kVersion200,
-     [](const RecordLayout&, Record& r) { storeScale(r, std::nan("")); }},
+     [](const RecordLayout&, Record& r) { storeScale(r, std::nan("")); },
+     OldRecordFault::kScaleOutOfRange},
     {"an endless scale", &kVersion200,
-     [](const RecordLayout&, Record& r) {
-         storeScale(r, std::numeric_limits<double>::infinity());
-     }},
+     [](const RecordLayout&, Record& r) { storeScale(r, std::numeric_limits<double>::infinity()); },
+     OldRecordFault::kScaleOutOfRange},
     {"a scale whose percentage is past 32 bits", &kVersion200,
-     [](const RecordLayout&, Record& r) { storeScale(r, 3.0e7); }},
+     [](const RecordLayout&, Record& r) { storeScale(r, 3.0e7); },
+     OldRecordFault::kScaleOutOfRange},
     {"a list that is neither history nor favourites", &kVersion200,
-     [](const RecordLayout& l, Record& r) { bytes::storeBE32(&r[l.flags], 0x40000); }},
+     [](const RecordLayout& l, Record& r) { bytes::storeBE32(&r[l.flags], 0x40000); },
+     OldRecordFault::kUnknownLists},
     {"version 100: colour settings longer than their field", &kVersion100,
-     [](const RecordLayout& l, Record& r) { r[l.colorSet] = 32; }},
+     [](const RecordLayout& l, Record& r) { r[l.colorSet] = 32; },
+     OldRecordFault::kColorSetTooLong},
     {"version 100: a printer name longer than its field", &kVersion100,
-     [](const RecordLayout& l, Record& r) { r[l.printerName] = 40; }},
+     [](const RecordLayout& l, Record& r) { r[l.printerName] = 40; },
+     OldRecordFault::kPrinterNameTooLong},
     {"version 100: a list that is neither history nor favourites", &kVersion100,
-     [](const RecordLayout& l, Record& r) { bytes::storeBE32(&r[l.flags], 0x10010000); }},
+     [](const RecordLayout& l, Record& r) { bytes::storeBE32(&r[l.flags], 0x10010000); },
+     OldRecordFault::kUnknownLists},
     {"version 100: no copy", &kVersion100,
-     [](const RecordLayout& l, Record& r) { bytes::storeBE16(&r[l.copies], 0); }},
+     [](const RecordLayout& l, Record& r) { bytes::storeBE16(&r[l.copies], 0); },
+     OldRecordFault::kNoCopies},
 };
 
 TEST(OldJobFile, ARecordWhoseValuesNoRecordHoldsIsSetAsideAndTheOthersKept) {
@@ -123,7 +135,7 @@ TEST(OldJobFile, ARecordWhoseValuesNoRecordHoldsIsSetAsideAndTheOthersKept) {
         const std::vector<std::string> kept = {"Job 1", "Job 3"};
         EXPECT_EQ(entryNames(lists->history), kept);
         EXPECT_EQ(entryNames(lists->favorites), kept);
-        EXPECT_EQ(lists->recordsSetAside, std::vector<int>{2});
+        EXPECT_EQ(lists->recordsSetAside, (std::vector<SetAsideRecord>{{2, c.fault}}));
     }
 }
 

@@ -11,10 +11,12 @@
 
 namespace {
 
-/// A length-prefixed text field whose length byte may claim more than the field holds.
+/// A length-prefixed text field whose length byte may claim more than the field holds, and what a
+/// longer length makes of the record.
 struct TextField {
     std::size_t at;
     std::size_t capacity;  ///< characters after the length byte
+    OldRecordFault tooLong;
 };
 
 template <typename Field>
@@ -22,28 +24,41 @@ constexpr std::size_t kCapacity = sizeof(Field) - 1;  // less the length byte
 
 // The fields of 255 characters hold any length byte; these hold fewer.
 constexpr TextField kTexts200[] = {
-    {offsetof(RegistRec, name), kCapacity<RegistStr63>},
-    {offsetof(RegistRec, date), kCapacity<RegistStr31>},
-    {offsetof(RegistRec, colorSet), kCapacity<RegistStr63>},
-    {offsetof(RegistRec, printerName), kCapacity<RegistStr31>},
+    {offsetof(RegistRec, name), kCapacity<RegistStr63>, OldRecordFault::kNameTooLong},
+    {offsetof(RegistRec, date), kCapacity<RegistStr31>, OldRecordFault::kDateTooLong},
+    {offsetof(RegistRec, colorSet), kCapacity<RegistStr63>, OldRecordFault::kColorSetTooLong},
+    {offsetof(RegistRec, printerName), kCapacity<RegistStr31>, OldRecordFault::kPrinterNameTooLong},
 };
 constexpr TextField kTexts100[] = {
-    {offsetof(RegistRec100, name), kCapacity<RegistStr63>},
-    {offsetof(RegistRec100, date), kCapacity<RegistStr31>},
-    {offsetof(RegistRec100, colorSet), kCapacity<RegistStr31>},
-    {offsetof(RegistRec100, printerName), kCapacity<RegistStr31>},
+    {offsetof(RegistRec100, name), kCapacity<RegistStr63>, OldRecordFault::kNameTooLong},
+    {offsetof(RegistRec100, date), kCapacity<RegistStr31>, OldRecordFault::kDateTooLong},
+    {offsetof(RegistRec100, colorSet), kCapacity<RegistStr31>, OldRecordFault::kColorSetTooLong},
+    {offsetof(RegistRec100, printerName), kCapacity<RegistStr31>,
+     OldRecordFault::kPrinterNameTooLong},
 };
 
 constexpr std::uint32_t kKnownLists = kRegistListHistory | kRegistListFavorites;
 constexpr std::size_t kCurveCountSize = sizeof(std::int32_t);
 
-bool textsFit(std::span<const std::uint8_t> record, std::span<const TextField> fields) {
+// Where a version's record holds what is checked of it.
+struct RecordFields {
+    std::span<const TextField> texts;
+    std::size_t copies;
+    std::size_t flags;
+};
+constexpr RecordFields kFields200{kTexts200, offsetof(RegistRec, copies),
+                                  offsetof(RegistRec, flags)};
+constexpr RecordFields kFields100{kTexts100, offsetof(RegistRec100, copies),
+                                  offsetof(RegistRec100, flags)};
+
+// The first text field whose length byte claims more than the field holds.
+OldRecordFault textFault(std::span<const std::uint8_t> record, std::span<const TextField> fields) {
     for (const TextField& field : fields) {
         if (record[field.at] > field.capacity) {
-            return false;
+            return field.tooLong;
         }
     }
-    return true;
+    return OldRecordFault::kNone;
 }
 
 // A record is of a print, which made at least one copy. Read at the place of an earlier version's
@@ -82,16 +97,32 @@ bool scaleFits(std::span<const std::uint8_t> record) {
 
 }  // namespace
 
-bool IsOldRegistRecord(std::span<const std::uint8_t> record, std::int16_t version) {
+OldRecordFault OldRegistRecordFault(std::span<const std::uint8_t> record, std::int16_t version) {
     const std::size_t size = RegistRecSize(version);
     if (size == 0 || record.size() < size) {
-        return false;
+        return OldRecordFault::kNotARecord;
     }
-    if (version == kRegistVersion200) {
-        return textsFit(record, kTexts200) && someCopies(record, offsetof(RegistRec, copies)) &&
-               listsKnown(record, offsetof(RegistRec, flags)) && curvesFit(record) &&
-               scaleFits(record);
+    const bool latest = version == kRegistVersion200;
+    const RecordFields& fields = latest ? kFields200 : kFields100;
+    if (const OldRecordFault text = textFault(record, fields.texts);
+        text != OldRecordFault::kNone) {
+        return text;
     }
-    return textsFit(record, kTexts100) && someCopies(record, offsetof(RegistRec100, copies)) &&
-           listsKnown(record, offsetof(RegistRec100, flags));
+    if (!someCopies(record, fields.copies)) {
+        return OldRecordFault::kNoCopies;
+    }
+    if (!listsKnown(record, fields.flags)) {
+        return OldRecordFault::kUnknownLists;
+    }
+    if (latest && !curvesFit(record)) {
+        return OldRecordFault::kCurveTooLong;
+    }
+    if (latest && !scaleFits(record)) {
+        return OldRecordFault::kScaleOutOfRange;
+    }
+    return OldRecordFault::kNone;
+}
+
+bool IsOldRegistRecord(std::span<const std::uint8_t> record, std::int16_t version) {
+    return OldRegistRecordFault(record, version) == OldRecordFault::kNone;
 }

@@ -247,11 +247,29 @@ std::int16_t Regist_GetCount(std::span<const std::uint8_t> group,
 /// between 1 and the count.
 const RegistRec* Regist_Get(std::span<const std::uint8_t> group, std::int16_t number);
 
-/// Whether one record of `version` (100, 102 or 200), as a file holds it (big-endian, `record` its
-/// bytes, at least the version's record size), holds only values that such a record can: texts
-/// no longer than their fields, at least one copy, curves of at most their 16 points, a scale that
-/// is a number whose percentage fits 32 bits, and lists among the history and the favourites.
-/// False for another version or too few bytes.
+/// What of an old record lies outside what a record of its version can hold.
+enum class OldRecordFault {
+    kNone,
+    kNotARecord,  ///< another version, or fewer bytes than a record of the version
+    kNameTooLong,
+    kDateTooLong,
+    kColorSetTooLong,
+    kPrinterNameTooLong,
+    kNoCopies,
+    kUnknownLists,     ///< lists other than the history and the favourites
+    kCurveTooLong,     ///< a tone curve of fewer than none or more than its 16 points
+    kScaleOutOfRange,  ///< a scale that is no number, or whose percentage is past 32 bits
+};
+
+/// The first value of one record of `version` (100, 102 or 200), as a file holds it (big-endian,
+/// `record` its bytes, at least the version's record size), that such a record cannot hold, in
+/// the order of the faults above: texts no longer than their fields, at least one copy, lists
+/// among the history and the favourites, curves of at most their 16 points, a scale that is a
+/// number whose percentage fits 32 bits (the last two only in version 200). kNone when it holds
+/// none.
+OldRecordFault OldRegistRecordFault(std::span<const std::uint8_t> record, std::int16_t version);
+
+/// Whether that record holds only values that such a record can (OldRegistRecordFault is kNone).
 bool IsOldRegistRecord(std::span<const std::uint8_t> record, std::int16_t version);
 
 /// Upgrades the first record of the old group (version 100 or 102, host order) into the first

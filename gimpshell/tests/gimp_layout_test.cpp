@@ -10,9 +10,12 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -37,7 +40,10 @@
 #include "settings/layout_folders.h"
 #include "settings/layout_settings_file.h"
 #include "shell_messages.h"
+#include "support/alert_text.h"
 #include "support/missing_environment.h"
+#include "support/scoped_variable.h"
+#include "support/small_disk.h"
 #include "support/temporary_folder.h"
 #include "test_hook.h"
 
@@ -239,10 +245,12 @@ class GimpLayout : public journey::JourneyTest {
     // the Script-Fu `before` done on the photo, `image`, once it is open and the Script-Fu `after`
     // run once the plug-in has returned, with the photo's window shown when GIMP has its
     // interface.
+    // `inChild` as gimptest::runGimp takes it.
     gimptest::GimpRun runInGimp(const std::string& script, const host::InstalledPrinter* printer,
                                 gimptest::Interface face,
                                 std::vector<std::pair<std::string, std::string>> more,
-                                const std::string& after, const std::string& before = "") {
+                                const std::string& after, const std::string& before = "",
+                                const std::function<bool()>& inChild = {}) {
         gimpFolder_ = folder_ / ("gimp" + std::to_string(++runs_));
         std::vector<fs::path> programs{STRATOLINE_GIMP_LAYOUT_PLUGIN};
         std::vector<std::pair<std::string, std::string>> variables =
@@ -286,7 +294,8 @@ class GimpLayout : public journey::JourneyTest {
         hooktest::removeRunReports(report());
         hooktest::removeRunReports(printReport());
         return gimptest::runGimp(face, gimpFolder_, batch, variables, kGimpTime,
-                                 shown ? std::vector<fs::path>{photo_} : std::vector<fs::path>{});
+                                 shown ? std::vector<fs::path>{photo_} : std::vector<fs::path>{},
+                                 inChild);
     }
 
     // The stand-in host's run of the layout plug-in on the photo with the same user's `script`,
@@ -613,6 +622,55 @@ TEST_F(GimpLayout, CancelAndAFailedBuildLeaveNothingBehind) {
                                : std::vector<std::string>{};
         EXPECT_EQ(reported->answeredAlerts, alerts);
     }
+}
+
+// The plug-ins' shared folder is read-only and the layout folder in it missing: Cancel cannot save
+// the settings, and the alert on the display names, for each file, the folder that cannot be
+// written and why, not a folder that does not exist. GIMP runs in a mount namespace of its own, in
+// which the shared folder is read-only.
+TEST_F(GimpLayout, SettingsWhoseFolderCannotBeMadeNameTheFolderThatCannotBeWritten) {
+    if (!testsupport::CanMountSmallDisks()) {
+        SKIP_OR_FAIL_IN_CI() << "no mount namespace of the test's own can be made here";
+    }
+    const qt_test::XvfbDisplay display;
+    ASSERT_FALSE(display.name().empty()) << display.failure();
+    const fs::path shared = layout::layoutSharedFolder();
+    fs::create_directories(shared);
+    fs::remove_all(layout::layoutFolder());
+    const std::string script = std::string(layoutsteps::kPress) + "|" + layoutsteps::kLayoutWindow +
+                               "|_CancelBtn;" + layoutsteps::kAlert;
+    const gimptest::GimpRun gimp = runInGimp(
+        script, nullptr, gimptest::Interface::None,
+        {{"DISPLAY", display.name()}, {"QT_QPA_PLATFORM", "xcb"}}, "", "", [shared] {
+            return testsupport::EnterOwnMountNamespace() && testsupport::MountReadOnly(shared);
+        });
+    EXPECT_EQ(gimp.status, 0) << gimp.output;
+    expectLayoutRun(gimp);
+    const std::optional<layoutsteps::LayoutReport> reported = layoutsteps::readReport(report());
+    ASSERT_TRUE(reported.has_value());
+    ASSERT_EQ(reported->answeredInformatives.size(), 1u);
+    const std::string folder = layout::layoutFolder().string();
+    const std::string why = "its folder “Layout” could not be made in the folder “" +
+                            shared.string() + "”: " + std::strerror(EROFS) + ".";
+    EXPECT_EQ(testsupport::alertTextAsRead(reported->answeredInformatives[0]),
+              "The canvas layout settings (“mainInfo.plist” in the folder “" + folder + "”): " +
+                  why + " Your own canvas sizes (“OrvaneLayout_Canvas.xml” in the folder “" +
+                  folder + "”): " + why);
+    EXPECT_FALSE(fs::exists(layout::layoutFolder()));
+}
+
+// Preferences as XDG_CONFIG_HOME names it does not exist yet: the layout's settings are saved all
+// the same, into the folders that the dialog makes, and nothing needs telling.
+TEST_F(GimpLayout, SettingsAreSavedWhenPreferencesDoesNotExistYet) {
+    const fs::path preferences = folder_ / "config not made yet" / "preferences";
+    const testsupport::ScopedVariable notYet("XDG_CONFIG_HOME", preferences.c_str());
+    const gimptest::GimpRun gimp = runInGimp(std::string(layoutsteps::kPress) + "|" +
+                                             layoutsteps::kLayoutWindow + "|_CancelBtn");
+    EXPECT_EQ(gimp.status, 0) << gimp.output;
+    expectLayoutRun(gimp);
+    EXPECT_TRUE(fs::is_regular_file(layout::layoutFolder() / layout::kLayoutSettingsFileName))
+        << layout::layoutFolder();
+    EXPECT_TRUE(fs::is_regular_file(layout::userCanvasListPath()));
 }
 
 // A photo opened in GIMP's window as a person opens it is titled "[photo] (imported)" there; the

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -30,8 +31,10 @@
 #include "preview_image.h"
 #include "qt/xvfb_display.h"
 #include "shell_messages.h"
+#include "support/alert_text.h"
 #include "support/missing_environment.h"
 #include "support/scoped_variable.h"
+#include "support/small_disk.h"
 #include "support/temporary_folder.h"
 #include "test_hook.h"
 
@@ -269,20 +272,42 @@ class GimpPrint : public journey::JourneyTest {
     gimptest::GimpRun run(const std::string& script, const char* steps = hooktest::kPrintSteps,
                           const fs::path& program = STRATOLINE_GIMP_PLUGIN,
                           gimptest::Interface face = gimptest::Interface::None,
-                          std::vector<std::pair<std::string, std::string>> variables = {}) {
+                          std::vector<std::pair<std::string, std::string>> variables = {},
+                          const std::function<bool()>& inChild = {}) {
         const fs::path gimpFolder = folder_ / ("gimp" + std::to_string(++runs_));
         if (!gimptest::makeGimpFolder(gimpFolder, {program})) {
             ADD_FAILURE() << "the plug-in cannot be installed into " << gimpFolder;
             return {};
         }
-        return runIn(gimpFolder, script, steps, face, std::move(variables));
+        return runIn(gimpFolder, script, steps, face, std::move(variables), inChild);
+    }
+
+    /// A background print of the machine's image with the dialog's windows on a private X
+    /// server, `inChild` as gimptest::runGimp takes it: what the person read of the alert the
+    /// print ended with, as read (alert_text.h), and GIMP's output in `output`.
+    std::string backgroundPrintAlert(std::vector<std::pair<std::string, std::string>> variables,
+                                     const std::function<bool()>& inChild, std::string* output) {
+        const qt_test::XvfbDisplay display;
+        if (display.name().empty()) {
+            ADD_FAILURE() << display.failure();
+            return {};
+        }
+        variables.insert(variables.end(),
+                         {{"DISPLAY", display.name()}, {"QT_QPA_PLATFORM", "xcb"}});
+        const gimptest::GimpRun gimp =
+            run(printScript(loaded(machine_.image()), ""), hooktest::kBackgroundPrintAlertSteps,
+                STRATOLINE_GIMP_PLUGIN, gimptest::Interface::None, std::move(variables), inChild);
+        EXPECT_EQ(gimp.status, 0) << gimp.output;
+        *output = gimp.output;
+        return testsupport::alertTextAsRead(expectDialogRun(gimp).answeredAlert);
     }
 
     /// GIMP's run of `script` in the GIMP folder `gimpFolder`, with the hook's `steps` and the
-    /// further `variables`.
+    /// further `variables`; `inChild` as gimptest::runGimp takes it.
     gimptest::GimpRun runIn(const fs::path& gimpFolder, const std::string& script,
                             const char* steps, gimptest::Interface face,
-                            std::vector<std::pair<std::string, std::string>> variables) {
+                            std::vector<std::pair<std::string, std::string>> variables,
+                            const std::function<bool()>& inChild = {}) {
         variables.insert(
             variables.end(),
             {
@@ -296,7 +321,7 @@ class GimpPrint : public journey::JourneyTest {
                 {"ASAN_OPTIONS", "detect_leaks=0:quarantine_size_mb=8"},
             });
         hooktest::removeRunReports(report());
-        return gimptest::runGimp(face, gimpFolder, script, variables, kGimpTime);
+        return gimptest::runGimp(face, gimpFolder, script, variables, kGimpTime, {}, inChild);
     }
 
     /// The report of the first dialog's run in GIMP.
@@ -599,6 +624,58 @@ TEST_F(GimpPrint, TheReadmesSetUpPrintsInTheBackground) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     EXPECT_EQ(spooledJobs(), 0u) << "the job stayed in the spool folder";
+}
+
+// A background print into a spool folder on a read-only file system: the print's alert on the
+// display names the folder and why, in the words standard error says it in, below the message that
+// nothing was spooled. GIMP runs in a mount namespace of its own, in which the folder is read-only.
+TEST_F(GimpPrint, ABackgroundPrintNotSpooledNamesTheFolderAndWhyInItsAlert) {
+    if (!testsupport::CanMountSmallDisks()) {
+        SKIP_OR_FAIL_IN_CI() << "no mount namespace of the test's own can be made here";
+    }
+    const fs::path spool = std::getenv("STRATOLINE_SPOOL");
+    fs::create_directories(spool);
+    std::string output;
+    const std::string alert = backgroundPrintAlert(
+        {},
+        [spool] {
+            return testsupport::EnterOwnMountNamespace() && testsupport::MountReadOnly(spool);
+        },
+        &output);
+    const std::string why = "the spool folder " + spool.string() +
+                            " cannot be written: it is on a read-only file system.";
+    EXPECT_NE(alert.find(text("MESS_SPOOL_FOLDER_REFUSED")), std::string::npos) << alert;
+    EXPECT_NE(alert.find(why), std::string::npos) << alert;
+    EXPECT_NE(output.find(why), std::string::npos) << output;
+    EXPECT_EQ(spooledJobs(), 0u);
+}
+
+// A background print handed to the job sender's stopped queue: the alert gives the reason the job
+// sender gives, which job stopped the queue and what to do, and how the print is sent, instead of
+// sending the person to the queue tool's list. The job waits in the queue until it is deleted.
+TEST_F(GimpPrint, ABackgroundPrintInAStoppedQueueGivesTheJobSendersReasonInItsAlert) {
+    constexpr char kReason[] =
+        "job 7 \"harbour.tif\" could not be sent to 192.0.2.7: the printer refused it; delete it, "
+        "or restart the queue to send it again";
+    const fs::path spool = std::getenv("STRATOLINE_SPOOL");
+    fs::create_directories(spool);
+    std::ofstream(spool / "ApplicationState", std::ios::binary).write("\0\0\0\1", 4);
+    std::ofstream(spool / "StopReason") << kReason;
+    const std::string queueTool = std::string(BUILD_TREE) + "/" + kQueueToolInBuild;
+    std::string output;
+    const std::string alert = backgroundPrintAlert(
+        {{"STRATOLINE_JOBSENDER", std::string(BUILD_TREE) + "/" + kJobSenderInBuild}}, {}, &output);
+    EXPECT_NE(alert.find(text("MESS_SPOOLED_QUEUE_STOPPED")), std::string::npos) << alert;
+    EXPECT_NE(alert.find(std::string("The job sender says why: ") + kReason + "."),
+              std::string::npos)
+        << alert;
+    EXPECT_NE(alert.find("The print is sent once the queue is restarted: jobsender-ctl restart."),
+              std::string::npos)
+        << alert;
+    EXPECT_EQ(alert.find("jobsender-ctl list"), std::string::npos) << alert;
+    EXPECT_EQ(spooledJobs(), 1u);
+    // Deleted, so that the job sender quits once idle.
+    EXPECT_EQ(std::system(("'" + queueTool + "' delete 1 >/dev/null").c_str()), 0);
 }
 
 TEST_F(GimpPrint, TheSelectionIsTheHostsSelectionRectangle) {

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -107,6 +108,43 @@ void keepConversionPaths(const fs::path& cache) {
     }
 }
 
+// Starts `gimp` with `arguments` and `environment` (both null-terminated), its output going to
+// the file `log`, as the leader of a process group of its own (GIMP and its plug-ins); 0, else an
+// errno value.
+int spawnGimp(pid_t* pid, const char* gimp, const fs::path& log, std::vector<char*>& arguments,
+              std::vector<char*>& environment) {
+    posix_spawn_file_actions_t outputs;
+    posix_spawn_file_actions_init(&outputs);
+    posix_spawn_file_actions_addopen(&outputs, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&outputs, 1, 2);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    const int spawned =
+        ::posix_spawn(pid, gimp, &outputs, &attributes, arguments.data(), environment.data());
+    posix_spawn_file_actions_destroy(&outputs);
+    posix_spawnattr_destroy(&attributes);
+    return spawned;
+}
+
+// The same, `inChild` run in GIMP's process first: GIMP runs only when it gives true.
+int forkGimp(pid_t* pid, const char* gimp, const fs::path& log, std::vector<char*>& arguments,
+             std::vector<char*>& environment, const std::function<bool()>& inChild) {
+    constexpr int kChildFailed = 126;
+    constexpr int kNotStarted = 127;
+    *pid = ::fork();
+    if (*pid == 0) {
+        const int output = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (output < 0 || ::dup2(output, STDOUT_FILENO) < 0 || ::dup2(output, STDERR_FILENO) < 0 ||
+            ::setpgid(0, 0) != 0 || !inChild()) {
+            ::_exit(kChildFailed);
+        }
+        ::execve(gimp, arguments.data(), environment.data());
+        ::_exit(kNotStarted);
+    }
+    return *pid > 0 ? 0 : errno;
+}
+
 }  // namespace
 
 bool makeGimpFolder(const fs::path& folder, const std::vector<fs::path>& programs,
@@ -145,7 +183,8 @@ bool makeGimpFolder(const fs::path& folder, const std::vector<fs::path>& program
 
 GimpRun runGimp(Interface face, const fs::path& folder, const std::string& script,
                 const std::vector<std::pair<std::string, std::string>>& variables,
-                std::chrono::seconds limit, const std::vector<fs::path>& files) {
+                std::chrono::seconds limit, const std::vector<fs::path>& files,
+                const std::function<bool()>& inChild) {
     const fs::path cache = folder / kCacheFolder;
     startConversionPaths(cache);
     std::vector<std::string> environment = {"GIMP2_DIRECTORY=" + folder.string(),
@@ -185,19 +224,10 @@ GimpRun runGimp(Interface face, const fs::path& folder, const std::string& scrip
     arguments.push_back(nullptr);
     const fs::path log = folder / "gimp-output.txt";
 
-    posix_spawn_file_actions_t outputs;
-    posix_spawn_file_actions_init(&outputs);
-    posix_spawn_file_actions_addopen(&outputs, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&outputs, 1, 2);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);  // GIMP and its plug-ins
     pid_t pid = 0;
     GimpRun run;
-    const int spawned = ::posix_spawn(&pid, gimp, &outputs, &attributes, arguments.data(),
-                                      environmentPointers.data());
-    posix_spawn_file_actions_destroy(&outputs);
-    posix_spawnattr_destroy(&attributes);
+    const int spawned = inChild ? forkGimp(&pid, gimp, log, arguments, environmentPointers, inChild)
+                                : spawnGimp(&pid, gimp, log, arguments, environmentPointers);
     if (spawned != 0) {
         run.output = std::string("GIMP cannot be started: ") + gimp;
         return run;

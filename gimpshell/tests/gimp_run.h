@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,9 +49,12 @@ inline bool toldAsWarning(const std::string& output, const std::string& message)
 /// colour conversions start with the paths that earlier runs of the build tree chose. GIMP is ended
 /// when it runs past `limit`. With its interface, GIMP opens `files` from its command line first,
 /// each in a window, as a person's GIMP opens them: imported, named after the file in GIMP's window
-/// title; without a script it runs until the person at its display quits it.
+/// title; without a script it runs until the person at its display quits it. `inChild`, when
+/// given, runs in GIMP's process before GIMP does (system calls only: the test's other threads are
+/// not there), and GIMP does not run when it gives false.
 GimpRun runGimp(Interface face, const std::filesystem::path& folder, const std::string& script,
                 const std::vector<std::pair<std::string, std::string>>& variables,
-                std::chrono::seconds limit, const std::vector<std::filesystem::path>& files = {});
+                std::chrono::seconds limit, const std::vector<std::filesystem::path>& files = {},
+                const std::function<bool()>& inChild = {});
 
 }  // namespace gimptest

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "hook_support.h"
+
 namespace hooktest {
 
 inline constexpr char kStepsVariable[] = "STRATOLINE_GIMP_TEST_STEPS";
@@ -21,12 +23,17 @@ inline constexpr char kBesideVariable[] = "STRATOLINE_GIMP_TEST_BESIDE";
 inline constexpr char kPrintSteps[] = "print";
 /// The print's steps after printing in the background is switched on in the environment settings.
 inline constexpr char kBackgroundPrintSteps[] = "background-print";
+/// The same, the print ending with an alert, which the user reads and answers with OK.
+inline constexpr char kBackgroundPrintAlertSteps[] = "background-print-alert";
 inline constexpr char kScreenshotSteps[] = "screenshot";
 
 struct HookReport {
     bool done = false;
     std::string waitingFor;
     std::vector<std::string> unexpectedAlerts;
+    /// What the user read of the alert the steps answered (its title, message and informative text,
+    /// as oneLine gives them); empty when none was.
+    std::string answeredAlert;
     double selection[4] = {};
     int imageMode = 0;
     int bitsPerChannel = 0;
@@ -53,6 +60,7 @@ inline void writeReport(const HookReport& report, const std::filesystem::path& p
     for (const std::string& alert : report.unexpectedAlerts) {
         out << "alert " << alert << "\n";
     }
+    out << "answered " << oneLine(report.answeredAlert) << "\n";
     out << "selection " << report.selection[0] << " " << report.selection[1] << " "
         << report.selection[2] << " " << report.selection[3] << "\nmode " << report.imageMode
         << "\nbits " << report.bitsPerChannel << "\nprofile " << report.profileBytes << "\npeak "
@@ -85,6 +93,8 @@ inline std::optional<HookReport> readReport(const std::filesystem::path& path) {
             report.waitingFor = rest;
         } else if (name == "alert") {
             report.unexpectedAlerts.push_back(rest);
+        } else if (name == "answered") {
+            report.answeredAlert = rest;
         } else if (name == "selection") {
             values >> report.selection[0] >> report.selection[1] >> report.selection[2] >>
                 report.selection[3];

@@ -3,6 +3,7 @@
 // writes its report.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,12 @@ namespace hooktest {
 
 /// How long a hook's scripted user waits for a step before it gives up.
 inline constexpr std::chrono::seconds kPatience{120};
+
+/// `text` as one line of a report: each line break read as a blank.
+inline std::string oneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
 
 /// The value of the environment variable `name`, empty when it is not set.
 inline std::string variable(const char* name) {

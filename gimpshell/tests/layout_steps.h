@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "hook_support.h"
+
 namespace layoutsteps {
 
 inline constexpr char kStepsVariable[] = "STRATOLINE_GIMP_TEST_LAYOUT";
@@ -42,6 +44,8 @@ struct LayoutReport {
     std::string waitingFor;
     std::vector<std::string> unexpectedAlerts;
     std::vector<std::string> answeredAlerts;
+    /// The informative texts of those alerts, in their order, each as one line (oneLine).
+    std::vector<std::string> answeredInformatives;
     /// Seconds from the process's start to the layout window's first paint; -1 when it never
     /// showed.
     double shownSeconds = -1;
@@ -61,6 +65,9 @@ inline void writeReport(const LayoutReport& report, const std::filesystem::path&
     }
     for (const std::string& alert : report.answeredAlerts) {
         out << "answered " << alert << "\n";
+    }
+    for (const std::string& informative : report.answeredInformatives) {
+        out << "informative " << hooktest::oneLine(informative) << "\n";
     }
 }
 
@@ -82,6 +89,8 @@ inline std::optional<LayoutReport> readReport(const std::filesystem::path& path)
             report.unexpectedAlerts.push_back(value);
         } else if (name == "answered") {
             report.answeredAlerts.push_back(value);
+        } else if (name == "informative") {
+            report.answeredInformatives.push_back(value);
         } else if (name == "shown") {
             report.shownSeconds = std::stod(value);
         } else if (name == "copy") {

@@ -107,6 +107,7 @@ std::unique_ptr<ScriptedUser> layoutUser;
 std::unique_ptr<FirstPaint> firstPaint;
 std::unique_ptr<ImageWatch> imageWatch;
 std::vector<std::string> answeredAlerts;
+std::vector<std::string> answeredInformatives;
 // The names the steps point at, kept for the process.
 std::deque<std::string> names;
 
@@ -119,6 +120,7 @@ ScriptedUser::Step answerAlert() {
             [] {
                 auto* alert = qobject_cast<QMessageBox*>(journey::shownAlert());
                 answeredAlerts.push_back(journey::alertText(alert));
+                answeredInformatives.push_back(alert->informativeText().toStdString());
                 journey::clickLater(alert->defaultButton());
             }};
 }
@@ -221,6 +223,7 @@ extern "C" __attribute__((visibility("default"))) void stratolineTestAfterLayout
     report.waitingFor = layoutUser->waitingFor();
     report.unexpectedAlerts = layoutUser->unexpectedAlerts();
     report.answeredAlerts = answeredAlerts;
+    report.answeredInformatives = answeredInformatives;
     if (firstPaint->painted != 0) {
         report.shownSeconds = static_cast<double>(firstPaint->painted - hooktest::processStart()) /
                               kNanosecondsPerSecond;

@@ -3,7 +3,8 @@
 // the images GIMP holds while the dialog stands open, presses Print, after running the command
 // STRATOLINE_GIMP_TEST_BESIDE to its end when one is named, and closes the dialog once the print
 // has ended; "background-print" does the same after switching printing in the background on in
-// the environment settings; "screenshot" saves the screen with the
+// the environment settings, and "background-print-alert" the same with the alert that the print
+// ends with read and answered; "screenshot" saves the screen with the
 // dialog open to the file STRATOLINE_GIMP_TEST_SCREENSHOT, then closes the dialog); after it, it
 // writes what the user came to and what the host information record held into the file
 // STRATOLINE_GIMP_TEST_REPORT (a later run in the same GIMP into the next run's report beside it,
@@ -58,6 +59,7 @@ class ProgressWatch : public QObject {
 ProgressWatch* progressWatch = nullptr;
 std::unique_ptr<ScriptedUser> user;
 int imagesWhileOpen = -1;
+std::string answeredAlert;
 
 // The images GIMP holds, counted once the dialog is open.
 ScriptedUser::Step countImages() {
@@ -80,12 +82,16 @@ std::vector<ScriptedUser::Step> besideSteps() {
              [] { std::system(hooktest::variable(hooktest::kBesideVariable).c_str()); }}};
 }
 
-std::vector<ScriptedUser::Step> printSteps() {
+std::vector<ScriptedUser::Step> printSteps(bool endsWithAlert) {
     std::vector<ScriptedUser::Step> steps = {countImages()};
     journey::append(steps, besideSteps());
+    steps.push_back(journey::press(kMainWindow, "printButton"));
+    if (endsWithAlert) {
+        steps.push_back(journey::answerAlertReading(
+            [](QWidget* alert) { answeredAlert = journey::windowText(alert); }));
+    }
     journey::append(
-        steps, {journey::press(kMainWindow, "printButton"),
-                {"Close once the print has ended",
+        steps, {{"Close once the print has ended",
                  [] {
                      return progressWatch->seen &&
                             journey::shownWindow(kProgressWindow) == nullptr &&
@@ -98,12 +104,12 @@ std::vector<ScriptedUser::Step> printSteps() {
 }
 
 // Printing in the background switched on, as a person does in the environment settings.
-std::vector<ScriptedUser::Step> backgroundPrintSteps() {
+std::vector<ScriptedUser::Step> backgroundPrintSteps(bool endsWithAlert) {
     std::vector<ScriptedUser::Step> steps = {
         journey::press(kMainWindow, "environmentButton"),
         journey::switchOn(kEnvironmentWindow, "backgroundPrintChk"),
         journey::press(kEnvironmentWindow, "okButton")};
-    journey::append(steps, printSteps());
+    journey::append(steps, printSteps(endsWithAlert));
     return steps;
 }
 
@@ -134,10 +140,10 @@ std::vector<ScriptedUser::Step> stepsNamed(const std::string& name) {
     if (name == hooktest::kScreenshotSteps) {
         return screenshotSteps();
     }
-    if (name == hooktest::kBackgroundPrintSteps) {
-        return backgroundPrintSteps();
+    if (name == hooktest::kBackgroundPrintSteps || name == hooktest::kBackgroundPrintAlertSteps) {
+        return backgroundPrintSteps(name == hooktest::kBackgroundPrintAlertSteps);
     }
-    return printSteps();
+    return printSteps(false);
 }
 
 }  // namespace
@@ -163,6 +169,7 @@ extern "C" __attribute__((visibility("default"))) void stratolineTestAfterDialog
     report.done = user->done();
     report.waitingFor = user->waitingFor();
     report.unexpectedAlerts = user->unexpectedAlerts();
+    report.answeredAlert = answeredAlert;
     std::memcpy(report.selection, table->selection, sizeof report.selection);
     report.imageMode = table->imageMode;
     report.bitsPerChannel = table->bitsPerChannel;

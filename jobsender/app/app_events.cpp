@@ -83,9 +83,11 @@ std::int32_t CAppMain::Stop(const Event&, Event&, void* reference) {
     return 0;
 }
 
-std::int32_t CAppMain::Restart(const Event&, Event&, void* reference) {
+// The answer is the queue's list as the restart left it: running, or stopped again at once.
+std::int32_t CAppMain::Restart(const Event&, Event& reply, void* reference) {
     if (reference != nullptr) {
         appOf(reference)->restartQueue();
+        appOf(reference)->replyJobInformation(reply);
     }
     return 0;
 }

@@ -316,6 +316,12 @@ void CAppMain::restartQueue() {
     stopReason_.clear();
     stopJobID_ = 0;
     SaveApplicationState();
+    // The next job is taken at once, not at the next cycle, so that whoever restarted the queue
+    // learns from the answer when it stops again at once (a spool folder that cannot record the
+    // job's end).
+    if (sender_->GetSendingJob() == nullptr) {
+        takeNextJob();
+    }
 }
 
 void CAppMain::jobLeftQueue(const CLocalJob& job) {

@@ -95,7 +95,7 @@ class CAppMain {
     /// folder leaves the names of jobs, then "JobList" forgets it. Where the folder cannot leave,
     /// the queue stops with why.
     void retireFinishedJob(CLocalJob& job);
-    /// Lets the queue run again, and saves it.
+    /// Lets the queue run again, saves it, and hands the sender the next job when it has none.
     void restartQueue();
     void installHandlers(events::EventDispatcher& dispatcher);
     void handleOpenApplication(const events::Event& event);

@@ -9,7 +9,9 @@
 // jobsender-ctl stop
 //     stops the queue (starting the job sender stopped if it is not running)
 // jobsender-ctl restart
-//     restarts the queue (starting the job sender if it is not running)
+//     restarts the queue (starting the job sender if it is not running) and says what became of
+//     it: running, or stopped again at once (its next job's end cannot be recorded), with why,
+//     status 1
 // jobsender-ctl delete ID
 //     deletes a job and says which; the job being sent is stopped first, and a second delete
 //     removes it. No job of that id, or a spool folder that cannot record the delete: says so,
@@ -38,6 +40,7 @@ constexpr int kExitOk = 0;
 constexpr int kExitUsage = 1;
 constexpr int kExitNoSuchJob = 1;
 constexpr int kExitNotDeleted = 1;
+constexpr int kExitStoppedAgain = 1;
 constexpr int kExitUnreachable = 2;
 constexpr int kExitNotRunning = 3;
 constexpr std::chrono::milliseconds kReplyWait{10000};
@@ -105,15 +108,50 @@ int list(const std::filesystem::path& root) {
     return kExitOk;
 }
 
-// A running job sender is told; one that does not run is started with the launch flag.
-int control(const std::filesystem::path& root, const events::Event& event, std::int32_t flags) {
-    SenderFailure why;
-    auto status = sendToJobSender(root, event, nullptr, kReplyWait, false, &why);
-    if (status == events::SendStatus::kNoListener) {
-        status =
-            sendToJobSender(root, openApplicationEvent(flags), nullptr, kReplyWait, true, &why);
+// Tells a running job sender `event`, its answer into `reply` when one is wanted; one that does
+// not run is started with the launch flags `flags`, and told again when an answer is wanted.
+events::SendStatus command(const std::filesystem::path& root, const events::Event& event,
+                           std::int32_t flags, events::Event* reply, SenderFailure& why) {
+    const auto status = sendToJobSender(root, event, reply, kReplyWait, false, &why);
+    if (status != events::SendStatus::kNoListener) {
+        return status;
     }
+    const auto started =
+        sendToJobSender(root, openApplicationEvent(flags), nullptr, kReplyWait, true, &why);
+    return started == events::SendStatus::kOk && reply != nullptr
+               ? sendToJobSender(root, event, reply, kReplyWait, false, &why)
+               : started;
+}
+
+int stop(const std::filesystem::path& root) {
+    SenderFailure why;
+    const auto status = command(root, stopEvent(), kLaunchStopQueue, nullptr, why);
     return status == events::SendStatus::kOk ? kExitOk : failure(status, why);
+}
+
+// The job sender answers a restart with its queue as the restart left it.
+int restart(const std::filesystem::path& root) {
+    SenderFailure why;
+    events::Event reply;
+    const auto status = command(root, restartEvent(), kLaunchRestartQueue, &reply, why);
+    if (status != events::SendStatus::kOk) {
+        return failure(status, why);
+    }
+    const auto queue = readJobList(reply);
+    if (!queue) {
+        std::fprintf(stderr,
+                     "jobsender-ctl: the job sender took the restart, but its answer does not say "
+                     "what became of the queue\n");
+        return kExitUnreachable;
+    }
+    if (!queue->stopped) {
+        printQueueState(stdout, *queue);
+        return kExitOk;
+    }
+    const std::string reason =
+        queue->stopReason.empty() ? std::string() : ": " + terminalTextOf(queue->stopReason);
+    std::fprintf(stderr, "jobsender-ctl: the queue stopped again at once%s\n", reason.c_str());
+    return kExitStoppedAgain;
 }
 
 int remove(const std::filesystem::path& root, std::string_view idText) {
@@ -185,10 +223,10 @@ int main(int argc, char** argv) {
         return list(spoolRoot);
     }
     if (command == "stop" && argc == 2) {
-        return control(spoolRoot, stopEvent(), kLaunchStopQueue);
+        return stop(spoolRoot);
     }
     if (command == "restart" && argc == 2) {
-        return control(spoolRoot, restartEvent(), kLaunchRestartQueue);
+        return restart(spoolRoot);
     }
     if (command == "delete" && argc == 3) {
         return remove(spoolRoot, argv[2]);

@@ -9,16 +9,21 @@
 namespace jobsender {
 namespace {
 
+// A job's state in words; the job sender tells a printer's status only while the printer is
+// offline.
 const char* stateName(std::uint32_t state) {
-    static const char* const kNames[] = {"being written",           "waiting",
-                                         "sending (being written)", "sending",
-                                         "printer status",          "error"};
+    static const char* const kNames[] = {"being written",
+                                         "waiting",
+                                         "sending (being written)",
+                                         "sending",
+                                         "waiting: the printer is offline",
+                                         "error"};
     return state < std::size(kNames) ? kNames[state] : "unknown";
 }
 
 }  // namespace
 
-void printQueue(std::FILE* out, const JobListReply& queue) {
+void printQueueState(std::FILE* out, const JobListReply& queue) {
     if (!queue.stopped) {
         std::fprintf(out, "queue: running\n");
     } else if (queue.stopReason.empty()) {
@@ -26,6 +31,10 @@ void printQueue(std::FILE* out, const JobListReply& queue) {
     } else {
         std::fprintf(out, "queue: stopped: %s\n", terminalTextOf(queue.stopReason).c_str());
     }
+}
+
+void printQueue(std::FILE* out, const JobListReply& queue) {
+    printQueueState(out, queue);
     std::fprintf(out, "ID\tSTATE\tPROGRESS\tCOPIES\tNAME\tPRINTER\tCOMMENT\n");
     for (const JobEntry& job : queue.jobs) {
         const std::string progress = job.progress < 0 ? "-" : std::to_string(job.progress) + "%";

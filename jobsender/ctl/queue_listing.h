@@ -9,7 +9,10 @@
 
 namespace jobsender {
 
-/// Writes the listing of `queue` to `out`.
+/// Writes the line of whether `queue` runs, or is stopped and why, to `out`.
+void printQueueState(std::FILE* out, const JobListReply& queue);
+
+/// Writes the listing of `queue` to `out`: that line, the column names and the jobs.
 void printQueue(std::FILE* out, const JobListReply& queue);
 
 }  // namespace jobsender

@@ -59,8 +59,9 @@ TEST(QueueToolDelete, AnIdNamesTheJobTheListShowedOrNone) {
     EXPECT_EQ(model.printer->jobCount(), 1u);
 }
 
-// The job being sent, to a printer that is offline: the first delete stops the queue and says
-// what to do next; once the job sender has let the job go, the second delete removes it.
+// The job being sent, to a printer that is offline, listed as waiting for it: the first delete
+// stops the queue and says what to do next; once the job sender has let the job go, the second
+// delete removes it.
 TEST(QueueToolDelete, TheJobBeingSentIsStoppedFirstAndToldSo) {
     const SenderEnvironment environment;
     qdxa_test::ModelPrinter model;
@@ -75,6 +76,10 @@ TEST(QueueToolDelete, TheJobBeingSentIsStoppedFirstAndToldSo) {
                list->jobs[0].state == jobsender::kStatePrinterStatus;
     }));
     std::string output;
+    EXPECT_EQ(control("list", &output), 0);
+    EXPECT_NE(output.find("\n" + std::to_string(id) + "\twaiting: the printer is offline\t"),
+              std::string::npos)
+        << output;
     EXPECT_EQ(control("delete " + std::to_string(id), &output), 0);
     EXPECT_EQ(output, "job " + std::to_string(id) +
                           " \"stuck.tif\" is being sent: the queue was stopped to delete it; "

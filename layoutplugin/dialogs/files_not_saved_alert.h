@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "ui/port.h"
@@ -15,11 +16,13 @@ inline constexpr char kSavedLayoutSettingsKey[] = "STR_SAVED_LAYOUT_SETTINGS";
 inline constexpr char kSavedCanvasSizesKey[] = "STR_SAVED_CANVAS_SIZES";
 
 /// A file that closing could not write: the key of what it holds, its path, and why (an errno; 0
-/// when none was given).
+/// when none was given): the writing's, or, when its folder or one above could not be made, the
+/// making's of that folder.
 struct UnsavedLayoutFile {
     const char* holdsKey;
     std::filesystem::path path;
     int error;
+    std::optional<std::filesystem::path> folderNotMade = std::nullopt;
 };
 
 /// One critical alert with OK that tells that this session's settings could not be saved, with

@@ -1,6 +1,4 @@
 // The print plug-ins installed in the host and the canvas-size lists, found when the dialog opens.
-#include <system_error>
-
 #include "actions/host_readers.h"
 #include "discovery/print_plugin_discovery.h"
 #include "layoutui/layout_ui.h"
@@ -8,18 +6,8 @@
 
 namespace layout {
 
-namespace {
-
-// The plug-ins' shared folder and its "Layout" folder, each made only when its parent is there.
-void makeLayoutFolders() {
-    std::error_code error;
-    std::filesystem::create_directory(layoutSharedFolder(), error);
-    makeLayoutFolder();
-}
-
-}  // namespace
-
 int32_t LayoutUI_v200::OnInitLoad() {
+    // One that cannot be made is told when the dialog closes and cannot save into it.
     makeLayoutFolders();
     delXMLpreffile(XMLRT);
     double hostVersion = 0.0;

@@ -119,10 +119,16 @@ void LayoutUI_v200::closeDlg() {
     }
     _WindowSize = {frame.width, frame.height};
     // A refused file held where it is (EEXIST) was told as the dialog opened, with the news that
-    // it is not saved over.
+    // it is not saved over. Where the files' folder cannot be made, what kept it is told for each.
+    const std::optional<FolderNotMade> folderNotMade = makeLayoutFolders();
     std::vector<UnsavedLayoutFile> unsaved;
-    const auto save = [&unsaved](const char* holdsKey, const std::filesystem::path& path,
-                                 const std::function<bool()>& write) {
+    const auto save = [&unsaved, &folderNotMade](const char* holdsKey,
+                                                 const std::filesystem::path& path,
+                                                 const std::function<bool()>& write) {
+        if (folderNotMade) {
+            unsaved.push_back({holdsKey, path, folderNotMade->error, folderNotMade->folder});
+            return;
+        }
         errno = 0;
         if (!write() && errno != EEXIST) {
             unsaved.push_back({holdsKey, path, errno});
@@ -131,7 +137,6 @@ void LayoutUI_v200::closeDlg() {
     save(kSavedLayoutSettingsKey, layoutFolder() / kLayoutSettingsFileName, [this] {
         return saveLayoutSettings(LayoutSettingsScope{XMLRT, CurrentDocInfo}, cvuiSet, _WindowSize);
     });
-    makeLayoutFolder();
     save(kSavedCanvasSizesKey, userCanvasListPath(), [this] {
         return createPaperSizeFromXML(userCanvasListPath(), XMLRT.CustomCanvasData,
                                       XMLRT.CustomCanvasCount) == kCanvasListOk;

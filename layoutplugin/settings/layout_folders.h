@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 
 namespace layout {
 
@@ -14,6 +15,17 @@ std::filesystem::path layoutFolder();
 
 /// Creates layoutFolder() when its parent exists; false when it is not there afterwards.
 bool makeLayoutFolder();
+
+/// A folder that could not be made: its path, and why (an errno value).
+struct FolderNotMade {
+    std::filesystem::path folder;
+    int error = 0;
+};
+
+/// Makes every missing folder of layoutFolder(), from Preferences down, one level at a time, as the
+/// print dialog makes its own; none when the layout folder is there afterwards, else the first
+/// folder that could not be made and why.
+std::optional<FolderNotMade> makeLayoutFolders();
 
 /// The user's canvas-size list, "OrvaneLayout_Canvas.xml" in layoutFolder().
 std::filesystem::path userCanvasListPath();

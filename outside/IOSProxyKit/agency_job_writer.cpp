@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -18,6 +17,7 @@
 
 #include "DovoCommonLib/ios_printer_address.h"
 #include "IOSProxyKit/ios_agency.h"
+#include "agency_notice.h"
 #include "bytes/utf8_text.h"
 #include "cf/list_text.h"
 #include "cf/own_folder.h"
@@ -178,12 +178,10 @@ int32_t keptJobFailure(const AgencyJob& job, const jobsender::SenderFailure& fai
             code = kIOSAgencyErrSenderUnreachable;
             break;
     }
-    std::fprintf(stderr,
-                 "IOSProxyKit: the print \"%s\" is kept in the spool folder %s and not sent yet: "
-                 "%s. %s\n",
-                 jobName(job).c_str(), jobsender::terminalTextOf(job.folder.string()).c_str(),
-                 jobsender::describeSenderFailure(failure).c_str(),
-                 jobsender::whenKeptJobIsSent(failure).c_str());
+    agency::tellNotice("the print \"%s\" is kept in the spool folder %s and not sent yet: %s. %s",
+                       jobName(job).c_str(), jobsender::terminalTextOf(job.folder.string()).c_str(),
+                       jobsender::describeSenderFailure(failure).c_str(),
+                       jobsender::whenKeptJobIsSent(failure).c_str());
     return code;
 }
 
@@ -202,21 +200,20 @@ std::string stopReasonSentence(const std::string& reason) {
 /// The close's answer for a complete job that the job sender took into its stopped queue, told on
 /// standard error with the queue's reason and how to restart it.
 int32_t stoppedQueueWait(const AgencyJob& job, const std::string& reason) {
-    std::fprintf(stderr,
-                 "IOSProxyKit: the print \"%s\" waits in the job sender's queue, which is "
-                 "stopped, and is not sent yet.%s The print is sent once the queue is restarted: "
-                 "jobsender-ctl restart.\n",
-                 jobName(job).c_str(), stopReasonSentence(reason).c_str());
+    agency::tellNotice(
+        "the print \"%s\" waits in the job sender's queue, which is stopped, and is not sent "
+        "yet.%s The print is sent once the queue is restarted: jobsender-ctl restart.",
+        jobName(job).c_str(), stopReasonSentence(reason).c_str());
     return kIOSAgencyErrSenderStopped;
 }
 
 /// The close's answer for a job deleted while it was written, told on standard error: nothing of
 /// it is sent.
 int32_t deletedJob(const AgencyJob& job) {
-    std::fprintf(stderr,
-                 "IOSProxyKit: the print \"%s\" was deleted from the job sender's queue while it "
-                 "was written, and is not sent to the printer.\n",
-                 jobName(job).c_str());
+    agency::tellNotice(
+        "the print \"%s\" was deleted from the job sender's queue while it was written, and is "
+        "not sent to the printer.",
+        jobName(job).c_str());
     return kIOSAgencyErrJobDeleted;
 }
 
@@ -237,12 +234,11 @@ void tellQueuedBehind(const AgencyJob& job, const jobsender::QueuedBehind& behin
     const std::string more = others == 0 ? std::string("; it is sent once that job is done")
                                          : ", and behind " + std::to_string(others) +
                                                " more; it is sent once they are done";
-    std::fprintf(stderr,
-                 "IOSProxyKit: the print \"%s\" is handed to the job sender and queued behind job "
-                 "%u \"%s\", which it is sending to %s%s.\n",
-                 jobName(job).c_str(), behind.jobID,
-                 jobsender::terminalTextOf(behind.jobName).c_str(),
-                 jobsender::terminalTextOf(behind.printerName).c_str(), more.c_str());
+    agency::tellNotice(
+        "the print \"%s\" is handed to the job sender and queued behind job %u \"%s\", which it "
+        "is sending to %s%s.",
+        jobName(job).c_str(), behind.jobID, jobsender::terminalTextOf(behind.jobName).c_str(),
+        jobsender::terminalTextOf(behind.printerName).c_str(), more.c_str());
 }
 
 /// The close's answer for a complete job: 0 when the job sender answered that it holds the job in
@@ -308,9 +304,8 @@ std::string fillJobFolder(AgencyJob& job, void* printerAddress) {
 // the printer failed.
 int32_t spoolingFailure(const char* documentName, const std::filesystem::path& root,
                         const std::string& file, int error) {
-    std::fprintf(stderr, "IOSProxyKit: the print \"%s\" is not spooled: %s.\n",
-                 listText(documentName).c_str(),
-                 jobsender::terminalTextOf(spool::whyNotWritten(root, file, error)).c_str());
+    agency::tellNotice("the print \"%s\" is not spooled: %s.", listText(documentName).c_str(),
+                       jobsender::terminalTextOf(spool::whyNotWritten(root, file, error)).c_str());
     return writeFailure(error);
 }
 
@@ -323,10 +318,8 @@ int32_t makeSpooledJob(AgencyJob& job, void* printerAddress, const char* documen
     const std::filesystem::path root = spool::rootSpoolFolder();
     spool::makeRootFolder(root);
     if (const std::string why = cf::whyNotOwnFolder(root); !why.empty()) {
-        std::fprintf(
-            stderr,
-            "IOSProxyKit: the print \"%s\" is not spooled: the spool folder %s is not used: %s.\n",
-            listText(documentName).c_str(), root.c_str(), why.c_str());
+        agency::tellNotice("the print \"%s\" is not spooled: the spool folder %s is not used: %s.",
+                           listText(documentName).c_str(), root.c_str(), why.c_str());
         return kIOSAgencyErrSpoolFolderRefused;
     }
     const spool::RootLock lock(root, kRootLockWait);
@@ -375,6 +368,7 @@ IOS_AGENCY_API int32_t IOS_Agency_JobOpen(void** job, void* printerAddress,
         return kIOSAgencyErrParam;
     }
     *job = nullptr;
+    agency::forgetNotice();
     if (printerAddress == nullptr || copies > kIOSAgencyMaxCopies) {
         return kIOSAgencyErrParam;
     }
@@ -422,6 +416,7 @@ IOS_AGENCY_API int32_t IOS_Agency_JobClose(void* job, uint8_t cancelled) {
         return kIOSAgencyErrParam;
     }
     const std::unique_ptr<AgencyJob> closing(static_cast<AgencyJob*>(job));
+    agency::forgetNotice();
     // Data that may not have reached the disk is never handed on as complete.
     errno = 0;
     bool dataWhole = ::fsync(closing->data) == 0;

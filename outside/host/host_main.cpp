@@ -85,11 +85,11 @@ int openDialog(const DialogChoices& choices, HostShell& shell, const ShellBundle
 }
 
 // True, once said on the terminal, when the user cancelled before the print began.
-bool cancelledBeforeThePrint() {
+bool cancelledBeforeThePrint(bool verbose) {
     if (interruptRequested == 0) {
         return false;
     }
-    std::cout << resultMessage(rastercore::kPlgCancelled) << std::endl;
+    std::cout << resultMessage(rastercore::kPlgCancelled, verbose) << std::endl;
     return true;
 }
 
@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
         std::cerr << "stratoline-host: " << options->image << ": " << error << "\n";
         return kExitUsage;
     }
-    if (cancelledBeforeThePrint()) {
+    if (cancelledBeforeThePrint(options->verbose)) {
         return kExitFailed;
     }
     const std::string name = std::filesystem::path(options->image).filename().string();
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
                   << r.sourceKind << "\nprogress window " << (window ? "shown" : "none")
                   << std::endl;
     }
-    if (cancelledBeforeThePrint()) {
+    if (cancelledBeforeThePrint(options->verbose)) {
         return kExitFailed;
     }
     // Drawn in place on a terminal; where the output is kept, a few lines.
@@ -159,6 +159,8 @@ int main(int argc, char** argv) {
                                      ? window->print(options->hostType, *job->record(), display)
                                      : runPrint(options->hostType, *job->record(), display);
     display.finish();
-    std::cout << resultMessage(result) << std::endl;
+    if (const std::string told = resultMessage(result, options->verbose); !told.empty()) {
+        std::cout << told << std::endl;
+    }
     return result == rastercore::kPlgSuccess ? kExitPrinted : kExitFailed;
 }

@@ -69,6 +69,13 @@ std::string registryDiskFull() {
            " has no room for the printer registry: nothing was printed";
 }
 
+// Whether the spooling framework told on standard error why the last job it opened or closed did
+// not go out.
+bool spoolingFrameworkTold() {
+    char notice[kIOSAgencyNoticeBufferSize] = {};
+    return IOS_Agency_GetLastNotice(notice) == kIOSAgencyNoErr && notice[0] != '\0';
+}
+
 }  // namespace
 
 const char* usageText() {
@@ -98,6 +105,7 @@ const char* usageText() {
            "  --cancel-at PERCENT  cancel once the progress reaches PERCENT\n"
            "  --describe           print the model, medium and printer profile first\n"
            "  --quiet              no progress lines\n"
+           "  --verbose            the result's plug-in code and message key before its words\n"
            "  --dialog             open the print plug-in's dialog on the image (needs a\n"
            "                       display); the options of a direct print are not used\n"
            "  --version-dialog     open the print plug-in's version dialog\n";
@@ -117,6 +125,7 @@ std::optional<HostOptions> parseOptions(int argc, char** argv, std::string* erro
         {"--background", [&] { return j.background = true; }},
         {"--describe", [&] { return o.describe = true; }},
         {"--quiet", [&] { return o.quiet = true; }},
+        {"--verbose", [&] { return o.verbose = true; }},
         {"--dialog", [&] { return o.dialog.emplace().kind = DialogKind::Print, true; }},
         {"--version-dialog", [&] { return o.dialog.emplace().kind = DialogKind::Version, true; }},
     };
@@ -219,9 +228,15 @@ std::optional<HostOptions> parseOptions(int argc, char** argv, std::string* erro
     return o;
 }
 
-std::string resultMessage(std::uint32_t code) {
+std::string resultMessage(std::uint32_t code, bool verbose) {
     using namespace rastercore;
-    const auto message = [code](const char* key, const std::string& text) {
+    if (!verbose && IsSpoolingResult(code) && spoolingFrameworkTold()) {
+        return {};
+    }
+    const auto message = [code, verbose](const char* key, const std::string& text) {
+        if (!verbose) {
+            return text;
+        }
         std::ostringstream out;
         out << "0x" << std::hex << std::uppercase << code << " " << key << ": " << text;
         return out.str();

@@ -5,6 +5,7 @@
 
 #include "dialogs/error_codes.h"
 #include "dialogs/model_information_text.h"
+#include "dialogs/spooling_notice.h"
 
 namespace {
 
@@ -42,6 +43,18 @@ std::int32_t runByKey(ui::Port& port, std::string_view window, const ui::Strings
                       std::uint8_t cancelFlag) {
     return run(port, window, strings, style, strings.text(messageKey ? messageKey : ""),
                informativeKey ? strings.text(informativeKey) : std::string(), cancelFlag);
+}
+
+// The alert of the plug-in error code `code`, with `informative` below its message; nothing for
+// code 0 (answers 0).
+std::int32_t runByCode(ui::Port& port, std::string_view window, const ui::Strings& strings,
+                       std::int64_t code, std::string informative, std::uint8_t cancelFlag) {
+    const auto alert = dialogs::ErrorAlertForCode(code);
+    if (!alert) {
+        return 0;
+    }
+    return run(port, window, strings, alert->style, strings.text(alert->messageKey),
+               std::move(informative), cancelFlag);
 }
 
 }  // namespace
@@ -90,14 +103,18 @@ std::int32_t kAlert_ZORVEX_common_V600_PS::showAlertFromErrCode(std::int64_t cod
                                                                 std::string_view window,
                                                                 const ui::Strings& strings,
                                                                 std::uint8_t cancelFlag) {
-    const auto alert = dialogs::ErrorAlertForCode(code);
-    if (!alert) {
-        return 0;
-    }
     // The needed file is the printer models' information: the alert says which part is missing.
-    const std::string informative = code == dialogs::kErrFileNotFound
-                                        ? dialogs::MissingModelInformationText(strings)
-                                        : std::string();
-    return run(port, window, strings, alert->style, strings.text(alert->messageKey), informative,
-               cancelFlag);
+    return runByCode(port, window, strings, code,
+                     code == dialogs::kErrFileNotFound
+                         ? dialogs::MissingModelInformationText(strings)
+                         : std::string(),
+                     cancelFlag);
+}
+
+std::int32_t kAlert_ZORVEX_common_V600_PS::showPrintResultAlert(std::int64_t code, ui::Port& port,
+                                                                std::string_view window,
+                                                                const ui::Strings& strings) {
+    std::string notice = dialogs::SpoolingNoticeText(code);
+    return notice.empty() ? showAlertFromErrCode(code, port, window, strings, 0)
+                          : runByCode(port, window, strings, code, std::move(notice), 0);
 }

@@ -51,4 +51,9 @@ class kAlert_ZORVEX_common_V600_PS {
     static std::int32_t showAlertFromErrCode(std::int64_t code, ui::Port& port,
                                              std::string_view window, const ui::Strings& strings,
                                              std::uint8_t cancelFlag);
+    /// The alert of a print's result `code` with OK: as showAlertFromErrCode, with what the
+    /// spooling framework told of a background print that did not go out below the message
+    /// (dialogs::SpoolingNoticeText).
+    static std::int32_t showPrintResultAlert(std::int64_t code, ui::Port& port,
+                                             std::string_view window, const ui::Strings& strings);
 };

@@ -94,8 +94,7 @@ void UIMain::printButton() {
                                      ? printProcess_forVPX()
                                      : printProcess();
     if (result != 0) {
-        Alert::showAlertFromErrCode(static_cast<std::int64_t>(result), m_port, kWindow, m_nsBundle,
-                                    0);
+        Alert::showPrintResultAlert(static_cast<std::int64_t>(result), m_port, kWindow, m_nsBundle);
     }
     // Failed and cancelled prints are entered too, as not finished.
     cData->addPrintHistoryData(0, result == 0 ? 1 : 0);

@@ -109,8 +109,7 @@ PatternPrintOutcome PatternPrint::requestPatternPrint(const PatternPrintRequest&
                                      ? printProcess_forVPX(request)
                                      : printProcess(request);
     if (result != 0) {
-        Alert::showAlertFromErrCode(static_cast<std::int64_t>(result), m_port, m_window, m_bundle,
-                                    0);
+        Alert::showPrintResultAlert(static_cast<std::int64_t>(result), m_port, m_window, m_bundle);
     }
     // Failed and cancelled prints are entered too, as not finished.
     addHistoryEntry(request, result == 0);

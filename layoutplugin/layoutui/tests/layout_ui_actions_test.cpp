@@ -23,6 +23,7 @@
 #include "support/alert_text.h"
 #include "support/bounded_call.h"
 #include "support/missing_environment.h"
+#include "support/scoped_variable.h"
 #include "support/small_disk.h"
 
 namespace layout::uitest {
@@ -37,6 +38,16 @@ std::filesystem::path settingsFile() {
 std::string contentOf(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The user's sizes as the closing saved them.
+std::vector<PaperSizeDataStr> savedUserSizes() {
+    std::vector<PaperSizeDataStr> user;
+    int32_t count = 0;
+    EXPECT_EQ(loadPaperSizeFromXML(userCanvasListPath(), user, count, kUserCanvasCapacity, false),
+              0);
+    user.resize(static_cast<std::size_t>(std::max(count, 0)));
+    return user;
 }
 
 int countLogged(const std::vector<std::string>& log, const std::string& entry) {
@@ -66,11 +77,8 @@ TEST_F(LayoutDialogTest, CloseWritesTheSettingsAndTheUserSizesOnlyWhenEveryValue
     UICanvasSettingsStr settings{};
     LayoutWindowSize windowSize{};
     XMLFileDataInfoStr lists;
-    std::vector<PaperSizeDataStr> user;
-    int32_t userCount = 0;
-    ASSERT_EQ(
-        loadPaperSizeFromXML(userCanvasListPath(), user, userCount, kUserCanvasCapacity, false), 0);
-    ASSERT_EQ(userCount, 1);
+    const std::vector<PaperSizeDataStr> user = savedUserSizes();
+    ASSERT_EQ(user.size(), 1u);
     EXPECT_EQ(textFieldView(user[0].Name), "Gallery & Co <A>");
     EXPECT_DOUBLE_EQ(user[0].Vertical, 400);
     SLInitDlgData(kSettingsLoad, LayoutSettingsScope{lists, d.CurrentDocInfo}, settings,
@@ -246,30 +254,58 @@ TEST_F(LayoutDialogTest, FilesTheClosingCannotWriteAreToldInOneAlertAndTheEarlie
         "The canvas layout settings (“mainInfo.plist” in the folder “" + folder + "”): " + why +
         ".\nYour own canvas sizes (“OrvaneLayout_Canvas.xml” in the folder “" + folder +
         "”): " + why + ".";
-    constexpr std::chrono::seconds kClosingTime{30};
-    const auto outcome = testsupport::runBounded(
-        [&] {
-            if (!testsupport::EnterOwnMountNamespace() ||
-                !testsupport::MountReadOnly(layoutFolder())) {
-                std::fprintf(stderr, "the folder could not be made read-only\n");
-                return false;
-            }
-            open({userSize("Gallery", 300, 400), userSize("Studio", 500, 700)});
-            port.log.clear();
-            port.click(Dialog::kWindow, Dialog::kCancelBtn);
-            for (const ui::Alert& alert : port.alerts) {
-                std::fprintf(stderr, "told: %s / %s\n", alert.message.c_str(),
-                             testsupport::alertTextAsRead(alert.informative).c_str());
-            }
+    const auto outcome = closedWithReadOnlyFolder(
+        layoutFolder(), {userSize("Gallery", 300, 400), userSize("Studio", 500, 700)}, [&] {
             return port.alerts.size() == 1 && port.alerts[0].message == summary &&
                    testsupport::alertTextAsRead(port.alerts[0].informative) == listed &&
                    port.alerts[0].style == ui::AlertStyle::critical &&
                    countLogged(port.log, "stopModal Resource") == 1;
-        },
-        kClosingTime);
+        });
     EXPECT_EQ(outcome, testsupport::BoundedOutcome::kTrue);
     EXPECT_EQ(contentOf(settingsFile()), earlierSettings);
     EXPECT_EQ(contentOf(userCanvasListPath()), earlierSizes);
+}
+
+// The layout folder is missing and the shared folder it belongs in is read-only (to root too): the
+// alert names, for each file, the folder that cannot be written and why its folder could not be
+// made in it, not a folder that does not exist. The dialog runs in a child with a mount namespace
+// of its own, in which the shared folder is mounted read-only.
+TEST_F(LayoutDialogTest, FilesWhoseFolderCannotBeMadeNameTheFolderThatCannotBeWrittenAndWhy) {
+    if (!testsupport::CanMountSmallDisks()) {
+        SKIP_OR_FAIL_IN_CI() << "no mount namespace of the test's own can be made here";
+    }
+    std::filesystem::remove_all(layoutFolder());
+    const std::string shared = layoutSharedFolder().string();
+    const std::string why = "its folder “Layout” could not be made in the folder “" + shared +
+                            "”: " + std::strerror(EROFS) + ".";
+    const std::string folder = layoutFolder().string();
+    const std::string listed =
+        "The canvas layout settings (“mainInfo.plist” in the folder “" + folder + "”): " + why +
+        "\nYour own canvas sizes (“OrvaneLayout_Canvas.xml” in the folder “" + folder +
+        "”): " + why;
+    const auto outcome =
+        closedWithReadOnlyFolder(layoutSharedFolder(), {userSize("Gallery", 300, 400)}, [&] {
+            return port.alerts.size() == 1 &&
+                   testsupport::alertTextAsRead(port.alerts[0].informative) == listed;
+        });
+    EXPECT_EQ(outcome, testsupport::BoundedOutcome::kTrue);
+    EXPECT_FALSE(std::filesystem::exists(layoutFolder()));
+}
+
+// Preferences, as XDG_CONFIG_HOME names it, is a folder that does not exist yet: closing makes it
+// and the layout's folders in it, as the print dialog makes its own, and saves both files there
+// without a word.
+TEST_F(LayoutDialogTest, ClosingMakesAPreferencesFolderThatDoesNotExistYet) {
+    const std::filesystem::path preferences = folder_ / "config not made yet" / "preferences";
+    const testsupport::ScopedVariable notYet("XDG_CONFIG_HOME", preferences.c_str());
+    open({userSize("Gallery", 300, 400)});
+    port.click(Dialog::kWindow, Dialog::kCancelBtn);
+    EXPECT_TRUE(port.alerts.empty()) << port.alerts.front().message;
+    EXPECT_EQ(layoutFolder(), preferences / "Stratoline Common" / "Layout");
+    EXPECT_TRUE(std::filesystem::is_regular_file(settingsFile()));
+    const std::vector<PaperSizeDataStr> user = savedUserSizes();
+    ASSERT_EQ(user.size(), 1u);
+    EXPECT_EQ(textFieldView(user[0].Name), "Gallery");
 }
 
 // Every set-aside name of `file` is taken by a file of the user.

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,7 +27,10 @@
 #include "settings/text_field.h"
 #include "shipped_canvas_menu.h"
 #include "suites/suite_holders.h"
+#include "support/alert_text.h"
+#include "support/bounded_call.h"
 #include "support/scoped_variable.h"
+#include "support/small_disk.h"
 #include "support/temporary_folder.h"
 
 namespace layout::uitest {
@@ -144,6 +150,31 @@ class LayoutDialogTest : public ::testing::Test {
         return port.text(LayoutUI_v200::kWindow, control);
     }
     std::string text(const char* key) const { return strings.text(key); }
+
+    /// The dialog opened on the user's sizes `userSizes` and closed with Cancel, in a child with a
+    /// mount namespace of its own in which `folder` is mounted read-only (to root too): kTrue when
+    /// `told` holds of the port afterwards. The alerts are written on standard error.
+    testsupport::BoundedOutcome closedWithReadOnlyFolder(
+        const std::filesystem::path& folder, const std::vector<PaperSizeDataStr>& userSizes,
+        const std::function<bool()>& told) {
+        constexpr std::chrono::seconds kClosingTime{30};
+        return testsupport::runBounded(
+            [&] {
+                if (!testsupport::EnterOwnMountNamespace() || !testsupport::MountReadOnly(folder)) {
+                    std::fprintf(stderr, "the folder could not be made read-only\n");
+                    return false;
+                }
+                open(userSizes);
+                port.log.clear();
+                port.click(LayoutUI_v200::kWindow, LayoutUI_v200::kCancelBtn);
+                for (const ui::Alert& alert : port.alerts) {
+                    std::fprintf(stderr, "told: %s / %s\n", alert.message.c_str(),
+                                 testsupport::alertTextAsRead(alert.informative).c_str());
+                }
+                return told();
+            },
+            kClosingTime);
+    }
 
     testsupport::TemporaryFolder folder_;
     testsupport::ScopedVariable preferences_;

@@ -58,6 +58,13 @@ Bytes packet(std::uint16_t operation, const Bytes& parameters) {
     return bytes;
 }
 
+/// What the spooling framework last told, as IOS_Agency_GetLastNotice gives it.
+std::string lastNotice() {
+    std::string notice(kIOSAgencyNoticeBufferSize, '\0');
+    EXPECT_EQ(IOS_Agency_GetLastNotice(notice.data()), kIOSAgencyNoErr);
+    return notice.substr(0, notice.find('\0'));
+}
+
 class SpoolFolder : public ::testing::Test {
   protected:
     SpoolFolder() {
@@ -375,6 +382,12 @@ TEST_F(SpoolFolder, AJobWhoseJobSenderCannotBeStartedIsKeptAndToldApart) {
             EXPECT_EQ(IOS_Agency_JobSend(job, data.data(), &length), kIOSAgencyNoErr);
             EXPECT_EQ(IOS_Agency_JobClose(job, cancelled ? 1 : 0),
                       cancelled ? kIOSAgencyNoErr : c.closed);
+            // What the close told of a kept job is the caller's to show, and only that close's.
+            const bool kept = !cancelled && c.closed != kIOSAgencyNoErr;
+            EXPECT_EQ(lastNotice().starts_with("the print \"photo\" is kept in the spool folder "),
+                      kept)
+                << lastNotice();
+            EXPECT_EQ(lastNotice().empty(), !kept) << lastNotice();
             EXPECT_EQ(jobInfo(id).find(spool::kJobFileStateKey)->integer(),
                       cancelled ? spool::kJobCancelled : spool::kJobComplete);
             EXPECT_EQ(
@@ -441,6 +454,7 @@ TEST_F(SpoolFolder, ASpoolFolderNotOfThisUsersOwnIsRefusedAndTold) {
                             " is not used: " + c.why),
                   std::string::npos)
             << told;
+        EXPECT_EQ("IOSProxyKit: " + lastNotice() + "\n", told);
         std::error_code error;
         EXPECT_TRUE(std::filesystem::is_empty(elsewhere, error) || error);
         EXPECT_FALSE(std::filesystem::exists(root() / spool::kJobListFile));

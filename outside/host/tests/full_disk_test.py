@@ -287,19 +287,20 @@ def cases(chain):
                                                     disks_without_inodes, free_inodes))]
 
 
-def in_own_mount_namespace():
-    """Runs this test again in a mount namespace of its own, whose mounts nothing else sees; its
-    exit status, or that of a test that cannot run here when none can be made."""
+def in_own_mount_namespace(script, marker):
+    """Runs the test `script` again in a mount namespace of its own, whose mounts nothing else
+    sees, with the variable `marker` set to 1 there; its exit status, or that of a test that cannot
+    run here when none can be made."""
     probe = subprocess.run(["unshare", "--mount", "--propagation", "private", "true"],
                            capture_output=True)
     if probe.returncode != 0:
         return cannot_run_here("no mount namespace of the test's own can be made here")
     return subprocess.run(["unshare", "--mount", "--propagation", "private", sys.executable,
-                           __file__] + sys.argv[1:], env=dict(os.environ, **{OWN_NAMESPACE: "1"})
+                           script] + sys.argv[1:], env=dict(os.environ, **{marker: "1"})
                           ).returncode
 
 
 if __name__ == "__main__":
     if os.environ.get(OWN_NAMESPACE) != "1":
-        sys.exit(in_own_mount_namespace())
+        sys.exit(in_own_mount_namespace(__file__, OWN_NAMESPACE))
     sys.exit(run_cases(sys.argv[1:], __doc__, cases, SIDE_BY_SIDE))

@@ -89,7 +89,8 @@ class HostPrintTest : public testing::Test {
         host::ProgressDisplay display(terminal, std::nullopt, host::ProgressLines::none);
         const std::uint32_t result =
             host::runPrint(host::HostType::ImageEditor, *job.record(), display);
-        EXPECT_EQ(result, rastercore::kPlgSuccess) << label << ": " << host::resultMessage(result);
+        EXPECT_EQ(result, rastercore::kPlgSuccess)
+            << label << ": " << host::resultMessage(result, true);
         if (result != rastercore::kPlgSuccess || !printer_->waitForJobs(++jobs_, kJobArrival)) {
             ADD_FAILURE() << label << ": the printer received no job";
             return {};

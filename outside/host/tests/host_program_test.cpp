@@ -279,7 +279,7 @@ TEST(HostProgram, ASignalWhileThePhotoLoadsCancelsThePrint) {
         EXPECT_EQ(WEXITSTATUS(status), kExitFailed);
         std::ifstream text(said);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(text), {}),
-                  "0x50104 MESS_PRINT_CANCELED: the print was cancelled\n");
+                  "the print was cancelled\n");
     }
 }
 

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <QLabel>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <fstream>
@@ -222,12 +221,7 @@ ScriptedUser::Step cancelAt(int percent) {
 }
 
 ScriptedUser::Step answerAlert(std::string* message) {
-    const auto alert = [] { return qobject_cast<QMessageBox*>(shownAlert()); };
-    return {"an alert", [=] { return alert() != nullptr && alert()->defaultButton() != nullptr; },
-            [=] {
-                *message = alertText(alert());
-                clickLater(alert()->defaultButton());
-            }};
+    return answerAlertReading([message](QWidget* alert) { *message = alertText(alert); });
 }
 
 ScriptedUser::Step noting(ScriptedUser::Step step, std::chrono::steady_clock::time_point* when) {
@@ -350,7 +344,7 @@ streamdecoder::PageImage directPrint(JourneyMachine& machine, host::HostType typ
     host::ProgressDisplay display(terminal, std::nullopt, host::ProgressLines::none);
     const std::uint32_t result = host::runPrint(type, *job->record(), display);
     if (result != rastercore::kPlgSuccess) {
-        *error = host::resultMessage(result);
+        *error = host::resultMessage(result, true);
         return {};
     }
     return receivedPage(machine.printer(), index, error);

@@ -186,6 +186,15 @@ std::vector<ScriptedUser::Step> chooseFromPopUp(const char* window, const char* 
     return steps;
 }
 
+ScriptedUser::Step answerAlertReading(std::function<void(QWidget* alert)> look) {
+    const auto alert = [] { return qobject_cast<QMessageBox*>(shownAlert()); };
+    return {"an alert", [=] { return alert() != nullptr && alert()->defaultButton() != nullptr; },
+            [=] {
+                look(alert());
+                clickLater(alert()->defaultButton());
+            }};
+}
+
 ScriptedUser::Step press(const char* window, const char* button) {
     return {std::string(button) + " of " + window, [=] { return shownButton(window, button); },
             [=] { clickLater(shownButton(window, button)); }};

@@ -111,6 +111,9 @@ MenuPick itemAt(int index);
 std::vector<ScriptedUser::Step> chooseFromPopUp(const char* window, const char* popUp,
                                                 std::vector<MenuPick> path);
 
+/// Answers the alert that comes up with its default button, `look` reading it just before.
+ScriptedUser::Step answerAlertReading(std::function<void(QWidget* alert)> look);
+
 /// Presses `button` of the window `window` once it is shown.
 ScriptedUser::Step press(const char* window, const char* button);
 

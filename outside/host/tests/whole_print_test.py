@@ -290,8 +290,10 @@ class Chain:
         return printer, address, out
 
     def host_command(self, address, model, extra, image):
-        return [os.path.join(self.build, "outside/host/stratoline-host"), "--printer", address,
-                "--model", model] + extra + [image]
+        """The host's command line; its last line names the result's plug-in code and message key
+        (--verbose), by which the tests tell the results apart."""
+        return [os.path.join(self.build, "outside/host/stratoline-host"), "--verbose", "--printer",
+                address, "--model", model] + extra + [image]
 
     def run_host(self, image, model, extra, printer_options=()):
         """Runs the host against a fresh test printer; its run and the printer's folder."""

@@ -108,4 +108,15 @@ inline constexpr std::uint32_t kPlgSpoolFileFailed = 0x540153;
 /// Preview colour management failed: the dialog shows the image without it.
 inline constexpr std::uint32_t kPlgColorManagement = 0x430142;
 
+/// Whether `code` is a result that only a background print gives, from the spooling framework's
+/// answer: the spool folder not used, not written or without room, the job kept in it or deleted
+/// from the queue while it was written. The
+/// framework tells the person why on standard error as it answers (IOS_Agency_GetLastNotice).
+constexpr bool IsSpoolingResult(std::int64_t code) {
+    return code == kPlgWriteFile || code == kPlgKeptSenderCannotRun ||
+           code == kPlgKeptSenderNoAnswer || code == kPlgKeptSenderUnreachable ||
+           code == kPlgKeptQueueStopped || code == kPlgSpoolFolderRefused ||
+           code == kPlgSpoolFileFailed || code == kPlgSpooledJobDeleted;
+}
+
 }  // namespace rastercore

@@ -65,13 +65,15 @@ TEST(LayoutScreenshots, WaitWindowPrinterChooserAboutBoxAndAlerts) {
                           kAlertQuestion);
         EXPECT_TRUE(saved);
 
-        // The summary above, then each file with what it holds, as the print dialog tells it.
+        // The summary above, then each file with what it holds, as the print dialog tells it: one
+        // whose folder is there but cannot be written, one whose folder could not be made.
         const std::filesystem::path layoutFolder = "/home/ada/.config/Stratoline Common/Layout";
         saved = false;
         saveWhenUp(folder / "LayoutAlertFilesNotSaved.png", &saved);
         tellFilesNotSaved(d.port, d.strings,
                           {{kSavedLayoutSettingsKey, layoutFolder / "mainInfo.plist", EROFS},
-                           {kSavedCanvasSizesKey, layoutFolder / "OrvaneLayout_Canvas.xml", 0}});
+                           {kSavedCanvasSizesKey, layoutFolder / "OrvaneLayout_Canvas.xml", EROFS,
+                            layoutFolder}});
         EXPECT_TRUE(saved);
     }
     expectPicture(folder / "WaiteDialog.png", QSize(300, 90));

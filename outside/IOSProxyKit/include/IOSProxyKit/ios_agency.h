@@ -88,6 +88,16 @@ IOS_AGENCY_API int32_t IOS_Agency_JobClose(void* job, uint8_t cancelled);
 /* Bytes of a caller's job name or comment buffer, the terminating zero included. */
 #define kIOSAgencyTextBufferSize 256
 
+/* Bytes of a caller's notice buffer, the terminating zero included. */
+#define kIOSAgencyNoticeBufferSize 32768
+
+/* What the last open or close of a job in this process told on standard error, as the person
+ * there read it, without the framework's name: why the job was not spooled (the spool folder and
+ * the reason), or why a complete job was kept and not handed off (what the job sender said, its
+ * stopped queue's reason among it), in sentences; empty when that open or close told nothing. A
+ * longer notice is cut before the first UTF-8 character that does not fit. */
+IOS_AGENCY_API int32_t IOS_Agency_GetLastNotice(char* notice);
+
 /* What IOS_Agency_ReadJobFileState gives. */
 #define kIOSAgencyJobBeingWritten ((uint32_t)0) /* the job's data is still being written */
 #define kIOSAgencyJobComplete ((uint32_t)1)     /* the job's data is complete */
