@@ -5,7 +5,8 @@
 //   "JobList": the ids of the queued jobs, head first, each an unsigned 32-bit big-endian
 //       number, nothing else;
 //   "ApplicationState": the job sender's own state (4 bytes), and "StopReason" beside it while
-//       the job sender's queue is stopped for a reason it knows;
+//       the job sender's queue is stopped for a reason it knows ("StopReasonJob" the job it names);
+//   "SendingJob": the job sender's record of the job it is sending, and how far it has come;
 //   "JobSenderLock": empty; the one job sender of the spool folder holds its lock (flock) while it
 //       runs, and no job sender runs without it;
 //   "JobSenderSocket": the path of the socket where that job sender listens, there while it runs,
@@ -14,7 +15,8 @@
 //   "LastJobID": the highest id ever given to a job of the folder (4 bytes, big-endian), so that
 //       each new job has an id that no job of the folder had before, and an id read from a list
 //       names that job or none;
-//   one folder per job, named by the job's id in decimal, holding
+//   one folder per job, named by the job's id in decimal (renamed to "<id>.removed" as the job
+//       leaves, sent or deleted, before it is removed), holding
 //     "printerAddress": the device library's printer-address property list,
 //     "JobInfo": an XML property list, a dictionary of "JobID" (integer), "JobName" (string),
 //         "Copies" (integer), "Comment" (string), "SingleJob" (Boolean) and "JobFileState"
