@@ -10,8 +10,10 @@ line is the row's, and:
 - the host tells "printed" exactly when the printer accepted the whole job (read it to its end
   and, as a line printer daemon, refused nothing and acknowledged the data file);
 - a failure is told within the device library's stall limit (shortened through its settings
-  file) of the printer's last read, with a little room for the status check and the job's cancel
-  on the printer;
+  file) of the printer's last read or, when the printer has stopped reading, of the host's last
+  send (its sockets' send queues to the printer, watched in /proc/net/tcp, last grew or shrank:
+  the host may still be making the job's data that fill them), with a little room for the status
+  check and the job's cancel on the printer;
 - a cancel ends the print within a second, and the job does not come out of a printer resumed
   afterwards.
 
@@ -21,6 +23,7 @@ Usage: hostile_printer_test.py BUILD_DIR SOURCE_DIR
 """
 import os
 import signal
+import socket
 import subprocess
 import sys
 import threading
@@ -38,6 +41,10 @@ AFTER_POINT = 1.0       # seconds after the row's point before the test acts
 POINT_WAIT = 60         # seconds for the printer to reach the row's point
 FAILURE_WAIT = 30       # seconds after the point for a failure (or a cancel) to be told at most
 STOP_POLL = 0.01        # seconds between two looks whether the printer has stopped
+SEND_POLL = 0.01        # seconds between two looks at the host's send queues
+TCP_TABLE = "/proc/net/tcp"
+LPR_PORT = 515
+ESTABLISHED = "01"      # a connection's state in TCP_TABLE
 RESUMED_TIME = 2.0      # seconds a printer resumed at the end has to take what it is sent
 RECEIVE_BUFFER = "4096"  # bytes a job connection holds unread, so that a stopped printer leaves
                          # the job's bytes in the host's send queue
@@ -131,6 +138,41 @@ class TimedLines:
             return [line for _, line in self.lines]
 
 
+class HostSending:
+    """The last time the send queues of the connections to a printer's line printer daemon changed,
+    watched on a thread of its own: while the host makes its job's data it sends, and the stall
+    clock starts only once the queue is full and stays so."""
+
+    def __init__(self, address):
+        packed = socket.inet_aton(address)[::-1].hex().upper()
+        self.remote = "%s:%04X" % (packed, LPR_PORT)
+        self.last_change = 0.0
+        self.stopping = threading.Event()
+        self.thread = threading.Thread(target=self._watch, daemon=True)
+        self.thread.start()
+
+    def _queues(self):
+        """The send queue of each established connection to the daemon, by its local address."""
+        with open(TCP_TABLE) as table:
+            next(table)
+            return {words[1]: words[4].split(":")[0] for words in (line.split() for line in table)
+                    if words[2] == self.remote and words[3] == ESTABLISHED}
+
+    def _watch(self):
+        seen = {}
+        while not self.stopping.wait(SEND_POLL):
+            queues = self._queues()
+            # A connection that ends is no send: only one that begins or whose queue moves is.
+            if any(seen.get(local) != queue for local, queue in queues.items()):
+                self.last_change = time.monotonic()
+            seen = queues
+
+    def stop(self):
+        self.stopping.set()
+        self.thread.join()
+        return self.last_change
+
+
 class HostilePrinter:
     """The hostile printer with one behaviour, its control ports relayed to a test printer."""
 
@@ -192,6 +234,7 @@ def start_print(chain, printer, image, settings):
 
 def print_to_hostile_printer(chain, image, settings, row):
     printer = HostilePrinter(chain, row.behaviour)
+    sending = HostSending(printer.address)
     problems = []
     cancelled_at = None
     try:
@@ -218,6 +261,7 @@ def print_to_hostile_printer(chain, image, settings, row):
                 host.kill()
                 host.wait()
     finally:
+        last_send = sending.stop()
         jobs = printer.finish(row.behaviour == STOPPING)
     if result is None:
         return problems + ["nothing told in time"]
@@ -231,10 +275,10 @@ def print_to_hostile_printer(chain, image, settings, row):
     if cancelled_at is not None and told_at - cancelled_at > CANCEL_TIME:
         problems.append("the cancel took %.2f s" % (told_at - cancelled_at))
     if row.told not in (PRINTED, CANCELLED):
-        last = max([read for _, read in jobs] + [printer.killed_at or 0])
+        last = max([read for _, read in jobs] + [printer.killed_at or 0, last_send])
         if told_at - last > STALL_LIMIT + FAILURE_ROOM:
-            problems.append("the failure was told %.1f s after the printer's last read"
-                            % (told_at - last))
+            problems.append("the failure was told %.1f s after the printer's last read or the "
+                            "host's last send" % (told_at - last))
     return problems
 
 
