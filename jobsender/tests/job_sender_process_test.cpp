@@ -27,6 +27,7 @@
 #include "support/missing_environment.h"
 #include "support/python_oracle.h"
 #include "support/small_disk.h"
+#include "support/unprivileged_child.h"
 #include "unserved_display.h"
 #include "writer_process.h"
 
@@ -624,12 +625,23 @@ TEST_F(JobSenderProgram, ASpoolFolderNotOfItsUsersOwnIsNotServed) {
         << output;
 }
 
+/// Gives `folder` and all it holds to `user`, as root can.
+void giveTree(const std::filesystem::path& folder, uid_t user, gid_t group) {
+    ASSERT_EQ(::lchown(folder.c_str(), user, group), 0) << folder;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        ASSERT_EQ(::lchown(entry.path().c_str(), user, group), 0) << entry.path();
+    }
+}
+
 // Where the spool folder's lock cannot be had, no job sender runs: it would be a second one,
 // sending the jobs that the first sends. The program ends at once and says why; a client that
-// would start it starts none and says why at once, and a print is kept, told so.
+// would start it starts none and says why at once, and a print is kept, told so. A lock file of
+// the user's own that it cannot open is met as "nobody" when the test runs as root, who opens
+// every file: the test's folders are given to that user for the case.
 TEST_F(JobSenderProgram, NoJobSenderRunsWithoutTheSpoolFoldersLock) {
-    constexpr uid_t kOtherUser = 65534;
-    enum class Who { kAnyone, kRoot, kNotRoot };
+    // Who meets the case: root alone can give a file away, and only a user without root's
+    // privileges is refused a file of its own.
+    enum class Who { kAnyone, kRoot, kUnprivileged };
     const auto lock = environment_.spoolRoot() / jobsender::kSpoolFolderLockFile;
     const struct {
         const char* what;
@@ -643,24 +655,20 @@ TEST_F(JobSenderProgram, NoJobSenderRunsWithoutTheSpoolFoldersLock) {
          [&] {
              writeFile(lock, {});
              std::filesystem::permissions(lock, std::filesystem::perms(0600));
-             ASSERT_EQ(::chown(lock.c_str(), kOtherUser, kOtherUser), 0);
+             ASSERT_EQ(::chown(lock.c_str(), testsupport::kNobody, testsupport::kNoGroup), 0);
          },
-         "it belongs to another user (user id " + std::to_string(kOtherUser) + ")", Who::kRoot},
+         "it belongs to another user (user id " + std::to_string(testsupport::kNobody) + ")",
+         Who::kRoot},
         {"a file of this user's that it cannot open",
          [&] {
              writeFile(lock, {});
              std::filesystem::permissions(lock, std::filesystem::perms::none);
          },
-         "it cannot be opened (Permission denied)", Who::kNotRoot},
+         "it cannot be opened (Permission denied)", Who::kUnprivileged},
     };
     const testsupport::ScopedVariable program("STRATOLINE_JOBSENDER", JOBSENDER_AGENT);
     PrinterAddress printer;
-    const bool asRoot = ::geteuid() == 0;
-    for (const auto& c : cases) {
-        if ((c.who == Who::kRoot && !asRoot) || (c.who == Who::kNotRoot && asRoot)) {
-            continue;  // only root can give a file away, and root opens every file
-        }
-        SCOPED_TRACE(c.what);
+    const auto meet = [&](const auto& c) {
         std::filesystem::remove_all(lock);
         c.make();
         const auto told = environment_.folder() / "told";
@@ -683,6 +691,26 @@ TEST_F(JobSenderProgram, NoJobSenderRunsWithoutTheSpoolFoldersLock) {
         SpooledJob kept(printer, "kept.tif");
         kept.append(stream({10}));
         kept.close(false, kIOSAgencyErrSenderUnreachable);
+    };
+    const bool asRoot = ::geteuid() == 0;
+    for (const auto& c : cases) {
+        if (c.who == Who::kRoot && !asRoot) {
+            continue;
+        }
+        SCOPED_TRACE(c.what);
+        if (c.who != Who::kUnprivileged || !asRoot) {
+            meet(c);
+            continue;
+        }
+        const auto& folder = environment_.folder().path();
+        giveTree(folder, testsupport::kNobody, testsupport::kNoGroup);
+        EXPECT_EQ(testsupport::runUnprivileged([&] {
+                      meet(c);
+                      return ::testing::Test::HasFailure() ? 1 : 0;
+                  }),
+                  0)
+            << "the case failed as " << testsupport::kNobody << " (its output is above)";
+        giveTree(folder, 0, 0);
     }
 }
 

@@ -216,6 +216,67 @@ TEST_F(SendingRecord, AJobWhoseSendingCannotBeRecordedIsNotSent) {
     EXPECT_TRUE(device_.log.empty());
 }
 
+// The record of the job's sending goes only once the job's end is durable, its folder renamed out
+// of the names of jobs, while the spool folder can still be written all along (where it cannot,
+// the record could not go either). Where the folder cannot leave the names of jobs (every name it
+// may take is taken), the record stays and the queue stops: the next job sender keeps the queue
+// stopped and does not send the job again. Where only "JobList" cannot be saved (a folder with a
+// file in it stands at its name once the job is taken), the job has left all the same: the record
+// goes, and the next job sender sends nothing again.
+TEST_F(SendingRecord, TheRecordGoesOnlyOnceTheJobsEndIsDurable) {
+    constexpr int kRemovedNames = 16;  // the names a leaving job folder may take
+    const struct {
+        const char* what;
+        bool folderLeaves;
+    } cases[] = {{"its folder cannot leave the names of jobs", false},
+                 {"\"JobList\" cannot be saved", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SenderEnvironment environment;  // a spool folder of the case's own
+        const auto root = environment.spoolRoot();
+        const auto record = root / jobsender::kSendingJobFile;
+        ScriptedDevice device;
+        device.sendAnswers = {{}};
+        const std::uint32_t id = spoolJob(printer_, stream({10}), 1, false, "ended.tif", "");
+        for (int name = 1; name <= kRemovedNames && !c.folderLeaves; ++name) {
+            const std::string suffix = name == 1 ? "" : "." + std::to_string(name);
+            std::ofstream(root / (std::to_string(id) + ".removed" + suffix)) << "taken";
+        }
+        {
+            AppHarness app;
+            ASSERT_TRUE(app.runUntil([&] { return device.count("send") > 0; }, 20));
+            if (c.folderLeaves) {
+                std::filesystem::remove(root / spool::kJobListFile);
+                std::filesystem::create_directory(root / spool::kJobListFile);
+                std::ofstream(root / spool::kJobListFile / "kept") << "kept";
+            }
+            ASSERT_TRUE(app.runUntil([&] { return device.count("close") == 1; }, 20));
+            for (int i = 0; i < 5; ++i) {
+                app.cycle();
+            }
+            EXPECT_EQ(std::filesystem::exists(record), !c.folderLeaves);
+            EXPECT_EQ(app.list().stopped, !c.folderLeaves);
+            if (!c.folderLeaves) {
+                EXPECT_NE(app.list().stopReason.find("is done, but it cannot be recorded as done"),
+                          std::string::npos)
+                    << app.list().stopReason;
+            }
+            app.destroy();
+        }
+        EXPECT_EQ(std::filesystem::exists(record), !c.folderLeaves);
+        AppHarness next;
+        for (int i = 0; i < 5; ++i) {
+            next.cycle();
+        }
+        EXPECT_EQ(device.count("open"), 1);
+        if (c.folderLeaves) {
+            EXPECT_TRUE(next.list().jobs.empty());
+        } else {
+            EXPECT_TRUE(next.list().stopped);
+        }
+    }
+}
+
 // A job sender that ended between renaming a job folder out of the names of jobs and removing it
 // left the folder, with the job's data: the next job sender removes it when it starts, and before
 // it quits; a folder of any other name stays.

@@ -14,8 +14,11 @@
 
 #include "support/scoped_variable.h"
 #include "support/temporary_folder.h"
+#include "support/unprivileged_child.h"
 
 namespace settingstest {
+
+using testsupport::runUnprivileged;
 
 /// Preferences in a temporary folder, open to every user so that a child as "nobody" reaches it.
 class PreferencesFolder {
@@ -48,26 +51,6 @@ inline std::string fileText(const std::filesystem::path& path) {
 
 inline void writeText(const std::filesystem::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
-}
-
-/// Runs `body` in a forked child, as "nobody" when the test runs as root, and gives its exit
-/// status (the value `body` returned, 0 to 125), or -1 when the child could not be started or
-/// did not end normally. The child leaves through _exit, so no test state is torn down twice.
-inline int runUnprivileged(const std::function<int()>& body) {
-    const pid_t child = ::fork();
-    if (child < 0)
-        return -1;
-    if (child == 0) {
-        constexpr uid_t kNobody = 65534;
-        constexpr int kCannotDrop = 126;
-        if (::getuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
-            ::_exit(kCannotDrop);
-        ::_exit(body());
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
 }
 
 }  // namespace settingstest

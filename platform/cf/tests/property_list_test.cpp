@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -20,6 +19,7 @@
 #include "support/missing_environment.h"
 #include "support/python_oracle.h"
 #include "support/temporary_folder.h"
+#include "support/unprivileged_child.h"
 
 namespace {
 
@@ -614,20 +614,13 @@ TEST(PropertyList, FailedWriteKeepsThePreviousFile) {
     const auto before = fileBytes(path);
     ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
 
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        constexpr uid_t kNobody = 65534;
-        if (::getuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
-            ::_exit(2);
-        }
-        const auto status = cf::writePropertyListFile(path, Value("replacement"));
-        ::_exit(status == PlistStatus::FileError ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(testsupport::runUnprivileged([&] {
+                  return cf::writePropertyListFile(path, Value("replacement")) ==
+                                 PlistStatus::FileError
+                             ? 0
+                             : 1;
+              }),
+              0);
     EXPECT_EQ(fileBytes(path), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
