@@ -1,6 +1,7 @@
 // Any "JobData" of a complete job: the sender ends (the job sent, or set aside) within a bounded
 // number of steps, sends whole packets only in blocks of at most 128 KiB, and what it sends is
-// the stream's beginning.
+// the stream's beginning. Each step waits for the device call it started to come back, so that
+// the count of steps does not depend on how soon the calls' thread runs on a busy machine.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "DovoCommonLib/ios_printer_address.h"
 #include "IOSProxyKit/ios_agency.h"
 #include "job/job_list.h"
+#include "send/device_call_thread.h"
 #include "send/device_calls.h"
 #include "send/job_send_qdxa.h"
 #include "support/fuzz_check.h"
@@ -93,6 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     const seam::ScopedOverride<jobsender::SenderDeviceCalls> device(jobsender::senderDeviceCalls(),
                                                                     calls);
+    const jobsender::DeviceCallTiming untilBack{.stepWait = std::nullopt};
+    const seam::ScopedOverride<jobsender::DeviceCallTiming> timing(jobsender::deviceCallTiming(),
+                                                                   untilBack);
     {
         jobsender::CJobList list;
         list.AddNewJob(kJobId, 0);
