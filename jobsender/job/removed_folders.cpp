@@ -16,7 +16,6 @@ namespace jobsender {
 namespace {
 
 constexpr std::string_view kRemovedSuffix = ".removed";
-constexpr int kRemovedNames = 16;
 
 /// The file system refuses a removal for a lock or a permission: the folder goes to the trash.
 bool isLockingError(const std::error_code& error) {
@@ -37,13 +36,18 @@ bool isRemovedFolderName(std::string_view name) {
                              after.find_first_not_of("0123456789", 1) == std::string_view::npos);
 }
 
+std::string removedFolderName(const std::string& name, int attempt) {
+    std::string renamed = name + std::string(kRemovedSuffix);
+    if (attempt > 1) {
+        renamed += '.';
+        renamed += std::to_string(attempt);
+    }
+    return renamed;
+}
+
 std::optional<std::string> renameOutOfJobs(const cf::OpenFolder& root, const std::string& name) {
-    for (int attempt = 1; attempt <= kRemovedNames; ++attempt) {
-        std::string renamed = name + std::string(kRemovedSuffix);
-        if (attempt > 1) {
-            renamed += '.';
-            renamed += std::to_string(attempt);
-        }
+    for (int attempt = 1; attempt <= kRemovedFolderNames; ++attempt) {
+        std::string renamed = removedFolderName(name, attempt);
         if (::renameat2(root.descriptor(), name.c_str(), root.descriptor(), renamed.c_str(),
                         RENAME_NOREPLACE) == 0) {
             ::fsync(root.descriptor());

@@ -16,6 +16,13 @@
 
 namespace jobsender {
 
+/// How many names a folder leaving the names of jobs may take.
+inline constexpr int kRemovedFolderNames = 16;
+
+/// The name that the `attempt`-th try (from 1) renames the folder `name` to: "<name>.removed",
+/// then "<name>.removed.<attempt>".
+std::string removedFolderName(const std::string& name, int attempt);
+
 /// Renames the folder `name` of the spool folder `root` out of the names of jobs, durably: once
 /// this returns, a crash of the program or of the machine finds the job gone from the names of
 /// jobs. Its new name; none (errno set) when it cannot be renamed.

@@ -13,6 +13,7 @@
 #include "app_harness.h"
 #include "bytes/byte_order.h"
 #include "job/folder_trash.h"
+#include "job/removed_folders.h"
 #include "job/sending_record.h"
 
 namespace {
@@ -224,7 +225,6 @@ TEST_F(SendingRecord, AJobWhoseSendingCannotBeRecordedIsNotSent) {
 // file in it stands at its name once the job is taken), the job has left all the same: the record
 // goes, and the next job sender sends nothing again.
 TEST_F(SendingRecord, TheRecordGoesOnlyOnceTheJobsEndIsDurable) {
-    constexpr int kRemovedNames = 16;  // the names a leaving job folder may take
     const struct {
         const char* what;
         bool folderLeaves;
@@ -238,9 +238,8 @@ TEST_F(SendingRecord, TheRecordGoesOnlyOnceTheJobsEndIsDurable) {
         ScriptedDevice device;
         device.sendAnswers = {{}};
         const std::uint32_t id = spoolJob(printer_, stream({10}), 1, false, "ended.tif", "");
-        for (int name = 1; name <= kRemovedNames && !c.folderLeaves; ++name) {
-            const std::string suffix = name == 1 ? "" : "." + std::to_string(name);
-            std::ofstream(root / (std::to_string(id) + ".removed" + suffix)) << "taken";
+        for (int name = 1; name <= jobsender::kRemovedFolderNames && !c.folderLeaves; ++name) {
+            std::ofstream(root / jobsender::removedFolderName(std::to_string(id), name)) << "taken";
         }
         {
             AppHarness app;

@@ -3,7 +3,8 @@
 // texts at most cut to their fields, and its head is put again as it was read. The same message as
 // its answer to a job's end or to any event: the acknowledgement and the spool folder it names read
 // back as they were put, and the acknowledgement's record is put again as it was read: a value
-// that its format does not hold is never read as another.
+// that its format does not hold is never read as another. As the answer to a delete, what became
+// of the job, its name and why it was not deleted read back as they were put.
 //
 // The seeds job_end_stopped_flag_two and list_stopped_flag_two hold a stopped flag of 2, which was
 // read as 0: a print was taken as handed to a running queue, and a list showed the queue running.
@@ -75,6 +76,24 @@ void checkAcknowledgementAndFolder(const events::Event& reply) {
     }
 }
 
+// A delete's answer, put into a reply again, reads back the same: the reason why a job was not
+// deleted only with that outcome.
+void checkDeleteAnswer(const events::Event& reply) {
+    const auto answer = jobsender::readDeleteAnswer(reply);
+    if (!answer) {
+        return;
+    }
+    events::Event rewritten = events::replyTo(reply);
+    jobsender::putDeleteAnswer(rewritten, *answer);
+    const auto again = jobsender::readDeleteAnswer(rewritten);
+    const bool withReason = answer->outcome == jobsender::DeleteOutcome::kNotDeleted;
+    testsupport::fuzzRequire(
+        again.has_value() && again->jobID == answer->jobID && again->outcome == answer->outcome &&
+            again->jobName == answer->jobName &&
+            again->notDeletedReason == (withReason ? answer->notDeletedReason : ""),
+        "the delete's answer put into a reply reads back");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -83,6 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     checkAcknowledgementAndFolder(*reply);
+    checkDeleteAnswer(*reply);
     const auto list = jobsender::readJobList(*reply);
     if (!list) {
         return 0;
