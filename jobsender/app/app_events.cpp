@@ -4,7 +4,7 @@
 #include "app/app_main.h"
 #include "app/event_handler_upp.h"
 #include "job/tell.h"
-#include "protocol/job_sender_events.h"
+#include "jobsender_protocol/job_sender_events.h"
 #include "spool_folder.h"
 #include "spool_write_failure.h"
 

@@ -21,10 +21,10 @@
 #include "cf/own_folder.h"
 #include "events/event_socket.h"
 #include "job/tell.h"
-#include "protocol/job_sender_client.h"
-#include "protocol/job_sender_events.h"
-#include "protocol/socket_record.h"
-#include "protocol/spool_folder_lock.h"
+#include "jobsender_protocol/job_sender_client.h"
+#include "jobsender_protocol/job_sender_events.h"
+#include "jobsender_protocol/socket_record.h"
+#include "jobsender_protocol/spool_folder_lock.h"
 
 namespace jobsender {
 namespace {

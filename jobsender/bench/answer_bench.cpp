@@ -20,8 +20,8 @@
 
 #include "IOSProxyKit/ios_agency.h"
 #include "agent_process.h"
+#include "jobsender_protocol/job_sender_events.h"
 #include "printer/printer_process.h"
-#include "protocol/job_sender_events.h"
 #include "sender_fixture.h"
 
 namespace {

@@ -28,9 +28,9 @@
 #include "cf/own_folder.h"
 #include "ctl/queue_listing.h"
 #include "ctl/spool_queue.h"
-#include "protocol/job_sender_client.h"
-#include "protocol/job_sender_events.h"
-#include "protocol/terminal_text.h"
+#include "jobsender_protocol/job_sender_client.h"
+#include "jobsender_protocol/job_sender_events.h"
+#include "jobsender_protocol/terminal_text.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string>
 
-#include "protocol/terminal_text.h"
+#include "jobsender_protocol/terminal_text.h"
 
 namespace jobsender {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "protocol/job_sender_events.h"
+#include "jobsender_protocol/job_sender_events.h"
 
 namespace jobsender {
 

@@ -11,8 +11,8 @@
 #include "app/stopped_state.h"
 #include "job/sending_record.h"
 #include "job/spooled_job.h"
-#include "protocol/lock_holder.h"
-#include "protocol/spool_folder_lock.h"
+#include "jobsender_protocol/lock_holder.h"
+#include "jobsender_protocol/spool_folder_lock.h"
 #include "spool_folder.h"
 
 namespace jobsender {

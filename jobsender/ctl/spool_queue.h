@@ -9,7 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "protocol/job_sender_events.h"
+#include "jobsender_protocol/job_sender_events.h"
 
 namespace jobsender {
 

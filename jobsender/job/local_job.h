@@ -13,7 +13,7 @@
 #include <string>
 #include <utility>
 
-#include "protocol/job_sender_events.h"
+#include "jobsender_protocol/job_sender_events.h"
 
 namespace jobsender {
 

@@ -18,8 +18,8 @@
 #include <thread>
 
 #include "events/event_socket.h"
-#include "protocol/job_sender_client.h"
-#include "protocol/job_sender_events.h"
+#include "jobsender_protocol/job_sender_client.h"
+#include "jobsender_protocol/job_sender_events.h"
 #include "spool_folder.h"
 #include "support/processor_wait.h"
 

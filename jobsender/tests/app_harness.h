@@ -12,7 +12,7 @@
 
 #include "app/app_main.h"
 #include "events/event_dispatcher.h"
-#include "protocol/job_sender_events.h"
+#include "jobsender_protocol/job_sender_events.h"
 #include "sender_fixture.h"
 
 namespace sendertest {

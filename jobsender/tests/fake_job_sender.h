@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "events/event_socket.h"
-#include "protocol/job_sender_client.h"
+#include "jobsender_protocol/job_sender_client.h"
 
 namespace sendertest {
 

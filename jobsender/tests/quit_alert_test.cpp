@@ -14,7 +14,7 @@
 #include "cf/bundle.h"
 #include "cf/string_table.h"
 #include "events/event_dispatcher.h"
-#include "protocol/job_sender_events.h"
+#include "jobsender_protocol/job_sender_events.h"
 #include "sender_fixture.h"
 #include "ui/qt_port.h"
 #include "ui/strings.h"

@@ -9,7 +9,7 @@
 #include "cf/own_folder.h"
 #include "cf/property_list.h"
 #include "cf/value.h"
-#include "protocol/job_sender_events.h"
+#include "jobsender_protocol/job_sender_events.h"
 #include "spool_folder.h"
 
 namespace {

@@ -23,9 +23,9 @@
 #include "cf/own_folder.h"
 #include "cf/property_list.h"
 #include "cf/value.h"
-#include "protocol/job_sender_client.h"
-#include "protocol/job_sender_events.h"
-#include "protocol/terminal_text.h"
+#include "jobsender_protocol/job_sender_client.h"
+#include "jobsender_protocol/job_sender_events.h"
+#include "jobsender_protocol/terminal_text.h"
 #include "spool_folder.h"
 #include "spool_write_failure.h"
 

@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "events/event_codec.h"
-#include "protocol/job_sender_events.h"
+#include "jobsender_protocol/job_sender_events.h"
 #include "support/fuzz_check.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Finding the holder of a lock in the kernel's list of locks.
-#include "protocol/lock_holder.h"
+#include "jobsender_protocol/lock_holder.h"
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -12,7 +12,7 @@
 #include <optional>
 #include <sstream>
 
-#include "protocol/terminal_text.h"
+#include "jobsender_protocol/terminal_text.h"
 
 namespace jobsender {
 namespace {

@@ -1,5 +1,5 @@
 // Outside text made safe for a terminal's line.
-#include "protocol/terminal_text.h"
+#include "jobsender_protocol/terminal_text.h"
 
 #include <algorithm>
 #include <cstdint>

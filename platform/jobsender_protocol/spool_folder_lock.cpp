@@ -1,5 +1,5 @@
 // The spool folder's lock: taken by the job sender, looked at by its clients.
-#include "protocol/spool_folder_lock.h"
+#include "jobsender_protocol/spool_folder_lock.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

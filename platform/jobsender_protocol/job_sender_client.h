@@ -19,7 +19,7 @@
 #include "events/event.h"
 #include "events/event_socket.h"
 #include "events/socket_folder.h"
-#include "protocol/sender_failure.h"
+#include "jobsender_protocol/sender_failure.h"
 
 namespace jobsender {
 

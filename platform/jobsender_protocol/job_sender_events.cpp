@@ -1,5 +1,5 @@
 // The job sender's events and records.
-#include "job_sender_events.h"
+#include "jobsender_protocol/job_sender_events.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,5 @@
 // Reaching the job sender, and starting it.
-#include "job_sender_client.h"
+#include "jobsender_protocol/job_sender_client.h"
 
 #include <glib.h>
 #include <unistd.h>
@@ -14,11 +14,11 @@
 
 #include "cf/folders.h"
 #include "events/process_launch.h"
-#include "protocol/job_sender_events.h"
-#include "protocol/lock_holder.h"
-#include "protocol/socket_record.h"
-#include "protocol/spool_folder_lock.h"
-#include "protocol/terminal_text.h"
+#include "jobsender_protocol/job_sender_events.h"
+#include "jobsender_protocol/lock_holder.h"
+#include "jobsender_protocol/socket_record.h"
+#include "jobsender_protocol/spool_folder_lock.h"
+#include "jobsender_protocol/terminal_text.h"
 
 namespace jobsender {
 namespace {

@@ -1,5 +1,5 @@
 // The record of the job sender's socket in its spool folder.
-#include "protocol/socket_record.h"
+#include "jobsender_protocol/socket_record.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,10 +1,10 @@
 // Why the job sender did not take an event, told.
-#include "protocol/sender_failure.h"
+#include "jobsender_protocol/sender_failure.h"
 
 #include <cstring>
 
-#include "protocol/job_sender_client.h"
-#include "protocol/terminal_text.h"
+#include "jobsender_protocol/job_sender_client.h"
+#include "jobsender_protocol/terminal_text.h"
 
 namespace jobsender {
 namespace {
