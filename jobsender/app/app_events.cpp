@@ -133,7 +133,8 @@ void CAppMain::handleNewJob(const Event& event) {
 // A job that ends complete is acknowledged to its writer, with whether it waits in a stopped
 // queue, or behind the job being sent in a running one: the writer tells its user that the job is
 // handed off only then. A job deleted while it was written (it is in the trash) is acknowledged
-// as deleted: its writer tells its user so.
+// as deleted, with what of it its printer was sent, also to a writer that ends it as cancelled on
+// finding it deleted: its writer tells its user so.
 void CAppMain::handleJobEnd(const Event& event, Event& reply) {
     const auto value = directObject(event, kTypeJobEnd);
     const auto end = value ? readJobEnd(*value) : std::nullopt;
@@ -143,13 +144,14 @@ void CAppMain::handleJobEnd(const Event& event, Event& reply) {
     }
     const bool deleted = !jobList_->IsQueued(*job);
     endJobWriting(*job, end->second);
-    if (!end->second) {
+    if (!end->second || deleted) {
         const bool waits = !deleted && sender_->GetStopFlag() == 1;
         putJobAcknowledgement(reply, {.jobID = end->first,
                                       .stopped = waits,
                                       .stopReason = waits ? stopReason_ : std::string(),
                                       .deleted = deleted,
-                                      .behind = waits ? std::nullopt : queuedBehind(*job)});
+                                      .behind = waits ? std::nullopt : queuedBehind(*job),
+                                      .sentToPrinter = deleted ? sentToPrinterOf(*job) : ""});
     }
 }
 
@@ -162,19 +164,24 @@ std::optional<QueuedBehind> CAppMain::queuedBehind(const CLocalJob& job) const {
         .jobID = sending->GetJobID(),
         .jobName = std::string(fieldText(sending->GetJobName(), kTextFieldBytes)),
         .printerName = std::string(fieldText(sending->GetPrinterName(), kTextFieldBytes))};
+    // A job set aside is never sent: it keeps nobody waiting.
     bool reached = false;
     jobList_->ForEachQueuedJob([&](CLocalJob& queued) {
         reached = reached || &queued == &job;
-        behind.jobsAhead += reached ? 0 : 1;
+        behind.jobsAhead += !reached && queued.GetProblem() == JobProblem::kNone ? 1 : 0;
     });
     return behind;
 }
 
-// The job being sent is only stopped; a second delete, once the sender released it, removes it.
-// A job leaves the names of jobs in the spool folder before it leaves the queue, also while its
-// writer still writes it: from then on it never comes back, whatever becomes of this program or
-// the writer. The answer tells which job that was, that the spool folder cannot record the delete
-// and why, or that the queue holds none of that id (a job in the trash has left it already).
+// A complete job some of which went out to its printer is only stopped, so that the person learns
+// from the stop reason what the printer was sent; a second delete, once the sender released it,
+// removes it. Any other job goes at once: one of which nothing went out (its device job, opening or
+// open, closed as cancelled, the call under way given up), and one whose print still writes it,
+// which is told at once, with what its printer was sent. A job leaves the names of jobs in the
+// spool folder before it leaves the queue: from then on it never comes back, whatever becomes of
+// this program or the writer. The answer tells which job that was, that the spool folder cannot
+// record the delete and why, or that the queue holds none of that id (a job in the trash has left
+// it already).
 void CAppMain::handleDelete(const Event& event, Event& reply) {
     const auto value = directObject(event, kTypeDeleteJob);
     const auto id = value ? readJobId(*value) : std::nullopt;
@@ -186,7 +193,8 @@ void CAppMain::handleDelete(const Event& event, Event& reply) {
     answer.jobID = *id;
     if (job != nullptr && jobList_->IsQueued(*job)) {
         answer.jobName = fieldText(job->GetJobName(), kTextFieldBytes);
-        if (job->GetIsJobSend() == 1) {
+        const bool sending = job->GetIsJobSend() == 1;
+        if (sending && job->GetIsJobMake() == 0 && qdxaSender_->SentOfCurrentJob().AnythingOut()) {
             answer.outcome = DeleteOutcome::kStoppedToDelete;
             stopQueue(formatted("stopped to delete job %u \"%s\", which was being sent: delete it "
                                 "again to remove it, then restart the queue",
@@ -198,6 +206,9 @@ void CAppMain::handleDelete(const Event& event, Event& reply) {
                 spool::whyNotWritten(spool::rootSpoolFolder(), std::to_string(*id), error);
         } else {
             answer.outcome = DeleteOutcome::kDeleted;
+            if (sending) {
+                sender_->DeleteCurrentJob();
+            }
             jobList_->DeleteJob(*id);
             jobList_->SaveJobList(services_.now());
             jobLeftQueue(*job);
@@ -209,6 +220,7 @@ void CAppMain::handleDelete(const Event& event, Event& reply) {
 // The first jobs of the queue, head (the job being sent) first. Polling the list keeps the
 // program running.
 void CAppMain::replyJobInformation(Event& reply) {
+    endAbandonedWritings();
     JobListReply list;
     list.stopped = sender_->GetStopFlag() == 1;
     if (list.stopped) {

@@ -54,6 +54,8 @@ CAppMain::CAppMain(events::EventDispatcher& dispatcher, AppServices& services)
     qdxaSender_->SetCopyStaged([this](CLocalJob& job, std::uint32_t copy, CopyStage stage) {
         return recordSending(job, copy, stage);
     });
+    qdxaSender_->SetReleased(
+        [this](CLocalJob& job, const SentSoFar& sent) { jobReleased(job, sent); });
     sender_ = qdxaSender_.get();
     const double now = services_.now();
     std::vector<std::uint32_t> unlisted;
@@ -69,14 +71,16 @@ CAppMain::CAppMain(events::EventDispatcher& dispatcher, AppServices& services)
     lastTimeOutScan_ = now;
 }
 
-// The sender closes an open device job as cancelled: the job is no longer being sent. A job whose
-// copies went whole in part keeps its record, so that the next start stops the queue for it and
-// says how far it had come, where it would send every copy again unasked.
+// The sender closes an open device job as cancelled: the job is no longer being sent. A job some of
+// which went out to the printer (a copy whole, or bytes of the copy being sent) keeps its record,
+// so that the next start stops the queue for it and says how far it had come, where it would send
+// it again unasked; only a job of which nothing went out is sent again by itself.
 CAppMain::~CAppMain() {
-    const CLocalJob* sending = qdxaSender_->GetSendingJob();
-    const bool copiesWentWhole = sending != nullptr && sending->GetOutputNum() > 0;
+    const bool anythingOut = recordKeptFor_ != 0 || (qdxaSender_->GetSendingJob() != nullptr &&
+                                                     qdxaSender_->SentOfCurrentJob().AnythingOut());
+    qdxaSender_->SetReleased({});
     qdxaSender_.reset();
-    if (sendingRecorded_ && !spoolFolderLeft_ && !copiesWentWhole) {
+    if (sendingRecorded_ && !spoolFolderLeft_ && !anythingOut) {
         if (const auto root = rootSpoolFolder()) {
             clearSendingJob(*root);
         }
@@ -88,8 +92,10 @@ std::chrono::milliseconds CAppMain::JobProcessing() {
     if (startWork_.Pending()) {
         startWork_.Step(*jobList_, services_.now());
     }
+    jobList_->SaveOwedJobList(services_.now());
+    checkWriters();
     CLocalJob* job = sender_->GetSendingJob();
-    if (sender_->GetStopFlag() == 0 && job == nullptr) {
+    if (sender_->GetStopFlag() == 0 && job == nullptr && !qdxaSender_->IsEnding()) {
         job = takeNextJob();
     }
     if (const std::int32_t failure = sender_->SendData(); failure != 0) {
@@ -112,7 +118,6 @@ std::chrono::milliseconds CAppMain::JobProcessing() {
     jobList_->UpdateTrashJob(now);
     checkIdleQuit();
     if (now - lastTimeOutScan_ > kTimeOutScanSeconds) {
-        endAbandonedWritings();
         jobList_->ForEachQueuedJob([now](CLocalJob& queued) { queued.JobTimeOutCheck(now); });
         lastTimeOutScan_ = now;
     }
@@ -122,22 +127,27 @@ std::chrono::milliseconds CAppMain::JobProcessing() {
 
 bool CAppMain::endSendingCycle() {
     qdxaSender_->EndSending();
-    if (!qdxaSender_->IsCallUnderWay()) {
+    if (!qdxaSender_->HasEndingWork()) {
         return false;
     }
     JobProcessing();
-    return qdxaSender_->IsCallUnderWay();
+    return qdxaSender_->HasEndingWork();
 }
 
 // A job is sent only when the spool folder can record what becomes of it: one sent but not
-// recorded as sent would be sent again by the next start of the program.
+// recorded as sent would be sent again by the next start of the program. While another process
+// holds the spool folder's lock, the job is taken at a later cycle, once the lock is free.
 CLocalJob* CAppMain::takeNextJob() {
     CLocalJob* job = jobList_->NextJobToSend();
     if (job == nullptr) {
         return nullptr;
     }
     errno = 0;
-    if (!jobList_->SaveJobList(services_.now())) {
+    const SaveStatus saved = jobList_->SaveJobList(services_.now());
+    if (saved == SaveStatus::kPutOff) {
+        return nullptr;
+    }
+    if (saved == SaveStatus::kFailed) {
         const int error = errno;
         stopQueue(
             tell("%s: a job sent now could not be recorded as sent and would be sent again, "
@@ -182,6 +192,7 @@ bool CAppMain::recordSending(CLocalJob& job, std::uint32_t copy, CopyStage stage
     errno = 0;
     if (root && recordSendingJob(*root, {.jobID = job.GetJobID(), .copy = copy, .stage = stage})) {
         sendingRecorded_ = true;
+        recordKeptFor_ = 0;
         return true;
     }
     const int error = errno;
@@ -195,15 +206,39 @@ bool CAppMain::recordSending(CLocalJob& job, std::uint32_t copy, CopyStage stage
 
 // Tried again at every cycle while the record cannot be removed.
 void CAppMain::forgetSendingOnceReleased() {
-    if (!sendingRecorded_ || sender_->GetSendingJob() != nullptr) {
+    if (!sendingRecorded_ || sender_->GetSendingJob() != nullptr || recordKeptFor_ != 0) {
         return;
     }
     const auto root = rootSpoolFolder();
     sendingRecorded_ = !root || !clearSendingJob(*root);
 }
 
+// A job let go unfinished once some of it went out, stopped or to be deleted (a printer's failure
+// stops the queue too), may be printed as far as it went: the record of its sending stays while it
+// is queued, and the stop reason says what the printer was sent. A job set aside is never sent
+// again, and one that left the queue (deleted) is gone: they keep nothing.
+void CAppMain::jobReleased(CLocalJob& job, const SentSoFar& sent) {
+    job.SetSentToPrinter(sent);
+    if (sent.done || !sent.AnythingOut() || !jobList_->IsQueued(job) ||
+        job.GetProblem() != JobProblem::kNone) {
+        return;
+    }
+    recordKeptFor_ = job.GetJobID();
+    if (sender_->GetStopFlag() == 1 && !stopReason_.empty()) {
+        stopQueue(stopReason_ + "; " + sentToPrinterClause(job, sent), job.GetJobID());
+    }
+}
+
+// While the sender holds the job, what went out grows with the calls it makes.
+std::string CAppMain::sentToPrinterOf(CLocalJob& job) {
+    const bool sending = qdxaSender_->GetSendingJob() == &job;
+    return sentToPrinterClause(job,
+                               sending ? qdxaSender_->SentOfCurrentJob() : job.GetSentToPrinter());
+}
+
 // The record goes once the stop is saved: until then, each start finds it again. One that is no
-// record goes at once.
+// record goes at once. A queue that was stopped for that very job already says why in words of
+// its own (what the printer was sent, how to delete it), which stay.
 void CAppMain::stopForInterruptedSending() {
     const auto root = rootSpoolFolder();
     if (!root) {
@@ -217,8 +252,9 @@ void CAppMain::stopForInterruptedSending() {
     // A job of a folder that no list names is taken in now, not later with the others.
     jobList_->TakeInFolders(std::span(&recorded->jobID, 1), services_.now());
     CLocalJob* job = jobList_->GetObjectFromID(recorded->jobID);
+    const bool stoppedForIt = sender_->GetStopFlag() == 1 && stopJobID_ == recorded->jobID;
     if (job != nullptr && jobList_->IsQueued(*job) && job->GetProblem() == JobProblem::kNone &&
-        mayHavePrinted(*recorded) &&
+        mayHavePrinted(*recorded) && !stoppedForIt &&
         !stopQueue(tell("%s", interruptedSendingReason(*job, *recorded).c_str()),
                    job->GetJobID())) {
         return;
@@ -268,10 +304,19 @@ void CAppMain::endAbandonedWritings() {
     }
 }
 
+void CAppMain::checkWriters() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now < nextWriterCheck_) {
+        return;
+    }
+    nextWriterCheck_ = now + kWriterCheckInterval;
+    endAbandonedWritings();
+}
+
 // The program has no windows, so only the idle time decides.
 void CAppMain::checkIdleQuit() {
     const double now = services_.now();
-    if (jobList_->IsNecessityWait() || startWork_.Pending()) {
+    if (jobList_->IsNecessityWait() || startWork_.Pending() || jobList_->IsSaveOwed()) {
         lastActive_ = now;
         return;
     }
@@ -325,6 +370,9 @@ void CAppMain::restartQueue() {
 }
 
 void CAppMain::jobLeftQueue(const CLocalJob& job) {
+    if (recordKeptFor_ == job.GetJobID()) {
+        recordKeptFor_ = 0;
+    }
     if (sender_->GetStopFlag() == 0 || stopJobID_ == 0 || stopJobID_ != job.GetJobID()) {
         return;
     }

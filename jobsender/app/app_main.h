@@ -32,6 +32,8 @@ inline constexpr const char* kIdleQuitVariable = "STRATOLINE_JOBSENDER_IDLE_QUIT
 inline constexpr const char* kPlugInStateFile = ".PlugInState";
 /// Time between two time-out scans of the queue.
 inline constexpr double kTimeOutScanSeconds = 60;
+/// Time between two looks at whether the writers of the jobs being written are still at work.
+inline constexpr std::chrono::milliseconds kWriterCheckInterval{100};
 /// Pause before the next cycle when there is no job, or the last step was put off.
 inline constexpr std::chrono::milliseconds kIdleCycle{100};
 /// Why the queue is stopped when a process asked for it.
@@ -65,8 +67,10 @@ class CAppMain {
     /// the next cycle is due then. -1 when there is none.
     int deviceCallDescriptor() const { return qdxaSender_->GetCallDescriptor(); }
     /// Before the program ends while it serves the spool folder: the sender gives its device call
-    /// under way up, and a cycle takes what the call answers, so that a copy whose close went
-    /// through meanwhile is recorded as sent. True while the call has not come back.
+    /// under way up, but for the close of a copy whose bytes were all handed to the printer, which
+    /// may finish within a short wait, and a cycle takes what the call answers, so that a copy
+    /// whose close went through meanwhile is recorded as sent. True while the sender has such work
+    /// left.
     bool endSendingCycle();
 
     CJobList& jobList() { return *jobList_; }
@@ -113,8 +117,13 @@ class CAppMain {
     /// be recorded, stops the queue and tells why, and gives false.
     bool recordSending(CLocalJob& job, std::uint32_t copy, CopyStage stage);
     /// Removes the record of the job being sent once the sender has let the job go: its end is
-    /// recorded, or its device job closed unfinished.
+    /// recorded, or nothing of it went out; a job let go unfinished once some of it went out
+    /// keeps it while it stays queued (jobReleased).
     void forgetSendingOnceReleased();
+    /// The sender let `job` go, with `sent` of it gone out to its printer.
+    void jobReleased(CLocalJob& job, const SentSoFar& sent);
+    /// What of `job` went out to its printer, as a clause; empty when nothing did.
+    std::string sentToPrinterOf(CLocalJob& job);
     /// At start: a job that the spool folder records as being sent, when the program before ended
     /// without warning and the printer may have printed some of it, stops the queue with why, so
     /// that it is not sent again unasked. A job set aside is never sent again: it stops nothing.
@@ -128,6 +137,8 @@ class CAppMain {
     void endWritingWhenWriterGone(CLocalJob& job);
     /// endWritingWhenWriterGone for every job being written.
     void endAbandonedWritings();
+    /// endAbandonedWritings, at most once in kWriterCheckInterval.
+    void checkWriters();
 
     bool SaveApplicationState();
     void LoadApplicationState();
@@ -142,6 +153,10 @@ class CAppMain {
     std::uint32_t stopJobID_ = 0;
     /// The spool folder records a job as being sent by this program.
     bool sendingRecorded_ = false;
+    /// The job whose record stays though the sender let it go: some of it went out, and it was
+    /// neither done nor deleted. 0 when none.
+    std::uint32_t recordKeptFor_ = 0;
+    std::chrono::steady_clock::time_point nextWriterCheck_{};
     bool spoolFolderLeft_ = false;
     std::unique_ptr<CJobSendQDXA> qdxaSender_;
     /// What is left of the work at start, done a slice in each cycle.

@@ -1,6 +1,7 @@
 // The job list: the queue, the trash, and "JobList".
 #include "job/job_list.h"
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,6 +15,9 @@
 
 namespace jobsender {
 namespace {
+
+/// The spool folder's lock is tried once, never waited for.
+constexpr std::chrono::milliseconds kNoLockWait{0};
 
 std::optional<std::filesystem::path> rootFolder() {
     char root[kIOSAgencyPathBufferSize] = {};
@@ -130,20 +134,29 @@ void CJobList::UpdateTrashJob(double now) {
     }
 }
 
-bool CJobList::SaveJobList(double now) {
+// The lock is tried, never waited for: a print holding it owes the save to a later cycle.
+SaveStatus CJobList::SaveJobList(double now) {
     const auto root = rootFolder();
     if (!root) {
-        return false;
+        return SaveStatus::kFailed;
     }
-    const spool::RootLock lock(*root);
+    const spool::RootLock lock(*root, kNoLockWait);
     if (!lock.locked()) {
-        return false;
+        saveOwed_ = saveOwed_ || lock.heldByAnother();
+        return lock.heldByAnother() ? SaveStatus::kPutOff : SaveStatus::kFailed;
     }
+    saveOwed_ = false;
     std::vector<std::uint32_t> listed;
     if (spool::readJobListFile(*root, listed) == cf::FileReadStatus::Ok) {
-        takeInLocked(listed, now);
+        takeInAll(listed, now);
     }
-    return writeLocked(*root);
+    return writeLocked(*root) ? SaveStatus::kSaved : SaveStatus::kFailed;
+}
+
+void CJobList::SaveOwedJobList(double now) {
+    if (saveOwed_) {
+        SaveJobList(now);
+    }
 }
 
 bool CJobList::LoadJobList(double now, std::vector<std::uint32_t>* unlisted) {
@@ -157,45 +170,37 @@ bool CJobList::TakeInUnheldJobs(double now) {
 }
 
 std::size_t CJobList::TakeInFolders(std::span<const std::uint32_t> ids, double now) {
-    const auto root = rootFolder();
-    if (!root) {
-        return 0;
-    }
-    const spool::RootLock lock(*root);
-    if (!lock.locked()) {
-        return 0;
-    }
-    const std::size_t taken = takeInLocked(ids, now);
+    const std::size_t taken = takeInAll(ids, now);
     if (taken > 0) {
-        writeLocked(*root);
+        SaveJobList(now);
     }
     return taken;
 }
 
 // A "JobList" that is no regular file of a sane size is read as none: nothing is loaded and
 // nothing written, so that a pipe or a device at its name never holds the program, and the job
-// folders of a list too long to read are not taken for folders that no list names.
+// folders of a list too long to read are not taken for folders that no list names. The list is
+// replaced whole by whoever writes it, so it is read without the lock.
 std::optional<CJobList::TakenIn> CJobList::takeInUnheld(double now,
                                                         std::vector<std::uint32_t>* unlisted) {
     const auto root = rootFolder();
     if (!root) {
         return std::nullopt;
     }
-    const spool::RootLock lock(*root);
     std::vector<std::uint32_t> listed;
     const cf::FileReadStatus read = spool::readJobListFile(*root, listed);
-    if (!lock.locked() || (read != cf::FileReadStatus::Ok && read != cf::FileReadStatus::Missing)) {
+    if (read != cf::FileReadStatus::Ok && read != cf::FileReadStatus::Missing) {
         return std::nullopt;
     }
     std::vector<std::uint32_t> folders = unlistedJobFolders(*root, listed);
-    TakenIn taken{.listRead = read == cf::FileReadStatus::Ok, .jobs = takeInLocked(listed, now)};
+    TakenIn taken{.listRead = read == cf::FileReadStatus::Ok, .jobs = takeInAll(listed, now)};
     if (unlisted != nullptr) {
         *unlisted = std::move(folders);
     } else {
-        taken.jobs += takeInLocked(folders, now);
+        taken.jobs += takeInAll(folders, now);
     }
     if (taken.listRead || taken.jobs > 0) {
-        writeLocked(*root);
+        SaveJobList(now);
     }
     return taken;
 }
@@ -225,7 +230,7 @@ bool CJobList::takeIn(std::uint32_t id, double now) {
     return true;
 }
 
-std::size_t CJobList::takeInLocked(std::span<const std::uint32_t> ids, double now) {
+std::size_t CJobList::takeInAll(std::span<const std::uint32_t> ids, double now) {
     std::size_t taken = 0;
     for (const std::uint32_t id : ids) {
         taken += takeIn(id, now) ? 1 : 0;

@@ -7,6 +7,11 @@
 // is only ever replaced under the spool folder's lock, after the jobs that it names and this list
 // does not hold are taken in; and no job leaves it but one that was sent or deleted. A job folder
 // that no list names at all is taken in when the program starts and before it quits.
+//
+// The lock is only ever tried, never waited for: a print holds it while it makes its job, and a
+// print held by a slow disk, or stopped, would hold the job sender's answers. Reading needs no
+// lock (the list is replaced whole); a save that finds the lock held is owed, and made at a later
+// cycle once the lock is free.
 #pragma once
 
 #include <cstddef>
@@ -31,6 +36,13 @@ inline constexpr std::size_t kMaxLoadedJobs = spool::kMaxJobListIds;
 /// Tries at removing the spool folder of a job in the trash, and the pause between two.
 inline constexpr int kRemovalAttempts = 5;
 inline constexpr double kRemovalRetrySeconds = 60;
+
+/// What became of a save of "JobList".
+enum class SaveStatus {
+    kSaved,
+    kPutOff,  ///< another process holds the spool folder's lock: the save is owed until it is free
+    kFailed,  ///< no root spool folder, or the file cannot be written: an earlier file stays whole
+};
 
 class CJobList {
   public:
@@ -64,22 +76,25 @@ class CJobList {
     /// one that stays under its job's name after that is never taken in again by this list.
     void UpdateTrashJob(double now);
 
-    /// Under the spool folder's lock, takes in the jobs that "JobList" names and neither list
-    /// holds (as LoadJobList loads them, `now` for the time-out of jobs being written), then
-    /// replaces "JobList" with the queue's ids. False when the root spool folder or its lock
-    /// cannot be had or the file cannot be written (an earlier file then stays whole).
-    bool SaveJobList(double now);
+    /// Under the spool folder's lock, when no other process holds it, takes in the jobs that
+    /// "JobList" names and neither list holds (as LoadJobList loads them, `now` for the time-out
+    /// of jobs being written), then replaces "JobList" with the queue's ids.
+    SaveStatus SaveJobList(double now);
+    /// Makes the save that a held lock put off, if one is owed and the lock is free now.
+    void SaveOwedJobList(double now);
+    /// True while a save waits for the spool folder's lock.
+    bool IsSaveOwed() const { return saveOwed_; }
     /// Loads the jobs of "JobList" once at start (`now` for the time-out of jobs being written),
-    /// then the jobs of the spool folders that no list names, and saves the list, under the spool
-    /// folder's lock. With `unlisted`, those folders are not loaded: their ids go there, lowest
-    /// first, for TakeInFolders to take in a few at a time. Skipped: an id seen before, and an id
-    /// without a job in its spool folder (no folder, or no "JobInfo" in it), so that loading costs
-    /// only what the jobs that exist cost; a job whose "JobInfo" cannot be read is kept, set aside;
-    /// a job whose writing was cancelled goes to the trash. False when there is no root spool
-    /// folder or no "JobList" that can be read: a regular file of kMaxLoadedJobs ids at most.
+    /// then the jobs of the spool folders that no list names, and saves the list. With
+    /// `unlisted`, those folders are not loaded: their ids go there, lowest first, for
+    /// TakeInFolders to take in a few at a time. Skipped: an id seen before, and an id without a
+    /// job in its spool folder (no folder, or no "JobInfo" in it), so that loading costs only what
+    /// the jobs that exist cost; a job whose "JobInfo" cannot be read is kept, set aside; a job
+    /// whose writing was cancelled goes to the trash. False when there is no root spool folder or
+    /// no "JobList" that can be read: a regular file of kMaxLoadedJobs ids at most.
     bool LoadJobList(double now, std::vector<std::uint32_t>* unlisted = nullptr);
-    /// Takes in, under the spool folder's lock, the jobs of the folders `ids` that neither list
-    /// holds, as LoadJobList does, and saves the list when it took any; how many it took.
+    /// Takes in the jobs of the folders `ids` that neither list holds, as LoadJobList does, and
+    /// saves the list when it took any; how many it took.
     std::size_t TakeInFolders(std::span<const std::uint32_t> ids, double now);
     /// Loads, as LoadJobList, the jobs of "JobList" and of the spool folders that neither list
     /// holds, for a program about to quit, and saves the list. True when it took in any: the
@@ -101,16 +116,15 @@ class CJobList {
     };
 
     void append(CLocalJob* job);
-    /// LoadJobList's work: under the spool folder's lock, takes in the jobs of "JobList" and of
-    /// the job folders it does not name (or gives those in `unlisted`), then saves the list when
-    /// it was read or a job was taken in. None when there is no root spool folder, its lock cannot
-    /// be had, or "JobList" is there but no list.
+    /// LoadJobList's work: takes in the jobs of "JobList" and of the job folders it does not name
+    /// (or gives those in `unlisted`), then saves the list when it was read or a job was taken in.
+    /// None when there is no root spool folder, or "JobList" is there but no list.
     std::optional<TakenIn> takeInUnheld(double now, std::vector<std::uint32_t>* unlisted);
     /// Takes in job `id` as its spool folder holds it, unless a list holds it or its folder is
     /// one of a job that left; true when it did.
     bool takeIn(std::uint32_t id, double now);
-    /// Takes in the jobs of `ids`, under the spool folder's lock; how many it took in.
-    std::size_t takeInLocked(std::span<const std::uint32_t> ids, double now);
+    /// Takes in the jobs of `ids`; how many it took in.
+    std::size_t takeInAll(std::span<const std::uint32_t> ids, double now);
     /// Replaces "JobList" in `root` with the queue's ids, under the spool folder's lock.
     bool writeLocked(const std::filesystem::path& root) const;
 
@@ -123,6 +137,7 @@ class CJobList {
     /// Ids of jobs that left the trash while their folder stayed under the job's name: they were
     /// sent or deleted, and are never taken in again while that folder stands.
     std::unordered_set<std::uint32_t> stayed_;
+    bool saveOwed_ = false;
 };
 
 }  // namespace jobsender

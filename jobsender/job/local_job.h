@@ -13,6 +13,7 @@
 #include <string>
 #include <utility>
 
+#include "job/sent_so_far.h"
 #include "jobsender_protocol/job_sender_events.h"
 
 namespace jobsender {
@@ -143,6 +144,9 @@ class CLocalJob {
     /// (being written, or waiting), with the progress of the copies gone out whole.
     const std::string& GetWaitReason() const { return waitReason_; }
     void SetWaitReason(std::string reason) { waitReason_ = std::move(reason); }
+    /// What of the job went out to its printer when the sender last let it go.
+    const SentSoFar& GetSentToPrinter() const { return sentToPrinter_; }
+    void SetSentToPrinter(const SentSoFar& sent) { sentToPrinter_ = sent; }
     CLocalJob* GetNextObj() const { return next_; }
     void SetNextObj(CLocalJob* job) { next_ = job; }
 
@@ -180,6 +184,7 @@ class CLocalJob {
     std::uint8_t isJobFinish_ = 0;
     std::int32_t statusCode_ = 0;
     std::string waitReason_;
+    SentSoFar sentToPrinter_;
     CLocalJob* next_ = nullptr;
     int removalAttempts_ = 0;
     double nextRemoval_ = 0;

@@ -37,11 +37,9 @@ std::string copiesPrintedWhole(std::uint32_t copy) {
 
 }  // namespace
 
+// Only the job sender that holds the spool folder's job-sender lock writes the record, replacing it
+// whole: no other lock is needed, and none that a print holds can keep the job sender waiting.
 bool recordSendingJob(const std::filesystem::path& root, const SendingJob& sending) {
-    const spool::RootLock lock(root);
-    if (!lock.locked()) {
-        return false;
-    }
     std::uint8_t bytes[kRecordBytes];
     bytes::storeBE32(bytes, sending.jobID);
     bytes::storeBE32(bytes + kCopyAt, sending.copy);
@@ -73,9 +71,8 @@ std::optional<SendingJob> recordedSendingJob(const std::filesystem::path& root) 
 // The removal is made durable as the record was: a record that came back after a crash of the
 // machine would hold a job that was sent and recorded as done.
 bool clearSendingJob(const std::filesystem::path& root) {
-    const spool::RootLock lock(root);
     const cf::OpenFolder folder(root);
-    if (!lock.locked() || !folder.isOpen()) {
+    if (!folder.isOpen()) {
         return false;
     }
     if (::unlinkat(folder.descriptor(), kSendingJobFile, 0) != 0) {

@@ -35,8 +35,8 @@ struct SendingJob {
     CopyStage stage = CopyStage::kSending;
 };
 
-/// Records, under the spool folder's lock, that `sending` is being sent, replacing "SendingJob" of
-/// `root` whole and durably; false (errno set) when it cannot be written.
+/// Records that `sending` is being sent, replacing "SendingJob" of `root` whole and durably; false
+/// (errno set) when it cannot be written.
 bool recordSendingJob(const std::filesystem::path& root, const SendingJob& sending);
 
 /// The job that `root` records as being sent: "SendingJob" read as a regular file of the folder (a
@@ -44,7 +44,7 @@ bool recordSendingJob(const std::filesystem::path& root, const SendingJob& sendi
 /// sender writes; none otherwise.
 std::optional<SendingJob> recordedSendingJob(const std::filesystem::path& root);
 
-/// Removes the record of `root` under the spool folder's lock, durably; true when none is left.
+/// Removes the record of `root`, durably; true when none is left.
 bool clearSendingJob(const std::filesystem::path& root);
 
 /// True when a job sender that ended with `sending` recorded may have had the printer print some

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "job/sending_record.h"
+#include "job/sent_so_far.h"
 
 namespace jobsender {
 
@@ -21,7 +22,12 @@ class CJobSend {
     /// closed as cancelled in the next step), the one asked telling why.
     using CopyStaged = std::function<bool(CLocalJob& job, std::uint32_t copy, CopyStage stage)>;
 
+    /// Told as the sender lets its job go (done, stopped, deleted or set aside), with what of the
+    /// job went out.
+    using Released = std::function<void(CLocalJob& job, const SentSoFar& sent)>;
+
     void SetCopyStaged(CopyStaged check) { copyStaged_ = std::move(check); }
+    void SetReleased(Released released) { released_ = std::move(released); }
     std::uint8_t GetStopFlag() const { return stopFlag_; }
     void SetStopFlag(std::uint8_t flag) { stopFlag_ = flag; }
     /// 1 when the last step was put off (the printer offline or busy, its device call still
@@ -48,9 +54,15 @@ class CJobSend {
     bool CopyMayGoOn(CLocalJob& job, std::uint32_t copy, CopyStage stage) const {
         return !copyStaged_ || copyStaged_(job, copy, stage);
     }
+    void TellReleased(CLocalJob& job, const SentSoFar& sent) const {
+        if (released_) {
+            released_(job, sent);
+        }
+    }
 
   private:
     CopyStaged copyStaged_;
+    Released released_;
     std::uint8_t stopFlag_ = 0;
     std::uint8_t waitFlag_ = 0;
 };

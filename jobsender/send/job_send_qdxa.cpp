@@ -24,6 +24,12 @@ constexpr std::chrono::milliseconds kFinalClosePause{100};
 
 }  // namespace
 
+seam::Seam<EndingCloseTiming>& endingCloseTiming() {
+    static const EndingCloseTiming production{.wait = kEndingCloseWait};
+    static seam::Seam<EndingCloseTiming> seam(production);
+    return seam;
+}
+
 CJobSendQDXA::CJobSendQDXA() : buffer_(new std::uint8_t[kPacketBufferBytes]()) {}
 
 // The call under way is given up, and a device job it opened is closed with the rest.
@@ -44,10 +50,13 @@ CJobSendQDXA::~CJobSendQDXA() {
     }
 }
 
+// The copy about to go is told as the job is taken, so that a spool folder that cannot record it
+// stops the queue at once, before the printer is asked for anything.
 void CJobSendQDXA::SetSendingJob(CLocalJob* job) {
     job_ = job;
     if (job_ != nullptr) {
         job_->SetIsJobSend(1);
+        tellCopyAboutToOpen(job_->GetOutputNum() + 1);
     }
 }
 
@@ -62,8 +71,33 @@ std::uint32_t CJobSendQDXA::GetJobType() {
 }
 
 bool CJobSendQDXA::Stopping() const {
-    return ending_ || GetStopFlag() == 1 || job_->GetIsJobFinish() == 1 ||
-           job_->GetProblem() != JobProblem::kNone;
+    if (GetStopFlag() == 1 || job_->GetIsJobFinish() == 1 ||
+        job_->GetProblem() != JobProblem::kNone) {
+        return true;
+    }
+    return ending_ && !MayCloseWhileEnding();
+}
+
+void CJobSendQDXA::EndSending() {
+    if (!ending_ && AllHandedOver()) {
+        endingCloseEnd_ = Clock::now() + endingCloseTiming().current().wait;
+    }
+    ending_ = true;
+}
+
+bool CJobSendQDXA::HasEndingWork() const {
+    return calls_.UnderWay() || (job_ != nullptr && MayCloseWhileEnding());
+}
+
+// A send or close under way may be handing the copy's bytes over as it is asked; an open is not.
+SentSoFar CJobSendQDXA::SentOfCurrentJob() const {
+    if (job_ == nullptr) {
+        return {};
+    }
+    return {.wholeCopies = job_->GetOutputNum(),
+            .cutBytes = copyBytesOut_,
+            .copyBytes = job_->GetFileSize(),
+            .underWay = calls_.UnderWay() && call_ != DeviceCall::kOpen};
 }
 
 std::int32_t CJobSendQDXA::SendData() {
@@ -318,6 +352,7 @@ std::int32_t CJobSendQDXA::sendBlock() {
 // failure: the device job is closed as cancelled next.
 std::int32_t CJobSendQDXA::Sent(std::uint32_t status) {
     const std::uint32_t length = std::min(taken_, remaining_);
+    copyBytesOut_ += length;
     sendPointer_ += length;
     remaining_ -= length;
     sendLength_ = remaining_;
@@ -381,12 +416,14 @@ void CJobSendQDXA::CancelClosed(std::uint32_t status) {
 
 // The printer makes the copies itself from one stream when the job says so.
 void CJobSendQDXA::UpdateCurrentJob() {
+    copyBytesOut_ = 0;
     std::uint32_t number = job_->GetOutputNum() + 1;
     std::uint32_t single = 0;
     if (job_->ReadSingleJobFlagFromInfo(&single) && single == 1) {
         number = job_->GetCopies();
     }
     if (job_->GetCopies() <= number) {
+        job_->SetOutputNum(number);
         job_->SetIsJobFinish(1);
         ClearSendingJob();
         return;
@@ -400,7 +437,14 @@ void CJobSendQDXA::UpdateCurrentJob() {
     tellCopyAboutToOpen(number + 1);
 }
 
+// The job is told released with what of it went out, before its copies' count is cleared. A job
+// whose last copy closed whole is done.
 void CJobSendQDXA::ClearSendingJob() {
+    job_->CalculationFileSize();
+    SentSoFar sent = SentOfCurrentJob();
+    sent.done = job_->GetIsJobFinish() == 1 && sent.cutBytes == 0 &&
+                sent.wholeCopies >= std::max<std::uint32_t>(job_->GetCopies(), 1);
+    TellReleased(*job_, sent);
     job_->SetStatusCode(0);
     job_->SetWaitReason({});
     job_->SetSendSize(0);
@@ -414,6 +458,7 @@ void CJobSendQDXA::ClearSendingJob() {
     sendPointer_ = 0;
     sendLength_ = 0;
     remaining_ = 0;
+    copyBytesOut_ = 0;
     copyAboutToOpen_ = 0;
     setUpWait_.Reset();
 }

@@ -16,6 +16,11 @@
 // events being served meanwhile. A job stopped, deleted or set aside while its call is under way
 // gives the call up (IOS_JobCancel), so that its device job is closed as cancelled at once,
 // whatever the printer does; what the given-up call answers is no failure of the printer.
+//
+// The sender counts what of the job went out: the copies that went whole, and the bytes of the
+// copy being sent that the device library took. When the program ends while every byte of a copy
+// has been handed to the printer, the copy's close is let finish for a short while, so that a copy
+// that the printer takes whole then counts as whole; any other copy under way is given up.
 #pragma once
 
 #include <chrono>
@@ -26,6 +31,7 @@
 #include <string>
 
 #include "job/local_job.h"
+#include "seam/seam.h"
 #include "send/device_call_thread.h"
 #include "send/job_send.h"
 #include "send/set_up_wait.h"
@@ -36,6 +42,15 @@ inline constexpr std::size_t kPacketBufferBytes = 131072;
 inline constexpr std::size_t kPacketHeaderBytes = 20;
 /// Closes of a cancelled device job that the printer may put off before it is given up.
 inline constexpr int kCancelCloseAttempts = 50;
+/// How long a copy whose bytes were all handed to the printer may take to close once the program
+/// ends, before it is given up as unfinished.
+inline constexpr std::chrono::milliseconds kEndingCloseWait{3000};
+
+/// The wait in use: kEndingCloseWait unless a test put another in place.
+struct EndingCloseTiming {
+    std::chrono::milliseconds wait;
+};
+seam::Seam<EndingCloseTiming>& endingCloseTiming();
 
 class CJobSendQDXA final : public CJobSend {
   public:
@@ -54,17 +69,28 @@ class CJobSendQDXA final : public CJobSend {
     /// A descriptor that polls readable once a device call under way has come back, so that the
     /// loop runs the step that takes its status at once; -1 when there is none.
     int GetCallDescriptor() const { return calls_.Descriptor(); }
-    bool IsCallUnderWay() const { return calls_.UnderWay(); }
+    /// What of the current job has gone out so far; nothing when there is none.
+    SentSoFar SentOfCurrentJob() const;
     /// The program ends: from now on each step gives up the device call under way, and closes an
-    /// open device job as cancelled.
-    void EndSending() { ending_ = true; }
+    /// open device job as cancelled, but for the close of a copy whose bytes were all handed to
+    /// the printer, which may finish within the ending close's wait.
+    void EndSending();
+    bool IsEnding() const { return ending_; }
+    /// True while the program's end waits for the sender: a device call is under way, or the
+    /// close of a copy handed over whole may still be made.
+    bool HasEndingWork() const;
 
   private:
     enum class DeviceCall { kOpen, kSend, kClose, kCancelledClose };
+    using Clock = std::chrono::steady_clock;
 
     /// The job is stopped, deleted or set aside, or the sender ends: its device job is to be
     /// closed as cancelled, and the call under way is given up.
     bool Stopping() const;
+    /// Every byte of the copy has been handed to the printer: its close is all that is left.
+    bool AllHandedOver() const { return opened_ == 1 && endOfData_ == 1 && remaining_ == 0; }
+    /// The program ends, and the copy's close may still finish.
+    bool MayCloseWhileEnding() const { return AllHandedOver() && Clock::now() < endingCloseEnd_; }
     /// Starts `call` of `kind` on the call thread and finishes it if it comes back in time.
     std::int32_t StartCall(DeviceCall kind, DeviceCallThread::Call call);
     /// Takes the status of the call under way when it has come back within the step's wait, and
@@ -104,6 +130,8 @@ class CJobSendQDXA final : public CJobSend {
     std::int64_t carryOffset_ = 0;
     std::uint8_t headerPending_ = 0;
     std::uint8_t endOfData_ = 0;
+    /// Bytes of the current copy that the device library took.
+    std::int64_t copyBytesOut_ = 0;
     int cancelCloses_ = 0;
     /// The copy whose coming open has been told (CopyStage::kAboutToOpen); 0 when none.
     std::uint32_t copyAboutToOpen_ = 0;
@@ -117,6 +145,8 @@ class CJobSendQDXA final : public CJobSend {
     /// The device job of the call under way has been cancelled.
     bool givenUp_ = false;
     bool ending_ = false;
+    /// Until when a copy handed over whole may close once the program ends.
+    Clock::time_point endingCloseEnd_{};
     DeviceCallThread calls_;  // last: its thread is ended, after its call, before the rest goes
 };
 

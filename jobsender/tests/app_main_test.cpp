@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <deque>
 #include <optional>
 
 #include "app/event_handler_upp.h"
@@ -147,14 +148,17 @@ TEST_F(AppMain, AStoppedQueueKeepsItsReason) {
          },
          "job {job} \"photo.tif\" could not be sent, its printer failed (status 10553): the queue "
          "is stopped; restart it to send the job again"},
-        {"to delete the job being sent",
+        {"to delete the job being sent, of which the printer took some",
          [](AppHarness& app, ScriptedDevice& device, std::uint32_t job) {
-             device.sendAnswers = {{0, 0, 0}};
-             app.runUntil([&] { return device.count("send") > 0; }, 10);
+             device.sendAnswers = {{0, 0, 5}, {0, 0, 0}};
+             app.runUntil([&] { return device.count("send") > 1; }, 10);
              app.send(jobsender::deleteJobEvent(job));
+             app.runUntil([&] { return app.list().jobs.at(0).state == jobsender::kStateWaiting; },
+                          10);
          },
          "stopped to delete job {job} \"photo.tif\", which was being sent: delete it again to "
-         "remove it, then restart the queue"},
+         "remove it, then restart the queue; the printer was sent 5 bytes of its 30 bytes and "
+         "may print it cut"},
     };
     for (const StopCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -311,24 +315,58 @@ TEST_F(AppMain, ACancelledWritingThrowsTheJobAway) {
     EXPECT_FALSE(app.list().stopped);
 }
 
-// Deleting the job being sent stops the queue and keeps the job; a second delete, once the
-// sender has let the job go, removes it.
-TEST_F(AppMain, DeletingTheJobBeingSentTakesTwoDeletes) {
-    device_.sendAnswers = {{0, 0, 0}};
-    const std::uint32_t id = spoolJob(printer_, stream({10}));
-    AppHarness app;
-    ASSERT_TRUE(app.runUntil([&] { return device_.count("send") > 0; }, 10));
-    app.send(jobsender::deleteJobEvent(id));
-    EXPECT_TRUE(app.list().stopped);
-    EXPECT_EQ(fileBytes(stateFile()), (Bytes{0, 0, 0, 1}));
-    app.cycle();
-    app.cycle();
-    EXPECT_EQ(app.list().jobs.at(0).state, jobsender::kStateWaiting);
-    app.send(jobsender::deleteJobEvent(id));
-    EXPECT_TRUE(app.list().jobs.empty());
-    app.cycle();
-    EXPECT_FALSE(app.jobs().IsNecessityWait());
-    EXPECT_TRUE(spool::readJobList(environment_.spoolRoot()).empty());
+struct DeleteCase {
+    const char* what;
+    std::deque<Answer> openAnswers;
+    std::deque<Answer> sendAnswers;
+    bool stopsFirst;
+};
+
+// Deleting the job being sent once some of it went out to the printer stops the queue and keeps the
+// job, so that the stop reason tells what the printer was sent; a second delete, once the sender
+// has let the job go, removes it. A job of which nothing went out, whatever its device job is
+// doing, goes at once, and the queue runs on to the job behind it.
+TEST_F(AppMain, DeletingTheJobBeingSentTakesTwoDeletesOnlyOnceSomeOfItWentOut) {
+    const DeleteCase cases[] = {
+        {"the printer took some of it", {{}}, {{0, 0, 5}, {0, 0, 0}}, true},
+        {"the printer took nothing of it", {{}}, {{0, 0, 0}}, false},
+        {"its open waits for an offline printer", {offline()}, {{}}, false},
+    };
+    for (const DeleteCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SenderEnvironment environment;
+        ScriptedDevice device;
+        device.openAnswers = c.openAnswers;
+        device.sendAnswers = c.sendAnswers;
+        const std::uint32_t id = spoolJob(printer_, stream({10}));
+        const std::uint32_t behind = spoolJob(printer_, stream({20}));
+        AppHarness app;
+        ASSERT_TRUE(
+            app.runUntil([&] { return device.count("send") > 1 || device.count("open") > 1; }, 10));
+        const auto first = jobsender::readDeleteAnswer(app.send(jobsender::deleteJobEvent(id)));
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->outcome, c.stopsFirst ? jobsender::DeleteOutcome::kStoppedToDelete
+                                               : jobsender::DeleteOutcome::kDeleted);
+        EXPECT_EQ(app.list().stopped, c.stopsFirst);
+        if (c.stopsFirst) {
+            EXPECT_EQ(fileBytes(environment.spoolRoot() / jobsender::kApplicationStateFile),
+                      (Bytes{0, 0, 0, 1}));
+        }
+        app.cycle();
+        app.cycle();
+        if (c.stopsFirst) {
+            EXPECT_EQ(app.list().jobs.at(0).state, jobsender::kStateWaiting);
+            app.send(jobsender::deleteJobEvent(id));
+            app.send(jobsender::restartEvent());
+        }
+        device.openAnswers = {{}};
+        device.sendAnswers = {{}};
+        ASSERT_TRUE(app.runToEmpty());
+        EXPECT_EQ(device.openJobs, 0);
+        EXPECT_EQ(device.jobs.back(), stream({20})) << "job " << behind << " not sent";
+        EXPECT_TRUE(spool::readJobList(environment.spoolRoot()).empty());
+        EXPECT_FALSE(std::filesystem::exists(environment.spoolRoot() / jobsender::kSendingJobFile));
+    }
 }
 
 // The spool folder can no longer be written when a job is done: its end cannot be recorded,
@@ -555,8 +593,8 @@ TEST_F(AppMain, AStopReasonSaysWhenItsJobWasDeleted) {
         }
         auto app = std::make_unique<AppHarness>();
         if (deleteWhileSent) {
-            device.sendAnswers = {{0, 0, 0}};
-            ASSERT_TRUE(app->runUntil([&] { return device.count("send") > 0; }, 10));
+            device.sendAnswers = {{0, 0, 5}, {0, 0, 0}};
+            ASSERT_TRUE(app->runUntil([&] { return device.count("send") > 1; }, 10));
             app->send(jobsender::deleteJobEvent(id));
             ASSERT_TRUE(app->runUntil([&] { return device.count("close(cancel)") > 0; }, 10));
             app->cycle();

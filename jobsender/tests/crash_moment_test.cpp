@@ -188,11 +188,15 @@ TEST_F(CrashMoment, ADeletedJobNeverComesBack) {
                 const bool deleted =
                     answer && answer->outcome == jobsender::DeleteOutcome::kDeleted;
                 killed = agent.end();
-                job.append(rest);
+                // The print learns of the delete as it writes, or as it ends its writing.
+                const std::int32_t appended = job.appendAnswer(rest);
                 const std::int32_t closed = job.closeAnswer();
                 if (deleted) {
                     EXPECT_EQ(closed, kIOSAgencyErrJobDeleted);
                 }
+                EXPECT_TRUE(appended == kIOSAgencyNoErr ||
+                            (appended == kIOSAgencyErrJobDeleted && closed == appended))
+                    << appended << ", closed " << closed;
 
                 AgentProcess next(told);
                 if (closed == kIOSAgencyErrJobDeleted) {

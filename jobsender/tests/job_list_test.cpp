@@ -257,10 +257,10 @@ TEST_F(JobList, AFailedSaveKeepsTheEarlierList) {
     list.AddNewJob(2, 0);
     {
         const testsupport::FileSizeLimit limit(4);
-        EXPECT_FALSE(list.SaveJobList(wallClock()));
+        EXPECT_EQ(list.SaveJobList(wallClock()), jobsender::SaveStatus::kFailed);
     }
     EXPECT_EQ(fileBytes(jobListFile()), jobListBytes({1}));
-    EXPECT_TRUE(list.SaveJobList(wallClock()));
+    EXPECT_EQ(list.SaveJobList(wallClock()), jobsender::SaveStatus::kSaved);
     EXPECT_EQ(fileBytes(jobListFile()), jobListBytes({1, 2}));
 }
 

@@ -726,7 +726,8 @@ void plantJob(const std::filesystem::path& root, std::uint32_t id, const Printer
                                 spool::jobFolder(root, id));
     }
     if (listed) {
-        const spool::RootLock lock(root);
+        const spool::RootLock lock(root, kPatience);
+        ASSERT_TRUE(lock.locked());
         std::vector<std::uint32_t> ids = spool::readJobList(root);
         ids.push_back(id);
         ASSERT_TRUE(spool::writeJobList(root, ids));

@@ -138,7 +138,7 @@ TEST(JobSenderRecords, AnAcknowledgementHoldsOnlyWhatItsFormatHolds) {
     const Bytes stopped = {0, 0, 1, 2, 1, 0, 0, 0};
     const QueuedBehind sending{7, 2, "a", "p"};
     events::Event putBehind;
-    putJobAcknowledgement(putBehind, {258, false, "", false, sending});
+    putJobAcknowledgement(putBehind, {258, false, "", false, sending, ""});
     const Bytes behind(putBehind.parameter(kKeyQueuedBehind, kTypeQueuedBehind).value().begin(),
                        putBehind.parameter(kKeyQueuedBehind, kTypeQueuedBehind).value().end());
     Bytes behindCut = behind;
@@ -152,15 +152,15 @@ TEST(JobSenderRecords, AnAcknowledgementHoldsOnlyWhatItsFormatHolds) {
     };
     const Case cases[] = {
         {"of a running queue", running, kTypeJobAcknowledgement,
-         JobAcknowledgement{258, false, "", false, std::nullopt}},
+         JobAcknowledgement{258, false, "", false, std::nullopt, ""}},
         {"of a running queue, behind the job being sent", running, kTypeJobAcknowledgement,
-         JobAcknowledgement{258, false, "", false, sending}, behind},
+         JobAcknowledgement{258, false, "", false, sending, ""}, behind},
         {"of a running queue, behind a record a byte short", running, kTypeJobAcknowledgement,
-         JobAcknowledgement{258, false, "", false, std::nullopt}, behindCut},
+         JobAcknowledgement{258, false, "", false, std::nullopt, ""}, behindCut},
         {"of a stopped queue", stopped, kTypeJobAcknowledgement,
-         JobAcknowledgement{258, true, "paused", false, std::nullopt}, behind},
+         JobAcknowledgement{258, true, "paused", false, std::nullopt, ""}, behind},
         {"of a job deleted while it was written", Bytes{0, 0, 1, 2, 0, 1, 0, 0},
-         kTypeJobAcknowledgement, JobAcknowledgement{258, false, "", true, std::nullopt}},
+         kTypeJobAcknowledgement, JobAcknowledgement{258, false, "", true, std::nullopt, ""}},
         {"whose stopped flag is 2", Bytes{0, 0, 1, 2, 2, 0, 0, 0}, kTypeJobAcknowledgement, {}},
         {"whose deleted flag is 2", Bytes{0, 0, 1, 2, 0, 2, 0, 0}, kTypeJobAcknowledgement, {}},
         {"whose stopped flag is 255",
@@ -576,14 +576,14 @@ TEST(JobSenderHandOff, AnswersAreToldSafelyAndABadAcknowledgementKeepsTheJob) {
         {"a stopped queue's with a reason of a megabyte",
          [&](events::Event& reply, std::uint32_t id) {
              putSpoolFolder(reply, identity);
-             putJobAcknowledgement(reply, {id, true, hostile, false, std::nullopt});
+             putJobAcknowledgement(reply, {id, true, hostile, false, std::nullopt, ""});
          },
          kIOSAgencyErrSenderStopped, "waits in the job sender's queue, which is stopped"},
         {"a running queue's, behind a job named in a megabyte",
          [&](events::Event& reply, std::uint32_t id) {
              putSpoolFolder(reply, identity);
              putJobAcknowledgement(
-                 reply, {id, false, "", false, QueuedBehind{id - 1, 3, hostile, hostile}});
+                 reply, {id, false, "", false, QueuedBehind{id - 1, 3, hostile, hostile}, ""});
          },
          kIOSAgencyNoErr, "is handed to the job sender and queued behind job "},
         {"an acknowledgement whose stopped flag is 2",

@@ -59,10 +59,9 @@ TEST(QueueToolDelete, AnIdNamesTheJobTheListShowedOrNone) {
     EXPECT_EQ(model.printer->jobCount(), 1u);
 }
 
-// The job being sent, to a printer that is offline, listed as waiting for it: the first delete
-// stops the queue and says what to do next; once the job sender has let the job go, the second
-// delete removes it.
-TEST(QueueToolDelete, TheJobBeingSentIsStoppedFirstAndToldSo) {
+// The job being sent, to a printer that is offline, listed as waiting for it: not one byte of it
+// went out, so one delete removes it, and the queue runs on without a restart.
+TEST(QueueToolDelete, AJobOfWhichNothingWentOutGoesAtOnce) {
     const SenderEnvironment environment;
     qdxa_test::ModelPrinter model;
     qdxa_test::setPrinterState(model.responder, qdxa_test::PrinterState::Offline);
@@ -81,17 +80,12 @@ TEST(QueueToolDelete, TheJobBeingSentIsStoppedFirstAndToldSo) {
               std::string::npos)
         << output;
     EXPECT_EQ(control("delete " + std::to_string(id), &output), 0);
-    EXPECT_EQ(output, "job " + std::to_string(id) +
-                          " \"stuck.tif\" is being sent: the queue was stopped to delete it; "
-                          "delete it again to remove it, then restart the queue\n");
-    ASSERT_TRUE(waitFor([id] {
-        const auto list = agentJobList();
-        return list && list->stopped && !list->jobs.empty() && list->jobs[0].jobID == id &&
-               list->jobs[0].state == jobsender::kStateWaiting;
-    }));
-    EXPECT_EQ(control("delete " + std::to_string(id), &output), 0);
     EXPECT_EQ(output, "deleted job " + std::to_string(id) + " \"stuck.tif\"\n");
     EXPECT_FALSE(queued(id));
+    const auto list = agentJobList();
+    ASSERT_TRUE(list);
+    EXPECT_FALSE(list->stopped) << list->stopReason;
+    EXPECT_EQ(model.printer->jobCount(), 0u);
 }
 
 }  // namespace

@@ -155,9 +155,11 @@ class SpooledJob {
     std::uint32_t id() const { return id_; }
     std::filesystem::path folder() const { return spool::jobFolder(spool::rootSpoolFolder(), id_); }
 
-    void append(const Bytes& bytes) {
+    void append(const Bytes& bytes) { EXPECT_EQ(appendAnswer(bytes), kIOSAgencyNoErr); }
+    /// Appends `bytes`; what the send answers.
+    std::int32_t appendAnswer(const Bytes& bytes) {
         auto length = static_cast<std::uint32_t>(bytes.size());
-        EXPECT_EQ(IOS_Agency_JobSend(job_, bytes.data(), &length), kIOSAgencyNoErr);
+        return IOS_Agency_JobSend(job_, bytes.data(), &length);
     }
     /// Closes the job, whose close is to answer `expected`.
     void close(bool cancelled = false, std::int32_t expected = kIOSAgencyNoErr) {

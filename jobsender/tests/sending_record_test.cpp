@@ -9,12 +9,14 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "app_harness.h"
 #include "bytes/byte_order.h"
 #include "job/folder_trash.h"
 #include "job/removed_folders.h"
 #include "job/sending_record.h"
+#include "send/job_send_qdxa.h"
 
 namespace {
 
@@ -136,6 +138,146 @@ TEST_F(SendingRecord, AJobSenderEndingBetweenCopiesLeavesItsRecord) {
     EXPECT_NE(next.list().stopReason.find("in copy 2 of 3 (copy 1 printed whole)"),
               std::string::npos)
         << next.list().stopReason;
+}
+
+enum class LetGo { kStopped, kDeleted, kEnded };
+
+struct CutCopyCase {
+    const char* what;
+    std::uint16_t copies;
+    LetGo how;
+    std::string told;  ///< what the stop reason says, in this job sender and the next
+};
+
+// A copy some of whose bytes went to the printer, and that does not end whole, may be printed cut:
+// stopped, deleted (the first of two deletes) or at the job sender's clean end, the record of its
+// sending stays, the stop reason says what the printer was sent, and the next job sender keeps
+// the queue stopped for the job, sending nothing by itself.
+TEST_F(SendingRecord, ACopySomeOfWhichWentOutIsNeverSentAgainUnasked) {
+    const std::string job = "job {id} \"cut.tif\"";
+    const CutCopyCase cases[] = {
+        {"one copy, stopped", 1, LetGo::kStopped,
+         std::string(jobsender::kStoppedOnRequest) +
+             "; the printer was sent 5 bytes of its 30 bytes and may print it cut"},
+        {"copy 2 of 3, stopped", 3, LetGo::kStopped,
+         std::string(jobsender::kStoppedOnRequest) +
+             "; of its 3 copies, the printer was sent copy 1 whole and 5 bytes of copy 2's 30 "
+             "bytes, and may print copy 2 cut"},
+        {"one copy, to be deleted", 1, LetGo::kDeleted,
+         "stopped to delete " + job +
+             ", which was being sent: delete it again to remove it, then restart the queue; the "
+             "printer was sent 5 bytes of its 30 bytes and may print it cut"},
+        {"one copy, at a clean end", 1, LetGo::kEnded,
+         job + " was being sent to 192.0.2.7 when the job sender ended: the printer may have "
+               "printed it"},
+        {"copy 2 of 3, at a clean end", 3, LetGo::kEnded,
+         job + " was being sent to 192.0.2.7 when the job sender ended, in copy 2 of 3 (copy 1 "
+               "printed whole)"},
+    };
+    for (const CutCopyCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SenderEnvironment environment;
+        ScriptedDevice device;
+        device.sendAnswers = {{}};
+        const std::uint32_t id = spoolJob(printer_, stream({10}), c.copies, false, "cut.tif", "");
+        std::string told = c.told;
+        if (const auto at = told.find("{id}"); at != std::string::npos) {
+            told.replace(at, 4, std::to_string(id));
+        }
+        const int wholeFirst = c.copies > 1 ? 1 : 0;
+        const auto record = [&] { return jobsender::recordedSendingJob(environment.spoolRoot()); };
+        {
+            AppHarness app;
+            ASSERT_TRUE(app.runUntil([&] { return device.count("close") == wholeFirst; }, 20));
+            device.sendAnswers = {{0, 0, 5}, {0, 0, 0}};
+            const int sends = device.count("send");
+            ASSERT_TRUE(app.runUntil([&] { return device.count("send") > sends + 1; }, 20));
+            if (c.how != LetGo::kEnded) {
+                app.send(c.how == LetGo::kStopped ? jobsender::stopEvent()
+                                                  : jobsender::deleteJobEvent(id));
+                ASSERT_TRUE(app.runUntil(
+                    [&] { return app.list().jobs.at(0).state == jobsender::kStateWaiting; }, 20));
+                EXPECT_EQ(app.list().stopReason, told);
+            }
+            EXPECT_TRUE(sameJob(record(), id, wholeFirst + 1, jobsender::CopyStage::kSending));
+            app.destroy();
+        }
+        EXPECT_TRUE(sameJob(record(), id, wholeFirst + 1, jobsender::CopyStage::kSending));
+        AppHarness next;
+        EXPECT_TRUE(next.list().stopped);
+        EXPECT_EQ(next.list().stopReason.find(told), 0u) << next.list().stopReason;
+        const int opens = device.count("open");
+        for (int i = 0; i < 5; ++i) {
+            next.cycle();
+        }
+        EXPECT_EQ(device.count("open"), opens) << "sent again unasked";
+    }
+}
+
+enum class CloseAtEnd { kNotBegun, kBackInTime, kHeldPastTheWait };
+
+/// How long a case waits for a call that runs on the device calls' thread.
+constexpr std::chrono::seconds kEndingPatience{20};
+
+struct CleanEndCase {
+    const char* what;
+    CloseAtEnd close;
+    bool whole;
+};
+
+// The job sender ends cleanly (as at a logout) once every byte of a copy was handed to the printer:
+// the copy's close is made, or let finish, within a short wait, and a copy that the printer takes
+// whole then is done, never to be sent again; one that the printer does not take within the wait
+// is given up, and the next job sender keeps the queue stopped for it.
+TEST_F(SendingRecord, AtACleanEndACopyHandedOverWholeMayFinishItsClose) {
+    const jobsender::EndingCloseTiming shortWait{.wait = std::chrono::milliseconds(300)};
+    const seam::ScopedOverride<jobsender::EndingCloseTiming> wait(jobsender::endingCloseTiming(),
+                                                                  shortWait);
+    const CleanEndCase cases[] = {
+        {"its close not begun", CloseAtEnd::kNotBegun, true},
+        {"its close under way, taken within the wait", CloseAtEnd::kBackInTime, true},
+        {"its close held past the wait", CloseAtEnd::kHeldPastTheWait, false},
+    };
+    for (const CleanEndCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SenderEnvironment environment;
+        ScriptedDevice device;
+        // A step waits for its call only a moment, as in the program: a held close comes back to
+        // a later step.
+        const seam::ScopedOverride<jobsender::DeviceCallTiming> productionWait(
+            jobsender::deviceCallTiming(), jobsender::deviceCallTiming().production());
+        device.sendAnswers = {{}};
+        device.closeAnswers =
+            c.close == CloseAtEnd::kNotBegun ? std::deque{Answer{}} : std::deque{held(), Answer{}};
+        const std::uint32_t id = spoolJob(printer_, stream({10}), 1, false, "end.tif", "");
+        {
+            AppHarness app;
+            ASSERT_TRUE(
+                app.runUntilWithin([&] { return device.count("send") == 1; }, kEndingPatience));
+            std::thread printer;
+            if (c.close != CloseAtEnd::kNotBegun) {
+                ASSERT_TRUE(
+                    app.runUntilWithin([&] { return device.waitUntilHeld({}); }, kEndingPatience));
+            }
+            if (c.close == CloseAtEnd::kBackInTime) {
+                printer = std::thread([&] {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                    device.release();
+                });
+            }
+            app.destroy();
+            if (printer.joinable()) {
+                printer.join();
+            }
+        }
+        EXPECT_EQ(device.cancels() == 0, c.whole);
+        EXPECT_EQ(std::filesystem::exists(environment.spoolRoot() / jobsender::kSendingJobFile),
+                  !c.whole);
+        AppHarness next;
+        EXPECT_EQ(next.list().stopped, !c.whole) << next.list().stopReason;
+        EXPECT_EQ(next.list().jobs.empty(), c.whole);
+        EXPECT_EQ(spool::readJobList(environment.spoolRoot()).empty(), c.whole) << id;
+    }
 }
 
 // A start finds a record: of a job still listed that the printer may have printed some of, the

@@ -25,6 +25,7 @@
 #include "cf/value.h"
 #include "jobsender_protocol/job_sender_client.h"
 #include "jobsender_protocol/job_sender_events.h"
+#include "jobsender_protocol/lock_holder.h"
 #include "jobsender_protocol/terminal_text.h"
 #include "spool_folder.h"
 #include "spool_write_failure.h"
@@ -41,11 +42,15 @@ constexpr std::chrono::milliseconds kOpenAnswerWait{2000};
 constexpr std::chrono::milliseconds kCloseAnswerWait{5000};
 /// Free ids tried after the highest one in use before the open gives up.
 constexpr int kIdAttempts = 64;
-/// How long a print waits for the spool folder's lock, which the job sender holds while it reads
-/// and writes "JobList". One that does not let it go (stopped, or hung) does not hold the print:
-/// its job is made unlisted, and the job sender takes it in from the job's announcement, or from
-/// its folder when it next starts or before it quits.
-constexpr std::chrono::seconds kRootLockWait{5};
+/// How long a print waits for the spool folder's lock, which another print holds while it makes its
+/// job, and the job sender while it writes "JobList", each for a moment. One that does not let it
+/// go (stopped, or held by a slow disk) does not hold the print: its job is made unlisted, which
+/// the print tells, and the job sender takes it in from the job's announcement, or from its folder
+/// when it next starts or before it quits.
+constexpr std::chrono::seconds kRootLockWait{1};
+/// How often a job being written looks whether it was deleted meanwhile: a deleted job's print
+/// stops writing it within a second.
+constexpr std::chrono::milliseconds kDeletedCheckInterval{250};
 
 struct AgencyJob {
     std::filesystem::path root;
@@ -59,6 +64,9 @@ struct AgencyJob {
     int data = -1;
     /// Why the job sender did not answer the job's announcement when the job was opened.
     jobsender::SenderFailure senderFailure;
+    /// When the next send looks whether the job was deleted, and whether one found it so.
+    std::chrono::steady_clock::time_point nextDeletedCheck{};
+    bool foundDeleted = false;
 
     ~AgencyJob() {
         if (data >= 0) {
@@ -207,24 +215,45 @@ int32_t stoppedQueueWait(const AgencyJob& job, const std::string& reason) {
     return kIOSAgencyErrSenderStopped;
 }
 
-/// The close's answer for a job deleted while it was written, told on standard error: nothing of
-/// it is sent.
-int32_t deletedJob(const AgencyJob& job) {
+/// What the printer was sent of a deleted job, as the end of a sentence that begins with its
+/// delete: in the job sender's words (`sentToPrinter`, none when it sent nothing), or that it is
+/// not known when the job sender did not answer.
+std::string sentBeforeDelete(const std::optional<std::string>& sentToPrinter) {
+    if (!sentToPrinter) {
+        return "; the job sender did not answer, so whether its printer was sent any of it is not "
+               "known";
+    }
+    if (sentToPrinter->empty()) {
+        return ", and nothing of it was sent to the printer";
+    }
+    return "; before, " + jobsender::terminalTextOf(*sentToPrinter);
+}
+
+/// The close's answer for a job deleted while it was written, told on standard error with what of
+/// it its printer was sent before.
+int32_t deletedJob(const AgencyJob& job, const std::optional<std::string>& sentToPrinter) {
     agency::tellNotice(
-        "the print \"%s\" was deleted from the job sender's queue while it was written, and is "
-        "not sent to the printer.",
-        jobName(job).c_str());
+        "the print \"%s\" was deleted from the job sender's queue while it was "
+        "written%s.",
+        jobName(job).c_str(), sentBeforeDelete(sentToPrinter).c_str());
     return kIOSAgencyErrJobDeleted;
 }
 
 /// The close of a job deleted while it was written, found gone from the names of jobs before its
 /// end was recorded: nothing more is written for it, and a job sender that runs is told to drop
-/// it. 0 for a print that was cancelled all the same, else kIOSAgencyErrJobDeleted.
+/// it, answering what of it the printer was sent. 0 for a print that its user cancelled all the
+/// same, else kIOSAgencyErrJobDeleted.
 int32_t closeDeletedJob(const AgencyJob& job, bool cancelled) {
     jobsender::SenderFailure ignored;
-    tellJobSender(job.root, jobsender::jobEndEvent(job.id, true), nullptr, kOpenAnswerWait, false,
-                  ignored);
-    return cancelled ? kIOSAgencyNoErr : deletedJob(job);
+    events::Event answer;
+    const bool answered = tellJobSender(job.root, jobsender::jobEndEvent(job.id, true), &answer,
+                                        kOpenAnswerWait, false, ignored);
+    if (cancelled) {
+        return kIOSAgencyNoErr;
+    }
+    const auto taken = answered ? jobsender::readJobAcknowledgement(answer) : std::nullopt;
+    const bool told = taken && taken->jobID == job.id && taken->deleted;
+    return deletedJob(job, told ? std::optional(taken->sentToPrinter) : std::nullopt);
 }
 
 /// Tells on standard error that a complete job was handed to the job sender's running queue behind
@@ -253,7 +282,7 @@ int32_t handOffResult(const AgencyJob& job, bool answered, const events::Event& 
         const auto taken = jobsender::readJobAcknowledgement(answer);
         if (taken && taken->jobID == job.id) {
             if (taken->deleted) {
-                return deletedJob(job);
+                return deletedJob(job, taken->sentToPrinter);
             }
             if (taken->stopped) {
                 return stoppedQueueWait(job, taken->stopReason);
@@ -356,6 +385,12 @@ int32_t makeSpooledJob(AgencyJob& job, void* printerAddress, const char* documen
         std::filesystem::remove_all(job.folder, ignored);
         return spoolingFailure(documentName, root, failed, error);
     }
+    if (lock.heldByAnother()) {
+        agency::tellNotice(
+            "the spool folder's lock is held by %s: the print \"%s\" is spooled without being "
+            "listed, and the job sender takes it from its announcement.",
+            jobsender::lockHolder(root).c_str(), jobName(job).c_str());
+    }
     return kIOSAgencyNoErr;
 }
 
@@ -387,6 +422,8 @@ IOS_AGENCY_API int32_t IOS_Agency_JobOpen(void** job, void* printerAddress,
     return kIOSAgencyNoErr;
 }
 
+// A job deleted while it is written takes no more data: its print learns so within a second and
+// stops, and its close tells what became of it.
 IOS_AGENCY_API int32_t IOS_Agency_JobSend(void* job, const void* data, uint32_t* length) {
     if (job == nullptr || length == nullptr) {
         return kIOSAgencyErrParam;
@@ -396,7 +433,15 @@ IOS_AGENCY_API int32_t IOS_Agency_JobSend(void* job, const void* data, uint32_t*
     if (offered != 0 && data == nullptr) {
         return kIOSAgencyErrParam;
     }
-    const int descriptor = static_cast<AgencyJob*>(job)->data;
+    auto& writing = *static_cast<AgencyJob*>(job);
+    if (const auto now = std::chrono::steady_clock::now(); now >= writing.nextDeletedCheck) {
+        writing.nextDeletedCheck = now + kDeletedCheckInterval;
+        writing.foundDeleted = writing.foundDeleted || !isStillListed(writing);
+    }
+    if (writing.foundDeleted) {
+        return kIOSAgencyErrJobDeleted;
+    }
+    const int descriptor = writing.data;
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     while (*length < offered) {
         const ssize_t written = ::write(descriptor, bytes + *length, offered - *length);
@@ -424,9 +469,11 @@ IOS_AGENCY_API int32_t IOS_Agency_JobClose(void* job, uint8_t cancelled) {
     const int32_t dataFailure = dataWhole ? kIOSAgencyNoErr : writeFailure(errno);
     closing->data = -1;
     const bool complete = cancelled == 0 && dataWhole;
-    // A job deleted while it was written has left the names of jobs: its end is never recorded.
-    if (!isStillListed(*closing)) {
-        return closeDeletedJob(*closing, cancelled != 0);
+    // A job deleted while it was written has left the names of jobs: its end is never recorded. A
+    // print that ends it as cancelled on finding it deleted did not cancel it itself.
+    const bool cancelledByItsUser = cancelled != 0 && !closing->foundDeleted;
+    if (closing->foundDeleted || !isStillListed(*closing)) {
+        return closeDeletedJob(*closing, cancelledByItsUser);
     }
     closing->info.set(
         spool::kJobFileStateKey,
@@ -435,7 +482,7 @@ IOS_AGENCY_API int32_t IOS_Agency_JobClose(void* job, uint8_t cancelled) {
     const bool recorded = writeJobInfo(*closing);
     const int32_t infoFailure = recorded ? kIOSAgencyNoErr : writeFailure(errno);
     if (!recorded && !isStillListed(*closing)) {
-        return closeDeletedJob(*closing, cancelled != 0);
+        return closeDeletedJob(*closing, cancelledByItsUser);
     }
     // A job sender that did not answer at the open is not started again: the person learns why
     // at once, not after a second wait for a start.

@@ -96,16 +96,12 @@ int openRoot(const std::filesystem::path& root) {
 
 }  // namespace
 
-RootLock::RootLock(const std::filesystem::path& root) : descriptor_(openRoot(root)) {
-    if (descriptor_ >= 0 && ::flock(descriptor_, LOCK_EX) != 0) {
-        ::close(descriptor_);
-        descriptor_ = -1;
-    }
-}
-
 RootLock::RootLock(const std::filesystem::path& root, std::chrono::milliseconds wait)
     : descriptor_(openRoot(root)) {
-    if (descriptor_ >= 0 && cf::lockWithin(descriptor_, wait) != 0) {
+    if (descriptor_ < 0) {
+        error_ = errno;
+    } else if (const int error = cf::lockWithin(descriptor_, wait); error != 0) {
+        error_ = error;
         ::close(descriptor_);
         descriptor_ = -1;
     }

@@ -38,6 +38,7 @@
 // is no file.
 #pragma once
 
+#include <cerrno>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -102,17 +103,19 @@ std::optional<std::uint32_t> jobIdOfFolderName(const std::string& name);
 /// The root folder's lock: an exclusive lock on the folder itself, held while the object lives.
 class RootLock {
   public:
-    /// Waits for the lock as long as another holds it.
-    explicit RootLock(const std::filesystem::path& root);
-    /// Waits for the lock at most `wait`: not locked when another holds it still.
+    /// Waits for the lock at most `wait` (none: tries once): not locked when another holds it
+    /// still.
     RootLock(const std::filesystem::path& root, std::chrono::milliseconds wait);
     ~RootLock();
     RootLock(const RootLock&) = delete;
     RootLock& operator=(const RootLock&) = delete;
     bool locked() const { return descriptor_ >= 0; }
+    /// True when the lock was not had because another process holds it.
+    bool heldByAnother() const { return error_ == EWOULDBLOCK; }
 
   private:
     int descriptor_ = -1;
+    int error_ = 0;
 };
 
 /// The writer's lock on its job: "JobWriterLock" made in the job's folder and locked while the

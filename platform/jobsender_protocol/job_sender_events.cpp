@@ -269,6 +269,10 @@ void putJobAcknowledgement(Event& reply, const JobAcknowledgement& acknowledgeme
     } else if (acknowledgement.behind) {
         putQueuedBehind(reply, *acknowledgement.behind);
     }
+    if (acknowledgement.deleted && !acknowledgement.sentToPrinter.empty()) {
+        reply.putParameter(kKeySentToPrinter, kTypeText,
+                           textBytes(textBeforeZero(acknowledgement.sentToPrinter)));
+    }
 }
 
 std::optional<JobAcknowledgement> readJobAcknowledgement(const Event& reply) {
@@ -289,6 +293,10 @@ std::optional<JobAcknowledgement> readJobAcknowledgement(const Event& reply) {
         acknowledgement.stopReason = stopReasonOf(reply);
     } else {
         acknowledgement.behind = queuedBehindOf(reply);
+    }
+    if (const auto sent = reply.parameter(kKeySentToPrinter, kTypeText);
+        sent && acknowledgement.deleted) {
+        acknowledgement.sentToPrinter = textBeforeZero(bytesText(*sent));
     }
     return acknowledgement;
 }

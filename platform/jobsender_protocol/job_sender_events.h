@@ -17,7 +17,9 @@
 // when the job sender holds the job complete, its acknowledgement 'MAJA' (job id, and whether the
 // queue is stopped) and, when stopped, the queue's reason in 'MASR'; when the queue runs and
 // another job is being sent, the job waits behind that one, told in 'MAQB' (the job being sent,
-// its name and printer, and how many jobs are ahead of the one acknowledged). The reply to a delete
+// its name and printer, and how many jobs are ahead of the one acknowledged); when the job was
+// deleted, what of it its printer was sent, in the job sender's words, in 'MASP' (type 'utf8'),
+// there only when something was. The reply to a delete
 // ('MADE') tells what became of the job: 'MADA' (job id, and whether it was deleted, stopped to be
 // deleted or none of the queue) with the job's name in 'MANM' of type 'utf8'.
 #pragma once
@@ -61,6 +63,7 @@ inline constexpr events::FourCharCode kTypeText = fourCharCode("utf8");
 inline constexpr events::FourCharCode kKeySpoolFolder = fourCharCode("MASF");
 inline constexpr events::FourCharCode kKeyJobAcknowledgement = fourCharCode("MAJA");
 inline constexpr events::FourCharCode kTypeJobAcknowledgement = fourCharCode("MAJA");
+inline constexpr events::FourCharCode kKeySentToPrinter = fourCharCode("MASP");
 inline constexpr events::FourCharCode kKeyQueuedBehind = fourCharCode("MAQB");
 inline constexpr events::FourCharCode kTypeQueuedBehind = fourCharCode("MAQB");
 inline constexpr events::FourCharCode kKeyDeleteAnswer = fourCharCode("MADA");
@@ -177,9 +180,9 @@ struct QueuedBehind {
     bool operator==(const QueuedBehind&) const = default;
 };
 
-/// What the job sender answers when a job's writing ends complete: the job was deleted while it was
-/// written (and is not sent), or it is queued, in a queue that is stopped, and why when known, or
-/// behind the job being sent.
+/// What the job sender answers when a job's writing ends: the job was deleted while it was written
+/// (and what of it its printer was sent before), or, ended complete, it is queued, in a queue that
+/// is stopped, and why when known, or behind the job being sent.
 struct JobAcknowledgement {
     std::uint32_t jobID = 0;
     bool stopped = false;
@@ -187,7 +190,10 @@ struct JobAcknowledgement {
     bool deleted = false;
     /// In a running queue, the job being sent that this one waits behind; none when no other job
     /// is being sent.
-    std::optional<QueuedBehind> behind;
+    std::optional<QueuedBehind> behind;  /// Of a deleted job, what its printer was sent, as a
+                                         /// clause ("the printer was sent 195 KB of
+    /// its 1.5 MB and may print it cut"); empty when nothing was.
+    std::string sentToPrinter;
 };
 
 /// What became of the job that a delete named.

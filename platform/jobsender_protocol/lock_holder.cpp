@@ -60,6 +60,21 @@ std::string programName(long pid) {
     return name;
 }
 
+/// The holder of the lock of `file` and its program's name; none when the kernel does not say.
+struct Holder {
+    std::string process;  ///< "(process 977)"
+    std::string program;  ///< empty when it cannot be read
+};
+
+std::optional<Holder> holderOf(const std::filesystem::path& file) {
+    const auto held = heldFlock(file);
+    if (!held || held->pid == 0) {
+        return std::nullopt;
+    }
+    return Holder{.process = "(process " + std::to_string(held->pid) + ")",
+                  .program = programName(held->pid)};
+}
+
 }  // namespace
 
 bool isLockHeld(const std::filesystem::path& file) {
@@ -67,20 +82,29 @@ bool isLockHeld(const std::filesystem::path& file) {
 }
 
 std::string describeLockHolder(const std::filesystem::path& file) {
-    const auto held = heldFlock(file);
-    if (!held || held->pid == 0) {
+    const auto holder = holderOf(file);
+    if (!holder) {
         return "another process holds it";
     }
-    const std::string process = "(process " + std::to_string(held->pid) + ")";
-    const std::string name = programName(held->pid);
-    if (name == kJobSenderProgramName) {
-        return "a job sender that cannot be reached holds it " + process;
+    if (holder->program == kJobSenderProgramName) {
+        return "a job sender that cannot be reached holds it " + holder->process;
     }
-    if (name.empty()) {
-        return "another process holds it " + process;
+    if (holder->program.empty()) {
+        return "another process holds it " + holder->process;
     }
-    return "the program " + terminalTextOf(name) + " " + process +
+    return "the program " + terminalTextOf(holder->program) + " " + holder->process +
            ", which is no job sender, holds it";
+}
+
+std::string lockHolder(const std::filesystem::path& file) {
+    const auto holder = holderOf(file);
+    if (!holder) {
+        return "another process";
+    }
+    if (holder->program.empty()) {
+        return "another process " + holder->process;
+    }
+    return "the program " + terminalTextOf(holder->program) + " " + holder->process;
 }
 
 }  // namespace jobsender

@@ -20,4 +20,8 @@ bool isLockHeld(const std::filesystem::path& file);
 /// no job sender, holds it", "another process holds it" where the kernel does not say).
 std::string describeLockHolder(const std::filesystem::path& file);
 
+/// Who holds the lock (flock) of the file or folder at `file`, as a person names a process: "the
+/// program stratoline-host (process 977)", or "another process" where the kernel does not say.
+std::string lockHolder(const std::filesystem::path& file);
+
 }  // namespace jobsender
