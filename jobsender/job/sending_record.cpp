@@ -2,10 +2,12 @@
 #include "job/sending_record.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "bytes/byte_order.h"
@@ -35,16 +37,38 @@ std::string copiesPrintedWhole(std::uint32_t copy) {
                       : formatted("copies 1 to %u printed whole", whole);
 }
 
+/// Writes `bytes` over the record of `root` in place, durably, when it is a regular file of their
+/// size; false otherwise.
+bool rewriteRecord(const std::filesystem::path& root, std::span<const std::uint8_t> bytes) {
+    const cf::OpenFolder folder(root);
+    const int record = folder.isOpen() ? ::openat(folder.descriptor(), kSendingJobFile,
+                                                  O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
+                                       : -1;
+    struct stat status {};
+    const bool rewritten =
+        record >= 0 && ::fstat(record, &status) == 0 && S_ISREG(status.st_mode) &&
+        static_cast<std::size_t>(status.st_size) == bytes.size() &&
+        ::pwrite(record, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size()) &&
+        ::fdatasync(record) == 0;
+    if (record >= 0) {
+        ::close(record);
+    }
+    return rewritten;
+}
+
 }  // namespace
 
-// Only the job sender that holds the spool folder's job-sender lock writes the record, replacing it
-// whole: no other lock is needed, and none that a print holds can keep the job sender waiting.
+// Only the job sender that holds the spool folder's job-sender lock writes the record: no other
+// lock is needed, and none that a print holds can keep the job sender waiting. A record that is
+// there already is brought up to date in the room it has: a spool disk that filled up since the
+// copy was about to open never keeps the record from following the copy once its device job is
+// open (the device job would be closed empty). Any other is replaced whole.
 bool recordSendingJob(const std::filesystem::path& root, const SendingJob& sending) {
     std::uint8_t bytes[kRecordBytes];
     bytes::storeBE32(bytes, sending.jobID);
     bytes::storeBE32(bytes + kCopyAt, sending.copy);
     bytes::storeBE32(bytes + kStageAt, static_cast<std::uint32_t>(sending.stage));
-    return cf::replaceFile(root / kSendingJobFile, bytes);
+    return rewriteRecord(root, bytes) || cf::replaceFile(root / kSendingJobFile, bytes);
 }
 
 std::optional<SendingJob> recordedSendingJob(const std::filesystem::path& root) {

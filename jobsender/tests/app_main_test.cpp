@@ -564,6 +564,37 @@ TEST_F(AppMain, AJobWhoseWriterDiedNeverHoldsTheQueue) {
     }
 }
 
+// A writer that dies while its job waits behind the job being sent: the job is listed as not whole
+// at once, not at the next time-out scan, and a print handed off after it is told that it waits
+// behind the job being sent alone, since a job that cannot be sent keeps nobody waiting.
+TEST_F(AppMain, AJobWhoseWriterDiedWhileQueuedIsListedNotWholeAtOnce) {
+    device_.sendAnswers = {{0, 0, 0}};  // the job ahead stays in the middle of its sending
+    const std::uint32_t ahead = spoolJob(printer_, stream({10}), 1, false, "ahead.tif", "");
+    AppHarness app;
+    ASSERT_TRUE(app.runUntil([&] { return device_.count("send") > 0; }, 10));
+    const Bytes whole = stream({300, 40});
+    spooltest::WriterProcess writer(printer_.get(), Bytes(whole.begin(), whole.begin() + 330));
+    ASSERT_NE(writer.id(), 0u);
+    app.send(jobsender::newJobEvent(writer.id()));
+    app.cycle();
+    ASSERT_EQ(app.list().jobs.at(1).state, jobsender::kStateWritten);
+    writer.kill();
+    const JobListReply list = app.list();
+    ASSERT_EQ(list.jobs.size(), 2u);
+    EXPECT_EQ(list.jobs[1].state, jobsender::kStateError);
+    EXPECT_EQ(list.jobs[1].reason,
+              "cannot be sent: the print that wrote it ended before the job was whole");
+
+    SpooledJob next(printer_, "next.tif", 1, "");
+    app.send(jobsender::newJobEvent(next.id()));
+    next.append(stream({5}));
+    const auto taken =
+        jobsender::readJobAcknowledgement(app.send(jobsender::jobEndEvent(next.id(), false)));
+    ASSERT_TRUE(taken && taken->behind);
+    EXPECT_EQ(taken->behind->jobID, ahead);
+    EXPECT_EQ(taken->behind->jobsAhead, 1u);
+}
+
 }  // namespace
 
 namespace {

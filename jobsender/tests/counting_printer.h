@@ -4,12 +4,24 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 
 #include "qdxa_model_printer.h"
 #include "sender_fixture.h"
 
 namespace sendertest {
+
+/// The printer takes a job's data this fast, so that the job sender can be stopped at a chosen
+/// moment of its sending: about a second for a job of kPackets packets of kPacketPayload bytes.
+inline constexpr testsupport::ReadPace kSlowPace{.step = 16 * 1024,
+                                                 .pause = std::chrono::milliseconds(40)};
+/// A receive buffer of the printer's that holds little, so that the job sender's sending keeps
+/// pace with the printer's reading.
+inline constexpr int kSmallReceiveBuffer = 16 * 1024;
+/// The job's data of the tests that choose a moment of its sending.
+inline constexpr std::size_t kPackets = 5;
+inline constexpr std::size_t kPacketPayload = 60000;
 
 class CountingPrinter {
   public:

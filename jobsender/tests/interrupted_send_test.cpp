@@ -27,16 +27,7 @@ namespace {
 
 using namespace sendertest;
 
-/// The printer takes a job's data this fast, so that the job sender can be killed at a chosen
-/// moment of its sending: about a second for the job's data.
-constexpr testsupport::ReadPace kSlowPace{.step = 16 * 1024,
-                                          .pause = std::chrono::milliseconds(40)};
-/// A receive buffer of the printer's that holds little, so that the job sender's sending keeps
-/// pace with the printer's reading.
-constexpr int kSmallReceiveBuffer = 16 * 1024;
-/// The job's data, and the printer's reading steps of a third of it.
-constexpr std::size_t kPackets = 5;
-constexpr std::size_t kPacketPayload = 60000;
+/// The printer's reading steps of a third of the job's data.
 constexpr int kThirdOfTheSteps = kPackets * kPacketPayload / kSlowPace.step / 3;
 /// How long the next job sender is watched for sending the job by itself.
 constexpr std::chrono::milliseconds kUnaskedSendWatch{300};

@@ -357,6 +357,37 @@ TEST_F(SendingRecord, AJobWhoseSendingCannotBeRecordedIsNotSent) {
         app.cycle();
     }
     EXPECT_TRUE(device_.log.empty());
+    // A restart says that the queue stopped again at once, and why.
+    const auto restarted = jobsender::readJobList(app.send(jobsender::restartEvent()));
+    ASSERT_TRUE(restarted);
+    EXPECT_TRUE(restarted->stopped);
+    EXPECT_NE(restarted->stopReason.find(recordFile().string() + " cannot be written"),
+              std::string::npos)
+        << restarted->stopReason;
+    EXPECT_TRUE(device_.log.empty());
+}
+
+// The spool folder can take nothing new once the first copy was recorded as about to open (its disk
+// filled meanwhile; here, a folder that no file can be added to): the record follows the copy in
+// the room it has, so that the device job opened gets the job's data, never opened and closed
+// empty.
+TEST_F(SendingRecord, ACopyOpenedIsRecordedInTheRoomItsRecordHas) {
+    const Bytes data = stream({10});
+    device_.openAnswers = {offline(), {}};
+    device_.sendAnswers = {{}};
+    const std::uint32_t id = spoolJob(printer_, data);
+    AppHarness app;
+    app.cycle();
+    ASSERT_TRUE(sameJob(recorded(), id, 1, jobsender::CopyStage::kAboutToOpen));
+    {
+        const LockedFolders full({environment_.spoolRoot()});
+        ASSERT_TRUE(app.runUntil([&] { return device_.count("send") > 0; }, 20));
+        EXPECT_TRUE(sameJob(recorded(), id, 1, jobsender::CopyStage::kSending));
+        EXPECT_FALSE(app.list().stopped) << app.list().stopReason;
+    }
+    ASSERT_TRUE(app.runToEmpty());
+    EXPECT_EQ(device_.jobs, std::vector<Bytes>{data});
+    EXPECT_EQ(device_.count("close(cancel)"), 0);
 }
 
 // The record of the job's sending goes only once the job's end is durable, its folder renamed out

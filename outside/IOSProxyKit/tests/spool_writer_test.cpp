@@ -237,7 +237,7 @@ TEST_F(SpoolFolder, FailedOpensLeaveNothingBehind) {
 // count against the wait.
 TEST_F(SpoolFolder, APrintIsNotHeldByALockThatIsNeverLetGo) {
     // The longest a print waits for the lock.
-    constexpr std::chrono::seconds kLockWait{5};
+    constexpr std::chrono::seconds kLockWait{1};
     // The print's own work besides the wait: the fork that runs it, the job's few files and the
     // announcement that no job sender answers, under two tenths of a second on a test machine.
     constexpr std::chrono::seconds kPrintWork{1};
@@ -256,9 +256,18 @@ TEST_F(SpoolFolder, APrintIsNotHeldByALockThatIsNeverLetGo) {
                IOS_Agency_JobClose(job, 0) == kIOSAgencyNoErr;
     };
     testsupport::BoundedTimes took;
+    testing::internal::CaptureStderr();
     EXPECT_EQ(testsupport::runBounded(print, kPrintLimit, &took),
               testsupport::BoundedOutcome::kTrue);
+    const std::string told = testing::internal::GetCapturedStderr();
     ::close(holder);
+    EXPECT_NE(told.find("the spool folder's lock is held by the program "), std::string::npos)
+        << told;
+    EXPECT_NE(told.find("(process " + std::to_string(::getpid()) +
+                        "): the print \"photo.tif\" "
+                        "is spooled without being listed"),
+              std::string::npos)
+        << told;
     EXPECT_LE(took.clock - took.processorWait, kLockWait + kPrintWork)
         << "the print took "
         << std::chrono::duration_cast<std::chrono::milliseconds>(took.clock).count()
@@ -270,6 +279,28 @@ TEST_F(SpoolFolder, APrintIsNotHeldByALockThatIsNeverLetGo) {
     const cf::Value* state = info.find(spool::kJobFileStateKey);
     ASSERT_NE(state, nullptr);
     EXPECT_EQ(state->integer(), spool::kJobComplete);
+}
+
+// A job deleted while it is written leaves the names of jobs, its folder renamed, and another
+// folder may come to stand at its name: the writer knows its folder by what it is, not by its
+// name, so that it stops writing the deleted job, its close says so, and nothing is written into
+// the other folder.
+TEST_F(SpoolFolder, AJobDeletedWhileWrittenIsKnownByItsFolderNotItsName) {
+    const Bytes data = packet(0x16, {1, 2, 3});
+    void* job = nullptr;
+    ASSERT_EQ(IOS_Agency_JobOpen(&job, address_, "gone.tif", 1, "", 0), kIOSAgencyNoErr);
+    const auto folder = spool::jobFolder(root(), 1);
+    std::filesystem::rename(folder, folder.string() + ".removed");
+    std::filesystem::create_directory(folder);
+    auto length = static_cast<std::uint32_t>(data.size());
+    EXPECT_EQ(IOS_Agency_JobSend(job, data.data(), &length), kIOSAgencyErrJobDeleted);
+    EXPECT_EQ(length, 0u);
+    EXPECT_EQ(IOS_Agency_JobClose(job, 0), kIOSAgencyErrJobDeleted);
+    EXPECT_EQ(lastNotice().find("the print \"gone.tif\" was deleted from the job sender's queue "
+                                "while it was written"),
+              0u)
+        << lastNotice();
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
 TEST_F(SpoolFolder, SendsRefuseMissingArguments) {
