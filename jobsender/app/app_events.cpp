@@ -143,6 +143,8 @@ void CAppMain::handleJobEnd(const Event& event, Event& reply) {
         return;
     }
     const bool deleted = !jobList_->IsQueued(*job);
+    // What the printer was sent is told of the job as its print left it.
+    const std::string sentToPrinter = deleted ? sentToPrinterOf(*job) : std::string();
     endJobWriting(*job, end->second);
     if (!end->second || deleted) {
         const bool waits = !deleted && sender_->GetStopFlag() == 1;
@@ -151,7 +153,7 @@ void CAppMain::handleJobEnd(const Event& event, Event& reply) {
                                       .stopReason = waits ? stopReason_ : std::string(),
                                       .deleted = deleted,
                                       .behind = waits ? std::nullopt : queuedBehind(*job),
-                                      .sentToPrinter = deleted ? sentToPrinterOf(*job) : ""});
+                                      .sentToPrinter = sentToPrinter});
     }
 }
 

@@ -229,9 +229,13 @@ void CAppMain::jobReleased(CLocalJob& job, const SentSoFar& sent) {
     }
 }
 
-// While the sender holds the job, what went out grows with the calls it makes.
+// While the sender holds the job, what went out grows with the calls it makes, and what its print
+// wrote with its writing.
 std::string CAppMain::sentToPrinterOf(CLocalJob& job) {
     const bool sending = qdxaSender_->GetSendingJob() == &job;
+    if (sending) {
+        job.CalculationFileSize();
+    }
     return sentToPrinterClause(job,
                                sending ? qdxaSender_->SentOfCurrentJob() : job.GetSentToPrinter());
 }

@@ -1,8 +1,10 @@
 // How soon the job sender answers while it sends a job far larger than the sockets' buffers hold,
 // to the test printer's program reading the job's data 16 KiB at a time with 300 ms between, or
-// stopped (SIGSTOP) once the data began: 100 lists (the job list event and its answer, as
-// jobsender-ctl asks for it) and 100 hand-offs (the close of a small spooled job, which waits for
-// the job sender to answer that it holds the job, queued behind the job being sent).
+// stopped (SIGSTOP) once the data began, or reading so while another process holds the spool
+// folder's lock: 100 lists (the job list event and its answer, as jobsender-ctl asks for it) and
+// 100 hand-offs (the close of a small spooled job, which waits for the job sender to answer that
+// it holds the job, queued behind the job being sent; with the lock held, each print first waits
+// its second for the lock, which is not timed).
 //
 // Each case reports the median and the largest time on the clock of its 100 events, in
 // milliseconds ("median_ms", "max_ms"); a hand-off includes the spooling framework's flush of the
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +26,7 @@
 #include "jobsender_protocol/job_sender_events.h"
 #include "printer/printer_process.h"
 #include "sender_fixture.h"
+#include "spool_folder.h"
 
 namespace {
 
@@ -34,14 +38,14 @@ constexpr std::size_t kLargePackets = 128;
 constexpr std::size_t kLargestPayload = 65535;
 constexpr double kMillisecond = 1e6;  // nanoseconds
 
-enum class Printer { kTrickling, kStopped };
+enum class Printer { kTrickling, kStopped, kTricklingSpoolLockHeld };
 enum class Answered { kList, kHandOff };
 
 std::vector<std::string> printerArguments(Printer printer) {
-    if (printer == Printer::kTrickling) {
-        return {"--trickle", "16384", "--trickle-pause", "300"};
+    if (printer == Printer::kStopped) {
+        return {"--stop-at-data"};
     }
-    return {"--stop-at-data"};
+    return {"--trickle", "16384", "--trickle-pause", "300"};
 }
 
 /// Standard error goes nowhere while it lives.
@@ -94,6 +98,10 @@ void answersWhileSending(benchmark::State& state, Printer kind, Answered answere
         state.SkipWithError("the job's data never reached the printer");
         return;
     }
+    std::optional<spool::RootLock> held;
+    if (kind == Printer::kTricklingSpoolLockHeld) {
+        held.emplace(environment.spoolRoot(), kPatience);
+    }
     std::vector<double> times;
     for (auto _ : state) {
         times.clear();
@@ -114,8 +122,10 @@ void answersWhileSending(benchmark::State& state, Printer kind, Answered answere
 
 // Each event kind to each printer, one run of kEvents events.
 const bool kRegistered = [] {
-    const std::pair<Printer, const char*> printers[] = {{Printer::kTrickling, "trickling"},
-                                                        {Printer::kStopped, "stopped"}};
+    const std::pair<Printer, const char*> printers[] = {
+        {Printer::kTrickling, "trickling"},
+        {Printer::kStopped, "stopped"},
+        {Printer::kTricklingSpoolLockHeld, "trickling_spool_lock_held"}};
     const std::pair<Answered, const char*> events[] = {{Answered::kList, "list"},
                                                        {Answered::kHandOff, "hand_off"}};
     for (const auto& [printer, printerName] : printers) {

@@ -26,15 +26,18 @@ std::string cutPart(const SentSoFar& sent, const std::string& it, const std::str
     if (sent.cutBytes == 0) {
         return "the first bytes of " + it;
     }
-    if (sent.cutBytes >= sent.copyBytes) {
+    if (sent.cutBytes >= sent.copyBytes && !sent.beingWritten) {
         return "all of " + it + " (" + amountOfData(sent.copyBytes) + ")";
     }
-    return amountOfData(sent.cutBytes) + " of " + its + " " + amountOfData(sent.copyBytes);
+    const std::string total = amountOfData(sent.copyBytes);
+    return amountOfData(sent.cutBytes) + " of " +
+           (sent.beingWritten ? "the " + total + " written so far" : its + " " + total);
 }
 
 /// How the printer may print a copy of which `sent` went out.
 const char* mayPrint(const SentSoFar& sent) {
-    return sent.cutBytes >= sent.copyBytes && sent.cutBytes > 0 ? "whole" : "cut";
+    return sent.cutBytes >= sent.copyBytes && sent.cutBytes > 0 && !sent.beingWritten ? "whole"
+                                                                                      : "cut";
 }
 
 }  // namespace

@@ -20,6 +20,8 @@ struct SentSoFar {
     bool done = false;
     /// A send or close of the copy is under way: more bytes may be going out.
     bool underWay = false;
+    /// The job's print was still writing it: copyBytes is what it had written.
+    bool beingWritten = false;
 
     /// True when the printer may print some of the job.
     bool AnythingOut() const { return wholeCopies > 0 || cutBytes > 0 || underWay; }
@@ -29,7 +31,8 @@ struct SentSoFar {
 std::string amountOfData(std::int64_t bytes);
 
 /// What the printer of `job` was sent of it, as a clause: "the printer was sent 195 KB of its
-/// 1.5 MB and may print it cut", "the printer was sent all of it (1.5 MB) and may print it whole",
+/// 1.5 MB and may print it cut" ("of the 1.5 MB written so far" while its print wrote it), "the
+/// printer was sent all of it (1.5 MB) and may print it whole",
 /// or, of a job sent copy by copy, "of its 3 copies, the printer was sent copy 1 whole and 195 KB
 /// of copy 2's 1.5 MB, and may print copy 2 cut"; empty when nothing of it went out.
 std::string sentToPrinterClause(CLocalJob& job, const SentSoFar& sent);

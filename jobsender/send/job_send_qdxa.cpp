@@ -97,7 +97,8 @@ SentSoFar CJobSendQDXA::SentOfCurrentJob() const {
     return {.wholeCopies = job_->GetOutputNum(),
             .cutBytes = copyBytesOut_,
             .copyBytes = job_->GetFileSize(),
-            .underWay = calls_.UnderWay() && call_ != DeviceCall::kOpen};
+            .underWay = calls_.UnderWay() && call_ != DeviceCall::kOpen,
+            .beingWritten = job_->GetIsJobMake() == 1};
 }
 
 std::int32_t CJobSendQDXA::SendData() {

@@ -283,7 +283,7 @@ std::string resultMessage(std::uint32_t code, bool verbose) {
         case kPlgSpooledJobDeleted:
             return message("MESS_SPOOLED_JOB_DELETED",
                            "the job was deleted from the job sender's queue while it was written, "
-                           "and is not sent");
+                           "and the print stopped");
         case kPlgKeptQueueStopped:
             return message("MESS_SPOOLED_QUEUE_STOPPED",
                            "the job waits in the job sender's stopped queue and is not sent yet: "

@@ -7,7 +7,9 @@ and message key, by which the other tests tell the results apart.
 
 - a spool folder on a read-only file system: the folder and "it is on a read-only file system";
 - a spool folder that others can write: the folder and "other users can write in it";
-- a queue that is stopped: the job waits there, with the job sender's reason.
+- a queue that is stopped: the job waits there, with the job sender's reason;
+- a job deleted from the queue while the print writes it: the print stops, and says once that
+  the job was deleted and that nothing of it was sent to the printer (which never answers).
 
 The test runs itself in a mount namespace of its own, in which the read-only spool folder is
 mounted; where none can be made it is skipped, and fails in CI.
@@ -19,7 +21,7 @@ import re
 import subprocess
 import sys
 
-from background_print_test import MODEL, job_sender_environment, spooled_jobs
+from background_print_test import MODEL, job_sender_environment, spooled_jobs, wait_until
 from full_disk_test import in_own_mount_namespace, unmount
 from job_sender_handoff_test import JOBSENDER_CTL, STOP_REASON, job_senders_quit
 from whole_print_test import HOST_TIMEOUT, run_cases
@@ -60,20 +62,49 @@ def stopped_queue(chain):
     return env, told, "0x510150 MESS_SPOOLED_QUEUE_STOPPED: "
 
 
+# A print enlarged so much that it is still being written when the test deletes it.
+WRITTEN_FOR_SECONDS = ["--scale", "800"]
+DELETED_TOLD = ("was deleted from the job sender's queue while it was written, and nothing of it "
+                "was sent to the printer.")
+
+
+def host_command(chain, image, options):
+    return [os.path.join(chain.build, "outside/host/stratoline-host"), "--quiet", "--background",
+            "--printer", "192.0.2.7", "--model", MODEL] + options + [image]
+
+
 def host_run(chain, env, image, options):
-    command = [os.path.join(chain.build, "outside/host/stratoline-host"), "--quiet",
-               "--background", "--printer", "192.0.2.7", "--model", MODEL] + options + [image]
-    return subprocess.run(command, capture_output=True, text=True, env=env, timeout=HOST_TIMEOUT)
+    return subprocess.run(host_command(chain, image, options), capture_output=True, text=True,
+                          env=env, timeout=HOST_TIMEOUT)
+
+
+def deleted_while_written(chain, env, image, options):
+    """The print of `image`, its job deleted with jobsender-ctl as soon as it is spooled."""
+    spool = env["STRATOLINE_SPOOL"]
+    host = subprocess.Popen(host_command(chain, image, WRITTEN_FOR_SECONDS + options),
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=env)
+    if wait_until(lambda: spooled_jobs(spool) or host.poll() is not None, HOST_TIMEOUT):
+        for job in spooled_jobs(spool):
+            subprocess.run([os.path.join(chain.build, JOBSENDER_CTL), "delete", job], env=env,
+                           capture_output=True, timeout=HOST_TIMEOUT)
+    stdout, stderr = host.communicate(timeout=HOST_TIMEOUT)
+    return subprocess.CompletedProcess(host.args, host.returncode, stdout, stderr)
+
+
+def deleted_job(chain):
+    env, _ = job_sender_environment(chain)
+    return env, DELETED_TOLD, "0x530152 MESS_SPOOLED_JOB_DELETED: "
 
 
 def terminal_problems(chain, image, shape):
     """A background print of `image` in the spool folder `shape` makes, as a person runs it, then
     with --verbose."""
     spool = chain.env["STRATOLINE_SPOOL"]
+    run = deleted_while_written if shape is deleted_job else host_run
     try:
         env, told, verbose_line = shape(chain)
-        host = host_run(chain, env, image, [])
-        verbose = host_run(chain, env, image, ["--verbose"])
+        host = run(chain, env, image, [])
+        verbose = run(chain, env, image, ["--verbose"])
     finally:
         unmount([spool])
     # The jobs that wait in a stopped queue are deleted, so that its job sender quits once idle.
@@ -101,7 +132,8 @@ def cases(chain):
                                                                      shape))
             for name, shape in [("a read-only spool folder", read_only_spool_folder),
                                 ("a spool folder others can write", spool_folder_others_can_write),
-                                ("a stopped queue", stopped_queue)]]
+                                ("a stopped queue", stopped_queue),
+                                ("a job deleted while it is written", deleted_job)]]
 
 
 if __name__ == "__main__":

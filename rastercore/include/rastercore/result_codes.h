@@ -51,14 +51,15 @@ inline constexpr std::int32_t kTransportConnectionLost = 14040;
 inline constexpr std::int32_t kTransportRefused = 14050;
 
 /// The result of a step that fails as a whole: a cancel stays a cancel, so that the user sees
-/// the print cancelled; a spool or registry disk without room, a printer that stopped answering,
-/// a lost connection and a refused job stay so, so that the user learns why; any other failure
-/// becomes the generic failure.
+/// the print cancelled; a spool or registry disk without room, a spooled job deleted while it was
+/// written, a printer that stopped answering, a lost connection and a refused job stay so, so
+/// that the user learns why; any other failure becomes the generic failure.
 constexpr std::int32_t stepResult(std::int32_t result) {
     switch (result) {
         case kResultOk:
         case kResultCancelled:
         case kResultSpoolDiskFull:
+        case kResultSpooledJobDeleted:
         case kResultRegistryDiskFull:
         case kTransportNotAnswering:
         case kTransportConnectionLost:
