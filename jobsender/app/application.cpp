@@ -132,7 +132,8 @@ class AppDelegate final : public AppServices {
     }
 
   private:
-    // The device call under way is given up, and what it answers taken in cycles of its own.
+    // The device call under way is given up, but for the close of a copy handed over whole, which
+    // may finish for a short while, and what the calls answer is taken in cycles of their own.
     void endSending() {
         while (appMain_->endSendingCycle()) {
             pollfd back{appMain_->deviceCallDescriptor(), POLLIN, 0};
