@@ -11,9 +11,13 @@ std::int32_t openMode(const CoreContext& context) {
     return static_cast<std::int32_t>(context.channel);
 }
 
+// A channel whose open timed out stays, and the next start opens it again: a printer that had not
+// answered the open's exchange yet goes on with it on the same connection.
 std::uint32_t JobStart(CoreContext& context, std::uint32_t port, std::uint8_t raw) {
     context.channel = kCaioModeJobData;
-    context.transport.reset(caioCreate(context.ioSignature.c_str()));
+    if (context.transport == nullptr) {
+        context.transport.reset(caioCreate(context.ioSignature.c_str()));
+    }
     if (context.transport == nullptr) {
         return kCoreMemErr;
     }
@@ -21,7 +25,7 @@ std::uint32_t JobStart(CoreContext& context, std::uint32_t port, std::uint8_t ra
         caioOpen(context.transport.get(), openMode(context), static_cast<std::int32_t>(port),
                  raw != 0 ? 1 : 0, nullptr, nullptr, kCaioJobTimeLimit);
     const std::uint32_t result = LocalConvertCaioErrToCoreErr(status);
-    if (result != kCoreNoErr) {
+    if (result != kCoreNoErr && result != kCoreTimedOutErr) {
         context.transport.reset();
     }
     return result;

@@ -11,7 +11,9 @@ std::uint32_t CoreJobInitialize(CoreContext* context);
 
 /// Makes the print-data channel from the context's IO signature and opens it for job data:
 /// LPR, or raw data to `port` when `raw` is not 0. 2 when the channel cannot be made; a failed
-/// open leaves no channel behind and returns the mapped channel status.
+/// open returns the mapped channel status and leaves no channel behind, except one that timed out
+/// (8): that channel stays, and the next CoreJobStart of the context opens it again, going on with
+/// an LPR exchange that the printer had not answered yet.
 std::uint32_t CoreJobStart(CoreContext* context, std::uint32_t port, std::uint8_t raw);
 
 /// Writes `*length` bytes, waiting at most the context's write time limit for room; `*length`

@@ -11,6 +11,7 @@
 #include "interface/lib_job_open_stall.h"
 #include "interface/lib_job_stall.h"
 #include "interface/lib_open.h"
+#include "interface/lib_pending_open.h"
 #include "interface/lib_printer_status.h"
 #include "interface/lib_queue.h"
 #include "interface/lib_state.h"
@@ -56,13 +57,23 @@ struct JobRequest {
 };
 
 // Opens the core job and makes the job context. A printer that refuses the job, or takes nothing
-// of the open's exchange until the stall limit, is asked why: the sub-code of its status.
+// of the open's exchange until the stall limit, is asked why: the sub-code of its status. A
+// network printer's open that is put off for want of its answer keeps its connection, which the
+// next open goes on with.
 std::uint32_t openCoreJob(std::unique_ptr<CLibDeviceInfo>& device, CLibPrinterAddress& address,
                           const JobRequest& request, std::unique_ptr<CLibContext>& context) {
     CoreContext* core = nullptr;
     const JobChannel& channel = request.channel;
-    const std::uint32_t status = LibConnectorJobOpen(
-        &core, &address, channel.forType(address.connectionType()), channel.useChannel);
+    const std::uint32_t onChannel = channel.forType(address.connectionType());
+    const std::string uri = address.deviceURI().value_or("");
+    PendingJobOpen pending = LocalTakePendingOpen(uri, onChannel);
+    const std::uint32_t status =
+        LibConnectorJobOpen(&core, &address, onChannel, channel.useChannel, pending);
+    // A USB printer's job channel is one of its interface's: a silent open keeps none of it, and
+    // ends it before the printer's status is asked through the same interface.
+    if (device->shouldUseQueue()) {
+        pending.reset();
+    }
     const std::int32_t writeLimit = jobWriteTimeLimit(request.options);
     if (status == kIOS_ErrPrinterRefused) {
         return LocalRefusalWithSubCode(LibSubCodePoint::kJobOpen, device.get(), &address,
@@ -70,8 +81,12 @@ std::uint32_t openCoreJob(std::unique_ptr<CLibDeviceInfo>& device, CLibPrinterAd
     }
     if (status == kIOS_ErrTimedOut) {
         // Its status is waited for as long as a write of the job would wait for it.
-        return request.stall.printerSilent(*device, address, qdxa::Hundredths{writeLimit},
-                                           request.subCode);
+        const std::uint32_t silent = request.stall.printerSilent(
+            *device, address, qdxa::Hundredths{writeLimit}, request.subCode);
+        if (IOS_IsPutOff(silent) && pending != nullptr) {
+            LocalKeepPendingOpen(uri, onChannel, std::move(pending));
+        }
+        return silent;
     }
     if (status != kIOS_NoErr) {
         return status;
@@ -138,7 +153,12 @@ std::uint32_t openJobContext(void** context, void* address, void* options, std::
             const std::uint32_t status = device->shouldUseQueue()
                                              ? openUSBJob(device, printer, request, made)
                                              : openNetworkJob(device, printer, request, made);
-            return stall.result(status, subCode);
+            const std::uint32_t reported = stall.result(status, subCode);
+            // The tries of the job end: a connection kept for them goes.
+            if (!IOS_IsPutOff(reported)) {
+                LocalEndPendingOpen(printer.deviceURI().value_or(""));
+            }
+            return reported;
         });
     // Another process kept the registry or the printer's record locked for as long as the job's
     // stall limit lets a job wait (standard error has told which, and who holds it): a busy

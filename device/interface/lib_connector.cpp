@@ -2,6 +2,7 @@
 #include "interface/lib_connector.h"
 
 #include <algorithm>
+#include <memory>
 #include <span>
 
 #include "DovoCommonLib/ios_status.h"
@@ -39,24 +40,33 @@ std::uint32_t adminOperate(CoreContext* context, std::uint32_t kind, const TktLi
 
 }  // namespace
 
+void CoreContextDeleter::operator()(CoreContext* context) const {
+    CoreDeleteContext(context);
+}
+
 std::uint32_t LibConnectorJobOpen(CoreContext** context, CLibPrinterAddress* address,
-                                  std::uint32_t channel, bool useChannel) {
+                                  std::uint32_t channel, bool useChannel, PendingJobOpen& pending) {
     if (context == nullptr || address == nullptr) {
         return kIOS_ErrParam;
     }
-    CoreContext* made = createContext(*address);
+    PendingJobOpen made = std::move(pending);
+    if (made == nullptr) {
+        made.reset(createContext(*address));
+    }
     if (made == nullptr) {
         return kIOS_ErrMemory;
     }
-    std::uint32_t result = CoreJobInitialize(made);
+    std::uint32_t result = CoreJobInitialize(made.get());
     if (result == kCoreNoErr) {
-        result = CoreJobStart(made, channel, useChannel ? 1 : 0);
+        result = CoreJobStart(made.get(), channel, useChannel ? 1 : 0);
+    }
+    if (result == kCoreTimedOutErr) {
+        pending = std::move(made);
     }
     if (result != kCoreNoErr) {
-        CoreDeleteContext(made);
         return LocalConvertCoreError(result);
     }
-    *context = made;
+    *context = made.release();
     return kIOS_NoErr;
 }
 

@@ -4,17 +4,28 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "address/printer_address.h"
 #include "core/core_context.h"
 #include "core/core_job.h"
 #include "ticket/ticket_library.h"
 
+/// Deletes a core context with whatever channel it still holds.
+struct CoreContextDeleter {
+    void operator()(CoreContext* context) const;
+};
+/// The core context of a job open that timed out, its channel kept for the next open
+/// (CoreJobStart).
+using PendingJobOpen = std::unique_ptr<CoreContext, CoreContextDeleter>;
+
 /// Makes a core context for the address's device URI and starts a job on it: on LPR (or USB
-/// channel 16) when `useChannel` is false, else on the TCP port or USB channel `channel`. On
-/// failure no context is left.
+/// channel 16) when `useChannel` is false, else on the TCP port or USB channel `channel`. A
+/// `pending` context, left by an open of the same printer and channel that timed out, is started
+/// again instead, going on where that open stopped. An open that times out (4156) leaves its
+/// context in `pending`; any other failure leaves no context, and success moves it to `context`.
 std::uint32_t LibConnectorJobOpen(CoreContext** context, CLibPrinterAddress* address,
-                                  std::uint32_t channel, bool useChannel);
+                                  std::uint32_t channel, bool useChannel, PendingJobOpen& pending);
 
 /// Sends `*length` bytes; `*length` comes back as the bytes taken.
 std::uint32_t LibConnectorJobSend(CoreContext* context, const void* data, std::uint32_t* length);

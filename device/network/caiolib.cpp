@@ -123,6 +123,11 @@ std::int32_t caiolibOpen(void* handle, std::int32_t mode, std::int32_t port, std
     if (!context.address) {
         return kCaioFailure;
     }
+    // The connection of an LPR open that timed out awaiting the daemon serves only the next LPR
+    // open of the handle.
+    if (zLprAwaitsAnswer(context) && (mode != kCaioModeJobData || raw != 0)) {
+        zCleanupContext(context);
+    }
 
     std::int32_t code = kCaioFailure;
     char* copy = nullptr;
@@ -141,7 +146,9 @@ std::int32_t caiolibOpen(void* handle, std::int32_t mode, std::int32_t port, std
         }
     }
     if (code != kCaioNoErr) {
-        zCleanupContext(context);
+        if (!zLprAwaitsAnswer(context)) {
+            zCleanupContext(context);
+        }
         if (eventAddress != nullptr) {
             *eventAddress = CaioEventAddress{};
         }

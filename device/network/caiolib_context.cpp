@@ -35,8 +35,10 @@ void zCloseWithReset(int& socket) {
 
 void zCleanupContext(CaiolibContext& context) {
     // A job that failed or was given up must not come out of a printer that takes its queued
-    // bytes later: only a job the printer took whole ends with an orderly close.
-    if (context.isOpen && context.openMode == kCaioModeJobData && !context.jobEnd.taken) {
+    // bytes later: only a job the printer took whole ends with an orderly close. Nor may an
+    // exchange still awaiting the daemon's answer.
+    if ((context.isOpen && context.openMode == kCaioModeJobData && !context.jobEnd.taken) ||
+        zLprAwaitsAnswer(context)) {
         zCloseWithReset(context.socket);
     }
     context.isOpen = false;
@@ -51,5 +53,6 @@ void zCleanupContext(CaiolibContext& context) {
     context.datagramBuffer.shrink_to_fit();
     context.datagramHeld = 0;
     context.jobEnd = CaiolibJobEnd{};
+    context.lprExchange = CaiolibLprExchange{};
     zCleanupContextEventPort(context);
 }

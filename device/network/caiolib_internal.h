@@ -61,6 +61,13 @@ struct CaiolibJobEnd {
     std::int32_t waitLimit = kCaioJobTimeLimit;  // each close waits as long as the last write
 };
 
+/// How far a job connection's LPR receive-job exchange has come: its commands go in order, each
+/// answered before the next is sent.
+struct CaiolibLprExchange {
+    std::size_t commandsSent = 0;  ///< the receive-job command, the control file's two, the data's
+    bool answerAwaited = false;    ///< the last command sent has not been answered yet
+};
+
 /// The state of one network transport handle.
 struct CaiolibContext {
     std::optional<std::string> address;
@@ -71,7 +78,8 @@ struct CaiolibContext {
     std::vector<std::uint8_t> datagramBuffer;
     std::size_t datagramHeld = 0;  // bytes received, not yet delivered, at the front
     CaiolibEventPort eventPort;
-    CaiolibJobEnd jobEnd;  // job data connections only
+    CaiolibJobEnd jobEnd;            // job data connections only
+    CaiolibLprExchange lprExchange;  // job data connections over LPR only
 };
 
 /// Directions of zDataTransfer.
@@ -113,15 +121,27 @@ std::int32_t zAwaitSocket(int socket, short events, std::chrono::milliseconds wa
 /// Sets the file status flags of `socket`; the code of the failure, or 0.
 std::int32_t zSetBlockMode(int socket, int flags);
 
-/// Resolves, connects and, on port 515, runs the LPR receive-job exchange.
+/// Resolves, connects and, on port 515, runs the LPR receive-job exchange. A daemon that does
+/// not answer a command within `timeLimit` leaves the open timed out with its connection kept
+/// (zLprAwaitsAnswer): the command is in the printer's hands, and the next open of the handle goes
+/// on with the exchange where it stopped, so that the printer never finds a job begun on one
+/// connection and abandoned for another. Any other failure ends the connection with a reset.
 std::int32_t zJobOpen(CaiolibContext& context, const std::string& address, std::uint16_t port,
                       std::int32_t timeLimit);
 
-/// Sends one command (with a terminating zero byte when asked) and waits for its acknowledgement,
-/// one zero byte. 107 when the command is too long, cannot be sent or is not answered; 108 when
-/// the daemon refuses it (any other byte) or had spoken before the command was sent.
-std::int32_t zCommand(CaiolibContext& context, bool withTerminator, std::int32_t timeLimit,
-                      std::string_view command);
+/// Whether the handle keeps the connection of an LPR open that timed out awaiting the daemon's
+/// answer to a command.
+bool zLprAwaitsAnswer(const CaiolibContext& context);
+
+/// Sends one command (with a terminating zero byte when asked). 107 when the command is too long
+/// or cannot be sent; 108 when the daemon had spoken before the command was sent.
+std::int32_t zSendCommand(CaiolibContext& context, bool withTerminator, std::int32_t timeLimit,
+                          std::string_view command);
+
+/// Waits up to `timeLimit` for the daemon's answer to the command sent last: one zero byte
+/// acknowledges it. 60 when nothing came in time (no refusal); 107 when the connection ended
+/// first; 108 when the daemon refuses it (any other byte).
+std::int32_t zAwaitAcknowledgement(CaiolibContext& context, std::int32_t timeLimit);
 
 /// The bytes this host holds for the printer on `socket`, sent or not, that the printer has not
 /// acknowledged; -1 with errno set when they cannot be read.

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <climits>
+#include <string>
+#include <vector>
 
 #include "network/caiolib_internal.h"
 #include "qdxa_protocol/time_unit.h"
@@ -49,53 +51,78 @@ std::int32_t localHostName(std::string& host) {
     return kCaioNoErr;
 }
 
-std::int32_t sendReceiveJob(CaiolibContext& context, const std::string& queue,
-                            std::int32_t timeLimit) {
-    return zCommand(context, false, timeLimit,
-                    std::string(1, kLprReceiveJob) + queue + kLprLineEnd);
-}
+/// One command of the receive-job exchange, answered by the daemon before the next goes.
+struct LprCommand {
+    std::string text;
+    bool terminated = false;  ///< followed by a zero byte (a file's end)
+};
 
-std::int32_t sendControlFile(CaiolibContext& context, const std::string& host,
-                             const std::string& jobNumber, std::int32_t timeLimit) {
+// The receive-job command for the queue, the control file's announcement and the file, and the
+// data file's announcement, in the order they go. The data file is announced with a size no job
+// reaches; the data then runs until close.
+std::vector<LprCommand> receiveJobCommands(const std::string& address, const std::string& host) {
+    const std::string jobNumber = device::lprJobNumber(::getpid());
     const std::string controlFile = device::lprControlFile(host, jobNumber);
-    const std::string announcement = std::string(1, kLprReceiveControlFile)
-                                         .append(std::to_string(controlFile.size()))
-                                         .append(" cfA")
-                                         .append(jobNumber)
-                                         .append(host)
-                                         .append(1, kLprLineEnd);
-    std::int32_t code = zCommand(context, false, timeLimit, announcement);
-    if (code == kCaioNoErr) {
-        code = zCommand(context, true, timeLimit, controlFile);
-    }
-    return code;
+    std::vector<LprCommand> commands;
+    commands.push_back(
+        {std::string(1, kLprReceiveJob) + device::lprQueueName(address) + kLprLineEnd});
+    commands.push_back({std::string(1, kLprReceiveControlFile)
+                            .append(std::to_string(controlFile.size()))
+                            .append(" cfA")
+                            .append(jobNumber)
+                            .append(host)
+                            .append(1, kLprLineEnd)});
+    commands.push_back({controlFile, true});
+    commands.push_back({std::string(1, kLprReceiveDataFile)
+                            .append(kLprAnnouncedDataSize)
+                            .append(" dfA")
+                            .append(jobNumber)
+                            .append(host)
+                            .append(1, kLprLineEnd)});
+    return commands;
 }
 
-// The data file is announced with a size no job reaches; the data then runs until close.
-std::int32_t sendDataFileAnnouncement(CaiolibContext& context, const std::string& host,
-                                      const std::string& jobNumber, std::int32_t timeLimit) {
-    std::string announcement(1, kLprReceiveDataFile);
-    announcement += kLprAnnouncedDataSize;
-    announcement += " dfA";
-    announcement += jobNumber;
-    announcement += host;
-    announcement += kLprLineEnd;
-    return zCommand(context, false, timeLimit, announcement);
-}
-
+// Runs the exchange from where it stands: the answer still awaited first, then the commands not
+// sent yet, each followed by its answer.
 std::int32_t receiveJobExchange(CaiolibContext& context, const std::string& address,
                                 std::int32_t timeLimit) {
     std::string host;
     if (localHostName(host) != kCaioNoErr) {
         return kCaioFailure;
     }
-    const std::string jobNumber = device::lprJobNumber(::getpid());
-    std::int32_t code = sendReceiveJob(context, device::lprQueueName(address), timeLimit);
+    const std::vector<LprCommand> commands = receiveJobCommands(address, host);
+    CaiolibLprExchange& exchange = context.lprExchange;
+    for (;;) {
+        if (exchange.answerAwaited) {
+            if (const std::int32_t code = zAwaitAcknowledgement(context, timeLimit);
+                code != kCaioNoErr) {
+                return code;
+            }
+            exchange.answerAwaited = false;
+        }
+        if (exchange.commandsSent == commands.size()) {
+            return kCaioNoErr;
+        }
+        const LprCommand& next = commands[exchange.commandsSent];
+        if (const std::int32_t code = zSendCommand(context, next.terminated, timeLimit, next.text);
+            code != kCaioNoErr) {
+            return code;
+        }
+        ++exchange.commandsSent;
+        exchange.answerAwaited = true;
+    }
+}
+
+// Resolves the printer, makes the socket and connects it.
+std::int32_t connectJob(CaiolibContext& context, const std::string& address, std::uint16_t port,
+                        std::int32_t timeLimit) {
+    std::int32_t code =
+        zInitSocket(address, port, kCaioModeJobData, false, context.remoteAddresses);
     if (code == kCaioNoErr) {
-        code = sendControlFile(context, host, jobNumber, timeLimit);
+        code = zDoSocket(address, context.remoteAddresses.front(), context.socket);
     }
     if (code == kCaioNoErr) {
-        code = sendDataFileAnnouncement(context, host, jobNumber, timeLimit);
+        code = zConnect(context, timeLimit);
     }
     return code;
 }
@@ -138,8 +165,8 @@ std::string lprControlFile(std::string_view host, std::string_view jobNumber) {
 
 }  // namespace device
 
-std::int32_t zCommand(CaiolibContext& context, bool withTerminator, std::int32_t timeLimit,
-                      std::string_view command) {
+std::int32_t zSendCommand(CaiolibContext& context, bool withTerminator, std::int32_t timeLimit,
+                          std::string_view command) {
     std::string bytes(command);
     if (withTerminator) {
         bytes += '\0';
@@ -162,17 +189,25 @@ std::int32_t zCommand(CaiolibContext& context, bool withTerminator, std::int32_t
         count != bytes.size()) {
         return kCaioCodeNotConnected;
     }
+    return kCaioNoErr;
+}
+
+std::int32_t zAwaitAcknowledgement(CaiolibContext& context, std::int32_t timeLimit) {
     // A daemon that says nothing within the limit has not answered, which is no refusal.
     if (zAwaitSocket(context.socket, POLLIN,
                      std::chrono::milliseconds(qdxa::Hundredths{timeLimit})) == kCaioCodeTimedOut) {
         return kCaioCodeTimedOut;
     }
     char acknowledgement = 0;
-    count = sizeof acknowledgement;
+    std::uint64_t count = sizeof acknowledgement;
     if (zDataTransfer(context, kStreamReceive, &acknowledgement, count, timeLimit) != kCaioNoErr) {
         return kCaioCodeNotConnected;
     }
     return acknowledgement == kLprAcknowledged ? kCaioNoErr : kCaioCodeJobRefused;
+}
+
+bool zLprAwaitsAnswer(const CaiolibContext& context) {
+    return context.socket != kNoSocket && context.lprExchange.answerAwaited;
 }
 
 std::int32_t zLprCheckSilentDuringData(const CaiolibContext& context) {
@@ -194,20 +229,22 @@ std::int32_t zLprCheckSilentDuringData(const CaiolibContext& context) {
 
 std::int32_t zJobOpen(CaiolibContext& context, const std::string& address, std::uint16_t port,
                       std::int32_t timeLimit) {
-    std::int32_t code =
-        zInitSocket(address, port, kCaioModeJobData, false, context.remoteAddresses);
-    if (code == kCaioNoErr) {
-        code = zDoSocket(address, context.remoteAddresses.front(), context.socket);
-    }
-    if (code == kCaioNoErr) {
-        code = zConnect(context, timeLimit);
-    }
-    if (code == kCaioNoErr && port == kLprPort) {
+    const bool lpr = port == kLprPort;
+    std::int32_t code = zLprAwaitsAnswer(context) && lpr
+                            ? kCaioNoErr
+                            : connectJob(context, address, port, timeLimit);
+    if (code == kCaioNoErr && lpr) {
         code = receiveJobExchange(context, address, timeLimit);
         context.jobEnd.lpr = true;
     }
+    // The daemon has the command it did not answer yet, perhaps only in its system's buffers: a
+    // connection given up now would reach it as a job begun and abandoned.
+    if (code == kCaioCodeTimedOut && zLprAwaitsAnswer(context)) {
+        return code;
+    }
     if (code != kCaioNoErr) {
         zCloseWithReset(context.socket);
+        context.lprExchange = CaiolibLprExchange{};
     }
     return code;
 }

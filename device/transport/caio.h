@@ -85,7 +85,9 @@ std::int32_t caioWrite(CaioChannel* channel, std::int32_t mode, const void* buff
 std::int32_t caioClose(CaioChannel* channel, std::int32_t mode);
 void caioDestroy(CaioChannel* channel);
 
-// The network transport ("net:", "net6:", "mdns:").
+// The network transport ("net:", "net6:", "mdns:"). An LPR job open that timed out awaiting the
+// daemon's answer keeps its connection: the next LPR job open of the handle goes on with the
+// exchange where it stopped, and destroying the handle ends the connection with a reset.
 void* caiolibCreate(const char* address);
 std::int32_t caiolibOpen(void* handle, std::int32_t mode, std::int32_t port, std::uint8_t raw,
                          CaioEventAddress* eventAddress, char** addressCopy,

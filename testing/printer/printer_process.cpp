@@ -97,6 +97,36 @@ void PrinterProcess::stop() {
     }
 }
 
+bool PrinterProcess::finish() {
+    pid_t ending = 0;
+    {
+        const std::lock_guard lock(mutex_);
+        signalOnData_ = 0;
+        ending = pid_;
+    }
+    if (ending <= 0) {
+        return false;
+    }
+    ::kill(ending, SIGCONT);
+    ::kill(ending, SIGTERM);
+    constexpr auto kLook = std::chrono::milliseconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + kEndTime;
+    int status = 0;
+    while (::waitpid(ending, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            stop();
+            return false;
+        }
+        std::this_thread::sleep_for(kLook);
+    }
+    {
+        const std::lock_guard lock(mutex_);
+        pid_ = 0;
+    }
+    stop();  // the watcher ends with the output
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 void PrinterProcess::signalOnJobData(int signal) {
     const std::lock_guard lock(mutex_);
     signalOnData_ = signal;

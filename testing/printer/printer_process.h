@@ -38,6 +38,11 @@ class PrinterProcess {
 
     /// Kills the process and waits for it; nothing listens on its address afterwards.
     void stop();
+    /// Ends the program as a person does, with SIGTERM (continuing it first should it be stopped),
+    /// and waits up to kEndTime for it: the test printer writes the jobs it received (--out) before
+    /// it ends. False when it did not end in time and was killed.
+    bool finish();
+    static constexpr std::chrono::seconds kEndTime{10};
 
     /// Sends `signal` to the program as soon as the first bytes of a job's data arrive.
     void signalOnJobData(int signal);

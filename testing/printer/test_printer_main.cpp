@@ -31,6 +31,7 @@
 #include <optional>
 #include <string>
 
+#include "printer/printer_job_folder.h"
 #include "printer/test_printer.h"
 #include "qdxa_printer_hook.h"
 #include "qdxa_responder.h"
@@ -40,24 +41,6 @@ namespace {
 constexpr std::chrono::seconds kFinishTime{2};
 constexpr std::uint32_t kListedJobHandle = 1;
 constexpr char kDataLine[] = "data";
-
-void writeFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// job-N.data for every job; job-N.cf and job-N.lpr (the whole exchange) for LPR jobs.
-void writeJobs(const std::filesystem::path& folder, const testsupport::TestPrinter& printer) {
-    int number = 0;
-    for (const testsupport::PrinterJob& job : printer.jobs()) {
-        const std::string stem = "job-" + std::to_string(++number);
-        writeFile(folder / (stem + ".data"), job.data);
-        if (job.kind == testsupport::PrinterJob::Kind::kLpr) {
-            writeFile(folder / (stem + ".cf"), job.controlFile);
-            writeFile(folder / (stem + ".lpr"), job.transcript);
-        }
-    }
-}
 
 // cancelled-jobs: the handle of every job a client asked to cancel, one a line.
 void writeCancels(const std::filesystem::path& folder, const qdxa_test::Responder& model) {
@@ -167,7 +150,7 @@ int main(int argc, char** argv) {
     printer.waitForIdle(kFinishTime);
     printer.stop();
     if (!folder.empty()) {
-        writeJobs(folder, printer);
+        testsupport::writePrinterJobs(folder, printer.jobs());
         writeCancels(folder, model);
     }
     return EXIT_SUCCESS;

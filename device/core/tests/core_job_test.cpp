@@ -51,7 +51,7 @@ TEST_F(CoreJob, FailedOpenLeavesNoChannel) {
     const struct {
         std::int32_t status;
         std::uint32_t core;
-    } cases[] = {{4150, 5}, {4157, 6}, {4112, 7}, {4156, 8}, {4131, 9}, {4203, 13}, {-1, 12}};
+    } cases[] = {{4150, 5}, {4157, 6}, {4112, 7}, {4131, 9}, {4203, 13}, {-1, 12}};
     for (const auto& c : cases) {
         network.calls.clear();
         network.openStatus = c.status;
@@ -63,6 +63,20 @@ TEST_F(CoreJob, FailedOpenLeavesNoChannel) {
         std::uint32_t length = 1;
         EXPECT_EQ(CoreJobWrite(context.get(), "x", &length), kCoreParamErr);
     }
+}
+
+// A printer that did not answer the open in time may still: the channel stays, and the next start
+// opens the same channel again, going on where the first open stopped.
+TEST_F(CoreJob, TimedOutOpenKeepsItsChannelForTheNextStart) {
+    ContextPtr context = makeContext();
+    network.openStatus = 4156;
+    EXPECT_EQ(CoreJobStart(context.get(), 0xFFFFFFFFu, 0), kCoreTimedOutErr);
+    EXPECT_NE(context->transport, nullptr);
+    network.openStatus = 0;
+    EXPECT_EQ(CoreJobStart(context.get(), 0xFFFFFFFFu, 0), kCoreNoErr);
+    EXPECT_EQ(network.calls, (Calls{"create 192.0.2.7", "open 0 -1 0 500", "open 0 -1 0 500"}));
+    context.reset();
+    EXPECT_EQ(network.liveHandles, 0);
 }
 
 TEST_F(CoreJob, ChannelThatCannotBeMadeIsAMemoryFailure) {

@@ -18,6 +18,7 @@
 #include "interface/tests/role_process.h"
 #include "interface/tests/scripted_printer_status.h"
 #include "interface/tests/stall_limit.h"
+#include "printer/lpr_daemon_holder.h"
 #include "printer/test_printer.h"
 
 namespace {
@@ -36,6 +37,7 @@ constexpr std::size_t kBlock = 64 * 1024;
 constexpr std::size_t kSmallBlock = 1024;
 /// How much later than its stall limit a job may be failed: the last status check and a write.
 constexpr auto kStallSlack = 1500ms;
+constexpr auto kPrinterWait = 10s;
 
 /// How a job's sends ended.
 struct SendOutcome {
@@ -134,7 +136,8 @@ TEST_F(JobStall, ThePrinterTakingNothingForTheStallLimitFailsTheSend) {
 // open's five seconds for its answer, and asks the printer's status after the one before the open
 // (online), as for a refusal. Until the stall limit the open is put off with the sub-code of what
 // the printer tells: its own detail when it has gone offline meanwhile (the paper ran out, say),
-// a refusal while it is online, nothing when its status does not come either.
+// a refusal while it is online, nothing when its status does not come either. The opens put off
+// go on with the first one's connection, which the open that fails ends.
 TEST_F(JobStall, AnOpenThePrinterNeverAnswersIsPutOffUntilTheStallLimitThenFails) {
     constexpr double kStallLimit = 12.0;  // seconds: more than two opens, less than three
     constexpr std::int32_t kPaperOut = 0x2000123;
@@ -150,13 +153,14 @@ TEST_F(JobStall, AnOpenThePrinterNeverAnswersIsPutOffUntilTheStallLimitThenFails
         StatusAnswer answer;  // after the open's silent exchange
         std::uint32_t status;
         std::uint32_t subCode;
+        std::size_t connectionsEnded;  // the opens put off go on with one connection
     } opens[] = {
         {"not answering, offline with its detail", StatusAnswer::offlineWith(kPaperOut),
-         kIOS_ErrOffline, kPaperOut},
+         kIOS_ErrOffline, kPaperOut, 0},
         {"not answering, its status neither", StatusAnswer::failing(8), kIOS_ErrOffline,
-         kIOS_SubCodeNone},
-        {"stopped answering", online, kTimedOut, kIOS_SubCodeNone},
-        {"a new job's first try, online", online, kIOS_ErrOffline, kIOS_SubCodeRefused},
+         kIOS_SubCodeNone, 0},
+        {"stopped answering", online, kTimedOut, kIOS_SubCodeNone, 1},
+        {"a new job's first try, online", online, kIOS_ErrOffline, kIOS_SubCodeRefused, 1},
     };
     for (const auto& open : opens) {
         SCOPED_TRACE(open.what);
@@ -166,7 +170,61 @@ TEST_F(JobStall, AnOpenThePrinterNeverAnswersIsPutOffUntilTheStallLimitThenFails
         EXPECT_EQ(IOS_JobOpen(&job, address.get(), nullptr, &subCode), open.status);
         EXPECT_EQ(subCode, open.subCode);
         EXPECT_EQ(job, nullptr);
+        if (open.connectionsEnded > 0) {
+            EXPECT_TRUE(printer.waitForJobs(open.connectionsEnded, kPrinterWait));
+        }
+        EXPECT_EQ(printer.jobCount(), open.connectionsEnded);
     }
+}
+
+// A printer whose line printer daemon serves another client's job (another computer's) for longer
+// than an open waits for its answer: the open's connection waits in the printer's system with the
+// job's first command unread, and the open is put off as offline. The next open goes on with that
+// connection once the daemon has finished the other job: the printer receives the job whole, and
+// never a job begun on one connection and abandoned for another.
+TEST_F(JobStall, AnOpenPutOffWhileTheDaemonServesAnotherGoesOnWithItsConnection) {
+    testsupport::TestPrinter printer;
+    ASSERT_TRUE(printer.start()) << printer.error();
+    testsupport::LprDaemonHolder other(printer.address());
+    ASSERT_TRUE(other.holds());
+    Address address("WQS_LPR", printer.address());
+    void* job = nullptr;
+    std::uint32_t subCode = 0;
+    EXPECT_EQ(IOS_JobOpen(&job, address.get(), nullptr, &subCode), kIOS_ErrOffline);
+    other.release();
+    ASSERT_TRUE(printer.waitForJobs(1, kPrinterWait));
+
+    ASSERT_EQ(IOS_JobOpen(&job, address.get(), nullptr, &subCode), kIOS_NoErr);
+    const std::string data = jobData(kBlock);
+    auto length = static_cast<std::uint32_t>(data.size());
+    EXPECT_EQ(IOS_JobSend(job, data.data(), &length, 0, nullptr), kIOS_NoErr);
+    EXPECT_EQ(length, data.size());
+    EXPECT_EQ(IOS_JobClose(job, 0, nullptr), kIOS_NoErr);
+    ASSERT_TRUE(printer.waitForIdle(kPrinterWait));
+    const auto jobs = printer.jobs();
+    ASSERT_EQ(jobs.size(), 2u) << "a connection without the job's data reached the printer";
+    EXPECT_EQ(jobs[1].data, data);
+}
+
+// A connection is kept only for opens that come: once no open has gone on with it for the stall
+// limit, it ends. The daemon, which takes it as soon as it is free, would otherwise wait for the
+// job's next command for good, keeping the printer from every other client.
+TEST_F(JobStall, AConnectionKeptForOpensThatDoNotComeEndsAfterTheStallLimit) {
+    constexpr double kStallLimit = 7.0;  // seconds: longer than the open's wait for its answer
+    constexpr auto kEndingSlack = 10s;
+    const ScopedStallLimit limit(kStallLimit);
+    testsupport::TestPrinter printer;
+    ASSERT_TRUE(printer.start()) << printer.error();
+    testsupport::LprDaemonHolder other(printer.address());
+    ASSERT_TRUE(other.holds());
+    Address address("WQS_LPR", printer.address());
+    void* job = nullptr;
+    EXPECT_EQ(IOS_JobOpen(&job, address.get(), nullptr, nullptr), kIOS_ErrOffline);
+    other.release();
+    // The daemon takes the kept connection and waits for its next command until it ends.
+    EXPECT_TRUE(printer.waitForJobs(
+        2, std::chrono::duration_cast<std::chrono::milliseconds>(Seconds(kStallLimit)) +
+               kEndingSlack));
 }
 
 // The role of the process whose job's close is put off: "hold-closing ADDRESS CLOSING DONE" opens

@@ -12,10 +12,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
+#include "printer/printer_job_folder.h"
 #include "printer/printer_process.h"
 #include "printer/test_printer.h"
 #include "support/temporary_folder.h"
@@ -137,46 +136,20 @@ TEST(TestPrinter, DataFileIsAcknowledgedOnlyAtTheClientsEnd) {
     }
 }
 
-TEST(TestPrinter, ProgramServesUntilTerminatedThenWritesItsJobs) {
+// Ended as a person ends it, even while stopped, the program writes every job it received, and
+// they read back as received.
+TEST(TestPrinter, ProgramEndedWritesItsJobsForTheTestToReadBack) {
     testsupport::TemporaryFolder folder;
-    int output[2];
-    ASSERT_EQ(pipe(output), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        dup2(output[1], STDOUT_FILENO);
-        execl(TEST_PRINTER_PROGRAM, TEST_PRINTER_PROGRAM, "--raw-port",
-              std::to_string(kRawPort).c_str(), "--out", folder.path().c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(output[1]);
-
-    // The first line is the address, once the printer serves.
-    std::string address;
-    pollfd wait{output[0], POLLIN, 0};
-    char c = 0;
-    while (poll(&wait, 1, 5000) > 0 && read(output[0], &c, 1) == 1 && c != '\n') {
-        address += c;
-    }
-    close(output[0]);
-    const bool served = !address.empty() && sendRaw(address, kRawPort, "raw job bytes");
-
-    kill(child, SIGTERM);
-    int status = -1;
-    for (int i = 0; i < 500 && waitpid(child, &status, WNOHANG) == 0; ++i) {
-        std::this_thread::sleep_for(10ms);
-    }
-    if (!WIFEXITED(status)) {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
-        FAIL() << "the program did not stop";
-    }
-    ASSERT_TRUE(served) << "address line: '" << address << "'";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    std::ostringstream data;
-    data << std::ifstream(folder / "job-1.data", std::ios::binary).rdbuf();
-    EXPECT_EQ(data.str(), "raw job bytes");
+    testsupport::PrinterProcess printer(
+        {"--raw-port", std::to_string(kRawPort), "--out", folder.path().string()});
+    ASSERT_FALSE(printer.address().empty()) << "the test printer did not start";
+    ASSERT_TRUE(sendRaw(printer.address(), kRawPort, "raw job bytes"));
+    ASSERT_TRUE(printer.sendSignal(SIGSTOP));
+    ASSERT_TRUE(printer.finish()) << "the program did not end by itself";
+    const std::vector<testsupport::PrinterJob> jobs = testsupport::readPrinterJobs(folder.path());
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].kind, testsupport::PrinterJob::Kind::kRaw);
+    EXPECT_EQ(jobs[0].data, "raw job bytes");
 }
 
 // The program stops itself just after it tells a job's data: a SIGCONT sent before the stop would
