@@ -129,10 +129,14 @@ TEST(AnswersWhileSending, EveryEventIsAnsweredWhateverThePrinterDoes) {
         std::vector<testsupport::WatchedThreads> stopThreads = {
             {"self", {::gettid()}}, {std::to_string(agent.pid()), agentThreads(agent.pid())}};
         ASSERT_EQ(stopThreads[1].threads.size(), 2u) << "no thread of the device calls";
+        // The tool's own run is counted less what other work took from it, then the job sender's
+        // stop once the tool has its answer, less what other work took from the job sender's and
+        // the test's threads: the two stretches follow each other, so no wait is counted twice.
         testsupport::ProcessorWaitRecorder stopping(stopThreads);
-        const Clock::time_point deleting = Clock::now();
         std::string output;
-        EXPECT_EQ(control("delete " + std::to_string(sent), &output), 0);
+        ToolTime tool;
+        EXPECT_EQ(control("delete " + std::to_string(sent), &output, &tool), 0);
+        const Clock::time_point answered = Clock::now();
         EXPECT_NE(output.find("is being sent: the queue was stopped to delete it"),
                   std::string::npos)
             << output;
@@ -141,8 +145,10 @@ TEST(AnswersWhileSending, EveryEventIsAnsweredWhateverThePrinterDoes) {
             return list && !list->jobs.empty() && list->jobs[0].state == jobsender::kStateWaiting;
         }));
         const Clock::time_point stopped = Clock::now();
-        EXPECT_LE(stopped - deleting - stopping.heldBack(deleting, stopped), kStopWithin)
-            << milliseconds(stopped - deleting) << " ms on the clock";
+        EXPECT_LE(tool.clockLessLost() + stopped - answered - stopping.heldBack(answered, stopped),
+                  kStopWithin)
+            << milliseconds(tool.clock) << " ms for the tool and "
+            << milliseconds(stopped - answered) << " ms after it, on the clock";
         EXPECT_EQ(control("delete " + std::to_string(sent), &output), 0);
         EXPECT_EQ(output, "deleted job " + std::to_string(sent) + " \"large.tif\"\n");
         list = agentJobList();
