@@ -35,6 +35,8 @@ POLL = 0.2
 JOB_SENDER = "outside/Orvane/TARN/Utilities/JobSenderAgent/JobSenderAgent"
 JOB_COMPLETE = 1  # the file state of a job whose data is whole, in its "JobInfo"
 KEPT = "is kept in the spool folder"
+# The host's lines on standard error begin with its own name, whichever part of it speaks.
+HOST_LINE = "stratoline-host: "
 
 
 def missing_program(folder):
@@ -162,7 +164,8 @@ def kept_job_problems(host, key, spool, told=KEPT):
     last = host.stdout.strip().splitlines()[-1:] or [""]
     if host.returncode != 1 or key not in last[0]:
         problems.append("exit %s, last line %r" % (host.returncode, last[0]))
-    if told not in host.stderr:
+    if not any(line.startswith(HOST_LINE) and told in line
+               for line in host.stderr.splitlines(keepends=True)):
         problems.append("standard error: %r" % host.stderr)
     jobs = spooled_jobs(spool)
     if len(jobs) != 1:
