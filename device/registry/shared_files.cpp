@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr const char* kMessagePrefix = "DovoCommonLib: ";
 constexpr mode_t kPermissionBits = 07777;
 constexpr std::size_t kPasswordBufferSize = 16 * 1024;
 
@@ -75,8 +74,9 @@ std::string DescribeObject(const struct stat& status) {
 }
 
 void TellWhatBlocks(std::string_view text) {
-    std::string line = kMessagePrefix;
-    line.append(text).append("\n");
+    // In the name of the program that uses the library, which is what the person started.
+    std::string line = program_invocation_short_name;
+    line.append(": ").append(text).append("\n");
     // One write, so that the lines of several threads never mix.
     [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
 }

@@ -31,7 +31,8 @@ std::string UserName(uid_t uid);
 /// 0644", for a message.
 std::string DescribeObject(const struct stat& status);
 
-/// Tells on standard error, in one line, what keeps the library from using the printer registry.
+/// Tells on standard error, in one line in the program's name, what keeps the library from using
+/// the printer registry.
 void TellWhatBlocks(std::string_view text);
 
 }  // namespace device

@@ -1,5 +1,6 @@
 #include "entry/layout_environment.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -11,7 +12,7 @@
 namespace layout {
 namespace {
 
-// The program name of the application object the plug-in makes, and of its messages.
+// The program name of the application object the plug-in makes.
 constexpr char kProgramName[] = "OrvaneLayoutPlugIn";
 
 // The bundle this library was loaded from, when it is the layout plug-in's.
@@ -25,7 +26,8 @@ std::shared_ptr<const cf::Bundle> ownBundle() {
 
 std::unique_ptr<LayoutEnvironment> LayoutEnvironment::open() {
     if (!ui::haveWidgetApplication(kProgramName)) {
-        std::fprintf(stderr, "%s: the host's application object shows no windows\n", kProgramName);
+        std::fprintf(stderr, "%s: the host's application object shows no windows\n",
+                     program_invocation_short_name);
         return nullptr;
     }
     layout_windows::registerLayoutWindows();

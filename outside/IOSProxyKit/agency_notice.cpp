@@ -1,6 +1,7 @@
 // The spooling framework's notices, and the last one for the caller.
 #include "agency_notice.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -24,7 +25,7 @@ void tellNotice(const char* format, ...) {
     va_start(arguments, format);
     std::string sentences = bytes::formattedText(format, arguments);
     va_end(arguments);
-    std::fprintf(stderr, "IOSProxyKit: %s\n", sentences.c_str());
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, sentences.c_str());
     const std::lock_guard<std::mutex> lock(noticeMutex);
     lastTold = std::move(sentences);
 }

@@ -1,5 +1,6 @@
 #include "entry/plugin_environment.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "helpers/module_bundle.h"
@@ -9,7 +10,7 @@
 namespace plugin_entry {
 namespace {
 
-// The program name of the application object the plug-in makes, and of its messages.
+// The program name of the application object the plug-in makes.
 constexpr char kProgramName[] = "ZORVEX_common_V600_PS";
 
 std::shared_ptr<const cf::Bundle> findPlugInBundle() {
@@ -21,7 +22,8 @@ std::shared_ptr<const cf::Bundle> findPlugInBundle() {
 
 std::unique_ptr<PlugInEnvironment> PlugInEnvironment::open() {
     if (!ui::haveWidgetApplication(kProgramName)) {
-        std::fprintf(stderr, "%s: the host's application object shows no windows\n", kProgramName);
+        std::fprintf(stderr, "%s: the host's application object shows no windows\n",
+                     program_invocation_short_name);
         return nullptr;
     }
     plugin_windows::registerPlugInWindows();

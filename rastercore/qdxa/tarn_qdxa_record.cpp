@@ -45,6 +45,16 @@ std::uint8_t optimize(const ModelAtlasTbl& model, const QDXA_Info* info) {
     return model.VGM == kModelYes && info->optimizeFlag != 0 ? kOptimizeOn : kOptimizeOff;
 }
 
+// The copies the job asks of the printer: a model that stores jobs makes every copy from the one
+// stream, which the job sender sends it once when the job is printed in the background, so that
+// such a job asks for the spooled job's copies; other models are sent each copy.
+std::uint16_t printerCopies(const ModelAtlasTbl& model, const QDXA_Info& info) {
+    if (model.HDD != kModelYes) {
+        return 1;
+    }
+    return info.spool != 0 ? info.spoolCopies : info.copies;
+}
+
 void deriveFixedValues(const PLGContext* context, QDXA_Info* info) {
     const ModelAtlasTbl& model = context->modelTable;
     info->impressions = 0;
@@ -53,7 +63,7 @@ void deriveFixedValues(const PLGContext* context, QDXA_Info* info) {
     info->documentFormat = {kDocumentFormatRaster, {}, {}};
     info->binderCopies = 1;
     info->documentCopies = 1;
-    info->jobCopies = model.HDD == kModelYes ? info->copies : 1;
+    info->jobCopies = printerCopies(model, *info);
     info->printQuality = printQuality(info->printMethod);
     info->colorMode = isMonochromePhoto(context) ? 2 : 1;
     info->nUp = kNup;

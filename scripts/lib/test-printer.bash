@@ -120,8 +120,12 @@ as_printed_page() {  # <page>
 # (as_printed_page), rendered as the printer prints the job, with a line that names the rendering:
 # through the medium's printer profile into sRGB for RGB rows, the greys as they are for grey
 # rows. A cut job (a print cancelled or broken off) is named as cut, with what was received, and
-# its page shows the rows that came (none when no row came). Further arguments go to
-# stream_decode. Status 0 for a whole job, 3 for a cut one, 1 for a job that cannot be decoded.
+# its page shows the rows that came (none when no row came). Sets decoded_job_told to the pages
+# the printer received and the copies it prints of them, in words ("1 page, which the printer
+# prints 3 times"; "1 page" for one copy, as each job of a print sent copy by copy). Further
+# arguments go to stream_decode. Status 0 for a whole job, 3 for a cut one, 1 for a job that
+# cannot be decoded.
+decoded_job_told=""
 decode_test_printer_job() {  # <job> <page> [stream_decode options...]
   local job=$1 page=$2 summary errors status=0
   shift 2
@@ -130,6 +134,7 @@ decode_test_printer_job() {  # <job> <page> [stream_decode options...]
   rm -f "$page" "$(as_printed_page "$page")"
   "$build/testing/stream_decoder/stream_decode" --qdxa --png "$page" --summary "$summary" "$@" \
     "$job" >/dev/null 2>"$errors" || status=$?
+  decoded_job_told=$(sed -n 's/^told //p' "$summary")
   case $status in
     0) ;;
     3) echo "$page: a cut job (a print cancelled or broken off): $(sed 's/^cut: //' "$errors")" ;;
@@ -151,16 +156,16 @@ decode_test_printer_job() {  # <job> <page> [stream_decode options...]
 
 # Tells, as the script <name>, where the page <page> that decode_test_printer_job made with the
 # status <status> is, and its page as printed: a whole job's, what a cut job's rows show, or what
-# was decoded of a job before its fault.
+# was decoded of a job before its fault; and what the job holds (decoded_job_told).
 tell_decoded_page() {  # <name> <page> <status>
   local name=$1 page=$2 status=$3 as_printed what
   as_printed=$(as_printed_page "$page")
   if [ -f "$as_printed" ]; then
     what="the printer's page"
     [ "$status" -eq 0 ] || what="what the printer received of the cut job"
-    echo "$name: $what: $page; as printed: $as_printed"
+    echo "$name: $what: $page; as printed: $as_printed (the job: $decoded_job_told)"
   elif [ -f "$page" ]; then
-    echo "$name: what was decoded before the fault: $page"
+    echo "$name: what was decoded before the fault: $page (the job: $decoded_job_told)"
   fi
 }
 # The exit status of a run that decoded the printer's jobs: 0 when every job was whole, 3 when

@@ -10,10 +10,14 @@ matches it, and back into sRGB; a monochrome photo's page as printed is neutral,
 the printer received, and the output names that rendering; a print cancelled between two whole
 ones reaches the printer cut, is named as cut with the rows received, and the jobs after it are
 decoded all the same, the exit status (3) telling that a job was cut; a line tells each job
-before its decoding; all that GIMP writes is kept in a log beside the pages, which the last line
-names, and the terminal shows what the plug-in and the script say without GIMP's chatter. Under a
-temporary folder too long a path for the sockets of the run's programs (198 characters, no
-runtime folder of the session's), the try still prints.
+before its decoding, and each page's line the pages the job holds and the copies the printer
+makes of them (three copies of the family's model the try installs, which makes them itself
+from one job, direct or in the background: "1 page, which the printer prints 3 times"; of a model
+that is sent each copy, three pages in one job, or in the background three jobs of "1 page"); all
+that GIMP writes is kept in a log beside the pages, which the last line names, and the terminal
+shows what the plug-in and the script say without GIMP's chatter. Under a temporary folder too
+long a path for the sockets of the run's programs (198 characters, no runtime folder of the
+session's), the try still prints.
 
 Usage: try_gimp_plugin_test.py BUILD_DIR
 """
@@ -49,6 +53,16 @@ MONOCHROME_PRINT = "--monochrome --medium 107"
 MAX_NEUTRAL_SPREAD = 2
 # Cancelled at 40 % of its progress, a print reaches the printer with part of its rows.
 CANCELLED_PRINT = "--cancel-at 40"
+# Three copies, and the printer's jobs of them as the try tells each: the model the try installs
+# makes the copies itself from one job, direct or sent by the job sender; a model that does not
+# gets them as pages of one job, or from the job sender as a job for each copy. The direct prints
+# come first, so that the printer receives the jobs in this order.
+COPIES_TOLD = [
+    ("--copies 3", ["1 page, which the printer prints 3 times"]),
+    ("--model SL-2400 --copies 3", ["3 pages"]),
+    ("--copies 3 --background", ["1 page, which the printer prints 3 times"]),
+    ("--model SL-2400 --copies 3 --background", ["1 page"] * 3),
+]
 # The try's exit status when a job was cut and every job was decoded.
 CUT_STATUS = 3
 # What GIMP 2.10 and its TIFF loader wrote on a run, on a machine without GTK's pixmap engine.
@@ -257,6 +271,14 @@ class TryGimpPlugin(unittest.TestCase):
         expected = lcms2_as_printed(self.image, os.path.join(BUILD, DEFAULT_MEDIUM_PROFILE))
         difference = numpy.abs(page.astype(int) - expected.astype(int))
         self.assertLessEqual(difference.mean(), MEAN_LEVELS)
+
+    def test_each_page_tells_the_copies_the_printer_makes_of_it(self):
+        with tempfile.TemporaryDirectory() as folder:
+            output = self.run_try(pathlib.Path(folder),
+                                  prints=[options for options, _ in COPIES_TOLD])
+        told = re.findall(r"^try-gimp-plugin: the printer's page: .*\(the job: (.*)\)$", output,
+                          re.MULTILINE)
+        self.assertEqual(told, [job for _, jobs in COPIES_TOLD for job in jobs], output)
 
     def test_a_monochrome_photo_as_printed_is_neutral_and_named(self):
         with tempfile.TemporaryDirectory() as folder:

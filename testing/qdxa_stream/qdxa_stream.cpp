@@ -12,6 +12,8 @@ namespace {
 constexpr std::uint8_t kMagicHigh = 0xCD;
 constexpr std::uint8_t kMagicLow = 0xCA;
 constexpr std::uint8_t kVersion = 0x10;
+constexpr std::uint16_t kAttributeCopies = 2007;
+constexpr std::size_t kCopiesBytes = 2;
 
 std::vector<std::uint8_t> copy(std::span<const std::uint8_t> run) {
     return {run.begin(), run.end()};
@@ -81,6 +83,18 @@ std::optional<Attribute> setAttribute(const Packet& packet) {
         return std::nullopt;
     }
     return Attribute{*id, copy(*reader.take(reader.remaining()))};
+}
+
+std::optional<std::uint16_t> jobCopies(const std::vector<Packet>& packets) {
+    std::optional<std::uint16_t> copies;
+    for (const Packet& packet : packets) {
+        const auto attribute = setAttribute(packet);
+        if (packet.operation == qdxa::kOpSetJob && attribute && attribute->id == kAttributeCopies &&
+            attribute->value.size() == kCopiesBytes) {
+            copies = bytes::loadBE16(attribute->value.data());
+        }
+    }
+    return copies;
 }
 
 std::optional<MethodCall> methodCall(const Packet& packet) {

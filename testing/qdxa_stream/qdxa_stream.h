@@ -55,6 +55,10 @@ struct Attribute {
 /// parameters shorter than an id.
 std::optional<Attribute> setAttribute(const Packet& packet);
 
+/// The copy count that the set-job packets give a job (the last one, when there are several): how
+/// many times the printer prints the job's pages. Nothing when none gives one in 16 bits.
+std::optional<std::uint16_t> jobCopies(const std::vector<Packet>& packets);
+
 /// A method execution: object id, method id and the value bytes.
 struct MethodCall {
     std::uint32_t object = 0;

@@ -47,6 +47,18 @@ std::size_t rowCount(const streamdecoder::DecodedStream& decoded) {
         [](std::size_t sum, const streamdecoder::Raster& r) { return sum + r.rows.size(); });
 }
 
+std::string toldPages(const Received& received) {
+    const int pages = received.decoded.pages;
+    if (pages == 0) {
+        return "no page";
+    }
+    std::string told = std::to_string(pages) + (pages == 1 ? " page" : " pages");
+    if (received.copies != 1) {
+        told += ", which the printer prints " + std::to_string(received.copies) + " times";
+    }
+    return told;
+}
+
 std::string reason(const Received& received) {
     if (!received.packetsCut.empty()) {
         return "the QDXA packets stop short: " + received.packetsCut +
@@ -58,6 +70,9 @@ std::string reason(const Received& received) {
 bool writeSummary(const Received& received, const std::string& path) {
     std::ofstream out(path);
     out << "stream " << stateOf(received) << "\n"
+        << "pages " << received.decoded.pages << "\n"
+        << "copies " << received.copies << "\n"
+        << "told " << toldPages(received) << "\n"
         << "planes " << planesOf(received.decoded) << "\n"
         << "rasters " << rastersWithRows(received.decoded) << "\n"
         << "rows " << rowCount(received.decoded) << "\n"

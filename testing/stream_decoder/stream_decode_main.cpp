@@ -10,6 +10,11 @@
 // out-2.pnm ...; --png places every raster on one page at its position, in 8 bits. --summary
 // writes what was decoded as "key value" lines:
 //   stream      whole, cut or faulty
+//   pages       the pages that whole rows were printed on
+//   copies      how many times the printer prints them: the job's copy count in its QDXA
+//               packets, 1 when it gives none (a job sent copy by copy) or without --qdxa
+//   told        the pages and copies in words, as a person is told them: "1 page, which the
+//               printer prints 3 times", "1 page" (one copy), "no page"
 //   planes      the planes of the page's rasters: 1 (grey rows) or 3 (RGB rows); mixed or none
 //   rasters     how many rasters hold rows
 //   rows        the whole rows received
@@ -111,6 +116,7 @@ int main(int argc, char** argv) {
                 "the packet at byte " + std::to_string(packets.errorOffset) + ": " + packets.error;
         }
         stream = qdxastream::joinedData(packets.packets);
+        received.copies = qdxastream::jobCopies(packets.packets).value_or(1);
     }
     received.printData = stream.size();
     received.decoded = streamdecoder::decodeStream(stream);

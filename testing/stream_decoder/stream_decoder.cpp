@@ -215,6 +215,7 @@ class Decoder {
         const char last = s.fields.empty() ? 0 : s.fields.back().parameter;
         if (s.twoCharacter && s.family == "E") {
             ++out_.resets;
+            pageHasRows_ = false;
             return !raster_ || fail("reset inside a raster");
         }
         if (s.family == "*p") {
@@ -345,6 +346,10 @@ class Decoder {
         plane_ = lastPlane ? 0 : plane_ + 1;
         if (lastPlane) {
             ++y_;  // the printed row moves the cursor down to the next one
+            if (!pageHasRows_) {
+                pageHasRows_ = true;
+                ++out_.pages;
+            }
         }
         return true;
     }
@@ -355,7 +360,8 @@ class Decoder {
     std::vector<int> depths_;
     std::int32_t colorSpaceId_ = 0;
     std::optional<int> mode_;
-    std::size_t plane_ = 0;  // next plane of the current row
+    std::size_t plane_ = 0;     // next plane of the current row
+    bool pageHasRows_ = false;  // a whole row was printed since the last reset
     std::int64_t x_ = 0;
     std::int64_t y_ = 0;
 };

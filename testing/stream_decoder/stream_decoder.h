@@ -19,7 +19,8 @@
 //  - ESC*p moves the cursor (a signed value relative to where it stands); every row printed
 //    moves it down one row, and the end of a raster leaves it below the last row, so a raster
 //    restarted after a relative move of 0, 0 continues the picture. Positions are counted in
-//    raster rows and columns.
+//    raster rows and columns;
+//  - a reset (ESC E) ejects the page that rows were printed on since the reset before it.
 #pragma once
 
 #include <cstdint>
@@ -52,6 +53,7 @@ struct DecodedStream {
     std::vector<std::string> commands;  ///< every command as text ("ESC*b2M", "ESC*b5W [5]")
     std::vector<Raster> rasters;
     int resets = 0;  ///< ESC E commands
+    int pages = 0;  ///< the pages that whole rows were printed on (the last one may not be ejected)
     /// The stream ends before its job does (a print broken off): it stops inside its header, a
     /// command or a command's data, or before the closing universal exit, and everything before
     /// decoded cleanly. A row cut off inside its planes is left out of its raster.

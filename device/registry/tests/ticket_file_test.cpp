@@ -98,6 +98,8 @@ TEST(TicketFile, ReadTakesOnlyATicketThisUsersProcessesWrote) {
         EXPECT_TRUE(lost);
         EXPECT_NE(told.find((tickets / name).string()), std::string::npos) << told;
         EXPECT_NE(told.find("not a ticket of this user's requests"), std::string::npos) << told;
+        // In the name of the program that uses the library, never the library's own.
+        EXPECT_EQ(told.rfind("device_registry_tests: the ticket file ", 0), 0u) << told;
     }
     for (const char* name : {"../outside.plist", "gone.plist", "", ".."}) {
         SCOPED_TRACE(name);

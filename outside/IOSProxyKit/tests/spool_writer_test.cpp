@@ -58,7 +58,11 @@ Bytes packet(std::uint16_t operation, const Bytes& parameters) {
     return bytes;
 }
 
-/// What the spooling framework last told, as IOS_Agency_GetLastNotice gives it.
+/// The program these tests run in, in whose name the spooling framework tells of their jobs.
+constexpr const char* kThisProgram = "iosproxykit_tests";
+
+/// What the spooling framework last told, as IOS_Agency_GetLastNotice gives it: the sentences
+/// alone, without the program's name.
 std::string lastNotice() {
     std::string notice(kIOSAgencyNoticeBufferSize, '\0');
     EXPECT_EQ(IOS_Agency_GetLastNotice(notice.data()), kIOSAgencyNoErr);
@@ -485,7 +489,7 @@ TEST_F(SpoolFolder, ASpoolFolderNotOfThisUsersOwnIsRefusedAndTold) {
                             " is not used: " + c.why),
                   std::string::npos)
             << told;
-        EXPECT_EQ("IOSProxyKit: " + lastNotice() + "\n", told);
+        EXPECT_EQ(std::string(kThisProgram) + ": " + lastNotice() + "\n", told);
         std::error_code error;
         EXPECT_TRUE(std::filesystem::is_empty(elsewhere, error) || error);
         EXPECT_FALSE(std::filesystem::exists(root() / spool::kJobListFile));
@@ -545,8 +549,9 @@ TEST_F(SpoolFolder, AReadOnlySpoolFolderIsToldAsSuch) {
     std::ifstream toldFile(told);
     const std::string stderrText{std::istreambuf_iterator<char>(toldFile),
                                  std::istreambuf_iterator<char>()};
-    EXPECT_NE(stderrText.find("IOSProxyKit: the print \"dies.tif\" is not spooled: the spool "
-                              "folder " +
+    // Told in the name of the program that printed, the writer here.
+    EXPECT_NE(stderrText.find("spool_job_writer: the print \"dies.tif\" is not spooled: the "
+                              "spool folder " +
                               root().string() +
                               " cannot be written: it is on a read-only file system.\n"),
               std::string::npos)
@@ -612,10 +617,9 @@ TEST_F(SpoolFolder, ASpoolFileThatCannotBeWrittenIsNamedWithWhy) {
         EXPECT_EQ(IOS_Agency_JobOpen(&job, address_, "blocked.tif", 1, "", 0), kIOSAgencyErrIO);
         const std::string told = testing::internal::GetCapturedStderr();
         EXPECT_EQ(job, nullptr);
-        EXPECT_EQ(told,
-                  "IOSProxyKit: the print \"blocked.tif\" is not spooled: the spool folder's "
-                  "file " +
-                      (root() / file).string() + " cannot be written: is a directory.\n");
+        EXPECT_EQ(told, std::string(kThisProgram) +
+                            ": the print \"blocked.tif\" is not spooled: the spool folder's file " +
+                            (root() / file).string() + " cannot be written: is a directory.\n");
         EXPECT_FALSE(std::filesystem::exists(spool::jobFolder(root(), 1)));
     }
 }

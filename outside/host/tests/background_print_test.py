@@ -1,14 +1,15 @@
 """A background print through the job sender, over the real chain: the host stand-in spools the
 job, the spooling framework starts the built job sender, and the sender sends the job over LPR to
 the test printer. Every job the printer receives decodes into the page of a direct print of the
-same image and copies, the printer receives as many jobs as from the direct print, the sender
-empties the spool folder and quits once it has been idle. On this machine without the printer
-status monitor the host writes nothing on standard error.
+same image and copies and asks the printer for those copies (the model makes them itself), the
+printer receives as many jobs as from the direct print, the sender empties the spool folder and
+quits once it has been idle. On this machine without the printer status monitor the host writes
+nothing on standard error.
 
 A background print whose job sender cannot be started (its program missing or no program, one
-that ends at once) is not told printed: the host
-says why on standard error and in its last line, and the job stays whole in the spool folder. The
-next background print starts the job sender, which sends both jobs, each once.
+that ends at once) is not told printed: the host says why on standard error, in its own name,
+and in its last line, and the job stays whole in the spool folder. The next background print
+starts the job sender, which sends both jobs, each once.
 
 Usage: background_print_test.py BUILD_DIR SOURCE_DIR
 """
@@ -25,7 +26,10 @@ import numpy
 from whole_print_test import HOST_TIMEOUT, printer_jobs, run_cases, stop_printer
 
 MODEL = "SL-7440"
-COPIES = ["--copies", "2"]
+# The copies of every print; the model makes them itself from the one job it receives, which asks
+# it for them.
+ASKED_COPIES = "2"
+COPIES = ["--copies", ASKED_COPIES]
 SENDER_TIMEOUT = 60      # seconds for the sender to send the job and empty the spool folder
 SENDER_QUIT_TIMEOUT = 60  # seconds for the idle sender to quit
 # Seconds the sender stays idle before it quits: shorter than its own 10 s, which its unit tests
@@ -35,6 +39,8 @@ POLL = 0.2
 JOB_SENDER = "outside/Orvane/TARN/Utilities/JobSenderAgent/JobSenderAgent"
 JOB_COMPLETE = 1  # the file state of a job whose data is whole, in its "JobInfo"
 KEPT = "is kept in the spool folder"
+# The host's lines on standard error begin with its own name, whichever part of it speaks.
+HOST_LINE = "stratoline-host: "
 
 
 def missing_program(folder):
@@ -106,9 +112,18 @@ def print_in_background(chain, env, address, image):
         capture_output=True, text=True, env=env, timeout=HOST_TIMEOUT)
 
 
+def copies_asked(chain, job):
+    """The copies that the job asks of the printer, as the stream decoder's summary tells them."""
+    summary = job + ".summary"
+    subprocess.run([os.path.join(chain.build, "testing/stream_decoder/stream_decode"), "--qdxa",
+                    "--summary", summary, job], capture_output=True, check=True)
+    with open(summary) as file:
+        return [line.split()[1] for line in file if line.startswith("copies ")][0]
+
+
 def pages_problems(chain, out, direct, expected_jobs):
-    """What is wrong with the jobs the printer wrote into `out`: their number, or a page that is
-    not the direct print's."""
+    """What is wrong with the jobs the printer wrote into `out`: their number, a page that is not
+    the direct print's, or a job that does not ask the printer for the copies of the print."""
     problems = []
     jobs = printer_jobs(out)
     if len(jobs) != expected_jobs:
@@ -117,6 +132,10 @@ def pages_problems(chain, out, direct, expected_jobs):
         page, _ = chain.decode(os.path.join(out, job))
         if page.shape != direct.shape or not numpy.array_equal(page, direct):
             problems.append("%s is not the page of the direct print" % job)
+        copies = copies_asked(chain, os.path.join(out, job))
+        if copies != ASKED_COPIES:
+            problems.append("%s asks the printer for %s copies, not %s"
+                            % (job, copies, ASKED_COPIES))
     return problems
 
 
@@ -162,7 +181,8 @@ def kept_job_problems(host, key, spool, told=KEPT):
     last = host.stdout.strip().splitlines()[-1:] or [""]
     if host.returncode != 1 or key not in last[0]:
         problems.append("exit %s, last line %r" % (host.returncode, last[0]))
-    if told not in host.stderr:
+    if not any(line.startswith(HOST_LINE) and told in line
+               for line in host.stderr.splitlines(keepends=True)):
         problems.append("standard error: %r" % host.stderr)
     jobs = spooled_jobs(spool)
     if len(jobs) != 1:
@@ -191,8 +211,9 @@ def kept_then_sent(chain, image, direct, direct_jobs, change, key):
 
 def direct_page(chain, image):
     """The page and the number of jobs of a direct print of `image`, for the background prints
-    to be compared with."""
+    to be compared with; its job asks the printer for the print's copies, as theirs must."""
     page, _, _ = chain.print_image(image, MODEL, COPIES)
+    assert copies_asked(chain, chain.last_job) == ASKED_COPIES
     return page, len(printer_jobs(os.path.dirname(chain.last_job)))
 
 

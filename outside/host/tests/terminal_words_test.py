@@ -1,8 +1,9 @@
 """What a person reads on the terminal of a background print that does not go out, over the real
 chain (the host stand-in, the print core, the spooling framework, the built job sender): each
-sentence once, in words, without the plug-in's codes or message keys. The spooling framework says
-on standard error why the job was not spooled or is kept, and the host adds no line that says it
-again; it ends with status 1. With --verbose the host's last line names the result's plug-in code
+sentence once, in words, without the plug-in's codes or message keys, every line in the name of
+the program the person started (never that of a part inside it, such as the spooling framework).
+The spooling framework says on standard error why the job was not spooled or is kept, and the
+host adds no line that says it again; it ends with status 1. With --verbose the host's last line names the result's plug-in code
 and message key, by which the other tests tell the results apart.
 
 - a spool folder on a read-only file system: the folder and "it is on a read-only file system";
@@ -21,7 +22,8 @@ import re
 import subprocess
 import sys
 
-from background_print_test import MODEL, job_sender_environment, spooled_jobs, wait_until
+from background_print_test import (HOST_LINE, MODEL, job_sender_environment, spooled_jobs,
+                                   wait_until)
 from full_disk_test import in_own_mount_namespace, unmount
 from job_sender_handoff_test import JOBSENDER_CTL, STOP_REASON, job_senders_quit
 from whole_print_test import HOST_TIMEOUT, run_cases
@@ -119,6 +121,9 @@ def terminal_problems(chain, image, shape):
         problems.append("a code or message key on the terminal: %r" % terminal)
     if terminal.count(told) != 1:
         problems.append("%r is not said once: %r" % (told, terminal))
+    for line in terminal.splitlines():
+        if not line.startswith(HOST_LINE):
+            problems.append("a line not in the host's name: %r" % line)
     if host.stdout:
         problems.append("the host says it again: %r" % host.stdout)
     if not verbose.stdout.startswith(verbose_line):

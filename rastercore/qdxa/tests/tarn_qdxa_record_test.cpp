@@ -44,13 +44,39 @@ TEST(TarnQdxaInitialize, FixedValues) {
     EXPECT_EQ(info.medium.paperSize, 19);
     EXPECT_EQ(info.mediumTypeEx.mediaType, 0x0102);
 
-    record.model().HDD = 1;  // storing models announce the job's own copies
     CoreCommonInfoTbl jobRecord{};
     jobRecord.colorMode = 3;  // monochrome photo
     record.context.jobRecord = &jobRecord;
     tarn_QDXA_Initialize(&record.context, record.info);
-    EXPECT_EQ(record.info->jobCopies, 4);
     EXPECT_EQ(record.info->colorMode, 2);
+}
+
+// A model that stores jobs makes the copies itself from the one stream it is sent, direct or from
+// the job sender, so the job asks it for every copy the person asked for; another model is sent
+// each copy (the band loop's pages, or the job sender's sends), each asking for one.
+TEST(TarnQdxaInitialize, TheJobAsksThePrinterForTheCopiesItMakesItself) {
+    const struct {
+        const char* what;
+        std::int32_t hdd;  // model value 6
+        std::int32_t spool;
+        std::uint16_t copies;  // direct: the job's; in the background the core makes one
+        std::uint16_t spoolCopies;
+        std::uint16_t jobCopies;
+    } cases[] = {
+        {"storing model, direct", 1, 0, 4, 0, 4},
+        {"storing model, in the background", 1, 1, 1, 3, 3},
+        {"other model, direct", 0, 0, 4, 0, 1},
+        {"other model, in the background", 0, 1, 1, 3, 1},
+    };
+    for (const auto& c : cases) {
+        Record record;
+        record.model().HDD = c.hdd;
+        record.info->spool = c.spool;
+        record.info->copies = c.copies;
+        record.info->spoolCopies = c.spoolCopies;
+        EXPECT_EQ(tarn_QDXA_Initialize(&record.context, record.info), 0) << c.what;
+        EXPECT_EQ(record.info->jobCopies, c.jobCopies) << c.what;
+    }
 }
 
 TEST(TarnQdxaInitialize, PrintQualityAndOptimise) {

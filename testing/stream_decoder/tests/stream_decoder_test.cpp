@@ -122,6 +122,32 @@ TEST(StreamDecoder, SeedRowsStartEmptyInEachRaster) {
     EXPECT_EQ(decoded.rasters[1].rows[0][0], (Bytes{0, 5}));
 }
 
+TEST(StreamDecoder, PagesAreTheRowsEachResetEjects) {
+    // A job's page ends with a reset; the reset that closes the job's set-up ejects nothing, and
+    // rasters between two resets lie on one page. A row cut off inside its planes prints nothing.
+    const std::string page = kEsc + "&a1N" + twoRowRaster() + kEsc + "E";
+    const std::string setUp = kEsc + "$b3W\x01\x02\x03" + kEsc + "E";
+    const std::string firstPlaneOnly = kEsc + "*r1A" + kEsc + "*b0M" + kEsc + "*b2V\x01\x02";
+    const struct {
+        const char* what;
+        std::string stream;
+        int pages;
+    } cases[] = {
+        {"no page", kHeader + setUp + kClose, 0},
+        {"one page", kHeader + setUp + page + kClose, 1},
+        {"three pages", kHeader + setUp + page + page + page + kClose, 3},
+        {"two rasters on one page",
+         kHeader + setUp + kEsc + "&a1N" + twoRowRaster() + twoRowRaster() + kEsc + "E" + kClose,
+         1},
+        {"a page not ejected when the stream ends", kHeader + setUp + page + twoRowRaster(), 2},
+        {"a row cut inside its planes",
+         kHeader + setUp + twoRowRaster() + kEsc + "E" + firstPlaneOnly, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(decodeStream(bytesOf(c.stream)).pages, c.pages) << c.what;
+    }
+}
+
 TEST(StreamDecoder, MalformedStreamsAreRefusedWithAReason) {
     // A stream that only ends too early is cut (a print broken off); one that is wrong where its
     // bytes are is not.
@@ -307,6 +333,31 @@ std::string fileText(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(file), {}};
 }
 
+// A set-job, set-binder or set-document packet of a 16-bit attribute.
+Bytes attributePacket(std::uint16_t operation, std::uint16_t id, std::uint16_t value) {
+    Bytes packet(qdxa::kHeaderSize);
+    qdxa::writeHeader(packet.data(), {.operation = operation, .sequence = 1, .parameterLength = 4});
+    for (const std::uint16_t field : {id, value}) {
+        packet.push_back(static_cast<std::uint8_t>(field >> 8));
+        packet.push_back(static_cast<std::uint8_t>(field & 0xFF));
+    }
+    return packet;
+}
+
+// Runs stream_decode --qdxa with a summary on `job` in `folder`: its exit status and summary.
+std::pair<int, std::string> decodedSummary(const testsupport::TemporaryFolder& folder,
+                                           const Bytes& job) {
+    const auto input = folder / "job-1.data";
+    std::ofstream(input, std::ios::binary)
+        .write(reinterpret_cast<const char*>(job.data()), static_cast<std::streamsize>(job.size()));
+    const std::string command = std::string(STREAM_DECODE_TOOL) + " --qdxa --png " +
+                                (folder / "page.png").string() + " --summary " +
+                                (folder / "summary").string() + " " + input.string() +
+                                " >/dev/null 2>" + (folder / "errors").string();
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, fileText(folder / "summary")};
+}
+
 TEST(StreamDecodeTool, ACutJobIsNamedCutWithTheRowsItReceived) {
     // A print cancelled or broken off reaches the printer cut: its page is written as far as
     // whole rows came, standard error and the summary name it cut with what was received, and
@@ -336,18 +387,8 @@ TEST(StreamDecodeTool, ACutJobIsNamedCutWithTheRowsItReceived) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         testsupport::TemporaryFolder folder;
-        const auto input = folder / "job-1.data";
-        std::ofstream(input, std::ios::binary)
-            .write(reinterpret_cast<const char*>(c.job.data()),
-                   static_cast<std::streamsize>(c.job.size()));
-        const std::string command = std::string(STREAM_DECODE_TOOL) + " --qdxa --png " +
-                                    (folder / "page.png").string() + " --summary " +
-                                    (folder / "summary").string() + " " + input.string() +
-                                    " >/dev/null 2>" + (folder / "errors").string();
-        const int status = std::system(command.c_str());
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), c.status);
-        const std::string summary = fileText(folder / "summary");
+        const auto [status, summary] = decodedSummary(folder, c.job);
+        EXPECT_EQ(status, c.status);
         EXPECT_NE(summary.find(std::string("stream ") + c.stream + "\n"), std::string::npos)
             << summary;
         EXPECT_EQ(std::filesystem::exists(folder / "page.png"), c.pageRows != 0);
@@ -365,6 +406,56 @@ TEST(StreamDecodeTool, ACutJobIsNamedCutWithTheRowsItReceived) {
             ASSERT_GE(png.size(), 24u);
             EXPECT_EQ(static_cast<unsigned char>(png[23]), c.pageRows);
         }
+    }
+}
+
+// The summary tells the pages the printer received and how many times it prints them: the job's
+// own copy count, which the printer makes the copies from; a job without one (each copy sent as a
+// job of its own) is printed once. The binder's and the document's copy counts are not the job's.
+TEST(StreamDecodeTool, TheSummaryTellsThePagesAndTheCopiesThePrinterMakes) {
+    constexpr std::uint16_t kCopies = 2007;
+    constexpr std::size_t kPiece = 64;
+    const std::string page = kEsc + "&a1N" + twoRowRaster() + kEsc + "E";
+    auto job = [&](std::initializer_list<Bytes> packets, int pages) {
+        Bytes bytes;
+        for (const Bytes& packet : packets) {
+            bytes.insert(bytes.end(), packet.begin(), packet.end());
+        }
+        std::string data = kHeader + kEsc + "E";
+        for (int i = 0; i < pages; ++i) {
+            data += page;
+        }
+        const Bytes printData = qdxaJob(data + kClose, kPiece);
+        bytes.insert(bytes.end(), printData.begin(), printData.end());
+        return bytes;
+    };
+    const struct {
+        const char* what;
+        Bytes job;
+        const char* summary;
+    } cases[] = {
+        {"one page, three copies", job({attributePacket(qdxa::kOpSetJob, kCopies, 3)}, 1),
+         "pages 1\ncopies 3\ntold 1 page, which the printer prints 3 times\n"},
+        {"one page, one copy", job({attributePacket(qdxa::kOpSetJob, kCopies, 1)}, 1),
+         "pages 1\ncopies 1\ntold 1 page\n"},
+        {"no copy count: one copy of a job sent copy by copy", job({}, 1),
+         "pages 1\ncopies 1\ntold 1 page\n"},
+        {"three pages, one copy", job({}, 3), "pages 3\ncopies 1\ntold 3 pages\n"},
+        {"two pages, twice", job({attributePacket(qdxa::kOpSetJob, kCopies, 2)}, 2),
+         "pages 2\ncopies 2\ntold 2 pages, which the printer prints 2 times\n"},
+        {"the binder's and the document's counts",
+         job({attributePacket(qdxa::kOpSetJob, kCopies, 3),
+              attributePacket(qdxa::kOpSetBinder, kCopies, 1),
+              attributePacket(qdxa::kOpSetDocument, kCopies, 1)},
+             1),
+         "pages 1\ncopies 3\ntold 1 page, which the printer prints 3 times\n"},
+        {"no page", job({attributePacket(qdxa::kOpSetJob, kCopies, 3)}, 0),
+         "pages 0\ncopies 3\ntold no page\n"},
+    };
+    for (const auto& c : cases) {
+        testsupport::TemporaryFolder folder;
+        const std::string summary = decodedSummary(folder, c.job).second;
+        EXPECT_NE(summary.find(c.summary), std::string::npos) << c.what << ":\n" << summary;
     }
 }
 
