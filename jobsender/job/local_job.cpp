@@ -138,7 +138,8 @@ std::uint32_t CLocalJob::GetState() {
 
 // (S × 100 / F) / C + N × 100 / C in single precision, truncated; an empty file or no copies
 // leave nothing to measure by, and the result never leaves 0 to 100. A job that waits has sent
-// nothing of its current copy, whatever it has read ahead.
+// nothing of its current copy, whatever it has read ahead. The stream of a job whose printer makes
+// the copies goes once: it counts as one copy, so that the job reaches 100 as its stream does.
 std::int32_t CLocalJob::GetProgress() {
     if (isJobMake_ == 1) {
         return -1;
@@ -146,7 +147,12 @@ std::int32_t CLocalJob::GetProgress() {
     if (fileSize_ <= 0 || copies_ == 0) {
         return 0;
     }
-    const float copies = static_cast<float>(copies_);
+    if (!singleStream_ && copies_ > 1) {
+        std::uint32_t single = 0;
+        ReadSingleJobFlagFromInfo(&single);
+        singleStream_ = single != 0;
+    }
+    const float copies = singleStream_.value_or(false) ? 1.0f : static_cast<float>(copies_);
     const float sent = waitReason_.empty() ? static_cast<float>(sendSize_) : 0.0f;
     const float progress = (sent * kPercent / static_cast<float>(fileSize_)) / copies +
                            static_cast<float>(outputNum_) * kPercent / copies;

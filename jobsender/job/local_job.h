@@ -185,6 +185,8 @@ class CLocalJob {
     std::int32_t statusCode_ = 0;
     std::string waitReason_;
     SentSoFar sentToPrinter_;
+    /// Whether the printer makes the copies from one stream, once read for the progress.
+    std::optional<bool> singleStream_;
     CLocalJob* next_ = nullptr;
     int removalAttempts_ = 0;
     double nextRemoval_ = 0;

@@ -272,6 +272,7 @@ struct ProgressCase {
     std::int64_t sent;
     std::uint32_t output;
     std::int32_t progress;
+    bool single = false;  ///< the printer makes the copies from one stream
 };
 
 TEST_F(JobList, ProgressOverAllCopiesStaysWithin0To100) {
@@ -283,11 +284,13 @@ TEST_F(JobList, ProgressOverAllCopiesStaysWithin0To100) {
         {"an empty file", 0, 2, 0, 0, 1, 0},
         {"no copies", 1000, 0, 0, 500, 0, 0},
         {"more read than measured", 1000, 3, 0, 2000, 2, 100},
+        {"three copies the printer makes, half its stream sent", 1000, 3, 0, 500, 0, 50, true},
+        {"three copies the printer makes, all its stream read", 1000, 3, 0, 1000, 0, 100, true},
     };
     for (const ProgressCase& c : cases) {
         SCOPED_TRACE(c.what);
         Bytes data(c.fileBytes, 0);
-        CLocalJob job(spoolJob(printer_, data, c.copies));
+        CLocalJob job(spoolJob(printer_, data, c.copies, c.single));
         ASSERT_TRUE(job.CalculationFileSize());
         job.SetIsJobMake(c.making);
         job.SetSendSize(c.sent);
