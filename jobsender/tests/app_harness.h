@@ -77,9 +77,10 @@ class AppHarness {
         app_.reset();
     }
 
-  private:
+    /// The longest pause between cycles of a loop for what another thread does.
     static constexpr std::chrono::milliseconds kMostPause{10};
 
+  private:
     events::EventDispatcher dispatcher_;
     std::unique_ptr<jobsender::CAppMain> app_;
 };

@@ -625,14 +625,6 @@ TEST_F(JobSenderProgram, ASpoolFolderNotOfItsUsersOwnIsNotServed) {
         << output;
 }
 
-/// Gives `folder` and all it holds to `user`, as root can.
-void giveTree(const std::filesystem::path& folder, uid_t user, gid_t group) {
-    ASSERT_EQ(::lchown(folder.c_str(), user, group), 0) << folder;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        ASSERT_EQ(::lchown(entry.path().c_str(), user, group), 0) << entry.path();
-    }
-}
-
 // Where the spool folder's lock cannot be had, no job sender runs: it would be a second one,
 // sending the jobs that the first sends. The program ends at once and says why; a client that
 // would start it starts none and says why at once, and a print is kept, told so. A lock file of
@@ -703,14 +695,15 @@ TEST_F(JobSenderProgram, NoJobSenderRunsWithoutTheSpoolFoldersLock) {
             continue;
         }
         const auto& folder = environment_.folder().path();
-        giveTree(folder, testsupport::kNobody, testsupport::kNoGroup);
+        ASSERT_TRUE(testsupport::giveTree(folder, testsupport::kNobody, testsupport::kNoGroup))
+            << folder;
         EXPECT_EQ(testsupport::runUnprivileged([&] {
                       meet(c);
                       return ::testing::Test::HasFailure() ? 1 : 0;
                   }),
                   0)
             << "the case failed as " << testsupport::kNobody << " (its output is above)";
-        giveTree(folder, 0, 0);
+        ASSERT_TRUE(testsupport::giveTree(folder, 0, 0)) << folder;
     }
 }
 

@@ -3,13 +3,19 @@
 // broken streams set aside, and the closes of device jobs that the printer puts off.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <numeric>
+#include <optional>
+#include <thread>
 
 #include "app_harness.h"
 #include "job/sending_record.h"
 #include "qdxa_stream/qdxa_stream.h"
 #include "send/job_send_qdxa.h"
 #include "send/set_up_wait.h"
+#include "support/processor_wait.h"
 
 namespace {
 
@@ -362,6 +368,78 @@ TEST_F(JobStream, AStoppedJobIsSentAgainFromItsFirstCopy) {
 
 /// How long a device call's thread may take to answer, or to give its call up, on a busy machine.
 constexpr std::chrono::seconds kCallPatience{20};
+/// The longest a step that leaves its call to a later step may take from the call's beginning, on
+/// the clock less its thread's waits for a processor: a wait for the call of a few milliseconds,
+/// the rest of its cycle (under 1 ms), and the watch of those waits, which places each within its
+/// looks' interval (10 ms).
+constexpr std::chrono::milliseconds kLongestStepAfterItsCall{25};
+
+using Clock = std::chrono::steady_clock;
+
+/// The device calls in use (the scripted device's), each noting the moment it began first. It is
+/// put in place before the application that makes the calls and goes after it.
+class CallBeginnings {
+  public:
+    CallBeginnings() = default;
+    CallBeginnings(const CallBeginnings&) = delete;
+    CallBeginnings& operator=(const CallBeginnings&) = delete;
+
+    /// When the last call began.
+    Clock::time_point last() const { return last_.load(); }
+
+  private:
+    static jobsender::SenderDeviceCalls noting(jobsender::SenderDeviceCalls calls,
+                                               std::atomic<Clock::time_point>& began) {
+        jobsender::SenderDeviceCalls noted = calls;
+        noted.jobOpen = [&began, open = calls.jobOpen](void** job, void* address, void* options,
+                                                       std::uint32_t* subCode) {
+            began = Clock::now();
+            return open(job, address, options, subCode);
+        };
+        noted.jobSend = [&began, send = calls.jobSend](
+                            void* job, const void* data, std::uint32_t* length,
+                            std::uint8_t lastBlock, std::uint32_t* subCode) {
+            began = Clock::now();
+            return send(job, data, length, lastBlock, subCode);
+        };
+        noted.jobClose = [&began, close = calls.jobClose](void* job, std::uint8_t cancel,
+                                                          std::uint32_t* subCode) {
+            began = Clock::now();
+            return close(job, cancel, subCode);
+        };
+        return noted;
+    }
+
+    std::atomic<Clock::time_point> last_{};
+    const jobsender::SenderDeviceCalls calls_ =
+        noting(jobsender::senderDeviceCalls().current(), last_);
+    const seam::ScopedOverride<jobsender::SenderDeviceCalls> override_{
+        jobsender::senderDeviceCalls(), calls_};
+};
+
+/// Runs cycles, pausing between them as the program's loop does, until a device call holds, at
+/// most `limit` on the clock; how long the step after which the call held took from the call's
+/// beginning (or from its own, for a call that began before it), less what the test's thread,
+/// which runs the steps, lost meanwhile to a busy machine. None when no call came to hold.
+std::optional<std::chrono::nanoseconds> stepLeavingACallHeld(AppHarness& app,
+                                                             ScriptedDevice& device,
+                                                             const CallBeginnings& calls,
+                                                             std::chrono::milliseconds limit) {
+    testsupport::ProcessorWaitRecorder stepThread(
+        std::vector<testsupport::WatchedThreads>{{"self", {::gettid()}}});
+    const Clock::time_point end = Clock::now() + limit;
+    while (Clock::now() < end) {
+        const Clock::time_point stepStart = Clock::now();
+        const std::chrono::milliseconds pause = app.cycle();
+        const Clock::time_point stepEnd = Clock::now();
+        if (device.waitUntilHeld(std::chrono::milliseconds(0))) {
+            const Clock::time_point from = std::max(stepStart, calls.last());
+            return stepEnd - from - stepThread.heldBack(from, stepEnd);
+        }
+        std::this_thread::sleep_for(std::min(pause, AppHarness::kMostPause));
+    }
+    return std::nullopt;
+}
 
 enum class HeldCall { kOpen, kSend, kClose };
 enum class WhileHeld { kLetGo, kStopped, kDeleted, kEnded, kLetGoAsItEnds };
@@ -373,12 +451,13 @@ struct HeldCallCase {
 };
 
 // A printer that keeps a device call waiting never holds the loop: the step that started the call
-// comes back while the call waits, events are answered meanwhile, the job shown as being sent, and
-// a later step takes what the call answers. A stop, a delete or the job sender's end while the call
-// waits gives it up through the job's cancel: the device job is closed as cancelled (an open given
-// up leaves none, a close given up has let its job go), no failure of the printer is told, and the
-// job stays at the head of the stopped queue until a second delete removes it. A close that the
-// printer answered before the cancel reached it records the job as sent, also at the end.
+// comes back once its short wait for the call is over, on a busy machine as on a quiet one, events
+// are answered while the call waits, the job shown as being sent, and a later step takes what the
+// call answers. A stop, a delete or the job sender's end while the call waits gives it up through
+// the job's cancel: the device job is closed as cancelled (an open given up leaves none, a close
+// given up has let its job go), no failure of the printer is told, and the job stays at the head
+// of the stopped queue until a second delete removes it. A close that the printer answered before
+// the cancel reached it records the job as sent, also at the end.
 TEST_F(JobStream, ACallThatThePrinterKeepsWaitingNeverHoldsTheLoop) {
     const seam::ScopedOverride<jobsender::DeviceCallTiming> productionWait(
         jobsender::deviceCallTiming(), jobsender::deviceCallTiming().production());
@@ -408,9 +487,14 @@ TEST_F(JobStream, ACallThatThePrinterKeepsWaitingNeverHoldsTheLoop) {
         device_.closeAnswers =
             c.call == HeldCall::kClose ? std::deque{held(), Answer{}} : std::deque{Answer{}};
         const std::uint32_t id = spoolJob(printer_, data);
+        const CallBeginnings calls;
         AppHarness app;
-        ASSERT_TRUE(app.runUntilWithin(
-            [&] { return device_.waitUntilHeld(std::chrono::milliseconds(0)); }, kCallPatience));
+        const std::optional<std::chrono::nanoseconds> step =
+            stepLeavingACallHeld(app, device_, calls, kCallPatience);
+        ASSERT_TRUE(step.has_value()) << "no call came to hold";
+        EXPECT_LE(*step, kLongestStepAfterItsCall)
+            << "the step that started the call waited for it "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(*step).count() << " ms";
         EXPECT_EQ(app.cycle(), jobsender::kIdleCycle) << "a step waited for the call";
         JobListReply list = app.list();
         ASSERT_EQ(list.jobs.size(), 1u);

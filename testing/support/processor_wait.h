@@ -18,6 +18,12 @@
 // from thread to thread. A sleep of seconds put into the work counts whole: the thread that
 // sleeps does not wait, and the threads that look beside it (the dialog's timers, a test's
 // polls) lose only a moment at each of their looks.
+// The kernel counts a wait only once the thread runs again, all of it at once: beside four busy
+// programs on its processor a thread waits 16 ms at a time, which a look every 10 ms finds whole in
+// one stretch. So the wait a look finds of a thread is laid back over the stretches before that
+// look, the latest first, each taking of it as much as it lasted, where it took place: cut to the
+// last stretch alone, a third of the waits of work beside eight busy loops on two processors was
+// lost.
 // What the rule cannot tell is whether the thread that waited most in a stretch held the work up:
 // a thread that works hard beside the timed work, not for it (a test printer's, a spinning loop),
 // would be taken for it, and its waits taken off a sleep of the work. So a watch counts only the
@@ -175,22 +181,19 @@ class ProcessorWaitWatch {
     /// test's own that looks.
     void leaveOut(pid_t thread) { leftOut_ = thread; }
 
-    /// Ends the stretch since the last look: notes the largest wait any one thread had in it (a
-    /// thread started meanwhile with all of its wait), never more than the stretch lasted. A
-    /// thread that ended meanwhile loses what it waited since the look before.
+    /// Ends the stretch since the last look: lays the wait that each thread had since the look
+    /// before (a thread started meanwhile all of its wait) back over the stretches before now, each
+    /// of which keeps the largest wait any one thread had in it. A thread that ended meanwhile
+    /// loses what it waited since the look before.
     void look() {
         readWaits(current_);
-        const Clock::time_point now = Clock::now();
-        std::chrono::nanoseconds largest{};
+        looks_.push_back({Clock::now(), {}});
         for (const ThreadWait& thread : current_) {
             const auto before = std::lower_bound(previous_.begin(), previous_.end(), thread);
             const bool seen = before != previous_.end() && before->key() == thread.key() &&
                               before->waiting <= thread.waiting;
-            largest = std::max(largest, seen ? thread.waiting - before->waiting : thread.waiting);
+            layBack(seen ? thread.waiting - before->waiting : thread.waiting);
         }
-        const Look& last = looks_.back();
-        looks_.push_back(
-            {now, last.heldBack + std::min<Clock::duration>(largest, now - last.when)});
         std::swap(previous_, current_);
     }
 
@@ -205,7 +208,7 @@ class ProcessorWaitWatch {
     /// What the time since the watch began lost to a busy machine; looks first.
     std::chrono::nanoseconds waitedSinceStart() {
         look();
-        return looks_.back().heldBack;
+        return heldBackUntil(looks_.back().when);
     }
 
   private:
@@ -220,7 +223,7 @@ class ProcessorWaitWatch {
 
     struct Look {
         Clock::time_point when;
-        std::chrono::nanoseconds heldBack;  // since the watch began
+        std::chrono::nanoseconds heldBack;  // in the stretch that this look ends
     };
 
     /// The wait of every watched thread, sorted by process and thread, into `waits` (whose room is
@@ -277,24 +280,36 @@ class ProcessorWaitWatch {
         }
     }
 
+    /// Lays `wait`, one thread's wait that the last look found, over the stretches before that
+    /// look, the latest first, each taking of it up to its length: where a stretch already holds
+    /// a larger wait of another thread, that one stays.
+    void layBack(std::chrono::nanoseconds wait) {
+        for (std::size_t end = looks_.size() - 1; end > 0 && wait > std::chrono::nanoseconds{};
+             --end) {
+            const std::chrono::nanoseconds share =
+                std::min<std::chrono::nanoseconds>(wait, looks_[end].when - looks_[end - 1].when);
+            looks_[end].heldBack = std::max(looks_[end].heldBack, share);
+            wait -= share;
+        }
+    }
+
     /// The watch's held-back time from its start up to `when`, spread evenly over each stretch.
     std::chrono::nanoseconds heldBackUntil(Clock::time_point when) const {
-        const auto after = std::upper_bound(
-            looks_.begin(), looks_.end(), when,
-            [](Clock::time_point time, const Look& look) { return time < look.when; });
-        if (after == looks_.begin()) {
-            return {};
+        std::chrono::nanoseconds heldBack{};
+        for (std::size_t end = 1; end < looks_.size() && when > looks_[end - 1].when; ++end) {
+            const Look& before = looks_[end - 1];
+            const Look& after = looks_[end];
+            if (when >= after.when) {
+                heldBack += after.heldBack;
+                continue;
+            }
+            const double share = std::chrono::duration<double>(when - before.when) /
+                                 std::chrono::duration<double>(after.when - before.when);
+            heldBack += std::chrono::duration_cast<std::chrono::nanoseconds>(
+                std::chrono::duration<double, std::nano>(
+                    share * static_cast<double>(after.heldBack.count())));
         }
-        if (after == looks_.end()) {
-            return looks_.back().heldBack;
-        }
-        const Look& before = *(after - 1);
-        const auto stretch = after->heldBack - before.heldBack;
-        const double share = std::chrono::duration<double>(when - before.when) /
-                             std::chrono::duration<double>(after->when - before.when);
-        return before.heldBack + std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                     std::chrono::duration<double, std::nano>(
-                                         share * static_cast<double>(stretch.count())));
+        return heldBack;
     }
 
     std::vector<WatchedThreads> watched_;

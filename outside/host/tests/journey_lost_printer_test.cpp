@@ -33,6 +33,22 @@ constexpr std::chrono::seconds kNoticeTime{2};
 /// The alert of a print whose printer went away while the job's data went out.
 constexpr char kConnectionLost[] = "MESS_PRINTING_ERROR_CONNECTION_LOST";
 
+/// How the test printer reads a job's data.
+enum class Reading {
+    kAtOnce,  ///< as fast as it comes
+    /// Its connections hold few bytes unread, so that the print waits in its send soon after the
+    /// printer stops reading.
+    kFewUnread,
+    /// A trickle (kTrickleBytes every kTricklePause), so that the job is still arriving once the
+    /// printer, stopped by SIGTERM, has taken the 2 s it gives the jobs already connected to
+    /// finish: some 2.5 MiB of a photo's job of tens of MiB. A quiet machine sends the whole job
+    /// within those 2 s to a printer that reads it as it comes, which then prints it.
+    kSlowly,
+};
+/// The pace of a printer that reads slowly: 64 KiB every 50 ms.
+constexpr char kTrickleBytes[] = "65536";
+constexpr char kTricklePause[] = "50";  ///< milliseconds
+
 struct LostPrinter {
     const char* what;
     host::HostType type;
@@ -41,15 +57,18 @@ struct LostPrinter {
     /// The alert comes within kNoticeTime; not so for a printer that takes its time to stop and
     /// keeps its control port a while without answering.
     bool noticedSoon;
-    /// The printer's connections hold few bytes unread, so that the print waits in its send soon
-    /// after the printer stops reading.
-    bool smallReceiveBuffer = false;
+    Reading reading = Reading::kAtOnce;
 };
 
 /// The test printer's options for `lost`.
 std::vector<std::string> printerOptions(const LostPrinter& lost) {
-    if (lost.smallReceiveBuffer) {
-        return {"--receive-buffer", "4096"};
+    switch (lost.reading) {
+        case Reading::kAtOnce:
+            break;
+        case Reading::kFewUnread:
+            return {"--receive-buffer", "4096"};
+        case Reading::kSlowly:
+            return {"--trickle", kTrickleBytes, "--trickle-pause", kTricklePause};
     }
     return {};
 }
@@ -156,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LostPrinter{"KilledPhotoApplication", host::HostType::PhotoApplication, SIGKILL,
                                 kConnectionLost, true},
                     LostPrinter{"StoppedPhotoApplication", host::HostType::PhotoApplication,
-                                SIGTERM, kConnectionLost, false},
+                                SIGTERM, kConnectionLost, false, Reading::kSlowly},
                     LostPrinter{"RefusedImageEditor", host::HostType::ImageEditor, kNothingListens,
                                 "MESS_CHECKPRINTER_ALERT", true},
                     LostPrinter{"RefusedPhotoApplication", host::HostType::PhotoApplication,
@@ -210,9 +229,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LostPrinter{"KilledImageEditor", host::HostType::ImageEditor, SIGKILL,
                                 kConnectionLost, true},
                     LostPrinter{"SilencedImageEditor", host::HostType::ImageEditor, SIGSTOP,
-                                journey::kCancelledMessage, false, true},
+                                journey::kCancelledMessage, false, Reading::kFewUnread},
                     LostPrinter{"SilencedPhotoApplication", host::HostType::PhotoApplication,
-                                SIGSTOP, journey::kCancelledMessage, false, true}),
+                                SIGSTOP, journey::kCancelledMessage, false, Reading::kFewUnread}),
     [](const testing::TestParamInfo<LostPrinter>& info) { return std::string(info.param.what); });
 
 }  // namespace

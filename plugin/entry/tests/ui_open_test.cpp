@@ -33,6 +33,7 @@
 #include "settings/tests/settings_test_support.h"
 #include "support/scoped_variable.h"
 #include "support/temporary_folder.h"
+#include "support/unprivileged_child.h"
 
 namespace {
 
@@ -530,16 +531,17 @@ TEST_F(UIOpenTest, SecondDialogBesideAnOpenOneIsRefused) {
 
 // Whatever stands at the lock's name and cannot be locked there is taken as the lock of another
 // dialog: going on without it would let a second dialog share, and at its close remove, the
-// first one's identifier file. Nothing planted is followed, opened through or changed.
+// first one's identifier file. Nothing planted is followed, opened through or changed. A file of
+// the user's own that the user may not open is met as "nobody" when the test runs as root, who
+// opens every file: the test's folder is given to that user for the case.
 TEST_F(UIOpenTest, ALockThatCannotBeTakenRefusesAsAHeldOne) {
     const fs::path lock = plugin_entry::dialogLockFile();
     const fs::path target = folder_ / "target";
     writeText(target, "kept");
-    const bool root = ::geteuid() == 0;  // opens any file whatever its mode
     const struct {
         const char* name;
         std::function<void()> plant;
-        bool asRoot = true;
+        bool unprivileged = false;  ///< met by a user without root's privileges
     } cases[] = {
         {"a link to a file", [&] { fs::create_symlink(target, lock); }},
         {"a dangling link", [&] { fs::create_symlink(folder_ / "nothing", lock); }},
@@ -550,14 +552,9 @@ TEST_F(UIOpenTest, ALockThatCannotBeTakenRefusesAsAHeldOne) {
              writeText(lock, "");
              fs::permissions(lock, fs::perms::none);
          },
-         false},
+         true},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (root && !c.asRoot) {
-            continue;
-        }
-        c.plant();
+    const auto expectRefused = [&] {
         port_.alerts.clear();
         events_.clear();
         open();
@@ -566,6 +563,23 @@ TEST_F(UIOpenTest, ALockThatCannotBeTakenRefusesAsAHeldOne) {
         EXPECT_FALSE(fs::exists(interfaceBundleIDFile())) << "written beside no lock";
         EXPECT_EQ(fileText(target), "kept");
         EXPECT_FALSE(fs::exists(folder_ / "nothing"));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.plant();
+        if (c.unprivileged && ::geteuid() == 0) {
+            ASSERT_TRUE(
+                testsupport::giveTree(folder_.path(), testsupport::kNobody, testsupport::kNoGroup));
+            EXPECT_EQ(testsupport::runUnprivileged([&] {
+                          expectRefused();
+                          return testing::Test::HasFailure() ? 1 : 0;
+                      }),
+                      0)
+                << "the case failed as " << testsupport::kNobody << " (its output is above)";
+            ASSERT_TRUE(testsupport::giveTree(folder_.path(), 0, 0));
+        } else {
+            expectRefused();
+        }
         fs::remove_all(lock);
     }
     open();

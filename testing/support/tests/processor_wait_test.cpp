@@ -1,8 +1,8 @@
 // What a watch of processor waits takes off a measured span: threads of this process kept busy on
-// one processor, each ready to run while another holds it, or beside a busy program of another
-// process pinned to the same processor. Threads that wait side by side are not added up, never
-// more than the span is taken off, work handed from thread to thread is followed, and a sleep in
-// the work counts whole.
+// one processor, each ready to run while another holds it, or beside busy programs of other
+// processes pinned to the same processor. Threads that wait side by side are not added up, never
+// more than the span is taken off, work handed from thread to thread is followed, waits longer
+// than the looks' interval count whole, and a sleep in the work counts whole.
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <deque>
 #include <thread>
 #include <vector>
 
@@ -107,39 +108,55 @@ TEST(ProcessorWaitWatch, ThreadsThatWaitSideBySideAreNotAddedUp) {
         << milliseconds(added) << " ms";
 }
 
-// Work handed from one thread to the next, each busy beside a program that holds the same
-// processor half the time, with a sleep between them: both threads' waits are taken off, the
-// sleep is not.
+struct HandedOnCase {
+    const char* what;
+    int busyPrograms;  ///< on the processor of the work
+};
+
+// Work handed from one thread to the next, each busy beside programs that hold the same
+// processor, with a sleep between them: both threads' waits are taken off, the sleep is not. The
+// kernel counts a wait only as the thread runs again: beside four programs, each run comes after
+// a wait of four turns of the processor (16 ms), longer than the looks' interval, which counts
+// whole all the same.
 TEST(ProcessorWaitWatch, WorkHandedOnIsFollowedAndASleepCountsWhole) {
     constexpr std::chrono::milliseconds kBusy{300};
     constexpr std::chrono::milliseconds kSleep{400};
     // The wake-ups of this test's own thread (its sleep, its joins) and the threads' starts.
     constexpr std::chrono::milliseconds kAllowance{60};
-    const BusyProgram busy;
-    ASSERT_TRUE(busy.running());
-    testsupport::ProcessorWaitRecorder recorder;
-    const Clock::time_point start = Clock::now();
-    std::chrono::nanoseconds firstWait{};
-    std::chrono::nanoseconds secondWait{};
-    std::thread([&] {
-        busyFor(kBusy);
-        firstWait = testsupport::threadSchedule("/proc/thread-self")->waiting;
-    }).join();
-    std::this_thread::sleep_for(kSleep);
-    std::thread([&] {
-        busyFor(kBusy);
-        secondWait = testsupport::threadSchedule("/proc/thread-self")->waiting;
-    }).join();
-    const Clock::time_point end = Clock::now();
-    const std::chrono::nanoseconds heldBack = recorder.heldBack(start, end);
-    const std::chrono::nanoseconds waited = firstWait + secondWait;
-    SCOPED_TRACE(testing::Message()
-                 << "the threads waited " << milliseconds(firstWait) << " and "
-                 << milliseconds(secondWait) << " ms, " << kSleep.count()
-                 << " ms asleep between them, of " << milliseconds(end - start) << " ms");
-    EXPECT_GT(waited, kBusy / 2) << "the threads did not wait for the busy program";
-    EXPECT_GE(heldBack, waited * 3 / 4);
-    EXPECT_LE(heldBack, waited + kAllowance);
+    const HandedOnCase cases[] = {
+        {"beside one busy program, waits shorter than the looks' interval", 1},
+        {"beside four busy programs, waits longer than the looks' interval", 4},
+    };
+    for (const HandedOnCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::deque<BusyProgram> busy;
+        for (int program = 0; program < c.busyPrograms; ++program) {
+            ASSERT_TRUE(busy.emplace_back().running());
+        }
+        testsupport::ProcessorWaitRecorder recorder;
+        const Clock::time_point start = Clock::now();
+        std::chrono::nanoseconds firstWait{};
+        std::chrono::nanoseconds secondWait{};
+        std::thread([&] {
+            busyFor(kBusy);
+            firstWait = testsupport::threadSchedule("/proc/thread-self")->waiting;
+        }).join();
+        std::this_thread::sleep_for(kSleep);
+        std::thread([&] {
+            busyFor(kBusy);
+            secondWait = testsupport::threadSchedule("/proc/thread-self")->waiting;
+        }).join();
+        const Clock::time_point end = Clock::now();
+        const std::chrono::nanoseconds heldBack = recorder.heldBack(start, end);
+        const std::chrono::nanoseconds waited = firstWait + secondWait;
+        SCOPED_TRACE(testing::Message()
+                     << "the threads waited " << milliseconds(firstWait) << " and "
+                     << milliseconds(secondWait) << " ms, " << kSleep.count()
+                     << " ms asleep between them, of " << milliseconds(end - start) << " ms");
+        EXPECT_GT(waited, kBusy / 2) << "the threads did not wait for the busy programs";
+        EXPECT_GE(heldBack, waited * 3 / 4);
+        EXPECT_LE(heldBack, waited + kAllowance);
+    }
 }
 
 // The timed work sleeps beside a thread of the same process that spins, not for the work, on a
