@@ -64,8 +64,9 @@ std::vector<LprCommand> receiveJobCommands(const std::string& address, const std
     const std::string jobNumber = device::lprJobNumber(::getpid());
     const std::string controlFile = device::lprControlFile(host, jobNumber);
     std::vector<LprCommand> commands;
-    commands.push_back(
-        {std::string(1, kLprReceiveJob) + device::lprQueueName(address) + kLprLineEnd});
+    commands.push_back({std::string(1, kLprReceiveJob)
+                            .append(device::lprQueueName(address))
+                            .append(1, kLprLineEnd)});
     commands.push_back({std::string(1, kLprReceiveControlFile)
                             .append(std::to_string(controlFile.size()))
                             .append(" cfA")
