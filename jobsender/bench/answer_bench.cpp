@@ -75,9 +75,9 @@ bool timedEvent(Answered answered, const PrinterAddress& printer, Clock::duratio
         took = Clock::now() - start;
         return listed;
     }
+    const QuietStandardError quiet;  // where the print tells that it is queued, or unlisted
     SpooledJob job(printer, "handed.tif", 1, "");
     job.append(stream({10}));
-    const QuietStandardError quiet;  // where the print tells that it is queued
     const Clock::time_point start = Clock::now();
     job.close();
     took = Clock::now() - start;
