@@ -35,7 +35,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kEvents = 100;
 constexpr std::size_t kLargePackets = 128;
-constexpr std::size_t kLargestPayload = 65535;
 constexpr double kMillisecond = 1e6;  // nanoseconds
 
 enum class Printer { kTrickling, kStopped, kTricklingSpoolLockHeld };

@@ -147,12 +147,7 @@ std::int32_t CLocalJob::GetProgress() {
     if (fileSize_ <= 0 || copies_ == 0) {
         return 0;
     }
-    if (!singleStream_ && copies_ > 1) {
-        std::uint32_t single = 0;
-        ReadSingleJobFlagFromInfo(&single);
-        singleStream_ = single != 0;
-    }
-    const float copies = singleStream_.value_or(false) ? 1.0f : static_cast<float>(copies_);
+    const float copies = IsSentOnce() ? 1.0f : static_cast<float>(copies_);
     const float sent = waitReason_.empty() ? static_cast<float>(sendSize_) : 0.0f;
     const float progress = (sent * kPercent / static_cast<float>(fileSize_)) / copies +
                            static_cast<float>(outputNum_) * kPercent / copies;
@@ -204,6 +199,18 @@ bool CLocalJob::ReadSingleJobFlagFromInfo(std::uint32_t* flag) {
         *flag = 0;
     }
     return true;
+}
+
+bool CLocalJob::IsSentOnce() {
+    if (copies_ <= 1) {
+        return true;
+    }
+    if (!singleStream_) {
+        std::uint32_t single = 0;
+        ReadSingleJobFlagFromInfo(&single);
+        singleStream_ = single != 0;
+    }
+    return *singleStream_;
 }
 
 bool CLocalJob::ReadJobStateFromInfo(std::uint32_t* state) {

@@ -100,6 +100,9 @@ class CLocalJob {
     bool ReadData(std::uint8_t* buffer, std::uint32_t* length);
     /// The single-stream flag of "JobInfo"; false (flag 0) when it cannot be read.
     bool ReadSingleJobFlagFromInfo(std::uint32_t* flag);
+    /// True when the job's stream goes to its printer once: it asks for one copy (or none), or its
+    /// printer makes the copies from the stream (its single-stream flag, read once).
+    bool IsSentOnce();
     /// The state of the job's data that "JobInfo" records (kIOSAgencyJobBeingWritten,
     /// kIOSAgencyJobComplete, else to be dropped); false, state 2, when "JobInfo" is missing.
     bool ReadJobStateFromInfo(std::uint32_t* state);
@@ -185,7 +188,7 @@ class CLocalJob {
     std::int32_t statusCode_ = 0;
     std::string waitReason_;
     SentSoFar sentToPrinter_;
-    /// Whether the printer makes the copies from one stream, once read for the progress.
+    /// Whether the printer makes the copies from one stream, once read.
     std::optional<bool> singleStream_;
     CLocalJob* next_ = nullptr;
     int removalAttempts_ = 0;

@@ -113,13 +113,11 @@ bool mayHavePrinted(const SendingJob& sending) {
 // A job sent as one stream, whatever its copies, has no copies to tell apart.
 std::string interruptedSendingReason(CLocalJob& job, const SendingJob& sending) {
     const std::string printer(fieldText(job.GetPrinterName(), kTextFieldBytes));
-    std::uint32_t single = 0;
-    job.ReadSingleJobFlagFromInfo(&single);
     const std::uint32_t copies = job.GetCopies();
     const std::string ended =
         formatted("job %u \"%s\" was being sent to %s when the job sender ended", job.GetJobID(),
                   job.GetJobName(), printer.empty() ? "its printer" : printer.c_str());
-    if (single != 0 || copies <= 1 || sending.copy > copies) {
+    if (job.IsSentOnce() || sending.copy > copies) {
         return ended +
                ": the printer may have printed it; delete it if it did, or restart the queue to "
                "send it again";

@@ -61,14 +61,11 @@ std::string sentToPrinterClause(CLocalJob& job, const SentSoFar& sent) {
     if (!sent.AnythingOut()) {
         return {};
     }
-    std::uint32_t single = 0;
-    job.ReadSingleJobFlagFromInfo(&single);
-    const std::uint32_t copies = job.GetCopies();
-    if (single != 0 || copies <= 1) {
+    if (job.IsSentOnce()) {
         return "the printer was sent " + cutPart(sent, "it", "its") + " and may print it " +
                mayPrint(sent);
     }
-    std::string clause = formatted("of its %u copies, the printer was sent ", copies);
+    std::string clause = formatted("of its %u copies, the printer was sent ", job.GetCopies());
     if (sent.wholeCopies > 0) {
         clause += copiesNamed(sent.wholeCopies) + " whole";
     }

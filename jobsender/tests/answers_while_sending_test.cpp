@@ -31,7 +31,6 @@ using Clock = std::chrono::steady_clock;
 /// A job far larger than the sockets' buffers hold, so that it is still being sent when the test
 /// is done with it, whatever the printer does.
 constexpr std::size_t kLargePackets = 128;
-constexpr std::size_t kLargestPayload = 65535;
 /// Lists asked during the send, this far apart.
 constexpr int kLists = 3;
 constexpr std::chrono::milliseconds kBetweenLists{500};

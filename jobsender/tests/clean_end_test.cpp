@@ -22,7 +22,6 @@ using namespace sendertest;
 /// that a moment in the middle of its data can be chosen, for a printer that takes it in about
 /// two thirds of a second through a small receive buffer.
 constexpr std::size_t kLargeCopyPackets = 128;
-constexpr std::size_t kLargePacketPayload = 65535;
 constexpr testsupport::ReadPace kSteadyPace{.step = 256 * 1024,
                                             .pause = std::chrono::milliseconds(20)};
 /// A printer that reads slowly through a receive buffer that holds a whole small copy: every byte
@@ -78,7 +77,7 @@ PrinterSpeed speedFor(Moment moment) {
 // nothing more reaches the printer.
 TEST(CleanEnd, ACopyIsSentAgainUnaskedOnlyWhenNoByteOfItWentOut) {
     const Bytes small = stream(std::vector<std::size_t>(kPackets, kPacketPayload));
-    const Bytes large = stream(std::vector<std::size_t>(kLargeCopyPackets, kLargePacketPayload));
+    const Bytes large = stream(std::vector<std::size_t>(kLargeCopyPackets, kLargestPayload));
     const EndCase cases[] = {
         {"one copy, before its first byte", 1, Moment::kBeforeItsFirstByte, 0},
         {"one copy, mid-data", 1, Moment::kMidData, 0},

@@ -130,9 +130,9 @@ TEST(JobSenderRecords, TheJobListReplyReadsBack) {
 }
 
 // An acknowledgement is read only as the job sender puts one: 8 bytes of its own type whose
-// stopped and deleted flags are 0 or 1, with the queue's reason when stopped, and in a running
-// queue the job it waits behind, from a record of that job's size. Any other is none, though the
-// reply holds one.
+// stopped and deleted flags are 0 or 1, with the queue's reason when stopped, in a running queue
+// the job it waits behind, from a record of that job's size, and of a deleted job what its printer
+// was sent. Any other is none, though the reply holds one.
 TEST(JobSenderRecords, AnAcknowledgementHoldsOnlyWhatItsFormatHolds) {
     const Bytes running = {0, 0, 1, 2, 0, 0, 0, 0};
     const Bytes stopped = {0, 0, 1, 2, 1, 0, 0, 0};
@@ -160,7 +160,8 @@ TEST(JobSenderRecords, AnAcknowledgementHoldsOnlyWhatItsFormatHolds) {
         {"of a stopped queue", stopped, kTypeJobAcknowledgement,
          JobAcknowledgement{258, true, "paused", false, std::nullopt, ""}, behind},
         {"of a job deleted while it was written", Bytes{0, 0, 1, 2, 0, 1, 0, 0},
-         kTypeJobAcknowledgement, JobAcknowledgement{258, false, "", true, std::nullopt, ""}},
+         kTypeJobAcknowledgement,
+         JobAcknowledgement{258, false, "", true, std::nullopt, "sent 5 bytes"}},
         {"whose stopped flag is 2", Bytes{0, 0, 1, 2, 2, 0, 0, 0}, kTypeJobAcknowledgement, {}},
         {"whose deleted flag is 2", Bytes{0, 0, 1, 2, 0, 2, 0, 0}, kTypeJobAcknowledgement, {}},
         {"whose stopped flag is 255",
@@ -181,6 +182,8 @@ TEST(JobSenderRecords, AnAcknowledgementHoldsOnlyWhatItsFormatHolds) {
             reply.putParameter(kKeyQueuedBehind, kTypeQueuedBehind, *c.queuedBehind);
         }
         reply.putParameter(kKeyStopReason, kTypeText, Bytes{'p', 'a', 'u', 's', 'e', 'd'});
+        const std::string sent = "sent 5 bytes";
+        reply.putParameter(kKeySentToPrinter, kTypeText, Bytes(sent.begin(), sent.end()));
         EXPECT_EQ(holdsJobAcknowledgement(reply), c.record.has_value());
         const auto read = readJobAcknowledgement(reply);
         ASSERT_EQ(read.has_value(), c.read.has_value());
@@ -190,8 +193,14 @@ TEST(JobSenderRecords, AnAcknowledgementHoldsOnlyWhatItsFormatHolds) {
             EXPECT_EQ(read->stopReason, c.read->stopReason);
             EXPECT_EQ(read->deleted, c.read->deleted);
             EXPECT_EQ(read->behind, c.read->behind);
+            EXPECT_EQ(read->sentToPrinter, c.read->sentToPrinter);
         }
     }
+    events::Event deleted;
+    putJobAcknowledgement(deleted, {258, false, "", true, std::nullopt, "sent 5 bytes"});
+    const auto read = readJobAcknowledgement(deleted);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->sentToPrinter, "sent 5 bytes");
 }
 
 // A text longer than a terminal shows is cut after kMaxShownCharacters characters, whatever bytes

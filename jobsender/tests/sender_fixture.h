@@ -18,6 +18,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -56,6 +57,9 @@ inline Bytes packet(std::uint16_t operation, std::size_t payloadSize, std::uint8
     }
     return bytes;
 }
+
+/// The largest payload a packet holds: its length field has 16 bits.
+inline constexpr std::size_t kLargestPayload = std::numeric_limits<std::uint16_t>::max();
 
 /// Packets one after the other, with payloads of the given sizes.
 inline Bytes stream(const std::vector<std::size_t>& payloadSizes) {

@@ -30,7 +30,6 @@ constexpr int kJobsOfEachSender = 2;
 /// Each job takes the daemon longer than an open waits for its answer (five seconds), the printer
 /// reading it a piece at a time and stopped half of the time.
 constexpr std::size_t kPacketsInAJob = 40;
-constexpr std::size_t kPacketPayload = 65535;
 constexpr char kTrickleBytes[] = "65536";
 constexpr char kTricklePause[] = "100";  // milliseconds
 constexpr std::chrono::seconds kStopAndGoPeriod{1};
@@ -82,7 +81,7 @@ TEST(SharedPrinter, EveryConnectionCarriesItsJobWholeWhileTheDaemonServesAnother
     testsupport::PrinterProcess printerProgram({"--out", received.path().string(), "--trickle",
                                                 kTrickleBytes, "--trickle-pause", kTricklePause});
     ASSERT_FALSE(printerProgram.address().empty()) << "the test printer did not start";
-    const Bytes data = stream(std::vector<std::size_t>(kPacketsInAJob, kPacketPayload));
+    const Bytes data = stream(std::vector<std::size_t>(kPacketsInAJob, kLargestPayload));
     std::vector<std::filesystem::path> spoolRoots;
     {
         const StopAndGo stopAndGo(printerProgram);
