@@ -40,6 +40,10 @@ inline constexpr std::uint16_t kOpDocumentEnd = 0x0019;
 inline constexpr std::uint16_t kOpSendData = 0x001A;
 inline constexpr std::uint16_t kOpJobStart2 = 0x006B;
 
+/// The copies attribute of the job, binder and document set packets: a 16-bit count, which the
+/// print core writes and the test tools read back.
+inline constexpr std::uint16_t kAttrCopies = 2007;
+
 /// Results a printer reports in a reply header.
 inline constexpr std::uint16_t kResultSuccess = 1;            ///< the reply carries data
 inline constexpr std::uint16_t kResultSuccessAlso = 4;        ///< success (lists: more may follow)

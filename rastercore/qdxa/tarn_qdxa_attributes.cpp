@@ -7,6 +7,7 @@
 #include "qdxa/packet_writer.h"
 #include "qdxa/tarn_qdxa.h"
 #include "qdxa/tarn_qdxa_internal.h"
+#include "qdxa_protocol/codes.h"
 #include "rastercore/result_codes.h"
 #include "record/qdxa_info.h"
 
@@ -23,7 +24,6 @@ constexpr std::uint16_t kAttrIdentifierOnClient = 8;
 constexpr std::uint16_t kAttrImpressions32 = 275;
 constexpr std::uint16_t kAttrImpressions16 = 2004;
 constexpr std::uint16_t kAttrOctets = 2006;
-constexpr std::uint16_t kAttrCopies = 2007;
 constexpr std::uint16_t kAttrDocumentFormat = 46;
 constexpr std::uint16_t kAttrColorMode = 2104;
 constexpr std::uint16_t kAttrMedium = 2029;
@@ -132,20 +132,20 @@ std::int32_t tarn_QDXA_SetJob_Octets(QDXA_Info* info, const std::uint32_t* value
 
 std::int32_t tarn_QDXA_SetJob_Copise(QDXA_Info* info, const std::uint16_t* value,
                                      std::uint8_t replyFlag, std::int16_t* status) {
-    return setAttribute(info, QDXA_SetJob, kAttrCopies, value, &QDXA_Info::jobCopies, replyFlag,
-                        status);
+    return setAttribute(info, QDXA_SetJob, qdxa::kAttrCopies, value, &QDXA_Info::jobCopies,
+                        replyFlag, status);
 }
 
 std::int32_t tarn_QDXA_SetBinder_Copies(QDXA_Info* info, const std::uint16_t* value,
                                         std::uint8_t replyFlag, std::int16_t* status) {
-    return setAttribute(info, QDXA_SetBinder, kAttrCopies, value, &QDXA_Info::binderCopies,
+    return setAttribute(info, QDXA_SetBinder, qdxa::kAttrCopies, value, &QDXA_Info::binderCopies,
                         replyFlag, status);
 }
 
 std::int32_t tarn_QDXA_SetDocument_Copise(QDXA_Info* info, const std::uint16_t* value,
                                           std::uint8_t replyFlag, std::int16_t* status) {
-    return setAttribute(info, QDXA_SetDocument, kAttrCopies, value, &QDXA_Info::documentCopies,
-                        replyFlag, status);
+    return setAttribute(info, QDXA_SetDocument, qdxa::kAttrCopies, value,
+                        &QDXA_Info::documentCopies, replyFlag, status);
 }
 
 std::int32_t tarn_QDXA_SetDocument_DocumentFormat(QDXA_Info* info, const QDXA_DocumentFormat* value,

@@ -12,8 +12,7 @@ namespace {
 constexpr std::uint8_t kMagicHigh = 0xCD;
 constexpr std::uint8_t kMagicLow = 0xCA;
 constexpr std::uint8_t kVersion = 0x10;
-constexpr std::uint16_t kAttributeCopies = 2007;
-constexpr std::size_t kCopiesBytes = 2;
+constexpr std::size_t kCopiesBytes = sizeof(std::uint16_t);
 
 std::vector<std::uint8_t> copy(std::span<const std::uint8_t> run) {
     return {run.begin(), run.end()};
@@ -89,8 +88,8 @@ std::optional<std::uint16_t> jobCopies(const std::vector<Packet>& packets) {
     std::optional<std::uint16_t> copies;
     for (const Packet& packet : packets) {
         const auto attribute = setAttribute(packet);
-        if (packet.operation == qdxa::kOpSetJob && attribute && attribute->id == kAttributeCopies &&
-            attribute->value.size() == kCopiesBytes) {
+        if (packet.operation == qdxa::kOpSetJob && attribute &&
+            attribute->id == qdxa::kAttrCopies && attribute->value.size() == kCopiesBytes) {
             copies = bytes::loadBE16(attribute->value.data());
         }
     }
