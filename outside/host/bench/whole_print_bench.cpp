@@ -9,12 +9,15 @@
 //
 // Each case runs once and reports CPU seconds of the process ("cpu_s"), printed megapixels per
 // CPU second ("Mpx/s") and the peak resident memory it added above what the process held before
-// ("peak_MB"); the print also reports the bytes it sent.
+// ("peak_MB"); the print also reports the bytes it sent. With WHOLE_PRINT_BENCH_STREAM naming a
+// file, the print writes the job's bytes there too, so that the streams of two builds can be
+// compared byte for byte (they differ only in the job's start time).
 #include <benchmark/benchmark.h>
 #include <vips/vips.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -112,9 +115,17 @@ const host::Image& sourceImage() {
     return image;
 }
 
-// The device library's job calls replaced by a sink that counts the bytes.
+// The device library's job calls replaced by a sink that counts the bytes and keeps them in
+// the file WHOLE_PRINT_BENCH_STREAM names, if any.
 struct CountingSink {
     std::uint64_t bytes = 0;
+    std::ofstream kept;
+
+    CountingSink() {
+        if (const char* path = std::getenv("WHOLE_PRINT_BENCH_STREAM")) {
+            kept.open(path, std::ios::binary | std::ios::trunc);
+        }
+    }
     TransportCalls calls() {
         TransportCalls c = transportCalls().production();
         static char job = 0;
@@ -130,9 +141,12 @@ struct CountingSink {
             *opened = &job;
             return 0u;
         };
-        c.jobSend = [this](void*, const void*, std::uint32_t* length, std::uint8_t,
+        c.jobSend = [this](void*, const void* data, std::uint32_t* length, std::uint8_t,
                            std::uint32_t*) {
             bytes += *length;
+            if (kept.is_open()) {
+                kept.write(static_cast<const char*>(data), *length);
+            }
             return 0u;
         };
         c.jobClose = [](void*, std::uint8_t, std::uint32_t*) { return 0u; };
