@@ -9,7 +9,8 @@
 //
 // Each case runs once and reports CPU seconds of the process ("cpu_s"), printed megapixels per
 // CPU second ("Mpx/s") and the peak resident memory it added above what the process held before
-// ("peak_MB"); the print also reports the bytes it sent. With WHOLE_PRINT_BENCH_STREAM naming a
+// ("peak_MB"); the print also reports the bytes it sent, and the libvips chain, run after it, how
+// many times the print's CPU time it took ("x_print"). With WHOLE_PRINT_BENCH_STREAM naming a
 // file, the print writes the job's bytes there too, so that the streams of two builds can be
 // compared byte for byte (they differ only in the job's start time).
 #include <benchmark/benchmark.h>
@@ -73,11 +74,13 @@ class Measure {
         residentBefore_ = statusKilobytes("VmRSS");
         start_ = cpuSeconds();
     }
-    void report(benchmark::State& state, double printedPixels) const {
+    // Returns the CPU seconds.
+    double report(benchmark::State& state, double printedPixels) const {
         const double seconds = cpuSeconds() - start_;
         state.counters["cpu_s"] = seconds;
         state.counters["Mpx/s"] = printedPixels / kMegapixel / seconds;
         state.counters["peak_MB"] = (statusKilobytes("VmHWM") - residentBefore_) * 1024 / kMegabyte;
+        return seconds;
     }
 
   private:
@@ -154,6 +157,9 @@ struct CountingSink {
     }
 };
 
+// The whole print's CPU seconds in this run, once it has run.
+double printSeconds = 0;
+
 std::string printerProfilePath(const std::string& name) {
     return (cf::Folders::driverRoot() / "Orvane/TARN/Profiles" / name).string();
 }
@@ -200,7 +206,7 @@ void WholePrint(benchmark::State& state) {
     for (auto _ : state) {
         const Measure measure;
         const std::uint32_t result = RasterCore_Process(&record, &progress);
-        measure.report(state, kWidth * kEnlargement * kHeight * kEnlargement);
+        printSeconds = measure.report(state, kWidth * kEnlargement * kHeight * kEnlargement);
         if (result != rastercore::kPlgSuccess) {
             state.SkipWithError(("the print failed: " + std::to_string(result)).c_str());
         }
@@ -240,7 +246,11 @@ void LibvipsChain(benchmark::State& state) {
             vips_icc_transform(enlarged, &matched, profile.c_str(), "input_profile", kSrgbProfile,
                                "depth", 16, nullptr) == 0 &&
             vips_avg(matched, &average, nullptr) == 0;
-        measure.report(state, kWidth * kEnlargement * kHeight * kEnlargement);
+        const double seconds =
+            measure.report(state, kWidth * kEnlargement * kHeight * kEnlargement);
+        if (printSeconds > 0) {
+            state.counters["x_print"] = seconds / printSeconds;
+        }
         for (VipsImage* made : {matched, enlarged, sharpened, tagged, source}) {
             if (made != nullptr) {
                 g_object_unref(made);
