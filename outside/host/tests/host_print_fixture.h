@@ -1,13 +1,18 @@
 // Prints of the host stand-in through the print core to the test printer over LPR, read back: a
 // fixture that fills the job record of a choice of the command line over a host shell of an
-// image, prints it as the host prints it and decodes the page the printer received.
+// image, prints it as the host prints it and decodes the page the printer received. With
+// HOST_PRINTS_KEEP naming a folder, each job the printer received is also kept there, under its
+// test's name, number and label, so that the jobs of two builds can be compared byte for byte.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -97,12 +102,32 @@ class HostPrintTest : public testing::Test {
         }
         const std::vector<testsupport::PrinterJob> jobs = printer_->jobs();
         const std::vector<std::uint8_t> bytes(jobs.back().data.begin(), jobs.back().data.end());
+        keep(bytes, label);
         std::string decodeError;
         stream_ = modeltest::decodedJob(bytes, &decodeError);
         EXPECT_TRUE(stream_.ok) << label << ": " << decodeError;
         streamdecoder::PageImage page = streamdecoder::composePage(stream_);
         EXPECT_FALSE(page.rgb.empty()) << label << ": the job holds no raster";
         return page;
+    }
+
+    // The job's bytes in the folder HOST_PRINTS_KEEP names, if any.
+    void keep(const std::vector<std::uint8_t>& bytes, const std::string& label) const {
+        const char* folder = std::getenv("HOST_PRINTS_KEEP");
+        if (folder == nullptr) {
+            return;
+        }
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(test->test_suite_name()) + "-" + test->name() + "-" +
+                           std::to_string(jobs_) + "-" + label;
+        for (char& c : name) {
+            if (std::isalnum(static_cast<unsigned char>(c)) == 0 && c != '-') {
+                c = '_';
+            }
+        }
+        std::ofstream(std::string(folder) + "/" + name + ".bin", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
     }
 
     modeltest::ModelEnvironment env_;
