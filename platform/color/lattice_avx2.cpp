@@ -9,6 +9,7 @@
 // sums, the same rounding. Built for AVX2 function by function, so that the rest of the program
 // stays on the baseline instruction set; applyLattice and applyLattices only call in here when the
 // processor runs AVX2.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -32,15 +33,13 @@ constexpr std::size_t kLanes = 8;
 constexpr std::size_t kSamplesPerStep = kLanes * kResults;
 constexpr std::size_t kSamplesPerHalf = kSamplesPerStep / 2;
 
-// A block's two 32-bit words, gathered at these indices from the block's start.
-static_assert(sizeof(AxisBlock) == 2 * sizeof(std::uint32_t));
-static_assert(std::is_standard_layout_v<AxisBlock>);
-constexpr int kBlockWords = 2;
-constexpr int kRiseWord = 1;
+// A block's two 32-bit words, loaded whole: the cell and fraction first, then the rise.
+static_assert(sizeof(AxisBlock) == sizeof(long long));
+static_assert(std::is_standard_layout_v<AxisBlock> &&
+              offsetof(AxisBlock, rise) == sizeof(std::uint32_t));
 
-// Gathers address bytes: 16-bit words of lattices, 32-bit words of axis blocks.
+// Gathers address bytes: 16-bit words of lattices.
 constexpr int kWordScale = 2;
-constexpr int kBlockWordScale = 4;
 // pshufb takes no byte where its index has the top bit set, and clears it.
 constexpr char kNone = static_cast<char>(0x80);
 // Blends of 16-bit halves: the upper half of every 32-bit lane from the second operand.
@@ -160,21 +159,43 @@ inline __m128i load(const std::uint16_t* at) {
         _mm256_or_si256(_mm256_slli_epi32(fraction, kStepBits), _mm256_and_si256(inner, stride))};
 }
 
-// The baseline's blockPosition, lane by lane.
+// The axis blocks of eight pixels' samples on `axis`, whose first words go to `packed` and
+// second words to `rise`, in pixel order. Eight scalar loads put into vectors cost less than two
+// gathers on processors whose gathers are microcoded, and little more on the others.
+struct BlockWords {
+    __m256i packed, rise;
+};
+
+[[gnu::target("avx2")]] inline BlockWords blocksOf(const LatticeAxes& axes, std::size_t axis,
+                                                   const std::uint16_t* in) {
+    const auto& blocks = axes.sixteen[axis];
+    const auto block = [&](std::size_t pixel) {
+        return std::bit_cast<long long>(blocks[in[pixel * kResults + axis] >> kBlockShift]);
+    };
+    // Pixels 0 1 and 4 5 in one vector, 2 3 and 6 7 in the other, so that taking the even and
+    // the odd words of both, 128-bit half by half, leaves them in pixel order.
+    const __m256i low = _mm256_setr_epi64x(block(0), block(1), block(4), block(5));
+    const __m256i high = _mm256_setr_epi64x(block(2), block(3), block(6), block(7));
+    constexpr int kEvenWords = _MM_SHUFFLE(2, 0, 2, 0);
+    constexpr int kOddWords = _MM_SHUFFLE(3, 1, 3, 1);
+    return {_mm256_castps_si256(
+                _mm256_shuffle_ps(_mm256_castsi256_ps(low), _mm256_castsi256_ps(high), kEvenWords)),
+            _mm256_castps_si256(
+                _mm256_shuffle_ps(_mm256_castsi256_ps(low), _mm256_castsi256_ps(high), kOddWords))};
+}
+
+// The baseline's blockPosition, lane by lane, for the eight pixels at `in` whose samples on
+// `axis` are `values`.
 [[gnu::target("avx2")]] inline Positions positionsOn(const LatticeAxes& axes, std::size_t axis,
-                                                     __m256i values) {
-    const int* blocks = reinterpret_cast<const int*>(axes.sixteen[axis].data());
-    static_assert(kBlockWords == 2);
-    const __m256i words = _mm256_slli_epi32(_mm256_srli_epi32(values, kBlockShift), 1);
-    const __m256i packed = _mm256_i32gather_epi32(blocks, words, kBlockWordScale);
-    const __m256i rise = _mm256_i32gather_epi32(blocks + kRiseWord, words, kBlockWordScale);
+                                                     const std::uint16_t* in, __m256i values) {
+    const BlockWords blocks = blocksOf(axes, axis, in);
     const __m256i first =
-        _mm256_and_si256(packed, _mm256_set1_epi32(static_cast<int>(kBlockFractionMask)));
-    const __m256i cell = _mm256_srli_epi32(packed, kAxisCellShift);
+        _mm256_and_si256(blocks.packed, _mm256_set1_epi32(static_cast<int>(kBlockFractionMask)));
+    const __m256i cell = _mm256_srli_epi32(blocks.packed, kAxisCellShift);
     const __m256i within =
         _mm256_and_si256(values, _mm256_set1_epi32(static_cast<int>(kLatticeNodeStep - 1)));
     const __m256i fraction = _mm256_srli_epi32(
-        _mm256_add_epi32(first, _mm256_mullo_epi32(within, rise)), kBlockFractionBits);
+        _mm256_add_epi32(first, _mm256_mullo_epi32(within, blocks.rise)), kBlockFractionBits);
     const __m256i stride = _mm256_set1_epi32(kStrides[axis]);
     return {_mm256_mullo_epi32(cell, stride),
             _mm256_or_si256(_mm256_slli_epi32(fraction, kStepBits), stride)};
@@ -290,10 +311,11 @@ struct PairSums {
 [[gnu::target("avx2")]] inline void applyEight(const std::int16_t* points, const LatticeAxes& axes,
                                                const std::uint16_t* in, std::uint16_t* out) {
     const Samples samples = samplesOf(in);
-    applyEight(points,
-               tetrahedraOf(positionsOn(axes, 0, samples.red), positionsOn(axes, 1, samples.green),
-                            positionsOn(axes, 2, samples.blue)),
-               out);
+    applyEight(
+        points,
+        tetrahedraOf(positionsOn(axes, 0, in, samples.red), positionsOn(axes, 1, in, samples.green),
+                     positionsOn(axes, 2, in, samples.blue)),
+        out);
 }
 
 // Eight pixels' samples through an even lattice into `out`, 24 words.
