@@ -83,8 +83,8 @@ struct AxisPosition {
 /// Where the input values of one block of kLatticeNodeStep values fall on an axis: their
 /// cell (its lower grid point's index, above kAxisCellShift) and their fraction of the way to
 /// the upper point as that of the block's first value (below kAxisCellShift) and the rise from
-/// one value to the next, both in 1/256ths. Eight bytes, so that rows look a block up with
-/// two 32-bit loads.
+/// one value to the next, both in 1/256ths. Eight bytes, so that rows look a block up with one
+/// 64-bit load.
 struct AxisBlock {
     std::uint32_t cellAndFraction;
     std::uint32_t rise;
