@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 
 #include "band/band_services.h"
 #include "band/blank_skip.h"
@@ -37,14 +36,12 @@ std::size_t pixelBytes(const PLGContext& context) {
     return (static_cast<std::size_t>(context.bitsPerPixel) + 7) / 8;
 }
 
-// Every line buffer holds its working line: the band line the image line, the copy and the
-// colour output the band line.
+// Every line buffer holds its working line: the band line the image line, the colour output
+// the band line.
 bool lineBuffersFit(const PLGContext& context) {
     const std::size_t pixel = pixelBytes(context);
-    const std::size_t bandLine = pixel * context.bandLineWidth;
     return context.bandLineSize >= pixel * context.imageLineWidth &&
-           context.colorOutputLineSize >= bandLine &&
-           (context.colorOnCopy == 0 || context.colorCopySize >= bandLine);
+           context.colorOutputLineSize >= pixel * context.bandLineWidth;
 }
 
 bool sharesLines(const TARNRect& image, const TARNRect& caption) {
@@ -272,14 +269,10 @@ std::int32_t BandLoop::pollCancel() {
                : kResultOk;
 }
 
+// The band line is only read, so a line that enlargement repeats is processed from it again.
 std::int32_t BandLoop::processColor(TARNRect* rect) {
-    std::uint8_t* source = context_.bandLine;
-    if (context_.colorOnCopy != 0) {
-        std::memcpy(context_.colorCopy, context_.bandLine,
-                    pixelBytes(context_) * static_cast<std::size_t>(rect->right - rect->left));
-        source = context_.colorCopy;
-    }
-    return services_.colorProcessing(context_.colorInfo, source, rect, context_.colorOutputLine);
+    return services_.colorProcessing(context_.colorInfo, context_.bandLine, rect,
+                                     context_.colorOutputLine);
 }
 
 // Blank skipping, then the caption line and the raster restart its width change needs.
@@ -346,7 +339,7 @@ std::int32_t mainloop_for_LFP(PLGContext* context) {
     if (context == nullptr || context->cmdInfo == nullptr || context->qdxaInfo == nullptr ||
         context->jobRecord == nullptr || context->commandBuffer == nullptr ||
         context->bandLine == nullptr || context->colorOutputLine == nullptr ||
-        (context->colorOnCopy != 0 && context->colorCopy == nullptr) || !lineBuffersFit(*context)) {
+        !lineBuffersFit(*context)) {
         return kResultFailure;
     }
     // The generator's bound covers the largest band and every raster restart, so a buffer of

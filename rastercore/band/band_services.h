@@ -25,7 +25,7 @@ struct BandServices {
                                std::int32_t* rightOut)>
         captionSetBuff;
     /// Colour-processes the (right - left) pixels of `source` for the printer into
-    /// `destination`; 0 or a failure code.
+    /// `destination`, only reading `source`; 0 or a failure code.
     std::function<std::int32_t(Color_Info* color, std::uint8_t* source, TARNRect* rect,
                                std::uint8_t* destination)>
         colorProcessing;

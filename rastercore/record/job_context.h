@@ -105,9 +105,6 @@ struct PLGContext {
     std::uint8_t* sharpenWindow;        ///< three working rows
     std::uint8_t* bandLine;             ///< one working line, image line width wide
     std::uint32_t bandLineSize;         ///< bytes
-    std::uint8_t* colorCopy;            ///< one working line, band line width wide
-    std::uint32_t colorCopySize;        ///< bytes
-    std::uint8_t colorOnCopy;           ///< scale above 1: colour-process from the copy
     std::uint8_t* colorOutputLine;      ///< one working line, band line width wide
     std::uint32_t colorOutputLineSize;  ///< bytes
     /// The commands of one band or one raster restart; the band loop refuses a buffer smaller

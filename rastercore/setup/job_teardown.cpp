@@ -22,12 +22,12 @@ namespace {
 
 void releaseBuffers(PLGContext& context) {
     for (std::uint8_t** buffer :
-         {&context.rgbRow, &context.sharpenWindow, &context.bandLine, &context.colorCopy,
-          &context.colorOutputLine, &context.commandBuffer, &context.captionMergeLine,
-          &context.captionBitmap, &context.captionColorLine, &context.fetchedLine}) {
+         {&context.rgbRow, &context.sharpenWindow, &context.bandLine, &context.colorOutputLine,
+          &context.commandBuffer, &context.captionMergeLine, &context.captionBitmap,
+          &context.captionColorLine, &context.fetchedLine}) {
         Dispose_MemoryClear(buffer, kUnusedKind);
     }
-    context.rgbRowSize = context.bandLineSize = context.colorCopySize = 0;
+    context.rgbRowSize = context.bandLineSize = 0;
     context.colorOutputLineSize = context.commandBufferSize = context.captionBitmapSize = 0;
 }
 

@@ -39,7 +39,6 @@ TEST(JobBandLoop, JobEndReportsTheCopiesMade) {
                 [](PLGContext* context) {
                     // The driver's band buffers; the rest belongs to the test job.
                     Dispose_MemoryClear(&context->bandLine, kUnusedKind);
-                    Dispose_MemoryClear(&context->colorCopy, kUnusedKind);
                     Dispose_MemoryClear(&context, kUnusedKind);
                     return 0;
                 },

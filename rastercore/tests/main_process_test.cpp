@@ -93,7 +93,6 @@ struct RecordingJob {
         steps.terminate = [this](PLGContext* context) {
             calls.push_back("terminate");
             Dispose_MemoryClear(&context->bandLine, kUnusedKind);
-            Dispose_MemoryClear(&context->colorCopy, kUnusedKind);
             Dispose_MemoryClear(&context, kUnusedKind);
             return kResultOk;
         };
@@ -189,20 +188,17 @@ TEST(MainProcess, PatternJobPrintsThroughThePatternSteps) {
                                 "patternPrintLoop", "endJob", "jobClose", "terminate"}));
 }
 
-TEST(MainProcess, BandBuffersAreSizedAndCopyFlagFollowsTheScale) {
+TEST(MainProcess, BandLineIsSizedForTheImageLineAtEveryScale) {
     for (const double scale : {1.0, 1.5}) {
         RecordingJob job;
         job.bitsPerPixel = 48;
         job.imageLineWidth = 7;
         job.bandLineWidth = 9;
         job.scale = scale;
-        job.duringPages = [scale](PLGContext* context) {
+        job.duringPages = [](PLGContext* context) {
             ASSERT_NE(context->bandLine, nullptr);
-            ASSERT_NE(context->colorCopy, nullptr);
-            // Writing the whole lines is clean under AddressSanitizer only when sized right.
+            // Writing the whole line is clean under AddressSanitizer only when sized right.
             std::memset(context->bandLine, 1, 6 * 7);
-            std::memset(context->colorCopy, 1, 6 * 9);
-            EXPECT_EQ(context->colorOnCopy, scale > 1.0 ? 1 : 0);
         };
         JobRecord record(0);
         EXPECT_EQ(runJob(job.steps(), nullptr, &record.table, nullptr), 0u);

@@ -76,7 +76,6 @@ class BandJob {
         c.rotate = setup.rotate ? 1 : 0;
         c.copies = setup.copies;
         c.scale[0] = c.scale[1] = setup.scale;
-        c.colorOnCopy = setup.scale > 1.0 ? 1 : 0;
         const std::uint32_t lineCount = setup.rotate ? setup.sourceWidth : setup.sourceHeight;
         const std::uint32_t pixelCount = setup.rotate ? setup.sourceHeight : setup.sourceWidth;
         c.imageRect = setup.imageRect.right > 0
@@ -129,7 +128,6 @@ class BandJob {
         allocate(&c.commandBuffer, &c.commandBufferSize,
                  setup.commandBufferSize != 0 ? setup.commandBufferSize : info.bandCommandSize);
         allocate(&c.bandLine, &c.bandLineSize, pixelBytes * c.imageLineWidth);
-        allocate(&c.colorCopy, &c.colorCopySize, pixelBytes * c.bandLineWidth);
         allocate(&c.colorOutputLine, &c.colorOutputLineSize, pixelBytes * c.bandLineWidth);
         converted_.resize(pixelBytes * pixelCount);
         services = recordingServices();
@@ -137,9 +135,8 @@ class BandJob {
 
     ~BandJob() {
         PLGContext& c = context();
-        for (std::uint8_t** buffer :
-             {&c.commandBuffer, &c.bandLine, &c.colorCopy, &c.colorOutputLine, &c.captionMergeLine,
-              &c.captionBitmap, &c.captionColorLine}) {
+        for (std::uint8_t** buffer : {&c.commandBuffer, &c.bandLine, &c.colorOutputLine,
+                                      &c.captionMergeLine, &c.captionBitmap, &c.captionColorLine}) {
             Dispose_MemoryClear(buffer, kUnusedKind);
         }
         tarn_QDXA_Terminate(packet_);

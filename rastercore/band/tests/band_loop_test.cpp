@@ -216,7 +216,7 @@ TEST(BandLoop, ResamplerAndAccumulatorSizes) {
             setup.imageRect = c.image;
             setup.filter = c.filter;
             setup.wide = wide;
-            setup.scale = 2.0;  // colour from the copy buffer
+            setup.scale = 2.0;
             BandJob job(setup);
             // A constant image stays constant through every filter and the accumulator.
             for (auto& sample : job.host.image.samples) {
