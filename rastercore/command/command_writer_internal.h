@@ -52,6 +52,32 @@ class CommandWriter {
         return bytes(digits, static_cast<std::size_t>(end - digits));
     }
 
+    /// The decimal count of data bytes, `terminator` and the data, which `code(at)` writes at
+    /// `at` (never more than `most` bytes, which it may all use as scratch) and counts. The data
+    /// are coded in place after room for the digits of `most`, and move up when their count has
+    /// fewer. False, with nothing written, when the writer has no room for `most` data bytes.
+    template <typename Code>
+    bool codedBytes(std::uint8_t terminator, std::uint32_t most, Code code) {
+        char digits[kNumberChars];
+        const auto write = [&digits](std::uint32_t value) {
+            return static_cast<std::size_t>(
+                std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+        };
+        const std::size_t headRoom = write(most) + 1;
+        if (!fits_ || headRoom + most > static_cast<std::size_t>(cursor_->end - at_)) {
+            return false;
+        }
+        const std::uint32_t count = code(at_ + headRoom);
+        const std::size_t head = write(count) + 1;  // `digits` now holds the count's
+        if (head < headRoom) {
+            std::memmove(at_ + head, at_ + headRoom, count);
+        }
+        std::memcpy(at_, digits, head - 1);
+        at_[head - 1] = terminator;
+        at_ += head + count;
+        return true;
+    }
+
     std::int32_t finish(std::uint32_t* length) {
         if (!fits_) {
             *length = 0;

@@ -95,12 +95,17 @@ class BandWriter {
         }
     }
 
-    // Row `r` against row r - 1, or for r = 0 against the seed stores.
+    // Row `r` against row r - 1, or for r = 0 against the seed stores; coded straight into the
+    // commands, or through the work buffer when the cursor has no room for the longest coding.
     void seedRow(std::uint32_t r) {
         for (int p = 0; p < rows_.count; ++p) {
             const SeedStore& store = info_.seedStores[p];
             const std::uint8_t* seed = r == 0 ? store.bytes : rows_.row(p, r - 1);
             const std::uint32_t seedLength = r == 0 ? store.length : rows_.bytes[p];
+            if (writeSeedRowTransfer(cursor_, p + 1 == rows_.count, seed, seedLength,
+                                     rows_.row(p, r), rows_.bytes[p])) {
+                continue;
+            }
             std::uint32_t coded = 0;
             SeedRow2(seed, seedLength, rows_.row(p, r), rows_.bytes[p], info_.workBuffer, &coded);
             send(p, info_.workBuffer, coded);

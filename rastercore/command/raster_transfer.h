@@ -5,7 +5,9 @@
 // command once per band. Compression 3 (seed row) codes each row against the previous row of the
 // same plane, across band boundaries through the seed stores; when every store is empty, the
 // band's first row goes out PackBits-coded under ESC*b2M and the rest under ESC*b3M, one method
-// command per row. Nothing is allocated: compressed rows pass through the caller's work buffer.
+// command per row. Nothing is allocated: seed-row rows are coded in the commands themselves, and
+// PackBits rows (and seed-row rows when the cursor has no room for their longest coding) pass
+// through the caller's work buffer.
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "command/command_writer_internal.h"
+#include "command/seed_row.h"
 
 using command_detail::CommandWriter;
 
@@ -14,6 +15,10 @@ constexpr std::int32_t kMaxConfigurableSpaceId = 5;
 constexpr std::uint8_t kThreePlaneBlockBytes = 6;
 constexpr std::uint8_t kFourPlaneBlockBytes = 10;
 constexpr std::uint8_t kSixPlaneBlockBytes = 12;
+// Row transfers: ESC*b<n>V for a plane another plane of the row follows, W for the last.
+constexpr char kRasterDataPrefix[] = "*b";
+constexpr std::uint8_t kPlaneEnd = 'V';
+constexpr std::uint8_t kRowEnd = 'W';
 
 std::int32_t dataCommand(CommandCursor* cursor, std::uint32_t* length, const char* prefix,
                          std::uint8_t terminator, const std::uint8_t* data,
@@ -154,12 +159,12 @@ std::int32_t SRL_StartRas(CommandCursor* cursor, std::uint32_t* length, std::uin
 
 std::int32_t SRL_TRasDat_Plane(CommandCursor* cursor, std::uint32_t* length,
                                const std::uint8_t* data, std::uint32_t dataLength) {
-    return dataCommand(cursor, length, "*b", 'V', data, dataLength);
+    return dataCommand(cursor, length, kRasterDataPrefix, kPlaneEnd, data, dataLength);
 }
 
 std::int32_t SRL_TRasDat_RowBlock(CommandCursor* cursor, std::uint32_t* length,
                                   const std::uint8_t* data, std::uint32_t dataLength) {
-    return dataCommand(cursor, length, "*b", 'W', data, dataLength);
+    return dataCommand(cursor, length, kRasterDataPrefix, kRowEnd, data, dataLength);
 }
 
 std::int32_t SRL_TransferGeneralDat(CommandCursor* cursor, std::uint32_t* length,
@@ -174,6 +179,23 @@ std::int32_t SRL_UnivExit(CommandCursor* cursor, std::uint32_t* length) {
 std::int32_t SRL_V_SetGraphResolution(CommandCursor* cursor, std::uint32_t* length,
                                       std::uint16_t dpi) {
     return numberCommand(cursor, length, "$r", dpi, 'Y');
+}
+
+bool writeSeedRowTransfer(CommandCursor* cursor, bool lastPlane, const std::uint8_t* seed,
+                          std::uint32_t seedLength, const std::uint8_t* row,
+                          std::uint32_t rowLength) {
+    CommandWriter writer(cursor);
+    writer.escape().text(kRasterDataPrefix);
+    const auto code = [&](std::uint8_t* at) {
+        std::uint32_t count = 0;
+        return SeedRow2(seed, seedLength, row, rowLength, at, &count);
+    };
+    if (!writer.codedBytes(lastPlane ? kRowEnd : kPlaneEnd, seedRowMaxOutput(rowLength), code)) {
+        return false;
+    }
+    std::uint32_t length = 0;
+    writer.finish(&length);
+    return true;
 }
 
 std::int32_t SRL_YOfset(CommandCursor* cursor, std::uint32_t* length, std::int32_t rows) {

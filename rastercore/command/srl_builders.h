@@ -54,6 +54,13 @@ std::int32_t SRL_TRasDat_Plane(CommandCursor* cursor, std::uint32_t* length,
 /// The last plane of a row: ESC*b<length>W and the bytes.
 std::int32_t SRL_TRasDat_RowBlock(CommandCursor* cursor, std::uint32_t* length,
                                   const std::uint8_t* data, std::uint32_t dataLength);
+/// The transfer of `SRL_TRasDat_Plane` (or, when `lastPlane`, of `SRL_TRasDat_RowBlock`) of a
+/// plane row seed-row coded against its seed (`SeedRow2`), coded straight into the command.
+/// False, with nothing written and the cursor as it was, when the cursor has no room for the
+/// longest coding (`seedRowMaxOutput`); the caller then codes the row elsewhere.
+bool writeSeedRowTransfer(CommandCursor* cursor, bool lastPlane, const std::uint8_t* seed,
+                          std::uint32_t seedLength, const std::uint8_t* row,
+                          std::uint32_t rowLength);
 /// Row skip ESC*b<rows>Y.
 std::int32_t SRL_YOfset(CommandCursor* cursor, std::uint32_t* length, std::int32_t rows);
 

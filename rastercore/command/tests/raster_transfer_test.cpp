@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "command/seed_row.h"
 #include "command_bytes.h"
 #include "rastercore/result_codes.h"
 
@@ -103,6 +105,54 @@ TEST(RasterTransfer, SeedRowChainRunsAcrossBands) {
                                               "c\x1B*b3W\x01"
                                               "ef"));
     EXPECT_EQ(t.run(kCompSeedRow, 2, 1), text("\x1B*b3M\x1B*b0V\x1B*b0V\x1B*b0W"));
+}
+
+TEST(RasterTransfer, SeedRowsAreCodedIntoTheCommandsWhateverTheRoomLeft) {
+    // One 8-bit plane row of 100 bytes against a stored seed, whose longest coding takes 115
+    // bytes: a coding with fewer length digits than that moves up behind its length. A cursor
+    // with room for the coding but not for the longest one gets the same bytes through the work
+    // buffer; one byte less fails the band.
+    constexpr std::uint32_t kWidth = 100;
+    const TARNColorSpace grey{2, 1, {0, 0, 0, 0, 0, 0, 8}};
+    Bytes seed(kWidth);
+    for (std::uint32_t i = 0; i < kWidth; ++i) {
+        seed[i] = static_cast<std::uint8_t>(i);
+    }
+    const struct {
+        const char* what;
+        std::uint32_t changeEvery;  // 0: none
+    } cases[] = {{"equal rows", 0}, {"every 30th byte", 30}, {"every byte", 1}};
+    for (const auto& c : cases) {
+        Bytes row = seed;
+        for (std::uint32_t i = 0; c.changeEvery != 0 && i < kWidth; i += c.changeEvery) {
+            row[i] ^= 0x80;
+        }
+        Bytes coded(seedRowMaxOutput(kWidth));
+        std::uint32_t codedLength = 0;
+        SeedRow2(seed.data(), kWidth, row.data(), kWidth, coded.data(), &codedLength);
+        const Bytes expected = text("\x1B*b3M\x1B*b" + std::to_string(codedLength) + "W") +
+                               Bytes(coded.begin(), coded.begin() + codedLength);
+        for (const std::size_t room : {std::size_t{4096}, expected.size(), expected.size() - 1}) {
+            Bytes out(room);
+            CommandCursor cursor(out.data(), static_cast<std::uint32_t>(room));
+            Bytes work(2 * kWidth);
+            Bytes stored = seed;  // the transfer keeps its last row here
+            SeedStore stores[kMaxPlanes] = {};
+            stores[0] = SeedStore{kWidth, stored.data(), kWidth};
+            const TRasDataInfo info{row.data(), work.data(),  &grey, kWidth,
+                                    1,          kCompSeedRow, stores};
+            std::uint32_t count = 0;
+            const std::int32_t result = TARNTransferRasterData(&cursor, &count, &info);
+            if (room < expected.size()) {
+                EXPECT_EQ(result, rastercore::kCommandBadArgument) << c.what;
+                EXPECT_EQ(count, 0u) << c.what;
+                continue;
+            }
+            ASSERT_EQ(result, rastercore::kResultOk) << c.what << ", room " << room;
+            EXPECT_EQ(Bytes(out.begin(), out.begin() + count), expected)
+                << c.what << ", room " << room;
+        }
+    }
 }
 
 TEST(RasterTransfer, OnePlaneRowsAreReadAtTheRoundedStride) {
