@@ -3,6 +3,7 @@
 
 #include "bytes/byte_order.h"
 #include "command/bit_map.h"
+#include "command/color_format_internal.h"
 #include "command/plane_layout.h"
 #include "rastercore/result_codes.h"
 #include "util/units.h"
@@ -76,7 +77,7 @@ void packRow(const std::uint8_t* in, std::uint32_t step, std::uint32_t width, st
 // lone last sample with its spare bits 0, go out byte by byte so nothing past the row is
 // touched.
 template <typename In, std::uint32_t Count>
-void packTwelveBitRows(const std::uint8_t* in, std::uint32_t width, std::uint8_t* const* outs) {
+void packTwelveBitRowsOf(const std::uint8_t* in, std::uint32_t width, std::uint8_t* const* outs) {
     constexpr std::uint32_t kShift = kWideBits - kTwelveBits;
     constexpr std::uint32_t kPixelBytes = Count * In::kBytes;
     const auto sample = [](const std::uint8_t* pixel, std::uint32_t plane) {
@@ -117,19 +118,27 @@ void packTwelveBitRows(const std::uint8_t* in, std::uint32_t width, std::uint8_t
 }
 
 template <typename In>
-void packTwelveBitRows(std::uint32_t count, const std::uint8_t* in, std::uint32_t width,
-                       std::uint8_t* const* outs) {
+void packTwelveBitRowsOf(std::uint32_t count, const std::uint8_t* in, std::uint32_t width,
+                         std::uint8_t* const* outs) {
     switch (count) {
         case 1:
-            packTwelveBitRows<In, 1>(in, width, outs);
+            packTwelveBitRowsOf<In, 1>(in, width, outs);
             break;
         case 3:
-            packTwelveBitRows<In, 3>(in, width, outs);
+            packTwelveBitRowsOf<In, 3>(in, width, outs);
             break;
         default:
-            packTwelveBitRows<In, 4>(in, width, outs);
+            packTwelveBitRowsOf<In, 4>(in, width, outs);
             break;
     }
+}
+
+// The twelve-bit packer this processor runs fastest, chosen once.
+void packTwelve(std::uint32_t sampleBytes, std::uint32_t count, const std::uint8_t* in,
+                std::uint32_t width, std::uint8_t* const* outs) {
+    static const auto pack =
+        twelveBitRowsVbmiAvailable() ? packTwelveBitRowsVbmi : ::packTwelveBitRows;
+    pack(sampleBytes, count, in, width, outs);
 }
 
 template <typename In, std::uint32_t Bits>
@@ -154,7 +163,7 @@ void convertBand(const TARNColorSpace& input, const std::uint8_t* band, std::uin
             outs[plane] = maps[plane].buffer + static_cast<std::size_t>(row) * maps[plane].stride;
         }
         if constexpr (Bits == kTwelveBits) {
-            packTwelveBitRows<In>(count, in, width, outs);
+            packTwelve(In::kBytes, count, in, width, outs);
         } else {
             for (std::uint32_t plane = 0; plane < count; ++plane) {
                 packRow<In, Bits>(in + plane * In::kBytes, pixelBytes, width, outs[plane]);
@@ -186,6 +195,15 @@ std::int32_t convert(const TARNColorSpace* input, const std::uint8_t* band, std:
 }
 
 }  // namespace
+
+void packTwelveBitRows(std::uint32_t sampleBytes, std::uint32_t count, const std::uint8_t* in,
+                       std::uint32_t width, std::uint8_t* const* outs) {
+    if (sampleBytes == Narrow::kBytes) {
+        packTwelveBitRowsOf<Narrow>(count, in, width, outs);
+    } else {
+        packTwelveBitRowsOf<Wide>(count, in, width, outs);
+    }
+}
 
 std::int32_t ChangeColorFormat_10BITSOUT(const TARNColorSpace* input, const std::uint8_t* band,
                                          std::uint8_t* planes, std::uint32_t width,

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <random>
 #include <string>
 #include <vector>
 
 #include "bytes/byte_order.h"
+#include "command/color_format_internal.h"
 #include "rastercore/result_codes.h"
 #include "stream_decoder/stream_decoder.h"
 
@@ -199,6 +202,53 @@ TEST(ColorFormat, EveryWidthOfEveryLayoutAndDepth) {
                                   Bytes(kGuard, 0x5A))
                             << what;
                     }
+                }
+            }
+        }
+    }
+}
+
+TEST(ColorFormat, VbmiTwelveBitRowsMatchTheBaselineToTheBit) {
+    // Widths around the 32-pixel step and its multiples (one step, a step and a pixel, a last
+    // step of one pixel or of 31, odd and even), long rows, and rows of every layout: the same
+    // bytes as the baseline packer, and the guard bytes after each row and between the rows
+    // untouched.
+    if (!twelveBitRowsVbmiAvailable()) {
+        GTEST_SKIP() << "the processor runs no AVX-512 VBMI";
+    }
+    constexpr std::uint32_t kWidths[] = {1,   2,   3,   15,   16,   17,   31,   32,   33,    34,
+                                         47,  63,  64,  65,   95,   96,   97,   127,  128,   129,
+                                         255, 256, 257, 1000, 1001, 4095, 4096, 4097, 14400, 14401};
+    constexpr std::size_t kGuard = 80;  // more than a vector store's reach past a row
+    constexpr std::uint8_t kGuardByte = 0x5A;
+    std::mt19937 random(29);
+    for (const std::uint32_t sampleBytes : {1u, 2u}) {
+        for (const std::uint32_t count : {1u, 3u, 4u}) {
+            for (const std::uint32_t width : kWidths) {
+                Bytes in(std::size_t{width} * count * sampleBytes);
+                for (auto& b : in) {
+                    b = static_cast<std::uint8_t>(random());
+                }
+                const std::size_t rowBytes = (width * 12 + 7) / 8;
+                const std::size_t rowRoom = rowBytes + kGuard;
+                Bytes baseline(rowRoom * count, kGuardByte);
+                Bytes vbmi(rowRoom * count, kGuardByte);
+                std::array<std::uint8_t*, 4> baselineRows{};
+                std::array<std::uint8_t*, 4> vbmiRows{};
+                for (std::uint32_t c = 0; c < count; ++c) {
+                    baselineRows[c] = baseline.data() + c * rowRoom;
+                    vbmiRows[c] = vbmi.data() + c * rowRoom;
+                }
+                packTwelveBitRows(sampleBytes, count, in.data(), width, baselineRows.data());
+                packTwelveBitRowsVbmi(sampleBytes, count, in.data(), width, vbmiRows.data());
+                ASSERT_EQ(vbmi, baseline)
+                    << sampleBytes << "-byte samples, " << count << " planes, width " << width;
+                for (std::uint32_t c = 0; c < count; ++c) {
+                    const auto guard = vbmi.begin() + static_cast<std::ptrdiff_t>(c * rowRoom);
+                    EXPECT_EQ(Bytes(guard + static_cast<std::ptrdiff_t>(rowBytes),
+                                    guard + static_cast<std::ptrdiff_t>(rowRoom)),
+                              Bytes(kGuard, kGuardByte))
+                        << "plane " << c << ", width " << width;
                 }
             }
         }
