@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
+#include "command/seed_row_internal.h"
 #include "stream_decoder/row_decoding.h"
 
 namespace {
@@ -16,14 +18,26 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr std::size_t kGuardBytes = 16;
 constexpr std::uint8_t kGuard = 0xEE;
 
+using Encoder = std::uint32_t (*)(const std::uint8_t*, std::uint32_t, const std::uint8_t*,
+                                  std::uint32_t, std::uint8_t*, std::uint32_t*);
+
+// The encoders this processor runs: the baseline, and the AVX-512 one where it runs.
+std::vector<std::pair<std::string, Encoder>> encoders() {
+    std::vector<std::pair<std::string, Encoder>> made = {{"baseline", seedRowBaseline}};
+    if (seedRowVbmiAvailable()) {
+        made.emplace_back("AVX-512", seedRowVbmi);
+    }
+    return made;
+}
+
 // Codes into a buffer of exactly the documented room followed by guard bytes, which must stay.
-Bytes code(const Bytes& seed, const Bytes& row) {
+Bytes code(const Bytes& seed, const Bytes& row, Encoder encode = SeedRow2) {
     const std::uint32_t room = seedRowMaxOutput(static_cast<std::uint32_t>(row.size()));
     Bytes out(room + kGuardBytes, kGuard);
     std::uint32_t length = 0xDEAD;
     const std::uint32_t written =
-        SeedRow2(seed.data(), static_cast<std::uint32_t>(seed.size()), row.data(),
-                 static_cast<std::uint32_t>(row.size()), out.data(), &length);
+        encode(seed.data(), static_cast<std::uint32_t>(seed.size()), row.data(),
+               static_cast<std::uint32_t>(row.size()), out.data(), &length);
     EXPECT_EQ(written, length);
     EXPECT_LE(written, room);
     EXPECT_EQ(Bytes(out.begin() + room, out.end()), Bytes(kGuardBytes, kGuard))
@@ -174,10 +188,11 @@ TEST(SeedRow2, StructuredRowsMatchTheReference) {
         }
         cases.emplace_back("every other byte" + at, withRuns(length, alternate, random));
     }
-    // Runs of every count up to 18 after offsets about the 31 and 255-step limits.
+    // Runs of every count up to 18 after offsets about the 31 and 255-step limits, and about
+    // the ends of 64-byte words.
     for (const std::size_t offset :
-         {0,  1,  7,   8,   9,   15,  16,  17,  30,   31,   32,   33,
-          63, 64, 285, 286, 287, 540, 541, 542, 4033, 4095, 4096, 4097}) {
+         {0,  1,  7,  8,  9,  15,  16,  17,  30,  31,  32,  33,   50,   56,   57,
+          60, 62, 63, 64, 65, 285, 286, 287, 540, 541, 542, 4033, 4095, 4096, 4097}) {
         for (std::size_t count = 1; count <= 18; ++count) {
             cases.emplace_back(
                 "run of " + std::to_string(count) + " after " + std::to_string(offset),
@@ -200,35 +215,41 @@ TEST(SeedRow2, StructuredRowsMatchTheReference) {
                 "seed " + std::to_string(seedLength) + ", row " + std::to_string(rowLength), made);
         }
     }
-    for (const auto& [what, c] : cases) {
-        ASSERT_EQ(code(c.seed, c.row), referenceCode(c.seed, c.row)) << what;
+    for (const auto& [name, encode] : encoders()) {
+        for (const auto& [what, c] : cases) {
+            ASSERT_EQ(code(c.seed, c.row, encode), referenceCode(c.seed, c.row))
+                << name << ", " << what;
+        }
     }
 }
 
 TEST(SeedRow2, RandomRowsMatchTheReference) {
-    std::mt19937 random(23);
-    for (int trial = 0; trial < 600; ++trial) {
-        const std::size_t length = 1 + random() % (trial % 10 == 0 ? 20000 : 300);
-        const std::size_t seedLength = trial % 7 == 0 ? random() % (length + 20) : length;
-        Bytes seed(seedLength);
-        for (auto& b : seed) {
-            b = static_cast<std::uint8_t>(random() % 3);
-        }
-        // Changes from very sparse to nearly every byte, singly and in runs.
-        const unsigned changeOdds = 1 + trial % 60;
-        const unsigned runLength = 1 + trial % 13;
-        Bytes row(length);
-        for (std::size_t i = 0; i < length;) {
-            const std::uint8_t base = i < seed.size() ? seed[i] : 0;
-            if (random() % changeOdds == 0) {
-                for (unsigned k = 0; k < runLength && i < length; ++k, ++i) {
-                    row[i] = static_cast<std::uint8_t>(random() % 3);
-                }
-            } else {
-                row[i++] = base;
+    for (const auto& [name, encode] : encoders()) {
+        std::mt19937 random(23);
+        for (int trial = 0; trial < 600; ++trial) {
+            const std::size_t length = 1 + random() % (trial % 10 == 0 ? 20000 : 300);
+            const std::size_t seedLength = trial % 7 == 0 ? random() % (length + 20) : length;
+            Bytes seed(seedLength);
+            for (auto& b : seed) {
+                b = static_cast<std::uint8_t>(random() % 3);
             }
+            // Changes from very sparse to nearly every byte, singly and in runs.
+            const unsigned changeOdds = 1 + trial % 60;
+            const unsigned runLength = 1 + trial % 13;
+            Bytes row(length);
+            for (std::size_t i = 0; i < length;) {
+                const std::uint8_t base = i < seed.size() ? seed[i] : 0;
+                if (random() % changeOdds == 0) {
+                    for (unsigned k = 0; k < runLength && i < length; ++k, ++i) {
+                        row[i] = static_cast<std::uint8_t>(random() % 3);
+                    }
+                } else {
+                    row[i++] = base;
+                }
+            }
+            ASSERT_EQ(code(seed, row, encode), referenceCode(seed, row))
+                << name << ", trial " << trial;
         }
-        ASSERT_EQ(code(seed, row), referenceCode(seed, row)) << "trial " << trial;
     }
 }
 
