@@ -39,11 +39,11 @@ enum OutputDepth : std::int32_t {
     kDepth12 = 2,
 };
 
-/// The last row sent of one plane, the seed of seed-row compression.
+/// The last row sent of one plane, the seed of seed-row compression: a view of that row in the
+/// planar band it was sent from, which the band's owner keeps until the next band is sent.
 struct SeedStore {
-    std::uint32_t capacity;  ///< bytes allocated
-    std::uint8_t* bytes;
-    std::uint32_t length;  ///< bytes stored; 0 = empty, the next band starts with PackBits
+    const std::uint8_t* row;
+    std::uint32_t length;  ///< bytes of the row; 0 = empty, the next band starts with PackBits
 };
 
 /// One colour table of the job header; the bytes belong to the print colour module.
@@ -125,6 +125,9 @@ struct Cmd_Info {
     std::int32_t pageCounter;
     std::uint32_t conversionSize;
     std::uint8_t* conversionBuffer;  ///< the planar, bit-packed band
+    /// Seed-row compression: the band sent before, whose last rows the seed stores view; the
+    /// next band is converted into `conversionBuffer` and the two then change places.
+    std::uint8_t* heldConversionBuffer;
     std::uint32_t transferSize;
     std::uint8_t* transferBuffer;  ///< compressed rows on their way into the command buffer
     /// Most bytes the commands of one band, or of one raster restart, take; the command

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cassert>
 #include <limits>
+#include <utility>
 
 #include "command/color_format.h"
 #include "command/image_sequence.h"
@@ -49,19 +50,6 @@ std::uint64_t conversionBytes(const Cmd_Info& info) {
         total += std::uint64_t{planeRowStride(space, p, info.imageWidth)} * info.bandHeight;
     }
     return total;
-}
-
-std::int32_t allocateSeedStores(Cmd_Info& info) {
-    for (int p = 0; p < info.outputColorSpace.planeCount; ++p) {
-        SeedStore& store = info.seedStores[p];
-        store.capacity = planeRowBytes(info.outputColorSpace, p, info.imageWidth);
-        store.length = 0;
-        const std::int32_t result = Get_MemoryClear(store.capacity, 1, kUnusedKind, &store.bytes);
-        if (result != kResultOk) {
-            return result;
-        }
-    }
-    return kResultOk;
 }
 
 // The bytes written from `buffer` on, or 12010 with a length of 0 when a command did not fit.
@@ -133,10 +121,12 @@ std::int32_t M1XX_ImageBand(Cmd_Info& info, std::uint8_t* buffer, std::uint32_t 
     *length = 0;
     const std::int64_t width = static_cast<std::int64_t>(rect.right) - rect.left;
     const std::int64_t height = static_cast<std::int64_t>(rect.bottom) - rect.top;
-    // The buffers and seed stores were sized for imageWidth × bandHeight; a wider or taller
-    // band would run past them.
+    // The buffers were sized for imageWidth × bandHeight; a wider or taller band would run past
+    // them.
     if (width <= 0 || height <= 0 || width > info.imageWidth || height > info.bandHeight ||
-        info.conversionBuffer == nullptr || !depthKnown(info.outputDepth)) {
+        info.conversionBuffer == nullptr ||
+        (info.compression == kCompSeedRow && info.heldConversionBuffer == nullptr) ||
+        !depthKnown(info.outputDepth)) {
         return kCommandBadArgument;
     }
     const auto w = static_cast<std::uint32_t>(width);
@@ -156,6 +146,10 @@ std::int32_t M1XX_ImageBand(Cmd_Info& info, std::uint8_t* buffer, std::uint32_t 
     CommandCursor at(buffer, capacity);
     const std::int32_t result = TARNTransferRasterData(&at, length, &transfer);
     assert(*length <= info.bandCommandSize);
+    if (result == kResultOk && info.compression == kCompSeedRow) {
+        // The seed stores now view this band: the next one goes into the other buffer.
+        std::swap(info.conversionBuffer, info.heldConversionBuffer);
+    }
     return result;
 }
 
@@ -188,17 +182,17 @@ std::int32_t M1XX_Initialize(Cmd_Info& info) {
         result = Get_MemoryClear(info.transferSize, 1, kUnusedKind, &info.transferBuffer);
     }
     if (result == kResultOk && info.compression == kCompSeedRow) {
-        result = allocateSeedStores(info);
+        emptySeedStores(info);
+        result = Get_MemoryClear(info.conversionSize, 1, kUnusedKind, &info.heldConversionBuffer);
     }
     return result;
 }
 
 void M1XX_Terminate(Cmd_Info& info) {
     Dispose_MemoryClear(&info.conversionBuffer, kUnusedKind);
+    Dispose_MemoryClear(&info.heldConversionBuffer, kUnusedKind);
     Dispose_MemoryClear(&info.transferBuffer, kUnusedKind);
     for (SeedStore& store : info.seedStores) {
-        Dispose_MemoryClear(&store.bytes, kUnusedKind);
-        store.capacity = 0;
-        store.length = 0;
+        store = SeedStore{};
     }
 }

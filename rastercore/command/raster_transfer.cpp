@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 #include "command/command_writer_internal.h"
 #include "command/plane_layout.h"
@@ -48,17 +47,10 @@ bool layOut(const TRasDataInfo& info, PlaneRows& rows) {
     return true;
 }
 
-bool seedStoresFit(const TRasDataInfo& info, const PlaneRows& rows) {
-    if (info.seedStores == nullptr) {
-        return false;
-    }
-    for (int p = 0; p < rows.count; ++p) {
-        const SeedStore& store = info.seedStores[p];
-        if (store.bytes == nullptr || store.capacity < rows.bytes[p]) {
-            return false;
-        }
-    }
-    return true;
+bool seedStoresValid(const TRasDataInfo& info, const PlaneRows& rows) {
+    return info.seedStores != nullptr &&
+           std::all_of(info.seedStores, info.seedStores + rows.count,
+                       [](const SeedStore& s) { return s.length == 0 || s.row != nullptr; });
 }
 
 bool validArguments(const CommandCursor* cursor, std::uint32_t* count, const TRasDataInfo* info) {
@@ -100,7 +92,7 @@ class BandWriter {
     void seedRow(std::uint32_t r) {
         for (int p = 0; p < rows_.count; ++p) {
             const SeedStore& store = info_.seedStores[p];
-            const std::uint8_t* seed = r == 0 ? store.bytes : rows_.row(p, r - 1);
+            const std::uint8_t* seed = r == 0 ? store.row : rows_.row(p, r - 1);
             const std::uint32_t seedLength = r == 0 ? store.length : rows_.bytes[p];
             if (writeSeedRowTransfer(cursor_, p + 1 == rows_.count, seed, seedLength,
                                      rows_.row(p, r), rows_.bytes[p])) {
@@ -145,9 +137,7 @@ void transferSeedRows(BandWriter& writer, const TRasDataInfo& info, const PlaneR
         return;  // the band fails; the stores keep the rows the printer last received
     }
     for (int p = 0; p < rows.count; ++p) {
-        SeedStore& store = info.seedStores[p];
-        std::memcpy(store.bytes, rows.row(p, info.height - 1), rows.bytes[p]);
-        store.length = rows.bytes[p];
+        info.seedStores[p] = SeedStore{rows.row(p, info.height - 1), rows.bytes[p]};
     }
 }
 
@@ -195,7 +185,7 @@ std::int32_t TARNTransferRasterData(CommandCursor* cursor, std::uint32_t* count,
                                     const TRasDataInfo* info) {
     PlaneRows rows;
     if (!validArguments(cursor, count, info) || !layOut(*info, rows) ||
-        (info->compression == kCompSeedRow && !seedStoresFit(*info, rows))) {
+        (info->compression == kCompSeedRow && !seedStoresValid(*info, rows))) {
         if (count != nullptr) {
             *count = 0;
         }

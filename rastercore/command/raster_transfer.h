@@ -3,7 +3,8 @@
 // Planes are walked in the slot order of their colour space; within a row every plane but the
 // last goes out as ESC*b<n>V, the last as ESC*b<n>W. Compression 0 and 2 write their method
 // command once per band. Compression 3 (seed row) codes each row against the previous row of the
-// same plane, across band boundaries through the seed stores; when every store is empty, the
+// same plane, across band boundaries through the seed stores, which then view the band's last
+// rows: the caller keeps the band until the next one is sent. When every store is empty, the
 // band's first row goes out PackBits-coded under ESC*b2M and the rest under ESC*b3M, one method
 // command per row. Nothing is allocated: seed-row rows are coded in the commands themselves, and
 // PackBits rows (and seed-row rows when the cursor has no room for their longest coding) pass
@@ -29,8 +30,8 @@ struct TRasDataInfo {
 /// Writes the band's commands at the cursor, advances it and stores the byte count in `*count`.
 /// Returns 0, or 12010 with nothing written for a null or zero argument, a plane count other
 /// than 1, 3, 4, 6 or 7, a plane of depth 0, an unknown compression, or (compression 3) missing
-/// seed stores or a row longer than a store's capacity; 12010 with a count of 0, the cursor full
-/// and the seed stores unchanged when the commands do not fit before the cursor's end.
+/// seed stores or a store not empty without a row; 12010 with a count of 0, the cursor full and
+/// the seed stores unchanged when the commands do not fit before the cursor's end.
 std::int32_t TARNTransferRasterData(CommandCursor* cursor, std::uint32_t* count,
                                     const TRasDataInfo* info);
 

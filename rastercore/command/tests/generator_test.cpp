@@ -96,7 +96,7 @@ TEST(CommandGenerator, InitializeMapsCompressionAndDerivesTheOutputSpace) {
         f.info->compression = c.choice;
         ASSERT_EQ(tarn_Cmd_Initialize(f.info), 0);
         EXPECT_EQ(f.info->compression, c.compression) << c.choice;
-        EXPECT_EQ(f.info->seedStores[0].bytes != nullptr, c.compression == kCompSeedRow);
+        EXPECT_EQ(f.info->heldConversionBuffer != nullptr, c.compression == kCompSeedRow);
     }
 
     const struct {
@@ -120,18 +120,17 @@ TEST(CommandGenerator, InitializeMapsCompressionAndDerivesTheOutputSpace) {
         const Bytes depths(out.depth, out.depth + kColorSpaceSlots);
         const Bytes expected(s.space.depth, s.space.depth + kColorSpaceSlots);
         EXPECT_EQ(depths, expected);
-        for (int p = 0; p < s.components; ++p) {
-            EXPECT_NE(f.info->seedStores[p].bytes, nullptr);
-            EXPECT_EQ(f.info->seedStores[p].length, 0u);
+        EXPECT_NE(f.info->heldConversionBuffer, nullptr);
+        for (const SeedStore& store : f.info->seedStores) {
+            EXPECT_EQ(store.length, 0u);
         }
-        EXPECT_EQ(f.info->seedStores[s.components].bytes, nullptr);
     }
-    // Three 10-bit planes of 16 pixels: 20 bytes, a multiple of 5 already; 17 pixels: 25.
+    // Three 10-bit planes of 17 pixels: plane rows of 25 bytes (22 rounded to a multiple of 5).
     GeneratorFixture f;
     f.info->outputDepth = kDepth10;
     f.info->imageWidth = 17;
     ASSERT_EQ(tarn_Cmd_Initialize(f.info), 0);
-    EXPECT_EQ(f.info->seedStores[2].capacity, 25u);
+    EXPECT_EQ(f.info->conversionSize, 3 * 25u * f.info->bandHeight);
 }
 
 TEST(CommandGenerator, InitializeRefusesBadJobs) {

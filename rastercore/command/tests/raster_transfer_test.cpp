@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -21,27 +22,23 @@ TARNColorSpace rgb8() {
     return TARNColorSpace{2, 3, {8, 8, 8}};
 }
 
-// A transfer over its own buffers and seed stores.
+// A transfer over its own buffers and seed stores. Every band sent is kept, as the generator
+// keeps the band its seed stores view.
 struct Transfer {
     TARNColorSpace space = rgb8();
     Bytes planes;
     Bytes work = Bytes(4096);
-    std::vector<Bytes> seeds = std::vector<Bytes>(kMaxPlanes, Bytes(64));
     SeedStore stores[kMaxPlanes] = {};
-
-    Transfer() {
-        for (int p = 0; p < kMaxPlanes; ++p) {
-            stores[p] = SeedStore{64, seeds[static_cast<std::size_t>(p)].data(), 0};
-        }
-    }
+    std::deque<Bytes> sent;
 
     Bytes run(TARNCompType compression, std::uint32_t width, std::uint32_t height,
               std::int32_t* result = nullptr) {
         Bytes out(8192, 0xEE);
         CommandCursor cursor(out.data(), static_cast<std::uint32_t>(out.size()));
         std::uint32_t count = 0xDEAD;
-        const TRasDataInfo info{planes.data(), work.data(), &space, width,
-                                height,        compression, stores};
+        const Bytes& band = sent.emplace_back(planes);
+        const TRasDataInfo info{band.data(), work.data(), &space, width,
+                                height,      compression, stores};
         const std::int32_t code = TARNTransferRasterData(&cursor, &count, &info);
         if (result != nullptr) {
             *result = code;
@@ -85,8 +82,8 @@ TEST(RasterTransfer, SeedRowChainRunsAcrossBands) {
                           "b\x1B*b0V\x1B*b2W\x01"
                           "f"));
     EXPECT_EQ(t.stores[0].length, 2u);
-    EXPECT_EQ(Bytes(t.seeds[0].begin(), t.seeds[0].begin() + 2), text("ab"));
-    EXPECT_EQ(Bytes(t.seeds[2].begin(), t.seeds[2].begin() + 2), text("ef"));
+    EXPECT_EQ(Bytes(t.stores[0].row, t.stores[0].row + 2), text("ab"));
+    EXPECT_EQ(Bytes(t.stores[2].row, t.stores[2].row + 2), text("ef"));
 
     // Next band: every row under ESC*b3M, the first against the stored rows; an equal row
     // sends empty transfers.
@@ -136,9 +133,8 @@ TEST(RasterTransfer, SeedRowsAreCodedIntoTheCommandsWhateverTheRoomLeft) {
             Bytes out(room);
             CommandCursor cursor(out.data(), static_cast<std::uint32_t>(room));
             Bytes work(2 * kWidth);
-            Bytes stored = seed;  // the transfer keeps its last row here
             SeedStore stores[kMaxPlanes] = {};
-            stores[0] = SeedStore{kWidth, stored.data(), kWidth};
+            stores[0] = SeedStore{seed.data(), kWidth};
             const TRasDataInfo info{row.data(), work.data(),  &grey, kWidth,
                                     1,          kCompSeedRow, stores};
             std::uint32_t count = 0;
@@ -206,22 +202,22 @@ TEST(RasterTransfer, BadArgumentsWriteNothing) {
         TARNColorSpace space;
         TARNCompType compression;
         std::uint32_t width;
-        std::uint32_t storeCapacity;
+        std::uint32_t storeLength;  // of stores without a row
     } cases[] = {
-        {"two planes", TARNColorSpace{2, 2, {8, 8}}, kCompNone, 2, 64},
-        {"five planes", TARNColorSpace{2, 5, {8, 8, 8, 8, 8}}, kCompNone, 2, 64},
-        {"eight planes", TARNColorSpace{2, 8, {8, 8, 8}}, kCompNone, 2, 64},
-        {"zero width", rgb8(), kCompNone, 0, 64},
-        {"plane of depth 0", TARNColorSpace{2, 3, {8, 0, 8}}, kCompNone, 2, 64},
-        {"unknown compression", rgb8(), static_cast<TARNCompType>(1), 2, 64},
-        {"row longer than the seed store", rgb8(), kCompSeedRow, 2, 1},
+        {"two planes", TARNColorSpace{2, 2, {8, 8}}, kCompNone, 2, 0},
+        {"five planes", TARNColorSpace{2, 5, {8, 8, 8, 8, 8}}, kCompNone, 2, 0},
+        {"eight planes", TARNColorSpace{2, 8, {8, 8, 8}}, kCompNone, 2, 0},
+        {"zero width", rgb8(), kCompNone, 0, 0},
+        {"plane of depth 0", TARNColorSpace{2, 3, {8, 0, 8}}, kCompNone, 2, 0},
+        {"unknown compression", rgb8(), static_cast<TARNCompType>(1), 2, 0},
+        {"seed store not empty without a row", rgb8(), kCompSeedRow, 2, 2},
     };
     for (const auto& c : cases) {
         Transfer t;
         t.planes = Bytes(64, 1);
         t.space = c.space;
         for (SeedStore& s : t.stores) {
-            s.capacity = c.storeCapacity;
+            s.length = c.storeLength;
         }
         std::int32_t result = 0;
         EXPECT_TRUE(t.run(c.compression, c.width, 1, &result).empty()) << c.what;
