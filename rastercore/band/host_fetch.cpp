@@ -23,7 +23,6 @@ constexpr std::int32_t kBits8Pixel = 24;
 /// UnsharpL's pixel types: three 8-bit or three 16-bit samples.
 constexpr std::uint16_t kUnsharpType8 = 8;
 constexpr std::uint16_t kUnsharpType16 = 10;
-constexpr std::size_t kWindowLines = 3;
 
 std::uint32_t extent(double from, double to) {
     const double size = to - from;
@@ -105,14 +104,15 @@ std::int32_t SourceFetcher::prepare() {
     if (result != kResultOk || photoApplication_) {
         return result;
     }
+    windowPositions_.fill(kNoLine);
     const std::size_t samples = hostModeSamples(context_.hostImage->imageMode);
     if (samples == 0 || context_.hostImage->depth <= 0) {
         return kResultFailure;
     }
     hostPixelBytes_ = (static_cast<std::size_t>(context_.hostImage->depth) * samples + 7) / 8;
     hostLineBytes_ = hostPixelBytes_ * pixelCount_;
-    // Sharpening converts three delivered lines; a turned image gathers its one column.
-    if (sharpening_ || rotate_) {
+    // A turned image gathers its delivered columns: three with sharpening, else one.
+    if (rotate_) {
         return hostLines_.allocate((sharpening_ ? kWindowLines : 1) * hostLineBytes_);
     }
     return kResultOk;
@@ -250,30 +250,68 @@ std::int32_t SourceFetcher::fetchFromImageEditor(std::uint32_t index, std::uint8
         }
         return services_.bitConvert(&context_, 0, image.data, line);
     }
-    if ((result = separateDeliveredLines(delivered)) != kResultOk) {
+    if ((result = convertIntoWindow(low, delivered)) != kResultOk) {
         return result;
     }
-    // Convert every delivered line into its window slot, in host order.
-    std::uint8_t* converted = nullptr;
-    for (std::uint32_t i = 0; i < delivered; ++i) {
-        result =
-            services_.bitConvert(&context_, 0, hostLines_.data() + i * hostLineBytes_, &converted);
+    const std::uint32_t position = hostPosition(index);
+    const auto slot = [&](std::int64_t hostPos) { return windowLine(hostPos, low, delivered); };
+    const std::int64_t step = mirrorColumns_ ? -1 : 1;
+    *line = line_.data();
+    return sharpen(line_.data(), around.hasPrevious ? slot(position - step) : nullptr,
+                   slot(position), around.hasNext ? slot(position + step) : nullptr);
+}
+
+// Converts the delivered lines the window lacks into lines it no longer needs. As the window
+// slides one line a fetch, each line is converted once rather than once for every fetch that
+// delivers it; the conversion of a host line is the same whenever it is made.
+std::int32_t SourceFetcher::convertIntoWindow(std::uint32_t low, std::uint32_t delivered) {
+    const HostImageRecord& image = *context_.hostImage;
+    const auto rowBytes = static_cast<std::size_t>(image.rowBytes);
+    const auto* data = static_cast<const std::uint8_t*>(image.data);
+    if (rotate_) {
+        const std::int32_t result = separateDeliveredLines(delivered);
         if (result != kResultOk) {
             return result;
         }
-        std::memcpy(window_.data() + i * workLineBytes_, converted, workLineBytes_);
+    } else if (rowBytes < hostLineBytes_) {
+        return kResultHostImage;
     }
-    const std::uint32_t position = hostPosition(index);
-    auto slot = [&](std::int64_t hostPos) -> const std::uint8_t* {
-        if (hostPos < low || hostPos >= std::int64_t{low} + delivered) {
-            return nullptr;
+    for (std::uint32_t i = 0; i < delivered; ++i) {
+        const std::int64_t position = std::int64_t{low} + i;
+        if (windowLine(position, low, delivered) != nullptr) {
+            continue;
         }
-        return window_.data() + static_cast<std::size_t>(hostPos - low) * workLineBytes_;
-    };
-    const std::int64_t step = mirrorColumns_ ? -1 : 1;
-    *line = converted;
-    return sharpen(converted, around.hasPrevious ? slot(position - step) : nullptr, slot(position),
-                   around.hasNext ? slot(position + step) : nullptr);
+        // A slot whose line this fetch did not deliver; at most two others hold delivered
+        // lines, so one of the three is free.
+        std::size_t free = 0;
+        while (windowLine(windowPositions_[free], low, delivered) != nullptr) {
+            ++free;
+        }
+        std::uint8_t* converted = nullptr;
+        const std::uint8_t* hostLine =
+            rotate_ ? hostLines_.data() + i * hostLineBytes_ : data + i * rowBytes;
+        const std::int32_t result = services_.bitConvert(&context_, 0, hostLine, &converted);
+        if (result != kResultOk) {
+            return result;
+        }
+        std::memcpy(window_.data() + free * workLineBytes_, converted, workLineBytes_);
+        windowPositions_[free] = position;
+    }
+    return kResultOk;
+}
+
+// The converted line of host position `position` when this fetch delivered it.
+const std::uint8_t* SourceFetcher::windowLine(std::int64_t position, std::uint32_t low,
+                                              std::uint32_t delivered) const {
+    if (position < low || position >= std::int64_t{low} + delivered) {
+        return nullptr;
+    }
+    for (std::size_t s = 0; s < kWindowLines; ++s) {
+        if (windowPositions_[s] == position) {
+            return window_.data() + s * workLineBytes_;
+        }
+    }
+    return nullptr;
 }
 
 // Copies the delivered lines apart into packed host lines: rows as they are, columns (turned

@@ -6,6 +6,7 @@
 // left when it is also mirrored). A line is `pixelCount()` working pixels.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -52,6 +53,9 @@ class SourceFetcher {
     std::size_t workLineBytes() const { return workLineBytes_; }
 
   private:
+    static constexpr std::size_t kWindowLines = 3;
+    static constexpr std::int64_t kNoLine = -1;
+
     // The lines of one fetch in fetch order; an absent neighbour is null.
     struct Neighbours {
         bool hasPrevious;
@@ -65,6 +69,9 @@ class SourceFetcher {
                                 std::uint32_t* lowPosition, std::uint32_t* delivered);
     std::int32_t callLineCallback(std::int64_t hostIndex, std::uint8_t* into);
     std::int32_t separateDeliveredLines(std::uint32_t delivered);
+    std::int32_t convertIntoWindow(std::uint32_t low, std::uint32_t delivered);
+    const std::uint8_t* windowLine(std::int64_t position, std::uint32_t low,
+                                   std::uint32_t delivered) const;
     std::int32_t sharpen(std::uint8_t* destination, const std::uint8_t* previous,
                          const std::uint8_t* current, const std::uint8_t* next);
     std::uint32_t hostPosition(std::uint32_t index) const;
@@ -88,7 +95,9 @@ class SourceFetcher {
     std::size_t workPixelBytes_ = 0;
     std::size_t workLineBytes_ = 0;
 
-    CoreBuffer line_;       ///< the photo application's line, or the sharpened line
-    CoreBuffer window_;     ///< three working lines: previous, current, next
-    CoreBuffer hostLines_;  ///< up to three delivered host lines, packed
+    CoreBuffer line_;    ///< the photo application's line, or the sharpened line
+    CoreBuffer window_;  ///< three converted working lines, in any order
+    /// The host position of each window line; kNoLine for none.
+    std::array<std::int64_t, kWindowLines> windowPositions_{kNoLine, kNoLine, kNoLine};
+    CoreBuffer hostLines_;  ///< a turned image's delivered columns, packed
 };
