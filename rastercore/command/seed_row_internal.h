@@ -26,13 +26,9 @@ class PieceStarts {
     std::uint64_t of(std::uint64_t changed) {
         const std::uint64_t continued = runOpen_ ? 1 : 0;
         std::uint64_t starts = changed & ~((changed << 1) | continued);
-        if (runOpen_) {
-            // The open run's next piece starts at `nextStart_` if the run lasts until there.
-            const std::uint64_t through = (std::uint64_t{2} << nextStart_) - 1;
-            if ((changed & through) == through) {
-                starts |= std::uint64_t{1} << nextStart_;
-            }
-        }
+        // The open run's next piece starts at `nextStart_` if the run lasts until there.
+        const std::uint64_t through = (std::uint64_t{2} << nextStart_) - 1;
+        starts |= std::uint64_t{runOpen_ && (changed & through) == through} << nextStart_;
         // through8: bit i where bytes i - 8 to i all changed; through16, through32 likewise.
         // Each step adds the starts 8, 16 and 32 bytes further into a still unbroken run, which
         // reaches every start up to 56 bytes on, all a word holds.
@@ -46,11 +42,9 @@ class PieceStarts {
         starts |= (starts << (2 * kMaxReplaced)) & through16;
         starts |= (starts << (4 * kMaxReplaced)) & through32;
         runOpen_ = (changed >> (kWordBits - 1)) != 0;
-        if (runOpen_) {
-            // The word's last piece starts within its last 8 bytes.
-            const auto last = static_cast<std::uint32_t>(kWordBits - 1 - std::countl_zero(starts));
-            nextStart_ = last + kMaxReplaced - kWordBits;
-        }
+        // When the run stays open, the word's last piece starts within its last 8 bytes.
+        const auto last = static_cast<std::uint32_t>(kWordBits - 1 - std::countl_zero(starts));
+        nextStart_ = (last + kMaxReplaced - kWordBits) % kMaxReplaced;
         return starts;
     }
 

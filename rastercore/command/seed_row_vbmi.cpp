@@ -207,12 +207,11 @@ class Encoder {
         // The last piece's bytes in the next word.
         const auto last = static_cast<std::uint32_t>(kLanes - 1 - std::countl_zero(starts));
         const std::uint32_t end = last + replacedAt(last, changed, next);
-        if (end > kLanes) {
-            const __mmask16 tail = static_cast<__mmask16>(firstBytes(end - kLanes));
-            _mm_mask_storeu_epi8(out_ + written_, tail,
-                                 _mm_maskz_loadu_epi8(tail, row_ + start + kLanes));
-            written_ += end - kLanes;
-        }
+        const std::uint32_t over = end > kLanes ? end - kLanes : 0;
+        const auto tail = static_cast<__mmask16>(firstBytes(over));
+        const std::uint32_t nextStart = start + kLanes < rowLength_ ? start + kLanes : rowLength_;
+        _mm_mask_storeu_epi8(out_ + written_, tail, _mm_maskz_loadu_epi8(tail, row_ + nextStart));
+        written_ += over;
         coded_ = start + end;
         return true;
     }
