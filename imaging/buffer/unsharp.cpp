@@ -10,6 +10,8 @@
 #include <type_traits>
 
 #include "imaging/buffer/sharpness_table.h"
+#include "imaging/buffer/unsharp_kernels.h"
+#include "imaging/buffer/unsharp_stages.h"
 #include "imaging/buffer/vif_internal.h"
 
 namespace imaging {
@@ -17,51 +19,15 @@ namespace imaging {
 namespace {
 
 using namespace vif_internal;
-
-// Luminance on a 16-bit scale: (306 R + 601 G + 117 B) / 1024 x 256 for 8-bit samples.
-constexpr std::int64_t kRedWeight = 306;
-constexpr std::int64_t kGreenWeight = 601;
-constexpr std::int64_t kBlueWeight = 117;
-constexpr int kNarrowLuminanceShift = 2;
-constexpr int kWideLuminanceShift = 10;
-
-constexpr std::int64_t kGainShift = 10;  // sharpnessTable is in units of 1/1024
-constexpr std::int64_t kUndampedFactor = 3840;
-constexpr std::int64_t kExtremumFactor = 3072;
-constexpr std::int64_t kExtremumSpreadDivisor = 85;
-constexpr std::int64_t kMinimumSearchStart = 65280;  // the largest 8-bit luminance
-constexpr std::int64_t kNoiseDivisor = 10;
-// Strength is a percentage; 8-bit samples also leave the 16-bit luminance scale.
-constexpr std::int64_t kWideCorrectionDivisor = 100;
-constexpr std::int64_t kNarrowCorrectionDivisor = 100 * 256;
+using namespace unsharp_stages;
 
 constexpr std::uint32_t kMinimumSize = 3;
-constexpr std::int64_t kInteriorNeighbours = 8;
 constexpr std::uint32_t kWindowRows = 3;
 
 struct Settings {
     std::int64_t threshold;
     std::int64_t strength;
 };
-
-/// Luminance values reach 65535 at most; the corrections are worked out in 64 bits.
-using Luma = std::int32_t;
-
-/// Luminance of one row of `width` pixels. The weighted sum stays below 1024 x 65535, so it is
-/// formed in 32 bits, which lets the loop vectorise.
-template <typename T>
-void computeLuminance(const std::uint8_t* row, std::size_t width, bool redFirst, Luma* out) {
-    const int red = redFirst ? 0 : 2;
-    const int shift = sizeof(T) == 1 ? kNarrowLuminanceShift : kWideLuminanceShift;
-    for (std::size_t x = 0; x < width; ++x) {
-        const Luma r = loadSample<T>(row, x * kChannels + red);
-        const Luma g = loadSample<T>(row, x * kChannels + 1);
-        const Luma b = loadSample<T>(row, x * kChannels + 2 - red);
-        out[x] = (static_cast<Luma>(kRedWeight) * r + static_cast<Luma>(kGreenWeight) * g +
-                  static_cast<Luma>(kBlueWeight) * b) >>
-                 shift;
-    }
-}
 
 /// Rows of luminance values, one value a pixel; the memory is kept and grown only when more
 /// values are needed.
@@ -160,8 +126,7 @@ inline Wide damping(Wide centre, Wide lowest, Wide highest) {
 /// sample type, so that the compiler turns every division by a constant into a multiply.
 template <typename T, typename Wide>
 inline Wide correction(Luma centreValue, const Neighbourhood& around, const Settings& settings) {
-    constexpr auto divisor =
-        static_cast<Wide>(sizeof(T) == 1 ? kNarrowCorrectionDivisor : kWideCorrectionDivisor);
+    constexpr auto divisor = static_cast<Wide>(kCorrectionDivisor<T>);
     const Wide centre = centreValue;
     const auto sum = static_cast<Wide>(around.sum);
     // Inside the image the mean's divisor is the constant 9.
@@ -186,8 +151,6 @@ inline Wide correction(Luma centreValue, const Neighbourhood& around, const Sett
 
 /// Writes pixel x of `in`, moved by `change` and clamped, to pixel x of `out` (which may be
 /// `in`).
-/// Writes pixel x of `in`, moved by `change` and clamped, to pixel x of `out` (which may be
-/// `in`).
 template <typename T, typename Wide>
 void applyCorrection(const std::uint8_t* in, std::uint8_t* out, std::size_t x, Wide change) {
     constexpr Wide kMax = std::numeric_limits<T>::max();
@@ -203,68 +166,10 @@ void applyCorrection(const std::uint8_t* in, std::uint8_t* out, std::size_t x, W
 /// stay below 2^31.
 constexpr std::int64_t kNarrowArithmeticStrength = 16384;
 
-/// Working arrays of the staged interior of a row, one value a pixel; the memory is kept and
-/// grown only when a wider row comes.
-class InteriorStages {
-  public:
-    static constexpr std::size_t kArrays = 5;
-    bool reserve(std::size_t width) {
-        if (width > capacity_) {
-            values_.reset(new (std::nothrow) std::uint32_t[width * kArrays]);
-            capacity_ = values_ ? width : 0;
-        }
-        return values_ != nullptr;
-    }
-    std::uint32_t* array(std::size_t index) { return values_.get() + index * capacity_; }
-
-  private:
-    std::unique_ptr<std::uint32_t[]> values_;
-    std::size_t capacity_ = 0;
-};
-
-/// The first stage of the staged interior: for pixels 1 ... count of the rows (luminance values
-/// of the rows above, at and below them), the detail's magnitude, that magnitude after the noise
-/// cut below `noiseBelow`, whether the detail is negative, and the damping. Element i is pixel
-/// i + 1, whose neighbours are columns i to i + 2. The arrays never overlap, which the compiler
-/// is told so that it vectorises the loop.
-void detailsAndDampings(const std::uint32_t* __restrict above, const std::uint32_t* __restrict at,
-                        const std::uint32_t* __restrict below, std::size_t count,
-                        std::uint32_t noiseBelow, std::uint32_t* __restrict magnitude,
-                        std::uint32_t* __restrict size, std::uint32_t* __restrict negative,
-                        std::uint32_t* __restrict damp) {
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t centre = at[i + 1];
-        const std::uint32_t a = above[i], b = above[i + 1], c = above[i + 2];
-        const std::uint32_t d = at[i], e = at[i + 2];
-        const std::uint32_t f = below[i], g = below[i + 1], h = below[i + 2];
-        const std::uint32_t lowest = std::min(std::min(std::min(a, b), std::min(c, d)),
-                                              std::min(std::min(e, f), std::min(g, h)));
-        const std::uint32_t highest = std::max(std::max(std::max(a, b), std::max(c, d)),
-                                               std::max(std::max(e, f), std::max(g, h)));
-        const std::uint32_t mean = (centre + a + b + c + d + e + f + g + h) /
-                                   static_cast<std::uint32_t>(kInteriorNeighbours + 1);
-        const std::uint32_t m = centre < mean ? mean - centre : centre - mean;
-        magnitude[i] = m;
-        size[i] = m < noiseBelow ? m / static_cast<std::uint32_t>(kNoiseDivisor) : m;
-        negative[i] = centre < mean ? 1 : 0;
-        const bool maximum = centre > highest;
-        const bool minimum = centre < lowest;
-        const std::uint32_t largest = maximum ? centre - lowest : highest - centre;
-        const std::uint32_t smallest = std::min(maximum ? centre - highest : lowest - centre,
-                                                static_cast<std::uint32_t>(kMinimumSearchStart));
-        const std::uint32_t damped =
-            (largest - smallest) / static_cast<std::uint32_t>(kExtremumSpreadDivisor) +
-            static_cast<std::uint32_t>(kExtremumFactor);
-        damp[i] = maximum || minimum ? damped : static_cast<std::uint32_t>(kUndampedFactor);
-    }
-}
-
-/// The interior pixels of a row (1 ... width - 2, all with eight neighbours) for strengths from
-/// 0 to kNarrowArithmeticStrength, worked out in stages over whole arrays that the compiler
-/// turns into vector code: details and dampings, gains from the table, changes, samples. Every
-/// value stays unsigned within 32 bits; a signed division's quotient, rounded towards zero, is
-/// that of the magnitude with the sign put back, so the results are those of `correction`.
-/// False, with nothing written, when the working memory cannot be had.
+/// The interior pixels of a row (1 ... width - 2) for strengths from 0 to
+/// kNarrowArithmeticStrength, worked out in stages over whole arrays by the fastest kernel the
+/// processor runs, with the results of `correction`. False, with nothing written, when the
+/// working memory cannot be had.
 template <typename T>
 bool sharpenInteriorInStages(const Luma* const rows[3], std::size_t width, const std::uint8_t* in,
                              std::uint8_t* out, const Settings& settings) {
@@ -272,45 +177,15 @@ bool sharpenInteriorInStages(const Luma* const rows[3], std::size_t width, const
     if (!stages.reserve(width)) {
         return false;
     }
-    constexpr std::uint32_t divisor =
-        sizeof(T) == 1 ? kNarrowCorrectionDivisor : kWideCorrectionDivisor;
     constexpr std::int64_t kLargestMagnitude = std::numeric_limits<std::uint16_t>::max() + 1;
-    const auto noiseBelow = static_cast<std::uint32_t>(
-        std::clamp<std::int64_t>(settings.threshold, 0, kLargestMagnitude));
-    const auto strength = static_cast<std::uint32_t>(settings.strength);
-    std::uint32_t* magnitude = stages.array(0);
-    std::uint32_t* size = stages.array(1);  // the detail's magnitude after the noise cut
-    std::uint32_t* negative = stages.array(2);
-    std::uint32_t* damp = stages.array(3);
-    std::uint32_t* gain = stages.array(4);
-    const std::size_t count = width - 2;
-    detailsAndDampings(reinterpret_cast<const std::uint32_t*>(rows[0]),
-                       reinterpret_cast<const std::uint32_t*>(rows[1]),
-                       reinterpret_cast<const std::uint32_t*>(rows[2]), count, noiseBelow,
-                       magnitude, size, negative, damp);
-    for (std::size_t i = 0; i < count; ++i) {
-        gain[i] = magnitude[i] >= kSharpnessTableSize
-                      ? strength
-                      : (strength * static_cast<std::uint32_t>(sharpnessTable[magnitude[i]])) >>
-                            kGainShift;
-    }
-    // The changes, signed, in place of the gains.
-    auto* change = reinterpret_cast<std::int32_t*>(gain);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t factor =
-            gain[i] * damp[i] / static_cast<std::uint32_t>(kUndampedFactor);
-        const auto moved = static_cast<std::int32_t>(factor * size[i] / divisor);
-        change[i] = negative[i] != 0 ? -moved : moved;
-    }
-    constexpr std::int32_t kMax = std::numeric_limits<T>::max();
-    for (std::size_t i = 0; i < count; ++i) {
-        for (int channel = 0; channel < kChannels; ++channel) {
-            const std::size_t s = (i + 1) * kChannels + channel;
-            storeSample<T>(out, s,
-                           static_cast<T>(std::clamp<std::int32_t>(loadSample<T>(in, s) + change[i],
-                                                                   0, kMax)));
-        }
-    }
+    const InteriorRow row{{rows[0], rows[1], rows[2]},
+                          width,
+                          in,
+                          out,
+                          static_cast<std::uint32_t>(
+                              std::clamp<std::int64_t>(settings.threshold, 0, kLargestMagnitude)),
+                          static_cast<std::uint32_t>(settings.strength)};
+    unsharp_kernels::fastestKernels<T>().interior(row, stages);
     return true;
 }
 
@@ -363,8 +238,8 @@ bool sharpenBuffer(_vif& buffer, Luminance& luminance, const Settings& settings)
             return false;
         }
         for (std::uint32_t y = 0; y < buffer.height; ++y) {
-            computeLuminance<T>(rowAt(buffer, y), buffer.width, isRedFirst(buffer.type),
-                                luminance.row(y));
+            unsharp_kernels::fastestKernels<T>().luminance(
+                rowAt(buffer, y), buffer.width, isRedFirst(buffer.type), luminance.row(y));
         }
         for (std::uint32_t y = 0; y < buffer.height; ++y) {
             const Luma* rows[3] = {y > 0 ? luminance.row(y - 1) : nullptr, luminance.row(y),
@@ -412,8 +287,9 @@ int UnsharpL(std::int32_t strength, void* destinationRow, const void* previousRo
     withSampleType(type, [&](auto sample) {
         using T = decltype(sample);
         for (std::uint32_t r = 0; r < kWindowRows; ++r) {
-            computeLuminance<T>(static_cast<const std::uint8_t*>(window[r]), width,
-                                isRedFirst(type), luminance.row(r));
+            unsharp_kernels::fastestKernels<T>().luminance(
+                static_cast<const std::uint8_t*>(window[r]), width, isRedFirst(type),
+                luminance.row(r));
         }
         const Luma* rows[kWindowRows] = {luminance.row(0), luminance.row(1), luminance.row(2)};
         sharpenRow<T>(rows, width, static_cast<const std::uint8_t*>(currentRow),
