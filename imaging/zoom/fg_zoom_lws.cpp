@@ -10,6 +10,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "imaging/zoom/fg_zoom_lws_kernels.h"
 #include "imaging/zoom/zoom_format.h"
 #include "imaging/zoom/zoom_sample.h"
 
@@ -60,43 +61,6 @@ inline void expandPixel(const float (&weight)[kLanczos3Taps], const float* in, f
         out[ch] = sum;
     }
 }
-
-#if defined(__SSE2__)
-/// Six weighted ring rows at samples i … i + 3, summed in the scalar order.
-inline __m128 weightedSum(const float (&weight)[kLanczos3Taps],
-                          const float* const (&rows)[kLanczos3Taps], int i) {
-    __m128 sum = _mm_mul_ps(_mm_set1_ps(weight[0]), _mm_loadu_ps(rows[0] + i));
-    for (int k = 1; k < kLanczos3Taps; ++k) {
-        sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(weight[k]), _mm_loadu_ps(rows[k] + i)));
-    }
-    return sum;
-}
-
-/// Clamps four sums to 0 … 65535 and truncates them to 32-bit integers.
-inline __m128i truncateWide(__m128 sum) {
-    const __m128 clamped =
-        _mm_min_ps(_mm_max_ps(sum, _mm_setzero_ps()), _mm_set1_ps(ZoomSample<std::uint16_t>::kMax));
-    return _mm_cvttps_epi32(clamped);
-}
-
-/// The vertical pass of 16-bit samples eight at a time; returns the samples done. SSE2 packs
-/// only signed 16-bit values, so the values 0 … 65535 are moved down by 32768 before packing and
-/// back after, which is exact.
-int interpolateWide(const float (&weight)[kLanczos3Taps], const float* const (&rows)[kLanczos3Taps],
-                    int samples, std::uint16_t* out) {
-    constexpr int kVector = 8;
-    const __m128i bias32 = _mm_set1_epi32(0x8000);
-    const __m128i bias16 = _mm_set1_epi16(static_cast<short>(0x8000));
-    int i = 0;
-    for (; i + kVector <= samples; i += kVector) {
-        const __m128i low = _mm_sub_epi32(truncateWide(weightedSum(weight, rows, i)), bias32);
-        const __m128i high = _mm_sub_epi32(truncateWide(weightedSum(weight, rows, i + 4)), bias32);
-        const __m128i packed = _mm_xor_si128(_mm_packs_epi32(low, high), bias16);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), packed);
-    }
-    return i;
-}
-#endif
 
 }  // namespace
 
@@ -191,30 +155,10 @@ void FG_ZoomLWS::interpolateRowAs(int j, T* out) const {
     }
     const int samples = rowSamples();
     int i = 0;
-#if defined(__SSE2__)
     if constexpr (std::is_same_v<T, std::uint16_t>) {
-        i = interpolateWide(taps.weight, rows, samples, out);
+        i = lws_kernels::fastestInterpolate()(taps.weight, rows, samples, out);
     }
-#endif
-    // Local copies: the stores to `out` could otherwise alias the weights and stop the loop
-    // from vectorising.
-    const float w0 = taps.weight[0];
-    const float w1 = taps.weight[1];
-    const float w2 = taps.weight[2];
-    const float w3 = taps.weight[3];
-    const float w4 = taps.weight[4];
-    const float w5 = taps.weight[5];
-    const float* r0 = rows[0];
-    const float* r1 = rows[1];
-    const float* r2 = rows[2];
-    const float* r3 = rows[3];
-    const float* r4 = rows[4];
-    const float* r5 = rows[5];
-    for (; i < samples; ++i) {
-        const float sum =
-            w0 * r0[i] + w1 * r1[i] + w2 * r2[i] + w3 * r3[i] + w4 * r4[i] + w5 * r5[i];
-        out[i] = truncateToSample<T>(sum);
-    }
+    lws_kernels::interpolateRest(taps.weight, rows, i, samples, out);
 }
 
 }  // namespace imaging

@@ -1,0 +1,118 @@
+// The vertical pass of the Lanczos-3 filter on 16-bit samples with AVX2 and with AVX-512, built
+// function by function so that the rest of the program stays on the baseline instruction set.
+#include "imaging/zoom/fg_zoom_lws_kernels.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace imaging::lws_kernels {
+
+#if defined(__x86_64__)
+
+namespace {
+
+constexpr float kLargest = ZoomSample<std::uint16_t>::kMax;
+
+/// Six weighted ring rows at samples i … i + 7, summed in the scalar order (AVX2 alone has no
+/// fused multiply-add for GCC to form).
+[[gnu::target("avx2")]] inline __m256 weightedSum(const Weights& weight, const RingRows& rows,
+                                                  int i) {
+    __m256 sum = _mm256_mul_ps(_mm256_set1_ps(weight[0]), _mm256_loadu_ps(rows[0] + i));
+    for (int k = 1; k < kLanczos3Taps; ++k) {
+        sum = _mm256_add_ps(sum,
+                            _mm256_mul_ps(_mm256_set1_ps(weight[k]), _mm256_loadu_ps(rows[k] + i)));
+    }
+    return sum;
+}
+
+/// Six weighted ring rows at the samples i … i + 15 that `lanes` selects (the others read
+/// nothing and sum to 0), summed in the scalar order. AVX-512 has fused multiply-adds, which GCC
+/// forms from plain vector multiplies and adds, rounding once where the scalar pass rounds twice;
+/// it never fuses the masked multiplies and adds with a rounding mode used here.
+[[gnu::target("avx512f")]] inline __m512 weightedSum(const Weights& weight, const RingRows& rows,
+                                                     int i, __mmask16 lanes) {
+    constexpr int kRounding = _MM_FROUND_CUR_DIRECTION;
+    __m512 sum = _mm512_maskz_mul_round_ps(lanes, _mm512_set1_ps(weight[0]),
+                                           _mm512_maskz_loadu_ps(lanes, rows[0] + i), kRounding);
+    for (int k = 1; k < kLanczos3Taps; ++k) {
+        sum = _mm512_maskz_add_round_ps(
+            lanes, sum,
+            _mm512_maskz_mul_round_ps(lanes, _mm512_set1_ps(weight[k]),
+                                      _mm512_maskz_loadu_ps(lanes, rows[k] + i), kRounding),
+            kRounding);
+    }
+    return sum;
+}
+
+}  // namespace
+
+bool avx2Available() {
+    return __builtin_cpu_supports("avx2");
+}
+
+bool avx512Available() {
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512vl");
+}
+
+[[gnu::target("avx2")]] int interpolateAvx2(const Weights& weight, const RingRows& rows,
+                                            int samples, std::uint16_t* out) {
+    constexpr int kVector = 8;
+    int i = 0;
+    for (; i + kVector <= samples; i += kVector) {
+        const __m256 clamped =
+            _mm256_min_ps(_mm256_max_ps(weightedSum(weight, rows, i), _mm256_setzero_ps()),
+                          _mm256_set1_ps(kLargest));
+        const __m256i wide = _mm256_cvttps_epi32(clamped);
+        // The values are 0 … 65535, which the unsigned pack keeps as they are.
+        const __m128i packed =
+            _mm_packus_epi32(_mm256_castsi256_si128(wide), _mm256_extracti128_si256(wide, 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), packed);
+    }
+    return i;
+}
+
+[[gnu::target("avx512f,avx512bw,avx512vl")]] int interpolateAvx512(const Weights& weight,
+                                                                   const RingRows& rows,
+                                                                   int samples,
+                                                                   std::uint16_t* out) {
+    constexpr int kVector = 16;
+    const __mmask16 all = static_cast<__mmask16>(~0U);
+    for (int i = 0; i < samples; i += kVector) {
+        const int left = samples - i;
+        const __mmask16 lanes = left >= kVector ? all : static_cast<__mmask16>((1U << left) - 1U);
+        // Zero-masked throughout: lanes past the row stay 0.
+        const __m512 clamped = _mm512_maskz_min_ps(
+            lanes,
+            _mm512_maskz_max_ps(lanes, weightedSum(weight, rows, i, lanes), _mm512_setzero_ps()),
+            _mm512_set1_ps(kLargest));
+        // The values are 0 … 65535: keeping the low 16 bits of each is exact.
+        _mm512_mask_cvtepi32_storeu_epi16(out + i, lanes,
+                                          _mm512_maskz_cvttps_epi32(lanes, clamped));
+    }
+    return samples;
+}
+
+#else
+
+bool avx2Available() {
+    return false;
+}
+
+bool avx512Available() {
+    return false;
+}
+
+int interpolateAvx2(const Weights& weight, const RingRows& rows, int samples, std::uint16_t* out) {
+    return interpolateBaseline(weight, rows, samples, out);
+}
+
+int interpolateAvx512(const Weights& weight, const RingRows& rows, int samples,
+                      std::uint16_t* out) {
+    return interpolateBaseline(weight, rows, samples, out);
+}
+
+#endif
+
+}  // namespace imaging::lws_kernels
