@@ -6,10 +6,6 @@
 #include <iterator>
 #include <type_traits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "imaging/zoom/fg_zoom_lws_kernels.h"
 #include "imaging/zoom/zoom_format.h"
 #include "imaging/zoom/zoom_sample.h"
@@ -32,34 +28,6 @@ void calcTaps(Lanczos3Taps& taps, int j, int sourceSize, int destinationSize) {
     FG_ZoomLWS_CalcParam(param, j, sourceSize, destinationSize);
     taps.first = param.first;
     std::copy(std::begin(param.weight), std::end(param.weight), std::begin(taps.weight));
-}
-
-/// One destination pixel of the horizontal pass: the weighted sum of six source pixels of
-/// `Channels` samples from `in`.
-template <int Channels>
-inline void expandPixel(const float (&weight)[kLanczos3Taps], const float* in, float* out) {
-#if defined(__SSE2__)
-    if constexpr (Channels == 3 || Channels == 4) {
-        // All samples of the pixel at once. With three samples the fourth lane reads the next
-        // padded pixel (or the room pixel) and writes the next destination pixel's first sample,
-        // which that pixel then overwrites, or the ring row's spare value after the last pixel.
-        // Each lane sums in the scalar order below, so the results are the same.
-        __m128 sum = _mm_mul_ps(_mm_set1_ps(weight[0]), _mm_loadu_ps(in));
-        for (int k = 1; k < kLanczos3Taps; ++k) {
-            sum = _mm_add_ps(sum,
-                             _mm_mul_ps(_mm_set1_ps(weight[k]), _mm_loadu_ps(in + k * Channels)));
-        }
-        _mm_storeu_ps(out, sum);
-        return;
-    }
-#endif
-    for (int ch = 0; ch < Channels; ++ch) {
-        float sum = weight[0] * in[ch];
-        for (int k = 1; k < kLanczos3Taps; ++k) {
-            sum += weight[k] * in[k * Channels + ch];
-        }
-        out[ch] = sum;
-    }
 }
 
 }  // namespace
@@ -132,13 +100,14 @@ void FG_ZoomLWS::expandRowAs(const T* row, float* ringRow) {
         padded + static_cast<std::size_t>(sourceWidth_ + kLanczos3TapsBefore + kLanczos3TapsAfter) *
                      Channels,
         kRoomPixels * Channels, 0.0F);
-    for (int x = 0; x < destinationWidth_; ++x) {
-        const Lanczos3Taps& taps = tables_.horizontal[x];
-        expandPixel<Channels>(
-            taps.weight,
-            padded + static_cast<std::size_t>(taps.first + kLanczos3TapsBefore) * Channels,
-            ringRow + static_cast<std::size_t>(x) * Channels);
+    // Source pixel 0 of the padded row.
+    const float* origin = padded + static_cast<std::size_t>(kLanczos3TapsBefore) * Channels;
+    const Lanczos3Taps* taps = tables_.horizontal.get();
+    int x = 0;
+    if constexpr (Channels == 3) {
+        x = lws_kernels::fastestExpandRgb()(taps, destinationWidth_, origin, ringRow);
     }
+    lws_kernels::expandPixels<Channels>(taps, x, destinationWidth_, origin, ringRow);
 }
 
 void FG_ZoomLWS::interpolateRow(int j, void* out) {

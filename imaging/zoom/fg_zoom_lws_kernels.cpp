@@ -1,5 +1,4 @@
-// The baseline vertical pass of the Lanczos-3 filter on 16-bit samples and the choice of the
-// fastest kernel.
+// The baseline kernels of the Lanczos-3 filter and the choice of the fastest ones.
 #include "imaging/zoom/fg_zoom_lws_kernels.h"
 
 #if defined(__SSE2__)
@@ -48,6 +47,16 @@ int interpolateBaseline([[maybe_unused]] const Weights& weight,
     }
 #endif
     return i;
+}
+
+int expandRgbBaseline(const Lanczos3Taps* /*taps*/, int /*pixels*/, const float* /*origin*/,
+                      float* /*ringRow*/) {
+    return 0;
+}
+
+ExpandRgb fastestExpandRgb() {
+    static const ExpandRgb fastest = avx512Available() ? expandRgbAvx512 : expandRgbBaseline;
+    return fastest;
 }
 
 Interpolate fastestInterpolate() {

@@ -1,6 +1,10 @@
-// The vertical pass of the Lanczos-3 filter on 16-bit samples with AVX2 and with AVX-512, built
-// function by function so that the rest of the program stays on the baseline instruction set.
+// The vertical pass of the Lanczos-3 filter on 16-bit samples with AVX2 and with AVX-512, and its
+// horizontal pass of three-sample pixels with AVX-512, built function by function so that the
+// rest of the program stays on the baseline instruction set.
 #include "imaging/zoom/fg_zoom_lws_kernels.h"
+
+#include <cstddef>
+#include <type_traits>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -43,6 +47,30 @@ constexpr float kLargest = ZoomSample<std::uint16_t>::kMax;
             kRounding);
     }
     return sum;
+}
+
+// The horizontal pass takes four destination pixels at a time, one in each 128-bit lane of a
+// vector: the lane's four values are the pixel's three samples and the next padded value, as
+// expandPixels<3> sums them.
+constexpr int kLanePixels = 4;
+constexpr int kRgb = 3;
+constexpr __mmask16 kAllLanes = 0xFFFF;
+constexpr __mmask16 kRgbValues = 0x0FFF;  // the 4 x 3 samples of four pixels, packed
+
+// The taps of four pixels as 32-bit words: the first tap's index and the six weights of each.
+static_assert(sizeof(Lanczos3Taps) == (1 + kLanczos3Taps) * sizeof(float));
+static_assert(std::is_standard_layout_v<Lanczos3Taps> && offsetof(Lanczos3Taps, weight) == 4);
+constexpr int kTapWords = 1 + kLanczos3Taps;
+constexpr int kVectorWords = 16;
+// The words of the four pixels' taps past the first vector's.
+constexpr __mmask16 kSecondTapWords = (1U << (kLanePixels * kTapWords - kVectorWords)) - 1U;
+
+/// The vector of source values at tap k of the four pixels whose first values are at `in`.
+[[gnu::target("avx512f")]] inline __m512 tapValues(const float* const (&in)[kLanePixels], int k) {
+    __m512 values = _mm512_zextps128_ps512(_mm_loadu_ps(in[0] + k * kRgb));
+    values = _mm512_insertf32x4(values, _mm_loadu_ps(in[1] + k * kRgb), 1);
+    values = _mm512_insertf32x4(values, _mm_loadu_ps(in[2] + k * kRgb), 2);
+    return _mm512_insertf32x4(values, _mm_loadu_ps(in[3] + k * kRgb), 3);
 }
 
 }  // namespace
@@ -94,7 +122,44 @@ bool avx512Available() {
     return samples;
 }
 
+[[gnu::target("avx512f")]] int expandRgbAvx512(const Lanczos3Taps* taps, int pixels,
+                                               const float* origin, float* ringRow) {
+    // Lane l of the weights of tap k reads word 7 (l / 4) + 1 + k of the four pixels' taps.
+    const __m512i firstWeight =
+        _mm512_setr_epi32(1, 1, 1, 1, 8, 8, 8, 8, 15, 15, 15, 15, 22, 22, 22, 22);
+    // The three samples of each lane, packed.
+    const __m512i packed = _mm512_setr_epi32(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 0, 0, 0, 0);
+    constexpr int kRounding = _MM_FROUND_CUR_DIRECTION;
+    int x = 0;
+    for (; x + kLanePixels <= pixels; x += kLanePixels) {
+        const auto* words = reinterpret_cast<const float*>(taps + x);
+        const __m512 low = _mm512_loadu_ps(words);
+        const __m512 high = _mm512_maskz_loadu_ps(kSecondTapWords, words + kVectorWords);
+        const float* in[kLanePixels];
+        for (int p = 0; p < kLanePixels; ++p) {
+            in[p] = origin + static_cast<std::ptrdiff_t>(taps[x + p].first) * kRgb;
+        }
+        __m512 sum = _mm512_maskz_mul_round_ps(
+            kAllLanes, _mm512_permutex2var_ps(low, firstWeight, high), tapValues(in, 0), kRounding);
+        for (int k = 1; k < kLanczos3Taps; ++k) {
+            const __m512 weight = _mm512_permutex2var_ps(
+                low, _mm512_add_epi32(firstWeight, _mm512_set1_epi32(k)), high);
+            sum = _mm512_maskz_add_round_ps(
+                kAllLanes, sum,
+                _mm512_maskz_mul_round_ps(kAllLanes, weight, tapValues(in, k), kRounding),
+                kRounding);
+        }
+        _mm512_mask_storeu_ps(ringRow + static_cast<std::size_t>(x) * kRgb, kRgbValues,
+                              _mm512_maskz_permutexvar_ps(kRgbValues, packed, sum));
+    }
+    return x;
+}
+
 #else
+
+int expandRgbAvx512(const Lanczos3Taps* taps, int pixels, const float* origin, float* ringRow) {
+    return expandRgbBaseline(taps, pixels, origin, ringRow);
+}
 
 bool avx2Available() {
     return false;

@@ -1,9 +1,10 @@
-// The vector kernels of the Lanczos-3 vertical pass against the scalar pass, to the bit.
+// The vector kernels of the Lanczos-3 passes against the scalar passes, to the bit.
 #include "imaging/zoom/fg_zoom_lws_kernels.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -107,6 +108,73 @@ INSTANTIATE_TEST_SUITE_P(Kernels, LwsKernels,
                                          LwsKernel{"AVX2", interpolateAvx2, avx2Available},
                                          LwsKernel{"AVX512", interpolateAvx512, avx512Available}),
                          [](const testing::TestParamInfo<LwsKernel>& info) {
+                             return std::string(info.param.name);
+                         });
+
+struct ExpandKernel {
+    const char* name;
+    ExpandRgb expand;
+    bool (*available)();
+};
+
+// The taps of every destination pixel of an axis growing from `source` to `destination`
+// pixels, with the filter's weights or, `scrambled`, with weights drawn at random.
+std::vector<Lanczos3Taps> axisTaps(int source, int destination, bool scrambled,
+                                   std::mt19937& random) {
+    std::uniform_real_distribution<float> anyWeight(-1.5F, 1.5F);
+    std::vector<Lanczos3Taps> taps(static_cast<std::size_t>(destination));
+    for (int j = 0; j < destination; ++j) {
+        S_Lanczos3Param param;
+        FG_ZoomLWS_CalcParam(param, j, source, destination);
+        taps[j].first = param.first;
+        for (int k = 0; k < kLanczos3Taps; ++k) {
+            taps[j].weight[k] = scrambled ? anyWeight(random) : static_cast<float>(param.weight[k]);
+        }
+    }
+    return taps;
+}
+
+class ExpandKernels : public testing::TestWithParam<ExpandKernel> {};
+
+TEST_P(ExpandKernels, EqualTheScalarPassToTheBit) {
+    const ExpandKernel& kernel = GetParam();
+    if (!kernel.available()) {
+        GTEST_SKIP() << "the processor does not run " << kernel.name;
+    }
+    // Destination widths around the kernels' four pixels, from sources of one pixel on.
+    const std::pair<int, int> axes[] = {{1, 2},    {1, 4},    {2, 5},      {3, 7},   {4, 8},
+                                        {5, 13},   {7, 17},   {8, 20},     {10, 25}, {16, 33},
+                                        {40, 100}, {41, 103}, {1000, 2500}};
+    constexpr int kBefore = 2;        // padded pixels before source pixel 0
+    constexpr int kAfterAndRoom = 4;  // three after the last, and one of room
+    constexpr int kRgb = 3;
+    std::mt19937 random(7);
+    for (const auto& [source, destination] : axes) {
+        for (const bool scrambled : {false, true}) {
+            const std::vector<Lanczos3Taps> taps = axisTaps(source, destination, scrambled, random);
+            const std::vector<float> padded =
+                ringValues(random, (kBefore + source + kAfterAndRoom) * kRgb);
+            const float* origin = padded.data() + kBefore * kRgb;
+            // A ring row and its spare value, which either pass may fill with anything.
+            const std::size_t values = static_cast<std::size_t>(destination) * kRgb;
+            std::vector<float> expected(values + 1);
+            expandPixels<kRgb>(taps.data(), 0, destination, origin, expected.data());
+            std::vector<float> actual(values + 1);
+            const int done = kernel.expand(taps.data(), destination, origin, actual.data());
+            ASSERT_GE(done, 0);
+            ASSERT_LE(done, destination);
+            expandPixels<kRgb>(taps.data(), done, destination, origin, actual.data());
+            EXPECT_EQ(std::memcmp(actual.data(), expected.data(), values * sizeof(float)), 0)
+                << kernel.name << ", " << source << " → " << destination << " pixels"
+                << (scrambled ? ", scrambled weights" : "");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, ExpandKernels,
+                         testing::Values(ExpandKernel{"baseline", expandRgbBaseline, always},
+                                         ExpandKernel{"AVX512", expandRgbAvx512, avx512Available}),
+                         [](const testing::TestParamInfo<ExpandKernel>& info) {
                              return std::string(info.param.name);
                          });
 
