@@ -2,6 +2,7 @@
 #include "imaging/zoom/fg_zoom_lws.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <iterator>
 #include <type_traits>
@@ -70,13 +71,32 @@ FG_ZoomLWS::~FG_ZoomLWS() {
 
 std::uint32_t FG_ZoomLWS::Open(int destinationWidth, int destinationHeight, int sourceWidth,
                                int sourceHeight, int bitsPerPixel, int type) {
-    return openRing(destinationWidth, destinationHeight, sourceWidth, sourceHeight, bitsPerPixel,
-                    type, kLanczos3Taps, tables_,
-                    kLanczos3TapsBefore + kLanczos3TapsAfter + kRoomPixels, calcTaps);
+    const std::uint32_t result = openRing(
+        destinationWidth, destinationHeight, sourceWidth, sourceHeight, bitsPerPixel, type,
+        kLanczos3Taps, tables_, kLanczos3TapsBefore + kLanczos3TapsAfter + kRoomPixels, calcTaps);
+    if (result != kZoomDone || destinationHeight == sourceHeight) {
+        return result;
+    }
+    // Rows are worked out ahead only where the six ring rows that a row reads outgrow the
+    // cache, so that a block of columns helps.
+    if (kLanczos3Taps * static_cast<std::size_t>(rowSamples()) * sizeof(float) <=
+        kCachedRingBytes) {
+        return kZoomDone;
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(rowSamples()) *
+                                 static_cast<std::size_t>(bitsPerSample() / CHAR_BIT);
+    if (ahead_.allocate(rowBytes * kRowsAhead) != kZoomDone) {
+        Close();
+        return kZoomNotPossible;
+    }
+    return kZoomDone;
 }
 
 void FG_ZoomLWS::Close() {
     tables_.release();
+    ahead_.release();
+    aheadFirst_ = 0;
+    aheadCount_ = 0;
     ZoomRingFilter::Close();
 }
 
@@ -116,18 +136,44 @@ void FG_ZoomLWS::interpolateRow(int j, void* out) {
 }
 
 template <class T>
-void FG_ZoomLWS::interpolateRowAs(int j, T* out) const {
-    const Lanczos3Taps& taps = tables_.vertical[j];
-    const float* rows[kLanczos3Taps];
-    for (int k = 0; k < kLanczos3Taps; ++k) {
-        rows[k] = ringRow(taps.first + k);
-    }
+void FG_ZoomLWS::interpolateRowAs(int j, T* out) {
     const int samples = rowSamples();
-    int i = 0;
-    if constexpr (std::is_same_v<T, std::uint16_t>) {
-        i = lws_kernels::fastestInterpolate()(taps.weight, rows, samples, out);
+    T* ahead = reinterpret_cast<T*>(ahead_.get());
+    if (j >= aheadFirst_ && j < aheadFirst_ + aheadCount_) {
+        std::copy_n(ahead + static_cast<std::size_t>(j - aheadFirst_) * samples, samples, out);
+        return;
     }
-    lws_kernels::interpolateRest(taps.weight, rows, i, samples, out);
+    // Row j and the pending rows after it read only ring rows that stay until they have all
+    // been read. They are worked out together, a block of columns at a time, so that each block
+    // of the ring rows comes from memory once for all of them; the rows after j wait in `ahead`.
+    const int rows = ahead_.get() != nullptr ? std::min(pendingRows_, 1 + kRowsAhead) : 1;
+    Lanczos3Taps taps[1 + kRowsAhead];
+    const float* ring[1 + kRowsAhead][kLanczos3Taps];
+    T* targets[1 + kRowsAhead];
+    for (int r = 0; r < rows; ++r) {
+        taps[r] = tables_.vertical[j + r];
+        for (int k = 0; k < kLanczos3Taps; ++k) {
+            ring[r][k] = ringRow(taps[r].first + k);
+        }
+        targets[r] = r == 0 ? out : ahead + static_cast<std::size_t>(r - 1) * samples;
+    }
+    for (int from = 0; from < samples; from += kBlockSamples) {
+        const int count = std::min(kBlockSamples, samples - from);
+        for (int r = 0; r < rows; ++r) {
+            const float* block[kLanczos3Taps];
+            for (int k = 0; k < kLanczos3Taps; ++k) {
+                block[k] = ring[r][k] + from;
+            }
+            int done = 0;
+            if constexpr (std::is_same_v<T, std::uint16_t>) {
+                done = lws_kernels::fastestInterpolate()(taps[r].weight, block, count,
+                                                         targets[r] + from);
+            }
+            lws_kernels::interpolateRest(taps[r].weight, block, done, count, targets[r] + from);
+        }
+    }
+    aheadFirst_ = j + 1;
+    aheadCount_ = rows - 1;
 }
 
 }  // namespace imaging

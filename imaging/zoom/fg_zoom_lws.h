@@ -1,9 +1,11 @@
 // Lanczos-3 filter: windowed sinc over six samples on each growing axis.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "imaging/zoom/fg_zoom_ring_filter.h"
+#include "imaging/zoom/zoom_memory.h"
 
 namespace imaging {
 
@@ -62,11 +64,26 @@ class FG_ZoomLWS : public ZoomRingFilter<float> {
     template <class T, int Channels>
     void expandRowAs(const T* row, float* ringRow);
     template <class T>
-    void interpolateRowAs(int j, T* out) const;
+    void interpolateRowAs(int j, T* out);
+
+    /// Destination rows worked out with the one being read, at most: the pending rows of an
+    /// enlargement up to 4 times, after the first.
+    static constexpr int kRowsAhead = 3;
+    /// Columns of a block of the vertical pass: the six ring rows' values of a block (96 KiB)
+    /// stay in the processor's second-level cache while every row that reads them is worked out.
+    static constexpr int kBlockSamples = 4096;
+    /// Six ring rows up to this size stay in a second-level cache of 1 MiB from one row to the
+    /// next; working rows out ahead of wider ones saves more than the copies of the rows cost.
+    static constexpr std::size_t kCachedRingBytes = 768 * 1024;
 
     // Padded row: the source with two pixels before, three after and one of room for vector
     // loads.
     ZoomRingTables<Lanczos3Taps, float> tables_;
+    // Destination rows aheadFirst_ … aheadFirst_ + aheadCount_ − 1, worked out before their
+    // Read, kRowsAhead rows of samples.
+    ZoomBuffer<std::uint8_t> ahead_;
+    int aheadFirst_ = 0;
+    int aheadCount_ = 0;
 };
 
 }  // namespace imaging

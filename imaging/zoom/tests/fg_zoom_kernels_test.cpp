@@ -236,7 +236,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LanczosCase{64, 7, 8, 19, 21}, LanczosCase{32, 7, 8, 19, 21},
                       LanczosCase{16, 13, 6, 37, 17},
                       LanczosCase{48, 10, 7, 10, 18},  // height only
-                      LanczosCase{48, 10, 7, 27, 7}),  // width only
+                      LanczosCase{48, 10, 7, 27, 7},   // width only
+                      // Rows too wide for the cache, worked out ahead block by block.
+                      LanczosCase{48, 4400, 6, 11000, 14}, LanczosCase{24, 4400, 6, 11000, 14}),
     [](const auto& info) {
         const LanczosCase& c = info.param;
         return zoomtest::resamplingName(c.bpp, c.sourceWidth, c.sourceHeight, c.width, c.height);
