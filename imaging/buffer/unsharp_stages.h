@@ -64,7 +64,8 @@ template <typename T>
 /// grown only when a wider row comes.
 class InteriorStages {
   public:
-    static constexpr std::size_t kArrays = 5;
+    // Five of one value a pixel and one of a value a sample.
+    static constexpr std::size_t kArrays = 5 + vif_internal::kChannels;
     bool reserve(std::size_t width) {
         if (width > capacity_) {
             values_.reset(new (std::nothrow) std::uint32_t[width * kArrays]);
@@ -155,23 +156,25 @@ template <typename T>
                       : (strength * static_cast<std::uint32_t>(sharpnessTable[magnitude[i]])) >>
                             kGainShift;
     }
-    // The changes, signed, in place of the gains.
-    auto* change = reinterpret_cast<std::int32_t*>(gain);
+    // The changes, signed, one for each sample of a pixel, so that the samples then move in one
+    // plain loop over the row.
+    std::int32_t* change = reinterpret_cast<std::int32_t*>(stages.array(5));
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t factor =
             gain[i] * damp[i] / static_cast<std::uint32_t>(kUndampedFactor);
         const auto moved = static_cast<std::int32_t>(factor * size[i] / divisor);
-        change[i] = negative[i] != 0 ? -moved : moved;
+        const std::int32_t signedMove = negative[i] != 0 ? -moved : moved;
+        for (int channel = 0; channel < kChannels; ++channel) {
+            change[i * kChannels + channel] = signedMove;
+        }
     }
     constexpr std::int32_t kMax = std::numeric_limits<T>::max();
-    for (std::size_t i = 0; i < count; ++i) {
-        for (int channel = 0; channel < kChannels; ++channel) {
-            const std::size_t s = (i + 1) * kChannels + channel;
-            vif_internal::storeSample<T>(
-                row.out, s,
-                static_cast<T>(std::clamp<std::int32_t>(
-                    vif_internal::loadSample<T>(row.in, s) + change[i], 0, kMax)));
-        }
+    const std::uint8_t* in = row.in + kChannels * sizeof(T);
+    std::uint8_t* out = row.out + kChannels * sizeof(T);
+    for (std::size_t s = 0; s < count * kChannels; ++s) {
+        vif_internal::storeSample<T>(out, s,
+                                     static_cast<T>(std::clamp<std::int32_t>(
+                                         vif_internal::loadSample<T>(in, s) + change[s], 0, kMax)));
     }
 }
 
