@@ -165,9 +165,10 @@ CLocalJob* CAppMain::takeNextJob() {
 
 // The job leaves the names of jobs before "JobList" forgets it: from then on no start of the
 // program finds it, whatever happens. Once it has, a "JobList" that cannot be written only keeps
-// an id whose job is gone, which the next start drops. Where it cannot leave, the record of its
-// sending stays, so that a next start stops the queue for it; its folder's removal is tried again
-// from the trash.
+// an id whose job is gone, which the next start drops, and the record of its sending goes without
+// a sync of its own (clearSendingJob): the sync that made the rename durable is the one its order
+// needs. Where it cannot leave, the record of its sending stays, so that a next start stops the
+// queue for it; its folder's removal is tried again from the trash.
 void CAppMain::retireFinishedJob(CLocalJob& job) {
     const int error = job.LeaveJobNames();
     jobList_->DeleteJob(job.GetJobID());
@@ -185,6 +186,9 @@ void CAppMain::retireFinishedJob(CLocalJob& job) {
     }
     jobList_->SaveJobList(services_.now());
     jobLeftQueue(job);
+    if (recordedJob_ == job.GetJobID()) {
+        forgetSendingOnceReleased(RecordRemoval::kUnsynced);
+    }
 }
 
 bool CAppMain::recordSending(CLocalJob& job, std::uint32_t copy, CopyStage stage) {
@@ -192,6 +196,7 @@ bool CAppMain::recordSending(CLocalJob& job, std::uint32_t copy, CopyStage stage
     errno = 0;
     if (root && recordSendingJob(*root, {.jobID = job.GetJobID(), .copy = copy, .stage = stage})) {
         sendingRecorded_ = true;
+        recordedJob_ = job.GetJobID();
         recordKeptFor_ = 0;
         return true;
     }
@@ -205,12 +210,12 @@ bool CAppMain::recordSending(CLocalJob& job, std::uint32_t copy, CopyStage stage
 }
 
 // Tried again at every cycle while the record cannot be removed.
-void CAppMain::forgetSendingOnceReleased() {
+void CAppMain::forgetSendingOnceReleased(RecordRemoval removal) {
     if (!sendingRecorded_ || sender_->GetSendingJob() != nullptr || recordKeptFor_ != 0) {
         return;
     }
     const auto root = rootSpoolFolder();
-    sendingRecorded_ = !root || !clearSendingJob(*root);
+    sendingRecorded_ = !root || !clearSendingJob(*root, removal);
 }
 
 // A job let go unfinished once some of it went out, stopped or to be deleted (a printer's failure

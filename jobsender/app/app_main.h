@@ -118,8 +118,8 @@ class CAppMain {
     bool recordSending(CLocalJob& job, std::uint32_t copy, CopyStage stage);
     /// Removes the record of the job being sent once the sender has let the job go: its end is
     /// recorded, or nothing of it went out; a job let go unfinished once some of it went out
-    /// keeps it while it stays queued (jobReleased).
-    void forgetSendingOnceReleased();
+    /// keeps it while it stays queued (jobReleased). The removal is durable unless told.
+    void forgetSendingOnceReleased(RecordRemoval removal = RecordRemoval::kSynced);
     /// The sender let `job` go, with `sent` of it gone out to its printer.
     void jobReleased(CLocalJob& job, const SentSoFar& sent);
     /// What of `job` went out to its printer, as a clause; empty when nothing did.
@@ -153,6 +153,8 @@ class CAppMain {
     std::uint32_t stopJobID_ = 0;
     /// The spool folder records a job as being sent by this program.
     bool sendingRecorded_ = false;
+    /// The job that this program last recorded as being sent; 0 when none.
+    std::uint32_t recordedJob_ = 0;
     /// The job whose record stays though the sender let it go: some of it went out, and it was
     /// neither done nor deleted. 0 when none.
     std::uint32_t recordKeptFor_ = 0;

@@ -238,11 +238,19 @@ std::size_t CJobList::takeInAll(std::span<const std::uint32_t> ids, double now) 
     return taken;
 }
 
+// The list's content is flushed before its rename, so that a crash leaves the old list or the new
+// one whole; the rename itself is not made durable here, since nothing is lost when a crash brings
+// the old list back. A list of this program differs from the one before only by the jobs that it
+// took in, whose folders a start takes in again, and by the jobs that left the queue: a job sent
+// or deleted left the names of jobs first, durably (CLocalJob::LeaveJobNames), so the old list's
+// id of it names no job; where one could not leave, the record of its sending stays and stops the
+// queue for it at the next start, or its "JobInfo" says that its writing was cancelled, and the
+// next start drops it. A print that adds a job to the list makes its own list durable.
 bool CJobList::writeLocked(const std::filesystem::path& root) const {
     std::vector<std::uint8_t> bytes;
     bytes::ByteWriter out(bytes);
     ForEachQueuedJob([&](CLocalJob& job) { out.u32be(job.GetJobID()); });
-    return cf::replaceFile(root / spool::kJobListFile, bytes);
+    return cf::replaceFile(root / spool::kJobListFile, bytes, cf::ReplaceSync::kFileOnly);
 }
 
 bool CJobList::IsQueued(const CLocalJob& job) const {

@@ -93,8 +93,10 @@ std::optional<SendingJob> recordedSendingJob(const std::filesystem::path& root) 
 }
 
 // The removal is made durable as the record was: a record that came back after a crash of the
-// machine would hold a job that was sent and recorded as done.
-bool clearSendingJob(const std::filesystem::path& root) {
+// machine would hold a job that was sent and recorded as done. The record of a job whose folder
+// left the names of jobs durably may come back harmlessly: a start finds no job of its id (no job
+// is given an id that one had before) and removes it.
+bool clearSendingJob(const std::filesystem::path& root, RecordRemoval removal) {
     const cf::OpenFolder folder(root);
     if (!folder.isOpen()) {
         return false;
@@ -102,7 +104,9 @@ bool clearSendingJob(const std::filesystem::path& root) {
     if (::unlinkat(folder.descriptor(), kSendingJobFile, 0) != 0) {
         return errno == ENOENT;
     }
-    ::fsync(folder.descriptor());
+    if (removal == RecordRemoval::kSynced) {
+        ::fsync(folder.descriptor());
+    }
     return true;
 }
 

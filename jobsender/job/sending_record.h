@@ -44,8 +44,15 @@ bool recordSendingJob(const std::filesystem::path& root, const SendingJob& sendi
 /// sender writes; none otherwise.
 std::optional<SendingJob> recordedSendingJob(const std::filesystem::path& root);
 
-/// Removes the record of `root`, durably; true when none is left.
-bool clearSendingJob(const std::filesystem::path& root);
+/// Whether clearSendingJob makes the removal durable at once.
+enum class RecordRemoval {
+    kSynced,
+    kUnsynced,  ///< for the record of a job whose folder left the names of jobs durably
+};
+
+/// Removes the record of `root`, durably unless told; true when none is left.
+bool clearSendingJob(const std::filesystem::path& root,
+                     RecordRemoval removal = RecordRemoval::kSynced);
 
 /// True when a job sender that ended with `sending` recorded may have had the printer print some
 /// of the job: a copy was being sent, or one went whole before. A record of the first copy about to

@@ -51,7 +51,8 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-bool replaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+bool replaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                 ReplaceSync sync) {
     removeAbandonedTemporaries(path);
     const auto temporary = createHeldTemporary(path);
     if (!temporary) {
@@ -69,7 +70,9 @@ bool replaceFile(const std::filesystem::path& path, std::span<const std::uint8_t
         return false;
     }
     ::close(fd);
-    syncFolderOf(path);
+    if (sync == ReplaceSync::kFileAndName) {
+        syncFolderOf(path);
+    }
     return true;
 }
 

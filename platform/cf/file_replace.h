@@ -8,13 +8,22 @@
 
 namespace cf {
 
+/// How far replaceFile makes the replacement durable before it returns.
+enum class ReplaceSync {
+    kFileAndName,  ///< the new content, and its name: the folder is synced after the rename
+    kFileOnly,     ///< the new content alone: after a crash, `path` holds the old file or the new
+};
+
 /// Writes `bytes` to a temporary file beside `path`, flushes it and renames it over `path`. The
 /// replacement takes over the permission bits of a regular file it replaces; where there was
 /// none, or a symbolic link (whose target is left alone), it has the ordinary mode narrowed by
 /// the creation mask. False (with errno set) when any step fails; `path` is then untouched and
 /// the temporary file is gone. Before writing, the temporary files that earlier writers of
 /// `path` abandoned (killed while replacing it) are removed; those of other files, and those
-/// that a live writer of any process holds, stay (see file_replace_internal.h).
-bool replaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+/// that a live writer of any process holds, stay (see file_replace_internal.h). With
+/// ReplaceSync::kFileOnly the rename is left for the system to make durable: for a caller that
+/// loses nothing when a crash brings the old file back.
+bool replaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                 ReplaceSync sync = ReplaceSync::kFileAndName);
 
 }  // namespace cf
