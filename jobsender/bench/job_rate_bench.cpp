@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <filesystem>
 #include <thread>
 
 #include "agent_process.h"
@@ -34,7 +35,8 @@ constexpr std::chrono::seconds kAllJobsTime{60};
 
 bool waitUntilListEmpty() {
     const Clock::time_point limit = Clock::now() + kAllJobsTime;
-    while (!spool::readJobList(spool::rootSpoolFolder()).empty()) {
+    const std::filesystem::path root = spool::rootSpoolFolder();
+    while (!spool::readJobList(root).empty()) {
         if (Clock::now() > limit) {
             return false;
         }
