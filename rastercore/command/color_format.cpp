@@ -12,9 +12,7 @@ namespace {
 
 constexpr std::uint32_t kWideBits = 16;
 constexpr std::uint32_t kWideFromNarrow = 257;  // 0xAB becomes 0xABAB
-constexpr std::uint32_t kTwelveBits = 12;
-constexpr std::uint32_t kPairBytes = 3;       // two 12-bit samples
-constexpr std::uint32_t kPairHighShift = 20;  // the first of a pair in the top 12 of 32 bits
+constexpr std::uint32_t kPairHighShift = 20;    // the first of a pair in the top 12 of 32 bits
 constexpr std::uint32_t kMaxInputPlanes = 4;
 
 enum class InputDepth { kBad, k8, k16 };
@@ -93,7 +91,7 @@ void packTwelveBitRowsOf(const std::uint8_t* in, std::uint32_t width, std::uint8
             const std::uint32_t bits = sample(in, c) << kPairHighShift | sample(in + kPixelBytes, c)
                                                                              << kBitsPerByte;
             bytes::storeBE32(out[c], bits);
-            out[c] += kPairBytes;
+            out[c] += kTwelveBitPairBytes;
         }
     }
     if (pairs != 0) {
@@ -104,7 +102,7 @@ void packTwelveBitRowsOf(const std::uint8_t* in, std::uint32_t width, std::uint8
             out[c][1] = static_cast<std::uint8_t>(first << (kTwelveBits - kBitsPerByte) |
                                                   second >> kBitsPerByte);
             out[c][2] = static_cast<std::uint8_t>(second);
-            out[c] += kPairBytes;
+            out[c] += kTwelveBitPairBytes;
         }
         in += 2 * kPixelBytes;
     }

@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+/// A plane's sample in bits, and the bytes two of them take.
+inline constexpr std::uint32_t kTwelveBits = 12;
+inline constexpr std::uint32_t kTwelveBitPairBytes = 3;
+
 /// Packs one row of `width` (> 0) interleaved pixels of `count` (1, 3 or 4) samples of
 /// `sampleBytes` (1 or 2) bytes into `count` 12-bit plane rows, MSB first, row k at `outs[k]`.
 /// An 8-bit sample s counts as s × 257, a 16-bit one (host byte order) keeps its top 12 bits. The

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "command/color_format_internal.h"
+#include "util/units.h"
 
 #if defined(__x86_64__)
 // GCC 12's AVX-512 intrinsics pass a deliberately undefined vector as the merge source of
@@ -30,10 +31,7 @@ namespace {
 
 constexpr std::uint32_t kBlockPixels = 32;
 constexpr std::uint32_t kVectorBytes = 64;
-constexpr std::uint32_t kPairBytes = 3;  // two 12-bit samples
-constexpr std::uint32_t kBlockOutBytes = kBlockPixels / 2 * kPairBytes;
-constexpr std::uint32_t kTwelveBits = 12;
-constexpr std::uint32_t kBitsPerByte = 8;
+constexpr std::uint32_t kBlockOutBytes = kBlockPixels / 2 * kTwelveBitPairBytes;
 // A two-register byte permute reaches 128 bytes; a step's input spans one or two such chunks.
 constexpr std::uint32_t kChunkBytes = 2 * kVectorBytes;
 constexpr std::uint32_t kMaxChunks = 2;
@@ -72,8 +70,8 @@ struct Gather {
 constexpr Table packIndex() {
     Table index{};
     for (std::uint32_t j = 0; j < kBlockOutBytes; ++j) {
-        index[j] =
-            static_cast<std::uint8_t>(j / kPairBytes * 4 + (kPairBytes - 1 - j % kPairBytes));
+        index[j] = static_cast<std::uint8_t>(j / kTwelveBitPairBytes * 4 +
+                                             (kTwelveBitPairBytes - 1 - j % kTwelveBitPairBytes));
     }
     return index;
 }
