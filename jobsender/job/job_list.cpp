@@ -146,11 +146,19 @@ SaveStatus CJobList::SaveJobList(double now) {
         return lock.heldByAnother() ? SaveStatus::kPutOff : SaveStatus::kFailed;
     }
     saveOwed_ = false;
-    std::vector<std::uint32_t> listed;
-    if (spool::readJobListFile(*root, listed) == cf::FileReadStatus::Ok) {
-        takeInAll(listed, now);
+    std::vector<std::uint8_t> listed;
+    const bool read = spool::readJobListBytes(*root, listed) == cf::FileReadStatus::Ok;
+    if (read) {
+        takeInAll(spool::parseJobList(listed), now);
     }
-    return writeLocked(*root) ? SaveStatus::kSaved : SaveStatus::kFailed;
+    const std::vector<std::uint8_t> queued = queuedList();
+    // A list that already holds the queue is left as it is: each job taken for sending saves
+    // the list, which a job's end has just saved, and the same bytes again would only cost the
+    // disk a sync.
+    if (read && listed == queued) {
+        return SaveStatus::kSaved;
+    }
+    return writeLocked(*root, queued) ? SaveStatus::kSaved : SaveStatus::kFailed;
 }
 
 void CJobList::SaveOwedJobList(double now) {
@@ -246,11 +254,16 @@ std::size_t CJobList::takeInAll(std::span<const std::uint32_t> ids, double now) 
 // id of it names no job; where one could not leave, the record of its sending stays and stops the
 // queue for it at the next start, or its "JobInfo" says that its writing was cancelled, and the
 // next start drops it. A print that adds a job to the list makes its own list durable.
-bool CJobList::writeLocked(const std::filesystem::path& root) const {
+bool CJobList::writeLocked(const std::filesystem::path& root,
+                           const std::vector<std::uint8_t>& list) const {
+    return cf::replaceFile(root / spool::kJobListFile, list, cf::ReplaceSync::kFileOnly);
+}
+
+std::vector<std::uint8_t> CJobList::queuedList() const {
     std::vector<std::uint8_t> bytes;
     bytes::ByteWriter out(bytes);
     ForEachQueuedJob([&](CLocalJob& job) { out.u32be(job.GetJobID()); });
-    return cf::replaceFile(root / spool::kJobListFile, bytes, cf::ReplaceSync::kFileOnly);
+    return bytes;
 }
 
 bool CJobList::IsQueued(const CLocalJob& job) const {

@@ -78,7 +78,8 @@ class CJobList {
 
     /// Under the spool folder's lock, when no other process holds it, takes in the jobs that
     /// "JobList" names and neither list holds (as LoadJobList loads them, `now` for the time-out
-    /// of jobs being written), then replaces "JobList" with the queue's ids.
+    /// of jobs being written), then replaces "JobList" with the queue's ids, unless it holds them
+    /// already.
     SaveStatus SaveJobList(double now);
     /// Makes the save that a held lock put off, if one is owed and the lock is free now.
     void SaveOwedJobList(double now);
@@ -125,8 +126,11 @@ class CJobList {
     bool takeIn(std::uint32_t id, double now);
     /// Takes in the jobs of `ids`; how many it took in.
     std::size_t takeInAll(std::span<const std::uint32_t> ids, double now);
-    /// Replaces "JobList" in `root` with the queue's ids, under the spool folder's lock.
-    bool writeLocked(const std::filesystem::path& root) const;
+    /// Replaces "JobList" in `root` with `list`, under the spool folder's lock.
+    bool writeLocked(const std::filesystem::path& root,
+                     const std::vector<std::uint8_t>& list) const;
+    /// The bytes of a "JobList" of the queue's ids.
+    std::vector<std::uint8_t> queuedList() const;
 
     CLocalJob* queueHead_ = nullptr;
     CLocalJob* queueTail_ = nullptr;

@@ -264,6 +264,31 @@ TEST_F(JobList, AFailedSaveKeepsTheEarlierList) {
     EXPECT_EQ(fileBytes(jobListFile()), jobListBytes({1, 2}));
 }
 
+// A list that already holds the queue's ids is left as it is: each job taken for sending saves
+// the list, and rewriting the same bytes would only cost the disk a sync. A list that differs is
+// replaced.
+TEST_F(JobList, AListThatAlreadyHoldsTheQueueIsLeftAsItIs) {
+    spoolJob(printer_, stream({1}));
+    spoolJob(printer_, stream({1}));
+    writeFile(jobListFile(), jobListBytes({1, 2}));
+    const auto inode = [&] {
+        struct stat status {};
+        EXPECT_EQ(::stat(jobListFile().c_str(), &status), 0);
+        return status.st_ino;
+    };
+    const ino_t written = inode();
+    CJobList list;
+    list.AddNewJob(1, 0);
+    list.AddNewJob(2, 0);
+    EXPECT_EQ(list.SaveJobList(wallClock()), jobsender::SaveStatus::kSaved);
+    EXPECT_EQ(inode(), written);
+    spoolJob(printer_, stream({1}));
+    list.AddNewJob(3, 0);
+    EXPECT_EQ(list.SaveJobList(wallClock()), jobsender::SaveStatus::kSaved);
+    EXPECT_NE(inode(), written);
+    EXPECT_EQ(fileBytes(jobListFile()), jobListBytes({1, 2, 3}));
+}
+
 struct ProgressCase {
     const char* what;
     std::size_t fileBytes;

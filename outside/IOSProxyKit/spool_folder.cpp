@@ -172,11 +172,15 @@ std::vector<std::uint8_t> encodeJobList(const std::vector<std::uint32_t>& ids) {
     return bytes;
 }
 
+cf::FileReadStatus readJobListBytes(const std::filesystem::path& root,
+                                    std::vector<std::uint8_t>& bytes) {
+    return readJobFile(root / kJobListFile, kMaxJobListIds * kIdBytes, bytes);
+}
+
 cf::FileReadStatus readJobListFile(const std::filesystem::path& root,
                                    std::vector<std::uint32_t>& ids) {
     std::vector<std::uint8_t> bytes;
-    const cf::FileReadStatus status =
-        readJobFile(root / kJobListFile, kMaxJobListIds * kIdBytes, bytes);
+    const cf::FileReadStatus status = readJobListBytes(root, bytes);
     if (status == cf::FileReadStatus::Ok) {
         ids = parseJobList(bytes);
     }

@@ -152,8 +152,13 @@ std::vector<std::uint32_t> parseJobList(std::span<const std::uint8_t> bytes);
 /// The bytes of a "JobList" holding `ids`.
 std::vector<std::uint8_t> encodeJobList(const std::vector<std::uint32_t>& ids);
 
-/// The ids of "JobList" (`parseJobList`) into `ids`, read as readJobFile reads: a regular file of
-/// kMaxJobListIds ids at most. `ids` is untouched on any failure.
+/// The bytes of "JobList" into `bytes`, read as readJobFile reads: a regular file of
+/// kMaxJobListIds ids at most. `bytes` is untouched on any failure.
+cf::FileReadStatus readJobListBytes(const std::filesystem::path& root,
+                                    std::vector<std::uint8_t>& bytes);
+
+/// The ids of "JobList" (`parseJobList` of readJobListBytes) into `ids`; `ids` is untouched on
+/// any failure.
 cf::FileReadStatus readJobListFile(const std::filesystem::path& root,
                                    std::vector<std::uint32_t>& ids);
 
