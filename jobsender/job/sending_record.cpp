@@ -37,9 +37,10 @@ std::string copiesPrintedWhole(std::uint32_t copy) {
                       : formatted("copies 1 to %u printed whole", whole);
 }
 
-/// Writes `bytes` over the record of `root` in place, durably, when it is a regular file of their
-/// size; false otherwise.
-bool rewriteRecord(const std::filesystem::path& root, std::span<const std::uint8_t> bytes) {
+/// Writes `bytes` over the record of `root` in place when it is a regular file of their size, and
+/// when `durable`, makes the record and its name durable; false otherwise.
+bool rewriteRecord(const std::filesystem::path& root, std::span<const std::uint8_t> bytes,
+                   bool durable) {
     const cf::OpenFolder folder(root);
     const int record = folder.isOpen() ? ::openat(folder.descriptor(), kSendingJobFile,
                                                   O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
@@ -49,7 +50,7 @@ bool rewriteRecord(const std::filesystem::path& root, std::span<const std::uint8
         record >= 0 && ::fstat(record, &status) == 0 && S_ISREG(status.st_mode) &&
         static_cast<std::size_t>(status.st_size) == bytes.size() &&
         ::pwrite(record, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size()) &&
-        ::fdatasync(record) == 0;
+        (!durable || (::fdatasync(record) == 0 && ::fsync(folder.descriptor()) == 0));
     if (record >= 0) {
         ::close(record);
     }
@@ -63,12 +64,21 @@ bool rewriteRecord(const std::filesystem::path& root, std::span<const std::uint8
 // there already is brought up to date in the room it has: a spool disk that filled up since the
 // copy was about to open never keeps the record from following the copy once its device job is
 // open (the device job would be closed empty). Any other is replaced whole.
+//
+// Only a copy's sending needs the record on the disk before it goes on: the record and its name
+// are made durable then, before any of the copy's bytes leave. A copy about to open is left for
+// the system to write: a crash of the machine that loses it (a cut record reads as none) brings
+// back the record before it, or none, and either errs on the safe side, since nothing of the copy
+// had left.
 bool recordSendingJob(const std::filesystem::path& root, const SendingJob& sending) {
     std::uint8_t bytes[kRecordBytes];
     bytes::storeBE32(bytes, sending.jobID);
     bytes::storeBE32(bytes + kCopyAt, sending.copy);
     bytes::storeBE32(bytes + kStageAt, static_cast<std::uint32_t>(sending.stage));
-    return rewriteRecord(root, bytes) || cf::replaceFile(root / kSendingJobFile, bytes);
+    const bool durable = sending.stage == CopyStage::kSending;
+    return rewriteRecord(root, bytes, durable) ||
+           cf::replaceFile(root / kSendingJobFile, bytes,
+                           durable ? cf::ReplaceSync::kFileAndName : cf::ReplaceSync::kNothing);
 }
 
 std::optional<SendingJob> recordedSendingJob(const std::filesystem::path& root) {

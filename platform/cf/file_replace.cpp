@@ -61,7 +61,8 @@ bool replaceFile(const std::filesystem::path& path, std::span<const std::uint8_t
     // The lock on the temporary file is held until it is renamed, so that no cleaner takes it
     // for abandoned.
     const int fd = temporary->fd;
-    if (!keepModeOfTarget(fd, path) || !writeAll(fd, bytes) || ::fsync(fd) != 0 ||
+    if (!keepModeOfTarget(fd, path) || !writeAll(fd, bytes) ||
+        (sync != ReplaceSync::kNothing && ::fsync(fd) != 0) ||
         ::rename(temporary->path.c_str(), path.c_str()) != 0) {
         const int savedErrno = errno;
         ::unlink(temporary->path.c_str());

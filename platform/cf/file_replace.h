@@ -12,6 +12,8 @@ namespace cf {
 enum class ReplaceSync {
     kFileAndName,  ///< the new content, and its name: the folder is synced after the rename
     kFileOnly,     ///< the new content alone: after a crash, `path` holds the old file or the new
+    kNothing,      ///< left to the system: after a crash, `path` may hold the old file, the new one
+                   ///< or an empty or cut one, until a later sync of the caller's makes it durable
 };
 
 /// Writes `bytes` to a temporary file beside `path`, flushes it and renames it over `path`. The
@@ -22,7 +24,8 @@ enum class ReplaceSync {
 /// `path` abandoned (killed while replacing it) are removed; those of other files, and those
 /// that a live writer of any process holds, stay (see file_replace_internal.h). With
 /// ReplaceSync::kFileOnly the rename is left for the system to make durable: for a caller that
-/// loses nothing when a crash brings the old file back.
+/// loses nothing when a crash brings the old file back; with ReplaceSync::kNothing the content
+/// too, for a caller that reads a cut file as none and syncs it itself once it matters.
 bool replaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                  ReplaceSync sync = ReplaceSync::kFileAndName);
 
