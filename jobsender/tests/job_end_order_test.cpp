@@ -1,4 +1,6 @@
-// The order in which a job's end reaches the disk. A job sent or deleted leaves the names of jobs
+// The order in which a job's sending and its end reach the disk. A copy's bytes leave only once
+// the record that they may have been printed, and its name, are durable. A job sent or deleted
+// leaves the names of jobs
 // first (its folder "<id>" renamed to "<id>.removed"), and only then does "JobList" forget it. A
 // power cut in between that kept the new "JobList" but lost the rename would leave a folder under
 // a job's name that no list holds, which the next job sender takes in as a job and sends again: so
@@ -21,6 +23,7 @@
 #include "app/stopped_state.h"
 #include "counting_printer.h"
 #include "job/removed_folders.h"
+#include "job/sending_record.h"
 #include "sender_fixture.h"
 #include "support/missing_environment.h"
 
@@ -31,6 +34,14 @@ using namespace sendertest;
 
 /// The calls that put a job's end on the disk: renames, and the syncs that make them durable.
 constexpr char kEndCalls[] = "trace=rename,renameat,renameat2,fsync,fdatasync";
+
+/// Those calls and the writes to sockets, whose bytes strace writes in hexadecimal where they are
+/// not all ASCII (-x).
+constexpr char kSendingCalls[] =
+    "trace=rename,renameat,renameat2,fsync,fdatasync,write,sendto,sendmsg,writev";
+/// The start of a packet of a job's data as strace writes it: the magic, the version and flags,
+/// and the operation SendData (0x001A), which the device library's own exchanges never send.
+const std::regex kDataPacketStart(R"re("\\xcd\\xca\\x[0-9a-f]{2}\\x[0-9a-f]{2}\\x00\\x1a)re");
 
 /// One call as strace writes it, each descriptor followed by its path (-y).
 struct TracedCall {
@@ -91,6 +102,13 @@ std::optional<fs::path> synced(const TracedCall& call) {
         return fs::path(match[1].str());
     }
     return std::nullopt;
+}
+
+/// True when `call` writes the start of a packet of a job's data to a socket.
+bool sendsJobData(const TracedCall& call) {
+    return (call.name == "write" || call.name == "sendto" || call.name == "sendmsg" ||
+            call.name == "writev") &&
+           std::regex_search(call.arguments, kDataPacketStart);
 }
 
 /// True when `traced` and `expected` name the same file: the trace gives a descriptor's path
@@ -181,6 +199,51 @@ TEST_F(JobEndOrder, TheJobsFolderLeavesTheNamesOfJobsDurablyBeforeJobListForgets
                "replacement of \"JobList\"; the calls:\n"
             << listed(calls);
     }
+}
+
+// Before the first byte of a copy's data leaves for the printer, the record of its sending is
+// synced, and so is the spool folder after the record's last rename: a crash of the machine
+// once bytes have left finds the record that says the printer may have printed them.
+TEST_F(JobEndOrder, ACopysRecordAndItsNameAreDurableBeforeItsDataLeaves) {
+    const Bytes data = stream({3000, 40});
+    const SenderEnvironment environment;
+    const fs::path root = environment.spoolRoot();
+    const fs::path record = root / jobsender::kSendingJobFile;
+    CountingPrinter printer;
+    const PrinterAddress address(printer.printer().address().c_str());
+    spoolJob(address, data);
+    const fs::path trace = environment.folder() / "trace";
+    AgentUnderStrace agent({"-f", "-y", "-x", "-o", trace.string(), "-e", kSendingCalls},
+                           environment.folder() / "told");
+    EXPECT_TRUE(waitFor([] {
+        const auto list = agentJobList();
+        return list && list->jobs.empty();
+    })) << "the job did not end";
+    agent.end();
+    EXPECT_EQ(printer.wholeCopies(data), 1u);
+
+    const std::vector<TracedCall> calls = tracedCalls(trace);
+    const auto sent = std::find_if(calls.begin(), calls.end(), sendsJobData);
+    ASSERT_NE(sent, calls.end()) << "no data was seen leaving; the calls:\n" << listed(calls);
+    const auto named =
+        std::find_if(std::make_reverse_iterator(sent), calls.rend(), [&](const TracedCall& call) {
+            const auto paths = renamed(call);
+            return paths && samePath(paths->second, record);
+        });
+    ASSERT_NE(named, calls.rend()) << "no record was written before the data; the calls:\n"
+                                   << listed(calls);
+    const auto syncedBetween = [&](const fs::path& path) {
+        return std::any_of(named.base(), sent, [&](const TracedCall& call) {
+            const auto what = synced(call);
+            return what && samePath(*what, path);
+        });
+    };
+    EXPECT_TRUE(syncedBetween(record)) << "the record was not synced before the data left; the "
+                                          "calls:\n"
+                                       << listed(calls);
+    EXPECT_TRUE(syncedBetween(root)) << "the spool folder was not synced after the record's "
+                                        "rename and before the data left; the calls:\n"
+                                     << listed(calls);
 }
 
 }  // namespace
