@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "imaging/buffer/instruction_sets.h"
 #include "imaging/buffer/unsharp_stages.h"
 
 namespace imaging::unsharp_kernels {
@@ -21,12 +22,6 @@ struct Kernels {
     void (*interior)(const unsharp_stages::InteriorRow& row,
                      unsharp_stages::InteriorStages& stages);
 };
-
-/// True when the processor and the system run AVX2 code.
-bool avx2Available();
-/// True when the processor and the system run AVX-512 code with 8- and 16-bit lanes
-/// (AVX-512 F, BW and VL).
-bool avx512Available();
 
 /// The kernels on the build's own instruction set.
 template <typename T>

@@ -36,15 +36,6 @@ template <typename T>
 
 }  // namespace
 
-bool avx2Available() {
-    return __builtin_cpu_supports("avx2");
-}
-
-bool avx512Available() {
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-           __builtin_cpu_supports("avx512vl");
-}
-
 template <typename T>
 const Kernels<T>& avx2Kernels() {
     static constexpr Kernels<T> kKernels{avx2Luminance<T>, avx2Interior<T>};
@@ -58,14 +49,6 @@ const Kernels<T>& avx512Kernels() {
 }
 
 #else
-
-bool avx2Available() {
-    return false;
-}
-
-bool avx512Available() {
-    return false;
-}
 
 template <typename T>
 const Kernels<T>& avx2Kernels() {

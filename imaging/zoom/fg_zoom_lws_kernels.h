@@ -13,6 +13,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "imaging/buffer/instruction_sets.h"
 #include "imaging/zoom/fg_zoom_lws.h"
 #include "imaging/zoom/zoom_sample.h"
 
@@ -107,11 +108,6 @@ using ExpandRgb = int (*)(const Lanczos3Taps* taps, int pixels, const float* ori
 int expandRgbBaseline(const Lanczos3Taps* taps, int pixels, const float* origin, float* ringRow);
 /// Four pixels at a time with AVX-512; only to be called when avx512Available().
 int expandRgbAvx512(const Lanczos3Taps* taps, int pixels, const float* origin, float* ringRow);
-
-/// True when the processor and the system run AVX2 code.
-bool avx2Available();
-/// True when the processor and the system run AVX-512 code with 16-bit lanes (F, BW, VL).
-bool avx512Available();
 
 /// The kernels of the widest instruction set the processor runs, chosen on the first call.
 Interpolate fastestInterpolate();

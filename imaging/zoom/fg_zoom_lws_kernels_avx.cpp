@@ -75,15 +75,6 @@ constexpr __mmask16 kSecondTapWords = (1U << (kLanePixels * kTapWords - kVectorW
 
 }  // namespace
 
-bool avx2Available() {
-    return __builtin_cpu_supports("avx2");
-}
-
-bool avx512Available() {
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-           __builtin_cpu_supports("avx512vl");
-}
-
 [[gnu::target("avx2")]] int interpolateAvx2(const Weights& weight, const RingRows& rows,
                                             int samples, std::uint16_t* out) {
     constexpr int kVector = 8;
@@ -159,14 +150,6 @@ bool avx512Available() {
 
 int expandRgbAvx512(const Lanczos3Taps* taps, int pixels, const float* origin, float* ringRow) {
     return expandRgbBaseline(taps, pixels, origin, ringRow);
-}
-
-bool avx2Available() {
-    return false;
-}
-
-bool avx512Available() {
-    return false;
 }
 
 int interpolateAvx2(const Weights& weight, const RingRows& rows, int samples, std::uint16_t* out) {

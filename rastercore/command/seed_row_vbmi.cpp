@@ -13,16 +13,8 @@
 #include <array>
 #include <cstdint>
 
+#include "command/avx512_intrinsics.h"
 #include "command/seed_row_internal.h"
-
-#if defined(__x86_64__)
-// GCC 12's AVX-512 intrinsics pass a deliberately undefined vector as the merge source of
-// their unmasked forms, which its uninitialised-use check takes for a fault once inlined.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include <immintrin.h>
-#pragma GCC diagnostic pop
-#endif
 
 #if defined(__x86_64__)
 
